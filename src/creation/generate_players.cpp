@@ -271,7 +271,7 @@ void CLeagueGenerator::generatePlayers(std::int32_t lNumToGen, const std::string
         players->setValue(pc.declineAge, Variant(decline));
         players->setValue(pc.cliffAge, Variant(cliff));
         std::string photo;
-        if (lScrubLevel <= pool::kScrub && facePicture) photo = facePicture(firstName, lastName);
+        if (lScrubLevel <= pool::kScrub && facePicture) photo = facePicture(firstName, lastName, 0, true, false);
         const bool nicknameRoll = pool::randomInt(1, 100) <= kNicknameChance;
         if (fictional && nicknameRoll) {
             // The first row is never picked.

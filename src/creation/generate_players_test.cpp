@@ -67,7 +67,7 @@ TEST_F(GeneratePlayersTest, WritesThePlayersAskedForWithTheirLines) {
         SCOPED_TRACE(std::string(c.ages) + " level " + std::to_string(c.scrubLevel));
         emptyPool();
         int photosAsked = 0;
-        poolServices().facePicture = [&](const std::string&, const std::string&) {
+        poolServices().facePicture = [&](const std::string&, const std::string&, std::int32_t, bool, bool) {
             ++photosAsked;
             return std::string();
         };

@@ -37,9 +37,12 @@ public:
 struct PoolServices {
     // A random home region (modGlobals.getRandomRegionID).
     std::function<std::int32_t()> randomRegionID;
-    // A face photo file for a new fictional player; empty: none. While
-    // no photo cache is installed nobody gets one.
-    std::function<std::string(const std::string& firstName, const std::string& lastName)> facePicture;
+    // A face photo file from the photo cache: a generic one for a fictional
+    // player, else the name's photo nearest to the season (0: none given);
+    // empty: none. While no photo cache is installed nobody gets one.
+    std::function<std::string(const std::string& firstName, const std::string& lastName, std::int32_t year,
+                              bool fictionalPlayer, bool forceRealLookup)>
+        facePicture;
     // The "Select Player Generation Method" dialog: 0 standard, 1 young
     // players for the minors, 2 scrubs only. Empty: 0.
     std::function<std::int32_t()> choosePlayerGenerationMethod;

@@ -4,9 +4,14 @@
 // takes, the queued bites' way into an issue, and the skip switch.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "core/table_keepers.h"
 #include "news/kvsn_generator.h"
+#include "news/news_bites.h"
 #include "records/records_fixture.h"
 
 namespace corvane::news {
@@ -185,6 +190,50 @@ TEST_F(KVSNTest, TheAssociationsNameGetsTheAndAssociationWhereItHasNone) {
         modGlobals::worldInfo().WorldInfoData(core::winWorldName, Variant(std::string(name)));
         EXPECT_EQ(generator_.associationDisplayName(), shown);
     }
+}
+
+TEST_F(KVSNTest, TheInjuryReportNamesAClubOnlyForAManWhoHasOne) {
+    addPlayer({.id = 41, .teamID = 1, .first = "Cal", .last = "Ruiz", .primaryPos = 6, .playLevel = 2});
+    addPlayer({.id = 42, .teamID = 0, .first = "Dee", .last = "Walsh", .primaryPos = 8, .playLevel = 2});
+    today(4, 10);
+    for (int id : {41, 42})
+        exec("INSERT INTO Transactions (Sequence, YearNumber, TransactionType, SourceTeamID, PlayerID, VariableDate, "
+             "VariableText1, VariableText2) VALUES (?, 2005, 16, 0, ?, '2005-04-05', 'Minor', 'ankle')",
+             {id, id});
+    generator_.addIssueRow(0);
+    generator_.doInjuries();
+    const std::string detail =
+        scalar("SELECT StoryDetail FROM KVSNStories WHERE KVSNID = ?", {Variant(generator_.currentIssueID())}).toText();
+    EXPECT_NE(detail.find("Cal Ruiz (Anglers)</SPAN> suffered a Minor ankle injury."), std::string::npos) << detail;
+    EXPECT_NE(detail.find("Dee Walsh</SPAN> suffered a Minor ankle injury."), std::string::npos) << detail;
+    EXPECT_EQ(detail.find("()"), std::string::npos) << detail;
+}
+
+// A bite's headline is kept as text (the pages escape it); its body is
+// markup, so the names in it are escaped there.
+TEST_F(KVSNTest, ABitesBodyEscapesTheNamesItsHeadlineKeeps) {
+    modGlobals::g().skipNewsPublication = false;
+    exec("UPDATE Team SET TeamName = '<i>Rock</i> & Roll', NickName = 'Stones' WHERE TeamID = 1");
+    exec("UPDATE Team SET TeamName = 'Bears' WHERE TeamID = 2");
+    // The program's generator, as start-up registers it.
+    auto program = std::make_shared<CKVSNGenerator>();
+    program->openTables();
+    modGlobals::registerTableKeeper(program);
+    news::postFranchiseSaved(1);
+    news::postMultiPlayerTrade(1, {}, 2, {});
+    modGlobals::unregisterTableKeeper(*program);
+    program->closeTables();
+    auto rs = db().OpenRecordset("SELECT HeaderText, StoryDetail FROM KVSNNotables ORDER BY 1", dao::dbOpenSnapshot);
+    std::vector<std::pair<std::string, std::string>> bites;
+    for (; !rs->IsEOF(); rs->MoveNext()) bites.emplace_back(rs->getValue(0).toText(), rs->getValue(1).toText());
+    rs->Close();
+    ASSERT_EQ(bites.size(), 2u);
+    EXPECT_EQ(bites[0].first, "<i>Rock</i> & Roll and Bears make a deal!");
+    EXPECT_NE(bites[0].second.find(" &lt;i&gt;Rock&lt;/i&gt; &amp; Roll traded "), std::string::npos) << bites[0].second;
+    EXPECT_EQ(bites[1].first, "<i>Rock</i> & Roll saved!  Local buyer steps up and purchases the franchise!");
+    EXPECT_EQ(bites[1].second.rfind("Fans of the &lt;i&gt;Rock&lt;/i&gt; &amp; Roll Stones are breathing", 0), 0u)
+        << bites[1].second;
+    EXPECT_EQ(bites[1].second.find("<i>"), std::string::npos);
 }
 
 }  // namespace

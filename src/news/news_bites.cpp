@@ -13,6 +13,7 @@
 #include "core/world_info.h"
 #include "records/code_texts.h"
 #include "records/formatting.h"
+#include "records/html_escape.h"
 #include "records/linkable_names.h"
 #include "records/lookups.h"
 #include "records/schedule_facts.h"
@@ -123,9 +124,9 @@ void postWalkOffHomer(std::int32_t playerID, std::int32_t gameID, std::int32_t r
     const std::string teamName = modGlobals::team_getTeamNameByID(team);
     const std::string kind = runs <= 1 ? " solo shot" : runs == 4 ? " grand slam" : std::to_string(runs) + " run homer";
     const auto line = seasonLineBefore(playerID, gameID);
-    const std::string body = dateline(modGlobals::getGameDate(gameID)) + teamName + "'s " + linkName(playerID) +
-                             " hit a walk off " + kind + " to defeat " +
-                             modGlobals::team_getTeamNameByID(opponentOf(team, gameID)) + " " + scoreText + "." +
+    const std::string body = dateline(modGlobals::getGameDate(gameID)) + modHTML::escapeHtml(teamName) + "'s " + linkName(playerID) +
+                             " hit a walk off " + kind + " to defeat " + storyTeamName(opponentOf(team, gameID)) + " " +
+                             scoreText + "." +
                              "&nbsp;&nbsp;" + firstNameOf(playerID) + " is hitting " + line.stat(kStatAVG) + " with " +
                              std::to_string(statWhole(line, kStatHR) + 1) + " HR and " +
                              std::to_string(statWhole(line, kStatRBI) + runs) + " RBI this season.<BR><BR>" +
@@ -148,9 +149,9 @@ void postMilestone(std::int32_t playerID, std::int32_t kind, const Variant& valu
     default: break;
     }
     const std::int32_t team = modGlobals::getTeamIDOfPlayer(playerID);
-    const std::string body = dateline(modGlobals::getCurrentDate(true)) + modGlobals::team_getTeamNameByID(team) +
-                             "'s " + linkName(playerID) + " gets number " + std::to_string(reached) +
-                             " in a game versus " + modGlobals::team_getTeamNameByID(opponentOf(team, gameID)) + "." +
+    const std::string body = dateline(modGlobals::getCurrentDate(true)) + storyTeamName(team) + "'s " +
+                             linkName(playerID) + " gets number " + std::to_string(reached) + " in a game versus " +
+                             storyTeamName(opponentOf(team, gameID)) + "." +
                              "<BR><BR>" + boxScoreLink(gameID);
     queueBite("Milestone!  " + modGlobals::player_getPlayerNameByID(playerID) + " gets his " +
                   stats::CMileStones().milestoneText(kind, value),
@@ -163,7 +164,7 @@ void postHittingStreakEnded(std::int32_t playerID, std::int32_t streakGames, boo
     const std::int32_t team = modGlobals::getTeamIDOfPlayer(playerID);
     const std::string body = dateline(modGlobals::getCurrentDate(true)) + linkName(playerID) + "'s " + streak +
                              " game hitting streak finally came to a close in a game against " +
-                             modGlobals::team_getTeamNameByID(opponentOf(team, gameID)) + ".&nbsp;&nbsp;This " +
+                             storyTeamName(opponentOf(team, gameID)) + ".&nbsp;&nbsp;This " +
                              (tied ? "ties for the all-time lead!" : "sets a new all-time association record!") +
                              "</DIV>";
     queueBite(modGlobals::player_getPlayerNameByID(playerID) + "'s " + streak + " game hitting streak comes to an end.",
@@ -178,7 +179,7 @@ void postNoHitter(std::int32_t pitcherID, std::int32_t gameID) {
     // The box score is stored: the no-hitter counts.
     const auto line = seasonLineUpTo(pitcherID, gameID);
     const std::string body =
-        dateline(modGlobals::getGameDate(gameID)) + modGlobals::team_getTeamNameByID(team) + "'s " +
+        dateline(modGlobals::getGameDate(gameID)) + storyTeamName(team) + "'s " +
         linkName(pitcherID) + " pitched a no-hitter " +
         generator->gameResultLink(gameID, team, opponentOf(team, gameID)) + ".&nbsp;&nbsp;" + firstNameOf(pitcherID) +
         " is " + std::to_string(statWhole(line, kStatWins)) + "-" + std::to_string(statWhole(line, kStatLosses)) +
@@ -215,8 +216,8 @@ void postTrade(std::int32_t sequence, std::int32_t size) {
     const std::int32_t player = rs->getValue(3).toLongOrZero();
     const std::int32_t other = rs->getValue(4).isNull() ? 0 : static_cast<std::int32_t>(rs->getValue(4).toDouble());
     rs->Close();
-    const std::string body = "On " + (when ? weekdayOf(*when) : std::string()) + " " + from + " traded " +
-                             playerNameWithStatLine(player) + " to " + to + " for " + playerNameWithStatLine(other) +
+    const std::string body = "On " + (when ? weekdayOf(*when) : std::string()) + " " + modHTML::escapeHtml(from) + " traded " +
+                             playerNameWithStatLine(player) + " to " + modHTML::escapeHtml(to) + " for " + playerNameWithStatLine(other) +
                              ".  " + words.closing;
     queueBite(from + " and " + to + " make a " + words.word + " trade", body, kMarksIssue);
 }
@@ -226,8 +227,8 @@ void postMultiPlayerTrade(std::int32_t teamA, const std::vector<std::int32_t>& p
     if (skipped()) return;
     const std::string a = modGlobals::team_getTeamNameByID(teamA);
     const std::string b = modGlobals::team_getTeamNameByID(teamB);
-    const std::string body = "On " + weekdayOf(modGlobals::getCurrentDate(true)) + " " + a + " traded " +
-                             joinNameList(playersA) + " to " + b + " for " + joinNameList(playersB) + ".";
+    const std::string body = "On " + weekdayOf(modGlobals::getCurrentDate(true)) + " " + modHTML::escapeHtml(a) + " traded " +
+                             joinNameList(playersA) + " to " + modHTML::escapeHtml(b) + " for " + joinNameList(playersB) + ".";
     const bool oneForOne = playersA.size() <= 1 && playersB.size() <= 1;
     queueBite(a + " and " + b + (oneForOne ? " make a deal!" : " make a multi player deal"), body, kMarksIssue);
 }
@@ -237,10 +238,10 @@ void postFranchiseRelocation(std::int32_t teamID, std::int32_t oldRegionID, std:
     const std::string nickname = modGlobals::getTeamNickname(teamID);
     const std::string newRegion = modGlobals::getRegionText(newRegionID, false);
     queueBite(nickname + " move the franchise to " + newRegion,
-              "Its a sad day for the folks in " + modGlobals::getRegionText(oldRegionID, false) +
+              "Its a sad day for the folks in " + modHTML::escapeHtml(modGlobals::getRegionText(oldRegionID, false)) +
                   ". Over the off season, after many attempts to find a local buyer to rescue the franchise, the "
                   "region's beloved " +
-                  nickname + " moved to " + newRegion + ".",
+                  modHTML::escapeHtml(nickname) + " moved to " + modHTML::escapeHtml(newRegion) + ".",
               kMarksIssue);
 }
 
@@ -249,11 +250,11 @@ void postFranchiseSaved(std::int32_t teamID) {
     const std::string name = modGlobals::team_getTeamNameByID(teamID);
     const std::string nickname = modGlobals::getTeamNickname(teamID);
     queueBite(name + " saved!  Local buyer steps up and purchases the franchise!",
-              "Fans of the " + name + " " + nickname +
+              "Fans of the " + modHTML::escapeHtml(name) + " " + modHTML::escapeHtml(nickname) +
                   " are breathing a huge sigh of relief as the region's favorite club was purchased by a local group.  "
                   "This purchase almost certainly saved the team from moving to another region.  The infusion of "
                   "capital should help the " +
-                  nickname + " as they continue to build the franchise.",
+                  modHTML::escapeHtml(nickname) + " as they continue to build the franchise.",
               kMarksIssue);
 }
 
@@ -265,7 +266,8 @@ void postExpansionTeams(std::int32_t teamID) {
     const std::int32_t region = rs->IsEOF() ? 0 : rs->getValue(0).toLongOrZero();
     rs->Close();
     queueBite("Expansion Year! " + nickname + " Join the association.",
-              "The " + nickname + " will hail from " + modGlobals::getRegionText(region, false) + ".", kMarksIssue);
+              "The " + modHTML::escapeHtml(nickname) + " will hail from " + modHTML::escapeHtml(modGlobals::getRegionText(region, false)) + ".",
+              kMarksIssue);
 }
 
 void CKVSNGenerator::postExpansionTeams(std::int32_t teamID) { news::postExpansionTeams(teamID); }
@@ -309,7 +311,7 @@ void postAllStarSelections() {
                 body += "<TR><TD>" + std::to_string(rank) + ".</TD><TD>" + linkName(id) + "&nbsp;(" + role + ")" +
                         "&nbsp;" + (starter ? "&nbsp;(Starter)" : "") +
                         ",&nbsp;<SPAN style='font-size:9pt;color:black'>" +
-                        modGlobals::team_getTeamNameByID(modGlobals::getTeamIDOfPlayer(id)) + "</SPAN></TD><TD>" +
+                        storyTeamName(modGlobals::getTeamIDOfPlayer(id)) + "</SPAN></TD><TD>" +
                         modGlobals::formatFixed(fieldDouble(rs->getValue(4)), 0, false, true) + "</TD></TR>";
             }
             rs->Close();

@@ -27,9 +27,11 @@ constexpr double kProspectPAPerGame = 3.1;
 constexpr const char* kRecentBlockHeight = "140px";
 
 std::string playerWithTeam(std::int32_t playerID, const std::string& name) {
-    // The team goes inside the link, as the report has always shown it.
+    // The team goes inside the link, as the report has always shown it; a
+    // man without a club has none to show.
     std::string link = storyPlayerLink(playerID, name);
-    link.insert(link.size() - 7, " (" + storyTeamName(modGlobals::getTeamIDOfPlayer(playerID)) + ")");
+    const std::string team = storyTeamName(modGlobals::getTeamIDOfPlayer(playerID));
+    if (!team.empty()) link.insert(link.size() - 7, " (" + team + ")");
     return link;
 }
 

@@ -18,4 +18,15 @@ std::string escapeHtml(std::string_view text) {
     return out;
 }
 
+std::string headlineHtml(std::string_view header) {
+    std::string html = escapeHtml(header);
+    for (const char* tag : {"B", "I", "/B", "/I", "b", "i", "/b", "/i"}) {
+        const std::string escaped = std::string("&lt;") + tag + "&gt;";
+        const std::string kept = std::string("<") + tag + ">";
+        for (auto at = html.find(escaped); at != std::string::npos; at = html.find(escaped, at + kept.size()))
+            html.replace(at, escaped.size(), kept);
+    }
+    return html;
+}
+
 }  // namespace modHTML

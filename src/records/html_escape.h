@@ -12,4 +12,9 @@ namespace modHTML {
 // Safe inside element content and inside single- or double-quoted attributes.
 std::string escapeHtml(std::string_view text);
 
+// A news headline as markup: the stored headline is text whose bold and
+// italic marks (<B>, <I> and their ends) the stories put in; everything
+// else, the names in it too, is escaped.
+std::string headlineHtml(std::string_view header);
+
 }  // namespace modHTML

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "core/assoc_cache.h"
 #include "core/globals.h"
+#include "records/html_escape.h"
 #include "records/records_fixture.h"
 #include "records/text_test_support.h"
 
@@ -67,6 +69,20 @@ TEST_F(LinkableNamesTest, NamesFromDataAreEscaped) {
     EXPECT_EQ(buildLinkableTeamName(3, ""), "<SPAN style='cursor:hand;' TeamLink=1 TeamID=3>Rock &amp; &lt;Roll&gt;</SPAN>");
     // An empty nickname adds nothing, even when asked for.
     EXPECT_EQ(buildLinkablePlayerName(1, "", false, true, false, 0, false), tag(1, 1, 3) + "Al Ace</SPAN>");
+}
+
+// A stored headline keeps the stories' bold and italic marks; a name in it
+// shows as written.
+TEST(HeadlineHtml, KeepsTheStoriesMarksAndEscapesTheRest) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Time Machine - The Year: <B>1999</B> (East)", "Time Machine - The Year: <B>1999</B> (East)"},
+        {"KVSN goes <i>inside</i>", "KVSN goes <i>inside</i>"},
+        {"<Rock> & Roll saved!", "&lt;Rock&gt; &amp; Roll saved!"},
+        {"<script>x</script> make a deal!", "&lt;script&gt;x&lt;/script&gt; make a deal!"},
+        {"O'Neil's <B>streak</B> ends", "O&#39;Neil&#39;s <B>streak</B> ends"},
+        {"<BR><IMG src=x>", "&lt;BR&gt;&lt;IMG src=x&gt;"},
+    };
+    for (const auto& [stored, shown] : cases) EXPECT_EQ(modHTML::headlineHtml(stored), shown) << stored;
 }
 
 TEST_F(LinkableNamesTest, TeamSuffixForFreeAgentsRetiredPlayersAndPastSeasons) {

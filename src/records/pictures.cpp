@@ -1,5 +1,6 @@
 #include "records/pictures.h"
 
+#include <algorithm>
 #include <cctype>
 #include <iterator>
 #include <exception>
@@ -141,14 +142,57 @@ std::int32_t importPlayerPicture(std::int32_t /*playerID*/, const std::string& p
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec) || std::filesystem::file_size(path, ec) == 0 || ec) return 0;
     const corvane::Bytes bytes = corvane::os::readFile(path);
+    return storePlayerPicture(bytes, path);
+}
+
+std::int32_t storePlayerPicture(const corvane::Bytes& bytes, const std::string& baseFileName) {
     if (bytes.empty()) return 0;
     dao::Recordset& pics = db::persistent(kRsPlayerPics);
     pics.AddNew();
     pics.set("Pic", bytes);
-    pics.set("BaseFileName", path);
+    pics.set("BaseFileName", baseFileName);
     pics.Update();
     pics.setBookmark(pics.LastModified());
     return pics.get("ID").toLong();
+}
+
+bool pngSize(const corvane::Bytes& data, std::int32_t& width, std::int32_t& height) {
+    width = height = 0;
+    static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    // The signature, then the IHDR chunk: its length 13, its name, width, height.
+    if (data.size() < 33 || !std::equal(std::begin(kSignature), std::end(kSignature), data.begin())) return false;
+    if (data[12] != 'I' || data[13] != 'H' || data[14] != 'D' || data[15] != 'R') return false;
+    const auto big = [&](std::size_t i) {
+        return (std::uint32_t{data[i]} << 24) | (std::uint32_t{data[i + 1]} << 16) | (std::uint32_t{data[i + 2]} << 8) |
+               std::uint32_t{data[i + 3]};
+    };
+    const std::uint32_t w = big(16), h = big(20);
+    if (w == 0 || h == 0 || w > 0x7FFFFFFF || h > 0x7FFFFFFF) return false;
+    width = static_cast<std::int32_t>(w);
+    height = static_cast<std::int32_t>(h);
+    return true;
+}
+
+corvane::Bytes readChosenPicture(const std::string& path, std::string& problem) {
+    problem.clear();
+    std::error_code ec;
+    const auto size = std::filesystem::is_regular_file(path, ec) ? std::filesystem::file_size(path, ec) : 0;
+    if (ec || size == 0) {
+        problem = "The picture file could not be read.";
+        return {};
+    }
+    if (size > kMaxPlayerPictureBytes) {
+        problem = "This picture is too large: a player's picture may be at most 2 MB.";
+        return {};
+    }
+    corvane::Bytes bytes = corvane::os::readFile(path);
+    std::int32_t width = 0, height = 0;
+    if (bytes.size() > kMaxPlayerPictureBytes ||
+        !(modIntelJPGLib::jpegSize(bytes, width, height) || pngSize(bytes, width, height))) {
+        problem = "This file is not a valid type.";
+        return {};
+    }
+    return bytes;
 }
 
 std::string selectPlayerPictureFile() {
@@ -156,10 +200,11 @@ std::string selectPlayerPictureFile() {
     if (!dialog) throw corvane::Error(corvane::records::kViewNotAvailable, "The file dialog is not available.");
     corvane::records::FileDialogRequest request;
     request.title = "Select Player Picture Graphic";
-    request.filter = "JPG Graphic Files (*.JPG)|*.JPG";
+    request.filter = "Picture Files (*.JPG;*.JPEG;*.PNG)|*.JPG;*.JPEG;*.PNG";
     request.defaultExt = "JPG";
     request.initialFolder = (std::filesystem::path(programPath("")).parent_path().parent_path() / "pics").string();
-    request.checkExtension = true;
+    // The contents tell a picture (readChosenPicture), not the name.
+    request.checkExtension = false;
     return dialog(request);
 }
 

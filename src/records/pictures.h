@@ -29,6 +29,17 @@ std::string drawnTeamLogoSvg(std::int32_t teamID);
 std::string getTeamLogoPath(std::int32_t teamID);
 // The new PlayerPics row's id; 0 when the file is missing or empty.
 std::int32_t importPlayerPicture(std::int32_t playerID, const std::string& path);
+// The same for a picture already read; baseFileName is kept as its name.
+std::int32_t storePlayerPicture(const corvane::Bytes& bytes, const std::string& baseFileName);
+// The largest picture file a user may give a player.
+inline constexpr std::uintmax_t kMaxPlayerPictureBytes = 2 * 1024 * 1024;
+// A picture file the user chose: its bytes when it is a JPEG or PNG picture
+// with a size of at most kMaxPlayerPictureBytes, judged by its contents and
+// not its name; otherwise nothing, and problem says why.
+corvane::Bytes readChosenPicture(const std::string& path, std::string& problem);
+// A PNG picture's width and height from its header; false when the bytes
+// are no PNG picture.
+bool pngSize(const corvane::Bytes& data, std::int32_t& width, std::int32_t& height);
 // The chosen picture file, or "".
 std::string selectPlayerPictureFile();
 // The file written (path when given, else html/images/playerPic_<id>.jpg);

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "core/globals.h"
 #include "platform/os/files.h"
+#include "records/player_faces.h"
 #include "records/records_fixture.h"
 #include "records/view_targets.h"
 
@@ -144,10 +146,82 @@ TEST_F(PicturesTest, PictureFileDialog) {
     };
     EXPECT_EQ(modGlobals::selectPlayerPictureFile(), "/pics/face.jpg");
     EXPECT_EQ(asked.title, "Select Player Picture Graphic");
-    EXPECT_EQ(asked.filter, "JPG Graphic Files (*.JPG)|*.JPG");
+    EXPECT_EQ(asked.filter, "Picture Files (*.JPG;*.JPEG;*.PNG)|*.JPG;*.JPEG;*.PNG");
     EXPECT_EQ(asked.defaultExt, "JPG");
     EXPECT_EQ(asked.initialFolder, (folder_.path() / "pics").string()) << "the pics folder beside the program folder";
-    EXPECT_TRUE(asked.checkExtension);
+    EXPECT_FALSE(asked.checkExtension) << "the contents tell a picture";
+}
+
+// The smallest headers each reader takes: a JPEG frame of 40x50, a PNG of 40x50.
+Bytes jpegOf(std::size_t padding) {
+    Bytes b = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0x00, 0x32, 0x00, 0x28, 0x03,
+               0x01, 0x22, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0x01, 0xFF, 0xD9};
+    b.resize(b.size() + padding, 0);
+    return b;
+}
+Bytes pngOf(std::uint8_t widthByte) {
+    Bytes b = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0, widthByte,
+               0, 0, 0, 50, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+    return b;
+}
+
+TEST_F(PicturesTest, AChosenPictureIsTakenByItsContentsAndSize) {
+    struct Case {
+        const char* name;  // the file's name, which proves nothing
+        Bytes bytes;
+        bool taken;
+        const char* problem;
+    };
+    const std::string tooLarge = "This picture is too large: a player's picture may be at most 2 MB.";
+    const Case cases[] = {
+        {"face.jpg", jpegOf(0), true, ""},
+        {"face.png", pngOf(40), true, ""},
+        {"face.jpg.png", jpegOf(0), true, ""},
+        {"notes.jpg", Bytes{'h', 'e', 'l', 'l', 'o'}, false, "This file is not a valid type."},
+        {"face.gif", Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 1, 0, 1}, false, "This file is not a valid type."},
+        {"zero.png", pngOf(0), false, "This file is not a valid type."},
+        {"big.jpg", jpegOf(modGlobals::kMaxPlayerPictureBytes), false, tooLarge.c_str()},
+        {"edge.jpg", jpegOf(modGlobals::kMaxPlayerPictureBytes - jpegOf(0).size()), true, ""},
+        {"empty.jpg", Bytes{}, false, "The picture file could not be read."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = folder_.path() / c.name;
+        corvane::os::writeFile(file, c.bytes);
+        std::string problem;
+        const Bytes read = modGlobals::readChosenPicture(file.string(), problem);
+        EXPECT_EQ(!read.empty(), c.taken);
+        if (c.taken) EXPECT_EQ(read, c.bytes);
+        EXPECT_EQ(problem, c.problem);
+    }
+    std::string problem;
+    EXPECT_TRUE(modGlobals::readChosenPicture((folder_.path() / "missing.jpg").string(), problem).empty());
+    EXPECT_TRUE(modGlobals::readChosenPicture(folder_.path().string(), problem).empty()) << "a folder";
+}
+
+// A player without a photo gets his own drawn face, the same each time and
+// another than his team-mates'; a stored photo wins over it.
+TEST_F(PicturesTest, APlayerWithoutAPhotoShowsHisDrawnFace) {
+    std::set<std::string> faces;
+    for (std::int32_t id = 1; id <= 40; ++id) {
+        const std::string face = modGlobals::drawnPlayerFaceSvg(id, 25);
+        EXPECT_EQ(face, modGlobals::drawnPlayerFaceSvg(id, 25));
+        EXPECT_EQ(face.rfind("<svg xmlns='http://www.w3.org/2000/svg' width='96' height='120'", 0), 0u);
+        EXPECT_EQ(face.find("nan"), std::string::npos);
+        faces.insert(face);
+    }
+    EXPECT_EQ(faces.size(), 40u);
+    EXPECT_NE(modGlobals::drawnPlayerFaceSvg(7, 24), modGlobals::drawnPlayerFaceSvg(7, 38)) << "age greys him";
+
+    exec("UPDATE Player SET Age = 31, PlayerPicID = 0 WHERE PlayerID = 1");
+    EXPECT_EQ(modGlobals::playerPictureSource(1), "images/face_1.svg?age=31");
+    const Bytes svg = read(images() / "face_1.svg");
+    EXPECT_EQ(std::string(svg.begin(), svg.end()), modGlobals::drawnPlayerFaceSvg(1, 31));
+    const std::int32_t pic = modGlobals::storePlayerPicture(jpegOf(0), "face.jpg");
+    exec("UPDATE Player SET PlayerPicID = ? WHERE PlayerID = 1", {pic});
+    EXPECT_EQ(modGlobals::playerPictureSource(1), "images/playerPic_1.jpg?pic=" + std::to_string(pic));
+    EXPECT_EQ(read(images() / "playerPic_1.jpg"), jpegOf(0));
+    EXPECT_EQ(modGlobals::playerPictureSource(999), "images/nophoto.svg");
 }
 
 }  // namespace

@@ -330,7 +330,9 @@ std::int32_t savePlayer(Context& c) {
 void attachPicture(Context& c, std::int32_t playerID, const MasterRow& m) {
     const auto& face = creation::poolServices().facePicture;
     if (!face) return;
-    const std::string path = face(m.first, m.last);
+    // Players picked one by one are looked up by name even in a fictional
+    // association; a whole season there gets generic photos.
+    const std::string path = face(m.first, m.last, c.year, false, !c.options.onlyPlayer.empty());
     if (path.empty()) return;
     const std::int32_t picture = modGlobals::importPlayerPicture(playerID, path);
     c.players.Edit();

@@ -12,6 +12,7 @@
 #include "core/window_helpers.h"
 #include "core/world_info.h"
 #include "creation/league_generator.h"
+#include "creation/pool_services.h"
 #include "frontoffice/roster_assigner.h"
 #include "frontoffice/trade_valuation.h"
 #include "historical/conversion/lahman_replay.h"
@@ -21,6 +22,7 @@
 #include "records/formatting.h"
 #include "records/html_escape.h"
 #include "records/lookups.h"
+#include "records/player_faces.h"
 #include "records/view_targets.h"
 #include "core/startup.h"
 #include "ui/framework/busy_message.h"
@@ -334,8 +336,17 @@ void frmImportRealPlayer::selectRow(std::int32_t row, bool ctrl) {
     selectedPlayerID_ = cell(row, colLahmanID);
     selectedYear_ = static_cast<std::int32_t>(modGlobals::leadingNumber(cell(row, colYear)));
     setText("lblPlayerName", cell(row, colName));
-    // No photo of a real person ships: the drawn silhouette stands in.
-    if (auto pic = el("picPhoto")) pic->setAttribute("src", "images/nophoto.svg");
+    // The photo cache's photo of the name for the season, else a face drawn
+    // for the man: no photo of a real person ships.
+    if (auto pic = el("picPhoto")) {
+        std::string photo;
+        const std::string name = cell(row, colName);  // "Last, First"
+        const auto comma = name.find(", ");
+        if (const auto& face = creation::poolServices().facePicture; face && comma != std::string::npos)
+            photo = face(name.substr(comma + 2), name.substr(0, comma), selectedYear_, false, true);
+        const auto age = static_cast<std::int32_t>(modGlobals::leadingNumber(cell(row, colAge)));
+        pic->setAttribute("src", modGlobals::previewPictureSource(photo, selectedPlayerID_, age));
+    }
     enable("cmdImport", !selected_.empty());
     showElement("cboCorvaneTeam", true);
     showElement("lblAssignTo", true);

@@ -34,6 +34,7 @@
 #include "records/linkable_names.h"
 #include "records/lookups.h"
 #include "records/code_texts.h"
+#include "records/pictures.h"
 #include "records/place_texts.h"
 #include "records/team_info.h"
 #include "roster/roster_internal.h"
@@ -307,6 +308,7 @@ void CEndOfSeason::runStep(std::int32_t step, std::int32_t seasonNumber, IProges
                 break;
             }
             expireContracts(false);
+            if (worldLong(winRealPlayers) != 0) updatePlayerPhotos(progress);
             if (s.releaseSurplusPlayers) {
                 s.releaseSurplusPlayers(seasonNumber, progress);
             } else if (auto& release = dailyCycleServices().releaseSurplusPlayers) {
@@ -428,6 +430,27 @@ void CEndOfSeason::writeSeasonResults(std::int32_t) {
             "INSERT INTO SeasonResults (YearNumber, TeamID, Wins, Losses, ScoutID, LeagueID, DivisionID, Payroll, "
             "DevSpending, Place, gb, PCT, WorldChamp) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
             {year, t.id, t.wins, t.losses, t.scout, t.league, t.division, payroll, dev, place, gb, pct, champ});
+    }
+}
+
+void CEndOfSeason::updatePlayerPhotos(IProgessInfo* progress) {
+    const auto& face = creation::poolServices().facePicture;
+    if (!face) return;
+    say(progress, "Updating Player Photographs...");
+    const std::int32_t nextYear = worldLong(winCurrentYear) + 1;
+    Rs rs(query("SELECT p.PlayerID, p.FirstName, p.LastName, p.PlayerPicID, pp.BaseFileName FROM Player AS p LEFT JOIN "
+                "PlayerPics AS pp ON pp.ID = p.PlayerPicID WHERE (p.Retired = False) AND (LEN(p.SpareTextField1) > 0)"));
+    const auto text = [&](const char* column) {
+        const Variant v = rs->get(column);
+        return v.isNull() || v.isEmpty() ? std::string() : v.toText();
+    };
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const std::string file = face(text("FirstName"), text("LastName"), nextYear, false, false);
+        if (file.empty()) continue;
+        if (rs->get("PlayerPicID").toLongOrZero() != 0 && text("BaseFileName") == file) continue;
+        const std::int32_t playerID = rs->get("PlayerID").toLongOrZero();
+        const std::int32_t picture = modGlobals::importPlayerPicture(playerID, file);
+        if (picture > 0) execute("UPDATE Player SET PlayerPicID = ? WHERE PlayerID = ?", {Variant(picture), Variant(playerID)});
     }
 }
 

@@ -36,6 +36,9 @@ public:
 
     void writeSeasonResults(std::int32_t seasonNumber);
     void expireContracts(bool userTeamOnly);
+    // Next season's photos of the active historical players: a new photo
+    // file becomes a new picture, the same file or none changes nothing.
+    void updatePlayerPhotos(corvane::core::IProgessInfo* progress);
     void checkSingleSeasonRecords();
     void archiveStandings();
     std::string buildStandingsHTML();

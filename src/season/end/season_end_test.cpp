@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "core/random2.h"
 #include "core/world_info.h"
 #include "core/write_scope.h"
+#include "creation/pool_services.h"
+#include "platform/os/files.h"
 #include "platform/dao/digest_test_support.h"
 #include "season/end/awards.h"
 #include "season/end/end_of_season.h"
@@ -275,6 +278,47 @@ TEST_P(RolloverTest, ResumesAfterAnInterruptionAndRunsEveryStepOnce) {
 
 // A failure inside a step undoes that step alone; the next opening runs it
 // again from its start.
+// Next season's photos reach the active historical players only: a new file
+// becomes a new picture, the file he has already or no answer changes nothing.
+TEST_F(HonoursTest, TheRolloverGivesHistoricalPlayersNextSeasonsPhotos) {
+    const auto folder = assocPath_.parent_path() / "faces";
+    std::filesystem::create_directories(folder);
+    const auto photo = [&](const char* name) {
+        const auto file = folder / name;
+        corvane::os::writeFile(file, corvane::Bytes{0xFF, 0xD8, 0xFF, 0xD9});
+        return file.string();
+    };
+    const std::string kept = photo("kept.jpg"), fresh = photo("fresh.jpg");
+    const std::int32_t year = modGlobals::worldInfo().getLong(core::winCurrentYear);
+    std::vector<std::int32_t> years;
+    creation::poolServices().facePicture = [&](const std::string& first, const std::string&, std::int32_t y, bool fictional,
+                                               bool force) {
+        years.push_back(y);
+        EXPECT_FALSE(fictional || force);
+        if (first == "Kept") return kept;
+        if (first == "Fresh") return fresh;
+        return std::string();
+    };
+    exec("INSERT INTO PlayerPics (ID, Pic, BaseFileName) VALUES (900, ?, ?)", {corvane::Bytes{1}, kept});
+    // 1: has his photo; 2: a new one; 3: none found; 4: retired; 5: no historical id.
+    const char* rows[][3] = {{"1", "Kept", "900"}, {"2", "Fresh", "900"}, {"3", "Nobody", "0"}, {"4", "Fresh", "0"},
+                             {"5", "Fresh", "0"}};
+    for (const auto& r : rows)
+        exec(std::string("UPDATE Player SET FirstName = '") + r[1] + "', PlayerPicID = " + r[2] +
+             ", SpareTextField1 = " + (std::string(r[0]) == "5" ? "''" : "'hist" + std::string(r[0]) + "'") +
+             ", Retired = " + (std::string(r[0]) == "4" ? "True" : "False") + " WHERE PlayerID = " + r[0]);
+    exec("UPDATE Player SET SpareTextField1 = '' WHERE PlayerID > 5");
+    CEndOfSeason().updatePlayerPhotos(nullptr);
+    EXPECT_EQ(years, std::vector<std::int32_t>(3, year + 1)) << "the three active historical players, next season";
+    EXPECT_EQ(scalar("SELECT PlayerPicID FROM Player WHERE PlayerID = 1").toLong(), 900);
+    const auto picture = scalar("SELECT PlayerPicID FROM Player WHERE PlayerID = 2").toLong();
+    EXPECT_NE(picture, 900);
+    EXPECT_EQ(scalar("SELECT BaseFileName FROM PlayerPics WHERE ID = ?", {Variant(picture)}).toText(), fresh);
+    for (const char* id : {"3", "4", "5"})
+        EXPECT_EQ(scalar(std::string("SELECT PlayerPicID FROM Player WHERE PlayerID = ") + id).toLong(), 0) << id;
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM PlayerPics").toLong(), 2) << "the old picture stays";
+}
+
 TEST_F(HonoursTest, FailureInsideAStepIsUndoneAndRunAgain) {
     addGame(1, 9, 30, 1, 2, 0, true, 5, 3);
     exec("UPDATE World SET Finances = -1");

@@ -173,23 +173,6 @@ std::unique_ptr<corvane::core::CWorkTableWrapper> newLeaderWorkTable() {
 std::string buildPitchingLeaders(std::int32_t teamID, std::int32_t rows) { return buildLeaders(true, teamID, rows); }
 std::string buildBattingLeaders(std::int32_t teamID, std::int32_t rows) { return buildLeaders(false, teamID, rows); }
 
-namespace {
-
-// A headline is escaped text with its bold and italic marks kept: the
-// stories mark a word or two of theirs so.
-std::string headlineHtml(const std::string& header) {
-    std::string html = modHTML::escapeHtml(header);
-    for (const char* tag : {"B", "I", "/B", "/I", "b", "i", "/b", "/i"}) {
-        const std::string escaped = std::string("&lt;") + tag + "&gt;";
-        const std::string kept = std::string("<") + tag + ">";
-        for (auto at = html.find(escaped); at != std::string::npos; at = html.find(escaped, at + kept.size()))
-            html.replace(at, escaped.size(), kept);
-    }
-    return html;
-}
-
-}  // namespace
-
 std::string buildLatestIssueHeadlines() {
     auto issue = modGlobals::openAssocRecordset("SELECT TOP 1 KVSNID, PublishDate FROM KVSN ORDER BY PublishDate DESC",
                                                 dao::dbOpenDynaset, 0);
@@ -210,7 +193,7 @@ std::string buildLatestIssueHeadlines() {
         const Variant text = stories->get("HeaderText");
         html += "<TR><TD ID=KVSNLaunch style='font-size:11px;cursor:hand;text-decoration:none;' QZMouseOver=1 "
                 "QZUnderlineOver=1> * " +
-                headlineHtml(text.isNull() ? std::string() : text.toText()) + "</TD></TR>";
+                modHTML::headlineHtml(text.isNull() ? std::string() : text.toText()) + "</TD></TR>";
     }
     stories->Close();
     return html + "</TABLE>";

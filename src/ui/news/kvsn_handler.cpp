@@ -11,6 +11,7 @@
 #include "platform/base/variant.h"
 #include "platform/dao/dao.h"
 #include "records/formatting.h"
+#include "records/html_escape.h"
 #include "records/view_openers.h"
 #include "ui/framework/html_helpers.h"
 #include "ui/history/box_score_view.h"
@@ -161,7 +162,7 @@ void CKVSNHandler::showIssue(std::int32_t issueID) {
     int i = 0;
     for (; !stories->IsEOF(); stories->MoveNext()) {
         ++i;
-        const std::string header = text(stories->getValue(0));
+        const std::string header = modHTML::headlineHtml(text(stories->getValue(0)));
         if (i % 2 == 1) {
             if (i > 1) table += "</TR>";
             table += "<TR valign=top>";

@@ -14,6 +14,7 @@
 #include "platform/dao/dao.h"
 #include "platform/dom/document.h"
 #include "records/click_routing.h"
+#include "records/html_escape.h"
 #include "records/view_openers.h"
 #include "records/view_targets.h"
 #include "ui/framework/busy_message.h"
@@ -198,8 +199,8 @@ void CKVSNOnDemandHTMLHandler::runStory(std::int32_t storyNumber) {
         auto rs = workDatabase().OpenRecordset("SELECT HeaderText, StoryDetail FROM KVSNStories ORDER BY KVSNStoriesID",
                                                dao::dbOpenSnapshot);
         for (; !rs->IsEOF(); rs->MoveNext()) {
-            html += "<DIV class=kvsn-story><DIV class=kvsn-head>" + rs->getValue(0).toText() + "</DIV>" +
-                    (rs->getValue(1).isNull() ? std::string() : rs->getValue(1).toText()) + "</DIV>";
+            html += "<DIV class=kvsn-story><DIV class=kvsn-head>" + modHTML::headlineHtml(rs->getValue(0).toText()) +
+                    "</DIV>" + (rs->getValue(1).isNull() ? std::string() : rs->getValue(1).toText()) + "</DIV>";
         }
         rs->Close();
     } catch (...) {
@@ -256,13 +257,7 @@ void installNewsPageServices() {
         CStandingsHTMLGen().writeStandings(doc, box, "8pt", 0, true);
         return box->innerHTML();
     };
-    services.transactionTableHTML = [](const std::string& condition, const std::string& colour) {
-        auto doc = dom::Document::parse("<html><body><table id=Moves></table></body></html>");
-        auto table = doc->getElementById("Moves");
-        table->removeAttribute("id");
-        CAssnTransHTMLHandler().showTransactions(table, condition, colour);
-        return table->outerHTML();
-    };
+    services.transactionTableHTML = transactionTableHTML;
 }
 
 }  // namespace corvane::ui

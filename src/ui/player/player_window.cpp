@@ -18,6 +18,7 @@
 #include "records/click_routing.h"
 #include "records/code_texts.h"
 #include "records/formatting.h"
+#include "records/player_faces.h"
 #include "records/html_escape.h"
 #include "records/lookups.h"
 #include "records/pictures.h"
@@ -198,8 +199,8 @@ void frmPlayerData::fillPage() {
     if (!world().getBool(core::winPhotos)) {
         display("PicDiv", "none");
         if (auto page = el("PlayerPage")) page->setClassName("pd-nophoto");
-    } else if (const std::string pic = modGlobals::extractPlayerPicture(mlPlayerID_, ""); !pic.empty()) {
-        if (auto p = el("PlayerPic")) p->setSrc("images/playerPic_" + num(mlPlayerID_) + ".jpg");
+    } else if (auto p = el("PlayerPic")) {
+        p->setSrc(modGlobals::playerPictureSource(mlPlayerID_));
     }
     buildPlayerPage();
     if (mbExists_) {

@@ -31,20 +31,33 @@ constexpr const char* kAllThisYear = "All This Year's Transactions";
 
 std::string num(long long v) { return std::to_string(v); }
 
-// A row of the page's table as the trade sentence writes into it.
-class RowCells : public records::IPageTableRow {
+// A style attribute as the page's document writes one: " style=\"FONT-SIZE: 9pt; COLOR: x\"".
+class StyleText {
 public:
-    explicit RowCells(dom::NodePtr node) : node_(std::move(node)) {}
-    std::optional<std::string> getAttribute(std::string_view name) const override {
-        return node_->getAttribute(name);
+    void set(std::string_view property, std::string_view value) {
+        if (value.empty()) return;
+        if (!text_.empty()) text_ += "; ";
+        for (char c : property) text_ += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        text_ += ": ";
+        text_ += value;
     }
-    void setStyle(std::string_view property, std::string_view value) override { node_->style().set(cssName(property), value); }
-    std::string innerHTML() const override { return node_->innerHTML(); }
-    void setInnerHTML(std::string_view html) override { node_->setInnerHTML(std::string(html)); }
-    void setInnerText(std::string_view text) override { node_->setInnerText(std::string(text)); }
-    std::shared_ptr<records::IPageElement> insertCell() override {
-        return std::make_shared<RowCells>(node_->insertCell(-1));
+    std::string attribute() const {
+        return text_.empty() ? std::string() : " style=\"" + modHTML::escapeHtml(text_) + "\"";
     }
+
+private:
+    std::string text_;
+};
+
+// A cell of the list written as markup, for the trade sentence.
+class CellText : public records::IPageElement {
+public:
+    std::optional<std::string> getAttribute(std::string_view) const override { return std::nullopt; }
+    void setStyle(std::string_view property, std::string_view value) override { style_.set(cssName(property), value); }
+    std::string innerHTML() const override { return html_; }
+    void setInnerHTML(std::string_view html) override { html_ = std::string(html); }
+    void setInnerText(std::string_view text) override { html_ = modHTML::escapeHtml(text); }
+    std::string markup() const { return "<TD" + style_.attribute() + ">" + html_ + "</TD>"; }
 
 private:
     // "fontWeight" as the style sheet spells it: "font-weight".
@@ -60,8 +73,35 @@ private:
         }
         return out;
     }
-    dom::NodePtr node_;
+    StyleText style_;
+    std::string html_;
 };
+
+// The cells the trade sentence appends to a row, kept to be written out.
+class RowText : public records::IPageTableRow {
+public:
+    std::optional<std::string> getAttribute(std::string_view) const override { return std::nullopt; }
+    void setStyle(std::string_view, std::string_view) override {}
+    std::string innerHTML() const override { return markup(); }
+    void setInnerHTML(std::string_view) override {}
+    void setInnerText(std::string_view) override {}
+    std::shared_ptr<records::IPageElement> insertCell() override {
+        cells_.push_back(std::make_shared<CellText>());
+        return cells_.back();
+    }
+    std::string markup() const {
+        std::string out;
+        for (const auto& cell : cells_) out += cell->markup();
+        return out;
+    }
+
+private:
+    std::vector<std::shared_ptr<CellText>> cells_;
+};
+
+std::string cell(const StyleText& style, const std::string& html, const std::string& attributes = {}) {
+    return "<TD" + attributes + style.attribute() + ">" + html + "</TD>";
+}
 
 std::int32_t whole(const dao::Recordset& rs, const char* column) { return rs.get(column).toLongOrZero(); }
 std::string text(const dao::Recordset& rs, const char* column) {
@@ -105,7 +145,7 @@ void CAssnTransHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document
     attach(doc);
     if (auto* pages = mainPages()) pages->DocVisible(true);
     modHTML::showBusyMessage(true, "Loading, Please Wait...", false, false);
-    showTransactions(nullptr, "", "white");
+    showTransactions();
     modHTML::hideBusyMessage(true);
 }
 
@@ -119,7 +159,7 @@ void CAssnTransHTMLHandler::onChange(const dom::NodePtr& el) {
     const int index = el->selectedIndex();
     auto option = index >= 0 ? el->options().item(index) : nullptr;
     filterType_ = option ? std::atoi(option->attribute("value").c_str()) : 0;
-    showTransactions(nullptr, "", "white");
+    showTransactions();
     modHTML::hideBusyMessage(true);
 }
 
@@ -152,68 +192,63 @@ std::string CAssnTransHTMLHandler::filterClause() {
     return std::string(" WHERE TransactionType IN (") + f.types + f.round + ")";
 }
 
-void CAssnTransHTMLHandler::showTransactions(const dom::NodePtr& given, const std::string& condition,
-                                             const std::string& colour) {
-    const bool pageMode = !given;
+void CAssnTransHTMLHandler::showTransactions() {
     dom::NodePtr container = moDoc_ ? moDoc_->getElementById("tranData") : nullptr;
-    if (pageMode) {
-        if (!container) return;
-        container->setInnerHTML("");
-    }
-    auto& world = modGlobals::worldInfo();
-    const std::int32_t year = world.getLong(core::winCurrentYear);
-    const bool finances = world.getBool(core::winFinances);
-    std::string where = condition;
-    if (!where.empty() || filterType_ == 0) {
-        if (moDoc_ && pageMode) {
-            if (auto caption = moDoc_->getElementById("TranTypesCaption")) caption->setInnerText(kAllThisYear);
-        }
+    if (!container) return;
+    std::string where;
+    if (filterType_ == 0) {
+        if (auto caption = moDoc_->getElementById("TranTypesCaption")) caption->setInnerText(kAllThisYear);
     } else {
         where = filterClause();
     }
-    std::string sql;
-    if (where.empty()) {
-        sql = "SELECT * FROM Transactions WHERE YearNumber = " + num(year) + " AND RoundDrafted <= 0  ORDER BY Sequence DESC";
-    } else {
-        sql = "SELECT * FROM Transactions " + where +
-              (condition.empty() && (filterType_ == 5 || filterType_ == 7) ? " ORDER BY YearNumber DESC, Sequence ASC"
-                                                                          : " ORDER BY Sequence DESC");
-    }
-    auto rs = modGlobals::openAssocRecordset(sql, dao::dbOpenDynaset, 0);
-    dom::NodePtr table = given;
-    if (pageMode) {
-        table = moDoc_->createElement("TABLE");
-        table->setAttribute("cellPadding", "3");
-    }
+    const std::string order = filterType_ == 5 || filterType_ == 7 ? " ORDER BY YearNumber DESC, Sequence ASC"
+                                                                   : " ORDER BY Sequence DESC";
+    container->setInnerHTML("<TABLE cellPadding=\"3\">" + transactionRows(where, order, "white") + "</TABLE>");
+}
+
+std::string transactionTableHTML(const std::string& condition, const std::string& colour) {
+    return "<TABLE>" + transactionRows(condition, " ORDER BY Sequence DESC", colour) + "</TABLE>";
+}
+
+std::string transactionRows(const std::string& where, const std::string& order, const std::string& colour) {
+    auto& world = modGlobals::worldInfo();
+    const std::int32_t year = world.getLong(core::winCurrentYear);
+    const bool finances = world.getBool(core::winFinances);
+    const std::string sql =
+        where.empty() ? "SELECT * FROM Transactions WHERE YearNumber = " + num(year) +
+                            " AND RoundDrafted <= 0  ORDER BY Sequence DESC"
+                      : "SELECT * FROM Transactions " + where + order;
+    auto rs = modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly);
+    StyleText rowStyle, dateStyle, teamStyle, normal, coloured;
+    rowStyle.set("FONT-SIZE", "9pt");
+    rowStyle.set("COLOR", colour);
+    dateStyle.set("FONT-WEIGHT", "bold");
+    dateStyle.set("VERTICAL-ALIGN", "top");
+    dateStyle.set("COLOR", colour);
+    teamStyle.set("FONT-WEIGHT", "bold");
+    teamStyle.set("COLOR", colour);
+    teamStyle.set("VERTICAL-ALIGN", "top");
+    normal.set("FONT-WEIGHT", "normal");
+    coloured.set("COLOR", colour);
+    const std::string rowStart = "<TR" + rowStyle.attribute() + ">";
     const std::string unit = modGlobals::g().moneyUnitWord;
+    std::string rows;
     int counter = 0;
     for (; !rs->IsEOF(); rs->MoveNext()) {
         if (++counter > kMaxEntries) {
-            auto row = table->insertRow(-1);
-            auto cell = row->insertCell(-1);
-            cell->setAttribute("colSpan", "99");
-            cell->setInnerHTML("List truncated at 250 entries...");
+            rows += "<TR><TD colspan=\"99\">List truncated at 250 entries...</TD></TR>";
             break;
         }
         const std::int32_t type = whole(*rs, "TransactionType");
         if (type == 16) continue;
-        auto row = table->insertRow(-1);
-        row->style().set("font-size", "9pt");
-        row->style().set("color", colour);
-        auto dateCell = row->insertCell(-1);
-        dateCell->style().set("font-weight", "bold");
-        dateCell->style().set("vertical-align", "top");
-        dateCell->style().set("color", colour);
         const auto date = dateOf(*rs);
-        dateCell->setInnerText(date ? modGlobals::formatShortDate(*date) : std::string());
         const std::int32_t source = whole(*rs, "SourceTeamID");
-        auto teamCell = row->insertCell(-1);
-        teamCell->style().set("font-weight", "bold");
-        teamCell->style().set("color", colour);
-        teamCell->style().set("vertical-align", "top");
-        teamCell->setAttribute("width", "100px");
-        teamCell->setInnerHTML("<SPAN TeamLink=1 TeamID=" + num(source) + ">" +
-                               modHTML::escapeHtml(modGlobals::team_getTeamNameByID(source)) + "</SPAN>");
+        rows += rowStart;
+        rows += cell(dateStyle, date ? modHTML::escapeHtml(modGlobals::formatShortDate(*date)) : std::string());
+        rows += cell(teamStyle,
+                     "<SPAN TeamLink=1 TeamID=" + num(source) + ">" +
+                         modHTML::escapeHtml(modGlobals::team_getTeamNameByID(source)) + "</SPAN>",
+                     " width=\"100px\"");
         const std::int32_t playerID = whole(*rs, "PlayerID");
         auto player = [&] { return modGlobals::buildLinkablePlayerName(playerID, "", false, false, false, 0, false); };
         auto age = [&] { return modGlobals::getPositionAgeText(playerID); };
@@ -232,16 +267,15 @@ void CAssnTransHTMLHandler::showTransactions(const dom::NodePtr& given, const st
                     sentenceCell = false;
                     break;
                 }
-                auto cell = row->insertCell(-1);
-                cell->style().set("font-weight", "normal");
-                cell->setInnerHTML(money::CTransactions().formatTradeText(1, guid, source, 0));
+                rows += cell(normal, money::CTransactions().formatTradeText(1, guid, source, 0));
                 sentenceCell = false;
                 break;
             }
             case 1: {
-                RowCells cells(row);
+                RowText cells;
                 modGlobals::buildTradeText(date.value_or(core::Date{}), source, playerID, whole(*rs, "TargetTeamID"),
                                            whole(*rs, "variable"), whole(*rs, "variable2"), &cells, false, false, colour);
+                rows += cells.markup();
                 sentenceCell = false;
                 break;
             }
@@ -302,14 +336,11 @@ void CAssnTransHTMLHandler::showTransactions(const dom::NodePtr& given, const st
                 sentenceCell = false;
                 break;
         }
-        if (sentenceCell) {
-            auto cell = row->insertCell(-1);
-            cell->style().set("color", colour);
-            cell->setInnerHTML(sentence);
-        }
+        if (sentenceCell) rows += cell(coloured, sentence);
+        rows += "</TR>";
     }
     rs->Close();
-    if (pageMode) container->appendChild(table);
+    return rows.empty() ? rows : "<TBODY>" + rows + "</TBODY>";
 }
 
 void registerTransactionsPage(CPageHost& host) {

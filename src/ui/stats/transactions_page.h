@@ -1,6 +1,6 @@
 // The transactions page (page 11): the league's ledger as one sentence a
 // transaction, this season's or one kind over every season. The list
-// builder also serves the news, which hands it a table of its own.
+// builder also serves the news, which takes its table as markup.
 #pragma once
 
 #include <cstdint>
@@ -28,9 +28,8 @@ public:
     void getCustomItemAttributes(int, std::string&, std::string&) override {}
     void customItemClick(const dom::NodePtr&) override {}
 
-    // Without a table the list replaces the page's; with one, rows are
-    // appended to it. condition: "WHERE ..." or empty (the page's filter).
-    void showTransactions(const dom::NodePtr& table, const std::string& condition, const std::string& colour);
+    // The list of the filter chosen replaces the page's.
+    void showTransactions();
     // The condition of the filter chosen (1 to 12); writes its caption.
     std::string filterClause();
     void setFilter(std::int32_t filter) { filterType_ = filter; }
@@ -41,6 +40,13 @@ private:
 
     std::int32_t filterType_ = 0;
 };
+
+// The ledger's list as markup written in one pass, newest first and at most
+// 250 rows, injuries left out: the rows (in a TBODY, none when empty) of the
+// transactions matching where ("WHERE ...", ordered by order), or of this
+// season when where is empty. The news's table has its own where and colour.
+std::string transactionRows(const std::string& where, const std::string& order, const std::string& colour);
+std::string transactionTableHTML(const std::string& condition, const std::string& colour);
 
 void registerTransactionsPage(CPageHost& host);
 

@@ -1,5 +1,5 @@
-// The transaction list as the news builds it: a handler never shown fills
-// a table of its own, headless.
+// The transaction list as the news builds it: markup written headless,
+// without a page.
 #include <gtest/gtest.h>
 
 #include "platform/dom/document.h"
@@ -11,7 +11,7 @@ namespace {
 
 class TransactionListTest : public test::RecordsTest {};
 
-TEST_F(TransactionListTest, AHandlerNeverShownFillsTheTableItIsHanded) {
+TEST_F(TransactionListTest, TheNewsTableListsTheLedgerAsThePageDoes) {
     addPlayer({.id = 31, .teamID = 1, .first = "Ann", .last = "O'Hara & <Sons>", .primaryPos = 6, .playLevel = 2});
     addPlayer({.id = 32, .teamID = 2, .first = "Bo", .last = "Reyes", .primaryPos = 1, .playLevel = 2});
     exec("UPDATE World SET Finances = 0");
@@ -24,10 +24,13 @@ TEST_F(TransactionListTest, AHandlerNeverShownFillsTheTableItIsHanded) {
     for (const char* r : rows)
         exec(std::string("INSERT INTO Transactions (Sequence, YearNumber, TransactionType, SourceTeamID, TargetTeamID, "
                          "PlayerID, VariableDate, variable, variable2, Variable3, RoundDrafted) VALUES ") + r);
-    auto doc = dom::Document::parse("<html><body><table id=News></table></body></html>");
+    // The news's table is markup; read back as the page's browser reads it.
+    std::string markup = transactionTableHTML(" WHERE VariableDate > '2005-04-01'", "Blue");
+    ASSERT_EQ(markup.rfind("<TABLE>", 0), 0u) << markup;
+    markup.insert(6, " id=News");
+    auto doc = dom::Document::parse("<html><body>" + markup + "</body></html>");
     auto table = doc->getElementById("News");
-    CAssnTransHTMLHandler news;
-    news.showTransactions(table, " WHERE VariableDate > '2005-04-01'", "Blue");
+    ASSERT_TRUE(table);
     ASSERT_EQ(table->rows().length(), 3u);
     // Newest first: the contract expiry (date and club, no sentence), the
     // retirement, the disabled list.

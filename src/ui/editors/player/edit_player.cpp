@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "core/dice.h"
 #include "core/globals.h"
 #include "core/message_service.h"
+#include "core/msgbox.h"
 #include "core/paths.h"
 #include "core/startup.h"
 #include "core/window_helpers.h"
@@ -646,13 +648,17 @@ void frmEditPlayer::heal() {
 void frmEditPlayer::changePicture() {
     const std::string file = modGlobals::selectPlayerPictureFile();
     if (file.empty()) return;
-    // Only a picture the pages can show is stored; anything else changes
-    // nothing (the reader has said why).
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    if (!modIntelJPGLib::loadJPG(file, width, height)) return;
+    // Only a picture the pages can show is stored, under the player's own
+    // name; anything else changes nothing and says why.
+    std::string problem;
+    const corvane::Bytes bytes = modGlobals::readChosenPicture(file, problem);
+    if (bytes.empty()) {
+        modUI::msgBox(problem, modUI::vbExclamation);
+        return;
+    }
     dao::Transaction tx(db());
-    const std::int32_t picID = modGlobals::importPlayerPicture(playerID_, file);
+    const std::int32_t picID =
+        modGlobals::storePlayerPicture(bytes, std::filesystem::path(file).filename().string());
     db().Execute("UPDATE Player SET PlayerPicID = ? WHERE PlayerID = ?", {picID, playerID_});
     tx.commit();
     if (picID > 0) showPicture();

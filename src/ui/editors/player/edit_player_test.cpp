@@ -329,7 +329,7 @@ TEST_F(EditPlayerTest, TheModelSearchWidensSkipsTheRetiredAndSaysWhenThereIsNone
     EXPECT_EQ(w.getStoredRating(14), 0);
 }
 
-TEST_F(EditPlayerTest, APictureMustBeAJpeg) {
+TEST_F(EditPlayerTest, APictureMustBeAJpegOrAPng) {
     const fs::path notPicture = folder_.path() / "face.jpg";
     std::ofstream(notPicture) << "not a picture at all";
     const fs::path picture = folder_.path() / "real.jpg";
@@ -351,7 +351,7 @@ TEST_F(EditPlayerTest, APictureMustBeAJpeg) {
     auto doc = show(w, kBatter);
     chosen = notPicture.string();
     click(w, doc, "cmdEditPic");
-    EXPECT_EQ(boxes, std::vector<std::string>{"Failed to read JPG"}) << "the picture reader says why";
+    EXPECT_EQ(boxes, std::vector<std::string>{"This file is not a valid type."}) << "the window says why";
     EXPECT_EQ(value("SELECT COUNT(*) FROM PlayerPics"), 0);
     EXPECT_EQ(value("SELECT PlayerPicID FROM Player WHERE PlayerID = 1"), 0);
     chosen = picture.string();
@@ -360,6 +360,8 @@ TEST_F(EditPlayerTest, APictureMustBeAJpeg) {
     EXPECT_GT(value("SELECT PlayerPicID FROM Player WHERE PlayerID = 1"), 0);
     EXPECT_NE(doc->getElementById("picPhoto")->src().find("playerPic_1.jpg"), std::string::npos);
     EXPECT_FALSE(w.Changed()) << "a new picture is no change of the fields";
+    // The user's folder is no part of what is kept: the file's name only.
+    EXPECT_EQ(scalar("SELECT BaseFileName FROM PlayerPics").toText(), "real.jpg");
     modGlobals::viewTargets().showOpenFileDialog = nullptr;
 }
 
