@@ -9,12 +9,13 @@
 #include "core/globals.h"
 #include "core/league_caches.h"
 #include "core/random2.h"
+#include "core/speech_news.h"
 #include "core/world_info.h"
 #include "creation/league_generator.h"
 #include "creation/league_structure.h"
 #include "creation/regions.h"
 #include "creation/stadiums.h"
-#include "core/speech_news.h"
+#include "money/draft_manager.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "platform/xml/document.h"
@@ -81,9 +82,6 @@ modGlobals::ExpansionTeamChoice& expansionChoice(std::int32_t i) {
     return choices[index];
 }
 
-std::int32_t storedExpansionTeamCount() {
-    return whole(scalar("SELECT DataValueLong FROM MiscData WHERE UniqueKey = ?", {kExpansionTeamsKey}));
-}
 
 void CExpansion::init(std::int32_t lConfig, std::int32_t lNumTeamsInNewConfig, bool /*bUseExpansionParamsTable*/) {
     auto& G = modGlobals::g();
@@ -95,9 +93,9 @@ void CExpansion::init(std::int32_t lConfig, std::int32_t lNumTeamsInNewConfig, b
     world().WorldInfoData(core::winNumTeamsInLeague, lNumTeamsInNewConfig);
     world().WorldInfoData(core::winNumDivisions, modGlobals::getNumDivisions(lConfig));
     world().WorldInfoData(core::winNumLeagues, modGlobals::getNumLeagues(lConfig));
-    db().Execute("DELETE FROM MiscData WHERE UniqueKey = ?", {kExpansionTeamsKey});
+    db().Execute("DELETE FROM MiscData WHERE UniqueKey = ?", {money::kExpansionTeamsKey});
     db().Execute("INSERT INTO MiscData (UniqueKey, DataValueLong) VALUES (?, ?)",
-                 {kExpansionTeamsKey, G.expansionTeamCount});
+                 {money::kExpansionTeamsKey, G.expansionTeamCount});
     // 4. and 5.
     createExpansionTeams(G.expansionTeamCount);
     realignLeagues();

@@ -11,10 +11,6 @@
 
 namespace corvane::maintenance {
 
-// The misc-data key that keeps the number of new clubs of the expansion
-// under way, so that its draft knows them after a restart.
-inline constexpr const char* kExpansionTeamsKey = "mdExpansionTeamCount";
-
 class CExpansion {
 public:
     // Applies the expansion laid out in ExpansionParams and the program-wide
@@ -37,8 +33,5 @@ private:
 // Entry i (from 1) of the program-wide expansion-team choices; the list
 // grows to hold it.
 modGlobals::ExpansionTeamChoice& expansionChoice(std::int32_t i);
-
-// The stored number of new clubs of the expansion under way (0: none).
-std::int32_t storedExpansionTeamCount();
 
 }  // namespace corvane::maintenance

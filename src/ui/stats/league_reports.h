@@ -79,6 +79,20 @@ protected:
     bool navigable() override { return false; }
 };
 
+// "Expansion Draft Results": the picks of this year's expansion draft.
+class CExpDraftRepView : public CReportGridPage, public records::IReportView {
+public:
+    std::string Caption() override { return "Expansion Draft Results"; }
+    void showReport(std::int32_t teamID) override { CReportGridPage::showReport(teamID); }
+    void releaseDocument() override { CReportGridPage::releaseDocument(); }
+
+protected:
+    std::string title() override;
+    std::string description() override;
+    std::vector<std::string> columns() override;
+    void fillRows(CHTMLGrid& grid) override;
+};
+
 class CDLReport : public CReportGridPage {
 public:
     std::string Caption() override { return "Disabled List Report"; }

@@ -1,0 +1,258 @@
+// A league expansion in the real program, with a club of the user: a
+// 30-club association (home_fixture, 16 games a club) at its roster
+// finalizing grows to 36 clubs through the offer, the options dialog and
+// each new club's details (a region from the chooser, one region of its
+// own, a refused empty region and a taken nickname), the protected roster,
+// the expansion draft (the program killed in its second round and started
+// again, the draft going on from the last committed round), its report,
+// the post-expansion free-agent period, spring training and the season
+// simulated with every club's roster checked after every day
+// (CORVANE_CHECK_ROSTERS). The new clubs' schedules are complete.
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import {after, before, test} from 'node:test';
+import {answerMessage as answer, homeFixture, launchBrowser, openAssociation, programArgs, screenshots, sql,
+  sqlValue, startProgram, waitUntil, watchProblems} from './harness.mjs';
+import fs from 'node:fs/promises';
+import os from 'node:os';
+
+const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
+const NEW_CLUBS = 6;
+const WORK_MS = 240000;
+let home;
+let file;
+let browser;
+let app;
+
+function start(env = {}) {
+  return startProgram(process.env.CORVANE_PROGRAM, programArgs(home, 3),
+    {env: {...process.env, CORVANE_CHECK_ROSTERS: '1', ...env}});
+}
+
+before(async () => {
+  if (!fixtureTool) return;
+  home = await fs.mkdtemp(path.join(os.tmpdir(), 'corvane-home-'));
+  file = await homeFixture(home, 'Grow.kva', ['--teams', '30', '--state', '7', '--games', '16']);
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (app) await app.stop();
+  if (home) await fs.rm(home, {recursive: true, force: true});
+});
+
+test('expansion: the offer, both dialogs, the draft killed and resumed, the report and the season',
+  {skip: !fixtureTool && 'home_fixture is not built', timeout: 900000}, async () => {
+  const shot = screenshots('expansion');
+  app = await start();
+  let context = await browser.newContext({viewport: {width: 1024, height: 768}});
+  let page = await context.newPage();
+  let problems = watchProblems(page);
+  await page.goto(app.url);
+  await openAssociation(page, 'Grow.kva');
+  const status = () => page.locator('#StatusDiv');
+  await status().locator('#ActionFinalize').waitFor();
+  const teamsBefore = Number(sqlValue(file, 'SELECT COUNT(*) FROM Team'));
+  assert.equal(teamsBefore, 30);
+
+  // The offer, then the options dialog.
+  await page.click('#ActionFinalize');
+  await answer(page, /Would you like to expand the association at this time\?/);
+  const options = page.locator('.cv-window', {has: page.locator('#cmbConfiguration')});
+  await options.waitFor();
+  const offered = await options.locator('#cmbConfiguration option').allTextContents();
+  assert.deepEqual(offered, ['2 Leagues, 36 Teams, 4 9 Team Divisions', '2 Leagues, 40 Teams, 4 10 Team Divisions']);
+  await options.locator('#cmbConfiguration').selectOption({label: offered[0]});
+  await options.locator('#lblExpansionVerbiage').filter({hasText: `This will require ${NEW_CLUBS} expansion teams.`})
+    .waitFor();
+  await shot(page, 'options');
+
+  // Continue before the new clubs have their details is refused.
+  await options.locator('#cmdContinue').click();
+  await answer(page, /Expansion teams must be assigned a region and nickname/, '#OKSelect');
+
+  const details = page.locator('.cv-window', {has: page.locator('#txtNickName')});
+  const chooser = page.locator('.cv-window', {has: page.locator('#RegionList')});
+  const usedRegions = sql(file, 'SELECT RegionID FROM Team').map((r) => r[0]);
+  const takenNickname = sqlValue(file, 'SELECT NickName FROM Team WHERE TeamID = 5');
+  for (let i = 1; i <= NEW_CLUBS; ++i) {
+    // The list that shows the new club, then its details.
+    const list = options.locator('select.expansion-team:visible').filter({
+      has: page.locator('option:checked', {hasText: `[ Expansion Team ${i} ]`})});
+    await list.first().click();
+    await options.locator('#cmdExpDetails:enabled').waitFor();
+    await options.locator('#cmdExpDetails').click();
+    await details.waitFor();
+    assert.equal(await details.locator('#txtNickName').inputValue(), `[ Expansion Team ${i} ]`);
+    if (i === 1) {
+      await shot(page, 'team-details');
+      // No region yet: refused.
+      await details.locator('#txtNickName').fill('Comets');
+      await details.locator('#cmdOK').click();
+      await answer(page, /Please select a region\./, '#OKSelect');
+    }
+    await details.locator('#lblRegion').click();
+    await chooser.waitFor();
+    if (i === 1) {
+      await shot(page, 'region-chooser');
+      // A region of the club's own.
+      await chooser.locator('#NewRegion').click();
+      const custom = page.locator('.cv-window', {has: page.locator('#txtName')});
+      await custom.waitFor();
+      await shot(page, 'new-region');
+      await custom.locator('#txtName').fill('Harbor Point');
+      await custom.locator('#cmdOK').click();
+      await custom.waitFor({state: 'detached'});
+      await chooser.waitFor({state: 'detached'});
+      await details.locator('#lblRegion').filter({hasText: 'Harbor Point'}).waitFor();
+    } else {
+      // A region nobody has yet.
+      const free = chooser.locator('#RegionList [RegionLink="1"]').filter({hasNot: page.locator('nothing')});
+      const ids = await free.evaluateAll((els) => els.map((e) => e.getAttribute('RegionID')));
+      const pick = ids.find((id) => !usedRegions.includes(id));
+      usedRegions.push(pick);
+      const row = chooser.locator(`#RegionList [RegionID="${pick}"]`);
+      const name = (await row.innerText()).split('(')[0].trim();
+      await row.click();
+      await chooser.waitFor({state: 'detached'});
+      await details.locator('#lblRegion').filter({hasText: name}).waitFor();
+    }
+    if (i === 2) {
+      // A nickname another club has is refused.
+      await details.locator('#txtNickName').fill(takenNickname);
+      await details.locator('#cmdOK').click();
+      await answer(page, /is already taken/, '#OKSelect');
+    }
+    await details.locator('#txtNickName').fill(i === 1 ? 'Comets' : `Expansion Nine ${i}`);
+    await details.locator('#cmdOK').click();
+    await details.waitFor({state: 'detached'});
+  }
+  await shot(page, 'options-filled');
+  assert.equal(sqlValue(file, 'SELECT COUNT(*) FROM Team'), '30', 'nothing is written before Continue');
+  await options.locator('#cmdContinue').click();
+  await answer(page, /Are you sure you want to continue with these settings\?/);
+  await options.waitFor({state: 'detached', timeout: WORK_MS});
+
+  // Applied in one write with the year and the state of the expansion draft.
+  assert.equal(sqlValue(file, 'SELECT COUNT(*) FROM Team'), '36');
+  assert.equal(sqlValue(file, 'SELECT State FROM World'), '3');
+  assert.equal(sqlValue(file, 'SELECT COUNT(*) FROM ExpansionYears'), '1');
+  assert.equal(sqlValue(file, "SELECT COUNT(*) FROM Team WHERE TeamName = 'Harbor Point' AND NickName = 'Comets'"), '1');
+  assert.equal(sqlValue(file, 'SELECT COUNT(DISTINCT NickName) FROM Team'), '36');
+  assert.equal(sqlValue(file, "SELECT COUNT(*) FROM KVSNNotables WHERE HeaderText LIKE 'Expansion Year!%'"),
+    String(NEW_CLUBS));
+  await answer(page, /The league will be expanding\./, '#OKSelect');
+  await status().locator('#ActionExpansionFinalize').waitFor();
+  await shot(page, 'ready-for-the-draft');
+
+  // The protected roster: the user's club page, then home, where the draft
+  // runs. The program is killed in the draft's second round.
+  await context.close();
+  await app.stop();
+  app = await start({CORVANE_KILL_AT: 'expansion draft round#2'});
+  context = await browser.newContext({viewport: {width: 1024, height: 768}});
+  page = await context.newPage();
+  problems = watchProblems(page);
+  await page.goto(app.url);
+  await openAssociation(page, 'Grow.kva');
+  await answer(page, /The league will be expanding\./, '#OKSelect');
+  await page.click('#ActionExpansionFinalize');
+  await page.locator('#MainMenu').waitFor();
+  await shot(page, 'protect-roster');
+  await page.click('#MainMenu');
+  const killed = await app.exited;
+  assert.equal(killed.signal, 'SIGKILL');
+  await context.close();
+  // The last committed round is there; nothing of the round under way.
+  assert.equal(sqlValue(file, 'SELECT State FROM World'), '3');
+  const picked = Number(sqlValue(file, 'SELECT COUNT(*) FROM Transactions WHERE TransactionType = 18'));
+  const newClubs = 'SELECT TeamID FROM Team ORDER BY TeamID DESC LIMIT 6';
+  assert.ok(picked >= NEW_CLUBS, 'the first round was kept');
+  assert.equal(Number(sqlValue(file, `SELECT COUNT(*) FROM TeamPlayer WHERE TeamID IN (${newClubs})`)), picked);
+
+  // Started again: the draft goes on and shows its report.
+  app = await start();
+  context = await browser.newContext({viewport: {width: 1024, height: 768}});
+  page = await context.newPage();
+  problems = watchProblems(page);
+  await page.goto(app.url);
+  await openAssociation(page, 'Grow.kva');
+  await answer(page, /The league will be expanding\./, '#OKSelect');
+  await page.click('#ActionExpansionFinalize');
+  await page.locator('#MainMenu').waitFor();
+  await page.click('#MainMenu');
+  await answer(page, /is now resuming the draft at the last save point\./, '#OKSelect');
+  const report = page.locator('.cv-window', {has: page.locator('#ReportData')});
+  await report.waitFor({timeout: WORK_MS});
+  await report.locator('#Caption1').filter({hasText: /\d{4} Expansion Draft/}).waitFor();
+  await report.locator('#RepGrid tr[ItemData], #RepGrid [ItemData]').first().waitFor();
+  await shot(page, 'draft-report');
+  const rows = Number(sqlValue(file, 'SELECT COUNT(*) FROM Transactions WHERE TransactionType = 18'));
+  assert.ok(rows >= picked, 'the resumed draft kept the first rounds');
+  await report.locator('#OKSelect').click();
+  await report.waitFor({state: 'detached'});
+  // Every new club's organisation is full; every rostered man unavailable.
+  const full = Number(sqlValue(file, 'SELECT RosterSize FROM World'));
+  for (const [id, count] of sql(file, `SELECT t.TeamID, (SELECT COUNT(*) FROM TeamPlayer p WHERE p.TeamID = t.TeamID)
+    FROM Team t WHERE t.TeamID IN (${newClubs})`)) {
+    assert.ok(Number(count) >= full * 0.9, `new club ${id} has ${count} players`);
+  }
+  assert.equal(sqlValue(file, 'SELECT COUNT(*) FROM Player WHERE Available <> 0 AND PlayerID IN (SELECT PlayerID FROM TeamPlayer)'), '0');
+  assert.equal(sqlValue(file, 'SELECT State FROM World'), '5');
+
+  // The post-expansion free-agent period: the user skips it.
+  await status().filter({hasText: 'Ready for the post-expansion free agent draft.'}).waitFor();
+  await shot(page, 'post-expansion');
+  await page.click('#ActionFree');
+  await page.locator('#DraftPickSummary').waitFor();
+  await shot(page, 'post-expansion-room');
+  await page.click('#StartDraft');
+  const period = page.locator('.cv-window', {has: page.locator('#SubmittedOffers')});
+  const message = page.locator('.cv-window', {has: page.locator('#Message')});
+  const end = Date.now() + WORK_MS;
+  let skipped = false;
+  while (sqlValue(file, 'SELECT State FROM World') !== '7') {
+    assert.ok(Date.now() < end, 'the free-agent period did not end');
+    if (await message.count()) {
+      await message.first().locator('#YesSelect, #OKSelect').first().click().catch(() => {});
+    } else if (!skipped && await period.count()) {
+      await period.locator('#SkipRest').click().catch(() => {});
+      skipped = true;
+    }
+    await new Promise((resolve) => setTimeout(resolve, 250));
+  }
+  while (await message.count()) {
+    await message.first().locator('#YesSelect, #OKSelect').first().click().catch(() => {});
+    await new Promise((resolve) => setTimeout(resolve, 250));
+  }
+
+  // Rosters final again: no second expansion is offered this year.
+  await page.click('#MainMenu');
+  await status().locator('#ActionFinalize').waitFor();
+  await page.click('#ActionFinalize');
+  await status().locator('#ActionSpring').waitFor({timeout: WORK_MS});
+  await page.click('#ActionSpring');
+  await status().filter({hasText: /Today is/}).waitFor({timeout: WORK_MS});
+  const issue = page.locator('.cv-window', {has: page.locator('#in_this_issue')});
+  await issue.waitFor().then(() => issue.locator('#OKSelect').click()).catch(() => {});
+  await shot(page, 'season-begins');
+
+  // The season, day by day checked; every new club plays its whole schedule.
+  await page.click('#StatusDiv #ActionTodaysGames');
+  await page.locator('#InsertMenu #SimSeason').waitFor();
+  await page.click('#InsertMenu #SimSeason');
+  await waitUntil(async () => {
+    if (await message.count()) await message.first().locator('#NoSelect, #OKSelect').first().click().catch(() => {});
+    return sqlValue(file, 'SELECT COUNT(*) FROM Games WHERE Completed = 0 AND GameType = 0') === '0';
+  }, 600000);
+  await shot(page, 'season-played');
+  const games = Number(sqlValue(file, 'SELECT NumGames FROM World'));
+  for (const [id, played] of sql(file, `SELECT t.TeamID, (SELECT COUNT(*) FROM Games g WHERE g.GameType = 0 AND
+    g.Completed <> 0 AND (g.HomeTeamID = t.TeamID OR g.VisTeamID = t.TeamID)) FROM Team t WHERE t.TeamID IN (${newClubs})`)) {
+    assert.ok(Math.abs(Number(played) - games) <= 1, `new club ${id} played ${played} of ${games}`);
+  }
+  assert.doesNotMatch(app.output(), /invalid roster/);
+  assert.deepEqual(problems.filter((p) => !/ERR_|net::|fetch|\/event/.test(p)), []);
+  await context.close();
+});
