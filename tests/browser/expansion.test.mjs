@@ -24,6 +24,22 @@ let file;
 let browser;
 let app;
 
+// Opens the association at state 3, whose home page tells the expansion
+// before it draws its panel.
+async function openAtTheDraft(page) {
+  await page.locator('#Welcome, #Opening').first().waitFor();
+  if (!(await page.locator('#Welcome').count())) await page.click('#Opening');
+  await page.locator('#Welcome').waitFor();
+  await page.click('#load');
+  const dialog = page.locator('.cv-window', {has: page.locator('#cmbAssociation')});
+  await dialog.waitFor();
+  const names = await dialog.locator('#cmbAssociation option').allTextContents();
+  await dialog.locator('#cmbAssociation').selectOption({index: names.findIndex((o) => o.includes('(Grow.kva)'))});
+  await dialog.locator('#cmdOK').click();
+  await answer(page, /The league will be expanding\./, '#OKSelect');
+  await page.locator('#StatusDiv #ActionExpansionFinalize').waitFor();
+}
+
 function start(env = {}) {
   return startProgram(process.env.CORVANE_PROGRAM, programArgs(home, 3),
     {env: {...process.env, CORVANE_CHECK_ROSTERS: '1', ...env}});
@@ -150,17 +166,21 @@ test('expansion: the offer, both dialogs, the draft killed and resumed, the repo
   // runs. The program is killed in the draft's second round.
   await context.close();
   await app.stop();
-  app = await start({CORVANE_KILL_AT: 'expansion draft round#2'});
-  context = await browser.newContext({viewport: {width: 1024, height: 768}});
-  page = await context.newPage();
-  problems = watchProblems(page);
-  await page.goto(app.url);
-  await openAssociation(page, 'Grow.kva');
-  await answer(page, /The league will be expanding\./, '#OKSelect');
-  await page.click('#ActionExpansionFinalize');
-  await page.locator('#MainMenu').waitFor();
-  await shot(page, 'protect-roster');
-  await page.click('#MainMenu');
+  // The program started on the association at its draft, the user's roster
+  // protected and the way home taken.
+  async function protectAndGoHome(env) {
+    app = await start(env);
+    context = await browser.newContext({viewport: {width: 1024, height: 768}});
+    page = await context.newPage();
+    problems = watchProblems(page);
+    await page.goto(app.url);
+    await openAtTheDraft(page);
+    await page.click('#ActionExpansionFinalize');
+    await page.locator('#ModAll').waitFor();
+    await shot(page, 'protect-roster');
+    await page.click('#MainMenu');
+  }
+  await protectAndGoHome({CORVANE_KILL_AT: 'expansion draft round#2'});
   const killed = await app.exited;
   assert.equal(killed.signal, 'SIGKILL');
   await context.close();
@@ -172,21 +192,12 @@ test('expansion: the offer, both dialogs, the draft killed and resumed, the repo
   assert.equal(Number(sqlValue(file, `SELECT COUNT(*) FROM TeamPlayer WHERE TeamID IN (${newClubs})`)), picked);
 
   // Started again: the draft goes on and shows its report.
-  app = await start();
-  context = await browser.newContext({viewport: {width: 1024, height: 768}});
-  page = await context.newPage();
-  problems = watchProblems(page);
-  await page.goto(app.url);
-  await openAssociation(page, 'Grow.kva');
-  await answer(page, /The league will be expanding\./, '#OKSelect');
-  await page.click('#ActionExpansionFinalize');
-  await page.locator('#MainMenu').waitFor();
-  await page.click('#MainMenu');
+  await protectAndGoHome({});
   await answer(page, /is now resuming the draft at the last save point\./, '#OKSelect');
   const report = page.locator('.cv-window', {has: page.locator('#ReportData')});
   await report.waitFor({timeout: WORK_MS});
   await report.locator('#Caption1').filter({hasText: /\d{4} Expansion Draft/}).waitFor();
-  await report.locator('#RepGrid tr[ItemData], #RepGrid [ItemData]').first().waitFor();
+  await report.locator('tr[ItemData]').first().waitFor();
   await shot(page, 'draft-report');
   const rows = Number(sqlValue(file, 'SELECT COUNT(*) FROM Transactions WHERE TransactionType = 18'));
   assert.ok(rows >= picked, 'the resumed draft kept the first rounds');

@@ -25,13 +25,7 @@ protected:
         CreationTest::SetUp();
         common_ = std::make_shared<corvane::core::CHeadlessCommon>();
         modGlobals::g().messageService = common_;
-        NewAssociationChoices c;
-        c.configuration = ac_16Teams_2Leagues_2Div_4PerDiv;
-        c.name = "Options Test";
-        c.sandbox = true;
-        c.rosterSize = 50;
-        c.replaceExisting = true;
-        buildAssociation(c);
+        buildSandbox(ac_16Teams_2Leagues_2Div_4PerDiv, "Options Test");
     }
     std::set<std::int32_t> shownTeams(frmExpansionOptions& d, int leagues, int divisions, int slots) {
         std::set<std::int32_t> teams;

@@ -21,12 +21,7 @@ class RegionChooserTest : public corvane::creation::testing::CreationTest {
 protected:
     void SetUp() override {
         CreationTest::SetUp();
-        corvane::creation::NewAssociationChoices c;
-        c.configuration = corvane::creation::ac_16Teams_2Leagues_2Div_4PerDiv;
-        c.name = "Regions Test";
-        c.sandbox = true;
-        c.replaceExisting = true;
-        corvane::creation::buildAssociation(c);
+        buildSandbox(corvane::creation::ac_16Teams_2Leagues_2Div_4PerDiv, "Regions Test");
     }
 };
 
