@@ -49,6 +49,8 @@ before(async () => {
   if (!fixtureTool) return;
   home = await fs.mkdtemp(path.join(os.tmpdir(), 'corvane-home-'));
   file = await homeFixture(home, 'Grow.kva', ['--teams', '30', '--state', '7', '--games', '16']);
+  // Rosters are finalized once a season is behind the association.
+  sql(file, 'UPDATE World SET YearsPlayed = 1');
   browser = await launchBrowser();
 });
 
@@ -176,7 +178,7 @@ test('expansion: the offer, both dialogs, the draft killed and resumed, the repo
     await page.goto(app.url);
     await openAtTheDraft(page);
     await page.click('#ActionExpansionFinalize');
-    await page.locator('#ModAll').waitFor();
+    await page.locator('#TeamTitle').filter({hasText: /\S/}).waitFor();
     await shot(page, 'protect-roster');
     await page.click('#MainMenu');
   }

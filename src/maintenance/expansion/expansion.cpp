@@ -7,6 +7,7 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
+#include "core/kill_points.h"
 #include "core/league_caches.h"
 #include "core/random2.h"
 #include "core/speech_news.h"
@@ -164,6 +165,7 @@ void CExpansion::createExpansionTeams(std::int32_t count) {
             {teamID, scout, region, points, modGlobals::getRegionName(region), nickname, recalc, stadium});
         // 5.
         modGlobals::postExpansionTeams(teamID);
+        core::killPoint("expansion team added");
     }
 }
 
