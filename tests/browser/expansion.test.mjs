@@ -223,16 +223,27 @@ test('expansion: the offer, both dialogs, the draft killed and resumed, the repo
   await page.click('#StartDraft');
   const period = page.locator('.cv-window', {has: page.locator('#SubmittedOffers')});
   const message = page.locator('.cv-window', {has: page.locator('#Message')});
-  const end = Date.now() + WORK_MS;
-  let skipped = false;
+  // The period's first week, whatever the market says first.
+  for (;;) {
+    const next = await Promise.race([
+      period.locator('#WeekCap').filter({hasText: /Week 1 of/}).waitFor({timeout: WORK_MS}).then(() => 'page'),
+      message.first().waitFor({timeout: WORK_MS}).then(() => 'message'),
+    ]);
+    if (next === 'page') break;
+    await message.first().locator('#OKSelect, #YesSelect').first().click().catch(() => {});
+    await message.first().waitFor({state: 'detached'}).catch(() => {});
+  }
+  await shot(page, 'post-expansion-period');
+  await period.locator('#SkipRest').click();
+  await answer(page, /retract all your bids and skip the rest/);
+  await period.waitFor({state: 'detached'});
+  const end = Date.now() + 2 * WORK_MS;
   while (sqlValue(file, 'SELECT State FROM World') !== '7') {
-    assert.ok(Date.now() < end, 'the free-agent period did not end');
-    if (await message.count()) {
-      await message.first().locator('#YesSelect, #OKSelect').first().click().catch(() => {});
-    } else if (!skipped && await period.count()) {
-      await period.locator('#SkipRest').click().catch(() => {});
-      skipped = true;
+    if (Date.now() > end) {
+      await shot(page, 'period-stuck');
+      assert.fail('the free-agent period did not end');
     }
+    if (await message.count()) await message.first().locator('#OKSelect, #YesSelect').first().click().catch(() => {});
     await new Promise((resolve) => setTimeout(resolve, 250));
   }
   while (await message.count()) {
