@@ -84,6 +84,8 @@ constexpr Answer kAnswers[] = {
     {"does not appear to have enough players in the pool", core::kConfirmYes},
     {"Are you sure you want to quick draft", core::kConfirmYes},
     {"Suggestion: Sign", core::kConfirmYes},
+    // The league keeps its size (its growth has a walk of its own).
+    {"Would you like to expand the association at this time?", core::kConfirmNo},
 };
 
 

@@ -252,12 +252,40 @@ test('expansion: the offer, both dialogs, the draft killed and resumed, the repo
   }
 
   // Rosters final again: no second expansion is offered this year.
+  // What the home page shows next, its messages read and answered meanwhile.
+  async function until(locator, name) {
+    const end = Date.now() + WORK_MS;
+    while (!(await locator.count())) {
+      if (Date.now() > end) {
+        await shot(page, name + '-stuck');
+        assert.fail('the home page did not get to ' + name);
+      }
+      if (await message.count()) {
+        await shot(page, name + '-message');
+        await message.first().locator('#YesSelect, #OKSelect').first().click().catch(() => {});
+      }
+      await new Promise((resolve) => setTimeout(resolve, 250));
+    }
+  }
   await page.click('#MainMenu');
-  await status().locator('#ActionFinalize').waitFor();
+  await until(status().locator('#ActionFinalize'), 'finalize');
+  // The user's club lost men to the draft: the roster page fills it.
   await page.click('#ActionFinalize');
-  await status().locator('#ActionSpring').waitFor({timeout: WORK_MS});
+  await answer(page, /In order to finalize rosters .* must have at least/, '#OKSelect');
+  await page.locator('#auto_fill').waitFor();
+  await shot(page, 'refill-roster');
+  await page.click('#auto_fill');
+  await answer(page, /automatically sign players until the roster is filled/);
+  await until(page.locator('#mod_AutoRosters'), 'auto-rosters');
+  await page.click('#mod_AutoRosters');
+  await answer(page, /automatically rebuild all rosters and lineups/);
+  await page.click('#mod_Close');
+  await page.click('#MainMenu');
+  await until(status().locator('#ActionFinalize'), 'finalize-again');
+  await page.click('#ActionFinalize');
+  await until(status().locator('#ActionSpring'), 'spring');
   await page.click('#ActionSpring');
-  await status().filter({hasText: /Today is/}).waitFor({timeout: WORK_MS});
+  await until(status().filter({hasText: /Today is/}), 'season');
   const issue = page.locator('.cv-window', {has: page.locator('#in_this_issue')});
   await issue.waitFor().then(() => issue.locator('#OKSelect').click()).catch(() => {});
   await shot(page, 'season-begins');
