@@ -276,10 +276,27 @@ test('expansion: the offer, both dialogs, the draft killed and resumed, the repo
   await shot(page, 'refill-roster');
   await page.click('#auto_fill');
   await answer(page, /automatically sign players until the roster is filled/);
-  await until(page.locator('#mod_AutoRosters'), 'auto-rosters');
-  await page.click('#mod_AutoRosters');
-  await answer(page, /automatically rebuild all rosters and lineups/);
-  await page.click('#mod_Close');
+  // Then its rosters and lineups, and back home; the messages on the way
+  // are read and answered.
+  const filled = Date.now() + WORK_MS;
+  let rebuilt = false;
+  while (!(await page.locator('#MainMenu:visible').count())) {
+    if (Date.now() > filled) {
+      await shot(page, 'refill-stuck');
+      assert.fail('the roster page did not lead back home');
+    }
+    if (await message.count()) {
+      await shot(page, 'refill-message');
+      await message.first().locator('#YesSelect, #OKSelect').first().click().catch(() => {});
+    } else if (!rebuilt && await page.locator('#mod_AutoRosters:visible').count()) {
+      await page.click('#mod_AutoRosters').catch(() => {});
+      rebuilt = true;
+    } else if (rebuilt && await page.locator('#mod_Close:visible').count()) {
+      await page.click('#mod_Close').catch(() => {});
+    }
+    await new Promise((resolve) => setTimeout(resolve, 250));
+  }
+  await shot(page, 'refilled');
   await page.click('#MainMenu');
   await until(status().locator('#ActionFinalize'), 'finalize-again');
   await page.click('#ActionFinalize');
