@@ -227,11 +227,11 @@ test('expansion: the offer, both dialogs, the draft killed and resumed, the repo
   for (;;) {
     const next = await Promise.race([
       period.locator('#WeekCap').filter({hasText: /Week 1 of/}).waitFor({timeout: WORK_MS}).then(() => 'page'),
-      message.first().waitFor({timeout: WORK_MS}).then(() => 'message'),
+      message.last().waitFor({timeout: WORK_MS}).then(() => 'message'),
     ]);
     if (next === 'page') break;
-    await message.first().locator('#OKSelect, #YesSelect').first().click().catch(() => {});
-    await message.first().waitFor({state: 'detached'}).catch(() => {});
+    await message.last().locator('#OKSelect:visible, #YesSelect:visible').first().click().catch(() => {});
+    await message.last().waitFor({state: 'detached'}).catch(() => {});
   }
   await shot(page, 'post-expansion-period');
   await period.locator('#SkipRest').click();
@@ -243,11 +243,11 @@ test('expansion: the offer, both dialogs, the draft killed and resumed, the repo
       await shot(page, 'period-stuck');
       assert.fail('the free-agent period did not end');
     }
-    if (await message.count()) await message.first().locator('#OKSelect, #YesSelect').first().click().catch(() => {});
+    if (await message.count()) await message.last().locator('#OKSelect:visible, #YesSelect:visible').first().click().catch(() => {});
     await new Promise((resolve) => setTimeout(resolve, 250));
   }
   while (await message.count()) {
-    await message.first().locator('#YesSelect, #OKSelect').first().click().catch(() => {});
+    await message.last().locator('#YesSelect:visible, #OKSelect:visible').first().click().catch(() => {});
     await new Promise((resolve) => setTimeout(resolve, 250));
   }
 
@@ -262,7 +262,7 @@ test('expansion: the offer, both dialogs, the draft killed and resumed, the repo
       }
       if (await message.count()) {
         await shot(page, name + '-message');
-        await message.first().locator('#YesSelect, #OKSelect').first().click().catch(() => {});
+        await message.last().locator('#YesSelect:visible, #OKSelect:visible').first().click().catch(() => {});
       }
       await new Promise((resolve) => setTimeout(resolve, 250));
     }
@@ -287,7 +287,7 @@ test('expansion: the offer, both dialogs, the draft killed and resumed, the repo
     }
     if (await message.count()) {
       await shot(page, 'refill-message');
-      await message.first().locator('#YesSelect, #OKSelect').first().click().catch(() => {});
+      await message.last().locator('#YesSelect:visible, #OKSelect:visible').first().click().catch(() => {});
     } else if (!rebuilt && await page.locator('#mod_AutoRosters:visible').count()) {
       await page.click('#mod_AutoRosters').catch(() => {});
       rebuilt = true;
@@ -312,7 +312,7 @@ test('expansion: the offer, both dialogs, the draft killed and resumed, the repo
   await page.locator('#InsertMenu #SimSeason').waitFor();
   await page.click('#InsertMenu #SimSeason');
   await waitUntil(async () => {
-    if (await message.count()) await message.first().locator('#NoSelect, #OKSelect').first().click().catch(() => {});
+    if (await message.count()) await message.last().locator('#NoSelect:visible, #OKSelect:visible').first().click().catch(() => {});
     return sqlValue(file, 'SELECT COUNT(*) FROM Games WHERE Completed = 0 AND GameType = 0') === '0';
   }, 600000);
   await shot(page, 'season-played');
