@@ -304,15 +304,30 @@ test('expansion: the offer, both dialogs, the draft killed and resumed, the repo
   await page.click('#ActionSpring');
   await until(status().filter({hasText: /Today is/}), 'season');
   const issue = page.locator('.cv-window', {has: page.locator('#in_this_issue')});
-  await issue.waitFor().then(() => issue.locator('#OKSelect').click()).catch(() => {});
+  // Opening day's issue and messages closed, the schedule page, its season.
+  const sleep = () => new Promise((resolve) => setTimeout(resolve, 250));
+  const onward = async () => {
+    if (await issue.count()) await issue.last().locator('#OKSelect').click({timeout: 2000}).catch(() => {});
+    else if (await message.count()) {
+      await message.last().locator('#NoSelect:visible, #OKSelect:visible').first().click({timeout: 2000}).catch(() => {});
+    } else return false;
+    return true;
+  };
+  const toSchedule = Date.now() + WORK_MS;
+  while (!(await page.locator('#InsertMenu #SimSeason:visible').count())) {
+    if (Date.now() > toSchedule) {
+      await shot(page, 'schedule-stuck');
+      assert.fail('the schedule page was not reached');
+    }
+    if (!(await onward()) && await page.locator('#StatusDiv #ActionTodaysGames:visible').count()) {
+      await page.click('#StatusDiv #ActionTodaysGames', {timeout: 2000}).catch(() => {});
+    }
+    await sleep();
+  }
   await shot(page, 'season-begins');
-
-  // The season, day by day checked; every new club plays its whole schedule.
-  await page.click('#StatusDiv #ActionTodaysGames');
-  await page.locator('#InsertMenu #SimSeason').waitFor();
   await page.click('#InsertMenu #SimSeason');
   await waitUntil(async () => {
-    if (await message.count()) await message.last().locator('#NoSelect:visible, #OKSelect:visible').first().click().catch(() => {});
+    await onward();
     return sqlValue(file, 'SELECT COUNT(*) FROM Games WHERE Completed = 0 AND GameType = 0') === '0';
   }, 600000);
   await shot(page, 'season-played');
