@@ -14,6 +14,7 @@ import {after, before, test} from 'node:test';
 import {answerMessage as answer, homeFixture, launchBrowser, openAssociation, programArgs, screenshots, sql,
   sqlValue, startProgram, waitUntil, watchProblems} from './harness.mjs';
 import fs from 'node:fs/promises';
+import {acceptRunOptions} from './messages.mjs';
 import os from 'node:os';
 
 const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
@@ -25,8 +26,10 @@ let browser;
 let app;
 
 // Opens the association at state 3, whose home page tells the expansion
-// before it draws its panel.
+// before it draws its panel. Runs of days take their stop conditions as
+// they stand.
 async function openAtTheDraft(page) {
+  acceptRunOptions(page);
   await page.locator('#Welcome, #Opening').first().waitFor();
   if (!(await page.locator('#Welcome').count())) await page.click('#Opening');
   await page.locator('#Welcome').waitFor();
