@@ -14,7 +14,7 @@ import {after, before, test} from 'node:test';
 import {answerMessage as answer, homeFixture, launchBrowser, openAssociation, programArgs, screenshots, sql,
   sqlValue, startProgram, waitUntil, watchProblems} from './harness.mjs';
 import fs from 'node:fs/promises';
-import {acceptRunOptions} from './messages.mjs';
+import {acceptRunOptions, answerMessages} from './messages.mjs';
 import os from 'node:os';
 
 const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
@@ -328,11 +328,26 @@ test('expansion: the offer, both dialogs, the draft killed and resumed, the repo
     await sleep();
   }
   await shot(page, 'season-begins');
+  // The season's own questions and windows are answered as the user would.
+  const answers = answerMessages(page, {rules: [[/Would you like to stop the simulation/, 'No']], runOptions: true});
   await page.click('#InsertMenu #SimSeason');
-  await waitUntil(async () => {
-    await onward();
-    return sqlValue(file, 'SELECT COUNT(*) FROM Games WHERE Completed = 0 AND GameType = 0') === '0';
-  }, 600000);
+  let played = -1;
+  let still = Date.now();
+  while (sqlValue(file, 'SELECT COUNT(*) FROM Games WHERE Completed = 0 AND GameType = 0') !== '0') {
+    const now = Number(sqlValue(file, 'SELECT COUNT(*) FROM Games WHERE Completed <> 0'));
+    if (now !== played) {
+      played = now;
+      still = Date.now();
+    } else if (Date.now() - still > WORK_MS) {
+      await shot(page, 'season-stuck');
+      assert.fail('the season stopped after ' + played + ' games');
+    } else if (!(await page.locator('#StopSim:visible').count()) && !(await message.count())) {
+      // A run that ended (a user's game, an event of the day) goes on.
+      await page.click('#InsertMenu #SimSeason', {timeout: 2000}).catch(() => {});
+    }
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+  }
+  await answers.stop();
   await shot(page, 'season-played');
   const games = Number(sqlValue(file, 'SELECT NumGames FROM World'));
   for (const [id, played] of sql(file, `SELECT t.TeamID, (SELECT COUNT(*) FROM Games g WHERE g.GameType = 0 AND
