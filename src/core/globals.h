@@ -46,12 +46,9 @@ class IRecordNavigate;
 namespace modGlobals {
 
 // A team chosen for a pending expansion: its nickname and home region.
-// A region of the team's own (region -1) brings its name and its money.
 struct ExpansionTeamChoice {
     std::string nickname;
     std::int32_t regionID = 0;
-    std::string customRegionName;
-    double customFinances = 0;
 };
 
 struct Globals {

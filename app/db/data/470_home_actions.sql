@@ -21,16 +21,6 @@ CREATE TABLE ExpansionYears (
     ExpansionYear LONG
 );
 
--- ExpansionParams: the layout of the last expansion, one row a club of the
--- new structure: its league (1 or 2), its division within the league (1 to
--- 3) and its slot in the division, from 1.
-CREATE TABLE ExpansionParams (
-    TeamID LONG,
-    LeagueID LONG,
-    DivisionID LONG,
-    Sequence LONG
-);
-
 -- AvgMajorLeagueSplits: the league-average rating lines of the players on
 -- major-league rosters, per 600 plate appearances like the split lines they
 -- come from: the batting line (Type 1) first, then the pitching line

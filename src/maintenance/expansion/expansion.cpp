@@ -53,6 +53,7 @@ constexpr std::int32_t kFirstRecalcDay = 10;
 constexpr std::int32_t kLastRecalcDay = 40;
 // A custom region's climate: mild.
 constexpr std::int32_t kCustomRegionClimate = 2;
+constexpr std::int32_t kDefaultRotationSize = 5;
 // Draws of a free region or nickname before any will do: a league that has
 // used up every region or name still expands.
 constexpr int kFreeDraws = 2000;
@@ -66,12 +67,23 @@ bool nicknameInUse(const std::string& name) {
 
 // The region row of a custom region: its name and, as base points, the
 // money chosen for it.
-std::int32_t addCustomRegion(const modGlobals::ExpansionTeamChoice& choice) {
+std::int32_t addCustomRegion(const CustomRegion& custom) {
     const double mult = modGlobals::g().pointsMultiplier;
-    const double points = mult > 0 ? choice.customFinances / mult : choice.customFinances;
+    const double points = mult > 0 ? custom.finances / mult : custom.finances;
     db().Execute("INSERT INTO Regions (RegionDesc, FranchisePoints, ClimatesID, Mult) VALUES (?, ?, ?, ?)",
-                 {choice.customRegionName, points, kCustomRegionClimate, Variant(corvane::Null)});
+                 {custom.name, points, kCustomRegionClimate, Variant(corvane::Null)});
     return whole(scalar("SELECT MAX(RegionsID) FROM Regions"));
+}
+
+// The association's rotation size, as its clubs were made with it; an older
+// file without one takes the size its clubs have most.
+std::int32_t associationRotationSize() {
+    const std::int32_t size = world().getLong(core::winRotationSize);
+    if (size > 0) return size;
+    const std::int32_t common = whole(scalar(
+        "SELECT RotationType FROM Team WHERE RotationType > 0 GROUP BY RotationType ORDER BY COUNT(*) DESC, "
+        "RotationType DESC LIMIT 1"));
+    return common > 0 ? common : kDefaultRotationSize;
 }
 
 }  // namespace
@@ -82,6 +94,22 @@ modGlobals::ExpansionTeamChoice& expansionChoice(std::int32_t i) {
     if (choices.size() <= index) choices.resize(index + 1);
     return choices[index];
 }
+
+namespace {
+std::vector<CustomRegion>& customRegions() {
+    static std::vector<CustomRegion> regions;
+    return regions;
+}
+}  // namespace
+
+CustomRegion& customRegion(std::int32_t i) {
+    auto& regions = customRegions();
+    const auto index = static_cast<std::size_t>(std::max(i, 0));
+    if (regions.size() <= index) regions.resize(index + 1);
+    return regions[index];
+}
+
+void clearCustomRegions() { customRegions().clear(); }
 
 
 void CExpansion::init(std::int32_t lConfig, std::int32_t lNumTeamsInNewConfig, bool /*bUseExpansionParamsTable*/) {
@@ -125,7 +153,7 @@ void CExpansion::createExpansionTeams(std::int32_t count) {
         // 1. A chosen region is taken as it is; a drawn one must be free.
         std::int32_t region = choice.regionID;
         if (region == creation::CLeagueGenerator::kCustomRegion) {
-            region = addCustomRegion(choice);
+            region = addCustomRegion(customRegion(i));
         } else if (region == 0) {
             for (int draw = 0; draw < kFreeDraws; ++draw) {
                 region = equalPoints ? modGlobals::getRandomRegionID() : pickRegionByMultiplier();
@@ -137,7 +165,7 @@ void CExpansion::createExpansionTeams(std::int32_t count) {
         if (equalPoints) {
             points = currency(real(scalar("SELECT AVG(FranchisePoints) FROM Team")));
         } else if (choice.regionID == creation::CLeagueGenerator::kCustomRegion && world().getBool(core::winFinances)) {
-            points = choice.customFinances;
+            points = customRegion(i).finances;
         } else {
             points = regionFranchisePoints(region);
         }
@@ -153,16 +181,19 @@ void CExpansion::createExpansionTeams(std::int32_t count) {
         const std::int32_t scout = generator.createScout();
         const std::int32_t stadium = modGlobals::createStadium(nickname);
         const std::int32_t recalc = core::randomSource().randomInt(kFirstRecalcDay, kLastRecalcDay);
+        // The club's staff is built from its rotation size: without one it
+        // has no starter at all.
+        const std::int32_t rotation = associationRotationSize();
         db().Execute(
-            "INSERT INTO Team (TeamID, ScoutID, RegionID, HumanOwned, CurrentPitchingRotationTurn, "
+            "INSERT INTO Team (TeamID, ScoutID, RegionID, HumanOwned, RotationType, CurrentPitchingRotationTurn, "
             "CurrentPitchingRotationTurnMinors, ApprovalRating, mgr_autoRosterMoves, mgr_autoShuffleMinors, "
             "mgr_autoRest, mgr_autoShuffle, mgr_autoInjury, mgr_autoPinchHit, mgr_autoPinchRun, mgr_autoHook, "
             "mgr_autoSteal, mgr_autoDisable, mgr_autoHitAndRun, mgr_autoSacrafice, mgr_DefensiveSubs, mgr_autoIBB, "
             "mgr_AutoPitchAround, mgr_AutoIFIn, mgr_AutoPitchOut, FranchisePoints, AdjustedFranchisePoints, TeamName, "
             "NickName, GMState, DaysTillStateReCalc, HomeStadium, DivisionID, LeagueID, DivisionSequence) VALUES (?, "
-            "?, ?, False, 1, 1, 100, True, 5, 4, 3, 2, 3, 3, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, ?, 0, ?, ?, 1, ?, ?, 0, 0, "
+            "?, ?, False, ?, 1, 1, 100, True, 5, 4, 3, 2, 3, 3, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, ?, 0, ?, ?, 1, ?, ?, 0, 0, "
             "0)",
-            {teamID, scout, region, points, modGlobals::getRegionName(region), nickname, recalc, stadium});
+            {teamID, scout, region, rotation, points, modGlobals::getRegionName(region), nickname, recalc, stadium});
         // 5.
         modGlobals::postExpansionTeams(teamID);
         core::killPoint("expansion team added");

@@ -34,4 +34,14 @@ private:
 // grows to hold it.
 modGlobals::ExpansionTeamChoice& expansionChoice(std::int32_t i);
 
+// The region of its own that expansion team i (from 1) brings when its
+// choice's region is the custom one: its name and its money.
+struct CustomRegion {
+    std::string name;
+    double finances = 0;
+};
+CustomRegion& customRegion(std::int32_t i);
+// Forgets every custom region, as the options dialog does when it loads.
+void clearCustomRegions();
+
 }  // namespace corvane::maintenance

@@ -39,7 +39,7 @@ TEST_F(ExpansionKillTest, AKillInsideTheExpansionLeavesTheLastCommittedAssociati
     if (child == 0) {
         // The dialog's write: the layout, then the engine.
         if (!modGlobals::openAssociation(file, false, 0, false)) ::_exit(2);
-        for (int i = 1; i <= 4; ++i) expansionChoice(i) = {"Club" + std::to_string(i), 40 + i, "", 0};
+        for (int i = 1; i <= 4; ++i) expansionChoice(i) = {"Club" + std::to_string(i), 40 + i};
         auto& db = *modGlobals::g().assocDb;
         dao::Transaction write(db);
         db.Execute("DELETE FROM ExpansionParams");

@@ -19,6 +19,7 @@ namespace {
 
 using corvane::Variant;
 using corvane::maintenance::CExpansion;
+using corvane::maintenance::customRegion;
 using corvane::maintenance::expansionChoice;
 using namespace corvane::creation;
 
@@ -38,6 +39,7 @@ protected:
         c.divisionNames[0][0] = "East";
         buildAssociation(c);
         modGlobals::g().expansionTeamChoices.clear();
+        corvane::maintenance::clearCustomRegions();
     }
     // Every club of the old structure where it stood, slot by slot; the new
     // clubs 17 to 20 fill league 2's divisions' fifth slots and league 1's.
@@ -70,10 +72,11 @@ protected:
 
 TEST_F(ExpansionTest, NewClubsJoinTheRealignedLeaguesWithTheirOwnRowsAndASchedule) {
     build();
-    expansionChoice(1) = {"Mariners", 12, "", 0};
-    expansionChoice(2) = {"", 0, "", 0};  // drawn region and nickname
-    expansionChoice(3) = {"Islanders", CLeagueGenerator::kCustomRegion, "Catalina Island", 900000};
-    expansionChoice(4) = {"Pilots", 12, "", 0};  // a chosen region may be shared
+    expansionChoice(1) = {"Mariners", 12};
+    expansionChoice(2) = {"", 0};  // drawn region and nickname
+    expansionChoice(3) = {"Islanders", CLeagueGenerator::kCustomRegion};
+    customRegion(3) = {"Catalina Island", 900000};
+    expansionChoice(4) = {"Pilots", 12};  // a chosen region may be shared
     expand();
 
     EXPECT_EQ(count("SELECT COUNT(*) FROM Team"), 20);
@@ -96,6 +99,11 @@ TEST_F(ExpansionTest, NewClubsJoinTheRealignedLeaguesWithTheirOwnRowsAndASchedul
     EXPECT_GT(drawn, 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Team WHERE RegionID = ?", {drawn}), 1);
     EXPECT_EQ(count("SELECT COUNT(DISTINCT NickName) FROM Team"), 20);
+    // The new clubs' rotation is the association's: their staff is built with starters.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Team WHERE TeamID > 16 AND RotationType = ?",
+                    {count("SELECT DefaultRotationSize FROM World")}),
+              4);
+    EXPECT_GT(count("SELECT DefaultRotationSize FROM World"), 0);
 
     // Realigned: league names and DH kept, divisions named by their number.
     EXPECT_EQ(scalar("SELECT LeagueName FROM League WHERE LeagueID = 1").toText(), "Harbor League");
@@ -134,7 +142,7 @@ TEST_F(ExpansionTest, MoneyOfANewClubFollowsFinancesAndEqualPoints) {
     for (const Case c : {Case{false, 0}, Case{true, 5000000}, Case{true, 0}}) {
         SCOPED_TRACE(std::to_string(c.finances) + " " + std::to_string(c.equal));
         build(c.finances, c.equal);
-        for (int i = 1; i <= 4; ++i) expansionChoice(i) = {"New" + std::to_string(i), 20 + i, "", 0};
+        for (int i = 1; i <= 4; ++i) expansionChoice(i) = {"New" + std::to_string(i), 20 + i};
         const double average = scalar("SELECT AVG(FranchisePoints) FROM Team").toDouble();
         const double first = c.finances && c.equal == 0 ? CExpansion::regionFranchisePoints(21) : 0;
         expand();

@@ -71,7 +71,7 @@ void frmExpansionTeamSelect::init(std::int32_t expansionTeam) {
     const auto& choice = maintenance::expansionChoice(team_);
     region_ = choice.regionID;
     regionText_.clear();
-    if (region_ == -1) regionText_ = choice.customRegionName;
+    if (region_ == -1) regionText_ = maintenance::customRegion(team_).name;
     else if (region_ != 0) regionText_ = modGlobals::getRegionText(region_, false);
     lastText_ = choice.nickname.empty() ? proposedNickname(team_) : choice.nickname;
     edited_ = false;
@@ -86,8 +86,9 @@ void frmExpansionTeamSelect::load() {
         auto& choice = maintenance::expansionChoice(team_);
         choice.regionID = region;
         if (region == -1) {
-            choice.customRegionName = corvane::trimWhitespace(text);
-            choice.customFinances = modGlobals::leadingNumber(corvane::trimWhitespace(points));
+            auto& custom = maintenance::customRegion(team_);
+            custom.name = corvane::trimWhitespace(text);
+            custom.finances = modGlobals::leadingNumber(corvane::trimWhitespace(points));
         }
         regionText_ = text;
         setText("lblRegion", text);
@@ -159,6 +160,7 @@ void frmExpansionOptions::load() {
     // 1.
     modGlobals::g().expansionTeamChoices.clear();
     modGlobals::clearExpansionTeamChoices();
+    maintenance::clearCustomRegions();
     modUI::dimMainWindow(true, 2);
     selecting_ = true;
     // 2.
@@ -296,7 +298,7 @@ void frmExpansionOptions::fillList(const dom::NodePtr& list) {
     for (std::int32_t i = 1; i <= expansionCount(); ++i) {
         const auto& choice = maintenance::expansionChoice(i);
         std::string text = proposedNickname(i);
-        if (choice.regionID == -1) text = choice.customRegionName;
+        if (choice.regionID == -1) text = maintenance::customRegion(i).name;
         else if (choice.regionID != 0) text = modGlobals::getRegionText(choice.regionID, true);
         options += "<option value=\"" + std::to_string(m + i) + "\">" + modHTML::escapeHtml(text) + "</option>";
     }
@@ -416,7 +418,6 @@ void frmExpansionOptions::continueExpansion() {
 
 void frmExpansionOptions::writeExpansionParams() {
     auto& db = modGlobals::assocDatabase();
-    db.Execute("CREATE TABLE IF NOT EXISTS ExpansionParams (TeamID LONG, LeagueID LONG, DivisionID LONG, Sequence LONG)");
     db.Execute("DELETE FROM ExpansionParams");
     std::int32_t added[3][4] = {};
     forEachListInOrder([&](int l, int d, int k) {

@@ -79,8 +79,8 @@ TEST_F(ExpansionOptionsTest, ContinueRefusesMissingDetailsAndThenWritesTheExpans
     dialog.inSameWrite = [&] { ++callerWrites; };
     dialog.prepare();
     dialog.chooseConfiguration(ac_20Teams_2Leagues_2Div_5PerDiv);
-    expansionChoice(1) = {"Mariners", 12, "", 0};
-    expansionChoice(2) = {"Pilots", 0, "", 0};  // no region
+    expansionChoice(1) = {"Mariners", 12};
+    expansionChoice(2) = {"Pilots", 0};  // no region
     dialog.continueExpansion();
     ASSERT_FALSE(common_->shown().empty());
     EXPECT_NE(common_->shown().back().prompt.find("Expansion teams must be assigned a region and nickname"),
@@ -88,7 +88,7 @@ TEST_F(ExpansionOptionsTest, ContinueRefusesMissingDetailsAndThenWritesTheExpans
     EXPECT_EQ(count("SELECT COUNT(*) FROM Team"), 16);
     EXPECT_EQ(count("SELECT COUNT(*) FROM ExpansionParams"), 0);
 
-    for (int i = 2; i <= 4; ++i) expansionChoice(i) = {"Club" + std::to_string(i), 30 + i, "", 0};
+    for (int i = 2; i <= 4; ++i) expansionChoice(i) = {"Club" + std::to_string(i), 30 + i};
     common_->scriptAnswer(corvane::core::kConfirmNo);
     dialog.continueExpansion();
     EXPECT_EQ(count("SELECT COUNT(*) FROM Team"), 16);

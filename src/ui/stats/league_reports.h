@@ -80,11 +80,9 @@ protected:
 };
 
 // "Expansion Draft Results": the picks of this year's expansion draft.
-class CExpDraftRepView : public CReportGridPage, public records::IReportView {
+class CExpDraftRepView : public CReportGridPage {
 public:
     std::string Caption() override { return "Expansion Draft Results"; }
-    void showReport(std::int32_t teamID) override { CReportGridPage::showReport(teamID); }
-    void releaseDocument() override { CReportGridPage::releaseDocument(); }
 
 protected:
     std::string title() override;
