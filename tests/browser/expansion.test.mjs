@@ -72,6 +72,11 @@ test('expansion: the offer, both dialogs, the draft killed and resumed, the repo
   let problems = watchProblems(page);
   await page.goto(app.url);
   await openAssociation(page, 'Grow.kva');
+  // Before the season the home page shows the club's ratings changes first.
+  const changes = () => page.locator('.cv-window', {has: page.locator('#DivBodyBatter')});
+  await changes().waitFor();
+  await changes().locator('#OKSelect').click();
+  await changes().waitFor({state: 'detached'});
   const status = () => page.locator('#StatusDiv');
   await status().locator('#ActionFinalize').waitFor();
   const teamsBefore = Number(sqlValue(file, 'SELECT COUNT(*) FROM Team'));
@@ -263,6 +268,7 @@ test('expansion: the offer, both dialogs, the draft killed and resumed, the repo
         await shot(page, name + '-stuck');
         assert.fail('the home page did not get to ' + name);
       }
+      if (await changes().count()) await changes().last().locator('#OKSelect').click().catch(() => {});
       if (await message.count()) {
         await shot(page, name + '-message');
         await message.last().locator('#YesSelect:visible, #OKSelect:visible').first().click().catch(() => {});
@@ -270,6 +276,9 @@ test('expansion: the offer, both dialogs, the draft killed and resumed, the repo
       await new Promise((resolve) => setTimeout(resolve, 250));
     }
   }
+  // The club's ratings changes, shown once the period has led to the new season's rosters.
+  await changes().waitFor({timeout: 5000}).then(() => changes().locator('#OKSelect').click()).catch(() => {});
+  await shot(page, 'period-over');
   await page.click('#MainMenu');
   await until(status().locator('#ActionFinalize'), 'finalize');
   // The user's club lost men to the draft: the roster page fills it.
@@ -333,6 +342,44 @@ test('expansion: the offer, both dialogs, the draft killed and resumed, the repo
   for (const [id, scheduled] of sql(file, `SELECT t.TeamID, (SELECT COUNT(*) FROM Games g WHERE g.GameType = 0 AND
     (g.HomeTeamID = t.TeamID OR g.VisTeamID = t.TeamID)) FROM Team t WHERE t.TeamID IN (${newClubs})`)) {
     assert.ok(Math.abs(Number(scheduled) - games) <= 1, `new club ${id} has ${scheduled} of ${games} games`);
+  }
+  // Every new club has its starters: the schedule names one for its game.
+  for (const [id, starters] of sql(file, `SELECT t.TeamID, (SELECT COUNT(*) FROM PitchingStaffRoles r WHERE
+    r.TeamID = t.TeamID AND r.Role = 1 AND r.PlayLevel = 2) FROM Team t WHERE t.TeamID IN (${newClubs})`)) {
+    assert.ok(Number(starters) >= 4, `new club ${id} has ${starters} starters`);
+  }
+  const comets = sqlValue(file, "SELECT TeamName FROM Team WHERE NickName = 'Comets'");
+  const cometsGame = page.locator('#TodaysGames table.schedGame', {hasText: comets});
+  if (await cometsGame.count()) {
+    assert.doesNotMatch(await cometsGame.first().innerText(), /TBD|^\s*$/);
+  }
+
+  // The first days of the season: two weeks played, the program alive,
+  // every new club on the field.
+  const exited = app.exited.then(() => true);
+  const alive = () => Promise.race([exited, new Promise((r) => setTimeout(() => r(false), 10))]).then((x) => !x);
+  const newGames = `FROM Games WHERE GameType = 0 AND (HomeTeamID IN (${newClubs}) OR VisTeamID IN (${newClubs}))`;
+  for (let week = 1; week <= 2; ++week) {
+    const before = Number(sqlValue(file, `SELECT COUNT(*) ${newGames} AND Completed <> 0`));
+    await page.click('#InsertMenu #SimWeek');
+    const ends = Date.now() + WORK_MS;
+    for (;;) {
+      assert.ok(await alive(), `the program ended in week ${week}:\n${app.output().slice(-2000)}`);
+      if (Date.now() > ends) {
+        await shot(page, `week-${week}-stuck`);
+        assert.fail(`week ${week} did not end`);
+      }
+      if (!(await onward()) && !(await page.locator('#StopSim:visible').count()) &&
+          await page.locator('#InsertMenu #SimWeek:visible').count() &&
+          Number(sqlValue(file, `SELECT COUNT(*) ${newGames} AND Completed <> 0`)) > before) break;
+      await sleep();
+    }
+    await shot(page, `week-${week}`);
+  }
+  assert.ok(await alive(), 'the program is still running');
+  for (const [id, played] of sql(file, `SELECT t.TeamID, (SELECT COUNT(*) FROM Games g WHERE g.GameType = 0 AND
+    g.Completed <> 0 AND (g.HomeTeamID = t.TeamID OR g.VisTeamID = t.TeamID)) FROM Team t WHERE t.TeamID IN (${newClubs})`)) {
+    assert.ok(Number(played) >= 5, `new club ${id} played ${played} games in two weeks`);
   }
   assert.doesNotMatch(app.output(), /invalid roster/);
   assert.deepEqual(problems.filter((p) => !/ERR_|net::|fetch|\/event/.test(p)), []);
