@@ -1,4 +1,4 @@
-// A league of 16 clubs grown by two through the expansion dialog's own
+// A league of 18 clubs grown by two through the expansion dialog's own
 // commands (one club in a region of its own), then the program's unattended
 // play from the expansion draft through the whole season that follows: the
 // run ends on its own, every club's roster is valid at every day's end, and
@@ -37,7 +37,7 @@ TEST(ExpansionSeason, TwoNewClubsPlayTheWholeNextSeasonUnattended) {
     dao::testing::TempDir home;
     const std::string folder = home.file("home");
     ASSERT_TRUE(startHeadlessProgram(CORVANE_TEST_APP_DIR, folder, 5));
-    buildSeasonAssociation(kYear, 5, std::nullopt, creation::ac_16Teams_2Leagues_2Div_4PerDiv, kGames);
+    buildSeasonAssociation(kYear, 5, std::nullopt, creation::ac_18Teams_2Leagues_1Div, kGames);
     dealPoolToTeams();
     auto& db = *modGlobals::g().assocDb;
     // At the roster finalizing, a season behind it: where the expansion is offered.
@@ -54,7 +54,11 @@ TEST(ExpansionSeason, TwoNewClubsPlayTheWholeNextSeasonUnattended) {
         modGlobals::worldInfo().setAssociationState(3, nullptr);
     };
     dialog.prepare();
-    dialog.chooseConfiguration(creation::ac_18Teams_2Leagues_1Div);
+    // The smallest structure offered: two clubs more.
+    const auto offered = dialog.document()->getElementById("cmbConfiguration")->options();
+    ASSERT_GT(offered.length(), 0u);
+    ASSERT_EQ(modGlobals::countTeamsInConfiguration(offered.item(0)->attributeLong("value")), 20);
+    dialog.chooseConfiguration(offered.item(0)->attributeLong("value"));
     maintenance::expansionChoice(1) = {"Comets", creation::CLeagueGenerator::kCustomRegion};
     maintenance::customRegion(1) = {"Harbor Point", 0};
     const auto free = static_cast<std::int32_t>(
@@ -63,7 +67,7 @@ TEST(ExpansionSeason, TwoNewClubsPlayTheWholeNextSeasonUnattended) {
     common->scriptAnswer(core::kConfirmYes);
     dialog.continueExpansion();
     ASSERT_FALSE(dialog.Cancelled());
-    ASSERT_EQ(one(db, "SELECT COUNT(*) FROM Team"), 18);
+    ASSERT_EQ(one(db, "SELECT COUNT(*) FROM Team"), 20);
     ASSERT_EQ(one(db, "SELECT State FROM World"), 3);
     modGlobals::closeAssociation();
 
@@ -87,15 +91,15 @@ TEST(ExpansionSeason, TwoNewClubsPlayTheWholeNextSeasonUnattended) {
 
     auto file = dao::openDatabase(run.associationFile());
     EXPECT_EQ(integrityCheck(*file), "ok");
-    EXPECT_EQ(one(*file, "SELECT COUNT(*) FROM Team"), 18);
+    EXPECT_EQ(one(*file, "SELECT COUNT(*) FROM Team"), 20);
     // Each new club has its starters and played its whole season.
-    const std::string newClubs = "SELECT TeamID FROM Team WHERE TeamID > 16";
+    const std::string newClubs = "SELECT TeamID FROM Team WHERE TeamID > 18";
     EXPECT_EQ(one(*file, "SELECT COUNT(DISTINCT TeamID) FROM PitchingStaffRoles WHERE Role = 1 AND PlayLevel = 2 AND "
                          "TeamID IN (" + newClubs + ")"),
               2);
     EXPECT_EQ(one(*file, "SELECT COUNT(*) FROM Games WHERE GameType = 0 AND Completed = False"), 0);
     for (const std::string& failure : seasonResultsFailures(*file, kGames)) ADD_FAILURE() << failure;
-    EXPECT_EQ(one(*file, "SELECT COUNT(*) FROM Team WHERE TeamID > 16 AND Wins + Losses = " + std::to_string(kGames)),
+    EXPECT_EQ(one(*file, "SELECT COUNT(*) FROM Team WHERE TeamID > 18 AND Wins + Losses = " + std::to_string(kGames)),
               2);
     file->Close();
 }
