@@ -7,9 +7,14 @@
 // every notice with OK and every question as a user would, and the test
 // fails at once on any message, question or window shown while a write of
 // the association is open (nobody could answer it: every click waits for
-// the write's end).
+// the write's end). One more season starts at the roster finalizing of a
+// league of 18 clubs: the user grows it to 20 through the expansion dialogs
+// (one new club in a region of its own), protects his roster, sees the
+// expansion draft's report, makes an offer in the post-expansion period and
+// plays the short season after it through.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdint>
@@ -35,6 +40,7 @@
 #include "core/world_info.h"
 #include "core/write_scope.h"
 #include "creation/build_sequence.h"
+#include "creation/league_structure.h"
 #include "headless_season.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/dao_test_support.h"
@@ -84,6 +90,11 @@ constexpr Answer kAnswers[] = {
     {"does not appear to have enough players in the pool", core::kConfirmYes},
     {"Are you sure you want to quick draft", core::kConfirmYes},
     {"Suggestion: Sign", core::kConfirmYes},
+    // The league keeps its size, unless the user grows it (below): then he
+    // goes on with his layout and his protected roster.
+    {"Would you like to expand the association at this time?", core::kConfirmNo},
+    {"Are you sure you want to continue with these settings?", core::kConfirmYes},
+    {"Are you sure you have assigned all players you'd like to protect", core::kConfirmYes},
 };
 
 
@@ -104,6 +115,8 @@ public:
             known = true;
             break;
         }
+        // A user who grows his league says so when it is offered.
+        if (expand && prompt.find("Would you like to expand") != std::string::npos) answer = core::kConfirmYes;
         // The first question whether to stop the run is answered Yes.
         if (prompt.find("Would you like to stop the simulation") != std::string::npos && !stopAsked_) {
             stopAsked_ = true;
@@ -134,6 +147,8 @@ public:
         static int n = 0;
         return n;
     }
+
+    bool expand = false;
 
     const std::vector<Exchange>& heard() const { return heard_; }
     std::size_t count(const std::string& piece) const {
@@ -196,6 +211,13 @@ public:
     int picks() const { return picks_; }
     int repeated() const { return repeated_; }
     int ratingsChanges() const { return ratingsChanges_; }
+    int draftReports() const { return draftReports_; }
+    // The nicknames of the new clubs an expansion adds, in order; the first
+    // brings a region of its own.
+    void growTo(std::int32_t clubs, std::vector<std::string> nicknames) {
+        clubs_ = clubs;
+        nicknames_ = std::move(nicknames);
+    }
 
 private:
     static constexpr auto kLook = std::chrono::milliseconds(300);
@@ -239,6 +261,10 @@ private:
             return escape(w);
         }
         if (w.getElementById("cmbAssociation")) return load(w);
+        if (w.getElementById("cmbConfiguration")) return expansionOptions(w);
+        if (w.getElementById("txtNickName")) return clubDetails(w);
+        if (w.getElementById("RegionList")) return chooseRegion(w);
+        if (w.getElementById("txtName")) return newRegion(w);
         if (w.getElementById("FrontCaption")) return pick(w);
         if (w.getElementById("NextWeek")) return week(w);
         if (w.getElementById("OKOffer")) return offer(w);
@@ -250,9 +276,10 @@ private:
         // The season end's retirements, Hall of Fame and records pop-ups.
         for (const char* list : {"RetirementsDetail", "HOFDetail", "RecordsDetail"})
             if (w.getElementById(list)) return click(w, "OKSelect");
-        // The club's ratings changes, before the season after the first.
+        // The club's ratings changes, before the season after the first; the
+        // expansion draft's picks.
         if (w.getElementById("ReportData")) {
-            ++ratingsChanges_;
+            ++(w.body()->innerText().find("Expansion Draft") != std::string::npos ? draftReports_ : ratingsChanges_);
             return click(w, "OKSelect");
         }
         if (w.id() != unknown_) {
@@ -284,6 +311,73 @@ private:
         if (!controls || !shown(controls) || Clock::now() - acted_ < kLook) return;
         click(*doc, "NoPause");
     }
+
+    web::InboundMessage withValue(const dom::Document& w, const char* clicked, const char* control,
+                                  const std::string& value) {
+        web::InboundMessage m = clickOn(w, w.getElementById(clicked));
+        m.event.values.emplace_back(w.getElementById(control)->nid(), value);
+        return m;
+    }
+
+    // The larger structure, then each new club's details, then Continue.
+    void expansionOptions(const dom::Document& w) {
+        auto combo = w.getElementById("cmbConfiguration");
+        if (optionsIn_ != w.id()) {
+            const auto options = combo->options();
+            if (options.length() == 0) return;  // not loaded yet
+            optionsIn_ = w.id();
+            std::string offered;
+            for (std::size_t i = 0; i < options.length(); ++i) {
+                offered += " / " + options.item(i)->innerText();
+                if (modGlobals::countTeamsInConfiguration(options.item(i)->attributeLong("value")) != clubs_) continue;
+                web::InboundMessage m = clickOn(w, combo);
+                m.event.type = "change";
+                m.event.values.emplace_back(combo->nid(), std::to_string(i));
+                return post(m);
+            }
+            ADD_FAILURE() << "the expansion options offer no structure of " << clubs_ << " clubs (of "
+                          << countOf("SELECT COUNT(*) FROM Team") << ", World.NumTeams "
+                          << countOf("SELECT NumTeams FROM World") << "):" << offered;
+            return click(w, "cmdCancel");
+        }
+        // A list that still shows a new club without its details.
+        for (const auto& list : w.getElementsByTagName("select")) {
+            if (list->id().rfind("cboTeamDiv", 0) != 0 || !shown(list)) continue;
+            const int index = list->selectedIndex();
+            if (index < 0 || list->options().item(static_cast<std::size_t>(index))->innerText().find(
+                                 "[ Expansion Team ") == std::string::npos) {
+                continue;
+            }
+            click(w, list);
+            return click(w, "cmdExpDetails");
+        }
+        click(w, "cmdContinue");
+    }
+
+    // The region first; back from the chooser, the nickname and OK.
+    void clubDetails(const dom::Document& w) {
+        if (first(detailsIn_, w)) return click(w, "lblRegion");
+        const std::size_t club = std::min(detailed_, nicknames_.size() - 1);
+        ++detailed_;
+        post(withValue(w, "cmdOK", "txtNickName", nicknames_[club]));
+    }
+
+    // A region of its own for the first new club, a free one for the others.
+    void chooseRegion(const dom::Document& w) {
+        if (detailed_ == 0) return click(w, "NewRegion");
+        auto box = w.getElementById("RegionList");
+        for (const auto& span : box->getElementsByTagName("span")) {
+            if (span->attribute("RegionLink") != "1") continue;
+            if (countOf("SELECT COUNT(*) FROM Team WHERE RegionID = " + span->attribute("RegionID")) > 0) continue;
+            if (std::find(regions_.begin(), regions_.end(), span->attribute("RegionID")) != regions_.end()) continue;
+            regions_.push_back(span->attribute("RegionID"));
+            return click(w, span);
+        }
+        ADD_FAILURE() << "the region chooser lists no free region";
+        click(w, "CancelSelect");
+    }
+
+    void newRegion(const dom::Document& w) { post(withValue(w, "cmdOK", "txtName", "Harbor Point")); }
 
     // True the first time the window is seen by this step.
     static bool first(std::string& seen, const dom::Document& w) {
@@ -338,7 +432,11 @@ private:
 
     std::string file_;
     std::string topId_, unknown_, lastClick_;
-    std::string contractIn_, signedIn_, suggestedIn_, weekIn_, sheetIn_;
+    std::string contractIn_, signedIn_, suggestedIn_, weekIn_, sheetIn_, optionsIn_, detailsIn_;
+    std::vector<std::string> nicknames_ = {"Harbor Comets"}, regions_;
+    std::int32_t clubs_ = 0;
+    std::size_t detailed_ = 0;
+    int draftReports_ = 0;
     Clock::time_point since_{}, acted_{};
     bool offered_ = false;
     int picks_ = 0, weeks_ = 0, repeated_ = 0, ratingsChanges_ = 0;
@@ -406,7 +504,12 @@ struct Season {
     std::int32_t configuration;
     bool closer;
     bool sandbox;
+    // The clubs the league grows to at its roster finalizing, a season
+    // behind it, before a short season; 0: no expansion.
+    std::int32_t expandTo = 0;
 };
+
+constexpr std::int32_t kExpansionSeasonGames = 20;
 
 void PrintTo(const Season& s, std::ostream* os) { *os << s.name; }
 
@@ -477,6 +580,10 @@ protected:
         choices.dhChoice = realDesignatedHitterChoice(s.year);
         choices.closer = s.closer;
         choices.sandbox = s.sandbox;
+        if (s.expandTo != 0) {
+            choices.numGames = kExpansionSeasonGames;
+            choices.customSchedule = true;
+        }
         const std::string file = creation::buildAssociation(choices);
         if (s.sandbox) {
             // A sandbox starts without players: its pool and its draft come
@@ -495,7 +602,9 @@ protected:
         db.BeginTrans();
         db.Execute("UPDATE Team SET HumanOwned = (TeamID = 1), mgr_autoInjury = CASE WHEN TeamID = 1 THEN 1 ELSE "
                  "mgr_autoInjury END");
-        db.Execute("UPDATE World SET State = 6, SpringTraining = True");
+        // Rosters are finalized, and an expansion offered, once a season is behind the association.
+        db.Execute(s.expandTo != 0 ? "UPDATE World SET State = 7, YearsPlayed = 1"
+                                   : "UPDATE World SET State = 6, SpringTraining = True");
         // The user follows the minor leaguers of the other clubs on his short list.
         db.Execute("INSERT INTO ShortList (PlayerID, TeamID) SELECT TeamPlayer.PlayerID, 1 FROM TeamPlayer INNER JOIN "
                    "Player ON Player.PlayerID = TeamPlayer.PlayerID WHERE TeamPlayer.TeamID <> 1 AND "
@@ -520,6 +629,8 @@ TEST_P(AttendedSeason, ASeasonOfTheUsersClubThroughThePagesAsksNothingInsideAWri
     pages->SetActiveHandlerByIndex(ui::kPageTitle);
     settle();
     WindowHand hand(file);
+    user_->expand = s.expandTo != 0;
+    if (s.expandTo != 0) hand.growTo(s.expandTo, {"Harbor Comets", "Ridge Pilots"});
     ASSERT_TRUE(clickMain("load"));
     ASSERT_TRUE(modGlobals::g().assocDb) << "the association did not open";
     ASSERT_EQ(modGlobals::getHumanTeamID(), 1);
@@ -530,6 +641,10 @@ TEST_P(AttendedSeason, ASeasonOfTheUsersClubThroughThePagesAsksNothingInsideAWri
     for (; steps < 600 && !HasFailure(); ++steps) {
         const int page = pages->currentPageIndex();
         const std::int32_t st = state();
+        // A grown league plays its short season through.
+        if (s.expandTo != 0 && sims > 0 && one("SELECT COUNT(*) FROM Games WHERE GameType = 0 AND Completed = False") == 0) {
+            break;
+        }
         if (year() > firstYear && st == 8) {
             nextSeason = true;
             if (one("SELECT COUNT(*) FROM Games WHERE Completed = True") > 0) break;
@@ -539,8 +654,8 @@ TEST_P(AttendedSeason, ASeasonOfTheUsersClubThroughThePagesAsksNothingInsideAWri
         auto has = [&](const char* id) { return doc->getElementById(id) != nullptr; };
         if (page == ui::kPageHome) {
             bool acted = false;
-            for (const char* id : {"ActionSpring", "ActionFinalize", "ActionTodaysGames", "Playoffs", "WorldSeries",
-                                   "EndSeason", "ActionDraft", "ActionFree"}) {
+            for (const char* id : {"ActionSpring", "ActionFinalize", "ActionExpansionFinalize", "ActionTodaysGames",
+                                   "Playoffs", "WorldSeries", "EndSeason", "ActionDraft", "ActionFree"}) {
                 auto action = doc->getElementById(id);
                 if (!action || !shown(action)) continue;
                 acted = clickMain(id);
@@ -560,7 +675,10 @@ TEST_P(AttendedSeason, ASeasonOfTheUsersClubThroughThePagesAsksNothingInsideAWri
                 ASSERT_TRUE(clickMain(nextSeason ? "SimWeek" : "SimSeason"));
             }
         } else if (page == ui::kPageTeamView) {
-            if (has("mod_AutoRosters") && shown(doc->getElementById("mod_AutoRosters"))) {
+            if (st == 3) {
+                // The protected roster is final: home, where the expansion draft runs.
+                ASSERT_TRUE(clickMain("MainMenu"));
+            } else if (has("mod_AutoRosters") && shown(doc->getElementById("mod_AutoRosters"))) {
                 // A short organisation is filled by the computer's signings first.
                 if (one("SELECT COUNT(*) FROM TeamPlayer WHERE TeamID = 1") <
                     modGlobals::worldInfo().getLong(core::winRosterSize)) {
@@ -582,6 +700,24 @@ TEST_P(AttendedSeason, ASeasonOfTheUsersClubThroughThePagesAsksNothingInsideAWri
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
     std::cout << "{\"season\":\"" << s.name << "\",\"seconds\":" << seconds << ",\"steps\":" << steps
               << ",\"runs\":" << sims << ",\"asked\":" << user_->heard().size() << ",\"clicksGivenAgain\":" << hand.repeated() << "}" << std::endl;
+    if (s.expandTo != 0) {
+        // The two new clubs were drafted, shown, and played their whole season with their own starters.
+        EXPECT_EQ(hand.draftReports(), 1);
+        EXPECT_EQ(one("SELECT COUNT(*) FROM Team"), s.expandTo);
+        EXPECT_EQ(one("SELECT COUNT(*) FROM Team WHERE TeamName = 'Harbor Point' AND NickName = 'Harbor Comets'"), 1);
+        // Each new club's news bite reached an issue.
+        EXPECT_EQ(one("SELECT COUNT(*) FROM KVSNStories WHERE HeaderText LIKE 'Expansion Year!%'"), 2);
+        const std::string newClubs = "TeamID > " + std::to_string(s.expandTo - 2);
+        EXPECT_EQ(one("SELECT COUNT(*) FROM Team WHERE " + newClubs +
+                      " AND Wins + Losses = " + std::to_string(kExpansionSeasonGames)),
+                  2);
+        EXPECT_EQ(one("SELECT COUNT(DISTINCT TeamID) FROM PitchingStaffRoles WHERE Role = 1 AND PlayLevel = 2 AND " +
+                      newClubs),
+                  2);
+        EXPECT_EQ(one("SELECT COUNT(*) FROM Team WHERE HumanOwned <> 0"), 1);
+        EXPECT_TRUE(modGlobals::areLineupsComplete(1));
+        return;
+    }
     ASSERT_TRUE(nextSeason) << "the next season was not reached in " << steps << " steps";
     EXPECT_EQ(year(), firstYear + 1);
     EXPECT_EQ(ui::uiSession().openWindowCount(), 0u);
@@ -602,11 +738,13 @@ TEST_P(AttendedSeason, ASeasonOfTheUsersClubThroughThePagesAsksNothingInsideAWri
 }
 
 // The modern game with thirty clubs; the game of 1968 without closers, two
-// leagues and no divisions; a sandbox association of sixteen clubs.
+// leagues and no divisions; a sandbox association of sixteen clubs; eighteen
+// clubs grown to twenty before a short season.
 const Season kSeasons[] = {
     {"Attended 2019", 2019, creation::ac_30Teams_2Leagues_3Div_5PerDiv, true, false},
     {"Attended 1968", 1968, creation::ac_16Teams_2Leagues_1Div_8PerDiv, false, false},
     {"Attended sandbox", 2019, creation::ac_16Teams_2Leagues_2Div_4PerDiv, true, true},
+    {"Attended expansion", 2019, creation::ac_18Teams_2Leagues_1Div, true, false, 20},
 };
 
 INSTANTIATE_TEST_SUITE_P(Seasons, AttendedSeason, testing::ValuesIn(kSeasons),

@@ -44,6 +44,8 @@
 #include "ui/framework/ui_timer.h"
 #include "ui/framework/web_bridge.h"
 #include "ui/draft/draft_room.h"
+#include "ui/expansion/expansion_dialogs.h"
+#include "ui/home/assoc_checks.h"
 #include "ui/home/home_page.h"
 #include "ui/team/team_page.h"
 #include "ui/trade/trade_window.h"
@@ -266,6 +268,7 @@ void CBrowserFront::start() {
     ui::registerSeasonRecap(*impl_->pages);
     if (G.mainWindow) G.mainWindow->setPageHost(impl_->pages);
     ui::registerHomePages(*impl_->pages);
+    ui::assocCheckServices().showExpansionOptions = ui::showExpansionOptions;
     ui::registerTeamPages(*impl_->pages);
     ui::registerTradeWindows();
     ui::registerDraftPages(*impl_->pages);

@@ -24,6 +24,7 @@
 #include "core/startup.h"
 #include "core/test_association.h"
 #include "core/world_info.h"
+#include "creation/build_sequence.h"
 #include "creation/creation_services.h"
 #include "creation/league_structure.h"
 #include "creation/pool_services.h"
@@ -81,6 +82,17 @@ protected:
         modGlobals::lifecycleHooks() = {};
         setReplaySeason(nullptr);
         poolServices() = {};
+    }
+
+    // A sandbox association (clubs, no players) of the configuration, left open.
+    static void buildSandbox(std::int32_t configuration, const std::string& name) {
+        NewAssociationChoices c;
+        c.configuration = configuration;
+        c.name = name;
+        c.sandbox = true;
+        c.rosterSize = 50;
+        c.replaceExisting = true;
+        buildAssociation(c);
     }
 
     std::filesystem::path kvaFile(const std::string& name) const { return home_.path() / "kva" / (name + ".kva"); }

@@ -33,6 +33,7 @@
 #include "records/html_escape.h"
 #include "records/linkable_names.h"
 #include "records/roster_targets.h"
+#include "records/view_targets.h"
 #include "roster/lineup_rebuild.h"
 #include "roster/roster_internal.h"
 #include "roster/roster_rules.h"
@@ -1029,34 +1030,87 @@ bool runInitialDraft(IDraftEngineCallback* callback, const std::function<void(st
     return ran;
 }
 
+namespace {
+
+constexpr const char* kExpansionPoolKey = "mdExpansionPoolReady";
+
+bool storedFlag(const char* key) {
+    auto rs = query("SELECT DataValueLong FROM MiscData WHERE UniqueKey = ?", {key});
+    const bool on = !rs->IsEOF() && wholeOf(rs->getValue(0)) != 0;
+    rs->Close();
+    return on;
+}
+
+void setStoredFlag(const char* key, bool on) {
+    exec("DELETE FROM MiscData WHERE UniqueKey = ?", {key});
+    if (on) exec("INSERT INTO MiscData (UniqueKey, DataValueLong) VALUES (?, 1)", {key});
+}
+
+}  // namespace
+
+std::int32_t storedExpansionTeamCount() {
+    auto rs = query("SELECT DataValueLong FROM MiscData WHERE UniqueKey = ?", {kExpansionTeamsKey});
+    const std::int32_t n = rs->IsEOF() ? 0 : wholeOf(rs->getValue(0));
+    rs->Close();
+    return n;
+}
+
 void runExpansionDraft() {
     auto& G = modGlobals::g();
     // 1.
     G.expansionDraftRunning = true;
+    // After a restart the new clubs are those the expansion recorded.
+    if (G.expansionTeamCount == 0) G.expansionTeamCount = storedExpansionTeamCount();
     CDraftManager draft;
     creation::CLeagueGenerator generator;
     generator.setDatabase(G.assocDb);
     modGlobals::showBusyText("Running Expansion Draft, please wait...");
-    // 2. and 3.
-    generator.generatePlayers(7 * (world().getLong(core::winNumTeamsInLeague) + G.expansionTeamCount), "1d6+17", 1,
-                              false, nullptr, false, 0);
-    generator.ratePlayers(nullptr, 0);
-    std::shared_ptr<dao::Recordset> none;
-    generator.runScoutEvaluations(none, nullptr, true, 0);
-    // 4. and 5.
-    exec("UPDATE ScoutEvals SET CurrentTradeValue = 1, OriginalTradeValue = 1 WHERE CurrentTradeValue = 0");
-    modGlobals::showBusyText("Running Expansion Draft, please wait...");
-    exec("UPDATE Player SET Available = True WHERE PlayLevel <> 2 and Retired = False");
+    // 2. to 5. One change, made once: a draft resumed after a stop goes on
+    // with the pool it had.
+    if (!storedFlag(kExpansionPoolKey)) {
+        dao::Transaction pool(db());
+        generator.generatePlayers(7 * (world().getLong(core::winNumTeamsInLeague) + G.expansionTeamCount), "1d6+17",
+                                  1, false, nullptr, false, 0);
+        generator.ratePlayers(nullptr, 0);
+        std::shared_ptr<dao::Recordset> none;
+        generator.runScoutEvaluations(none, nullptr, true, 0);
+        exec("UPDATE ScoutEvals SET CurrentTradeValue = 1, OriginalTradeValue = 1 WHERE CurrentTradeValue = 0");
+        modGlobals::showBusyText("Running Expansion Draft, please wait...");
+        exec("UPDATE Player SET Available = True WHERE PlayLevel <> 2 and Retired = False");
+        setStoredFlag(kExpansionPoolKey, true);
+        pool.commit();
+    }
     // 6.
-    draft.init(nullptr, false, true, 0, false);
+    // A draft stopped part-way goes on from its saved round, whose picks the
+    // engine has undone, so that no round is drafted twice.
+    const std::int32_t start = draft.init(nullptr, false, true, 0, false);
+    draft.RoundCompleted = [](std::int32_t) { core::killPoint("expansion draft round"); };
     modGlobals::showBusyText("Running Expansion Draft, please wait...");
-    draft.runDraft(1, 0);
-    // 7.
+    draft.runDraft(start, 0);
+    // 7. and 9. The move to free agency ends the draft's own marks.
     modGlobals::showBusyText("Running Expansion Draft, please wait...");
-    exec("UPDATE Player SET Available = False WHERE PlayerID IN (SELECT PlayerID FROM TeamPlayer)");
-    // 8. The report window comes with the league-file maintenance pages.
-    // 9.
-    world().setAssociationState(core::assnState::kFreeAgency, modGlobals::lifecycleHooks().mainWindow);
+    {
+        dao::Transaction end(db());
+        exec("UPDATE Player SET Available = False WHERE PlayerID IN (SELECT PlayerID FROM TeamPlayer)");
+        setStoredFlag(kExpansionPoolKey, false);
+        exec("DELETE FROM MiscData WHERE UniqueKey = ?", {kExpansionTeamsKey});
+        world().setAssociationState(core::assnState::kFreeAgency, nullptr);
+        end.commit();
+    }
+    core::killPoint("expansion draft end");
+    // 8. The report once the draft is written, then the new state is told.
+    if (!G.unattendedAutoPlay) {
+        if (const auto& make = modGlobals::viewTargets().newExpansionDraftReport) {
+            if (auto report = make()) {
+                report->showReport(0);
+                report->releaseDocument();
+            }
+        }
+    }
+    if (const auto& listener = modGlobals::lifecycleHooks().mainWindow) {
+        std::int32_t state = core::assnState::kFreeAgency;
+        listener->AssnStateChange(state);
+    }
 }
 
 }  // namespace corvane::money

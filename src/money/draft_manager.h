@@ -176,8 +176,15 @@ private:
 bool runInitialDraft(IDraftEngineCallback* callback,
                      const std::function<void(std::int32_t round)>& roundCompleted = {});
 
+// The misc-data key that keeps the number of new clubs of the expansion
+// under way, so that its draft knows them after a restart.
+inline constexpr const char* kExpansionTeamsKey = "mdExpansionTeamCount";
+// That number; 0 when no expansion waits for its draft.
+std::int32_t storedExpansionTeamCount();
+
 // The expansion clubs fill their organisations from the free agents and
 // the other clubs' minor leaguers; the association moves to free agency.
+// A draft stopped part-way goes on from its last committed round.
 void runExpansionDraft();
 
 }  // namespace corvane::money

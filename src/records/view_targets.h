@@ -167,6 +167,7 @@ struct ViewTargets {
     Factory<INewsIssueView> newNewsIssueView;
     Factory<IReportView> newRatingsChangesReport;
     Factory<IReportView> newAmateurDraftHistoryReport;
+    Factory<IReportView> newExpansionDraftReport;
     Factory<IModalWindow> newUnattendedOptionsWindow;
     Factory<IWebBrowserWindow> newWebBrowserWindow;
 };

@@ -17,7 +17,7 @@ import fs from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
-import {launchBrowser, openAssociation, screenshots, startProgram, startWithHome, watchProblems} from './harness.mjs';
+import {answerMessage, launchBrowser, openAssociation, screenshots, startProgram, startWithHome, watchProblems} from './harness.mjs';
 
 const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
 let session;
@@ -188,6 +188,8 @@ test('home page, leader panes, standings and injuries', {skip: !fixtureTool && '
   assert.deepEqual(await panelActions(page), ['ActionFinalize']);
   await shot(page, 'state-7');
   await page.click('#ActionFinalize');
+  // The league may grow here; this one keeps its size.
+  await answerMessage(page, /Would you like to expand the association at this time\?/, '#NoSelect');
   await status.filter({hasText: 'Teams are ready to begin Spring Training.'}).waitFor({timeout: 60000});
   assert.deepEqual(await panelActions(page), ['ActionSpring']);
   await shot(page, 'state-7-finalized');

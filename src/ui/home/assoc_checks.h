@@ -16,9 +16,10 @@ inline constexpr const char* kPoolWarning =
 
 // The subsystems the checks reach that come later; empty: what is noted.
 struct AssocCheckServices {
-    // The expansion options dialog; true when the user chose an expansion,
-    // false when cancelled. Empty: no expansion is offered.
-    std::function<bool()> showExpansionOptions;
+    // The expansion options dialog; true when the expansion was applied,
+    // with the caller's own writes (given) in the same write; false when
+    // cancelled. Empty: no expansion is offered.
+    std::function<bool(const std::function<void()>& inSameWrite)> showExpansionOptions;
     // Offers the real schedule of the year in a replay of a historical
     // season (may replace the schedule). Empty: no offer is made.
     std::function<void()> offerRealSchedule;

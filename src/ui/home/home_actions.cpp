@@ -27,6 +27,7 @@
 #include "roster/roster_rules.h"
 #include "roster/status_text.h"
 #include "ui/framework/busy_message.h"
+#include "money/draft_manager.h"
 #include "ui/framework/main_helpers.h"
 #include "ui/framework/page_host.h"
 #include "ui/home/assoc_checks.h"
@@ -309,16 +310,20 @@ void CMainMenuHTMLHandler::finalizeRosterMoves() {
         const auto& expansion = assocCheckServices().showExpansionOptions;
         // Without the expansion subsystem no expansion is offered.
         if (expansion && offerExpansion() && !isExpansionYear()) {
-            if (!expansion()) {
-                modHTML::hideBusyMessage(true);
-                return;
+            modHTML::hideBusyMessage(true);
+            // The year and the move to the expansion draft are written with
+            // the expansion itself; the new state is told once it is kept.
+            const bool expanded = expansion([] {
+                modGlobals::g().assocDb->Execute("INSERT INTO ExpansionYears (ExpansionYear) VALUES (?)",
+                                                 {world().getLong(core::winCurrentYear)});
+                world().setAssociationState(3, nullptr);
+            });
+            if (!expanded) return;
+            if (const auto& notify = listener()) {
+                std::int32_t state = 3;
+                notify->AssnStateChange(state);
             }
-            // The year and the move to the expansion draft are one change.
-            dao::Transaction expansionYear(*modGlobals::g().assocDb);
-            modGlobals::g().assocDb->Execute("INSERT INTO ExpansionYears (ExpansionYear) VALUES (?)",
-                                             {world().getLong(core::winCurrentYear)});
-            setState(3);
-            expansionYear.commit();
+            return;
         } else {
             setState(2);
         }
@@ -393,9 +398,9 @@ void CMainMenuHTMLHandler::continueUnattended(std::int32_t state) {
         next(kPageTodaysGames);
         return;
     case 3:
-        // The draft room runs the expansion draft only once the league has
-        // been expanded.
-        stopUnattendedAt("the expansion draft");
+        // Its move to free agency leads on to the next page.
+        modHTML::hideBusyMessage(true);
+        money::runExpansionDraft();
         return;
     case 4:
         next(kPageDraft);

@@ -20,6 +20,7 @@
 #include "core/startup.h"
 #include "core/world_info.h"
 #include "core/write_scope.h"
+#include "money/draft_manager.h"
 #include "platform/dao/dao.h"
 #include "records/click_routing.h"
 #include "records/code_texts.h"
@@ -685,7 +686,18 @@ void CMainMenuHTMLHandler::StateChange(std::int32_t lState) {
         if (!G.unattendedAutoPlay) advanceToSpringTraining();
         return;
     case 3:
-        if (values.expansionProtectMode || G.unattendedAutoPlay || modGlobals::countHumanOwnedTeams() == 0) return;
+        // 1. to 3. The protected rosters are final, or nobody's to protect;
+        // unattended play runs the draft as its next step.
+        if (values.expansionProtectMode) {
+            money::runExpansionDraft();
+            return;
+        }
+        if (G.unattendedAutoPlay) return;
+        if (modGlobals::countHumanOwnedTeams() == 0) {
+            values.expansionProtectMode = true;
+            money::runExpansionDraft();
+            return;
+        }
         modGlobals::common().inform(k3A, false);
         setPanel(k3B);
         return;

@@ -35,6 +35,7 @@ std::set<std::string>& availableHomeActions() {
         "EndSeason",
         "ActionDraft",
         "ActionFree",
+        "ActionExpansionFinalize",
     };
     return ids;
 }

@@ -1,4 +1,5 @@
 #include "ui/stats/league_reports.h"
+#include "core/world_info.h"
 
 #include <utility>
 #include <vector>
@@ -27,6 +28,7 @@ namespace {
 using corvane::Variant;
 
 constexpr std::int32_t kAmateurSigning = 11;
+constexpr std::int32_t kExpansionPick = 18;
 
 // The lines every report grid page writes before its columns.
 constexpr const char* kGridBlockHead[] = {
@@ -242,6 +244,46 @@ void CRatingsChangesReportView::fillRows(CHTMLGrid& grid) {
 }
 
 // --- Disabled list ---
+
+// --- Expansion draft results ---
+
+std::string CExpDraftRepView::title() {
+    return std::to_string(modGlobals::worldInfo().getLong(core::winCurrentYear)) + " Expansion Draft";
+}
+
+std::string CExpDraftRepView::description() { return "This report details the picks made in the expansion draft"; }
+
+std::vector<std::string> CExpDraftRepView::columns() {
+    return {"Round,40,0,1,1,DBField=,Left,Long", "Pos,40,0,1,1,DBField=,Left,String",
+            "Player,210,0,1,1,DBField=,Left,String", "Team,150,0,1,1,DBField=,Right,String",
+            "Prev Team,150,0,1,1,DBField=,Right,String"};
+}
+
+void CExpDraftRepView::fillRows(CHTMLGrid& grid) {
+    auto rs = modGlobals::openAssocRecordset(
+        "SELECT PlayerID, RoundDrafted, TargetTeamID FROM Transactions WHERE TransactionType = ? AND YearNumber = ? "
+        "ORDER BY RoundDrafted ASC",
+        dao::dbOpenSnapshot, dao::dbForwardOnly,
+        {Variant(kExpansionPick), Variant(modGlobals::worldInfo().getLong(core::winCurrentYear))});
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const std::int32_t id = rs->get("PlayerID").toLongOrZero();
+        std::int32_t pos = 0;
+        {
+            auto p = modGlobals::openAssocRecordset("SELECT PrimaryPos FROM Player WHERE PlayerID = ?",
+                                                    dao::dbOpenSnapshot, 0, {Variant(id)});
+            if (!p->IsEOF()) pos = p->get("PrimaryPos").toLongOrZero();
+            p->Close();
+        }
+        const std::int32_t team = modGlobals::getTeamIDOfPlayer(id);
+        const std::int32_t previous = rs->get("TargetTeamID").toLongOrZero();
+        addRow(grid, id,
+               {text(rs->get("RoundDrafted")), modGlobals::getPositionAbbrev(pos, false, 0),
+                modGlobals::buildLinkablePlayerName(id, "", false, false, false, 0, false),
+                team == 0 ? std::string() : modHTML::escapeHtml(modGlobals::team_getTeamNameByID(team)),
+                previous == 0 ? std::string("n/a") : modHTML::escapeHtml(modGlobals::team_getTeamNameByID(previous))});
+    }
+    rs->Close();
+}
 
 std::string CDLReport::title() {
     return wholeAssociation_ ? "Disabled List Report" : modGlobals::team_getTeamNameByID(teamID_) + " - Disabled List Report";

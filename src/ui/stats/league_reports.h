@@ -79,6 +79,18 @@ protected:
     bool navigable() override { return false; }
 };
 
+// "Expansion Draft Results": the picks of this year's expansion draft.
+class CExpDraftRepView : public CReportGridPage {
+public:
+    std::string Caption() override { return "Expansion Draft Results"; }
+
+protected:
+    std::string title() override;
+    std::string description() override;
+    std::vector<std::string> columns() override;
+    void fillRows(CHTMLGrid& grid) override;
+};
+
 class CDLReport : public CReportGridPage {
 public:
     std::string Caption() override { return "Disabled List Report"; }

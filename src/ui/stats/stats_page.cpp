@@ -678,6 +678,7 @@ void registerStatsPages(CPageHost& host) {
     auto& targets = modGlobals::viewTargets();
     targets.newRatingsChangesReport = [] { return std::make_shared<CRatingsChangesReportView>(); };
     targets.newAmateurDraftHistoryReport = [] { return std::make_shared<CAmmyDraftHistReport>(); };
+    targets.newExpansionDraftReport = [] { return std::make_shared<CExpDraftRepView>(); };
 }
 
 }  // namespace corvane::ui

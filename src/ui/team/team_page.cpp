@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "core/assoc_cache.h"
 #include "core/assoc_data.h"
+#include "core/association.h"
 #include "core/globals.h"
 #include "core/hot_keys.h"
 #include "core/message_service.h"
@@ -21,6 +23,7 @@
 #include "roster/player_actions.h"
 #include "season/daily/league_calendar.h"
 #include "ui/editors/ballpark/stadium_editor.h"
+#include "ui/dialogs/choosers/region_info.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/html_grid.h"
 #include "ui/framework/list_navigator.h"
@@ -276,6 +279,8 @@ bool CTeamHTMLHandler::runOwnCommand(const std::string& id) {
             fillInfo();
             modHTML::hideBusyMessage();
         }
+    } else if (id == "EditRegion") {
+        if (mayManage()) editRegion();
     } else if (id == "ModBatLin") {
         if (mayManage()) openRosterEditor(1);
         else modGlobals::common().inform("Only the owner of this team may change its lineups.");
@@ -283,6 +288,20 @@ bool CTeamHTMLHandler::runOwnCommand(const std::string& id) {
         return false;
     }
     return true;
+}
+
+void CTeamHTMLHandler::editRegion() {
+    frmChangeCity dialog;
+    dialog.setTeamID(teamID_);
+    dialog.setNickname(modGlobals::getTeamNickname(teamID_));
+    dialog.setCityName(modGlobals::team_getTeamNameByID(teamID_));
+    dialog.show();
+    if (dialog.CityName().empty()) return;
+    modGlobals::assocExecute("UPDATE Team SET TeamName = ?, NickName = ? WHERE TeamID = ?",
+                             {Variant(dialog.CityName()), Variant(dialog.Nickname()), Variant(teamID_)});
+    modGlobals::assocCache().removeByPrefix(std::string(modGlobals::kTeamNameKeyPrefix) + num(teamID_), false);
+    fillHeader();
+    fillInfo();
 }
 
 void CTeamHTMLHandler::openRosterEditor(std::int32_t returnMode) {
@@ -366,7 +385,8 @@ void CTeamHTMLHandler::fillInfo() {
             line("Ball park:", text(rs->get("StadiumName")));
             // The park's editor, for a club the user may run.
             if (mayManage())
-                html += "<div><span id=\"EditBallPark\" class=\"ed-report-link\">Modify Ball Park...</span></div>";
+                html += "<div><span id=\"EditBallPark\" class=\"ed-report-link\">Modify Ball Park...</span></div>"
+                        "<div><span id=\"EditRegion\" class=\"ed-report-link\">Edit Region Information...</span></div>";
             line("Run by:", teamID_ == modGlobals::getHumanTeamID() ? "you" : "the computer");
             line("Rotation:", num(whole(rs->get("RotationType"))) + "-man");
             line("AAA:", text(rs->get("TripleA")));

@@ -61,6 +61,8 @@ public:
     std::string getItemNormalColor() override { return "white"; }
 
     void openRosterEditor(std::int32_t returnMode);
+    // "Edit Region Information": the club's names are stored here.
+    void editRegion();
     void showSection(const std::string& name);
     // After the editor closed in place: the section it covered comes back.
     void editorClosed();

@@ -1,0 +1,347 @@
+#include "maintenance/expansion/expansion.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "core/assoc_data.h"
+#include "core/globals.h"
+#include "core/kill_points.h"
+#include "core/league_caches.h"
+#include "core/random2.h"
+#include "core/speech_news.h"
+#include "core/world_info.h"
+#include "creation/league_generator.h"
+#include "creation/league_structure.h"
+#include "creation/regions.h"
+#include "creation/stadiums.h"
+#include "money/draft_manager.h"
+#include "platform/base/rounding.h"
+#include "platform/dao/dao.h"
+#include "platform/xml/document.h"
+#include "records/schedule_facts.h"
+#include "season/daily/league_calendar.h"
+#include "season/daily/schedule.h"
+
+namespace corvane::maintenance {
+namespace {
+
+using corvane::Variant;
+
+core::CWorldInfo& world() { return modGlobals::worldInfo(); }
+dao::Database& db() { return modGlobals::assocDatabase(); }
+
+Variant scalar(const std::string& sql, const std::vector<Variant>& params = {}) {
+    auto rs = modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly, params);
+    Variant v = rs->IsEOF() ? Variant() : rs->getValue(0);
+    rs->Close();
+    return v;
+}
+double real(const Variant& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble(); }
+std::int32_t whole(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toLongOrZero(); }
+
+// Currency keeps four decimals, halves to the even digit.
+double currency(double x) { return corvane::roundHalfEven(x * 10000.0) / 10000.0; }
+
+constexpr double kNoFinancesPoints = 2000000000.0;
+constexpr std::int32_t kLastBuiltInRegion = 309;
+constexpr double kMissingMult = 0.85;
+constexpr double kFirstBand = 0.05;
+constexpr double kBandStep = 0.01;
+constexpr std::int32_t kFirstRecalcDay = 10;
+constexpr std::int32_t kLastRecalcDay = 40;
+// A custom region's climate: mild.
+constexpr std::int32_t kCustomRegionClimate = 2;
+constexpr std::int32_t kDefaultRotationSize = 5;
+// Draws of a free region or nickname before any will do: a league that has
+// used up every region or name still expands.
+constexpr int kFreeDraws = 2000;
+
+bool regionInUse(std::int32_t region) {
+    return whole(scalar("SELECT COUNT(*) FROM Team WHERE RegionID = ?", {region})) > 0;
+}
+bool nicknameInUse(const std::string& name) {
+    return whole(scalar("SELECT COUNT(*) FROM Team WHERE NickName = ?", {name})) > 0;
+}
+
+// The region row of a custom region: its name and, as base points, the
+// money chosen for it.
+std::int32_t addCustomRegion(const CustomRegion& custom) {
+    const double mult = modGlobals::g().pointsMultiplier;
+    const double points = mult > 0 ? custom.finances / mult : custom.finances;
+    db().Execute("INSERT INTO Regions (RegionDesc, FranchisePoints, ClimatesID, Mult) VALUES (?, ?, ?, ?)",
+                 {custom.name, points, kCustomRegionClimate, Variant(corvane::Null)});
+    return whole(scalar("SELECT MAX(RegionsID) FROM Regions"));
+}
+
+// The association's rotation size, as its clubs were made with it; an older
+// file without one takes the size its clubs have most.
+std::int32_t associationRotationSize() {
+    const std::int32_t size = world().getLong(core::winRotationSize);
+    if (size > 0) return size;
+    const std::int32_t common = whole(scalar(
+        "SELECT RotationType FROM Team WHERE RotationType > 0 GROUP BY RotationType ORDER BY COUNT(*) DESC, "
+        "RotationType DESC LIMIT 1"));
+    return common > 0 ? common : kDefaultRotationSize;
+}
+
+}  // namespace
+
+modGlobals::ExpansionTeamChoice& expansionChoice(std::int32_t i) {
+    auto& choices = modGlobals::g().expansionTeamChoices;
+    const auto index = static_cast<std::size_t>(std::max(i, 0));
+    if (choices.size() <= index) choices.resize(index + 1);
+    return choices[index];
+}
+
+namespace {
+std::vector<CustomRegion>& customRegions() {
+    static std::vector<CustomRegion> regions;
+    return regions;
+}
+}  // namespace
+
+CustomRegion& customRegion(std::int32_t i) {
+    auto& regions = customRegions();
+    const auto index = static_cast<std::size_t>(std::max(i, 0));
+    if (regions.size() <= index) regions.resize(index + 1);
+    return regions[index];
+}
+
+void clearCustomRegions() { customRegions().clear(); }
+
+
+void CExpansion::init(std::int32_t lConfig, std::int32_t lNumTeamsInNewConfig, bool /*bUseExpansionParamsTable*/) {
+    auto& G = modGlobals::g();
+    // 1. and 2.
+    config_ = lConfig;
+    world().WorldInfoData(core::winAssnConfig, lConfig);
+    // 3.
+    G.expansionTeamCount = lNumTeamsInNewConfig - world().getLong(core::winNumTeamsInLeague);
+    world().WorldInfoData(core::winNumTeamsInLeague, lNumTeamsInNewConfig);
+    world().WorldInfoData(core::winNumDivisions, modGlobals::getNumDivisions(lConfig));
+    world().WorldInfoData(core::winNumLeagues, modGlobals::getNumLeagues(lConfig));
+    db().Execute("DELETE FROM MiscData WHERE UniqueKey = ?", {money::kExpansionTeamsKey});
+    db().Execute("INSERT INTO MiscData (UniqueKey, DataValueLong) VALUES (?, ?)",
+                 {money::kExpansionTeamsKey, G.expansionTeamCount});
+    // 4. and 5.
+    createExpansionTeams(G.expansionTeamCount);
+    realignLeagues();
+    // 6.
+    modGlobals::generateSchedule(lConfig, true);
+    // 7. The two minima are taken independently.
+    const std::int32_t month = whole(scalar("SELECT MIN(GameMonth) FROM Games"));
+    const std::int32_t day = whole(scalar("SELECT MIN(GameDay) FROM Games"));
+    const core::Date now = modGlobals::getCurrentDate();
+    if (month > 0 && day > 0 && (now.month != month || now.day != day)) modGlobals::setCurrentDate(month, day, false);
+    // 8.
+    const std::int32_t games = world().getLong(core::winNumGames);
+    if (games != season::kFullSeasonGames) modGlobals::truncateSchedule(games);
+    // 9. and 10.
+    modGlobals::cacheTeamLeagues();
+    world().loadAssociationSettings(nullptr, false, 0);
+}
+
+void CExpansion::createExpansionTeams(std::int32_t count) {
+    auto& G = modGlobals::g();
+    const bool equalPoints = world().getBool(core::winUseEqualPoints);
+    creation::CLeagueGenerator generator;
+    generator.setDatabase(G.assocDb);
+    for (std::int32_t i = 1; i <= count; ++i) {
+        const modGlobals::ExpansionTeamChoice choice = expansionChoice(i);
+        // 1. A chosen region is taken as it is; a drawn one must be free.
+        std::int32_t region = choice.regionID;
+        if (region == creation::CLeagueGenerator::kCustomRegion) {
+            region = addCustomRegion(customRegion(i));
+        } else if (region == 0) {
+            for (int draw = 0; draw < kFreeDraws; ++draw) {
+                region = equalPoints ? modGlobals::getRandomRegionID() : pickRegionByMultiplier();
+                if (!regionInUse(region)) break;
+            }
+        }
+        // 2. The average is over the clubs already in Team.
+        double points = 0;
+        if (equalPoints) {
+            points = currency(real(scalar("SELECT AVG(FranchisePoints) FROM Team")));
+        } else if (choice.regionID == creation::CLeagueGenerator::kCustomRegion && world().getBool(core::winFinances)) {
+            points = customRegion(i).finances;
+        } else {
+            points = regionFranchisePoints(region);
+        }
+        // 3.
+        std::string nickname = choice.nickname;
+        for (int draw = 0; nickname.empty() && draw < kFreeDraws; ++draw) {
+            const std::string drawn = randomTeamNickname();
+            if (!drawn.empty() && !nicknameInUse(drawn)) nickname = drawn;
+        }
+        if (nickname.empty()) nickname = "Expansion Team " + std::to_string(i);
+        // 4. The id continues from the largest, as the layout reserved it.
+        const std::int32_t teamID = whole(scalar("SELECT MAX(TeamID) FROM Team")) + 1;
+        const std::int32_t scout = generator.createScout();
+        const std::int32_t stadium = modGlobals::createStadium(nickname);
+        const std::int32_t recalc = core::randomSource().randomInt(kFirstRecalcDay, kLastRecalcDay);
+        // The club's staff is built from its rotation size: without one it
+        // has no starter at all.
+        const std::int32_t rotation = associationRotationSize();
+        db().Execute(
+            "INSERT INTO Team (TeamID, ScoutID, RegionID, HumanOwned, RotationType, CurrentPitchingRotationTurn, "
+            "CurrentPitchingRotationTurnMinors, ApprovalRating, mgr_autoRosterMoves, mgr_autoShuffleMinors, "
+            "mgr_autoRest, mgr_autoShuffle, mgr_autoInjury, mgr_autoPinchHit, mgr_autoPinchRun, mgr_autoHook, "
+            "mgr_autoSteal, mgr_autoDisable, mgr_autoHitAndRun, mgr_autoSacrafice, mgr_DefensiveSubs, mgr_autoIBB, "
+            "mgr_AutoPitchAround, mgr_AutoIFIn, mgr_AutoPitchOut, FranchisePoints, AdjustedFranchisePoints, TeamName, "
+            "NickName, GMState, DaysTillStateReCalc, HomeStadium, DivisionID, LeagueID, DivisionSequence) VALUES (?, "
+            "?, ?, False, ?, 1, 1, 100, True, 5, 4, 3, 2, 3, 3, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, ?, 0, ?, ?, 1, ?, ?, 0, 0, "
+            "0)",
+            {teamID, scout, region, rotation, points, modGlobals::getRegionName(region), nickname, recalc, stadium});
+        // 5.
+        modGlobals::postExpansionTeams(teamID);
+        core::killPoint("expansion team added");
+    }
+}
+
+double CExpansion::regionFranchisePoints(std::int32_t regionID) {
+    auto& G = modGlobals::g();
+    // 1.
+    if (!world().getBool(core::winFinances)) return kNoFinancesPoints;
+    const double mult = G.pointsMultiplier;
+    auto referencePoints = [&](std::int32_t region) -> double {
+        if (!G.customDb) return 0.0;
+        auto rs = G.customDb->OpenRecordset("SELECT FranchisePoints FROM Regions WHERE RegionsID = ?",
+                                            dao::dbOpenSnapshot, dao::dbForwardOnly, {region});
+        const double p = rs->IsEOF() ? 0.0 : real(rs->getValue(0));
+        rs->Close();
+        return p;
+    };
+    // 2. and 3. The first club of a built-in region, in stored order.
+    auto rs = modGlobals::openAssocRecordset(
+        "SELECT RegionID, FranchisePoints FROM Team WHERE RegionID <= ? AND RegionID > 0", dao::dbOpenSnapshot,
+        dao::dbForwardOnly, {kLastBuiltInRegion});
+    if (!rs->IsEOF()) {
+        const std::int32_t region = whole(rs->getValue(0));
+        const double teamPoints = real(rs->getValue(1));
+        rs->Close();
+        const double refOld = referencePoints(region);
+        double refNew = referencePoints(regionID);
+        // A region the reference lacks (a custom one) brings its own points.
+        if (refNew == 0.0) refNew = real(scalar("SELECT FranchisePoints FROM Regions WHERE RegionsID = ?", {regionID}));
+        if (refOld > 0.0 && mult > 0.0) {
+            const double ratio = currency(teamPoints / (mult * refOld));
+            return currency(currency(mult * refNew) * ratio);
+        }
+        return currency(mult * refNew);
+    }
+    rs->Close();
+    // 4. Compounded through the recorded inflation.
+    double amount = static_cast<double>(corvane::roundHalfEvenInt(
+        mult * real(scalar("SELECT FranchisePoints FROM Regions WHERE RegionsID = ?", {regionID}))));
+    auto inflation = modGlobals::openAssocRecordset("SELECT Amt FROM InflationHistory ORDER BY YearID ASC",
+                                                    dao::dbOpenSnapshot, dao::dbForwardOnly);
+    for (; !inflation->IsEOF(); inflation->MoveNext()) {
+        amount = static_cast<double>(corvane::roundHalfEvenInt(amount + currency(real(inflation->getValue(0))) * amount));
+    }
+    inflation->Close();
+    return currency(amount);
+}
+
+std::int32_t CExpansion::pickRegionByMultiplier() {
+    // 1. and 2.
+    double sum = 0;
+    std::int32_t count = 0;
+    {
+        auto rs = modGlobals::openAssocRecordset(
+            "SELECT r.Mult FROM Team t INNER JOIN Regions r ON r.RegionsID = t.RegionID", dao::dbOpenSnapshot,
+            dao::dbForwardOnly);
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            const double m = real(rs->getValue(0));
+            sum = currency(sum + (m == 0.0 ? kMissingMult : m));
+            ++count;
+        }
+        rs->Close();
+    }
+    const double centre = sum > 0 && count >= 1 ? currency(sum / count) : 0.0;
+    // 6. Without a multiplier anywhere no band finds a region.
+    if (whole(scalar("SELECT COUNT(*) FROM Regions WHERE Mult IS NOT NULL")) == 0) {
+        const std::int32_t n = modGlobals::getRegionCount();
+        auto rs = modGlobals::openAssocRecordset("SELECT RegionsID FROM Regions ORDER BY RegionsID LIMIT 1 OFFSET ?",
+                                                 dao::dbOpenSnapshot, dao::dbForwardOnly,
+                                                 {core::randomSource().randomInt(0, std::max(0, n - 1))});
+        const std::int32_t id = rs->IsEOF() ? 0 : whole(rs->getValue(0));
+        rs->Close();
+        return id;
+    }
+    // 3. to 5.
+    for (double band = kFirstBand;; band = currency(band + kBandStep)) {
+        const double low = currency(centre - band), high = currency(centre + band);
+        const std::int32_t found =
+            whole(scalar("SELECT COUNT(*) FROM Regions WHERE Mult >= ? AND Mult <= ?", {low, high}));
+        if (found == 0) continue;
+        auto rs = modGlobals::openAssocRecordset(
+            "SELECT RegionsID FROM Regions WHERE Mult >= ? AND Mult <= ? ORDER BY RegionsID LIMIT 1 OFFSET ?",
+            dao::dbOpenSnapshot, dao::dbForwardOnly, {low, high, core::randomSource().randomInt(0, found - 1)});
+        const std::int32_t id = whole(rs->getValue(0));
+        rs->Close();
+        return id;
+    }
+}
+
+std::string CExpansion::randomTeamNickname() {
+    const auto& settings = modGlobals::g().engineSettings;
+    if (!settings) return {};
+    const auto nodes = settings->selectNodes("//TEAMNAMES/TEAM");
+    if (nodes.empty()) return {};
+    const auto k = core::randomSource().randomInt(1, static_cast<std::int32_t>(nodes.size()));
+    return nodes[static_cast<std::size_t>(k - 1)].attribute("Name").value_or("");
+}
+
+void CExpansion::realignLeagues() {
+    // 1. and 2.
+    struct LeagueRow {
+        std::string name;
+        bool dh = false;
+    };
+    LeagueRow leagues[season::kMaxLeagues];
+    for (std::int32_t n = 1; n <= season::kMaxLeagues; ++n) {
+        auto rs = modGlobals::openAssocRecordset("SELECT LeagueName, DH FROM League WHERE LeagueID = ?",
+                                                 dao::dbOpenSnapshot, dao::dbForwardOnly, {n});
+        if (rs->IsEOF()) {
+            leagues[n - 1] = {"League " + std::to_string(n), false};
+        } else {
+            const Variant name = rs->getValue(0);
+            leagues[n - 1] = {name.isNull() ? std::string() : name.toText(), rs->getValue(1).toBool()};
+        }
+        rs->Close();
+    }
+    const std::int32_t numLeagues = world().getLong(core::winNumLeagues);
+    const std::int32_t numDivisions = world().getLong(core::winNumDivisions);
+    // 3. and 4.
+    db().Execute("DELETE FROM Division");
+    std::int32_t divisionID = 0;
+    for (std::int32_t n = 1; n <= numLeagues; ++n) {
+        db().Execute("DELETE FROM League WHERE LeagueID = ?", {n});
+        db().Execute("INSERT INTO League (LeagueID, LeagueName, DH) VALUES (?, ?, ?)",
+                     {n, leagues[n - 1].name, leagues[n - 1].dh});
+        for (std::int32_t d = 1; d <= numDivisions; ++d) {
+            db().Execute("INSERT INTO Division (DivisionID, LeagueID, DivisionName, NumTeams) VALUES (?, ?, ?, ?)",
+                         {++divisionID, n, "Division " + std::to_string(d), modGlobals::getTeamsInDivision(config_, n, d)});
+        }
+    }
+    // 5. to 7.
+    db().Execute("UPDATE Team SET DivisionID = 0, LeagueID = 0");
+    const std::int32_t div1 = whole(scalar("SELECT MAX(DivisionID) FROM Division WHERE LeagueID = 1"));
+    auto rs = modGlobals::openAssocRecordset("SELECT TeamID, LeagueID, DivisionID, Sequence FROM ExpansionParams",
+                                             dao::dbOpenSnapshot, dao::dbForwardOnly);
+    std::vector<std::vector<Variant>> updates;
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const std::int32_t league = whole(rs->getValue(1));
+        const std::int32_t division = whole(rs->getValue(2));
+        updates.push_back({league == 1 ? division : div1 + division, league, whole(rs->getValue(3)),
+                           whole(rs->getValue(0))});
+    }
+    rs->Close();
+    for (const auto& u : updates) {
+        db().Execute("UPDATE Team SET DivisionID = ?, LeagueID = ?, DivisionSequence = ? WHERE TeamID = ?", u);
+    }
+}
+
+}  // namespace corvane::maintenance
