@@ -16,7 +16,9 @@
 #include "core/world_info.h"
 #include "core/world_info_types.h"
 #include "core/file_maintenance.h"
+#include "online/changes_file.h"
 #include "online/online_archive.h"
+#include "roster/roster_rules.h"
 #include "platform/dao/dao.h"
 #include "platform/base/rounding.h"
 #include "platform/os/files.h"
@@ -537,6 +539,31 @@ std::int32_t CInternet::countFilesByExtension(const std::string& ext) {
     for (const auto& n : listRemoteFiles())
         if (n.find(ext) != std::string::npos) ++count;
     return count;
+}
+
+std::int32_t CInternet::submitRosterMoves(std::int32_t teamID) {
+    if (!modGlobals::isOnlineAssociation()) return 0;
+    try {
+        if (!serverAcceptsChanges()) {
+            inform("Roster moves my not be submitted at this time.");
+            return static_cast<std::int32_t>(mpRosterSubmitFlags::mpRosterMovesNotAllowed);
+        }
+        const std::int32_t state = worldState();
+        const bool waived = state == 1 || state == 4 || state == 5 || state == 99;
+        // All three are asked even when the checks are waived.
+        const bool complete = modGlobals::areLineupsComplete(teamID);
+        const bool staff = modGlobals::isPitchingStaffValid(teamID);
+        const bool lineups = modGlobals::areTeamLineupsValid(teamID, false);
+        if ((complete && staff && lineups) || waived) {
+            CMPChangesProc().Create(teamID, static_cast<std::int32_t>(mpSubmitTypes::mpStandard));
+            return static_cast<std::int32_t>(mpRosterSubmitFlags::mpRosterMovesOK);
+        }
+        inform("Please make sure you have valid roster, rotations and lineups in place before uploading your changes.");
+        return static_cast<std::int32_t>(mpRosterSubmitFlags::mpRosterMovesRosterInvalid);
+    } catch (const corvane::Error& e) {
+        inform("Unable to submit roster moves.  Error code: " + e.description());
+        return static_cast<std::int32_t>(mpRosterSubmitFlags::mpRosterMovesUnknownError);
+    }
 }
 
 }  // namespace corvane::online

@@ -4,6 +4,7 @@
 
 #include "core/association.h"
 #include "core/db_files.h"
+#include "core/globals.h"
 #include "core/history_files.h"
 #include "platform/base/error.h"
 #include "platform/compress/compress.h"
@@ -73,7 +74,11 @@ void decompressFile(const std::string& srcPath, const std::string& dstPath) {
 
 void zipAssociation(const std::string& associationPath, const std::string& zipPath) {
     if (corvane::os::exists(zipPath)) corvane::os::deleteFile(zipPath);
-    corvane::compress::packZip(zipPath, {associationPath, historyBasePath(associationPath)});
+    const std::string history = historyBasePath(associationPath);
+    // A league that has written no history yet travels with the empty companion.
+    if (!corvane::os::exists(history))
+        copyDatabaseFile(g().programFolder + "/" + kHistoryTemplateFile, history);
+    corvane::compress::packZip(zipPath, {associationPath, history});
 }
 
 bool unzipAssociation(const std::string& zipPath, const std::string& associationPath) {

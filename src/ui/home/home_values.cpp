@@ -35,6 +35,12 @@ std::set<std::string>& availableHomeActions() {
         "EndSeason",
         "ActionDraft",
         "ActionFree",
+        "UploadAssn",
+        "COMMISH_UPLOAD",
+        "ActionInitialUpload",
+        "DownloadAssn",
+        "SubmitMP",
+        "SubmitMP2",
     };
     return ids;
 }
