@@ -9,7 +9,10 @@ import fs from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
-import {answerMessage, homeFixture, screenshots, sql, sqlValue, startWithHome, watchProblems} from './harness.mjs';
+import {execFileSync} from 'node:child_process';
+import {answerMessage, homeFixture, screenshots, sql, sqlValue, startWithHome, waitUntil, watchProblems} from
+  './harness.mjs';
+import {answerMessages} from './messages.mjs';
 
 const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
 const script = path.resolve(import.meta.dirname, '../../src/platform/net/ftp_test_server.py');
@@ -17,6 +20,7 @@ const python = '/usr/bin/python3';
 let session;
 let kva;
 let ftp;
+let ownerCopy;
 
 // The FTP server on its own folder; resolves to {root, port, stop()}.
 async function startFtpServer() {
@@ -53,6 +57,7 @@ before(async () => {
 
 after(async () => {
   if (session) await session.stop();
+  if (ownerCopy) await fs.rm(path.dirname(ownerCopy), {recursive: true, force: true});
   if (ftp) await ftp.stop();
 });
 
@@ -119,6 +124,9 @@ test('online: log in, enter the FTP site, upload, and the owner\'s pages',
     assert.equal(sqlValue(kva, 'SELECT FTPAddress FROM World'), '127.0.0.1:' + ftp.port);
     assert.equal(sqlValue(kva, 'SELECT FTPFolder FROM World'), 'myfolder\\corvane');
     await fs.access(path.join(ftp.root, 'myfolder', 'corvane', 'upload.dat'));
+    // The owner's first copy, as the commissioner hands it out (before any upload).
+    ownerCopy = path.join(await fs.mkdtemp(path.join(os.tmpdir(), 'corvane-owner-copy-')), 'Online.kva');
+    execFileSync('sqlite3', [kva, `.backup '${ownerCopy}'`]);
     // The stored password never comes back into the page.
     await optionsWindow.locator('#cmdFTP').click();
     await site.waitFor();
@@ -156,4 +164,112 @@ test('online: log in, enter the FTP site, upload, and the owner\'s pages',
     await page.locator('#CurAssn1').filter({hasText: teamName}).waitFor({timeout: 60000}).catch(() => {});
     await shot(page, 'owner-team');
     assert.deepEqual(problems, []);
+  });
+
+// Two programs, each with its own home: the owner catches up with the
+// server, changes a player's usage hints and sends his moves; the
+// commissioner's login imports them, he plays a week and publishes; the
+// owner's next login brings the week and his change back.
+test('online: an owner and the commissioner exchange the association through the server',
+  {skip: (!fixtureTool && 'home_fixture is not built') || (!hasFtpServer && 'python3-pyftpdlib is missing')},
+  async () => {
+    assert.ok(ownerCopy, 'the first test handed out the owner\'s copy');
+    const shot = screenshots('online-exchange');
+    const owner = await startWithHome(async (home) => {
+      await fs.mkdir(path.join(home, 'kva'));
+      await fs.copyFile(ownerCopy, path.join(home, 'kva', 'Online.kva'));
+    });
+    try {
+      const ownerFile = path.join(owner.home, 'kva', 'Online.kva');
+      const folder = path.join(ftp.root, 'myfolder', 'corvane');
+      const op = await owner.browser.newPage({viewport: {width: 1024, height: 768}});
+      const ownerProblems = watchProblems(op);
+      await op.goto(owner.app.url);
+      await op.locator('#Welcome').waitFor();
+      await op.click('#load');
+      const load = windowWith(op, '#cmbAssociation');
+      await load.waitFor();
+      await load.locator('#cmbAssociation').selectOption({index: 0});
+      await load.locator('#cmdOK').click();
+      const teamName = sqlValue(kva, 'SELECT TeamName FROM Team WHERE TeamID = 1');
+      await logIn(op, shot, 'owner-login', teamName);
+      await answerMessage(op, /The commissioner has uploaded a newer version of the association\./, '#OKSelect');
+      await op.locator('#CurAssn1').filter({hasText: 'Association Menu'}).waitFor();
+      assert.equal(sqlValue(ownerFile, 'SELECT GUID_UPLOAD_TOKEN FROM World'),
+        sqlValue(kva, 'SELECT GUID_UPLOAD_TOKEN FROM World'), 'the owner has the published copy');
+      await shot(op, 'owner-caught-up');
+
+      // A usage hint on one of his batters, from the team page.
+      const batter = sqlValue(ownerFile, 'SELECT TeamPlayer.PlayerID FROM TeamPlayer INNER JOIN Player ON ' +
+        'Player.PlayerID = TeamPlayer.PlayerID WHERE TeamID = 1 AND Player.PlayLevel = 2 AND Player.PrimaryPos <> 1 ' +
+        'ORDER BY TeamPlayer.PlayerID LIMIT 1');
+      await op.keyboard.press('Control+T');
+      await op.locator('#TeamInfo').click();
+      await op.locator('#SectionInfo').waitFor({state: 'visible'});
+      await op.locator(`#TeamRoster span[PlayerID="${batter}"]`).first().click({button: 'right'});
+      await op.locator('#PopupMenu .PopupMenuItem', {hasText: 'Player Usage Settings...'}).click();
+      const hints = windowWith(op, '#chkRosterLock');
+      await hints.waitFor();
+      await hints.locator('#chkRosterLock').check();
+      await hints.locator('#Command1_0').click();
+      await hints.waitFor({state: 'detached'});
+      const hinted = sql(ownerFile, `SELECT HintType, HintValueNumeric FROM AIHints WHERE PlayerID = ${batter}`);
+      assert.ok(hinted.length > 0, 'the hint is in the owner\'s copy');
+
+      // He sends his moves.
+      await op.keyboard.press('Control+H');
+      await op.locator('#SubmitMP').click();
+      await answerMessage(op, /Are you sure you want to upload your latest roster moves\?/);
+      assert.match(await answerMessage(op, /./, '#OKSelect'), /Latest roster moves have been uploaded\./);
+      await fs.access(path.join(folder, '1_moves.kvm'));
+
+      // The commissioner logs in: the file is imported and leaves the server.
+      const {browser} = session;
+      const cp = browser.contexts()[0].pages()[0];
+      await cp.keyboard.press('Control+H');
+      await cp.locator('#LOGIN').click();
+      await logIn(cp, shot, 'commissioner-login', '[ Commissioner Login ]');
+      await cp.locator('#CurAssn1').filter({hasText: 'Commissioner'}).waitFor();
+      assert.deepEqual(sql(kva, `SELECT HintType, HintValueNumeric FROM AIHints WHERE PlayerID = ${batter}`), hinted);
+      assert.ok(!(await fs.readdir(folder)).includes('1_moves.kvm'), 'the imported file left the server');
+
+      // A week, then the upload.
+      const openBefore = Number(sqlValue(kva, 'SELECT COUNT(*) FROM Games WHERE Completed = 0'));
+      const messages = answerMessages(cp, {rules: [[/./, 'No']]});
+      await cp.click('#StatusDiv #ActionTodaysGames');
+      await cp.locator('#InsertMenu #SimWeek').waitFor();
+      await cp.click('#InsertMenu #SimWeek');
+      await cp.locator('#StopSim').waitFor();
+      await cp.locator('#StopSim').waitFor({state: 'hidden', timeout: 170000});
+      await messages.stop?.();
+      const openAfter = Number(sqlValue(kva, 'SELECT COUNT(*) FROM Games WHERE Completed = 0'));
+      assert.ok(openAfter < openBefore, 'the week was played');
+      await cp.keyboard.press('Control+H');
+      await cp.locator('#UploadAssn').first().click();
+      await answerMessage(cp, /Are you sure you want to upload the association file\?/);
+      assert.match(await answerMessage(cp, /./, '#OKSelect'), /Upload complete\./);
+
+      // The owner logs in again and has the week and his hint.
+      await op.locator('#LOGIN').click();
+      await logIn(op, shot, 'owner-login-again', teamName);
+      await answerMessage(op, /The commissioner has uploaded a newer version of the association\./, '#OKSelect');
+      await op.locator('#CurAssn1').filter({hasText: 'Association Menu'}).waitFor();
+      // Read once the program has let go of the file it just put in place.
+      let open = null;
+      await waitUntil(() => {
+        try {
+          open = Number(sqlValue(ownerFile, 'SELECT COUNT(*) FROM Games WHERE Completed = 0'));
+          return true;
+        } catch {
+          return false;
+        }
+      }, 30000);
+      assert.equal(open, openAfter);
+      assert.deepEqual(sql(ownerFile, `SELECT HintType, HintValueNumeric FROM AIHints WHERE PlayerID = ${batter}`),
+        hinted);
+      await shot(op, 'owner-after-the-week');
+      assert.deepEqual(ownerProblems, []);
+    } finally {
+      await owner.stop();
+    }
   });
