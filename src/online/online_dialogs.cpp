@@ -203,4 +203,97 @@ void frmCommishInfo::onEvent(dom::Event& e) {
     }
 }
 
+std::string frmPassword::DocName() { return modGlobals::programPath("\\html\\password.html"); }
+
+std::string frmPassword::box(const char* id) const {
+    auto b = el(id);
+    return b ? b->value() : std::string();
+}
+
+void frmPassword::load() {
+    modUI::dimMainWindow(true, 2);
+    const bool commish = modGlobals::isCommissionerMode();
+    enable("cmdReset", commish);
+    if (commissioner()) {
+        setText("Caption", "Set Commissioner Password");
+        setText("lblWindowCaption",
+                "Please choose a password that will be used for commissioner functions below.  Note, the password is "
+                "optional.");
+    }
+    showElement("lblOldPass", !(commissioner() || commish));
+    showElement("txtOldPass", !(commissioner() || commish));
+    auto rs = commissioner()
+                  ? modGlobals::openAssocRecordset("SELECT Password FROM World", dao::dbOpenSnapshot, 0)
+                  : modGlobals::openAssocRecordset("SELECT Password FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot,
+                                                   0, {teamID_});
+    stored_ = rs->IsEOF() || rs->getValue(0).isNull() ? std::string() : rs->getValue(0).toText();
+}
+
+void frmPassword::ok() {
+    const std::string typed = box("txtNewPass");
+    auto& common = modGlobals::common();
+    if (typed.size() > 8) {
+        common.inform("Passwords have a maximum length of 8 characters.");
+        return;
+    }
+    if (typed.find('"') != std::string::npos) {
+        common.inform("Passwords may not contain double quotes.");
+        return;
+    }
+    if (!changed_ && !typed.empty()) changed_ = true;
+    if (!changed_) return;
+    if (!modGlobals::isCommissionerMode() && !commissioner()) {
+        if (!passwordMatches(box("txtOldPass"), stored_)) {
+            common.inform("Old password invalid.");
+            return;
+        }
+        if (typed.empty() && common.confirm("Are you sure you want to use a blank password?") != core::kConfirmYes)
+            return;
+    }
+    const Variant value = typed.empty() ? Variant(std::string()) : Variant(os::hashPassword(typed));
+    try {
+        auto& db = modGlobals::assocDatabase();
+        dao::Transaction write(db);
+        if (commissioner()) {
+            db.Execute("UPDATE World SET Password = ?", {value});
+        } else {
+            db.Execute("UPDATE Team SET Password = ? WHERE TeamID = ?", {value, teamID_});
+        }
+        write.commit();
+    } catch (const corvane::Error& e) {
+        common.inform("Error setting password: " + e.description() + "  Please try a different password.");
+        return;
+    }
+    common.inform(commissioner() ? "Commissioner Password changed." : "Team Password changed.");
+    modUI::dimMainWindow(false, 1);
+    close();
+}
+
+void frmPassword::reset() {
+    auto& common = modGlobals::common();
+    if (!modGlobals::isCommissionerMode() && !passwordMatches(box("txtOldPass"), stored_)) {
+        common.inform("Old password is not valid.");
+        return;
+    }
+    if (common.confirm(commissioner() ? "Are you sure you want to reset the Commissioner password to be blank?"
+                                      : "Are you sure you want to reset this team's password to be blank?") !=
+        core::kConfirmYes)
+        return;
+    changed_ = true;
+    if (auto b = el("txtNewPass")) b->setValue("");
+}
+
+void frmPassword::onEvent(dom::Event& e) {
+    if (!e.srcElement || e.type != "click") return;
+    const std::string id = e.srcElement->id();
+    if (id == "cmdOK") {
+        ok();
+    } else if (id == "cmdReset") {
+        reset();
+    } else if (id == "cmdCancel") {
+        modUI::dimMainWindow(false, 1);
+        close();
+    }
+}
+
 }  // namespace corvane::online

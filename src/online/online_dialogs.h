@@ -50,4 +50,29 @@ private:
     bool loadedPassive_ = true;
 };
 
+// Sets a team's password (teamID) or the commissioner's (-1), written at
+// once as a salted hash; a blank password is the empty text.
+class frmPassword : public ui::CHtmlDialog {
+public:
+    void init(std::int32_t teamID) { teamID_ = teamID; }
+
+    std::string DocName() override;
+    std::int32_t InitialHeight() override { return 4800; }
+    std::int32_t InitialWidth() override { return 6400; }
+
+protected:
+    void load() override;
+    void onEvent(dom::Event& e) override;
+
+private:
+    bool commissioner() const { return teamID_ == -1; }
+    std::string box(const char* id) const;
+    void ok();
+    void reset();
+
+    std::int32_t teamID_ = -1;
+    std::string stored_;
+    bool changed_ = false;
+};
+
 }  // namespace corvane::online

@@ -170,6 +170,11 @@ void installOnlineServices() {
     };
     auto& menu = ui::standardMenuServices();
     menu.loginAndSyncAssociation = [](bool initial) { modGlobals::loginAndSyncAssociation(initial); };
+    menu.changeCommissionerPassword = [] {
+        frmPassword dialog;
+        dialog.init(-1);
+        dialog.show();
+    };
     menu.importAllRosterMoves = [](std::int32_t team, bool showMessages) {
         modGlobals::importAllRosterMoves(team, showMessages);
     };

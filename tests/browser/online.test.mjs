@@ -61,13 +61,32 @@ after(async () => {
   if (ftp) await ftp.stop();
 });
 
+// The download replaces the owner's file after its message: waits until the
+// published copy is in place and the program has let go of it; resolves to
+// the number of games left to play in it.
+async function publishedCopyIn(ownerFile) {
+  const published = sqlValue(kva, 'SELECT GUID_UPLOAD_TOKEN FROM World');
+  let open = null;
+  await waitUntil(() => {
+    try {
+      if (sqlValue(ownerFile, 'SELECT GUID_UPLOAD_TOKEN FROM World') !== published) return false;
+      open = Number(sqlValue(ownerFile, 'SELECT COUNT(*) FROM Games WHERE Completed = 0'));
+      return true;
+    } catch {
+      return false;
+    }
+  }, 60000);
+  return open;
+}
+
 const windowWith = (page, id) => page.locator('.cv-window', {has: page.locator(id)});
 
-async function logIn(page, shot, name, teamLabel) {
+async function logIn(page, shot, name, teamLabel, password = '') {
   const login = windowWith(page, '#cboTeam');
   await login.waitFor();
   await shot(page, name);
   await login.locator('#cboTeam').selectOption({label: teamLabel});
+  if (password) await login.locator('#txtPassword').fill(password);
   await login.locator('#Command1').click();
   await login.waitFor({state: 'detached'});
 }
@@ -147,6 +166,18 @@ test('online: log in, enter the FTP site, upload, and the owner\'s pages',
     await page.locator('#CurAssn1').filter({hasText: 'Association Menu'}).waitFor();
     await shot(page, 'commissioner-home');
 
+    // The commissioner's password: kept as a salted hash, asked at the next login.
+    await page.locator('#CommishPass').click();
+    const pass = windowWith(page, '#txtNewPass');
+    await pass.waitFor();
+    await pass.locator('#txtNewPass').fill('Pw1');
+    await shot(page, 'commissioner-password');
+    await pass.locator('#cmdOK').click();
+    await answerMessage(page, /Commissioner Password changed\./, '#OKSelect');
+    const stored = sqlValue(kva, 'SELECT Password FROM World');
+    assert.match(stored, /^\$argon2id\$/);
+    assert.ok(!stored.includes('Pw1'));
+
     // The owner logs in: his copy is the server's, nothing to download.
     await page.locator('#LOGIN').click();
     const teamName = sqlValue(kva, 'SELECT TeamName FROM Team WHERE TeamID = 1');
@@ -194,9 +225,8 @@ test('online: an owner and the commissioner exchange the association through the
       const teamName = sqlValue(kva, 'SELECT TeamName FROM Team WHERE TeamID = 1');
       await logIn(op, shot, 'owner-login', teamName);
       await answerMessage(op, /The commissioner has uploaded a newer version of the association\./, '#OKSelect');
+      await publishedCopyIn(ownerFile);
       await op.locator('#CurAssn1').filter({hasText: 'Association Menu'}).waitFor();
-      assert.equal(sqlValue(ownerFile, 'SELECT GUID_UPLOAD_TOKEN FROM World'),
-        sqlValue(kva, 'SELECT GUID_UPLOAD_TOKEN FROM World'), 'the owner has the published copy');
       await shot(op, 'owner-caught-up');
 
       // A usage hint on one of his batters, from the team page.
@@ -228,7 +258,7 @@ test('online: an owner and the commissioner exchange the association through the
       const cp = browser.contexts()[0].pages()[0];
       await cp.keyboard.press('Control+H');
       await cp.locator('#LOGIN').click();
-      await logIn(cp, shot, 'commissioner-login', '[ Commissioner Login ]');
+      await logIn(cp, shot, 'commissioner-login', '[ Commissioner Login ]', 'Pw1');
       await cp.locator('#CurAssn1').filter({hasText: 'Commissioner'}).waitFor();
       assert.deepEqual(sql(kva, `SELECT HintType, HintValueNumeric FROM AIHints WHERE PlayerID = ${batter}`), hinted);
       assert.ok(!(await fs.readdir(folder)).includes('1_moves.kvm'), 'the imported file left the server');
@@ -254,16 +284,8 @@ test('online: an owner and the commissioner exchange the association through the
       await logIn(op, shot, 'owner-login-again', teamName);
       await answerMessage(op, /The commissioner has uploaded a newer version of the association\./, '#OKSelect');
       await op.locator('#CurAssn1').filter({hasText: 'Association Menu'}).waitFor();
-      // Read once the program has let go of the file it just put in place.
-      let open = null;
-      await waitUntil(() => {
-        try {
-          open = Number(sqlValue(ownerFile, 'SELECT COUNT(*) FROM Games WHERE Completed = 0'));
-          return true;
-        } catch {
-          return false;
-        }
-      }, 30000);
+      const open = await publishedCopyIn(ownerFile);
+      await op.locator('#CurAssn1').filter({hasText: 'Association Menu'}).waitFor();
       assert.equal(open, openAfter);
       assert.deepEqual(sql(ownerFile, `SELECT HintType, HintValueNumeric FROM AIHints WHERE PlayerID = ${batter}`),
         hinted);
