@@ -133,6 +133,10 @@ bool fileStaysWithItsTeam(dao::Database& file, std::int32_t teamID) {
              rs->MoveNext())
             players.insert(rs->getValue(0).toLong());
     }
+    // A free agent the owner signed comes with his signing request.
+    for (auto rs = fileRows(file, "SELECT PlayerID FROM mp_Requests WHERE MessageType = 2 AND TeamID = ?", {teamID});
+         !rs->IsEOF(); rs->MoveNext())
+        players.erase(rs->getValue(0).toLong());
     for (auto p : players)
         if (!playerIsOnTeam(p, teamID)) return false;
     return true;

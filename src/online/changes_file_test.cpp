@@ -9,6 +9,8 @@
 #include "core/lifecycle_test_support.h"
 #include "core/world_info_types.h"
 #include "online/internet.h"
+#include "online/online_dialogs.h"
+#include "platform/os/password.h"
 #include "platform/net/ftp_test_support.h"
 #include "platform/os/files.h"
 
@@ -149,6 +151,22 @@ TEST_F(ExchangeTest, RefusedFilesChangeNothing) {
     EXPECT_EQ(prompts().back(), "No roster moves exist for Team 3");
 }
 
+TEST_F(ExchangeTest, AFreeAgentTheOwnerSignedComesWithHisRequest) {
+    owner();
+    // Player 5 is a free agent: the owner signs him and bats him first.
+    modGlobals::assocExecute("INSERT INTO TeamPlayer (PlayerID, TeamID) VALUES (5, 1)");
+    modGlobals::assocExecute("INSERT INTO mp_Requests (RequestProcessed, TeamID, MessageType, PlayerID, "
+                             "NumericValue1) VALUES (False, 1, 2, 5, 1)");
+    modGlobals::assocExecute("INSERT INTO LineupPlayer (LineupID, PlayerID, BattingPos, FieldingPos) SELECT "
+                             "MIN(LineUpID), 5, 1, 8 FROM LineUp WHERE TeamID = 1");
+    ASSERT_TRUE(CMPChangesProc().Create(1, 1));
+    commissioner();
+    ASSERT_TRUE(CMPChangesProc().import(1, 1, true));
+    EXPECT_EQ(text("SELECT TeamID FROM TeamPlayer WHERE PlayerID = 5"), "1") << ::testing::PrintToString(prompts());
+    EXPECT_EQ(text("SELECT COUNT(*) FROM LineupPlayer WHERE PlayerID = 5"), "1");
+    EXPECT_FALSE(onServer("1_moves.kvm"));
+}
+
 TEST_F(ExchangeTest, FreeAgentGoalsTravelTheSameWay) {
     owner();
     modGlobals::assocExecute("INSERT INTO FASigningGoals (TeamID, GoalID, Description) VALUES (1, 'G1', 'Ace')");
@@ -164,6 +182,21 @@ TEST_F(ExchangeTest, FreeAgentGoalsTravelTheSameWay) {
     for (; !rs->IsEOF(); rs->MoveNext()) order.push_back(rs->getValue(0).toLong());
     EXPECT_EQ(order, (std::vector<int>{6, 5}));
     EXPECT_TRUE(onServer("1_goal.kvg"));
+}
+
+TEST(LoginPasswords, HashesBlanksAndTheTypedTextOfOlderFiles) {
+    const std::string hash = os::hashPassword("Fenway");
+    const struct {
+        const char* typed;
+        std::string stored;
+        bool matches;
+    } cases[] = {
+        {"", "", true},         {"x", "", false},        {"Fenway", hash, true},   {"fenway", hash, false},
+        {"", hash, false},      {"Sox", "Sox", true},    {"sox", "Sox", false},    {"Sox1", "Sox", false},
+        {"$argon2id$x", "$argon2id$x", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(passwordMatches(c.typed, c.stored), c.matches) << c.typed << " / " << c.stored;
 }
 
 TEST(ChangesFileNames, AsTheExchangeNamesThem) {

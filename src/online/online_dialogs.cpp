@@ -27,7 +27,14 @@ core::CWorldInfo& world() { return modGlobals::worldInfo(); }
 
 bool passwordMatches(const std::string& typed, const std::string& stored) {
     if (stored.empty()) return typed.empty();
-    return os::verifyPassword(typed, stored);
+    if (os::verifyPassword(typed, stored)) return true;
+    // A file made before passwords were hashed keeps the typed text (at
+    // most 8 characters, no hash form): compared exactly, as it was.
+    const bool hashed = stored.rfind("$argon2", 0) == 0 || stored.rfind("pbkdf2-sha256$", 0) == 0;
+    if (hashed || stored.size() > 8 || typed.size() != stored.size()) return false;
+    unsigned char diff = 0;
+    for (std::size_t i = 0; i < typed.size(); ++i) diff |= static_cast<unsigned char>(typed[i] ^ stored[i]);
+    return diff == 0;
 }
 
 std::string frmLogin::DocName() { return modGlobals::programPath("\\html\\login.html"); }
