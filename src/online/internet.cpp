@@ -66,9 +66,15 @@ std::string kvaPath(const std::string& name) { return CInternet::kvaFolder() + "
 std::int32_t worldState() { return world().getLong(core::winState); }
 std::string uploadToken() { return world().getText(core::winGUID_UPLOAD_TOKEN); }
 
-void reopen(const std::string& path) {
-    auto& G = modGlobals::g();
-    modGlobals::openAssociation(path, G.commissionerMode, G.humanTeamID, false);
+// Who is logged in: closing the association forgets it, the reopen keeps it.
+struct Login {
+    bool commissioner = modGlobals::g().commissionerMode;
+    std::int32_t team = modGlobals::g().humanTeamID;
+};
+
+void reopen(const std::string& path, const Login& login) {
+    modGlobals::openAssociation(path, login.commissioner, login.team, false);
+    if (login.commissioner) modGlobals::setCommissionerMode(true);
 }
 
 }  // namespace
@@ -321,6 +327,7 @@ std::optional<ControlRecord> CInternet::readControlFile() {
 
 bool CInternet::uploadAssn(bool showMessage) {
     const std::string path = modGlobals::g().currentAssociationFile;
+    const Login login;
     const std::string zip = kvaPath(kZipName);
     const std::string control = kvaPath(kControlFileName);
     std::string previousToken;
@@ -353,7 +360,7 @@ bool CInternet::uploadAssn(bool showMessage) {
         } catch (const net::FtpError&) {
             modGlobals::executeOnAssociationFile("UPDATE World SET GUID_UPLOAD_TOKEN = '" + previousToken + "'");
             endBusy();
-            reopen(path);
+            reopen(path, login);
             return false;
         }
         busy("Uploading " + withThousands(size) + " Byte Association File.  Please be VERY patient...");
@@ -364,14 +371,14 @@ bool CInternet::uploadAssn(bool showMessage) {
         if (showMessage) inform("Upload complete.");
     } catch (const corvane::Error& e) {
         endBusy();
-        if (closed) reopen(path);
+        if (closed) reopen(path, login);
         inform("Error uploading association: " + e.description());
         return false;
     }
     endBusy();
     try {
-        reopen(path);
-        if (modGlobals::isCommissionerMode()) {
+        reopen(path, login);
+        if (login.commissioner) {
             removeSimmingBreadCrumb();
             cleanupClaimFilesAndRosterMovesFromServer();
         }
@@ -414,6 +421,7 @@ bool CInternet::associationFileInSync() {
 bool CInternet::downloadLatestAssociationFile() {
     busy("Downloading updated association file, please be VERY patient...");
     const std::string path = modGlobals::g().currentAssociationFile;
+    const Login login;
     fs::path archive(path);
     archive.replace_filename(lower(archive.stem().string()) + ".zip");
     try {
@@ -437,7 +445,7 @@ bool CInternet::downloadLatestAssociationFile() {
     endBusy();
     if (!unpacked) {
         // The local files are as they were: reopen them.
-        reopen(path);
+        reopen(path, login);
         inform("Error downloading file: the association archive on the server is damaged or not an association.");
         return false;
     }

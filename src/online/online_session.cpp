@@ -19,6 +19,7 @@
 #include "roster/roster_services.h"
 #include "sim/results/auto_player.h"
 #include "ui/framework/busy_message.h"
+#include "ui/framework/player_menu.h"
 #include "ui/framework/standard_menu.h"
 
 namespace modGlobals {
@@ -165,6 +166,8 @@ void installOnlineServices() {
     roster.queueReleaseRequest = [](std::int32_t player, std::int32_t team) {
         modGlobals::queueReleaseRequest(player, team);
     };
+    ui::playerMenuServices().rosterChangesAllowed = [] { return modGlobals::rosterChangesAllowed(); };
+    sim::autoPlayServices().isOnlineAssociation = [] { return modGlobals::isOnlineAssociation(); };
     sim::autoPlayServices().dropSimmingBreadCrumb = [] {
         if (modGlobals::isCommissionerMode()) internet().dropSimmingBreadCrumb();
     };

@@ -274,10 +274,13 @@ test('online: an owner and the commissioner exchange the association through the
       await messages.stop?.();
       const openAfter = Number(sqlValue(kva, 'SELECT COUNT(*) FROM Games WHERE Completed = 0'));
       assert.ok(openAfter < openBefore, 'the week was played');
+      assert.ok((await fs.readdir(folder)).includes('simming.dat'), 'owners were told the games are being played');
       await cp.keyboard.press('Control+H');
       await cp.locator('#UploadAssn').first().click();
       await answerMessage(cp, /Are you sure you want to upload the association file\?/);
       assert.match(await answerMessage(cp, /./, '#OKSelect'), /Upload complete\./);
+      // The publication lets owners send again.
+      await waitUntil(async () => !(await fs.readdir(folder)).includes('simming.dat'), 30000);
 
       // The owner logs in again and has the week and his hint.
       await op.locator('#LOGIN').click();
