@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "core/lifecycle_test_support.h"
 #include "core/history_files.h"
@@ -99,6 +104,46 @@ TEST_F(OnlineTest, AnUnreachableServerKeepsTheOldTokenAndTheNextPublishWorks) {
     ASSERT_TRUE(internet().uploadAssn(false));
     EXPECT_NE(world().getText(core::winGUID_UPLOAD_TOKEN), published);
     EXPECT_TRUE(internet().associationFileInSync());
+}
+
+TEST_F(OnlineTest, AServerKilledMidUploadLeavesTheMasterAndThePublishedCopy) {
+    ASSERT_TRUE(internet().uploadAssn(false));
+    const Bytes published = os::readFile(remote("kva.zip"));
+    const int port = server_->port();
+    // The server again, on a slow line, killed once the new archive is on its way.
+    server_.reset();
+    server_ = std::make_unique<FtpTestServer>(site_.path() / "root", port, 32 * 1024);
+    const pid_t pid = server_->pid();
+    std::atomic<bool> done{false};
+    std::thread killer([&] {
+        while (!done) {
+            std::error_code ec;
+            for (const auto& e : fs::directory_iterator(server_->root() / "league", ec)) {
+                if (e.path().filename().string().rfind("kva.zip.part", 0) == 0 && fs::file_size(e.path(), ec) > 0) {
+                    ::kill(pid, SIGKILL);
+                    return;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    completeGames(4);
+    const bool sent = internet().uploadAssn(false);
+    done = true;
+    killer.join();
+    EXPECT_FALSE(sent);
+    ASSERT_FALSE(prompts().empty());
+    EXPECT_EQ(prompts().back().rfind("Error uploading association: ", 0), 0u) << prompts().back();
+    // The master is open again with its games; the server still has the last archive.
+    ASSERT_TRUE(modGlobals::g().assocDb);
+    EXPECT_EQ(localNextGame(), 5);
+    EXPECT_EQ(os::readFile(remote("kva.zip")), published);
+    // The server comes back: the next publication goes through.
+    server_.reset();
+    server_ = std::make_unique<FtpTestServer>(site_.path() / "root", port);
+    ASSERT_TRUE(internet().uploadAssn(false));
+    EXPECT_TRUE(internet().associationFileInSync());
+    EXPECT_NE(os::readFile(remote("kva.zip")), published);
 }
 
 TEST_F(OnlineTest, ATamperedArchiveOnTheServerLeavesTheOwnersCopy) {

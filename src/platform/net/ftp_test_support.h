@@ -21,14 +21,16 @@ namespace corvane::net::test {
 
 class FtpTestServer {
 public:
-    // Serves root (created when missing); port 0 takes a free one.
-    explicit FtpTestServer(std::filesystem::path root, int port = 0) : root_(std::move(root)) {
+    // Serves root (created when missing); port 0 takes a free one; a rate
+    // slows every transfer to that many bytes a second.
+    explicit FtpTestServer(std::filesystem::path root, int port = 0, int bytesPerSecond = 0) : root_(std::move(root)) {
         std::filesystem::create_directories(root_);
         portFile_ = root_.parent_path() / (root_.filename().string() + ".port");
         std::filesystem::remove(portFile_);
         const std::string script = std::string(CORVANE_TEST_SOURCE_DIR) + "/src/platform/net/ftp_test_server.py";
         std::vector<std::string> args{script, root_.string(), portFile_.string(), "owner", "s3cret"};
-        if (port) args.push_back(std::to_string(port));
+        args.push_back(std::to_string(port));
+        if (bytesPerSecond) args.push_back(std::to_string(bytesPerSecond));
         // Debian's python, which has python3-pyftpdlib, before any other on PATH.
         const std::string python = std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
         child_ = os::ChildProcess::start(python, args);
@@ -49,6 +51,7 @@ public:
     void kill() { stop(SIGKILL); }
 
     int port() const { return port_; }
+    pid_t pid() const { return child_ ? child_->pid() : -1; }
     const std::filesystem::path& root() const { return root_; }
 
     FtpAccount account(const std::string& folder = "") const {
