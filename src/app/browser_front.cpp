@@ -28,6 +28,8 @@
 #include "season/end/season_end_services.h"
 #include "creation/pool_services.h"
 #include "historical/import/import_real_player.h"
+#include "online/internet.h"
+#include "online/online_session.h"
 #include "ui/dialogs/pgen_type.h"
 #include "ui/home/assoc_checks.h"
 #include "historical/import/schedule_windows.h"
@@ -237,6 +239,17 @@ void CBrowserFront::start() {
     };
 
     ui::installPageMenus();
+    online::installOnlineServices();
+    auto& homeOnline = ui::homeOnlineServices();
+    homeOnline.countFilesByExtension = [](const std::string& ext) {
+        try {
+            return online::internet().countFilesByExtension(ext);
+        } catch (const corvane::Error&) {
+            return std::int32_t{0};
+        }
+    };
+    homeOnline.commishSimmingGames = [] { return online::internet().commishSimmingGames(); };
+    homeOnline.associationFileInSync = [] { return online::internet().associationFileInSync(); };
     // The extensions repaint the main page after each club.
     season::seasonEndServices().refreshBrowser = [] { modUI::refreshBrowser(false); };
     // The roster moves of the player menus; the trades wait for the trade window.

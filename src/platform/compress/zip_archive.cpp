@@ -144,6 +144,14 @@ std::string ZipReader::entryName(std::size_t index) const {
     return name;
 }
 
+std::uint64_t ZipReader::entrySize(std::size_t index) const {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(zip_.get(), index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        throw Error(err::kInvalidFileFormat, "Cannot read entry " + std::to_string(index) + " of " + archiveName_);
+    return st.size;
+}
+
 void ZipReader::checkEntry(std::size_t index) const {
     std::string name = entryName(index);
     planEntry(name);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -29,6 +30,8 @@ public:
 
     std::size_t entryCount() const;
     std::string entryName(std::size_t index) const;
+    // The entry's uncompressed size as the archive states it.
+    std::uint64_t entrySize(std::size_t index) const;
 
     // Writes entry `index` into folder (created when missing) under its name,
     // with the name's sub-folders created inside folder, replacing a file of

@@ -391,6 +391,9 @@ std::shared_ptr<QueryShape> Conn::buildShape(std::string_view sql, Purpose purpo
         written_ = &written;
         const ClearedOnExit<Written> done{written_};
         stmt = prepareText(s->sql.text);
+        // The look-ups below prepare statements of their own: nothing may
+        // add to the list while it is read.
+        written_ = nullptr;
         s->text = s->sql.text;
         s->writesNarrow = writesNarrowColumn(written);
         s->updatesOnly = updatedColumns(written);

@@ -17,6 +17,7 @@
 #include "platform/os/clock.h"
 #include "platform/os/file_lock.h"
 #include "platform/os/files.h"
+#include "platform/os/password.h"
 #include "platform/os/instance_file.h"
 #include "platform/os/os_error.h"
 #include "platform/os/os_test_support.h"
@@ -555,4 +556,26 @@ TEST(OsSystem, MemoryStatusAndPeakResidentGrowth) {
     os::MemoryStatus after = os::memoryStatus();
     EXPECT_GE(after.peakResident, before.peakResident + kTouched / 2) << static_cast<int>(block[kTouched / 2]);
     EXPECT_THAT(os::systemVersionText(), ::testing::StartsWith("Linux "));
+}
+
+TEST(OsPassword, SaltedHashesVerifyOnlyTheirPassword) {
+    const std::string a = corvane::os::hashPassword("Fenway");
+    const std::string b = corvane::os::hashPassword("Fenway");
+    EXPECT_EQ(a.rfind("$argon2id$", 0), 0u);
+    EXPECT_NE(a, b) << "every hash has its own salt";
+    EXPECT_EQ(a.find("Fenway"), std::string::npos);
+    // A hash written before the password library, and what must not match.
+    const std::string older =
+        "pbkdf2-sha256$1000$00112233445566778899aabbccddeeff$"
+        "45bd3699af0ab3f2affc1f4b4722e590e49acb1f0e636690102d0b8ea7598f40";
+    const struct {
+        const char* password;
+        std::string stored;
+        bool matches;
+    } cases[] = {
+        {"Fenway", a, true}, {"fenway", a, false}, {"", a, false},      {"Fenway", older, true},
+        {"Fenwa", older, false}, {"Fenway", "Fenway", false}, {"", "", false}, {"x", "$argon2id$broken", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(corvane::os::verifyPassword(c.password, c.stored), c.matches) << c.password << " / " << c.stored;
 }

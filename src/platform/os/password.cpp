@@ -2,7 +2,7 @@
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <openssl/rand.h>
+#include <sodium.h>
 
 #include <array>
 #include <charconv>
@@ -16,20 +16,8 @@ namespace corvane::os {
 namespace {
 
 constexpr std::string_view kScheme = "pbkdf2-sha256";
-constexpr int kIterations = 100000;
 constexpr std::size_t kSaltBytes = 16;
 constexpr std::size_t kHashBytes = 32;
-
-std::string hex(const std::uint8_t* data, std::size_t n) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(2 * n);
-    for (std::size_t i = 0; i < n; ++i) {
-        out += kDigits[data[i] >> 4];
-        out += kDigits[data[i] & 0x0F];
-    }
-    return out;
-}
 
 bool unhex(std::string_view text, std::vector<std::uint8_t>& out) {
     if (text.size() % 2 != 0) return false;
@@ -55,17 +43,27 @@ std::array<std::uint8_t, kHashBytes> derive(std::string_view password, const std
 
 }  // namespace
 
+void ensureSodium() {
+    static const bool ready = sodium_init() >= 0;
+    if (!ready) throw corvane::Error(corvane::err::kInvalidProcedureCall, "The password library could not start.");
+}
+
 std::string hashPassword(std::string_view password) {
-    std::array<std::uint8_t, kSaltBytes> salt{};
-    if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1) {
-        throw corvane::Error(corvane::err::kInvalidProcedureCall, "No random salt for the password is available.");
-    }
-    const auto key = derive(password, salt.data(), salt.size(), kIterations);
-    return std::string(kScheme) + "$" + std::to_string(kIterations) + "$" + hex(salt.data(), salt.size()) + "$" +
-           hex(key.data(), key.size());
+    ensureSodium();
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        throw corvane::Error(corvane::err::kOutOfMemory, "The password could not be hashed.");
+    return out;
 }
 
 bool verifyPassword(std::string_view password, std::string_view stored) {
+    if (stored.rfind("$argon2", 0) == 0) {
+        ensureSodium();
+        const std::string text(stored);  // the library wants it terminated
+        return crypto_pwhash_str_verify(text.c_str(), password.data(), password.size()) == 0;
+    }
+    // Hashes written before the switch to the password library.
     auto next = [&stored](std::string_view& part) {
         const auto cut = stored.find('$');
         part = stored.substr(0, cut);

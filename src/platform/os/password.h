@@ -1,5 +1,6 @@
 // Passwords that are only checked are kept as salted hashes, never as they
-// were typed: PBKDF2 with HMAC-SHA-256 over a random salt.
+// were typed: libsodium's crypto_pwhash (Argon2id, a random salt in the
+// stored text). Hashes of the earlier PBKDF2 form still verify.
 #pragma once
 
 #include <string>
@@ -7,7 +8,7 @@
 
 namespace corvane::os {
 
-// "pbkdf2-sha256$<iterations>$<salt, hex>$<hash, hex>"; a new salt every call.
+// "$argon2id$..."; a new salt every call.
 std::string hashPassword(std::string_view password);
 // Whether the password gives the stored hash; false for a text that is no
 // hash of this form.

@@ -32,6 +32,8 @@
 #include "ui/framework/page_host.h"
 #include "ui/home/assoc_checks.h"
 #include "ui/home/home_page.h"
+#include "online/internet.h"
+#include "online/online_session.h"
 #include "ui/home/home_values.h"
 #include "ui/home/save_template.h"
 #include "ui/home/spring_training.h"
@@ -95,6 +97,9 @@ Variant teamView(std::int32_t team, std::int32_t view, std::int32_t report = 0) 
 int confirm(const std::string& prompt) { return modGlobals::common().confirm(prompt); }
 void inform(const std::string& text) { modGlobals::common().inform(text, false); }
 
+constexpr const char* kUnableToConnect =
+    "Unable to connect to the FTP server.  Please check your Internet connection and FTP settings.";
+
 }  // namespace
 
 void CMainMenuHTMLHandler::moDoc_onclick(const dom::NodePtr& e) {
@@ -113,7 +118,52 @@ void CMainMenuHTMLHandler::moDoc_onclick(const dom::NodePtr& e) {
     auto whiten = [&] { e->style().set("color", "white"); };
     const std::int32_t human = modGlobals::getHumanTeamID();
 
-    if (id == "ActionSaveTemplate") {
+    if (id == "UploadAssn" || id == "COMMISH_UPLOAD") {
+        stopTickers();
+        if (!commissionerAllowed()) return;
+        if (modGlobals::common().confirm("Are you sure you want to upload the association file?") != core::kConfirmYes)
+            return;
+        auto& net = online::internet();
+        if (!net.connectedToInternet()) {
+            inform(kUnableToConnect);
+            return;
+        }
+        if (net.uploadAssn(true)) showPage(kPageHome);
+    } else if (id == "ActionInitialUpload") {
+        stopTickers();
+        if (!commissionerAllowed()) return;
+        auto& net = online::internet();
+        if (!net.connectedToInternet()) return;
+        if (net.uploadAssn(false)) {
+            inform("Upload of file <B>" + net.getZIPName() +
+                   "</B> complete.<BR><BR>Note: This file should be downloaded by owners and placed in their "
+                   "association folder.");
+            showPage(kPageHome);
+        }
+    } else if (id == "DownloadAssn") {
+        if (!modGlobals::isOnlineAssociation()) return;
+        if (modGlobals::common().confirm("Are you sure you want to download the latest association file?") !=
+            core::kConfirmYes)
+            return;
+        stopTickers();
+        auto& net = online::internet();
+        if (!net.connectedToInternet()) {
+            inform(kUnableToConnect);
+            return;
+        }
+        const std::string file = G.currentAssociationFile;
+        if (net.downloadLatestAssociationFile()) {
+            modGlobals::openAssociation(file, false, human, false);
+            inform("Download complete.");
+            showPage(kPageHome);
+        }
+    } else if (id == "SubmitMP" || id == "SubmitMP2") {
+        if (!modGlobals::rosterChangesAllowed()) return;
+        if (modGlobals::common().confirm("Are you sure you want to upload your latest roster moves?") !=
+            core::kConfirmYes)
+            return;
+        online::internet().submitRosterMoves(human);
+    } else if (id == "ActionSaveTemplate") {
         if (sandbox() && !modGlobals::checkComputerTeamsLineups()) {
             inform("Please make sure all team rosters are valid before saving a template.");
             return;

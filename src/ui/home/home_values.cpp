@@ -36,6 +36,12 @@ std::set<std::string>& availableHomeActions() {
         "ActionDraft",
         "ActionFree",
         "ActionExpansionFinalize",
+        "UploadAssn",
+        "COMMISH_UPLOAD",
+        "ActionInitialUpload",
+        "DownloadAssn",
+        "SubmitMP",
+        "SubmitMP2",
     };
     return ids;
 }

@@ -17,6 +17,7 @@
 #include "platform/xml/document.h"
 #include "records/html_escape.h"
 #include "sim/model/custom_weights.h"
+#include "online/online_dialogs.h"
 #include "ui/editors/options/options_dialog.h"
 
 namespace corvane::ui {
@@ -100,6 +101,7 @@ void frmOptions::fillAssociationTab() {
     const bool multi = world().getBool(core::winMultiPlayer);
     setChecked("chkMP", multi);
     enable("chkMP", multi && modGlobals::isCommissionerMode());
+    enable("cmdFTP", multi && modGlobals::isCommissionerMode());
     const bool custom = sim::customWeightsInForce();
     setChecked("chkAdvancedSimOptions", custom);
     enable("cmdAdvancedSimOptions", custom);

@@ -1,3 +1,4 @@
+#include "online/online_dialogs.h"
 #include "ui/editors/options/options_dialog.h"
 
 #include <memory>
@@ -335,6 +336,7 @@ void frmOptions::onEvent(dom::Event& e) {
         else if (id == "cmdCompact") cmdCompact_Click();
         else if (id == "Command2") Command2_Click();
         else if (id == "cmdAdvancedSimOptions") cmdAdvancedSimOptions_Click();
+        else if (id == "cmdFTP") online::frmCommishInfo().show();
         else if (id == "cmdSked") cmdSked_Click();
         else if (id == "cmdOOTP_2") cmdOOTP_Click();
         else if (id == "cmdSchedule_0" || id == "cmdSchedule_1") cmdSchedule_Click(id.back() - '0');

@@ -1,0 +1,210 @@
+#include "online/changes_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/assoc_data.h"
+#include "core/history_files.h"
+#include "core/lifecycle_test_support.h"
+#include "core/world_info_types.h"
+#include "online/internet.h"
+#include "online/online_dialogs.h"
+#include "platform/os/password.h"
+#include "platform/net/ftp_test_support.h"
+#include "platform/os/files.h"
+
+namespace corvane::online {
+namespace {
+namespace fs = std::filesystem;
+using net::test::FtpTestServer;
+
+// A commissioner's home and an owner's home (team 1) on one FTP folder.
+class ExchangeTest : public corvane::test::LifecycleTest {
+protected:
+    void SetUp() override {
+        LifecycleTest::SetUp();
+        server_ = std::make_unique<FtpTestServer>(site_.path() / "root");
+        {
+            auto db = dao::openDatabase(file_);
+            db->Execute("UPDATE World SET MultiPlayer = -1, GUID_ID = 'ASSOC-1', FTPAddress = ?, FTPUserName = "
+                        "'owner', FTPPassword = 's3cret', FTPFolder = '', NonPASV = 0",
+                        {"127.0.0.1:" + std::to_string(server_->port())});
+            db->Execute("INSERT INTO LineUp (TeamID, LineUpName, Type, PlayLevel) VALUES (1, 'Old', 1, 2)");
+            db->Execute("INSERT INTO LineupPlayer (LineupID, PlayerID, BattingPos, FieldingPos) VALUES (1, 1, 1, 2)");
+            db->Close();
+        }
+        fs::copy_file(fs::path(CORVANE_TEST_APP_DIR) / "history.dat", modGlobals::historyBasePath(file_));
+        fs::create_directories(ownerHome_.path() / "kva");
+        ownerFile_ = (ownerHome_.path() / "kva" / "Test League.kva").string();
+        corvane::test::installLeagueCalendar();
+        commissioner();
+        ASSERT_TRUE(internet().uploadAssn(false));
+    }
+    void commissioner() {
+        modGlobals::closeAssociation();
+        modGlobals::g().homeFolder = folder_.path().string();
+        modGlobals::g().commissionerMode = true;
+        ASSERT_TRUE(modGlobals::openAssociation(file_, true, 0, false));
+        renewInternet();
+    }
+    // The owner logs in on his copy and catches up with the server.
+    void owner() {
+        modGlobals::closeAssociation();
+        modGlobals::g().homeFolder = ownerHome_.path().string();
+        modGlobals::g().commissionerMode = false;
+        if (!fs::exists(ownerFile_)) {
+            fs::copy_file(CORVANE_TEST_APP_DIR + std::string("/data.dat"), ownerFile_);
+            auto db = dao::openDatabase(ownerFile_);
+            db->Execute("INSERT INTO World (WorldName, State) VALUES ('Test League', 8)");
+            db->Close();
+            fs::copy_file(fs::path(CORVANE_TEST_APP_DIR) / "history.dat", modGlobals::historyBasePath(ownerFile_));
+        }
+        ASSERT_TRUE(modGlobals::openAssociation(ownerFile_, false, 1, false));
+        renewInternet();
+        modGlobals::assocExecute("UPDATE World SET FTPAddress = ?, FTPUserName = 'owner', FTPPassword = 's3cret'",
+                                 {"127.0.0.1:" + std::to_string(server_->port())});
+        if (internet().newerAssocFileExists()) {
+            ASSERT_TRUE(internet().downloadLatestAssociationFile());
+            ASSERT_TRUE(modGlobals::openAssociation(ownerFile_, false, 1, false));
+            renewInternet();
+        }
+    }
+    // The owner's moves: a new lineup and the release of player 2.
+    void ownerMakesMoves() {
+        modGlobals::assocExecute("DELETE FROM LineupPlayer");
+        modGlobals::assocExecute("DELETE FROM LineUp WHERE TeamID = 1");
+        modGlobals::assocExecute("INSERT INTO LineUp (TeamID, LineUpName, Type, PlayLevel) VALUES (1, 'Mine', 1, 2)");
+        modGlobals::assocExecute("INSERT INTO LineupPlayer (LineupID, PlayerID, BattingPos, FieldingPos) SELECT "
+                                 "MAX(LineUpID), 1, 3, 7 FROM LineUp");
+        modGlobals::assocExecute("INSERT INTO mp_Requests (RequestProcessed, TeamID, MessageType, PlayerID) VALUES "
+                                 "(False, 1, 1, 2)");
+        modGlobals::assocExecute("UPDATE Team SET OwnerName = 'Pat', mgr_autoSteal = 3 WHERE TeamID = 1");
+    }
+    std::string text(const std::string& sql) { return value(sql).toText(); }
+    corvane::Variant value(const std::string& sql) {
+        return modGlobals::assocDatabase().OpenRecordset(sql, dao::dbOpenSnapshot)->getValue(0);
+    }
+    bool onServer(const std::string& name) const { return fs::exists(server_->root() / name); }
+
+    corvane::test::TempFolder site_, ownerHome_;
+    std::string ownerFile_;
+    std::unique_ptr<FtpTestServer> server_;
+};
+
+TEST_F(ExchangeTest, AnOwnersMovesReachTheMasterAndComeBack) {
+    owner();
+    EXPECT_EQ(text("SELECT WorldName FROM World"), "Test League");
+    ownerMakesMoves();
+    CMPChangesProc submit;
+    ASSERT_TRUE(submit.Create(1, 1)) << ::testing::PrintToString(prompts());
+    EXPECT_TRUE(onServer("1_moves.kvm"));
+
+    commissioner();
+    internet().initRosterMovesExistFlags();
+    ASSERT_TRUE(internet().rosterMoveExistsFlag(1));
+    CMPChangesProc importer;
+    ASSERT_TRUE(importer.import(1, 1, true));
+    EXPECT_EQ(text("SELECT LineUpName FROM LineUp WHERE TeamID = 1"), "Mine");
+    EXPECT_EQ(text("SELECT FieldingPos FROM LineupPlayer INNER JOIN LineUp ON LineUp.LineUpID = LineupPlayer.LineupID "
+                   "WHERE TeamID = 1"),
+              "7");
+    EXPECT_EQ(text("SELECT COUNT(*) FROM TeamPlayer WHERE PlayerID = 2"), "0") << "the release was carried out";
+    EXPECT_EQ(text("SELECT OwnerName FROM Team WHERE TeamID = 1"), "Pat");
+    EXPECT_EQ(text("SELECT COUNT(*) FROM mp_Requests WHERE RequestProcessed = False"), "0");
+    EXPECT_FALSE(onServer("1_moves.kvm")) << "an applied file leaves the server";
+    const auto shown = prompts();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "1 request processed.  (1 approved.)"), shown.end());
+
+    // The commissioner plays on and publishes; the owner sees it all.
+    modGlobals::assocExecute("UPDATE Games SET Completed = True WHERE GamesID <= 7");
+    ASSERT_TRUE(internet().uploadAssn(false));
+    owner();
+    EXPECT_EQ(localNextGame(), 8);
+    EXPECT_EQ(text("SELECT LineUpName FROM LineUp WHERE TeamID = 1"), "Mine");
+    EXPECT_EQ(text("SELECT COUNT(*) FROM TeamPlayer WHERE PlayerID = 2"), "0");
+}
+
+TEST_F(ExchangeTest, RefusedFilesChangeNothing) {
+    owner();
+    ownerMakesMoves();
+    ASSERT_TRUE(CMPChangesProc().Create(1, 1));
+    // The same file handed in as team 2's.
+    fs::copy_file(server_->root() / "1_moves.kvm", server_->root() / "2_moves.kvm");
+
+    commissioner();
+    const std::string before = text("SELECT COUNT(*) FROM TeamPlayer");
+    EXPECT_TRUE(CMPChangesProc().import(2, 1, true));
+    EXPECT_EQ(prompts().back(), "Team 2: This roster move file changes another team's rows and was refused.");
+    EXPECT_TRUE(onServer("2_moves.kvm")) << "a refused file stays on the server";
+
+    // The commissioner played a game since the owner's download.
+    modGlobals::assocExecute("UPDATE Games SET Completed = True WHERE GamesID = 1");
+    EXPECT_TRUE(CMPChangesProc().import(1, 1, true));
+    EXPECT_NE(prompts().back().find("outdated version of the association"), std::string::npos);
+    EXPECT_EQ(text("SELECT LineUpName FROM LineUp WHERE TeamID = 1"), "Old");
+    EXPECT_EQ(text("SELECT COUNT(*) FROM TeamPlayer"), before);
+    EXPECT_TRUE(onServer("1_moves.kvm"));
+
+    // No file at all.
+    EXPECT_FALSE(CMPChangesProc().import(3, 1, true));
+    EXPECT_EQ(prompts().back(), "No roster moves exist for Team 3");
+}
+
+TEST_F(ExchangeTest, AFreeAgentTheOwnerSignedComesWithHisRequest) {
+    owner();
+    // Player 5 is a free agent: the owner signs him and bats him first.
+    modGlobals::assocExecute("INSERT INTO TeamPlayer (PlayerID, TeamID) VALUES (5, 1)");
+    modGlobals::assocExecute("INSERT INTO mp_Requests (RequestProcessed, TeamID, MessageType, PlayerID, "
+                             "NumericValue1) VALUES (False, 1, 2, 5, 1)");
+    modGlobals::assocExecute("INSERT INTO LineupPlayer (LineupID, PlayerID, BattingPos, FieldingPos) SELECT "
+                             "MIN(LineUpID), 5, 1, 8 FROM LineUp WHERE TeamID = 1");
+    ASSERT_TRUE(CMPChangesProc().Create(1, 1));
+    commissioner();
+    ASSERT_TRUE(CMPChangesProc().import(1, 1, true));
+    EXPECT_EQ(text("SELECT TeamID FROM TeamPlayer WHERE PlayerID = 5"), "1") << ::testing::PrintToString(prompts());
+    EXPECT_EQ(text("SELECT COUNT(*) FROM LineupPlayer WHERE PlayerID = 5"), "1");
+    EXPECT_FALSE(onServer("1_moves.kvm"));
+}
+
+TEST_F(ExchangeTest, FreeAgentGoalsTravelTheSameWay) {
+    owner();
+    modGlobals::assocExecute("INSERT INTO FASigningGoals (TeamID, GoalID, Description) VALUES (1, 'G1', 'Ace')");
+    modGlobals::assocExecute("INSERT INTO FASigningGoalPlayers (GoalID, PlayerID, Years, PercentIncrease) VALUES "
+                             "('G1', 6, 3, 10), ('G1', 5, 2, 5)");
+    ASSERT_TRUE(CMPChangesProc().Create(1, 2));
+    commissioner();
+    ASSERT_TRUE(CMPChangesProc().import(1, 2, false));
+    EXPECT_EQ(text("SELECT Description FROM FASigningGoals WHERE TeamID = 1"), "Ace");
+    auto rs = modGlobals::assocDatabase().OpenRecordset(
+        "SELECT PlayerID FROM FASigningGoalPlayers WHERE GoalID = 'G1' ORDER BY Sequence", dao::dbOpenSnapshot);
+    std::vector<int> order;
+    for (; !rs->IsEOF(); rs->MoveNext()) order.push_back(rs->getValue(0).toLong());
+    EXPECT_EQ(order, (std::vector<int>{6, 5}));
+    EXPECT_TRUE(onServer("1_goal.kvg"));
+}
+
+TEST(LoginPasswords, HashesBlanksAndTheTypedTextOfOlderFiles) {
+    const std::string hash = os::hashPassword("Fenway");
+    const struct {
+        const char* typed;
+        std::string stored;
+        bool matches;
+    } cases[] = {
+        {"", "", true},         {"x", "", false},        {"Fenway", hash, true},   {"fenway", hash, false},
+        {"", hash, false},      {"Sox", "Sox", true},    {"sox", "Sox", false},    {"Sox1", "Sox", false},
+        {"$argon2id$x", "$argon2id$x", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(passwordMatches(c.typed, c.stored), c.matches) << c.typed << " / " << c.stored;
+}
+
+TEST(ChangesFileNames, AsTheExchangeNamesThem) {
+    EXPECT_EQ(CMPChangesProc::getRosterMovesFileName(12), "12_moves.kvm");
+    EXPECT_EQ(CMPChangesProc::getFreeAgentGoalsFileName(12), "12_goal.kvg");
+    EXPECT_EQ(CMPChangesProc::toFileNameChars("Team 1-A"), "Team__-A");
+    EXPECT_EQ(CMPChangesProc::toFileNameChars(""), "");
+}
+
+}  // namespace
+}  // namespace corvane::online

@@ -1,0 +1,306 @@
+#include "online/online_dialogs.h"
+
+#include "core/assoc_data.h"
+#include "core/globals.h"
+#include "core/message_service.h"
+#include "core/paths.h"
+#include "core/startup.h"
+#include "core/world_info.h"
+#include "core/world_info_types.h"
+#include "online/internet.h"
+#include "platform/dao/dao.h"
+#include "platform/os/password.h"
+#include "ui/framework/main_window_paint.h"
+
+namespace corvane::online {
+namespace {
+
+constexpr const char* kTextBoxes[] = {"txtFTPAddress", "txtFTPUserName", "txtFTPPassword", "txtFTPFolder",
+                                      "txtWebAddress"};
+constexpr int kWorldFields[] = {core::winFTPAddress, core::winFTPUserName, core::winFTPPassword, core::winFTPFolder,
+                                core::winURL};
+constexpr int kPasswordBox = 2;
+
+core::CWorldInfo& world() { return modGlobals::worldInfo(); }
+
+}  // namespace
+
+bool passwordMatches(const std::string& typed, const std::string& stored) {
+    if (stored.empty()) return typed.empty();
+    if (os::verifyPassword(typed, stored)) return true;
+    // A file made before passwords were hashed keeps the typed text (at
+    // most 8 characters, no hash form): compared exactly, as it was.
+    const bool hashed = stored.rfind("$argon2", 0) == 0 || stored.rfind("pbkdf2-sha256$", 0) == 0;
+    if (hashed || stored.size() > 8 || typed.size() != stored.size()) return false;
+    unsigned char diff = 0;
+    for (std::size_t i = 0; i < typed.size(); ++i) diff |= static_cast<unsigned char>(typed[i] ^ stored[i]);
+    return diff == 0;
+}
+
+std::string frmLogin::DocName() { return modGlobals::programPath("\\html\\login.html"); }
+
+void frmLogin::load() {
+    modGlobals::g().loginCancelled = false;
+    onlineSession().syncCheckedThisLogin = false;
+    modUI::dimMainWindow(true, 2);
+    addOption("cboTeam", "[ Commissioner Login ]", 0);
+    auto rs = modGlobals::openAssocRecordset("SELECT TeamID, TeamName FROM Team WHERE HumanOwned = True ORDER BY "
+                                             "TeamName ASC",
+                                             dao::dbOpenSnapshot, 0);
+    for (; !rs->IsEOF(); rs->MoveNext()) addOption("cboTeam", rs->getValue(1).toText(), rs->getValue(0).toLong());
+    const std::int32_t current = modGlobals::getHumanTeamID();
+    SelectedTeamID = current != 0 && selectValue("cboTeam", current) ? current : 0;
+    if (SelectedTeamID == 0) selectValue("cboTeam", 0);
+    if (auto box = el("txtPassword")) box->focus();
+}
+
+void frmLogin::onEvent(dom::Event& e) {
+    if (e.type != "click" || !e.srcElement) return;
+    const std::string id = e.srcElement->id();
+    if (id == "Command1") {
+        SelectedTeamID = selectedValue("cboTeam");
+        const std::string typed = el("txtPassword") ? el("txtPassword")->value() : std::string();
+        auto rs = SelectedTeamID == 0
+                      ? modGlobals::openAssocRecordset("SELECT Password FROM World", dao::dbOpenSnapshot, 0)
+                      : modGlobals::openAssocRecordset("SELECT Password FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot,
+                                                       0, {SelectedTeamID});
+        const std::string stored = rs->IsEOF() || rs->getValue(0).isNull() ? std::string() : rs->getValue(0).toText();
+        rs.reset();
+        if (!passwordMatches(typed, stored)) {
+            if (auto box = el("txtPassword")) box->setValue("");
+            modGlobals::common().inform("Invalid password.");
+            return;
+        }
+        modUI::dimMainWindow(false, 1);
+        close();
+    } else if (id == "cmdCancel") {
+        cancel = true;
+        if (InitialLogin) modGlobals::g().loginCancelled = true;
+        modUI::dimMainWindow(false, 1);
+        close();
+    }
+}
+
+std::string frmCommishInfo::DocName() { return modGlobals::programPath("\\html\\commishinfo.html"); }
+
+std::string frmCommishInfo::text(const char* id) const {
+    auto box = el(id);
+    return box ? box->value() : std::string();
+}
+
+void frmCommishInfo::load() {
+    modUI::dimMainWindow(true, 2);
+    for (int i = 0; i < 5; ++i) {
+        loaded_[i] = world().getText(kWorldFields[i]);
+        // The stored FTP password never goes to the page: an empty box keeps it.
+        if (auto box = el(kTextBoxes[i])) box->setValue(i == kPasswordBox ? std::string() : loaded_[i]);
+    }
+    if (!loaded_[kPasswordBox].empty())
+        if (auto box = el("txtFTPPassword")) box->setAttribute("placeholder", "(unchanged)");
+    loadedPassive_ = !world().getBool(core::winFTPNonPASV);
+    if (auto box = el("chkPassive")) box->setChecked(loadedPassive_);
+    updateTestButton();
+}
+
+void frmCommishInfo::updateTestButton() {
+    enable("cmdCheckConnection", !text("txtFTPAddress").empty() && !text("txtFTPUserName").empty());
+}
+
+bool frmCommishInfo::isDirty() const {
+    for (int i = 0; i < 5; ++i) {
+        const std::string now = text(kTextBoxes[i]);
+        if (i == kPasswordBox ? !now.empty() : now != loaded_[i]) return true;
+    }
+    return isChecked("chkPassive") != loadedPassive_;
+}
+
+void frmCommishInfo::checkConnection() {
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        for (const char* id : {"cmdCheckConnection", "cmdOK", "cmdCancel"}) enable(id, false);
+        showElement("picWait", true);
+        setText("lblStatus", "Testing connection, please wait...");
+        const std::string password = text("txtFTPPassword").empty() ? loaded_[kPasswordBox] : text("txtFTPPassword");
+        const bool passive = isChecked("chkPassive");
+        const bool good = internet().testConnection([this](const std::string& s) { setText("lblStatus", s); },
+                                                    text("txtFTPAddress"), text("txtFTPUserName"), password,
+                                                    text("txtFTPFolder"), passive);
+        showElement("picWait", false);
+        for (const char* id : {"cmdOK", "cmdCancel"}) enable(id, true);
+        updateTestButton();
+        if (good) {
+            modGlobals::common().inform("Connection test successful!", true);
+            return;
+        }
+        if (attempt == 2) {
+            modGlobals::common().inform("Connection Failed.  Unable to connect to host or invalid folder.", true);
+            return;
+        }
+        const std::string question =
+            std::string("Connection Failed.  Unable to connect to host or invalid folder.  Would you like to try again "
+                        "with PASV mode ") +
+            (passive ? "disabled?" : "enabled?");
+        if (modGlobals::common().confirm(question) != core::kConfirmYes) return;
+        if (auto box = el("chkPassive")) box->setChecked(!passive);
+    }
+}
+
+bool frmCommishInfo::ok() {
+    if (!isDirty()) return true;
+    auto& net = internet();
+    net.connectionChecked = false;
+    for (int i = 0; i < 5; ++i) {
+        if (i == kPasswordBox && text(kTextBoxes[i]).empty()) continue;
+        world().WorldInfoData(kWorldFields[i], Variant(text(kTextBoxes[i])));
+        loaded_[i] = text(kTextBoxes[i]);
+    }
+    world().WorldInfoData(core::winFTPNonPASV, Variant(!isChecked("chkPassive")));
+    loadedPassive_ = isChecked("chkPassive");
+    if (auto box = el("txtFTPPassword")) box->setValue("");
+    const std::string folder = text("txtFTPFolder");
+    const std::string address = text("txtFTPAddress");
+    if (!folder.empty() && !address.empty() && !net.FolderExists(folder, true, true)) {
+        modGlobals::common().inform("Corvane was unable to access or create the directory '" + folder +
+                                        "' at address " + address +
+                                        "<BR><BR>Please verify that your FTP account information is correct.",
+                                    true);
+        return false;
+    }
+    if (!address.empty() && net.corvaneFilesExistInFTP()) {
+        net.connectionChecked = true;
+        if (modGlobals::common().confirm(
+                "There appear to be existing Corvane multiplayer files in this FTP folder.  Only one multiplayer "
+                "association may be run from each folder.  Attempting to run multiple associations from the same "
+                "folder is not supported and will lead to unpredictable results.<BR><BR>Would you like to remove the "
+                "existing Corvane files from the server at this time?") == core::kConfirmYes) {
+            try {
+                net.wipeCorvaneFiles();
+            } catch (const corvane::Error& e) {
+                modGlobals::common().inform("Unable to remove the files: " + e.description());
+            }
+        }
+    }
+    return true;
+}
+
+void frmCommishInfo::unloadNote() {
+    if (text("txtFTPAddress").empty() || text("txtFTPUserName").empty())
+        modGlobals::common().inform(
+            "Note: In order to properly use multiplayer in Corvane you MUST enter valid FTP connection information.  "
+            "While the game will run without this information, it is considered an unsupported scenario.");
+    modUI::dimMainWindow(false, 1);
+}
+
+void frmCommishInfo::onEvent(dom::Event& e) {
+    if (!e.srcElement) return;
+    const std::string id = e.srcElement->id();
+    if (e.type == "keyup" || e.type == "change" || e.type == "input") {
+        updateTestButton();
+        return;
+    }
+    if (e.type != "click") return;
+    if (id == "cmdCheckConnection") {
+        checkConnection();
+    } else if (id == "cmdOK") {
+        if (!ok()) return;
+        unloadNote();
+        close();
+    } else if (id == "cmdCancel") {
+        unloadNote();
+        close();
+    }
+}
+
+std::string frmPassword::DocName() { return modGlobals::programPath("\\html\\password.html"); }
+
+std::string frmPassword::box(const char* id) const {
+    auto b = el(id);
+    return b ? b->value() : std::string();
+}
+
+void frmPassword::load() {
+    modUI::dimMainWindow(true, 2);
+    const bool commish = modGlobals::isCommissionerMode();
+    enable("cmdReset", commish);
+    if (commissioner()) {
+        setText("Caption", "Set Commissioner Password");
+        setText("lblWindowCaption",
+                "Please choose a password that will be used for commissioner functions below.  Note, the password is "
+                "optional.");
+    }
+    showElement("lblOldPass", !(commissioner() || commish));
+    showElement("txtOldPass", !(commissioner() || commish));
+    auto rs = commissioner()
+                  ? modGlobals::openAssocRecordset("SELECT Password FROM World", dao::dbOpenSnapshot, 0)
+                  : modGlobals::openAssocRecordset("SELECT Password FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot,
+                                                   0, {teamID_});
+    stored_ = rs->IsEOF() || rs->getValue(0).isNull() ? std::string() : rs->getValue(0).toText();
+}
+
+void frmPassword::ok() {
+    const std::string typed = box("txtNewPass");
+    auto& common = modGlobals::common();
+    if (typed.size() > 8) {
+        common.inform("Passwords have a maximum length of 8 characters.");
+        return;
+    }
+    if (typed.find('"') != std::string::npos) {
+        common.inform("Passwords may not contain double quotes.");
+        return;
+    }
+    if (!changed_ && !typed.empty()) changed_ = true;
+    if (!changed_) return;
+    if (!modGlobals::isCommissionerMode() && !commissioner()) {
+        if (!passwordMatches(box("txtOldPass"), stored_)) {
+            common.inform("Old password invalid.");
+            return;
+        }
+        if (typed.empty() && common.confirm("Are you sure you want to use a blank password?") != core::kConfirmYes)
+            return;
+    }
+    const Variant value = typed.empty() ? Variant(std::string()) : Variant(os::hashPassword(typed));
+    try {
+        auto& db = modGlobals::assocDatabase();
+        dao::Transaction write(db);
+        if (commissioner()) {
+            db.Execute("UPDATE World SET Password = ?", {value});
+        } else {
+            db.Execute("UPDATE Team SET Password = ? WHERE TeamID = ?", {value, teamID_});
+        }
+        write.commit();
+    } catch (const corvane::Error& e) {
+        common.inform("Error setting password: " + e.description() + "  Please try a different password.");
+        return;
+    }
+    common.inform(commissioner() ? "Commissioner Password changed." : "Team Password changed.");
+    modUI::dimMainWindow(false, 1);
+    close();
+}
+
+void frmPassword::reset() {
+    auto& common = modGlobals::common();
+    if (!modGlobals::isCommissionerMode() && !passwordMatches(box("txtOldPass"), stored_)) {
+        common.inform("Old password is not valid.");
+        return;
+    }
+    if (common.confirm(commissioner() ? "Are you sure you want to reset the Commissioner password to be blank?"
+                                      : "Are you sure you want to reset this team's password to be blank?") !=
+        core::kConfirmYes)
+        return;
+    changed_ = true;
+    if (auto b = el("txtNewPass")) b->setValue("");
+}
+
+void frmPassword::onEvent(dom::Event& e) {
+    if (!e.srcElement || e.type != "click") return;
+    const std::string id = e.srcElement->id();
+    if (id == "cmdOK") {
+        ok();
+    } else if (id == "cmdReset") {
+        reset();
+    } else if (id == "cmdCancel") {
+        modUI::dimMainWindow(false, 1);
+        close();
+    }
+}
+
+}  // namespace corvane::online

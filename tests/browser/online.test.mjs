@@ -1,0 +1,300 @@
+// The real program in the browser with a real FTP server (pyftpdlib on a
+// loopback port): a multiplayer association asks who logs in when it opens;
+// the commissioner enters the FTP site in the options dialog, tests the
+// connection and uploads the association; the owner of a club logs in and
+// sees his club's pages.
+import assert from 'node:assert/strict';
+import {spawn} from 'node:child_process';
+import fs from 'node:fs/promises';
+import os from 'node:os';
+import path from 'node:path';
+import {after, before, test} from 'node:test';
+import {execFileSync} from 'node:child_process';
+import {answerMessage, homeFixture, screenshots, sql, sqlValue, startWithHome, waitUntil, watchProblems} from
+  './harness.mjs';
+import {answerMessages} from './messages.mjs';
+
+const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
+const script = path.resolve(import.meta.dirname, '../../src/platform/net/ftp_test_server.py');
+const python = '/usr/bin/python3';
+let session;
+let kva;
+let ftp;
+let ownerCopy;
+
+// The FTP server on its own folder; resolves to {root, port, stop()}.
+async function startFtpServer() {
+  const base = await fs.mkdtemp(path.join(os.tmpdir(), 'corvane-ftp-'));
+  const root = path.join(base, 'root');
+  await fs.mkdir(root);
+  const portFile = path.join(base, 'port');
+  const child = spawn(python, [script, root, portFile, 'owner', 's3cret'], {stdio: ['ignore', 'ignore', 'inherit']});
+  for (let i = 0; i < 500; i++) {
+    const text = await fs.readFile(portFile, 'utf8').catch(() => '');
+    if (text) {
+      return {root, port: Number(text), async stop() {
+        child.kill('SIGTERM');
+        await fs.rm(base, {recursive: true, force: true});
+      }};
+    }
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+  child.kill('SIGKILL');
+  throw new Error('the FTP server did not start');
+}
+
+const hasFtpServer = await fs.access(python).then(() => true, () => false);
+
+before(async () => {
+  if (!fixtureTool || !hasFtpServer) return;
+  ftp = await startFtpServer();
+  session = await startWithHome(async (home) => {
+    kva = await homeFixture(home, 'Online.kva', []);
+    sql(kva, "UPDATE World SET MultiPlayer = -1, Password = NULL, FTPAddress = NULL, FTPFolder = NULL; " +
+      'UPDATE Team SET HumanOwned = 0, Password = NULL; UPDATE Team SET HumanOwned = -1 WHERE TeamID = 1;');
+  });
+});
+
+after(async () => {
+  if (session) await session.stop();
+  if (ownerCopy) await fs.rm(path.dirname(ownerCopy), {recursive: true, force: true});
+  if (ftp) await ftp.stop();
+});
+
+// The download replaces the owner's file after its message: waits until the
+// published copy is in place and the program has let go of it; resolves to
+// the number of games left to play in it.
+async function publishedCopyIn(ownerFile) {
+  const published = sqlValue(kva, 'SELECT GUID_UPLOAD_TOKEN FROM World');
+  let open = null;
+  await waitUntil(() => {
+    try {
+      if (sqlValue(ownerFile, 'SELECT GUID_UPLOAD_TOKEN FROM World') !== published) return false;
+      open = Number(sqlValue(ownerFile, 'SELECT COUNT(*) FROM Games WHERE Completed = 0'));
+      return true;
+    } catch {
+      return false;
+    }
+  }, 60000);
+  return open;
+}
+
+const windowWith = (page, id) => page.locator('.cv-window', {has: page.locator(id)});
+
+async function logIn(page, shot, name, teamLabel, password = '') {
+  const login = windowWith(page, '#cboTeam');
+  await login.waitFor();
+  await shot(page, name);
+  await login.locator('#cboTeam').selectOption({label: teamLabel});
+  if (password) await login.locator('#txtPassword').fill(password);
+  await login.locator('#Command1').click();
+  await login.waitFor({state: 'detached'});
+}
+
+test('online: log in, enter the FTP site, upload, and the owner\'s pages',
+  {skip: (!fixtureTool && 'home_fixture is not built') || (!hasFtpServer && 'python3-pyftpdlib is missing')},
+  async () => {
+    const shot = screenshots('online');
+    const {app, browser} = session;
+    const page = await browser.newPage({viewport: {width: 1024, height: 768}});
+    const problems = watchProblems(page);
+    await page.goto(app.url);
+    await page.locator('#Welcome').waitFor();
+    await page.click('#load');
+    const load = windowWith(page, '#cmbAssociation');
+    await load.waitFor();
+    const options = await load.locator('#cmbAssociation option').allTextContents();
+    await load.locator('#cmbAssociation').selectOption({index: options.findIndex((o) => o.includes('Online.kva'))});
+    await load.locator('#cmdOK').click();
+
+    // Opening a multiplayer association asks who logs in.
+    const login = windowWith(page, '#cboTeam');
+    await login.waitFor();
+    const entries = await login.locator('#cboTeam option').allTextContents();
+    assert.equal(entries[0], '[ Commissioner Login ]');
+    assert.equal(entries.length, 2, 'the commissioner and the one human-owned club');
+    await login.locator('#txtPassword').fill('wrong');
+    await login.locator('#Command1').click();
+    await answerMessage(page, /Invalid password\./, '#OKSelect');
+    await logIn(page, shot, 'login', '[ Commissioner Login ]');
+    await page.locator('#CurAssn1').filter({hasText: 'Association Menu'}).waitFor();
+
+    // The FTP site, from the options dialog.
+    await page.click('#MNUOptions');
+    const optionsWindow = windowWith(page, '#TabStrip1');
+    await optionsWindow.waitFor();
+    await optionsWindow.locator('#Tab_3').click();
+    await optionsWindow.locator('#cmdFTP').click();
+    const site = windowWith(page, '#txtFTPAddress');
+    await site.waitFor();
+    assert.ok(await site.locator('#cmdCheckConnection').isDisabled(), 'no test without an address and a user');
+    await shot(page, 'ftp-settings-empty');
+    await site.locator('#txtFTPAddress').fill('127.0.0.1:' + ftp.port);
+    await site.locator('#txtFTPUserName').fill('owner');
+    await site.locator('#txtFTPPassword').fill('s3cret');
+    await site.locator('#txtFTPFolder').fill('myfolder\\corvane');
+    await site.locator('#txtFTPFolder').press('End');
+    await site.locator('#cmdCheckConnection:not([disabled])').waitFor();
+    await shot(page, 'ftp-settings-filled');
+    await site.locator('#cmdCheckConnection').click();
+    await answerMessage(page, /Connection test successful!/, '#OKSelect');
+    await site.locator('#cmdOK').click();
+    await site.waitFor({state: 'detached'});
+    assert.equal(sqlValue(kva, 'SELECT FTPAddress FROM World'), '127.0.0.1:' + ftp.port);
+    assert.equal(sqlValue(kva, 'SELECT FTPFolder FROM World'), 'myfolder\\corvane');
+    await fs.access(path.join(ftp.root, 'myfolder', 'corvane', 'upload.dat'));
+    // The owner's first copy, as the commissioner hands it out (before any upload).
+    ownerCopy = path.join(await fs.mkdtemp(path.join(os.tmpdir(), 'corvane-owner-copy-')), 'Online.kva');
+    execFileSync('sqlite3', [kva, `.backup '${ownerCopy}'`]);
+    // The stored password never comes back into the page.
+    await optionsWindow.locator('#cmdFTP').click();
+    await site.waitFor();
+    assert.equal(await site.locator('#txtFTPPassword').inputValue(), '');
+    await shot(page, 'ftp-settings-again');
+    await site.locator('#cmdCancel').click();
+    await site.waitFor({state: 'detached'});
+    await optionsWindow.locator('#Command1').click();
+    await optionsWindow.waitFor({state: 'detached'});
+
+    // The commissioner uploads the association.
+    await page.locator('#UploadAssn').first().click();
+    await answerMessage(page, /Are you sure you want to upload the association file\?/);
+    const uploaded = await answerMessage(page, /./, '#OKSelect');
+    assert.match(uploaded, /Upload complete\./);
+    const published = await fs.readdir(path.join(ftp.root, 'myfolder', 'corvane'));
+    assert.ok(published.includes('kva.zip') && published.includes('acookie.dat'), published.join(', '));
+    await page.locator('#CurAssn1').filter({hasText: 'Association Menu'}).waitFor();
+    await shot(page, 'commissioner-home');
+
+    // The commissioner's password: kept as a salted hash, asked at the next login.
+    await page.locator('#CommishPass').click();
+    const pass = windowWith(page, '#txtNewPass');
+    await pass.waitFor();
+    await pass.locator('#txtNewPass').fill('Pw1');
+    await shot(page, 'commissioner-password');
+    await pass.locator('#cmdOK').click();
+    await answerMessage(page, /Commissioner Password changed\./, '#OKSelect');
+    const stored = sqlValue(kva, 'SELECT Password FROM World');
+    assert.match(stored, /^\$argon2id\$/);
+    assert.ok(!stored.includes('Pw1'));
+
+    // The owner logs in: his copy is the server's, nothing to download.
+    await page.locator('#LOGIN').click();
+    const teamName = sqlValue(kva, 'SELECT TeamName FROM Team WHERE TeamID = 1');
+    await logIn(page, shot, 'login-owner', teamName);
+    await page.locator('#CurAssn1').filter({hasText: 'Association Menu'}).waitFor();
+    await page.locator('#StatusDiv').filter({hasText: /\S/}).waitFor();
+    await shot(page, 'owner-home');
+    // He sends his roster moves to the commissioner.
+    await page.locator('#SubmitMP').click();
+    await answerMessage(page, /Are you sure you want to upload your latest roster moves\?/);
+    const sent = await answerMessage(page, /./, '#OKSelect');
+    assert.match(sent, /Latest roster moves have been uploaded\./);
+    await fs.access(path.join(ftp.root, 'myfolder', 'corvane', '1_moves.kvm'));
+    await page.keyboard.press('Control+T');
+    await page.locator('#CurAssn1').filter({hasText: teamName}).waitFor({timeout: 60000}).catch(() => {});
+    await shot(page, 'owner-team');
+    assert.deepEqual(problems, []);
+  });
+
+// Two programs, each with its own home: the owner catches up with the
+// server, changes a player's usage hints and sends his moves; the
+// commissioner's login imports them, he plays a week and publishes; the
+// owner's next login brings the week and his change back.
+test('online: an owner and the commissioner exchange the association through the server',
+  {skip: (!fixtureTool && 'home_fixture is not built') || (!hasFtpServer && 'python3-pyftpdlib is missing')},
+  async () => {
+    assert.ok(ownerCopy, 'the first test handed out the owner\'s copy');
+    const shot = screenshots('online-exchange');
+    const owner = await startWithHome(async (home) => {
+      await fs.mkdir(path.join(home, 'kva'));
+      await fs.copyFile(ownerCopy, path.join(home, 'kva', 'Online.kva'));
+    });
+    try {
+      const ownerFile = path.join(owner.home, 'kva', 'Online.kva');
+      const folder = path.join(ftp.root, 'myfolder', 'corvane');
+      const op = await owner.browser.newPage({viewport: {width: 1024, height: 768}});
+      const ownerProblems = watchProblems(op);
+      await op.goto(owner.app.url);
+      await op.locator('#Welcome').waitFor();
+      await op.click('#load');
+      const load = windowWith(op, '#cmbAssociation');
+      await load.waitFor();
+      await load.locator('#cmbAssociation').selectOption({index: 0});
+      await load.locator('#cmdOK').click();
+      const teamName = sqlValue(kva, 'SELECT TeamName FROM Team WHERE TeamID = 1');
+      await logIn(op, shot, 'owner-login', teamName);
+      await answerMessage(op, /The commissioner has uploaded a newer version of the association\./, '#OKSelect');
+      await publishedCopyIn(ownerFile);
+      await op.locator('#CurAssn1').filter({hasText: 'Association Menu'}).waitFor();
+      await shot(op, 'owner-caught-up');
+
+      // A usage hint on one of his batters, from the team page.
+      const batter = sqlValue(ownerFile, 'SELECT TeamPlayer.PlayerID FROM TeamPlayer INNER JOIN Player ON ' +
+        'Player.PlayerID = TeamPlayer.PlayerID WHERE TeamID = 1 AND Player.PlayLevel = 2 AND Player.PrimaryPos <> 1 ' +
+        'ORDER BY TeamPlayer.PlayerID LIMIT 1');
+      await op.keyboard.press('Control+T');
+      await op.locator('#TeamInfo').click();
+      await op.locator('#SectionInfo').waitFor({state: 'visible'});
+      await op.locator(`#TeamRoster span[PlayerID="${batter}"]`).first().click({button: 'right'});
+      await op.locator('#PopupMenu .PopupMenuItem', {hasText: 'Player Usage Settings...'}).click();
+      const hints = windowWith(op, '#chkRosterLock');
+      await hints.waitFor();
+      await hints.locator('#chkRosterLock').check();
+      await hints.locator('#Command1_0').click();
+      await hints.waitFor({state: 'detached'});
+      const hinted = sql(ownerFile, `SELECT HintType, HintValueNumeric FROM AIHints WHERE PlayerID = ${batter}`);
+      assert.ok(hinted.length > 0, 'the hint is in the owner\'s copy');
+
+      // He sends his moves.
+      await op.keyboard.press('Control+H');
+      await op.locator('#SubmitMP').click();
+      await answerMessage(op, /Are you sure you want to upload your latest roster moves\?/);
+      assert.match(await answerMessage(op, /./, '#OKSelect'), /Latest roster moves have been uploaded\./);
+      await fs.access(path.join(folder, '1_moves.kvm'));
+
+      // The commissioner logs in: the file is imported and leaves the server.
+      const {browser} = session;
+      const cp = browser.contexts()[0].pages()[0];
+      await cp.keyboard.press('Control+H');
+      await cp.locator('#LOGIN').click();
+      await logIn(cp, shot, 'commissioner-login', '[ Commissioner Login ]', 'Pw1');
+      await cp.locator('#CurAssn1').filter({hasText: 'Commissioner'}).waitFor();
+      assert.deepEqual(sql(kva, `SELECT HintType, HintValueNumeric FROM AIHints WHERE PlayerID = ${batter}`), hinted);
+      assert.ok(!(await fs.readdir(folder)).includes('1_moves.kvm'), 'the imported file left the server');
+
+      // A week, then the upload.
+      const openBefore = Number(sqlValue(kva, 'SELECT COUNT(*) FROM Games WHERE Completed = 0'));
+      const messages = answerMessages(cp, {rules: [[/./, 'No']]});
+      await cp.click('#StatusDiv #ActionTodaysGames');
+      await cp.locator('#InsertMenu #SimWeek').waitFor();
+      await cp.click('#InsertMenu #SimWeek');
+      await cp.locator('#StopSim').waitFor();
+      await cp.locator('#StopSim').waitFor({state: 'hidden', timeout: 170000});
+      await messages.stop?.();
+      const openAfter = Number(sqlValue(kva, 'SELECT COUNT(*) FROM Games WHERE Completed = 0'));
+      assert.ok(openAfter < openBefore, 'the week was played');
+      assert.ok((await fs.readdir(folder)).includes('simming.dat'), 'owners were told the games are being played');
+      await cp.keyboard.press('Control+H');
+      await cp.locator('#UploadAssn').first().click();
+      await answerMessage(cp, /Are you sure you want to upload the association file\?/);
+      assert.match(await answerMessage(cp, /./, '#OKSelect'), /Upload complete\./);
+      // The publication lets owners send again.
+      await waitUntil(async () => !(await fs.readdir(folder)).includes('simming.dat'), 30000);
+
+      // The owner logs in again and has the week and his hint.
+      await op.locator('#LOGIN').click();
+      await logIn(op, shot, 'owner-login-again', teamName);
+      await answerMessage(op, /The commissioner has uploaded a newer version of the association\./, '#OKSelect');
+      await op.locator('#CurAssn1').filter({hasText: 'Association Menu'}).waitFor();
+      const open = await publishedCopyIn(ownerFile);
+      await op.locator('#CurAssn1').filter({hasText: 'Association Menu'}).waitFor();
+      assert.equal(open, openAfter);
+      assert.deepEqual(sql(ownerFile, `SELECT HintType, HintValueNumeric FROM AIHints WHERE PlayerID = ${batter}`),
+        hinted);
+      await shot(op, 'owner-after-the-week');
+      assert.deepEqual(ownerProblems, []);
+    } finally {
+      await owner.stop();
+    }
+  });
