@@ -126,6 +126,17 @@ TEST_F(AlmanacTest, ARunHasItsOwnWorkDatabaseUntilItsGeneratorEndsWithTheLeftove
         }
     }
     EXPECT_EQ(workDatabases(), std::vector<std::string>{});
+    // A generator that outlives the program's hold on its home (a closed
+    // association, globals reset) still removes its copy.
+    const std::string home = modGlobals::g().homeFolder;
+    {
+        CAlmanacGenerator generator;
+        generator.init(true);
+        EXPECT_EQ(workDatabases().size(), 1u);
+        modGlobals::g().homeFolder.clear();
+    }
+    modGlobals::g().homeFolder = home;
+    EXPECT_EQ(workDatabases(), std::vector<std::string>{});
 }
 
 // The text of a cell, its tags taken out.

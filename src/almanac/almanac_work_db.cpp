@@ -39,7 +39,9 @@ CAlmanacGenerator::~CAlmanacGenerator() {
     }
     workDb_.reset();
     std::error_code ec;
-    for (fs::directory_iterator it(workFolder(), ec), end; !ec && it != end; it.increment(ec)) {
+    // The folder the copy was made in: the program may have let go of its
+    // home by the time the generator ends.
+    for (fs::directory_iterator it(fs::path(workDbPath_).parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (name.rfind(kWorkPrefix, 0) == 0) fs::remove(it->path(), ec);
     }
