@@ -481,7 +481,12 @@ test('the rest of a 2,430-game season from the page with its news issues beside 
         const started = Date.now();
         await page.click('#InsertMenu #SimSeason');
         await page.locator('#StopSim').waitFor();
-        await page.locator('#StopSim').waitFor({state: 'hidden', timeout: 1800000});
+        // Polled every 50 ms: a locator's wait looks every half second, too
+        // coarse beside a run of ten seconds.
+        await page.waitForFunction(() => {
+          const stop = document.getElementById('StopSim');
+          return !stop || getComputedStyle(stop).display === 'none';
+        }, null, {polling: 50, timeout: 1800000});
         seconds[news].push((Date.now() - started) / 1000);
         assert.equal(sql(file, 'SELECT COUNT(*) FROM Games WHERE GameType = 0 AND Completed = 0'), '0');
         const issues = Number(sql(file, 'SELECT COUNT(*) FROM KVSN')) - issuesBefore;
