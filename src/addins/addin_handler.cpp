@@ -13,6 +13,7 @@
 #include "core/startup.h"
 #include "core/work_db.h"
 #include "core/world_info.h"
+#include "core/write_scope.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "platform/os/files.h"
@@ -111,11 +112,14 @@ CorvaneHost makeHostApi(CAddInHandler* owner) {
     };
     h.helperShowBoxScore = [](void* host, std::int32_t gameID) {
         safely(host, 0, [&](CAddInHandler&) {
-            try {
-                modGlobals::showBoxScore(gameID);
-            } catch (...) {
-                modGlobals::common().inform("Unable to display box score.");
-            }
+            // An extension may ask from inside a game's write: the window waits for its end.
+            core::afterWrite([gameID] {
+                try {
+                    modGlobals::showBoxScore(gameID);
+                } catch (...) {
+                    modGlobals::common().inform("Unable to display box score.");
+                }
+            });
             return 0;
         });
     };
@@ -247,8 +251,10 @@ CAddInHandler::CAddInHandler() {
     hostApi_ = makeHostApi(this);
     hostApi_.showReport = [](void* host, const char* caption, const char* html) {
         safely(host, 0, [&](CAddInHandler&) {
-            CExpansionPackRepView view(text(caption), text(html));
-            view.show();
+            core::afterWrite([caption = text(caption), html = text(html)] {
+                CExpansionPackRepView view(caption, html);
+                view.show();
+            });
             return 0;
         });
     };

@@ -14,7 +14,9 @@
 #include "addins/addin_handler.h"
 #include "addins/extensions.h"
 #include "core/globals.h"
+#include "core/write_scope.h"
 #include "news/kvsn_generator.h"
+#include "platform/dao/dao.h"
 #include "platform/dom/document.h"
 #include "season/daily/auto_play_test_support.h"
 #include "ui/framework/page_host.h"
@@ -124,6 +126,25 @@ TEST_F(AddInsTest, AnEmptyFolderListsNothingAndOffersNoSelector) {
     EXPECT_TRUE(page.problems().empty());
     EXPECT_EQ(page.renderAddInList(), "");
     EXPECT_EQ(page.addInsComboHTML(true), "");
+}
+
+// An extension that asks for a box score or a report while a game is being
+// written (its afterGame or outcomeRecorded) gets its window once the write
+// has ended, not inside it.
+TEST_F(AddInsTest, AWindowAnExtensionAsksForInsideAWriteWaitsForItsEnd) {
+    std::vector<std::string> refused;
+    const auto previous = core::setWriteScopeViolationHandler([&](const std::string& what) { refused.push_back(what); });
+    CAddInHandler page;
+    const CorvaneHost& api = page.hostInterface();
+    {
+        dao::Transaction write(modGlobals::g().assocDb);
+        api.helperShowBoxScore(api.host, -1);
+        EXPECT_EQ(core::afterWriteActionsPending(), 1u);
+        write.commit();
+    }
+    EXPECT_EQ(core::afterWriteActionsPending(), 0u) << "shown once the write ended";
+    core::setWriteScopeViolationHandler(previous);
+    EXPECT_EQ(refused, std::vector<std::string>{});
 }
 
 TEST_F(AddInsTest, ARunReadsTheWorkDatabaseAndItsFileGoesWhenTheAddInIsReleased) {
