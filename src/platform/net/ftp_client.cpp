@@ -9,19 +9,14 @@
 #include <random>
 #include <system_error>
 
+#include "platform/net/curl_global.h"
+
 namespace corvane::net {
 namespace fs = std::filesystem;
 
 namespace {
 
-struct CurlGlobal {
-    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-    ~CurlGlobal() { curl_global_cleanup(); }
-};
-
-void ensureCurl() {
-    static CurlGlobal global;
-}
+using detail::ensureCurl;
 
 struct EasyDeleter {
     void operator()(CURL* c) const { curl_easy_cleanup(c); }

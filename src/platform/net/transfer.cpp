@@ -4,7 +4,8 @@
 #include <openssl/evp.h>
 
 #include <memory>
-#include <mutex>
+
+#include "platform/net/curl_global.h"
 
 namespace corvane::net {
 
@@ -27,15 +28,10 @@ std::size_t write(char* ptr, std::size_t size, std::size_t count, void* user) {
     return n;
 }
 
-void globalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 }  // namespace
 
 TransferResult download(const std::string& url, const TransferOptions& options) {
-    globalInit();
+    detail::ensureCurl();
     TransferResult result;
     std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
     if (!curl) {
