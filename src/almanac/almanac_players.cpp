@@ -356,10 +356,6 @@ void CAlmanacGenerator::writeCareerLineTable(PageText& sb, bool pitching, const 
         rs->Close();
         sb.appendLine(row + "</tr>");
     }
-    if (lines.empty()) {
-        const auto span = static_cast<long long>(1 + own.size() + 2 + stats.size());
-        sb.appendLine(std::string("<tr class=") + stripe(1) + "><td colspan=" + num(span) + " align=left>None.</td></tr>");
-    }
     sb.appendLine("</table>");
 }
 

@@ -48,14 +48,11 @@ TEST_F(AlmanacTest, ANewAssociationGetsACompleteSiteThatIsUpToDate) {
               std::string::npos);
     // Before the first rollover a club's all-time record is its record so far.
     EXPECT_NE(readAll(folder / "teams.html").find("(58-39)"), std::string::npos);
-    // A season without picks: both tables with their heads and a None. row.
+    // A season without picks: both tables with their heads and no row.
     const std::string drafted = readAll(folder / "lg_1_season_2005_DraftedPlayers.html");
     EXPECT_NE(drafted.find("Batting Stats</div>"), std::string::npos);
     EXPECT_NE(drafted.find("Pitching Stats</div>"), std::string::npos);
-    const auto none = drafted.find("None.</td></tr>");
-    ASSERT_NE(none, std::string::npos);
-    EXPECT_NE(drafted.find("None.</td></tr>", none + 1), std::string::npos);
-    EXPECT_EQ(drafted.find("<tr class=tableRowEven>"), std::string::npos) << "one row a table";
+    EXPECT_EQ(drafted.find("<tr class=tableRowOdd>"), std::string::npos);
     EXPECT_TRUE(generator.almanacIsUpToDate()) << "no season completed: up to date";
     EXPECT_EQ(steps.front(), "Extracting team logos...");
     EXPECT_EQ(steps.back(), "Generating individual player pages ...");
