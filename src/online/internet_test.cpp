@@ -110,9 +110,11 @@ TEST_F(OnlineTest, AServerKilledMidUploadLeavesTheMasterAndThePublishedCopy) {
     ASSERT_TRUE(internet().uploadAssn(false));
     const Bytes published = os::readFile(remote("kva.zip"));
     const int port = server_->port();
-    // The server again, on a slow line, killed once the new archive is on its way.
+    // The server again, on a slow line, killed once the new archive is on its
+    // way. The line lets a second's worth through at once, so it is slower
+    // than the archive is long.
     server_.reset();
-    server_ = std::make_unique<FtpTestServer>(site_.path() / "root", port, 32 * 1024);
+    server_ = std::make_unique<FtpTestServer>(site_.path() / "root", port, 2 * 1024);
     const pid_t pid = server_->pid();
     std::atomic<bool> done{false};
     std::thread killer([&] {
