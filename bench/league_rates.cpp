@@ -1,6 +1,7 @@
 #include "league_rates.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -20,6 +21,13 @@ constexpr int kRegularSeason = 0;
 constexpr double kReliefShareOfStart = 0.3;
 // The pitch estimator's terms.
 constexpr double kPitchesPerPA = 3.3, kPitchesPerK = 1.5, kPitchesPerBB = 2.2;
+// The counted seasons' published league figures, with a straight line
+// between them.
+struct CountedPitches {
+    int year;
+    double perPA;
+};
+constexpr CountedPitches kCountedPitches[] = {{1988, 3.58}, {2013, 3.83}, {2019, 3.9}};
 
 double cell(dao::Database& db, const std::string& sql, const std::vector<Variant>& params) {
     auto rs = db.OpenRecordset(sql, dao::dbOpenSnapshot, 0, params);
@@ -115,7 +123,10 @@ const std::vector<std::string>& rateKeys() {
         "SB_per_G",  "CS_per_G", "E_per_G",  "DP_per_G", "pitches_per_PA", "starter_IP_per_GS", "pitchers_per_team_game",
         "pitches_per_K", "pitches_per_BB", "pitches_per_other_PA", "starts_under_1_IP",
         "CG_per_G",  "Wpct_SD",  "RD_per_G_SD", "home_win_share", "extra_inning_share", "one_run_share",
-        "runs_per_team_game_SD", "team_runs_correlation"};
+        "runs_per_team_game_SD", "team_runs_correlation", "pitches_per_PA_counted", "innings_per_game",
+        "innings_per_nine_inning_game", "innings_per_extra_game",
+        "runs_per_inning", "innings_0_runs", "innings_1_run", "innings_2_runs", "innings_3plus_runs",
+        "team_games_0_runs", "team_games_10plus_runs", "club_R_per_G_SD", "tied_after_9_share"};
     return keys;
 }
 
@@ -153,6 +164,7 @@ LeagueRates simulatedRates(dao::Database& db) {
                               dao::dbOpenSnapshot, 0, {kRegularSeason});
     auto pv = [&](int i) { return p->getValue(i).isNull() ? 0.0 : p->getValue(i).toDouble(); };
     r["pitches_per_PA"] = ratio(pv(0), pv(1));
+    r["pitches_per_PA_counted"] = r["pitches_per_PA"];
     r["pitchers_per_team_game"] = ratio(pv(2), teamGames);
     r["starter_IP_per_GS"] = ratio(pv(3) / 3.0, pv(4));
     r["CG_per_G"] = ratio(pv(5), teamGames);
@@ -202,19 +214,71 @@ LeagueRates simulatedRates(dao::Database& db) {
         if (std::abs(a - b) == 1) oneRun += 1;
     }
     r["one_run_share"] = ratio(oneRun, static_cast<double>(vis.size()));
+    double shutOut = 0, tenPlus = 0;
+    for (double x : sides) shutOut += x == 0, tenPlus += x >= 10;
+    r["team_games_0_runs"] = ratio(shutOut, static_cast<double>(sides.size()));
+    r["team_games_10plus_runs"] = ratio(tenPlus, static_cast<double>(sides.size()));
+    // Both sides' outs, as the real teams' IPouts count them.
+    r["innings_per_game"] =
+        ratio(cell(db, "SELECT SUM(3 * Int(iP) + IP_Fraction) " + pitching, {kRegularSeason}) / 3.0, teamGames / 2);
+    for (const bool extra : {false, true}) {
+        const std::string games = "SELECT GamesID FROM Games WHERE Completed <> 0 AND GameType = ? AND InningsPlayed " +
+                                  std::string(extra ? "> 9" : "<= 9");
+        const double outs = cell(db,
+                                 "SELECT SUM(3 * Int(iP) + IP_Fraction) FROM BoxPitchingDetail WHERE BoxID IN (SELECT "
+                                 "BoxID FROM BoxMaster WHERE GameID IN (" + games + "))",
+                                 {kRegularSeason});
+        r[extra ? "innings_per_extra_game" : "innings_per_nine_inning_game"] =
+            ratio(outs / 3.0, cell(db, "SELECT COUNT(*) FROM (" + games + ")", {kRegularSeason}));
+    }
+
+    // Runs by inning from the line scores: the first eight innings, which
+    // both sides always bat. A game tied after nine goes on (the ninth's
+    // home half is then always played).
+    auto lines = db.OpenRecordset(
+        "SELECT VisLine1, VisLine2, VisLine3, VisLine4, VisLine5, VisLine6, VisLine7, VisLine8, VisLine9, "
+        "HomeLine1, HomeLine2, HomeLine3, HomeLine4, HomeLine5, HomeLine6, HomeLine7, HomeLine8, HomeLine9 "
+        "FROM BoxMaster WHERE GameID IN (" + played + ")",
+        dao::dbOpenSnapshot, 0, {kRegularSeason});
+    double innings = 0, inningRuns = 0, games = 0, tied = 0;
+    std::array<double, 4> byRuns{};
+    for (; !lines->IsEOF(); lines->MoveNext()) {
+        double visNine = 0, homeNine = 0;
+        for (int side = 0; side < 2; ++side) {
+            for (int i = 0; i < 9; ++i) {
+                const Variant x = lines->getValue(side * 9 + i);
+                const double runs = x.isNull() ? 0.0 : std::max(0.0, x.toDouble());
+                (side == 0 ? visNine : homeNine) += runs;
+                if (i == 8) continue;
+                innings += 1;
+                inningRuns += runs;
+                byRuns[static_cast<std::size_t>(std::min(runs, 3.0))] += 1;
+            }
+        }
+        games += 1;
+        tied += visNine == homeNine;
+    }
+    r["runs_per_inning"] = ratio(inningRuns, innings);
+    r["innings_0_runs"] = ratio(byRuns[0], innings);
+    r["innings_1_run"] = ratio(byRuns[1], innings);
+    r["innings_2_runs"] = ratio(byRuns[2], innings);
+    r["innings_3plus_runs"] = ratio(byRuns[3], innings);
+    r["tied_after_9_share"] = ratio(tied, games);
     r["runs_per_team_game_SD"] = standardDeviation(sides);
     r["team_runs_correlation"] = correlation(vis, home);
 
-    std::vector<double> pct, margin;
+    std::vector<double> pct, margin, scored;
     auto teams = db.OpenRecordset("SELECT Wins, Losses, RunsFrom, RunsAgainst FROM Team", dao::dbOpenSnapshot);
     for (; !teams->IsEOF(); teams->MoveNext()) {
         const double w = teams->getValue(0).toDouble(), l = teams->getValue(1).toDouble();
         if (w + l <= 0) continue;
         pct.push_back(w / (w + l));
         margin.push_back((teams->getValue(2).toDouble() - teams->getValue(3).toDouble()) / (w + l));
+        scored.push_back(teams->getValue(2).toDouble() / (w + l));
     }
     r["Wpct_SD"] = standardDeviation(pct);
     r["RD_per_G_SD"] = standardDeviation(margin);
+    r["club_R_per_G_SD"] = standardDeviation(scored);
     return r;
 }
 
@@ -257,6 +321,21 @@ std::optional<LeagueRates> realRates(const std::string& teamsCsv, int year) {
     r["pitches_per_K"] = kPitchesPerPA + kPitchesPerK;
     r["pitches_per_BB"] = kPitchesPerPA + kPitchesPerBB;
     r["pitches_per_other_PA"] = kPitchesPerPA;
+    if (year >= kCountedPitches[0].year) {
+        r["pitches_per_PA_counted"] = kCountedPitches[std::size(kCountedPitches) - 1].perPA;
+        for (std::size_t i = 1; i < std::size(kCountedPitches); ++i) {
+            const CountedPitches a = kCountedPitches[i - 1], b = kCountedPitches[i];
+            if (year > b.year) continue;
+            r["pitches_per_PA_counted"] = a.perPA + (b.perPA - a.perPA) * (year - a.year) / (b.year - a.year);
+            break;
+        }
+    }
+    // Both sides' innings of a game, from the clubs' outs pitched; runs by
+    // inning over the same innings.
+    r["innings_per_game"] = ratio(sum(tm, "IPouts") / 3.0, g / 2);
+    r["runs_per_inning"] = ratio(sum(tm, "R"), sum(tm, "IPouts") / 3.0);
+    // A shutout is a team-game without a run for the other side.
+    r["team_games_0_runs"] = ratio(sum(tm, "SHO"), g);
     // Pitching.csv does not split a pitcher's innings between his starts and
     // his relief outings: each of his relief outings is taken to last
     // kReliefShareOfStart of one of his starts. Counting them at the year's
@@ -279,16 +358,29 @@ std::optional<LeagueRates> realRates(const std::string& teamsCsv, int year) {
         r["starter_IP_per_GS"] = ratio(starterOuts / 3.0, starts);
         r["pitchers_per_team_game"] = ratio(games, g);
     }
-    std::vector<double> pct, margin;
+    std::vector<double> pct, margin, scored;
     for (const auto& row : tm.rows) {
         const double w = tm.number(row, "W"), l = tm.number(row, "L");
         if (w + l <= 0) continue;
         pct.push_back(w / (w + l));
         margin.push_back((tm.number(row, "R") - tm.number(row, "RA")) / (w + l));
+        scored.push_back(tm.number(row, "R") / (w + l));
     }
     r["Wpct_SD"] = standardDeviation(pct);
     r["RD_per_G_SD"] = standardDeviation(margin);
+    r["club_R_per_G_SD"] = standardDeviation(scored);
     return r;
+}
+
+void addExtraInningEstimate(const LeagueRates& sim, LeagueRates& real) {
+    const auto at = [](const LeagueRates& r, const char* key) {
+        const auto it = r.find(key);
+        return it == r.end() ? 0.0 : it->second;
+    };
+    const double nine = at(sim, "innings_per_nine_inning_game"), extra = at(sim, "innings_per_extra_game");
+    const double innings = at(real, "innings_per_game");
+    if (nine <= 0 || extra <= nine || innings <= 0) return;
+    real["extra_inning_share"] = std::max(0.0, (innings - nine) / (extra - nine));
 }
 
 std::string ratesTable(const LeagueRates& sim, const std::optional<LeagueRates>& real) {

@@ -28,9 +28,18 @@ LeagueRates simulatedRates(dao::Database& db);
 // lacks them for older years); starter innings per start (an estimate: the
 // databank does not split a pitcher's innings between starts and relief) and
 // pitchers per team-game come from Pitching.csv beside it; pitches per plate
-// appearance are the estimator's, the databank having no pitch counts.
+// appearance are the estimator's, the databank having no pitch counts, and
+// from 1988 on also the counted seasons' published figure
+// (pitches_per_PA_counted); innings per game and runs per inning come from
+// the clubs' outs pitched.
 // Nothing when the file or the year is missing.
 std::optional<LeagueRates> realRates(const std::string& teamsCsv, int year);
+
+// The databank keeps no game lengths: the real share of extra-inning games
+// read from the real innings per game, taking the simulated season's
+// innings of a nine-inning and of an extra-inning game (walk-offs and
+// unplayed home ninths included) as the real ones.
+void addExtraInningEstimate(const LeagueRates& sim, LeagueRates& real);
 
 // The table of both, one key a line, and the share sim/real where both exist.
 std::string ratesTable(const LeagueRates& sim, const std::optional<LeagueRates>& real);

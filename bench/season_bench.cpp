@@ -227,7 +227,8 @@ int run(const Options& o) {
     const auto sim = corvane::bench::simulatedRates(*modGlobals::g().assocDb);
     std::string csv = o.teamsCsv;
     if (csv.empty()) csv = o.databank + "/Teams.csv";
-    const auto real = corvane::bench::realRates(csv, o.year);
+    auto real = corvane::bench::realRates(csv, o.year);
+    if (real) corvane::bench::addExtraInningEstimate(sim, *real);
     if (!real) std::cout << "(no real totals: " << csv << " is missing or has no year " << o.year << ")\n";
 
     std::cout << corvane::bench::ratesTable(sim, real);

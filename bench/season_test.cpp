@@ -194,5 +194,44 @@ TEST(RealYearRates, PitchesPerPlateAppearanceComeFromTheEstimator) {
     EXPECT_DOUBLE_EQ(rates->at("pitches_per_BB"), 5.5);
 }
 
+// From 1988 on the seasons were counted: their published figures, with a
+// straight line between them and the last one after it.
+TEST(RealYearRates, CountedSeasonsGiveThePublishedPitchesPerPlateAppearance) {
+    dao::testing::TempDir dir;
+    {
+        std::ofstream teams(dir.file("Teams.csv"));
+        teams << "yearID,lgID,G,AB,BB,SO\n";
+        for (int year : {1987, 1988, 2000, 2013, 2016, 2019, 2022}) teams << year << ",AL,10,900,100,200\n";
+    }
+    const struct {
+        int year;
+        double counted;  // 0: none
+    } cases[] = {{1987, 0}, {1988, 3.58}, {2000, 3.58 + 0.25 * 12 / 25}, {2013, 3.83}, {2016, 3.865}, {2019, 3.9},
+                 {2022, 3.9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.year);
+        const auto rates = realRates(dir.file("Teams.csv"), c.year);
+        ASSERT_TRUE(rates);
+        if (c.counted == 0) {
+            EXPECT_FALSE(rates->count("pitches_per_PA_counted"));
+        } else {
+            EXPECT_NEAR(rates->at("pitches_per_PA_counted"), c.counted, 1e-12);
+        }
+    }
+}
+
+// Real innings per game halfway between a nine-inning and an extra-inning
+// game's read as half the games gone to extra innings; none without extra
+// games to measure by.
+TEST(RealYearRates, ExtraInningShareIsReadFromTheInningsPerGame) {
+    LeagueRates sim{{"innings_per_nine_inning_game", 17.6}, {"innings_per_extra_game", 21.6}};
+    LeagueRates real{{"innings_per_game", 17.8}};
+    addExtraInningEstimate(sim, real);
+    EXPECT_NEAR(real.at("extra_inning_share"), 0.05, 1e-12);
+    LeagueRates none{{"innings_per_game", 17.8}};
+    addExtraInningEstimate({{"innings_per_nine_inning_game", 17.6}}, none);
+    EXPECT_FALSE(none.count("extra_inning_share"));
+}
+
 }  // namespace
 }  // namespace corvane::bench
