@@ -18,9 +18,17 @@ the real innings a start with 0.51 of the complete games, those of 1905
 0.72; with these values and a roll of about 119 they go 1.01 of 1968's
 innings a start with 0.86 of its complete games (league seeds 1 and 2),
 0.82 and 1.05 of 1985's, and 0.90 of 2019's innings. A floor of -0.28
-gave 1985 and 1995 1.3 times their complete games. No value brings modern
-complete games down: the starters of 2005-2019 who go the distance are
-those whose good outings raised their own pitch allowance.
+gave 1985 and 1995 1.3 times their complete games. No value under the
+floor brings modern complete games down without cutting every outing: the
+starters of 2005-2019 who go the distance are those whose good outings
+raised their own pitch allowance, and the hook's formula shortens the rest
+with them. 2019 at -0.40, -0.60 and -0.75 finishes 5.5, 2.2 and 1.4 times
+its complete games (8.8 at the floor) and its starters go 0.86, 0.60 and
+0.41 of its innings a start (0.91), 15 to 33 percent of starts ending in
+the first inning (14); 2005 at -0.40 and -0.45 comes to 1.3 and 1.0 times
+(1.7) at 0.74 and 0.68 of its innings (0.77). Above 2.0 the factor moves
+nothing: 1905 and 1925 at 8 play as at 4.05 and 2.0, since a starter's
+count never goes past his own.
 CloserUsage (1871-2024): saves per pitcher appearance (Pitching.csv), the
 era measure of bullpen use.
 """
