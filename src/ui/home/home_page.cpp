@@ -767,7 +767,7 @@ void CMainMenuHTMLHandler::StateChange(std::int32_t lState) {
                 appendPanel(std::string(k7C) + k7D);
             } else {
                 setPanel(k7E);
-                // The count of rosters still to finalize comes with the online league.
+                if (online()) appendPanel(std::string(k7F) + "<BR><BR>" + num(countTeamsNotReady()) + k7G);
             }
         } else {
             setPanel(k7H);
