@@ -146,9 +146,9 @@ test('online: the owner\'s trading block, contact details and team password reac
     assert.match(sqlValue(ownerFile, 'SELECT Password FROM Team WHERE TeamID = 1'), /^\$argon2id\$/);
 
     // A player on the block, from his window.
-    const player = sqlValue(ownerFile, 'SELECT TeamPlayer.PlayerID FROM TeamPlayer INNER JOIN Player ON ' +
+    const [player, second] = sql(ownerFile, 'SELECT TeamPlayer.PlayerID FROM TeamPlayer INNER JOIN Player ON ' +
       'Player.PlayerID = TeamPlayer.PlayerID WHERE TeamID = 1 AND Player.PlayLevel = 2 ORDER BY TeamPlayer.PlayerID ' +
-      'LIMIT 1');
+      'LIMIT 2').map((row) => row[0]);
     await op.locator(`#TeamRoster [PlayerLink][PlayerID="${player}"]`).first().click();
     const pd = windowWith(op, '#PlayerName1');
     await pd.locator('#TradingBlockON').waitFor({state: 'visible'});
@@ -167,6 +167,21 @@ test('online: the owner\'s trading block, contact details and team password reac
       [['1', player, 'Looking for a closer']]);
     await pd.locator('#pdClose').click();
     await pd.waitFor({state: 'detached'});
+    // Another, whose comment window is closed by Esc: what he typed stands.
+    await op.locator(`#TeamRoster [PlayerLink][PlayerID="${second}"]`).first().click();
+    await pd.locator('#TradingBlockON').waitFor({state: 'visible'});
+    await pd.locator('#TradingBlockON').click();
+    await answerMessage(op, /Are you sure you want to put .* on the trading block\?/);
+    await block.waitFor();
+    await block.locator('#txtComment').fill('Two for one');
+    await block.locator('#txtComment').press('Escape');
+    await block.waitFor({state: 'detached'});
+    await pd.locator('#TradingBlockOFF').waitFor({state: 'visible'});
+    await pd.locator('#pdClose').click();
+    await pd.waitFor({state: 'detached'});
+    const onTheBlock = [['1', player, 'Looking for a closer'], ['1', second, 'Two for one']];
+    assert.deepEqual(sql(ownerFile, 'SELECT TeamID, PlayerID, Comment FROM mp_PlayersOnBlock ORDER BY PlayerID'),
+      onTheBlock);
 
     // His own rumour, on his home page; then he submits.
     await op.keyboard.press('Control+H');
@@ -180,15 +195,15 @@ test('online: the owner\'s trading block, contact details and team password reac
     await cp.locator('#LOGIN').click();
     await logIn(cp, '[ Commissioner Login ]');
     await cp.locator('#CurAssn1').filter({hasText: 'Commissioner'}).waitFor();
-    assert.deepEqual(sql(kva, 'SELECT TeamID, PlayerID, Comment FROM mp_PlayersOnBlock'),
-      [['1', player, 'Looking for a closer']]);
+    assert.deepEqual(sql(kva, 'SELECT TeamID, PlayerID, Comment FROM mp_PlayersOnBlock ORDER BY PlayerID'),
+      onTheBlock);
     assert.deepEqual(sql(kva, "SELECT OwnerName, eMail, WebSite, replace(OtherInfo, char(10), '/') FROM Team " +
       'WHERE TeamID = 1'), [['Pat Owner', 'pat@example.org', 'example.org/sox', 'Chat: patsox/Evenings after seven']]);
     assert.equal(sqlValue(kva, 'SELECT Password FROM Team WHERE TeamID = 1'),
       sqlValue(ownerFile, 'SELECT Password FROM Team WHERE TeamID = 1'));
 
     // His rumour corner names the player, and its contact line the owner.
-    const contact = cp.locator('#KVSN_Content [GMContact="1"]');
+    const contact = cp.locator('#KVSN_Content [GMContact="1"]').first();
     await contact.waitFor();
     assert.match(await contact.innerText(), /Pat Owner/);
     await shot(cp, 'commissioner-rumours');

@@ -10,7 +10,7 @@
 namespace corvane::ui {
 
 // What the owner wants for a player he puts on the block; closing the
-// window by its close box counts as OK.
+// window by its close box (Esc) counts as OK.
 class frmBlock : public CHtmlDialog {
 public:
     static constexpr const char* kPresetComment = "Make me an offer!";
@@ -23,6 +23,7 @@ public:
     std::int32_t InitialHeight() override { return 3900; }
     std::int32_t InitialWidth() override { return 7200; }
     bool showX() override { return true; }
+    bool AllowESC() override { return true; }
     void closeDown() override;
 
 protected:
@@ -35,7 +36,7 @@ private:
 };
 
 // The owner's name, e-mail, web site and other ways of contact, saved into
-// the team's row on OK.
+// the team's row on OK; Esc is Cancel.
 class frmOwnerInfo : public CHtmlDialog {
 public:
     void init(std::int32_t teamID) { teamID_ = teamID; }
@@ -43,6 +44,7 @@ public:
     std::string DocName() override;
     std::int32_t InitialHeight() override { return 4700; }
     std::int32_t InitialWidth() override { return 7600; }
+    bool AllowESC() override { return true; }
     void closeDown() override;
 
 protected:
@@ -65,6 +67,8 @@ public:
     std::string DocName() override;
     std::int32_t InitialHeight() override { return 4300; }
     std::int32_t InitialWidth() override { return 6600; }
+    bool showX() override { return true; }
+    bool AllowESC() override { return true; }
     void closeDown() override;
 
 protected:
