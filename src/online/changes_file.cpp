@@ -15,6 +15,7 @@
 #include "money/transactions.h"
 #include "online/internet.h"
 #include "online/online_archive.h"
+#include "platform/base/text.h"
 #include "platform/os/files.h"
 #include "records/lookups.h"
 #include "season/daily/league_calendar.h"
@@ -493,7 +494,13 @@ bool CMPChangesProc::importRosterMovesFile(bool showMessages, std::int32_t teamI
                        "?, ?, ?, ?)",
                        {rs->getValue(0), rs->getValue(1), teamID, rs->getValue(2), rs->getValue(3)});
     master.Execute("DELETE FROM mp_PlayersOnBlock WHERE TeamID = ?", {teamID});
-    for (auto rs = fileRows(file, "SELECT PlayerID, Comment FROM mp_PlayersOnBlock"); !rs->IsEOF(); rs->MoveNext())
+    // A file written before the block kept comments brings its players without one.
+    bool withComments = false;
+    for (const auto& field : file.tableDef("mp_PlayersOnBlock").fields)
+        withComments = withComments || corvane::equalsNoCase(field.name, "Comment");
+    for (auto rs = fileRows(file, withComments ? "SELECT PlayerID, Comment FROM mp_PlayersOnBlock"
+                                               : "SELECT PlayerID, Null FROM mp_PlayersOnBlock");
+         !rs->IsEOF(); rs->MoveNext())
         master.Execute("INSERT INTO mp_PlayersOnBlock (TeamID, PlayerID, Comment) VALUES (?, ?, ?)",
                        {teamID, rs->getValue(0), rs->getValue(1)});
     if (showMessages) inform("Roster moves for " + team + " have been imported.");
