@@ -42,7 +42,8 @@ void reopen(bool exclusive) {
 
 // Changes this program's template made after the version numbers stopped
 // counting (keys of Outcomes2 and BoxPitchingDetail, the news tables'
-// bodies and tags): a file without them is given them, in one change.
+// bodies and tags, the trading block's comments): a file without them is
+// given them, in one change.
 void applyTemplateChanges(dao::Database& db) {
     using corvane::lowerAscii;
     std::vector<std::string> changes;
@@ -70,7 +71,7 @@ void applyTemplateChanges(dao::Database& db) {
         {"KVSNStories", "StoryDetail", "LONGTEXT"},  {"KVSNStories", "MiscData1", "LONG"},
         {"KVSNStories", "MiscData2", "LONG"},        {"KVSNStories", "MiscData3", "LONG"},
         {"KVSNNotables", "HeaderText", "TEXT(255)"}, {"KVSNNotables", "StoryDetail", "LONGTEXT"},
-        {"KVSNNotables", "SpecialCode", "LONG DEFAULT 0"},
+        {"KVSNNotables", "SpecialCode", "LONG DEFAULT 0"}, {"mp_PlayersOnBlock", "Comment", "TEXT(50)"},
     };
     for (const auto& c : kNewsColumns) {
         if (!modGlobals::tableExists(c.table, db)) continue;

@@ -125,10 +125,11 @@ std::map<std::int32_t, UpgradeStep> buildLadder() {
     {
         auto& s = step(324);
         // This program's list of players on the block is one row a player,
-        // found by player.
-        s.push_back(createTable("mp_PlayersOnBlock",
-                                "CREATE TABLE mp_PlayersOnBlock (TeamID Long DEFAULT 0, PlayerID Long DEFAULT 0)"));
+        // found by player or by team.
+        s.push_back(createTable("mp_PlayersOnBlock", "CREATE TABLE mp_PlayersOnBlock (TeamID Long DEFAULT 0, PlayerID "
+                                                     "Long DEFAULT 0, Comment TEXT(50))"));
         s.push_back(createIndex("mp_PlayersOnBlock", "PlayerID", "CREATE INDEX PlayerID ON mp_PlayersOnBlock (PlayerID)"));
+        s.push_back(createIndex("mp_PlayersOnBlock", "TeamID", "CREATE INDEX TeamID ON mp_PlayersOnBlock (TeamID)"));
         s.push_back(addColumn("Team", "eMail", "TEXT(50)"));
         s.push_back(addColumn("Team", "OtherInfo", "TEXT(255)"));
     }

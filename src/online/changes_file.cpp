@@ -15,6 +15,7 @@
 #include "money/transactions.h"
 #include "online/internet.h"
 #include "online/online_archive.h"
+#include "platform/base/text.h"
 #include "platform/os/files.h"
 #include "records/lookups.h"
 #include "season/daily/league_calendar.h"
@@ -48,7 +49,7 @@ constexpr const char* kSchema[] = {
     "DaysRemaining LONG DEFAULT 0, PlayLevelWhenPutOnDL LONG DEFAULT 0)",
     "CREATE TABLE AIHints (PlayerID LONG, HintType LONG, TeamID LONG, HintValueNumeric LONG, HintValueBoolean "
     "BOOLEAN)",
-    "CREATE TABLE mp_PlayersOnBlock (TeamID LONG, PlayerID LONG)",
+    "CREATE TABLE mp_PlayersOnBlock (TeamID LONG, PlayerID LONG, Comment TEXT(50) COLLATE NOCASE)",
     "CREATE TABLE FASigningGoals (goalID TEXT(32) COLLATE NOCASE, id LONG, TeamID LONG, Description TEXT(255) "
     "COLLATE NOCASE)",
     "CREATE TABLE FASigningGoalPlayers (goalID TEXT(32) COLLATE NOCASE, PlayerID LONG, years LONG, PercentIncrease "
@@ -301,8 +302,8 @@ void CMPChangesProc::writeRosterMovesFile(std::int32_t teamID, const std::string
     copyFromAssociation("SELECT PlayerID, HintType, TeamID, HintValueNumeric, HintValueBoolean FROM AIHints WHERE "
                         "TeamID = ?",
                         {teamID}, db, "AIHints", "PlayerID, HintType, TeamID, HintValueNumeric, HintValueBoolean", 5);
-    copyFromAssociation("SELECT TeamID, PlayerID FROM mp_PlayersOnBlock WHERE TeamID = ?", {teamID}, db,
-                        "mp_PlayersOnBlock", "TeamID, PlayerID", 2);
+    copyFromAssociation("SELECT TeamID, PlayerID, Comment FROM mp_PlayersOnBlock WHERE TeamID = ?", {teamID}, db,
+                        "mp_PlayersOnBlock", "TeamID, PlayerID, Comment", 3);
     t.commit();
 }
 
@@ -493,8 +494,15 @@ bool CMPChangesProc::importRosterMovesFile(bool showMessages, std::int32_t teamI
                        "?, ?, ?, ?)",
                        {rs->getValue(0), rs->getValue(1), teamID, rs->getValue(2), rs->getValue(3)});
     master.Execute("DELETE FROM mp_PlayersOnBlock WHERE TeamID = ?", {teamID});
-    for (auto rs = fileRows(file, "SELECT PlayerID FROM mp_PlayersOnBlock"); !rs->IsEOF(); rs->MoveNext())
-        master.Execute("INSERT INTO mp_PlayersOnBlock (TeamID, PlayerID) VALUES (?, ?)", {teamID, rs->getValue(0)});
+    // A file written before the block kept comments brings its players without one.
+    bool withComments = false;
+    for (const auto& field : file.tableDef("mp_PlayersOnBlock").fields)
+        withComments = withComments || corvane::equalsNoCase(field.name, "Comment");
+    for (auto rs = fileRows(file, withComments ? "SELECT PlayerID, Comment FROM mp_PlayersOnBlock"
+                                               : "SELECT PlayerID, Null FROM mp_PlayersOnBlock");
+         !rs->IsEOF(); rs->MoveNext())
+        master.Execute("INSERT INTO mp_PlayersOnBlock (TeamID, PlayerID, Comment) VALUES (?, ?, ?)",
+                       {teamID, rs->getValue(0), rs->getValue(1)});
     if (showMessages) inform("Roster moves for " + team + " have been imported.");
     write.commit();
     return true;

@@ -10,6 +10,7 @@
 #include "core/world_info_types.h"
 #include "online/internet.h"
 #include "online/online_dialogs.h"
+#include "online/trading_block.h"
 #include "platform/os/password.h"
 #include "platform/net/ftp_test_support.h"
 #include "platform/os/files.h"
@@ -182,6 +183,44 @@ TEST_F(ExchangeTest, FreeAgentGoalsTravelTheSameWay) {
     for (; !rs->IsEOF(); rs->MoveNext()) order.push_back(rs->getValue(0).toLong());
     EXPECT_EQ(order, (std::vector<int>{6, 5}));
     EXPECT_TRUE(onServer("1_goal.kvg"));
+}
+
+// The owner's block, contact details and team password reach the master,
+// where his file replaces his team's block rows and no other team's.
+TEST_F(ExchangeTest, TheTradingBlockAndTheOwnersDetailsTravelWithTheMoves) {
+    commissioner();
+    modGlobals::addToTradingBlock(3, "Team 2's own offer");
+    ASSERT_TRUE(internet().uploadAssn(false));
+    owner();
+    modGlobals::addToTradingBlock(1, "Need a left-handed reliever, and a fourth starter too");
+    modGlobals::addToTradingBlock(4, "Not his to offer");  // team 2's man, put on the block in the owner's copy
+    modGlobals::assocExecute("UPDATE Team SET OwnerName = 'Pat', eMail = 'pat@example.org', WebSite = "
+                             "'example.org/sox', OtherInfo = 'Evenings', Password = ? WHERE TeamID = 1",
+                             {os::hashPassword("Tm1")});
+    ASSERT_TRUE(CMPChangesProc().Create(1, 1));
+
+    commissioner();
+    ASSERT_TRUE(CMPChangesProc().import(1, 1, true)) << ::testing::PrintToString(prompts());
+    EXPECT_EQ(text("SELECT COUNT(*) FROM mp_PlayersOnBlock WHERE TeamID = 1"), "1");
+    EXPECT_EQ(text("SELECT Comment FROM mp_PlayersOnBlock WHERE PlayerID = 1"),
+              "Need a left-handed reliever, and a fourth starter ");
+    EXPECT_EQ(text("SELECT Comment FROM mp_PlayersOnBlock WHERE TeamID = 2"), "Team 2's own offer");
+    EXPECT_EQ(text("SELECT COUNT(*) FROM mp_PlayersOnBlock WHERE PlayerID = 4"), "0");
+    EXPECT_EQ(text("SELECT OwnerName || '|' || eMail || '|' || WebSite || '|' || OtherInfo FROM Team WHERE TeamID = 1"),
+              "Pat|pat@example.org|example.org/sox|Evenings");
+    const std::string stored = text("SELECT Password FROM Team WHERE TeamID = 1");
+    EXPECT_TRUE(passwordMatches("Tm1", stored));
+    EXPECT_FALSE(passwordMatches("tm1", stored));
+
+    // Taken off the block on the owner's side: gone from the master too.
+    ASSERT_TRUE(internet().uploadAssn(false));
+    owner();
+    modGlobals::removeFromTradingBlock(1);
+    ASSERT_TRUE(CMPChangesProc().Create(1, 1));
+    commissioner();
+    ASSERT_TRUE(CMPChangesProc().import(1, 1, true));
+    EXPECT_EQ(text("SELECT COUNT(*) FROM mp_PlayersOnBlock WHERE TeamID = 1"), "0");
+    EXPECT_EQ(text("SELECT COUNT(*) FROM mp_PlayersOnBlock WHERE TeamID = 2"), "1");
 }
 
 TEST(LoginPasswords, HashesBlanksAndTheTypedTextOfOlderFiles) {

@@ -227,8 +227,11 @@ void frmPassword::load() {
                 "Please choose a password that will be used for commissioner functions below.  Note, the password is "
                 "optional.");
     }
-    showElement("lblOldPass", !(commissioner() || commish));
-    showElement("txtOldPass", !(commissioner() || commish));
+    showElement("lblOldPass", writeToDB_ && !(commissioner() || commish));
+    showElement("txtOldPass", writeToDB_ && !(commissioner() || commish));
+    // Handing back, it can only be left by OK, and no file is open to read.
+    enable("cmdCancel", writeToDB_);
+    if (!writeToDB_) return;
     auto rs = commissioner()
                   ? modGlobals::openAssocRecordset("SELECT Password FROM World", dao::dbOpenSnapshot, 0)
                   : modGlobals::openAssocRecordset("SELECT Password FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot,
@@ -245,6 +248,12 @@ void frmPassword::ok() {
     }
     if (typed.find('"') != std::string::npos) {
         common.inform("Passwords may not contain double quotes.");
+        return;
+    }
+    if (!writeToDB_) {
+        newPassword_ = typed;
+        modUI::dimMainWindow(false, 1);
+        close();
         return;
     }
     if (!changed_ && !typed.empty()) changed_ = true;
@@ -297,7 +306,7 @@ void frmPassword::onEvent(dom::Event& e) {
         ok();
     } else if (id == "cmdReset") {
         reset();
-    } else if (id == "cmdCancel") {
+    } else if (id == "cmdCancel" && writeToDB_) {
         modUI::dimMainWindow(false, 1);
         close();
     }

@@ -51,10 +51,16 @@ private:
 };
 
 // Sets a team's password (teamID) or the commissioner's (-1), written at
-// once as a salted hash; a blank password is the empty text.
+// once as a salted hash; a blank password is the empty text. Without
+// writeToDB it only hands the typed password back (a league not yet made).
 class frmPassword : public ui::CHtmlDialog {
 public:
-    void init(std::int32_t teamID) { teamID_ = teamID; }
+    void init(std::int32_t teamID, bool writeToDB = true) {
+        teamID_ = teamID;
+        writeToDB_ = writeToDB;
+    }
+    // The typed password, once the window has closed without writing.
+    const std::string& NewPassword() const { return newPassword_; }
 
     std::string DocName() override;
     std::int32_t InitialHeight() override { return 4800; }
@@ -71,6 +77,8 @@ private:
     void reset();
 
     std::int32_t teamID_ = -1;
+    bool writeToDB_ = true;
+    std::string newPassword_;
     std::string stored_;
     bool changed_ = false;
 };

@@ -32,10 +32,13 @@ CREATE TABLE InflationHistory (
 
 CREATE UNIQUE INDEX PrimaryKey ON InflationHistory (YearID) WITH PRIMARY;
 
--- Players an online club has put on its trading block.
+-- Players an online club has put on its trading block, with what its owner
+-- wants in return.
 CREATE TABLE mp_PlayersOnBlock (
     TeamID LONG DEFAULT 0,
-    PlayerID LONG DEFAULT 0
+    PlayerID LONG DEFAULT 0,
+    Comment TEXT(50) COLLATE NOCASE
 );
 
 CREATE INDEX PlayerID ON mp_PlayersOnBlock (PlayerID);
+CREATE INDEX TeamID ON mp_PlayersOnBlock (TeamID);

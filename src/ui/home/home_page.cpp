@@ -1,4 +1,5 @@
 #include "ui/home/home_page.h"
+#include "ui/home/owner_windows.h"
 
 #include <cmath>
 #include <filesystem>
@@ -370,12 +371,21 @@ void CMainMenuHTMLHandler::stopTickers() {
 
 void CMainMenuHTMLHandler::onEvent(dom::Event& e) {
     if (e.type != "click" || !e.srcElement || modGlobals::g().uiBusy) return;
+    // A rumour's contact line: the other owner's details.
+    if (const std::int32_t team = e.srcElement->attributeLong("GMContact"); team != 0) {
+        corvane::ui::frmViewContactInfo contact;
+        contact.init(team);
+        contact.show();
+    }
     // A linkable player name (the leader panes) opens the player window;
     // a linkable team name the team page, once it exists.
     for (auto node = e.srcElement; node; node = node->parentElement()) {
         if (node->attributeLong("PlayerLink") == 1 && node->attributeLong("PlayerID") > 0 &&
             modGlobals::viewTargets().newPlayerDataWindow) {
             modGlobals::handlePlayerLinkClick(nullptr, false, false, node->attributeLong("PlayerID"));
+            // The window may have put him on the block or taken him off.
+            if (online() && !modGlobals::isPastTradingDeadline())
+                if (auto rumours = el("KVSN_Content")) rumours->setInnerHTML(buildRumorCorner());
             return;
         }
         if (node->attributeLong("TeamLink") == 1 && node->attributeLong("TeamID") > 0) {
@@ -757,7 +767,7 @@ void CMainMenuHTMLHandler::StateChange(std::int32_t lState) {
                 appendPanel(std::string(k7C) + k7D);
             } else {
                 setPanel(k7E);
-                // The count of rosters still to finalize comes with the online league.
+                if (online()) appendPanel(std::string(k7F) + "<BR><BR>" + num(countTeamsNotReady()) + k7G);
             }
         } else {
             setPanel(k7H);

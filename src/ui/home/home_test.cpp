@@ -151,6 +151,28 @@ TEST_F(HomeTest, StatusPanelOffersTheActionsOfEachStateAndOwnerKind) {
     }
 }
 
+// An online commissioner whose file on the server is current sees how many
+// clubs still have rosters to finalize.
+TEST_F(HomeTest, TheOnlineCommissionerSeesTheRostersLeftToFinalize) {
+    setWorld("State = 7, MultiPlayer = True, SandBox = False, FTPAddress = 'ftp.example.org'");
+    modGlobals::setCommissionerMode(true);
+    CMainMenuHTMLHandler page;
+    auto doc = loadHome(page);
+    // As after his upload.
+    homeValues().assocInSync = true;
+    doc->getElementById("StatusDiv")->setInnerHTML("");
+    page.StateChange(7);
+    const std::string panel = doc->getElementById("StatusDiv")->innerText();
+    EXPECT_NE(panel.find("Association file on server is up to date."), std::string::npos) << panel;
+    EXPECT_NE(panel.find(std::to_string(countTeamsNotReady()) + " rosters need to be finalized."), std::string::npos)
+        << panel;
+    EXPECT_EQ(panelIds(*doc), std::vector<std::string>{"ActionFinalize"});
+    page.unload();
+    uiSession().showMain(nullptr);
+    homeValues().assocInSync = false;
+    modGlobals::setCommissionerMode(false);
+}
+
 TEST_F(HomeTest, UnbuiltActionsAreLeftOutAndTheSeasonOverStoresItsState) {
     availableHomeActions().clear();
     game(1, 1, 2, 5, 3);

@@ -18,6 +18,7 @@
 #include "historical/conversion/lahman_replay.h"
 #include "historical/historical_db.h"
 #include "records/code_texts.h"
+#include "online/online_dialogs.h"
 #include "records/html_escape.h"
 #include "ui/framework/busy_message.h"
 #include "ui/newassoc/league_structures.h"
@@ -119,7 +120,6 @@ void frmInitAssnCreateOptions::load() {
     if (auto o = el(templates ? "optAssn4" : "optAssn0")) o->setChecked(true);
     chooseStyle(templates ? opt_Template : opt_Classic);
     enable("chkOnline", false);
-    showElement("PasswordRow", false);
 }
 
 bool frmInitAssnCreateOptions::fillHistoricalYears() {
@@ -236,7 +236,6 @@ void frmInitAssnCreateOptions::chooseStyle(std::int32_t option) {
         if (auto solo = el("optMultiplayer0")) solo->setChecked(true);
         multiplayer_ = false;
         enable("chkOnline", false);
-        showElement("PasswordRow", false);
     }
 }
 
@@ -319,7 +318,6 @@ void frmInitAssnCreateOptions::onEvent(dom::Event& e) {
                 other->setChecked(false);
             multiplayer_ = isChecked("optMultiplayer1");
             enable("chkOnline", multiplayer_);
-            showElement("PasswordRow", multiplayer_);
         } else if (id == "chkfinances") {
             useFinances_ = isChecked("chkFinances");
             enable("txtFinancial", useFinances_);
@@ -370,16 +368,7 @@ void frmInitAssnCreateOptions::ok() {
         return;
     }
     multiplayer_ = isChecked("optMultiplayer1") && option != opt_QuickStart;
-    if (multiplayer_) {
-        auto box = el("txtPassword");
-        password_ = box ? box->value() : std::string();
-        if (password_.empty()) {
-            modGlobals::common().inform("Please enter the commissioner's password.", false);
-            if (box) box->focus();
-            return;
-        }
-        online_ = isChecked("chkOnline");
-    }
+    if (multiplayer_) online_ = isChecked("chkOnline");
     if (auto money = el("txtFinancial")) moneyScale_ = leadingNumber(money->value());
     useFinances_ = isChecked("chkFinances");
     ratingsScale_ = selectedValue("cboRatingsScale");
@@ -427,6 +416,13 @@ void frmInitAssnCreateOptions::closing() {
                 break;
             }
         }
+    }
+    // A multiplayer league's commissioner password, for every style.
+    if (multiplayer_) {
+        online::frmPassword dialog;
+        dialog.init(-1, false);
+        dialog.show();
+        password_ = dialog.NewPassword();
     }
 }
 

@@ -172,6 +172,33 @@ TEST_F(NewAssocTest, TheFirstDialogChoosesAStyleRefusesBadNumbersAndNamesTheQuic
     EXPECT_EQ(cancelled.GameStyle(), -1);
 }
 
+// A multiplayer league asks for its commissioner's password in the password
+// window, which hands it back and can only be left by OK.
+TEST_F(NewAssocTest, AMultiplayerLeagueAsksForTheCommissionerPasswordAtTheEnd) {
+    frmInitAssnCreateOptions dialog;
+    ScriptedUser user({
+        {isInitOptions,
+         [](const dom::Document& d) {
+             d.getElementById("optAssn0")->setChecked(true);
+             post(d, "optAssn0", "change");
+             d.getElementById("optMultiplayer1")->setChecked(true);
+             post(d, "optMultiplayer1", "change");
+             post(d, "cmdOK");
+         }},
+        {[](const dom::Document& d) { return d.getElementById("txtNewPass") != nullptr; },
+         [](const dom::Document& d) {
+             EXPECT_EQ(d.getElementById("Caption")->innerText(), "Set Commissioner Password");
+             EXPECT_TRUE(d.getElementById("cmdCancel")->disabled());
+             post(d, "cmdOK", "click", 0, {{"txtNewPass", "Cm1"}});
+         }},
+    });
+    dialog.show();
+    EXPECT_TRUE(user.finished());
+    EXPECT_FALSE(dialog.Cancelled());
+    EXPECT_TRUE(dialog.Multiplayer());
+    EXPECT_EQ(dialog.CommissionerPassword(), "Cm1");
+}
+
 TEST_F(NewAssocTest, TheCustomizationOptionsFollowTheEraAndTheStructure) {
     modGlobals::g().gStartYear = 1975;
     frmCreateOptions options;

@@ -34,6 +34,8 @@
 #include "ui/framework/player_menu.h"
 #include "ui/framework/trade_openers.h"
 #include "ui/framework/ui_session.h"
+#include "online/trading_block.h"
+#include "ui/home/owner_windows.h"
 #include "ui/home/home_page.h"
 #include "ui/home/standings_page.h"
 #include "ui/editors/player/edit_player.h"
@@ -528,8 +530,15 @@ void frmPlayerData::updateCommandVisibility() {
         display("demote", majors ? "" : "none");
         display("promote", majors ? "none" : "");
     };
-    if (team != 0 && state >= 8 && state <= 12 && majors && !viewOnly && !mbNoRosterActions_)
-        display("UsageHints", "");
+    // In a multiplayer association only the player's owner sees his hints
+    // and his place on the trading block.
+    const bool multiPlayer = world().getBool(core::winMultiPlayer);
+    display("TradingBlockON", "none");
+    display("TradingBlockOFF", "none");
+    if (team != 0 && (!multiPlayer || owner)) {
+        if (state >= 8 && state <= 12 && majors && !viewOnly && !mbNoRosterActions_) display("UsageHints", "");
+        if (multiPlayer) display(modGlobals::isOnTradingBlock(mlPlayerID_) ? "TradingBlockOFF" : "TradingBlockON", "");
+    }
     updateShortListLinks();
     if (flag(p->get("Disabled")) || whole(p->get("InjurySeverity")) > 0) {
         if (!flag(p->get("Disabled"))) {
@@ -720,6 +729,16 @@ bool frmPlayerData::runCommand(const std::string& key, bool& rosterMove) {
             std::int32_t unused = 0;
             bool reuse = true;
             showPlayer(id, unused, 1, false, false, reuse);
+        }
+    } else if (key == "TRADINGBLOCKON") {
+        if (putOnTradingBlockWithConfirm(id)) {
+            display("TradingBlockON", "none");
+            display("TradingBlockOFF", "");
+        }
+    } else if (key == "TRADINGBLOCKOFF") {
+        if (takeOffTradingBlockWithConfirm(id)) {
+            display("TradingBlockOFF", "none");
+            display("TradingBlockON", "");
         }
     } else if (key == "PDCLOSE") {
         closeWindow();

@@ -20,6 +20,8 @@
 #include "records/place_texts.h"
 #include "records/stat_lines.h"
 #include "records/view_openers.h"
+#include "online/online_dialogs.h"
+#include "online/online_session.h"
 #include "roster/player_actions.h"
 #include "season/daily/league_calendar.h"
 #include "ui/editors/ballpark/stadium_editor.h"
@@ -32,6 +34,7 @@
 #include "ui/framework/trade_openers.h"
 #include "ui/framework/ui_session.h"
 #include "ui/home/home_page.h"
+#include "ui/home/owner_windows.h"
 #include "ui/stats/stats_grids.h"
 #include "ui/home/home_values.h"
 #include "ui/team/roster_page.h"
@@ -281,6 +284,22 @@ bool CTeamHTMLHandler::runOwnCommand(const std::string& id) {
         }
     } else if (id == "EditRegion") {
         if (mayManage()) editRegion();
+    } else if (id == "EnterContactInfoMP" || id == "ChangePasswordMP") {
+        if (mayManage() && modGlobals::rosterChangesAllowed()) {
+            if (id == "EnterContactInfoMP") {
+                frmOwnerInfo dialog;
+                dialog.init(teamID_);
+                dialog.show();
+            } else {
+                online::frmPassword dialog;
+                dialog.init(teamID_);
+                dialog.show();
+            }
+        }
+    } else if (id == "ViewContactInfoMP") {
+        frmViewContactInfo dialog;
+        dialog.init(teamID_);
+        dialog.show();
     } else if (id == "ModBatLin") {
         if (mayManage()) openRosterEditor(1);
         else modGlobals::common().inform("Only the owner of this team may change its lineups.");
@@ -388,6 +407,16 @@ void CTeamHTMLHandler::fillInfo() {
                 html += "<div><span id=\"EditBallPark\" class=\"ed-report-link\">Modify Ball Park...</span></div>"
                         "<div><span id=\"EditRegion\" class=\"ed-report-link\">Edit Region Information...</span></div>";
             line("Run by:", teamID_ == modGlobals::getHumanTeamID() ? "you" : "the computer");
+            // A multiplayer association's owners: how to reach them, and the
+            // club's own password and details for the one who runs it.
+            if (modGlobals::worldInfo().getBool(core::winMultiPlayer)) {
+                html += "<div><span id=\"ViewContactInfoMP\" class=\"ed-report-link\">View Owner Contact "
+                        "Information...</span></div>";
+                if (mayManage())
+                    html += "<div><span id=\"EnterContactInfoMP\" class=\"ed-report-link\">Enter Owner Contact "
+                            "Information...</span></div><div><span id=\"ChangePasswordMP\" "
+                            "class=\"ed-report-link\">Change Team Password...</span></div>";
+            }
             line("Rotation:", num(whole(rs->get("RotationType"))) + "-man");
             line("AAA:", text(rs->get("TripleA")));
             line("AA:", text(rs->get("DoubleA")));
