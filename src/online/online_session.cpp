@@ -10,6 +10,7 @@
 #include "core/world_info.h"
 #include "core/world_info_types.h"
 #include "online/changes_file.h"
+#include "money/draft_strategies.h"
 #include "online/internet.h"
 #include "online/online_dialogs.h"
 #include "platform/dao/dao.h"
@@ -171,6 +172,12 @@ void installOnlineServices() {
     sim::autoPlayServices().dropSimmingBreadCrumb = [] {
         if (modGlobals::isCommissionerMode()) internet().dropSimmingBreadCrumb();
     };
+    auto& profiles = money::draftProfileServer();
+    profiles.fileExists = [](const std::string& name) { return internet().fileExistsOnFTP(name); };
+    profiles.download = [](const std::string& name, const std::string& local) {
+        return internet().downloadFile(name, local);
+    };
+    profiles.remove = [](const std::string& name) { internet().deleteFileFTP(name); };
     auto& menu = ui::standardMenuServices();
     menu.loginAndSyncAssociation = [](bool initial) { modGlobals::loginAndSyncAssociation(initial); };
     menu.changeCommissionerPassword = [] {
