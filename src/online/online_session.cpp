@@ -14,6 +14,7 @@
 #include "online/internet.h"
 #include "online/online_dialogs.h"
 #include "platform/dao/dao.h"
+#include "platform/os/clock.h"
 #include "records/lookups.h"
 #include "records/view_openers.h"
 #include "roster/roster_rules.h"
@@ -38,8 +39,8 @@ void inform(const std::string& text) { common().inform(text); }
 void queueRequest(std::int32_t type, std::int32_t playerID, std::int32_t teamID, std::int32_t value1,
                   std::int32_t value2) {
     assocExecute("INSERT INTO mp_Requests (MessageType, PlayerID, TeamID, RequestProcessed, MsgDate, NumericValue1, "
-                 "NumericValue2) VALUES (?, ?, ?, False, Now(), ?, ?)",
-                 {type, playerID, teamID, value1, value2});
+                 "NumericValue2) VALUES (?, ?, ?, False, ?, ?, ?)",
+                 {type, playerID, teamID, corvane::os::localNow().isoText(), value1, value2});
 }
 
 }  // namespace

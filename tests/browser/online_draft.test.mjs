@@ -99,12 +99,23 @@ test('online draft: the owner\'s profile travels to the commissioner, whose draf
     const rounds = Number(sqlValue(kva, 'SELECT RosterSize FROM World'));
     const teamName = sqlValue(kva, 'SELECT TeamName FROM Team WHERE TeamID = 1');
 
-    // The owner writes his profile.
+    // The commissioner hands out the association.
+    const cp = await commissioner.browser.newPage({viewport: {width: 1024, height: 768}});
+    const problems = watchProblems(cp);
+    await cp.goto(commissioner.app.url);
+    await openAndLogIn(cp, '[ Commissioner Login ]');
+    await cp.locator('#ActionInitialUpload').click();
+    assert.match(await answerMessage(cp, /./, '#OKSelect'), /complete/);
+
+    // The owner catches up and writes his profile.
     const op = await owner.browser.newPage({viewport: {width: 1024, height: 768}});
     const ownerProblems = watchProblems(op);
     await op.goto(owner.app.url);
     await openAndLogIn(op, teamName);
-    await op.locator('#INITIAL_PROFILE').click();
+    await answerMessage(op, /The commissioner has uploaded a newer version of the association\./, '#OKSelect');
+    await op.locator('#StatusDiv #INITIAL_PROFILE').waitFor({timeout: 60000});
+    await shot(op, 'owner-home');
+    await op.locator('#StatusDiv #INITIAL_PROFILE').click();
     const dialog = windowWith(op, '#lstInstructions');
     await dialog.waitFor();
     assert.ok(await dialog.locator('#cmdSave').isDisabled());
@@ -129,10 +140,6 @@ test('online draft: the owner\'s profile travels to the commissioner, whose draf
     assert.deepEqual(ownerProblems, []);
 
     // The commissioner runs the draft.
-    const cp = await commissioner.browser.newPage({viewport: {width: 1024, height: 768}});
-    const problems = watchProblems(cp);
-    await cp.goto(commissioner.app.url);
-    await openAndLogIn(cp, '[ Commissioner Login ]');
     await cp.locator('#ActionDraft').click();
     await cp.locator('#DraftPickSummary').filter({hasText: 'ready to start the Initial draft'}).waitFor();
     await cp.click('#StartDraft');
@@ -146,12 +153,13 @@ test('online draft: the owner\'s profile travels to the commissioner, whose draf
 
     // Club 1's picks follow the profile round by round.
     const picks = sql(kva, 'SELECT t.RoundDrafted, p.PrimaryPos FROM Transactions t JOIN Player p ON ' +
-      'p.PlayerID = t.PlayerID WHERE t.TeamID = 1 AND t.RoundDrafted BETWEEN 1 AND ' + rounds +
+      'p.PlayerID = t.PlayerID WHERE t.SourceTeamID = 1 AND t.RoundDrafted BETWEEN 1 AND ' + rounds +
       ' ORDER BY t.RoundDrafted');
     assert.ok(picks.length >= rounds - 2, JSON.stringify(picks));
+    // (Past 30 position players the engine turns to pitchers whatever the profile says.)
     for (const [round, pos] of picks) {
       if (Number(round) <= 10) assert.equal(pos, '1', `round ${round}: a pitcher`);
-      else assert.notEqual(pos, '1', `round ${round}: a hitter`);
+      else if (Number(round) <= 40) assert.notEqual(pos, '1', `round ${round}: a hitter`);
     }
     // The profile was used once: no copy is left beside the program.
     await assert.rejects(fs.access(path.join(commissioner.home, 'profile_1.pi')));
