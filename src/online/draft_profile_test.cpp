@@ -8,6 +8,7 @@
 #include "core/lifecycle_test_support.h"
 #include "core/paths.h"
 #include "core/world_info_types.h"
+#include "freeagency/other_drafts.h"
 #include "money/draft_manager.h"
 #include "money/economy.h"
 #include "online/internet.h"
@@ -195,6 +196,34 @@ TEST_F(DraftProfileTest, TheCommissionersDraftTakesTheServersProfileBeforeALocal
     EXPECT_FALSE(fs::exists(modGlobals::homePath("\\profile_1.pi"))) << "the downloaded copy is removed";
     EXPECT_TRUE(fs::exists(modGlobals::homePath("\\profile_2.pi"))) << "a local-only profile stays";
     EXPECT_TRUE(fs::exists(remote("profile_1.pi")));
+}
+
+// The commissioner's amateur draft: the owners' ".pa" profiles come down
+// (one that cannot be read stays beside the program and counts for
+// nothing), and the phase's end clears them from the server.
+TEST_F(DraftProfileTest, TheAmateurDraftFetchesTheProfilesAndClearsThemAfterwards) {
+    ASSERT_TRUE(money::writeDraftProfileFile(remote("profile_1.pa").string(), money::pdt_Ammy,
+                                             {{1, 2, money::dp_ReliefPitchers}, {3, 5, money::dp_SpeedAndDefense}}));
+    ASSERT_TRUE(money::writeDraftProfileFile(remote("profile_2.pa").string(), money::pdt_Ammy, {}));
+    ASSERT_TRUE(money::writeDraftProfileFile(remote("profile_3.pi").string(), money::pdt_Initial, {{1, 25, 2}}));
+    { std::ofstream(remote("1_goal.kvg")) << "goals"; }
+    modGlobals::g().commissionerMode = true;
+    freeagency::COtherDrafts drafts;
+    drafts.setMode(4);
+    drafts.downloadDraftProfiles(4);
+    EXPECT_TRUE(drafts.hasDraftProfile(1));
+    EXPECT_EQ(drafts.draftProfileStrategy(1, 2), money::dp_ReliefPitchers);
+    EXPECT_EQ(drafts.draftProfileStrategy(1, 5), money::dp_SpeedAndDefense);
+    EXPECT_FALSE(fs::exists(modGlobals::homePath("\\profile_1.pa")));
+    EXPECT_FALSE(drafts.hasDraftProfile(2));
+    EXPECT_TRUE(fs::exists(modGlobals::homePath("\\profile_2.pa"))) << "kept for a look";
+    EXPECT_FALSE(drafts.hasDraftProfile(3)) << "an initial-draft profile is not the amateur draft's";
+
+    drafts.removeServerPhaseFiles();
+    EXPECT_FALSE(fs::exists(remote("profile_1.pa")));
+    EXPECT_FALSE(fs::exists(remote("profile_2.pa")));
+    EXPECT_TRUE(fs::exists(remote("profile_3.pi")));
+    EXPECT_TRUE(fs::exists(remote("1_goal.kvg"))) << "the goals are the free-agent period's";
 }
 
 }  // namespace
