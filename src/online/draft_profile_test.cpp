@@ -226,5 +226,15 @@ TEST_F(DraftProfileTest, TheAmateurDraftFetchesTheProfilesAndClearsThemAfterward
     EXPECT_TRUE(fs::exists(remote("1_goal.kvg"))) << "the goals are the free-agent period's";
 }
 
+// Claims and profiles are found by their whole names only.
+TEST_F(DraftProfileTest, AServerFileIsFoundByItsWholeName) {
+    { std::ofstream(remote("fa_123")) << "x"; }
+    { std::ofstream(remote("kva.zip.part")) << "x"; }
+    EXPECT_TRUE(internet().fileExistsOnFTP("fa_123"));
+    EXPECT_TRUE(internet().fileExistsOnFTP("FA_123")) << "names are compared in lower case";
+    EXPECT_FALSE(internet().fileExistsOnFTP("fa_12"));
+    EXPECT_FALSE(internet().fileExistsOnFTP("kva.zip"));
+}
+
 }  // namespace
 }  // namespace corvane::online
