@@ -21,6 +21,7 @@
 #include "freeagency/other_drafts.h"
 #include "frontoffice/scout_values.h"
 #include "money/contract_offer.h"
+#include "money/draft_strategies.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "players/player_ager.h"
@@ -300,16 +301,31 @@ restart:
             "AND (NOT Retired)";
         std::vector<Candidate> list;
         std::string forceLahman;
+        const bool profiled = mode_ == kAmateurMode && online && human && hasDraftProfile(t);
         if (mode_ == kAmateurMode) {
             std::string sql;
             std::vector<Variant> params{scout};
-            // While the historical data lasts, a club standing for a real
-            // one lists only that club's amateurs.
-            const std::string realTeam = historicalTeamFilter(t);
-            sql = head + (finances ? " AND (Amateur = True)" : "") + " AND (SpareField2 = 0)" +
-                  (realTeam.empty() ? "" : " AND Player.LahmanTeamID = ?") +
-                  " ORDER BY (CurrentTradeValue + (FuturePotential * 1.5)) DESC, ScoutEvals.rowid";
-            if (!realTeam.empty()) params.emplace_back(realTeam);
+            constexpr const char* kValueOrder = "(CurrentTradeValue + (FuturePotential * 1.5)) DESC";
+            if (profiled) {
+                // The owner's strategy for this round picks the kind and the order.
+                const std::int32_t c = draftProfileStrategy(t, week);
+                const bool pitcher = (c >= 2 && c <= 9) || ((c == 1 || c == 15) && R(1, 100) > 60);
+                std::string filter;
+                std::string order =
+                    pitcher ? modGlobals::getPitcherDraftOrderBy(filter, c) : modGlobals::getHitterDraftOrderBy(c);
+                if (order.empty()) order = kValueOrder;
+                if (filter.empty()) filter = " (PrimaryPos = 1) ";
+                sql = head + " AND (Amateur = True) AND (SpareField2 = 0) AND " + (pitcher ? filter : " (PrimaryPos <> 1) ") +
+                      " ORDER BY " + order + ", ScoutEvals.rowid";
+            } else {
+                // While the historical data lasts, a club standing for a real
+                // one lists only that club's amateurs.
+                const std::string realTeam = historicalTeamFilter(t);
+                sql = head + (finances ? " AND (Amateur = True)" : "") + " AND (SpareField2 = 0)" +
+                      (realTeam.empty() ? "" : " AND Player.LahmanTeamID = ?") + " ORDER BY " + kValueOrder +
+                      ", ScoutEvals.rowid";
+                if (!realTeam.empty()) params.emplace_back(realTeam);
+            }
             if (worldBool(core::winPlayerAffinity)) forceLahman = forceLahmanOf(t);
             auto rs = query(sql, params);
             for (; !rs->IsEOF(); rs->MoveNext())
@@ -362,6 +378,9 @@ restart:
                 magic = 1;
             } else if (c.spare2 == 1) {
                 magic = 2;
+            } else if (profiled) {
+                // The profile's order is the owner's: the first listed is the most wanted.
+                magic = n - considered + 1;
             } else if (mode_ == kAmateurMode) {
                 magic = c.percentRank * 2 + c.futurePotential * 4;
                 // Player affinity: a real club's own men count three times.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -12,6 +13,9 @@
 #include <vector>
 
 #include "core/assoc_cache.h"
+#include "core/lifecycle_hooks.h"
+#include "core/paths.h"
+#include "money/draft_strategies.h"
 #include "core/date.h"
 #include "core/engine_settings.h"
 #include "core/globals.h"
@@ -942,8 +946,10 @@ bool COtherDrafts::attemptSigning(std::int32_t playerID, std::int32_t t, std::in
             }
         }
     }
-    // 7.
+    // 7. An owner's profile picked the man for him.
     if (mode_ == kFreeAgentMode && human) take = true;
+    if (mode_ == kAmateurMode && human && multiPlayer() && modGlobals::isOnlineAssociation() && hasDraftProfile(t))
+        take = true;
     // 8.
     if (!take) return false;
     // 9.
@@ -1486,13 +1492,64 @@ void COtherDrafts::runSigningPhase(std::int32_t mode, core::IProgessInfo* progre
     buildTeamOrder();
     status(progress, "Determining Roster Needs...");
     computeSalaryThresholds();
+    const bool online = multiPlayer() && modGlobals::isOnlineAssociation();
+    if (mode_ == kAmateurMode && online) downloadDraftProfiles(kAmateurMode);
     runWeeks(progress, atEnd);
+    if (online && modGlobals::isCommissionerMode()) removeServerPhaseFiles();
     auto& cache = modGlobals::assocCache();
     cache.removeByPrefix("ptBonus_", false);
     cache.removeByPrefix("awardBonus_", false);
     cache.removeByPrefix("allStarBonus_", false);
     // Its watch would otherwise be told of every Player write of the season.
     cache.removeByPrefix("fa_favourite_team", false);
+}
+
+void COtherDrafts::downloadDraftProfiles(std::int32_t draftMode) {
+    hasDraftProfile_.fill(false);
+    modGlobals::showBusyText("Downloading draft profiles...");
+    const std::int32_t kind = draftMode == 1 ? money::pdt_Initial : draftMode == kAmateurMode ? money::pdt_Ammy : 0;
+    const auto& server = money::draftProfileServer();
+    auto rs = query("SELECT TeamID FROM Team ORDER BY TeamID");
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const std::int32_t id = wholeOf(rs->getValue(0));
+        const std::string name = modGlobals::getDraftProfileFileName(id, kind);
+        if (name.empty() || id <= 0 || id >= static_cast<std::int32_t>(hasDraftProfile_.size())) continue;
+        if (!server.fileExists || !server.fileExists(name)) continue;
+        const std::string local = modGlobals::homePath("\\" + name);
+        if (!server.download || !server.download(name, local)) continue;
+        money::DraftStrategies read;
+        // A file that cannot be read stays beside the program, for a look.
+        std::int32_t fileKind = 0;
+        std::vector<money::DraftInstruction> lines;
+        if (!money::readDraftProfileFile(local, fileKind, lines)) continue;
+        modGlobals::loadDraftProfile(id, kind, read);
+        for (const auto& [key, strategy] : read) draftProfileStrategies_[key] = strategy;
+        hasDraftProfile_[static_cast<std::size_t>(id)] = true;
+        std::error_code ec;
+        std::filesystem::remove(local, ec);
+    }
+    modGlobals::hideBusyText();
+}
+
+std::int32_t COtherDrafts::draftProfileStrategy(std::int32_t teamID, std::int32_t round) const {
+    const auto it = draftProfileStrategies_.find({teamID, round});
+    return it == draftProfileStrategies_.end() ? 0 : it->second;
+}
+
+void COtherDrafts::removeServerPhaseFiles() {
+    const auto& server = money::draftProfileServer();
+    if (!server.fileExists || !server.remove) return;
+    auto rs = query("SELECT TeamID FROM Team ORDER BY TeamID");
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const std::int32_t id = wholeOf(rs->getValue(0));
+        const std::string name = mode_ == kAmateurMode ? modGlobals::getDraftProfileFileName(id, money::pdt_Ammy)
+                                                       : std::to_string(id) + "_goal.kvg";
+        try {
+            if (server.fileExists(name)) server.remove(name);
+        } catch (const std::exception&) {
+            // The clean-up ignores every failure: the next publication clears the folder too.
+        }
+    }
 }
 
 void COtherDrafts::signHumanAmateur(std::int32_t teamID, std::int32_t playerID, std::int32_t years,

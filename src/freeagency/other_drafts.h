@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -124,6 +125,18 @@ public:
     // again from its first week.
     void runSigningPhase(std::int32_t mode, core::IProgessInfo* progress, const std::function<void()>& atEnd = {});
     const PhaseSummary& summary() const { return summary_; }
+
+    // The online owners' amateur-draft profiles from the association's FTP
+    // folder (draft mode 4; mode 1 asks for initial-draft ones), and the
+    // phase's exchange files removed from it once the phase is over.
+    void downloadDraftProfiles(std::int32_t draftMode);
+    void removeServerPhaseFiles();
+    bool hasDraftProfile(std::int32_t teamID) const {
+        return teamID > 0 && teamID < static_cast<std::int32_t>(hasDraftProfile_.size()) &&
+               hasDraftProfile_[static_cast<std::size_t>(teamID)];
+    }
+    // The profile's strategy for the round; 0 when it has none.
+    std::int32_t draftProfileStrategy(std::int32_t teamID, std::int32_t round) const;
 
     // --- the team records ---
     void buildTeamOrder();
@@ -237,6 +250,8 @@ private:
     std::vector<std::int32_t> teamOrder_;
     std::vector<TeamSigningState> teams_;
     std::vector<bool> offersStale_, skipToEnd_, skipRest_;  // by TeamID
+    std::array<bool, 41> hasDraftProfile_{};  // TeamIDs 1 to 40
+    std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> draftProfileStrategies_;
     bool finalWeek_ = false;
     bool openMarket_ = false;
     std::int32_t signingDateDays_ = 0;  // days since 1 January 1 of the signing date

@@ -20,6 +20,7 @@
 #include "core/startup.h"
 #include "core/write_scope.h"
 #include "freeagency/fa_internal.h"
+#include "money/draft_strategies.h"
 #include "money/economy.h"
 #include "money/money_fixture.h"
 #include "money/team_finances.h"
@@ -134,6 +135,44 @@ TEST_F(SigningPhaseTest, AmateurRoundsGoByLastSeasonsWinsOneAmateurAClubARound) 
                   0);
         EXPECT_EQ(count("SELECT COUNT(*) FROM SigningPhase"), 0);
     }
+}
+
+// An online association's amateur draft run by the commissioner: the
+// owner of club 1 sent a profile (pitchers in rounds 1 and 2, power hitters
+// after), and his club's amateurs are of the kind each round asks for; the
+// profile leaves the server when the phase is over.
+TEST_F(SigningPhaseTest, AnOnlineOwnersAmateurProfilePicksHisClubsKindRoundByRound) {
+    const std::filesystem::path server = std::filesystem::path(modGlobals::g().homeFolder) / "server";
+    std::filesystem::create_directories(server);
+    ASSERT_TRUE(money::writeDraftProfileFile((server / "profile_1.pa").string(), money::pdt_Ammy,
+                                             {{1, 2, money::dp_StartingPitchers}, {3, 5, money::dp_PowerHitters}}));
+    auto& hooks = money::draftProfileServer();
+    const auto saved = hooks;
+    hooks.fileExists = [&](const std::string& name) { return std::filesystem::exists(server / name); };
+    hooks.download = [&](const std::string& name, const std::string& local) {
+        std::error_code ec;
+        return std::filesystem::copy_file(server / name, local, std::filesystem::copy_options::overwrite_existing, ec);
+    };
+    hooks.remove = [&](const std::string& name) { std::filesystem::remove(server / name); };
+    setWorld("MultiPlayer", -1);
+    setWorld("FTPAddress", "127.0.0.1:21");
+    exec("UPDATE Team SET HumanOwned = (TeamID = 1)");
+    modGlobals::g().commissionerMode = true;
+    reloadWorld();
+    pool(1000, 120, true);
+    COtherDrafts phase;
+    phase.runSigningPhase(corvane::money::dmAmmyDraft, nullptr);
+    hooks = saved;
+    auto rs = rows("SELECT t.RoundDrafted, p.PrimaryPos FROM Transactions t INNER JOIN Player p ON p.PlayerID = "
+                   "t.PlayerID WHERE t.TransactionType = ? AND t.SourceTeamID = 1 ORDER BY t.RoundDrafted",
+                   {kTransactionAmateur});
+    std::int32_t picks = 0;
+    for (; !rs->IsEOF(); rs->MoveNext(), ++picks) {
+        const std::int32_t round = rs->getValue(0).toLong();
+        EXPECT_EQ(rs->getValue(1).toLong() == 1, round <= 2) << "round " << round;
+    }
+    EXPECT_GE(picks, 3);
+    EXPECT_FALSE(std::filesystem::exists(server / "profile_1.pa"));
 }
 
 // With player affinity a club standing for a real one lists only that

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <regex>
@@ -16,6 +17,7 @@
 #include "core/kill_points.h"
 #include "core/lifecycle_hooks.h"
 #include "core/message_service.h"
+#include "core/paths.h"
 #include "core/msgbox.h"
 #include "core/random2.h"
 #include "core/simulator.h"
@@ -813,8 +815,36 @@ void CDraftManager::showProgress(std::int32_t round) {
     }
 }
 
+void CDraftManager::downloadDraftProfiles(std::int32_t mode) {
+    hasProfile_.fill(false);
+    if (mode != dmInitialDraft) return;
+    modGlobals::showBusyText("Downloading draft profiles...");
+    const DraftProfileServer& server = draftProfileServer();
+    auto rs = query("SELECT TeamID FROM Team ORDER BY TeamID");
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const std::int32_t id = rs->getValue(0).toLong();
+        // TeamIDs above 40 have no profile: the flags are the clubs 1 to 40.
+        if (id <= 0 || id >= static_cast<std::int32_t>(hasProfile_.size())) continue;
+        const std::string name = modGlobals::getDraftProfileFileName(id, pdt_Initial);
+        const std::string local = modGlobals::homePath("\\" + name);
+        if (server.fileExists && server.fileExists(name)) {
+            if (!server.download || !server.download(name, local)) continue;
+            if (modGlobals::loadDraftProfile(id, pdt_Initial, profileStrategies_)) hasProfile_[static_cast<std::size_t>(id)] = true;
+            std::error_code ec;
+            std::filesystem::remove(local, ec);
+        } else if (modGlobals::isRegularFile(local)) {
+            // A profile left in the program folder serves every draft run there.
+            if (modGlobals::loadDraftProfile(id, pdt_Initial, profileStrategies_)) hasProfile_[static_cast<std::size_t>(id)] = true;
+        }
+    }
+    modGlobals::hideBusyText();
+}
+
 bool CDraftManager::runDraft(std::int32_t startRound, std::int32_t teamID, const std::function<void()>& atEnd) {
-    // 1. Profiles come with online leagues: none are loaded here.
+    const bool multi = world().getLong(core::winMultiPlayer) != 0;
+    const bool online = modGlobals::isOnlineAssociation();
+    // 1.
+    if (multi && online && teamID == 0 && !singleSigning_) downloadDraftProfiles(mode_ == dmInitialDraft ? 1 : 4);
     if (expansion_) expansionTaken_.assign(static_cast<std::size_t>(numTeamsInLeague() + 1), 0);
     CContractOffer offer;
     core::CSimulator lottery;
@@ -827,8 +857,6 @@ bool CDraftManager::runDraft(std::int32_t startRound, std::int32_t teamID, const
             }
         }
     }
-    const bool multi = world().getLong(core::winMultiPlayer) != 0;
-    const bool online = modGlobals::isOnlineAssociation();
     // 2.
     for (std::int32_t r = startRound; r <= rounds_; ++r) {
         if (!singleSigning_) exec("UPDATE World SET DraftRound = ?", {r});
@@ -883,9 +911,7 @@ bool CDraftManager::runDraft(std::int32_t startRound, std::int32_t teamID, const
                 if (computer) {
                     // 3.7.
                     std::int32_t kind = 0;
-                    const bool profiled = t.teamID >= 0 && t.teamID < static_cast<std::int32_t>(hasProfile_.size()) &&
-                                          hasProfile_[static_cast<std::size_t>(t.teamID)];
-                    if (multi && mode_ == dmInitialDraft && profiled) {
+                    if (multi && mode_ == dmInitialDraft && hasProfile(t.teamID)) {
                         const auto it = profileStrategies_.find({t.teamID, r});
                         if (it != profileStrategies_.end()) t.philosophy = it->second;
                         kind = kindFromPhilosophy(slot, r, lottery);

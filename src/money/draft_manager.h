@@ -78,6 +78,19 @@ public:
     // ends the draft, so that nothing the caller makes of the end can be
     // lost between the two.
     bool runDraft(std::int32_t startRound, std::int32_t teamID, const std::function<void()>& atEnd = {});
+    // The owners' initial-draft profiles from the association's FTP folder
+    // (or, when not there, a copy in the program folder); any other mode
+    // loads none.
+    void downloadDraftProfiles(std::int32_t mode);
+    bool hasProfile(std::int32_t teamID) const {
+        return teamID > 0 && teamID < static_cast<std::int32_t>(hasProfile_.size()) &&
+               hasProfile_[static_cast<std::size_t>(teamID)];
+    }
+    // 0 when the club's profile has no strategy for the round.
+    std::int32_t profileStrategy(std::int32_t teamID, std::int32_t round) const {
+        const auto it = profileStrategies_.find({teamID, round});
+        return it == profileStrategies_.end() ? 0 : it->second;
+    }
     // Raised at the end of every round of a full draft.
     std::function<void(std::int32_t round)> RoundCompleted;
 

@@ -70,6 +70,14 @@ bool readInt(std::ifstream& in, std::int32_t& value) {
     return true;
 }
 
+bool writeInt(std::ofstream& out, std::int32_t value) {
+    std::uint32_t u = 0;
+    std::memcpy(&u, &value, 4);
+    const char b[4] = {static_cast<char>(u & 0xff), static_cast<char>((u >> 8) & 0xff),
+                       static_cast<char>((u >> 16) & 0xff), static_cast<char>((u >> 24) & 0xff)};
+    return static_cast<bool>(out.write(b, 4));
+}
+
 }  // namespace
 
 std::string getDraftStrategyText(std::int32_t strategy) {
@@ -119,3 +127,42 @@ bool loadDraftProfile(std::int32_t teamID, std::int32_t kind, corvane::money::Dr
 }
 
 }  // namespace modGlobals
+
+namespace corvane::money {
+
+bool writeDraftProfileFile(const std::string& path, std::int32_t kind, const std::vector<DraftInstruction>& lines) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    bool good = modGlobals::writeInt(out, kind) && modGlobals::writeInt(out, static_cast<std::int32_t>(lines.size()));
+    for (const DraftInstruction& l : lines) {
+        good = good && modGlobals::writeInt(out, l.fromRound) && modGlobals::writeInt(out, l.toRound) &&
+               modGlobals::writeInt(out, l.strategy);
+    }
+    out.close();
+    return good && !out.fail();
+}
+
+bool readDraftProfileFile(const std::string& path, std::int32_t& kind, std::vector<DraftInstruction>& lines) {
+    if (!modGlobals::isRegularFile(path)) return false;
+    std::ifstream in(path, std::ios::binary);
+    std::int32_t k = 0, count = 0;
+    if (!modGlobals::readInt(in, k) || !modGlobals::readInt(in, count) || count <= 0) return false;
+    std::vector<DraftInstruction> read;
+    for (std::int32_t i = 0; i < count; ++i) {
+        DraftInstruction l;
+        if (!modGlobals::readInt(in, l.fromRound) || !modGlobals::readInt(in, l.toRound) ||
+            !modGlobals::readInt(in, l.strategy))
+            return false;
+        read.push_back(l);
+    }
+    kind = k;
+    lines = std::move(read);
+    return true;
+}
+
+DraftProfileServer& draftProfileServer() {
+    static DraftProfileServer server;
+    return server;
+}
+
+}  // namespace corvane::money

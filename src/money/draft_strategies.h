@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace corvane::money {
 
@@ -34,6 +36,31 @@ enum profileDraftTypes : std::int32_t { pdt_Initial = 1, pdt_Ammy = 2 };
 
 // Strategy by (TeamID, round).
 using DraftStrategies = std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t>;
+
+// One line of an owner's profile: a strategy for rounds from..to.
+struct DraftInstruction {
+    std::int32_t fromRound = 0;
+    std::int32_t toRound = 0;
+    std::int32_t strategy = 0;
+    bool operator==(const DraftInstruction&) const = default;
+};
+
+// Writes a profile file whole, replacing any earlier one; false when it
+// cannot be written.
+bool writeDraftProfileFile(const std::string& path, std::int32_t kind, const std::vector<DraftInstruction>& lines);
+// Reads a profile file's kind and instructions; false when the file is
+// missing, its count is not positive or it is shorter than its count says.
+bool readDraftProfileFile(const std::string& path, std::int32_t& kind, std::vector<DraftInstruction>& lines);
+
+// The association's FTP folder, as the drafts that the commissioner runs
+// fetch the owners' profiles from it (the online exchange fills these in;
+// empty hooks: no server).
+struct DraftProfileServer {
+    std::function<bool(const std::string& name)> fileExists;
+    std::function<bool(const std::string& name, const std::string& localPath)> download;
+    std::function<void(const std::string& name)> remove;
+};
+DraftProfileServer& draftProfileServer();
 
 }  // namespace corvane::money
 

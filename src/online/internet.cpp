@@ -240,8 +240,10 @@ std::vector<std::string> CInternet::listRemoteFiles() {
 bool CInternet::fileExistsOnFTP(const std::string& remoteName, bool) {
     try {
         const std::string want = lower(remoteName);
+        // The whole name: a name that only begins with it is another file
+        // (player 123's claim is not player 12's, "kva.zip.part" is no archive).
         for (const auto& n : listRemoteFiles())
-            if (n.rfind(want, 0) == 0) return true;
+            if (n == want) return true;
         return false;
     } catch (const net::FtpError& e) {
         inform("Error connecting to FTP server: " + e.description());

@@ -167,7 +167,7 @@ TEST_F(OnlineTest, HousekeepingOfTheFolder) {
                              "acookie.dat", "LEAGUE.PF"})
         os::writeTextFile(remote(name), "x");
     auto& net = internet();
-    EXPECT_TRUE(net.fileExistsOnFTP("fa_12")) << "a marker of player 123 counts for player 12";
+    EXPECT_FALSE(net.fileExistsOnFTP("fa_12")) << "player 123's marker is not player 12's";
     EXPECT_TRUE(net.fileExistsOnFTP("KVA.ZIP"));
     EXPECT_EQ(net.countFilesByExtension(".kvg"), 1);
     net.initRosterMovesExistFlags();

@@ -10,9 +10,11 @@
 #include "core/world_info.h"
 #include "core/world_info_types.h"
 #include "online/changes_file.h"
+#include "money/draft_strategies.h"
 #include "online/internet.h"
 #include "online/online_dialogs.h"
 #include "platform/dao/dao.h"
+#include "platform/os/clock.h"
 #include "records/lookups.h"
 #include "records/view_openers.h"
 #include "roster/roster_rules.h"
@@ -37,8 +39,8 @@ void inform(const std::string& text) { common().inform(text); }
 void queueRequest(std::int32_t type, std::int32_t playerID, std::int32_t teamID, std::int32_t value1,
                   std::int32_t value2) {
     assocExecute("INSERT INTO mp_Requests (MessageType, PlayerID, TeamID, RequestProcessed, MsgDate, NumericValue1, "
-                 "NumericValue2) VALUES (?, ?, ?, False, Now(), ?, ?)",
-                 {type, playerID, teamID, value1, value2});
+                 "NumericValue2) VALUES (?, ?, ?, False, ?, ?, ?)",
+                 {type, playerID, teamID, corvane::os::localNow().isoText(), value1, value2});
 }
 
 }  // namespace
@@ -171,6 +173,12 @@ void installOnlineServices() {
     sim::autoPlayServices().dropSimmingBreadCrumb = [] {
         if (modGlobals::isCommissionerMode()) internet().dropSimmingBreadCrumb();
     };
+    auto& profiles = money::draftProfileServer();
+    profiles.fileExists = [](const std::string& name) { return internet().fileExistsOnFTP(name); };
+    profiles.download = [](const std::string& name, const std::string& local) {
+        return internet().downloadFile(name, local);
+    };
+    profiles.remove = [](const std::string& name) { internet().deleteFileFTP(name); };
     auto& menu = ui::standardMenuServices();
     menu.loginAndSyncAssociation = [](bool initial) { modGlobals::loginAndSyncAssociation(initial); };
     menu.changeCommissionerPassword = [] {

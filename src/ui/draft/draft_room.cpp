@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <fstream>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -15,9 +17,12 @@
 #include "core/startup.h"
 #include "core/window_helpers.h"
 #include "core/world_info.h"
+#include "core/world_info_types.h"
 #include "freeagency/other_drafts.h"
 #include "money/economy.h"
 #include "money/team_finances.h"
+#include "online/internet.h"
+#include "online/online_session.h"
 #include "platform/base/rounding.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
@@ -598,6 +603,13 @@ void CDraftPlayerView::onClick(const dom::NodePtr& el) {
     }
 }
 
+namespace {
+constexpr const char* kSignedElsewhere =
+    "This player has been signed by another team since you last downloaded the association (or there was a problem "
+    "verifying his availability).<BR><BR>You may not sign this player at the present time.  Please try signing "
+    "another player.";
+}  // namespace
+
 void CDraftPlayerView::sign() {
     const bool money = finances();
     // 1.
@@ -627,10 +639,7 @@ void CDraftPlayerView::sign() {
                         {selectedPlayerID_});
         if (wholeOf(rs->getValue(0)) == 0) {
             selectedPlayerID_ = contractYears_ = contractSalary_ = 0;
-            modGlobals::common().inform(
-                "This player has been signed by another team since you last downloaded the association (or there was "
-                "a problem verifying his availability).<BR><BR>You may not sign this player at the present time.  "
-                "Please try signing another player.");
+            modGlobals::common().inform(kSignedElsewhere);
             fillGrid(pitchersShown_);
             return;
         }
@@ -660,13 +669,68 @@ void CDraftPlayerView::sign() {
         modGlobals::common().inform("You don't have enough financial resources available to sign this player.");
         return;
     }
-    // 6. and 8. (online owners' claims come with online leagues)
+    // 6.
     const std::string name = modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(selectedPlayerID_));
     const std::string q = money ? "Are you sure you want to sign " + name + " to a " + std::to_string(contractYears_) +
                                       " year deal worth " + modGlobals::formatMoney(Variant(contractSalary_)) +
                                       " a year?"
                                 : "Are you sure you want to sign " + name + "?";
+    // 7. An owner's signing is claimed on the server first, so that no two
+    // owners sign one man, and queued for the commissioner.
+    if (modGlobals::isOnlineAssociation() && !modGlobals::isCommissionerMode()) {
+        auto& net = online::internet();
+        bool yes = false;
+        if (net.connectedToInternet()) {
+            yes = modGlobals::common().confirm(q) == core::kConfirmYes;
+        } else {
+            modGlobals::common().inform(
+                "Unable to sign free agent at this time.  Unable to communicate with association server.");
+        }
+        if (!yes) return;
+        if (isPlayerClaimedOnline(selectedPlayerID_)) {
+            modGlobals::common().inform(kSignedElsewhere);
+            return;
+        }
+        if (!uploadClaimFile(selectedPlayerID_)) {
+            modGlobals::common().inform("Unable to sign player.  Error communicating with the server.");
+            return;
+        }
+        modGlobals::queueFreeAgentSigningRequest(selectedPlayerID_, teamID_, contractYears_);
+        modGlobals::common().inform("Congratulations!  This player is available and has been signed to your team.");
+        closeHost();
+        return;
+    }
+    // 8.
     if (modGlobals::common().confirm(q) == core::kConfirmYes) closeHost();
+}
+
+bool CDraftPlayerView::isPlayerClaimedOnline(std::int32_t playerID) {
+    if (moDoc_) modHTML::showBusyMessageIn(*moDoc_, "Checking player availability...");
+    bool claimed = true;
+    try {
+        // Without a server nobody can vouch for the man: taken as claimed.
+        if (!modGlobals::worldInfo().getText(core::winFTPAddress).empty())
+            claimed = online::internet().fileExistsOnFTP("fa_" + std::to_string(playerID), false);
+    } catch (const std::exception&) {
+        claimed = true;
+    }
+    modHTML::hideBusyMessageIn(moDoc_.get());
+    return claimed;
+}
+
+bool CDraftPlayerView::uploadClaimFile(std::int32_t playerID) {
+    const std::string name = "fa_" + std::to_string(playerID);
+    const std::string local = online::CInternet::kvaFolder() + "/" + name;
+    {
+        std::ofstream out(local, std::ios::binary | std::ios::trunc);
+        const auto u = static_cast<std::uint32_t>(playerID);
+        const char b[4] = {static_cast<char>(u & 0xff), static_cast<char>((u >> 8) & 0xff),
+                           static_cast<char>((u >> 16) & 0xff), static_cast<char>((u >> 24) & 0xff)};
+        if (!out || !out.write(b, 4)) return false;
+        out.close();
+        if (out.fail()) return false;
+    }
+    return online::internet().uploadFile(local, name);
 }
 
 bool CDraftPlayerView::OKToUnload() {

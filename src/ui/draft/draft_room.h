@@ -142,6 +142,9 @@ private:
     void showContractChoices(const dom::NodePtr& row);
     void chooseContract(const dom::NodePtr& line);
     void sign();
+    // The online owner's claim on the association's FTP folder.
+    bool isPlayerClaimedOnline(std::int32_t playerID);
+    bool uploadClaimFile(std::int32_t playerID);
     void showGrid(bool pitchers);
     void closeHost();
     bool finances() const;

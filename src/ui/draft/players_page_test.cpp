@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +16,8 @@
 #include "core/work_db.h"
 #include "core/world_info.h"
 #include "money/economy.h"
+#include "online/internet.h"
+#include "platform/net/ftp_test_support.h"
 #include "platform/dom/document.h"
 #include "records/click_routing.h"
 #include "records/formatting.h"
@@ -372,6 +376,88 @@ TEST_F(PlayersPageTest, PickViewShowsTheRosterLimitsAsWholeNumbers) {
     EXPECT_EQ(pitchers, "# Pitchers Drafted (21 Pitcher Maximum):");
     EXPECT_EQ(players, "# Position Players Drafted (34 Player Maximum):");
     uiSession().showMain(nullptr);
+}
+
+// An owner of an online association signs a free agent: the view claims
+// him on the server (fa_<PlayerID>, his id in four bytes) and queues the
+// request, unless another owner's claim is there already.
+class OnlineClaimTest : public PlayersPageTest {
+protected:
+    void SetUp() override {
+        PlayersPageTest::SetUp();
+        if (HasFatalFailure()) return;
+        server_ = std::make_unique<net::test::FtpTestServer>(site_.path() / "root");
+        setWorld("State = 8, Finances = 0, MultiPlayer = -1, FTPAddress = '127.0.0.1:" +
+                 std::to_string(server_->port()) +
+                 "', FTPUserName = 'owner', FTPPassword = 's3cret', FTPFolder = '', NonPASV = 0");
+        std::filesystem::create_directories(online::CInternet::kvaFolder());
+        modGlobals::g().commissionerMode = false;
+        online::renewInternet();
+        common().scriptAnswer(core::kConfirmYes);
+    }
+    core::CHeadlessCommon& common() {
+        return static_cast<core::CHeadlessCommon&>(*modGlobals::g().messageService);
+    }
+    std::string lastMessage() { return common().shown().empty() ? "" : common().shown().back().prompt; }
+    // Chooses the first free agent of the pool and presses "OKSelect"; the
+    // view is closed with CancelSelect when it stays open. The player chosen.
+    std::int32_t signFirst(bool& closedWithHim) {
+        CDraftPlayerView view;
+        std::int32_t chosen = 0;
+        closedWithHim = false;
+        view.CloseWindow = [&](std::int32_t, std::int32_t player, std::int32_t, std::int32_t, bool, bool, bool,
+                               std::int32_t) { closedWithHim = player == chosen; };
+        ScriptedUser user({
+            {[](const dom::Document& d) { return d.getElementById("OKSelect") && !modGlobals::g().uiBusy; },
+             [&](const dom::Document& d) {
+                 const auto trs = d.getElementById("BatBody")->getElementsByTagName("tr");
+                 for (std::size_t i = 0; i < trs.length() && chosen == 0; ++i) {
+                     if (!trs.item(i)->hasAttribute("PlayerID")) continue;
+                     dom::NodePtr row = trs.item(i);
+                     bool cancel = false;
+                     view.RowSelect(static_cast<std::int32_t>(i), row, cancel);
+                     chosen = row->attributeLong("PlayerID");
+                 }
+                 post(d, "OKSelect");
+             }},
+            {[](const dom::Document& d) { return d.getElementById("CancelSelect") && !modGlobals::g().uiBusy; },
+             [](const dom::Document& d) { post(d, "CancelSelect"); }},
+        });
+        view.init(1, 0, money::dmInseasonFreeAgentSearch);
+        return chosen;
+    }
+
+    corvane::test::TempFolder site_;
+    std::unique_ptr<net::test::FtpTestServer> server_;
+};
+
+TEST_F(OnlineClaimTest, AnUnclaimedPlayerIsClaimedOnTheServerAndQueued) {
+    bool closed = false;
+    const std::int32_t player = signFirst(closed);
+    ASSERT_GT(player, 0);
+    EXPECT_EQ(lastMessage(), "Congratulations!  This player is available and has been signed to your team.");
+    EXPECT_TRUE(closed) << "the opener gets the choice";
+    std::ifstream claim(server_->root() / ("fa_" + std::to_string(player)), std::ios::binary);
+    unsigned char b[5] = {};
+    claim.read(reinterpret_cast<char*>(b), 5);
+    EXPECT_EQ(claim.gcount(), 4);
+    EXPECT_EQ(b[0] | b[1] << 8 | b[2] << 16 | b[3] << 24, player);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM mp_Requests WHERE PlayerID = ? AND TeamID = 1", {player}).toLong(), 1);
+}
+
+TEST_F(OnlineClaimTest, AnotherOwnersClaimKeepsThePlayerFromHim) {
+    // The first free agent of the pool, as the view lists him, is claimed already.
+    bool closed = false;
+    const std::int32_t player = signFirst(closed);
+    ASSERT_GT(player, 0);
+    exec("DELETE FROM mp_Requests");
+    common().scriptAnswer(core::kConfirmYes);
+    bool again = false;
+    EXPECT_EQ(signFirst(again), player);
+    EXPECT_FALSE(again);
+    EXPECT_NE(lastMessage().find("This player has been signed by another team since you last downloaded"),
+              std::string::npos);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM mp_Requests").toLong(), 0) << "nothing queued";
 }
 
 }  // namespace

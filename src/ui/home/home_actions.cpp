@@ -33,6 +33,7 @@
 #include "ui/home/assoc_checks.h"
 #include "ui/home/home_page.h"
 #include "online/internet.h"
+#include "online/draft_profile.h"
 #include "online/online_session.h"
 #include "ui/home/home_values.h"
 #include "ui/home/save_template.h"
@@ -157,6 +158,10 @@ void CMainMenuHTMLHandler::moDoc_onclick(const dom::NodePtr& e) {
             inform("Download complete.");
             showPage(kPageHome);
         }
+    } else if (id == "INITIAL_PROFILE" || id == "AMMY_PROFILE") {
+        online::frmDProfile profile;
+        profile.init(id == "INITIAL_PROFILE" ? money::pdt_Initial : money::pdt_Ammy);
+        profile.show();
     } else if (id == "SubmitMP" || id == "SubmitMP2") {
         if (!modGlobals::rosterChangesAllowed()) return;
         if (modGlobals::common().confirm("Are you sure you want to upload your latest roster moves?") !=

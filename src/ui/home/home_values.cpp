@@ -42,6 +42,8 @@ std::set<std::string>& availableHomeActions() {
         "DownloadAssn",
         "SubmitMP",
         "SubmitMP2",
+        "INITIAL_PROFILE",
+        "AMMY_PROFILE",
     };
     return ids;
 }
