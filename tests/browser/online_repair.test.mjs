@@ -1,7 +1,8 @@
-// The commissioner of a multiplayer association plays the owners' games:
-// an owner's club comes to its game with an injured starter on the disabled
-// list and holes in its lineups and rotation. The commissioner is told
-// before the game, the computer mends the club, and the week is played.
+// The commissioner of a multiplayer association plays an owner's game from
+// his master copy: the owner's club comes to it with an injured starter and
+// an injured batter on the disabled list, leaving holes in its rotation and
+// lineups. The commissioner is told before the game, the computer mends the
+// club, and the game is played.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 import {homeFixture, screenshots, sql, sqlValue, startWithHome, waitUntil, watchProblems} from './harness.mjs';
@@ -81,11 +82,11 @@ test('online: the commissioner\'s games report an owner\'s broken roster and the
     const before = clubShape(kva, 1);
     assert.equal(before.starters, rotation - 1, 'a starter short');
     const teamName = sqlValue(kva, 'SELECT TeamName FROM Team WHERE TeamID = 1');
-    const gamesOfClub = () => Number(sqlValue(kva, 'SELECT COUNT(*) FROM Games WHERE Completed <> 0 AND ' +
-      '(HomeTeamID = 1 OR VisTeamID = 1)'));
-    const played = gamesOfClub();
+    const game = sqlValue(kva, 'SELECT GamesID FROM Games WHERE Completed = 0 AND (HomeTeamID = 1 OR VisTeamID = 1) ' +
+      'ORDER BY GameMonth, GameDay, GamesID LIMIT 1');
 
-    // A week of games: the club's first one stops for the report.
+    // The club's game, played from today's games: the report first, then
+    // the computer's repair and the game.
     let reported = null;
     const messages = answerMessages(page, {
       rules: [[/./, 'No']],
@@ -96,19 +97,36 @@ test('online: the commissioner\'s games report an owner\'s broken roster and the
         }
       },
     });
-    await page.click('#StatusDiv #ActionTodaysGames');
-    await page.locator('#InsertMenu #SimWeek').waitFor();
+    try {
+    const todaysGame = async () => {
+      await page.click('#StatusDiv #ActionTodaysGames');
+      const link = page.locator(`a[sim="1"][gameid="${game}"]`);
+      await link.waitFor();
+      return link;
+    };
+    const quickSim = await todaysGame();
     await shot(page, 'todays-games');
-    await page.click('#InsertMenu #SimWeek');
-    await waitUntil(() => reported !== null, 120000);
+    await quickSim.click();
+    // The report sends the commissioner to the association's page; the
+    // computer has mended the club meanwhile.
+    await waitUntil(() => reported !== null, 60000);
     assert.equal(reported, `${teamName}'s lineup or rotation is invalid (either via roster moves or a player ` +
       'injury). Please update the roster accordingly.');
-    // The week goes on to its end.
-    await waitUntil(() => gamesOfClub() >= played + 5, 170000);
-    await messages.stop();
+    await page.locator('#CurAssn1').filter({hasText: 'Association Menu'}).waitFor();
+    await shot(page, 'home-after-the-report');
+    await waitUntil(() => clubShape(kva, 1).starters === rotation, 30000);
+
+    // The game again: played at once.
+    await (await todaysGame()).click();
+    await waitUntil(() => sqlValue(kva, `SELECT Completed FROM Games WHERE GamesID = ${game}`) !== '0', 120000);
+    await page.locator(`a[sim="1"][gameid="${game}"]`).waitFor({state: 'detached'});
+    await shot(page, 'played');
+    } finally {
+      await messages.stop();
+    }
     assert.deepEqual(messages.problems, []);
     const reports = messages.seen.filter((m) => m.text.includes('lineup or rotation is invalid'));
-    assert.equal(reports.length, 1, 'reported once: the mended club passes its later games');
+    assert.equal(reports.length, 1, 'reported once: the mended club passes its check');
 
     const mended = clubShape(kva, 1);
     assert.equal(mended.starters, rotation);
@@ -121,8 +139,8 @@ test('online: the commissioner\'s games report an owner\'s broken roster and the
     await page.keyboard.press('Control+H');
     await page.locator('#CurAssn1').filter({hasText: 'Association Menu'}).waitFor();
     await shot(page, 'home-after-the-week');
-    await page.keyboard.press('Control+T');
-    await page.locator('#CurAssn1').filter({hasText: /\S/}).waitFor();
+    await page.locator('#teamsCombo').selectOption('1');
+    await page.locator('#TeamRoster [PlayerLink][PlayerID]').first().waitFor();
     await shot(page, 'team-page');
     assert.deepEqual(problems, []);
   });
