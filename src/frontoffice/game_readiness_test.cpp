@@ -44,8 +44,8 @@ protected:
         installFrontOfficeHooks();
         corvane::sim::simModel().injury = std::make_shared<corvane::sim::CInjury>();
         for (std::int32_t team = 4; team <= 7; ++team) money(team, 100000);
-        club(kOwner, 1000);
-        club(kComputer, 3000);
+        fullClub(kOwner, 1000);
+        fullClub(kComputer, 3000);
         exec("UPDATE Team SET HumanOwned = -1 WHERE TeamID = ?", {kOwner});
         exec("INSERT INTO Games (GamesID, HomeTeamID, VisTeamID, GameMonth, GameDay, Completed) VALUES (?, ?, ?, 6, "
              "14, 0)",
@@ -63,17 +63,6 @@ protected:
         corvane::sim::autoPlayServices() = {};
         corvane::sim::resetSimModel();
         MoneyTest::TearDown();
-    }
-    // 13 batters and 12 pitchers in the majors and as many in AAA, with
-    // lineups and staff.
-    void club(std::int32_t team, std::int32_t base) {
-        addClub(team, base, 13, 12, 2);
-        addClub(team, base + 100, 13, 12, 1);
-        exec("UPDATE Player SET ContactRating = 40 + PlayerID % 30, EyeRating = 50, PowerRating = 30 + PlayerID % 40, "
-             "Speed = 50, StuffRating = 40 + PlayerID % 35, ControlRating = 55 WHERE PlayerID IN (SELECT PlayerID FROM "
-             "TeamPlayer WHERE TeamID = ?)",
-             {team});
-        modGlobals::rebuildTeamLineups(team, 0, false, true);
     }
     // A free agent as the computer club's scout sees him.
     void freeAgent(std::int32_t id, std::int32_t pos) {

@@ -5,7 +5,7 @@
 // club, and the game is played.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
-import {homeFixture, screenshots, sql, sqlValue, startWithHome, waitUntil, watchProblems} from './harness.mjs';
+import {homeFixture, openAssociation, screenshots, sql, sqlValue, startWithHome, waitUntil, watchProblems} from './harness.mjs';
 import {answerMessages} from './messages.mjs';
 
 const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
@@ -64,19 +64,13 @@ test('online: the commissioner\'s games report an owner\'s broken roster and the
     const page = await browser.newPage({viewport: {width: 1024, height: 768}});
     const problems = watchProblems(page);
     await page.goto(app.url);
-    await page.locator('#Welcome').waitFor();
-    await page.click('#load');
-    const load = windowWith(page, '#cmbAssociation');
-    await load.waitFor();
-    const options = await load.locator('#cmbAssociation option').allTextContents();
-    await load.locator('#cmbAssociation').selectOption({index: options.findIndex((o) => o.includes('Online.kva'))});
-    await load.locator('#cmdOK').click();
+    // Opening a multiplayer association asks who logs in.
+    const opened = openAssociation(page, 'Online.kva', {runOptions: false});
     const login = windowWith(page, '#cboTeam');
     await login.waitFor();
     await login.locator('#cboTeam').selectOption({label: '[ Commissioner Login ]'});
     await login.locator('#Command1').click();
-    await login.waitFor({state: 'detached'});
-    await page.locator('#CurAssn1').filter({hasText: 'Association Menu'}).waitFor();
+    await opened;
 
     const rotation = Number(sqlValue(kva, 'SELECT RotationType FROM Team WHERE TeamID = 1'));
     const before = clubShape(kva, 1);
