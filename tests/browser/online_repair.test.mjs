@@ -92,29 +92,29 @@ test('online: the commissioner\'s games report an owner\'s broken roster and the
       },
     });
     try {
-    const todaysGame = async () => {
-      await page.click('#StatusDiv #ActionTodaysGames');
-      const link = page.locator(`a[sim="1"][gameid="${game}"]`);
-      await link.waitFor();
-      return link;
-    };
-    const quickSim = await todaysGame();
-    await shot(page, 'todays-games');
-    await quickSim.click();
-    // The report sends the commissioner to the association's page; the
-    // computer has mended the club meanwhile.
-    await waitUntil(() => reported !== null, 60000);
-    assert.equal(reported, `${teamName}'s lineup or rotation is invalid (either via roster moves or a player ` +
-      'injury). Please update the roster accordingly.');
-    await page.locator('#CurAssn1').filter({hasText: 'Association Menu'}).waitFor();
-    await shot(page, 'home-after-the-report');
-    await waitUntil(() => clubShape(kva, 1).starters === rotation, 30000);
+      const todaysGame = async () => {
+        await page.click('#StatusDiv #ActionTodaysGames');
+        const link = page.locator(`a[sim="1"][gameid="${game}"]`);
+        await link.waitFor();
+        return link;
+      };
+      const quickSim = await todaysGame();
+      await shot(page, 'todays-games');
+      await quickSim.click();
+      // The report sends the commissioner to the association's page; the
+      // computer has mended the club meanwhile.
+      await waitUntil(() => reported !== null, 60000);
+      assert.equal(reported, `${teamName}'s lineup or rotation is invalid (either via roster moves or a player ` +
+        'injury). Please update the roster accordingly.');
+      await page.locator('#CurAssn1').filter({hasText: 'Association Menu'}).waitFor();
+      await shot(page, 'home-after-the-report');
+      await waitUntil(() => clubShape(kva, 1).starters === rotation, 30000);
 
-    // The game again: played at once.
-    await (await todaysGame()).click();
-    await waitUntil(() => sqlValue(kva, `SELECT Completed FROM Games WHERE GamesID = ${game}`) !== '0', 120000);
-    await page.locator(`a[sim="1"][gameid="${game}"]`).waitFor({state: 'detached'});
-    await shot(page, 'played');
+      // The game again: played at once.
+      await (await todaysGame()).click();
+      await waitUntil(() => sqlValue(kva, `SELECT Completed FROM Games WHERE GamesID = ${game}`) !== '0', 120000);
+      await page.locator(`a[sim="1"][gameid="${game}"]`).waitFor({state: 'detached'});
+      await shot(page, 'played');
     } finally {
       await messages.stop();
     }
@@ -132,7 +132,7 @@ test('online: the commissioner\'s games report an owner\'s broken roster and the
     // The owner's club as the computer left it.
     await page.keyboard.press('Control+H');
     await page.locator('#CurAssn1').filter({hasText: 'Association Menu'}).waitFor();
-    await shot(page, 'home-after-the-week');
+    await shot(page, 'home-after-the-game');
     await page.locator('#teamsCombo').selectOption('1');
     await page.locator('#TeamRoster [PlayerLink][PlayerID]').first().waitFor();
     await shot(page, 'team-page');
