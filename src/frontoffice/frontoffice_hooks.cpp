@@ -1,11 +1,9 @@
 #include "frontoffice/frontoffice_hooks.h"
 
-#include <utility>
-#include <vector>
-
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
 #include "frontoffice/ai_tendencies.h"
+#include "frontoffice/game_readiness.h"
 #include "frontoffice/gm_ai.h"
 #include "frontoffice/player_cutter.h"
 #include "frontoffice/roster_assigner.h"
@@ -97,16 +95,7 @@ void installFrontOfficeHooks() {
     daily.assignRoster = [](std::int32_t teamID) { CRosterAssigner().assignRoster(teamID, 0); };
     auto& life = modGlobals::lifecycleHooks();
     life.evaluateAllTeams = [](bool) { CTradeValuation().evaluateAllTeams(0); };
-    // A league file whose schema upgrade asks for it: every club values
-    // every player in its own GM state.
-    life.rebuildScoutTradeValues = [] {
-        modGlobals::g().upgradeWantsScoutTradeValues = false;
-        std::vector<std::pair<std::int32_t, std::int32_t>> teams;
-        for (auto rs = corvane::roster::detail::query("SELECT TeamID, GMState FROM Team"); !rs->IsEOF(); rs->MoveNext()) {
-            teams.emplace_back(rs->getValue(0).toLong(), rs->getValue(1).isNull() ? 0 : rs->getValue(1).toLong());
-        }
-        for (const auto& [team, state] : teams) CTradeValuation().evaluateTeamTalent(team, state, false, false, true, 0);
-    };
+    installGameReadiness();
 }
 
 }  // namespace corvane::frontoffice

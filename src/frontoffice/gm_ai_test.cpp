@@ -63,17 +63,6 @@ protected:
         MoneyTest::TearDown();
     }
 
-    // A full organisation: 13 batters and 12 pitchers in the majors, as many
-    // in AAA, with lineups and staff.
-    void fullClub(std::int32_t team, std::int32_t base) {
-        addClub(team, base, 13, 12, 2);
-        addClub(team, base + 100, 13, 12, 1);
-        exec("UPDATE Player SET ContactRating = 40 + PlayerID % 30, EyeRating = 50, PowerRating = 30 + PlayerID % 40, "
-             "Speed = 50, StuffRating = 40 + PlayerID % 35, ControlRating = 55 WHERE PlayerID IN (SELECT PlayerID FROM "
-             "TeamPlayer WHERE TeamID = ?)",
-             {team});
-        modGlobals::rebuildTeamLineups(team, 0, false, true);
-    }
     void freeAgent(std::int32_t id, std::int32_t pos, std::int32_t value, std::int32_t scout) {
         add({.id = id, .team = 0, .pos = pos, .level = 0, .pitcherClass = pos == 1 ? 3 : 0, .tradeValue = value});
         exec("UPDATE ScoutEvals SET ScoutID = ? WHERE PlayerID = ?", {scout, id});

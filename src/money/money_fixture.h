@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "core/random2.h"
 #include "platform/xml/document.h"
+#include "roster/lineup_rebuild.h"
 #include "roster/roster_fixture.h"
 #include "sim/model/engine_tunables.h"
 
@@ -40,6 +41,17 @@ protected:
         modGlobals::g().pointsMultiplier = 1;
     }
 
+    // A full organisation: 13 batters and 12 pitchers in the majors, as many
+    // in AAA, with lineups and staff.
+    void fullClub(std::int32_t team, std::int32_t base) {
+        addClub(team, base, 13, 12, 2);
+        addClub(team, base + 100, 13, 12, 1);
+        exec("UPDATE Player SET ContactRating = 40 + PlayerID % 30, EyeRating = 50, PowerRating = 30 + PlayerID % 40, "
+             "Speed = 50, StuffRating = 40 + PlayerID % 35, ControlRating = 55 WHERE PlayerID IN (SELECT PlayerID FROM "
+             "TeamPlayer WHERE TeamID = ?)",
+             {team});
+        modGlobals::rebuildTeamLineups(team, 0, false, true);
+    }
     void money(std::int32_t team, double points, double adjusted = 0) {
         exec("UPDATE Team SET FranchisePoints = ?, AdjustedFranchisePoints = ? WHERE TeamID = ?",
              {points, adjusted, team});

@@ -420,7 +420,12 @@ void CScheduleHTMLHandler::onClick(const dom::NodePtr& clicked) {
     auto& services = sim::autoPlayServices();
     bool ready = true;
     if (online()) {
+        // The commissioner's games: a club that fails is mended by the computer, then asked again.
         ready = !services.gameTeamsReadyToPlay || services.gameTeamsReadyToPlay(gameID);
+        if (!ready && services.repairGameTeams) {
+            services.repairGameTeams(gameID);
+            ready = services.gameTeamsReadyToPlay(gameID);
+        }
     } else {
         for (int attempt = 0;; ++attempt) {
             if (clicked->attributeLong("UserGame") == 1 && !modGlobals::checkHumanRostersBeforePlay(0, false)) return;

@@ -1,0 +1,141 @@
+#include "frontoffice/game_readiness.h"
+
+#include <utility>
+#include <vector>
+
+#include "core/globals.h"
+#include "core/lifecycle_hooks.h"
+#include "core/message_service.h"
+#include "core/startup.h"
+#include "frontoffice/gm_ai.h"
+#include "frontoffice/roster_assigner.h"
+#include "frontoffice/trade_valuation.h"
+#include "platform/dao/dao.h"
+#include "records/lookups.h"
+#include "roster/roster_internal.h"
+#include "roster/roster_rules.h"
+#include "sim/results/auto_player.h"
+
+namespace modGlobals {
+
+namespace {
+
+using corvane::roster::detail::db;
+using corvane::roster::detail::exec;
+using corvane::roster::detail::query;
+
+struct GameTeams {
+    std::int32_t home = 0, visitors = 0;
+};
+
+bool readGameTeams(std::int32_t gameID, GameTeams& teams) {
+    auto rs = query("SELECT HomeTeamID, VisTeamID FROM Games WHERE GamesID = ?", {gameID});
+    if (rs->IsEOF()) return false;
+    teams.home = rs->getValue(0).toLongOrZero();
+    teams.visitors = rs->getValue(1).toLongOrZero();
+    return true;
+}
+
+// An owner's club answers to the owners' check, which reports and may send
+// the user to the roster; the report on a computer club is for the
+// commissioner only.
+bool teamReady(std::int32_t teamID) {
+    if (isHumanOwned(teamID)) return checkHumanRostersBeforePlay(teamID, false);
+    return areTeamLineupsValid(teamID, isCommissionerMode());
+}
+
+void repairTeam(std::int32_t teamID) {
+    if (areTeamLineupsValid(teamID, false)) return;
+    corvane::frontoffice::CRosterAssigner().assignRoster(teamID, 0);
+    if (areTeamLineupsValid(teamID, false)) return;
+    corvane::frontoffice::CGmAI gm;
+    gm.init(teamID, 0);
+    gm.maintainRoster(true);
+}
+
+}  // namespace
+
+bool gameTeamsReadyToPlay(std::int32_t gameID) {
+    GameTeams teams;
+    if (!readGameTeams(gameID, teams)) return false;
+    return teamReady(teams.home) && teamReady(teams.visitors);
+}
+
+void repairGameTeams(std::int32_t gameID) {
+    GameTeams teams;
+    if (!readGameTeams(gameID, teams)) return;
+    dao::Transaction transaction(db());
+    repairTeam(teams.home);
+    repairTeam(teams.visitors);
+    transaction.commit();
+}
+
+void rebuildScoutTradeValues() {
+    common().inform(
+        "Corvane needs to perform some additional processing on your association.  This may take some time, please "
+        "be patient");
+    showBusyText("Please wait...");
+    std::vector<std::pair<std::int32_t, std::int32_t>> teams;
+    for (auto rs = query("SELECT TeamID, GMState FROM Team"); !rs->IsEOF(); rs->MoveNext()) {
+        teams.emplace_back(rs->getValue(0).toLongOrZero(), rs->getValue(1).toLongOrZero());
+    }
+    dao::Transaction transaction(db());
+    // The weights of each formula add up to 12: a weighted mean on the
+    // scale of its ratings. Two kinds of special player have fixed values.
+    exec("UPDATE ScoutEvals SET CurrentTradeValue = (SELECT (0.5 * Player.SalaryPercentRank + 0.5 * "
+         "ScoutEvals.PercentRank + 5 * ScoutEvals.InSeasonContact + 3 * ScoutEvals.InSeasonPower + 2 * "
+         "ScoutEvals.InSeasonYouth + 0.5 * Player.Speed + 0.5 * ((Player.Arm + Player.Range + Player.Hands) / 3.0)) "
+         "/ 12 FROM Player WHERE Player.PlayerID = ScoutEvals.PlayerID) WHERE PlayerID IN (SELECT PlayerID FROM "
+         "Player WHERE PrimaryPos <> 1 AND SpareField2 = 0)");
+    exec("UPDATE ScoutEvals SET CurrentTradeValue = (SELECT (0.5 * Player.SalaryPercentRank + 0.5 * "
+         "ScoutEvals.PercentRank + 6 * ScoutEvals.InSeasonStuff + 3 * ScoutEvals.Control + 2 * "
+         "ScoutEvals.InSeasonYouth) / 12 FROM Player WHERE Player.PlayerID = ScoutEvals.PlayerID) WHERE PlayerID IN "
+         "(SELECT PlayerID FROM Player WHERE PrimaryPos = 1 AND SpareField2 = 0)");
+    exec("UPDATE ScoutEvals SET CurrentTradeValue = 10 WHERE PlayerID IN (SELECT PlayerID FROM Player WHERE "
+         "SpareField2 = 1)");
+    exec("UPDATE ScoutEvals SET CurrentTradeValue = 1 WHERE PlayerID IN (SELECT PlayerID FROM Player WHERE "
+         "SpareField2 = 2)");
+    exec("UPDATE ScoutEvals SET OriginalTradeValue = CurrentTradeValue");
+    for (const auto& [team, gmState] : teams) {
+        showBusyText("Processing " + team_getTeamNameByID(team));
+        // All players, whatever the number of games played.
+        corvane::frontoffice::CTradeValuation().evaluateTeamTalent(team, gmState, false, false, true, 0);
+        exec("UPDATE Team SET DaysSinceLastTalentEval = 0 WHERE TeamID = ?", {team});
+    }
+    exec("UPDATE ScoutEvals SET OriginalTradeValue = CurrentTradeValue");
+    transaction.commit();
+    g().upgradeWantsScoutTradeValues = false;
+}
+
+void makeComputerTeamsRosterMoves() {
+    g().upgradeWantsRosterMoves = false;
+    std::vector<std::int32_t> teams;
+    for (auto rs = query("SELECT TeamID FROM Team WHERE HumanOwned = False ORDER BY TeamID"); !rs->IsEOF();
+         rs->MoveNext()) {
+        teams.push_back(rs->getValue(0).toLongOrZero());
+    }
+    {
+        dao::Transaction transaction(db());
+        for (const std::int32_t team : teams) {
+            showBusyText(team_getTeamNameByID(team) + " Making Roster Moves...");
+            corvane::frontoffice::CRosterAssigner().assignRoster(team, 0);
+        }
+        transaction.commit();
+    }
+    hideBusyText();
+}
+
+}  // namespace modGlobals
+
+namespace corvane::frontoffice {
+
+void installGameReadiness() {
+    auto& games = corvane::sim::autoPlayServices();
+    games.gameTeamsReadyToPlay = modGlobals::gameTeamsReadyToPlay;
+    games.repairGameTeams = modGlobals::repairGameTeams;
+    auto& life = modGlobals::lifecycleHooks();
+    life.rebuildScoutTradeValues = modGlobals::rebuildScoutTradeValues;
+    life.makeComputerTeamsRosterMoves = modGlobals::makeComputerTeamsRosterMoves;
+}
+
+}  // namespace corvane::frontoffice
