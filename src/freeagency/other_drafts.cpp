@@ -16,6 +16,7 @@
 #include "core/engine_settings.h"
 #include "core/globals.h"
 #include "core/kept_table_rows.h"
+#include "core/league_caches.h"
 #include "core/message_service.h"
 #include "core/msgbox.h"
 #include "core/random2.h"
@@ -855,9 +856,10 @@ bool COtherDrafts::attemptSigning(std::int32_t playerID, std::int32_t t, std::in
     TeamSigningState& rec = team(i);
     const std::int32_t rosterSize = modGlobals::getRosterSize();
     const bool full = rec.rosterCount >= rosterSize;
-    // 2. (the online owners' goals come with online leagues)
+    // 2.
     if (mode_ == kAmateurMode && full) return false;
-    const bool goal = false;
+    const bool goal =
+        mode_ == kFreeAgentMode && multiPlayer() && modGlobals::isOnlineAssociation() && goalWinner(playerID) == t;
     // 3.
     const OfferRow* row = openOffer(playerID, t);
     if (!row) return false;
@@ -943,7 +945,7 @@ bool COtherDrafts::attemptSigning(std::int32_t playerID, std::int32_t t, std::in
         }
     }
     // 7.
-    if (mode_ == kFreeAgentMode && human) take = true;
+    if (mode_ == kFreeAgentMode && (human || goal)) take = true;
     // 8.
     if (!take) return false;
     // 9.
@@ -1842,6 +1844,8 @@ void COtherDrafts::runWeeks(core::IProgessInfo* progress, const std::function<vo
     const std::int32_t weeks =
         mode_ == kFreeAgentMode ? kFreeAgentWeeks : (worldBool(core::winFinances) ? 5 : 10);
     std::int32_t firstWeek = 1, stage = kStageDone;
+    const bool onlineCommissioner =
+        multiPlayer() && modGlobals::isOnlineAssociation() && modGlobals::isCommissionerMode();
     if (loadProgress(firstWeek, stage)) {
         // The week in progress when the phase stopped: a decided week still
         // owes its owners' pages and its end; a week stopped for its owner
@@ -1859,7 +1863,21 @@ void COtherDrafts::runWeeks(core::IProgessInfo* progress, const std::function<vo
         lastWeekSignings_ = -1;
         stage = kStageDone;
         firstWeek = 1;
+        if (mode_ == kFreeAgentMode && onlineCommissioner) {
+            status(progress, "Processing free agent goals...");
+            importFreeAgentGoals();
+            // The goals' signings and the point after them are one change:
+            // a phase broken off later never signs a goal twice.
+            forgetMoney(0);
+            dao::Transaction goals(db());
+            summary_.signings += signFreeAgentGoals();
+            saveProgress(0, kStageDone);
+            goals.commit();
+            status(progress, "Signing additional free agents...");
+        }
     }
+    // While the commissioner runs the period every club is the computer's.
+    if (mode_ == kFreeAgentMode && onlineCommissioner) modGlobals::setAllTeamFlags(true);
     const bool online = multiPlayer() && modGlobals::isOnlineAssociation();
     const std::int32_t h = modGlobals::getHumanTeamID();
     bool ended = false;
@@ -2008,6 +2026,10 @@ void COtherDrafts::runWeeks(core::IProgessInfo* progress, const std::function<vo
     clearProgress();
     if (atEnd) atEnd();
     tx->commit();
+    if (onlineCommissioner) {
+        removeServerPhaseFiles();
+        modGlobals::setAllTeamFlags(false);
+    }
 }
 
 }  // namespace corvane::freeagency

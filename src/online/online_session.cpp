@@ -9,6 +9,7 @@
 #include "core/startup.h"
 #include "core/world_info.h"
 #include "core/world_info_types.h"
+#include "freeagency/other_drafts.h"
 #include "online/changes_file.h"
 #include "online/internet.h"
 #include "online/online_dialogs.h"
@@ -170,6 +171,13 @@ void installOnlineServices() {
     sim::autoPlayServices().isOnlineAssociation = [] { return modGlobals::isOnlineAssociation(); };
     sim::autoPlayServices().dropSimmingBreadCrumb = [] {
         if (modGlobals::isCommissionerMode()) internet().dropSimmingBreadCrumb();
+    };
+    auto& phase = freeagency::onlinePhaseServices();
+    phase.importGoalsFile = [](std::int32_t team) {
+        CMPChangesProc().import(team, static_cast<std::int32_t>(mpSubmitTypes::mpFreeAgentGoals), false);
+    };
+    phase.deleteServerFile = [](const std::string& name) {
+        if (internet().fileExistsOnFTP(name)) internet().deleteFileFTP(name);
     };
     auto& menu = ui::standardMenuServices();
     menu.loginAndSyncAssociation = [](bool initial) { modGlobals::loginAndSyncAssociation(initial); };
