@@ -243,7 +243,8 @@ void frmFAProfile::loadAvailablePlayers() {
     for (int i : {kHitters, kPitchers}) grids_[static_cast<std::size_t>(i)].rows.clear();
     // The free agents the owner's scout has evaluated, with their latest season.
     auto rs = rows(
-        "SELECT Player.PlayerID, FirstName, LastName, Age, Player.PrimaryPos, PitcherClass, SalaryRequest1, "
+        "SELECT Player.PlayerID, Player.FirstName, Player.LastName, Player.Age, Player.PrimaryPos, Player.PitcherClass, "
+        "Player.SalaryRequest1, "
         "ScoutEvals.Contact, ScoutEvals.Power, ScoutEvals.Eye, ScoutEvals.Speed, ScoutEvals.Hands, ScoutEvals.Range, "
         "ScoutEvals.Arm, ScoutEvals.Stuff, ScoutEvals.Velocity, ScoutEvals.Control, ScoutEvals.Endurance, "
         "ScoutEvals.FuturePotential, A.B_AVG, A.B_OPS, A.B_HR, A.RBI, A.OutsPitched, A.P_ERA, A.Wins, A.Losses, "
@@ -308,7 +309,8 @@ void frmFAProfile::loadGoalPlayers() {
     Grid& g = grids_[kGoal];
     g.rows.clear();
     const std::string goal = getGoalIDByID(selectedGoalID());
-    auto rs = rows("SELECT FASigningGoalPlayers.PlayerID, Years, PercentIncrease, FirstName, LastName, Age, PrimaryPos, "
+    auto rs = rows("SELECT FASigningGoalPlayers.PlayerID, Years, PercentIncrease, Player.FirstName, Player.LastName, Player.Age, "
+                   "Player.PrimaryPos, "
                    "SalaryRequest1, SalaryRequest2, SalaryRequest3, SalaryRequest4, SalaryRequest5, SalaryRequest6, "
                    "SalaryRequest7 FROM FASigningGoalPlayers LEFT JOIN Player ON Player.PlayerID = "
                    "FASigningGoalPlayers.PlayerID WHERE GoalID = ? ORDER BY Sequence ASC",
