@@ -219,7 +219,6 @@ void frmFAProfile::load() {
     } else {
         enableGoalControls(false);
     }
-    modHTML::hideBusyMessage(true);
 }
 
 void frmFAProfile::addGridHosts() {
@@ -368,7 +367,7 @@ std::int32_t frmFAProfile::selectedGoalID() const { return selectedValue("cboGoa
 void frmFAProfile::enableGoalControls(bool on) {
     for (const char* id : {"optShow_0", "optShow_1", "optShow_2", "ovsDeleteGoal", "cboGoals", "cmdAdd"}) enable(id, on);
     for (const char* id : {"lblStep2Header", "lblStep2Verbiage", "lblStep3Header", "lblStep3Verbiage"})
-        if (auto e = el(id)) e->setAttribute("class", on ? "fa-step" : "fa-step fa-off");
+        if (auto e = el(id)) e->style().set("opacity", on ? "" : "0.45");
     for (const char* id : {"optShow_0", "optShow_1", "optShow_2", "lblDblClickMsg", "cmdAdd", "cmdRemove",
                            "optShowLabels", "gridArea"})
         showElement(id, on);
@@ -578,7 +577,7 @@ void frmFAProfile::onEvent(dom::Event& e) {
 }
 
 void showFreeAgentGoals() {
-    modHTML::showBusyMessage(true, "Loading, Please Wait...");
+    // The window's own opening marks the program busy while it fills.
     frmFAProfile dialog;
     dialog.show();
 }

@@ -25,7 +25,6 @@ public:
     std::string GoalName;
 
     std::string DocName() override;
-    std::string Caption() override { return "Add New Goal"; }
     std::int32_t InitialHeight() override { return 2400; }
     std::int32_t InitialWidth() override { return 5400; }
     // Every close but Cancel and Esc is validated like OK.
@@ -57,7 +56,6 @@ public:
     std::function<bool(std::int32_t teamID)> submitFile;
 
     std::string DocName() override;
-    std::string Caption() override { return "Define Free Agent Draft Strategy"; }
     std::int32_t InitialHeight() override { return 10950; }
     std::int32_t InitialWidth() override { return 12600; }
     void closeDown() override;

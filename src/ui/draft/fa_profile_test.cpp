@@ -86,6 +86,7 @@ TEST_F(GoalsWindowTest, ChecksTermsAndTheGoalsPlayersInTheOrderAdded) {
     // No goal: steps 2 and 3 off, and nothing to submit.
     EXPECT_TRUE(disabled(w, "cboGoals"));
     EXPECT_TRUE(disabled(w, "ovsDeleteGoal"));
+    EXPECT_EQ(w.document()->getElementById("gridArea")->style().get("display"), "none");
     EXPECT_FALSE(w.submitGoals());
     EXPECT_EQ(lastMessage(), "Please create at least one goal with at least one player assigned to it.");
     EXPECT_TRUE(submitted_.empty());
