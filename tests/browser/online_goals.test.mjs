@@ -202,8 +202,6 @@ test('online goals: the owner writes and submits a goal, the commissioner\'s per
       assert.deepEqual(oProblems, []);
       assert.deepEqual(cProblems, []);
     } finally {
-      await fs.writeFile('/tmp/onlineC_owner_output.txt', owner.app.output() +
-        await fs.readFile(path.join(owner.home, 'debug.txt'), 'utf8').catch(() => ''));
       await owner.stop();
     }
   });

@@ -18,6 +18,7 @@
 #include "records/click_routing.h"
 #include "records/code_texts.h"
 #include "records/formatting.h"
+#include "records/html_escape.h"
 #include "records/lookups.h"
 #include "records/view_openers.h"
 #include "ui/draft/free_agent_period.h"
@@ -451,7 +452,8 @@ void frmFAProfile::deleteGoal() {
     if (!list || list->selectedIndex() < 0) return;
     const auto option = list->options().item(static_cast<std::size_t>(list->selectedIndex()));
     if (!option) return;
-    if (!yes("Are you sure you want to delete goal '" + option->innerText() + "'")) return;
+    // The message shows markup: the typed name goes in as text.
+    if (!yes("Are you sure you want to delete goal '" + modHTML::escapeHtml(option->innerText()) + "'")) return;
     deleteCurrentGoal();
     if (list->options().length() == 0) {
         enableGoalControls(false);
