@@ -80,7 +80,7 @@ std::string rate3(double v) { return modGlobals::formatFixed(v, 3, false); }
 template <std::size_t N>
 std::string gridHost(const char* id, const Column (&cols)[N]) {
     std::string d = std::string("<DIV ID=") + id + " DIVHeader=" + id + "Head DIVBody=" + id +
-                    "Body GridHeight=236 AllowSelect=true GridLines=true AlternateColors=true BGColorEven=#ffffff "
+                    "Body GridHeight=214 AllowSelect=true GridLines=true AlternateColors=true BGColorEven=#ffffff "
                     "BGColorOdd=#e8ecf4 Header.BackColor=#17306a Header.ForeColor=#ffffff Sort.OverBackColor=#2c4f9a "
                     "Sort.OverForeColor=#ffffff Row.BackColor=#ffffff Row.ForeColor=#1d2433 "
                     "Row.OverBackColor=#fff6cc Row.OverForeColor=#1d2433 HighLightBGColor=#cfe0ff "
