@@ -1,9 +1,11 @@
 // The online owners' free-agent goals on the commissioner's copy: their
 // goal files are imported before the first week and signed first, and the
 // files leave the server when the period is over.
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/globals.h"
 #include "core/league_caches.h"
