@@ -46,9 +46,11 @@
 #include "ui/framework/ui_timer.h"
 #include "ui/framework/web_bridge.h"
 #include "ui/draft/draft_room.h"
+#include "ui/draft/fa_profile.h"
 #include "ui/expansion/expansion_dialogs.h"
 #include "ui/home/assoc_checks.h"
 #include "ui/home/home_page.h"
+#include "ui/home/home_values.h"
 #include "ui/team/team_page.h"
 #include "ui/trade/trade_window.h"
 #include "ui/player/player_window.h"
@@ -250,6 +252,8 @@ void CBrowserFront::start() {
     };
     homeOnline.commishSimmingGames = [] { return online::internet().commishSimmingGames(); };
     homeOnline.associationFileInSync = [] { return online::internet().associationFileInSync(); };
+    homeOnline.showFreeAgentGoals = ui::showFreeAgentGoals;
+    ui::availableHomeActions().insert("FA_PROFILE");
     // The extensions repaint the main page after each club.
     season::seasonEndServices().refreshBrowser = [] { modUI::refreshBrowser(false); };
     // The roster moves of the player menus; the trades wait for the trade window.

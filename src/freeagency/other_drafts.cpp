@@ -20,6 +20,7 @@
 #include "core/engine_settings.h"
 #include "core/globals.h"
 #include "core/kept_table_rows.h"
+#include "core/league_caches.h"
 #include "core/message_service.h"
 #include "core/msgbox.h"
 #include "core/random2.h"
@@ -859,9 +860,10 @@ bool COtherDrafts::attemptSigning(std::int32_t playerID, std::int32_t t, std::in
     TeamSigningState& rec = team(i);
     const std::int32_t rosterSize = modGlobals::getRosterSize();
     const bool full = rec.rosterCount >= rosterSize;
-    // 2. (the online owners' goals come with online leagues)
+    // 2.
     if (mode_ == kAmateurMode && full) return false;
-    const bool goal = false;
+    const bool goal =
+        mode_ == kFreeAgentMode && multiPlayer() && modGlobals::isOnlineAssociation() && goalWinner(playerID) == t;
     // 3.
     const OfferRow* row = openOffer(playerID, t);
     if (!row) return false;
@@ -946,8 +948,8 @@ bool COtherDrafts::attemptSigning(std::int32_t playerID, std::int32_t t, std::in
             }
         }
     }
-    // 7. An owner's profile picked the man for him.
-    if (mode_ == kFreeAgentMode && human) take = true;
+    // 7. An owner's goal or profile picked the man for him.
+    if (mode_ == kFreeAgentMode && (human || goal)) take = true;
     if (mode_ == kAmateurMode && human && multiPlayer() && modGlobals::isOnlineAssociation() && hasDraftProfile(t))
         take = true;
     // 8.
@@ -1495,7 +1497,6 @@ void COtherDrafts::runSigningPhase(std::int32_t mode, core::IProgessInfo* progre
     const bool online = multiPlayer() && modGlobals::isOnlineAssociation();
     if (mode_ == kAmateurMode && online) downloadDraftProfiles(kAmateurMode);
     runWeeks(progress, atEnd);
-    if (online && modGlobals::isCommissionerMode()) removeServerPhaseFiles();
     auto& cache = modGlobals::assocCache();
     cache.removeByPrefix("ptBonus_", false);
     cache.removeByPrefix("awardBonus_", false);
@@ -1537,15 +1538,15 @@ std::int32_t COtherDrafts::draftProfileStrategy(std::int32_t teamID, std::int32_
 }
 
 void COtherDrafts::removeServerPhaseFiles() {
-    const auto& server = money::draftProfileServer();
-    if (!server.fileExists || !server.remove) return;
+    const auto& remove = onlinePhaseServices().deleteServerFile;
+    if (!remove) return;
     auto rs = query("SELECT TeamID FROM Team ORDER BY TeamID");
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const std::int32_t id = wholeOf(rs->getValue(0));
         const std::string name = mode_ == kAmateurMode ? modGlobals::getDraftProfileFileName(id, money::pdt_Ammy)
                                                        : std::to_string(id) + "_goal.kvg";
         try {
-            if (server.fileExists(name)) server.remove(name);
+            remove(name);
         } catch (const std::exception&) {
             // The clean-up ignores every failure: the next publication clears the folder too.
         }
@@ -1899,6 +1900,8 @@ void COtherDrafts::runWeeks(core::IProgessInfo* progress, const std::function<vo
     const std::int32_t weeks =
         mode_ == kFreeAgentMode ? kFreeAgentWeeks : (worldBool(core::winFinances) ? 5 : 10);
     std::int32_t firstWeek = 1, stage = kStageDone;
+    const bool onlineCommissioner =
+        multiPlayer() && modGlobals::isOnlineAssociation() && modGlobals::isCommissionerMode();
     if (loadProgress(firstWeek, stage)) {
         // The week in progress when the phase stopped: a decided week still
         // owes its owners' pages and its end; a week stopped for its owner
@@ -1916,7 +1919,21 @@ void COtherDrafts::runWeeks(core::IProgessInfo* progress, const std::function<vo
         lastWeekSignings_ = -1;
         stage = kStageDone;
         firstWeek = 1;
+        if (mode_ == kFreeAgentMode && onlineCommissioner) {
+            status(progress, "Processing free agent goals...");
+            importFreeAgentGoals();
+            // The goals' signings and the point after them are one change:
+            // a phase broken off later never signs a goal twice.
+            forgetMoney(0);
+            dao::Transaction goals(db());
+            summary_.signings += signFreeAgentGoals();
+            saveProgress(0, kStageDone);
+            goals.commit();
+            status(progress, "Signing additional free agents...");
+        }
     }
+    // While the commissioner runs the period every club is the computer's.
+    if (mode_ == kFreeAgentMode && onlineCommissioner) modGlobals::setAllTeamFlags(true);
     const bool online = multiPlayer() && modGlobals::isOnlineAssociation();
     const std::int32_t h = modGlobals::getHumanTeamID();
     bool ended = false;
@@ -2065,6 +2082,10 @@ void COtherDrafts::runWeeks(core::IProgessInfo* progress, const std::function<vo
     clearProgress();
     if (atEnd) atEnd();
     tx->commit();
+    if (onlineCommissioner) {
+        removeServerPhaseFiles();
+        if (mode_ == kFreeAgentMode) modGlobals::setAllTeamFlags(false);
+    }
 }
 
 }  // namespace corvane::freeagency

@@ -100,6 +100,23 @@ struct FranchiseNews {
 };
 FranchiseNews& franchiseNews();
 
+// The online league's part of the free-agent period on the commissioner's
+// copy, set by that subsystem; empty: no goal files are fetched or removed.
+struct OnlinePhaseServices {
+    // Fetches the club's goals file and appends its goals (no messages).
+    std::function<void(std::int32_t teamID)> importGoalsFile;
+    // Deletes a file of the association's FTP folder when it is there.
+    std::function<void(const std::string& name)> deleteServerFile;
+};
+OnlinePhaseServices& onlinePhaseServices();
+
+// A goal's yearly offer: the request for its years raised by its percent,
+// rounded half to even.
+std::int32_t goalSalary(std::int32_t request, std::int32_t percentIncrease);
+// The club whose goal wants the player most (highest raise, then the order
+// of adding); 0 when no goal names him.
+std::int32_t goalWinner(std::int32_t playerID);
+
 // What a phase did, for the callers that report it.
 struct PhaseSummary {
     std::int32_t roundsOrWeeks = 0;
@@ -177,6 +194,12 @@ public:
     std::int32_t allStarBonus(std::int32_t playerID, std::int32_t season) const;
     std::int32_t awardBonus(std::int32_t playerID, std::int32_t season) const;
     std::int32_t playingTimeBonus(std::int32_t playerID, std::int32_t season) const;
+
+    // --- the online owners' goals (commissioner's copy) ---
+    // Empties the goal tables and imports every club's goals file.
+    void importFreeAgentGoals();
+    // Signs each goal's first player still free and affordable; the count.
+    std::int32_t signFreeAgentGoals();
 
     // --- the end of the period ---
     void endOfPeriodSignings();

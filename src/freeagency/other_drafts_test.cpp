@@ -19,6 +19,7 @@
 #include "core/message_service.h"
 #include "core/startup.h"
 #include "core/write_scope.h"
+#include "roster/roster_rules.h"
 #include "freeagency/fa_internal.h"
 #include "money/draft_strategies.h"
 #include "money/economy.h"
@@ -154,6 +155,9 @@ TEST_F(SigningPhaseTest, AnOnlineOwnersAmateurProfilePicksHisClubsKindRoundByRou
         return std::filesystem::copy_file(server / name, local, std::filesystem::copy_options::overwrite_existing, ec);
     };
     hooks.remove = [&](const std::string& name) { std::filesystem::remove(server / name); };
+    auto& services = onlinePhaseServices();
+    const auto savedServices = services;
+    services.deleteServerFile = [&](const std::string& name) { std::filesystem::remove(server / name); };
     setWorld("MultiPlayer", -1);
     setWorld("FTPAddress", "127.0.0.1:21");
     exec("UPDATE Team SET HumanOwned = (TeamID = 1)");
@@ -163,6 +167,7 @@ TEST_F(SigningPhaseTest, AnOnlineOwnersAmateurProfilePicksHisClubsKindRoundByRou
     COtherDrafts phase;
     phase.runSigningPhase(corvane::money::dmAmmyDraft, nullptr);
     hooks = saved;
+    services = savedServices;
     auto rs = rows("SELECT t.RoundDrafted, p.PrimaryPos FROM Transactions t INNER JOIN Player p ON p.PlayerID = "
                    "t.PlayerID WHERE t.TransactionType = ? AND t.SourceTeamID = 1 ORDER BY t.RoundDrafted",
                    {kTransactionAmateur});
@@ -846,6 +851,139 @@ TEST_F(SigningPhaseTest, AClubsFansAreThePlayersTheTableGivesIt) {
     expectTableFans("a row added, fractions");
     exec("DELETE FROM Player WHERE PlayerID = ?", {first});
     expectTableFans("a row deleted");
+}
+
+}  // namespace
+}  // namespace corvane::freeagency
+
+namespace corvane::freeagency {
+namespace {
+
+// The online owners' goals on the commissioner's copy: the rows of all
+// clubs by raise, then by the order of adding; each goal signs its first
+// player still free whose price is below the club's money, and no more.
+class OnlineGoalsTest : public SigningPhaseTest {
+protected:
+    void goal(const std::string& id, std::int32_t team) {
+        exec("INSERT INTO FASigningGoals (TeamID, GoalID, Description) VALUES (?, ?, ?)", {team, id, "Goal " + id});
+    }
+    void wants(const std::string& id, std::int32_t player, std::int32_t years, std::int32_t pct) {
+        exec("INSERT INTO FASigningGoalPlayers (GoalID, PlayerID, Years, PercentIncrease) VALUES (?, ?, ?, ?)",
+             {id, player, years, pct});
+    }
+    std::int32_t clubOf(std::int32_t player) {
+        return count("SELECT IFNULL(MAX(TeamID), 0) FROM TeamPlayer WHERE PlayerID = ?", {player});
+    }
+    void goals() {
+        exec("DELETE FROM FASigningGoals");
+        exec("DELETE FROM FASigningGoalPlayers");
+        goal("A", 1);
+        wants("A", 3001, 3, 10);  // taken by B's higher raise
+        wants("A", 3002, 1, 10);
+        goal("B", 2);
+        wants("B", 3001, 2, 20);
+        goal("C", 3);
+        wants("C", 3003, 1, 50);  // beyond the club's money
+        wants("C", 3004, 1, 0);
+        wants("C", 3007, 1, 0);   // C is complete by then
+        goal("D", 4);
+        wants("D", 3006, 1, 5);   // equal raises: the order of adding
+        wants("D", 3005, 1, 5);
+        goal("E", 5);             // no players
+    }
+};
+
+TEST_F(OnlineGoalsTest, EachGoalSignsItsFirstFreeAffordablePlayerByRaiseThenOrder) {
+    exec("UPDATE World SET State = 5");
+    reloadWorld();
+    pool(3000, 10, false);
+    exec("UPDATE Player SET SalaryRequest1 = 900000000 WHERE PlayerID = 3003");
+    goals();
+    EXPECT_EQ(goalWinner(3001), 2);
+    EXPECT_EQ(goalWinner(3006), 4);
+    EXPECT_EQ(goalWinner(3009), 0);
+    COtherDrafts phase;
+    ready(phase, corvane::money::dmFreeAgentPeriod);
+    EXPECT_EQ(phase.signFreeAgentGoals(), 4);
+    struct Case {
+        std::int32_t player, club, years, pct;
+    } cases[] = {{3001, 2, 2, 20}, {3002, 1, 1, 10}, {3003, 0, 0, 0}, {3004, 3, 1, 0},
+                 {3007, 0, 0, 0},  {3006, 4, 1, 5},  {3005, 0, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("player " + std::to_string(c.player));
+        EXPECT_EQ(clubOf(c.player), c.club);
+        if (c.club == 0) continue;
+        const std::int32_t request =
+            count("SELECT SalaryRequest" + std::to_string(c.years) + " FROM Player WHERE PlayerID = ?", {c.player});
+        EXPECT_EQ(count("SELECT ContractYears FROM Player WHERE PlayerID = ?", {c.player}), c.years);
+        EXPECT_EQ(count("SELECT ContractSalary FROM Player WHERE PlayerID = ?", {c.player}),
+                  goalSalary(request, c.pct));
+    }
+    EXPECT_EQ(goalSalary(45, 10), 50);  // 49.5: halves to even
+    EXPECT_EQ(goalSalary(55, 10), 60);  // 60.5
+    EXPECT_EQ(goalSalary(47, 0), 47);
+}
+
+// The commissioner's period: the goal tables emptied and every club's file
+// imported before the first week, the goals signed first, every club the
+// computer's while it runs, and the goal files removed at its end; a phase
+// broken off after the goals never signs them twice.
+TEST_F(OnlineGoalsTest, TheCommissionersPeriodImportsTheGoalFilesSignsThemFirstAndRemovesThem) {
+    exec("UPDATE World SET State = 5, MultiPlayer = -1, FTPAddress = '127.0.0.1:1'");
+    exec("UPDATE Team SET HumanOwned = -1 WHERE TeamID IN (1, 2)");
+    reloadWorld();
+    modGlobals::setCommissionerMode(true);
+    modGlobals::g().unattendedAutoPlay = true;
+    pool(3000, 120, false);
+    exec("INSERT INTO FASigningGoals (TeamID, GoalID, Description) VALUES (6, 'OLD', 'stale')");
+    std::vector<std::int32_t> imported;
+    std::vector<std::string> removed;
+    auto& services = onlinePhaseServices();
+    services.importGoalsFile = [&](std::int32_t team) {
+        imported.push_back(team);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM FASigningGoals WHERE GoalID = 'OLD'"), 0);
+        if (team == 1) {
+            goal("A", 1);
+            wants("A", 3010, 2, 30);
+        }
+        if (team == 7) throw std::runtime_error("a damaged file");
+    };
+    services.deleteServerFile = [&](const std::string& name) { removed.push_back(name); };
+    bool computerDuringPhase = false;
+    struct Stop : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
+    {
+        COtherDrafts phase;
+        phase.weekCommitted = [&](std::int32_t) {
+            computerDuringPhase = !modGlobals::isHumanOwned(1);
+            throw Stop("killed");
+        };
+        EXPECT_THROW(phase.runSigningPhase(corvane::money::dmFreeAgentPeriod, nullptr), Stop);
+    }
+    EXPECT_TRUE(computerDuringPhase);
+    std::sort(imported.begin(), imported.end());
+    EXPECT_EQ(imported, (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(clubOf(3010), 1);
+    const auto signedFirst = rows("SELECT PlayerID FROM Transactions WHERE TransactionType = ? ORDER BY Sequence",
+                                  {kTransactionFreeAgent});
+    ASSERT_FALSE(signedFirst->IsEOF());
+    EXPECT_EQ(signedFirst->getValue(0).toLong(), 3010);
+    signedFirst->Close();
+    EXPECT_TRUE(removed.empty());
+    // Resumed: no second import, no second goal signing.
+    imported.clear();
+    {
+        COtherDrafts phase;
+        phase.runSigningPhase(corvane::money::dmFreeAgentPeriod, nullptr);
+    }
+    EXPECT_TRUE(imported.empty());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Transactions WHERE PlayerID = 3010"), 1);
+    EXPECT_EQ(removed.size(), static_cast<std::size_t>(kTeams));
+    EXPECT_NE(std::find(removed.begin(), removed.end(), "1_goal.kvg"), removed.end());
+    EXPECT_TRUE(modGlobals::isHumanOwned(1));
+    services = {};
+    modGlobals::setCommissionerMode(false);
 }
 
 }  // namespace

@@ -516,6 +516,12 @@ void CMPChangesProc::importFreeAgentGoalsFile(bool showMessages, std::int32_t te
     std::set<std::string> goals;
     for (auto rs = fileRows(file, "SELECT goalID, Description FROM FASigningGoals WHERE TeamID = ?", {teamID});
          !rs->IsEOF(); rs->MoveNext()) {
+        // A goal whose identity another club's goal already has would hand
+        // this file's players to that club: refused.
+        if (master.OpenRecordset("SELECT GoalID FROM FASigningGoals WHERE GoalID = ?", dao::dbOpenSnapshot, 0,
+                                 {rs->getValue(0)})
+                ->IsEOF() == false)
+            continue;
         goals.insert(rs->getValue(0).toText());
         master.Execute("INSERT INTO FASigningGoals (TeamID, GoalID, Description) VALUES (?, ?, ?)",
                        {teamID, rs->getValue(0), rs->getValue(1)});

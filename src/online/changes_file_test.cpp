@@ -223,6 +223,24 @@ TEST_F(ExchangeTest, TheTradingBlockAndTheOwnersDetailsTravelWithTheMoves) {
     EXPECT_EQ(text("SELECT COUNT(*) FROM mp_PlayersOnBlock WHERE TeamID = 2"), "1");
 }
 
+// A goal file whose goal has the identity of another club's goal: the goal
+// and its players are refused, the other club's goal keeps its own.
+TEST_F(ExchangeTest, AGoalWithAnotherClubsIdentityIsRefused) {
+    owner();
+    modGlobals::assocExecute("INSERT INTO FASigningGoals (TeamID, GoalID, Description) VALUES (1, 'G2', 'Mine'), "
+                             "(1, 'G3', 'Also mine')");
+    modGlobals::assocExecute("INSERT INTO FASigningGoalPlayers (GoalID, PlayerID, Years, PercentIncrease) VALUES "
+                             "('G2', 6, 3, 10), ('G3', 5, 1, 0)");
+    ASSERT_TRUE(CMPChangesProc().Create(1, 2));
+    commissioner();
+    modGlobals::assocExecute("INSERT INTO FASigningGoals (TeamID, GoalID, Description) VALUES (2, 'G2', 'Theirs')");
+    ASSERT_TRUE(CMPChangesProc().import(1, 2, false));
+    EXPECT_EQ(text("SELECT COUNT(*) FROM FASigningGoals WHERE GoalID = 'G2'"), "1");
+    EXPECT_EQ(text("SELECT TeamID FROM FASigningGoals WHERE GoalID = 'G2'"), "2");
+    EXPECT_EQ(text("SELECT COUNT(*) FROM FASigningGoalPlayers WHERE GoalID = 'G2'"), "0");
+    EXPECT_EQ(text("SELECT PlayerID FROM FASigningGoalPlayers WHERE GoalID = 'G3'"), "5");
+}
+
 TEST(LoginPasswords, HashesBlanksAndTheTypedTextOfOlderFiles) {
     const std::string hash = os::hashPassword("Fenway");
     const struct {

@@ -9,6 +9,7 @@
 #include "core/startup.h"
 #include "core/world_info.h"
 #include "core/world_info_types.h"
+#include "freeagency/other_drafts.h"
 #include "online/changes_file.h"
 #include "money/draft_strategies.h"
 #include "online/internet.h"
@@ -179,6 +180,13 @@ void installOnlineServices() {
         return internet().downloadFile(name, local);
     };
     profiles.remove = [](const std::string& name) { internet().deleteFileFTP(name); };
+    auto& phase = freeagency::onlinePhaseServices();
+    phase.importGoalsFile = [](std::int32_t team) {
+        CMPChangesProc().import(team, static_cast<std::int32_t>(mpSubmitTypes::mpFreeAgentGoals), false);
+    };
+    phase.deleteServerFile = [](const std::string& name) {
+        if (internet().fileExistsOnFTP(name)) internet().deleteFileFTP(name);
+    };
     auto& menu = ui::standardMenuServices();
     menu.loginAndSyncAssociation = [](bool initial) { modGlobals::loginAndSyncAssociation(initial); };
     menu.changeCommissionerPassword = [] {

@@ -16,6 +16,7 @@
 #include "core/globals.h"
 #include "core/league_caches.h"
 #include "core/lifecycle_hooks.h"
+#include "core/world_info.h"
 #include "platform/base/error.h"
 #include "platform/dao/dao.h"
 #include "records/lookups.h"
@@ -152,8 +153,12 @@ void sendToBench(CPlayerState& r) {
 bool humanOwnedFromTeamRow(std::int32_t teamID) {
     if (teamID == 0) return false;
     const auto& g = modGlobals::g();
-    // The commissioner of an online league may hand a team to the computer.
-    if (g.gMultiplayer && g.commissionerMode && modGlobals::computerControlOverride(teamID)) return false;
+    // The commissioner of an online league may hand a team to the computer:
+    // the open association's setting, not the creation choice, which only
+    // a new association's run has.
+    if (g.commissionerMode && modGlobals::computerControlOverride(teamID) &&
+        (g.gMultiplayer || modGlobals::worldInfo().getBool(corvane::core::winMultiPlayer)))
+        return false;
     const auto& db = g.assocDb;
     if (!db) return false;
     // The rows' answers are kept while no write touches the column.

@@ -162,6 +162,8 @@ void CMainMenuHTMLHandler::moDoc_onclick(const dom::NodePtr& e) {
         online::frmDProfile profile;
         profile.init(id == "INITIAL_PROFILE" ? money::pdt_Initial : money::pdt_Ammy);
         profile.show();
+    } else if (id == "FA_PROFILE") {
+        if (const auto& show = homeOnlineServices().showFreeAgentGoals) show();
     } else if (id == "SubmitMP" || id == "SubmitMP2") {
         if (!modGlobals::rosterChangesAllowed()) return;
         if (modGlobals::common().confirm("Are you sure you want to upload your latest roster moves?") !=

@@ -745,7 +745,8 @@ void CMainMenuHTMLHandler::StateChange(std::int32_t lState) {
         }
         if (online()) {
             if (!commissioner()) {
-                appendPanel(std::string(k5D) + k5E);
+                // Not for the observer: the goals are a club's.
+                if (modGlobals::getHumanTeamID() != 0) appendPanel(std::string(k5D) + k5E);
             } else if (!inSync()) {
                 appendPanel(std::string(k4D) + k5F);
             } else {

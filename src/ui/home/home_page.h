@@ -21,6 +21,8 @@ struct HomeOnlineServices {
     std::function<std::int32_t(const std::string& extension)> countFilesByExtension;
     std::function<bool()> commishSimmingGames;
     std::function<bool()> associationFileInSync;
+    // The owner's free-agent goals window (FA_PROFILE), modal.
+    std::function<void()> showFreeAgentGoals;
 };
 HomeOnlineServices& homeOnlineServices();
 

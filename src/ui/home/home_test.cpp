@@ -173,6 +173,45 @@ TEST_F(HomeTest, TheOnlineCommissionerSeesTheRostersLeftToFinalize) {
     modGlobals::setCommissionerMode(false);
 }
 
+// Ready for the free-agent period online: a logged-in owner gets the link
+// to his goals window and its click opens it; the observer and the
+// commissioner do not.
+TEST_F(HomeTest, TheOnlineOwnerIsOfferedHisFreeAgentGoals) {
+    withPages({kPageFreeAgents});
+    game(1, 1, 2, 5, 3);
+    setWorld("MultiPlayer = True, SandBox = False, FTPAddress = '127.0.0.1:21'");
+    auto& online = homeOnlineServices();
+    const HomeOnlineServices kept = online;
+    int opened = 0;
+    online.associationFileInSync = [] { return true; };
+    online.countFilesByExtension = [](const std::string&) { return 0; };
+    online.showFreeAgentGoals = [&] { ++opened; };
+    availableHomeActions().insert("FA_PROFILE");
+    struct Case {
+        const char* who;
+        bool commissioner;
+        std::int32_t human;
+        bool offered;
+    } cases[] = {{"owner", false, 1, true}, {"observer", false, 0, false}, {"commissioner", true, 0, false}};
+    for (const Case& c : cases) {
+        modGlobals::g().humanTeamID = c.human;
+        modGlobals::setCommissionerMode(c.commissioner);
+        CMainMenuHTMLHandler page;
+        auto doc = loadHome(page);
+        doc->getElementById("StatusDiv")->setInnerHTML("");
+        page.StateChange(5);
+        const auto ids = panelIds(*doc);
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), "FA_PROFILE"), c.offered ? 1 : 0) << c.who;
+        if (auto link = doc->getElementById("FA_PROFILE")) page.moDoc_onclick(link);
+        page.unload();
+        uiSession().showMain(nullptr);
+    }
+    EXPECT_EQ(opened, 1);
+    modGlobals::setCommissionerMode(false);
+    availableHomeActions().erase("FA_PROFILE");
+    online = kept;
+}
+
 TEST_F(HomeTest, UnbuiltActionsAreLeftOutAndTheSeasonOverStoresItsState) {
     availableHomeActions().clear();
     game(1, 1, 2, 5, 3);
