@@ -257,6 +257,16 @@ target_compile_definitions(corvane_sqlite3 PRIVATE
   # No progress handler is set: the check after every jump goes (-0.6 % of
   # a season's instructions).
   SQLITE_OMIT_PROGRESS_CALLBACK)
+# The same source as sqlite.org ships it, built with the same options and
+# none of the changes above: the differential test (tools/sqlite) plays one
+# random workload on both and compares the files.
+add_library(corvane_sqlite3_stock STATIC EXCLUDE_FROM_ALL ${CORVANE_SQLITE_DIR}/sqlite3.c)
+target_include_directories(corvane_sqlite3_stock BEFORE PUBLIC ${CORVANE_SQLITE_DIR})
+get_target_property(CORVANE_SQLITE_OPTIONS corvane_sqlite3 COMPILE_DEFINITIONS)
+target_compile_definitions(corvane_sqlite3_stock PRIVATE ${CORVANE_SQLITE_OPTIONS})
+target_compile_definitions(corvane_sqlite3_stock PUBLIC SQLITE_ENABLE_PREUPDATE_HOOK SQLITE_ENABLE_COLUMN_METADATA)
+target_compile_options(corvane_sqlite3_stock PRIVATE -O2 -w)
+target_link_libraries(corvane_sqlite3_stock PUBLIC Threads::Threads ${CMAKE_DL_LIBS} m)
 # The public headers of the options the program relies on.
 target_compile_definitions(corvane_sqlite3 PUBLIC SQLITE_ENABLE_PREUPDATE_HOOK SQLITE_ENABLE_COLUMN_METADATA)
 target_compile_options(corvane_sqlite3 PRIVATE -O3 -w)
