@@ -14,9 +14,6 @@
 #ifdef CORVANE_WORKLOAD_ROW_CALLS
 // cmake/sqlite_row_calls.c
 using CorvaneHook = void (*)(void*, sqlite3*, int, const char*, const char*, sqlite3_int64, sqlite3_int64);
-extern "C" int corvane_bind_int64s(sqlite3_stmt* st, int n, const int* params, const sqlite3_int64* values);
-extern "C" void corvane_column_numbers(sqlite3_stmt* st, int first, int n, int* types, sqlite3_int64* ints,
-                                       double* reals);
 extern "C" int corvane_update_rows(sqlite3* db, const char* table, int nSet, const int* cids,
                                    const char* const* names, int nRow, const sqlite3_int64* rowids, const int* types,
                                    const sqlite3_int64* ints, const double* reals, CorvaneHook hook, void* hookArg,
@@ -358,45 +355,11 @@ struct Work {
         lastA = std::max<std::int64_t>(lastA, sqlite3_last_insert_rowid(db));
     }
 
-    // Reads a run of W's rows, their numbers by one call where the build has it.
+    // Reads a run of W's rows.
     void readW() {
-        sqlite3_stmt* st = nullptr;
-        int rc = sqlite3_prepare_v2(db, "SELECT * FROM W WHERE ID BETWEEN ? AND ?", -1, &st, nullptr);
-        if (rc == SQLITE_OK) {
-            const std::int64_t from = someW();
-            const int params[] = {1, 2};
-            const sqlite3_int64 bounds[] = {from, from + rng.below(30)};
-#ifdef CORVANE_WORKLOAD_ROW_CALLS
-            corvane_bind_int64s(st, 2, params, bounds);
-#else
-            for (int k = 0; k < 2; ++k) sqlite3_bind_int64(st, params[k], bounds[k]);
-#endif
-            const int n = sqlite3_column_count(st);
-            std::vector<int> types(static_cast<std::size_t>(n));
-            std::vector<sqlite3_int64> ints(static_cast<std::size_t>(n));
-            std::vector<double> reals(static_cast<std::size_t>(n));
-            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-#ifdef CORVANE_WORKLOAD_ROW_CALLS
-                corvane_column_numbers(st, 0, n, types.data(), ints.data(), reals.data());
-#else
-                for (int c = 0; c < n; ++c) {
-                    sqlite3_value* v = sqlite3_column_value(st, c);
-                    types[static_cast<std::size_t>(c)] = sqlite3_value_type(v);
-                    if (types[static_cast<std::size_t>(c)] == SQLITE_INTEGER) ints[static_cast<std::size_t>(c)] = sqlite3_value_int64(v);
-                    if (types[static_cast<std::size_t>(c)] == SQLITE_FLOAT) reals[static_cast<std::size_t>(c)] = sqlite3_value_double(v);
-                }
-#endif
-                for (std::size_t c = 0; c < types.size(); ++c) {
-                    if (types[c] == SQLITE_INTEGER) log += " i" + std::to_string(ints[c]);
-                    else if (types[c] == SQLITE_FLOAT) log += " r" + realText(reals[c]);
-                    else log += " " + show(sqlite3_column_value(st, static_cast<int>(c)));
-                }
-                log += "\n";
-            }
-            sqlite3_finalize(st);
-            if (rc == SQLITE_DONE) rc = SQLITE_OK;
-        }
-        note("readW", rc);
+        const std::int64_t from = someW();
+        exec("readW", "SELECT * FROM W WHERE ID BETWEEN ? AND ?",
+             {Value{SQLITE_INTEGER, from, 0, {}}, Value{SQLITE_INTEGER, from + rng.below(30), 0, {}}});
     }
 
     void step() {
