@@ -17,57 +17,6 @@ function(corvane_sqlite_patch what from to)
   string(REPLACE "${from}" "${to}" patched "${CORVANE_SQLITE_SOURCE}")
   set(CORVANE_SQLITE_SOURCE "${patched}" PARENT_SCOPE)
 endfunction()
-# A B-tree balance swaps two pages through the lock page's number (a page no
-# file holds), and the page cache then counts that number as its highest key:
-# every later commit's truncation of the cache walks every cached page instead
-# of the few past the file's end. With the program's 64 MB cache that walk is
-# up to 16,000 pages a commit. The swap moves the page on at once, so the lock
-# page's number is never kept.
-corvane_sqlite_patch("page cache rekey" "  pCache->apHash[hNew] = pPage;
-  if( iNew>pCache->iMaxKey ){" "  pCache->apHash[hNew] = pPage;
-  if( iNew>pCache->iMaxKey && iNew!=(unsigned int)(sqlite3PendingByte/pCache->szPage)+1 ){")
-# The preupdate hook's first new.* value of an UPDATE zeroed a cell for every
-# column of the table (8 KB for the players' 149), and the hook's end released
-# every one; the program asks for a few. Past the cells are a list of the
-# cells in use (a count first) and a byte per column that marks them: a cell
-# is zeroed when first asked for, and only the listed ones are released.
-corvane_sqlite_patch("preupdate new.* cells" "      p->aNew = (Mem *)sqlite3DbMallocZero(db, sizeof(Mem) * p->pCsr->nField);
-      if( !p->aNew ){
-        rc = SQLITE_NOMEM;
-        goto preupdate_new_out;
-      }
-    }
-    assert( iIdx>=0 && iIdx<p->pCsr->nField );
-    pMem = &p->aNew[iIdx];
-" "      int n = p->pCsr->nField;
-      p->aNew = (Mem *)sqlite3DbMallocRaw(db, (sizeof(Mem)+sizeof(int)+1)*n + sizeof(int));
-      if( !p->aNew ){
-        rc = SQLITE_NOMEM;
-        goto preupdate_new_out;
-      }
-      *(int*)&p->aNew[n] = 0;
-      memset((int*)&p->aNew[n] + 1 + n, 0, n);
-    }
-    assert( iIdx>=0 && iIdx<p->pCsr->nField );
-    pMem = &p->aNew[iIdx];
-    {
-      int *aUsed = (int*)&p->aNew[p->pCsr->nField];
-      u8 *abUsed = (u8*)(aUsed + 1 + p->pCsr->nField);
-      if( abUsed[iIdx]==0 ){
-        abUsed[iIdx] = 1;
-        aUsed[++aUsed[0]] = iIdx;
-        memset(pMem, 0, sizeof(Mem));
-      }
-    }
-")
-corvane_sqlite_patch("preupdate hook's release" "    int i;
-    for(i=0; i<pCsr->nField; i++){
-      sqlite3VdbeMemRelease(&preupdate.aNew[i]);
-    }" "    int *aUsed = (int*)&preupdate.aNew[pCsr->nField];
-    int i;
-    for(i=1; i<=aUsed[0]; i++){
-      sqlite3VdbeMemRelease(&preupdate.aNew[aUsed[i]]);
-    }")
 # A write-ahead log frame's checksum ran as one chain of dependent additions,
 # two words a step, over every page a commit writes (a game's hundred). A
 # step is linear in the two sums, so 64 steps are a dot product of their
@@ -220,19 +169,7 @@ corvane_sqlite_patch("update's record" "        regNewRowid, regOldRowid, chngKe
       }
     }
 ")
-# A statement's end releases each of its registers: an UPDATE of a player's
-# row has some 150, and nearly all hold nothing to free. Runs of four such
-# cells are passed over in one test; the others are released as before.
-corvane_sqlite_patch("register release" "    do{
-      assert( (&p[1])==pEnd || p[0].db==p[1].db );" "    do{
-      while( pEnd-p>=4
-          && ((p[0].flags|p[1].flags|p[2].flags|p[3].flags)&(MEM_Agg|MEM_Dyn))==0
-          && (p[0].szMalloc|p[1].szMalloc|p[2].szMalloc|p[3].szMalloc)==0 ){
-        p += 4;
-        if( p==pEnd ) return;
-      }
-      assert( (&p[1])==pEnd || p[0].db==p[1].db );")
-# A row's values bound or read in one call (after everything else: see the file).
+# Rows updated or appended in one call (after everything else: see the file).
 file(READ ${PROJECT_SOURCE_DIR}/cmake/sqlite_row_calls.c CORVANE_ROW_CALLS)
 string(APPEND CORVANE_SQLITE_SOURCE "${CORVANE_ROW_CALLS}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/sqlite_row_calls.c)
@@ -257,6 +194,16 @@ target_compile_definitions(corvane_sqlite3 PRIVATE
   # No progress handler is set: the check after every jump goes (-0.6 % of
   # a season's instructions).
   SQLITE_OMIT_PROGRESS_CALLBACK)
+# The same source as sqlite.org ships it, built with the same options and
+# none of the changes above: the differential test (tools/sqlite) plays one
+# random workload on both and compares the files.
+add_library(corvane_sqlite3_stock STATIC EXCLUDE_FROM_ALL ${CORVANE_SQLITE_DIR}/sqlite3.c)
+target_include_directories(corvane_sqlite3_stock BEFORE PUBLIC ${CORVANE_SQLITE_DIR})
+get_target_property(CORVANE_SQLITE_OPTIONS corvane_sqlite3 COMPILE_DEFINITIONS)
+target_compile_definitions(corvane_sqlite3_stock PRIVATE ${CORVANE_SQLITE_OPTIONS})
+target_compile_definitions(corvane_sqlite3_stock PUBLIC SQLITE_ENABLE_PREUPDATE_HOOK SQLITE_ENABLE_COLUMN_METADATA)
+target_compile_options(corvane_sqlite3_stock PRIVATE -O2 -w)
+target_link_libraries(corvane_sqlite3_stock PUBLIC Threads::Threads ${CMAKE_DL_LIBS} m)
 # The public headers of the options the program relies on.
 target_compile_definitions(corvane_sqlite3 PUBLIC SQLITE_ENABLE_PREUPDATE_HOOK SQLITE_ENABLE_COLUMN_METADATA)
 target_compile_options(corvane_sqlite3 PRIVATE -O3 -w)

@@ -201,7 +201,7 @@ public:
     // counters a game).
     virtual std::int32_t getLongOrZero(int ordinal) const { return getValue(ordinal).toLongOrZero(); }
     // The values of fields first to first + count - 1, as getValue gives
-    // them: a query's cursor reads a row's numbers in one call.
+    // them: a query's cursor reads them in one pass over its row.
     virtual void getValues(int first, int count, Variant* out) const {
         for (int k = 0; k < count; ++k) out[k] = getValue(first + k);
     }

@@ -149,14 +149,11 @@ const std::int64_t* converted(const Variant& v, const ColumnInfo& col, bool whol
 }
 
 // A value bound as a recordset's Update would store it in the column: a
-// Long as it is where the column takes it so (gathered in `wholes` when
-// given, for one call with the row's others), else converted in `cell`,
+// Long as it is where the column takes it so, else converted in `cell`,
 // which the statement reads until it is done.
-void bindConverted(sqlite3_stmt* st, int param, const Variant& v, const ColumnInfo& col, bool whole, Cell& cell,
-                   WholeBinds* wholes = nullptr) {
+void bindConverted(sqlite3_stmt* st, int param, const Variant& v, const ColumnInfo& col, bool whole, Cell& cell) {
     if (const std::int64_t* i = converted(v, col, whole, cell)) {
-        if (wholes) wholes->add(param, *i);
-        else sqlite3_bind_int64(st, param, *i);
+        sqlite3_bind_int64(st, param, *i);
         return;
     }
     bindCell(st, param, cell, false);
@@ -656,7 +653,6 @@ public:
             }
             ~Cleared() { use(nullptr); }
         } bound;
-        WholeBinds& wholes = wholes_;
         Conn::AppendRows& appended = append_;
         appended.cids.clear();
         appended.names.clear();
@@ -677,17 +673,15 @@ public:
             const std::string sql = insertOfRows(head, width, n);
             sqlite3_stmt* st = c_->sharedStatement(sql);
             bound.use(st);
-            wholes.reserve(n * width);
             int param = 0;
             for (std::size_t r = 0; r < n; ++r) {
                 const std::size_t at = (first + r) * width;
                 for (std::size_t c = 0; c < width; ++c) {
                     const Variant& given = values[at + c];
                     const Variant& v = given.isEmpty() ? cols[c]->defaultValue : given;
-                    bindConverted(st, ++param, v, *cols[c], whole[c] != 0, cells[r * width + c], &wholes);
+                    bindConverted(st, ++param, v, *cols[c], whole[c] != 0, cells[r * width + c]);
                 }
             }
-            wholes.bind(st);
             const int rc = sqlite3_step(st);
             if (rc != SQLITE_DONE) raiseStep(st);
             sqlite3_reset(st);
@@ -903,14 +897,10 @@ public:
         Conn::WritingColumns writing(*c_, name, cids);
         Conn::Trusted trusted(*c_);
         std::int64_t written = 0;
-        WholeBinds& wholes = wholes_;
         auto step = [&](std::size_t at) {
-            wholes.reserve(columns.size() + 1);
             for (std::size_t c = 0; c < columns.size(); ++c)
-                bindConverted(st, static_cast<int>(c) + 1, values[at + 1 + c], *cols[c], whole[c] != 0, cells[c],
-                              &wholes);
-            wholes.add(static_cast<int>(width), values[at].toInt64());
-            wholes.bind(st);
+                bindConverted(st, static_cast<int>(c) + 1, values[at + 1 + c], *cols[c], whole[c] != 0, cells[c]);
+            sqlite3_bind_int64(st, static_cast<int>(width), values[at].toInt64());
             if (sqlite3_step(st) != SQLITE_DONE) raiseStep(st);
             written += sqlite3_changes64(c_->db());
             sqlite3_reset(st);
@@ -1127,7 +1117,6 @@ private:
     }
 
     std::shared_ptr<Conn> c_;
-    WholeBinds wholes_;  // of the many-row writes, one statement at a time
     Conn::InPlaceRows inPlace_;  // updateRows's, kept for their room
     Conn::AppendRows append_;  // insertRows's, kept for their room
     struct InsertShape {

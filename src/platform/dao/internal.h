@@ -22,9 +22,6 @@
 #include "platform/dao/sql_text.h"
 
 // cmake/sqlite_row_calls.c
-extern "C" int corvane_bind_int64s(sqlite3_stmt* st, int n, const int* params, const sqlite3_int64* values);
-extern "C" void corvane_column_numbers(sqlite3_stmt* st, int first, int n, int* types, sqlite3_int64* ints,
-                                       double* reals);
 extern "C" int corvane_update_rows(sqlite3* db, const char* table, int nSet, const int* cids,
                                    const char* const* names, int nRow,
                                    const sqlite3_int64* rowids, const int* types, const sqlite3_int64* ints,
@@ -121,65 +118,7 @@ bool sameKey(const Cell& a, sqlite3_stmt* st, int col);
 // Binds a value the way Jet stores it (True as -1). With `copy` false the
 // value must outlive the step.
 void bindValue(sqlite3_stmt* st, int index, const Variant& v, bool copy = false);
-// Whole numbers gathered for the parameters of a statement and bound in one
-// call before it runs, each as sqlite3_bind_int64 binds it (a call apiece
-// cost more than the binding: rows are bound dozens of counters at a time).
-class WholeBinds {
-public:
-    // Forgets what was added and makes room for n more (add checks none).
-    void reserve(std::size_t n) {
-        if (params_.size() < n) {
-            params_.resize(n);
-            values_.resize(n);
-        }
-        count_ = 0;
-    }
-    void add(int param, std::int64_t v) {
-        params_[count_] = param;
-        values_[count_] = v;
-        ++count_;
-    }
-    // Binds what was added, and forgets it.
-    void bind(sqlite3_stmt* st);
-
-private:
-    std::vector<int> params_;
-    std::vector<sqlite3_int64> values_;
-    std::size_t count_ = 0;
-};
 void bindCell(sqlite3_stmt* st, int index, const Cell& c, bool copy = true);
-// The numbers of columns of a statement's row read in one call (a call
-// apiece cost more than the reading); a text or blob is loaded by itself.
-class RowNumbers {
-public:
-    // Columns first to first + n - 1 of the row the statement is on.
-    void read(sqlite3_stmt* st, int first, int n) {
-        if (types_.size() < static_cast<std::size_t>(n)) {
-            types_.resize(static_cast<std::size_t>(n));
-            ints_.resize(static_cast<std::size_t>(n));
-            reals_.resize(static_cast<std::size_t>(n));
-        }
-        first_ = first;
-        corvane_column_numbers(st, first, n, types_.data(), ints_.data(), reals_.data());
-    }
-    // Column first + j of what was read into c, as c.load(st, first + j) loads it.
-    void loadInto(Cell& c, sqlite3_stmt* st, int j) const {
-        const auto k = static_cast<std::size_t>(j);
-        switch (types_[k]) {
-            case SQLITE_INTEGER: c.type = SQLITE_INTEGER; c.i = ints_[k]; break;
-            case SQLITE_FLOAT: c.type = SQLITE_FLOAT; c.d = reals_[k]; break;
-            case SQLITE_NULL: c.type = SQLITE_NULL; break;
-            default: c.load(st, first_ + j); break;
-        }
-    }
-
-private:
-    int first_ = 0;
-    std::vector<int> types_;
-    std::vector<sqlite3_int64> ints_;
-    std::vector<double> reals_;
-};
-
 // ---- schema ---------------------------------------------------------------
 
 struct ColumnInfo {
@@ -1228,7 +1167,6 @@ private:
     std::vector<int> order_;  // the fields set, first dirtyCount_ entries
     int dirtyCount_ = 0;
     int writtenCount_ = 0;
-    WholeBinds wholes_;
     // The entries met last, the latest first: a writer's few sets of fields
     // come in turn (a line's batting and pitching ones), and comparing the
     // key with a few costs less than hashing it.

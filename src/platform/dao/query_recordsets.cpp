@@ -172,9 +172,8 @@ public:
         cols().check(first + count - 1);
         if (eof_) raiseNoCurrent();
         sqlite3_stmt* st = lease_.get();
-        numbers_.read(st, first, count);
         for (int k = 0; k < count; ++k) {
-            numbers_.loadInto(cell_, st, k);
+            cell_.load(st, first + k);
             out[k] = cellVariant(cell_, cols().kinds[static_cast<std::size_t>(first + k)]);
         }
     }
@@ -205,7 +204,6 @@ private:
     TopLimit top_;
     bool eof_ = false;
     std::int64_t rows_ = 0;
-    mutable RowNumbers numbers_;
     mutable Cell cell_;
 };
 

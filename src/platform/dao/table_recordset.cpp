@@ -299,7 +299,6 @@ private:
     std::vector<char> inProj_;
     std::vector<int> projAt_;  // by column: its place in proj_, -1: none
     std::vector<Cell> cells_;
-    RowNumbers numbers_;  // the fetch's reading of the projection
     std::uint64_t gen_ = 0;  // cells with this generation belong to the current row
     std::int64_t rowid_ = 0;
     std::uint64_t stamp_ = 0;
@@ -711,10 +710,9 @@ bool TableRecordset::fetch(sqlite3_stmt* st) {
     if (rc == SQLITE_ROW) {
         rowid_ = sqlite3_column_int64(st, 0);
         ++gen_;
-        numbers_.read(st, 1, static_cast<int>(proj_.size()));
         for (std::size_t j = 0; j < proj_.size(); ++j) {
             Cell& c = cells_[static_cast<std::size_t>(proj_[j])];
-            numbers_.loadInto(c, st, static_cast<int>(j));
+            c.load(st, static_cast<int>(j) + 1);
             c.gen = gen_;
         }
         sqlite3_reset(st);

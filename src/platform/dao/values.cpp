@@ -399,11 +399,6 @@ void coerceInto(Cell& dst, const ColumnInfo& c, const Variant& v) {
     }
 }
 
-void WholeBinds::bind(sqlite3_stmt* st) {
-    corvane_bind_int64s(st, static_cast<int>(count_), params_.data(), values_.data());
-    count_ = 0;
-}
-
 // ---- RowWriter ------------------------------------------------------------------
 
 RowWriter::RowWriter(std::shared_ptr<const TableInfo> table, std::vector<int> target)
@@ -458,18 +453,16 @@ void RowWriter::notEditing() { raise(errnum::kUpdateWithoutEdit, "Update or Canc
 void RowWriter::notUpdatable() { raise(errnum::kFieldNotUpdatable, "Field cannot be updated."); }
 
 void RowWriter::bindDirty(sqlite3_stmt* st) {
-    wholes_.reserve(static_cast<std::size_t>(dirtyCount_));
     for (int k = 0; k < dirtyCount_; ++k) {
         const int f = order_[static_cast<std::size_t>(k)];
         const Cell& c = buf_[static_cast<std::size_t>(f)];
         // The values stay in the buffer until the statement has run.
         switch (c.type) {
-            case SQLITE_INTEGER: wholes_.add(f + 1, c.i); break;
+            case SQLITE_INTEGER: sqlite3_bind_int64(st, f + 1, c.i); break;
             case SQLITE_FLOAT: sqlite3_bind_double(st, f + 1, c.d); break;
             default: bindCell(st, f + 1, c, false); break;
         }
     }
-    wholes_.bind(st);
 }
 
 RowWriter::Written& RowWriter::statement(Conn& c, bool insert) {
