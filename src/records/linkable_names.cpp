@@ -29,6 +29,28 @@ constexpr const char* kRetiredSuffix = "<SPAN style='color:black'>&nbsp;(Retired
 // QZUnderlineOver is the sentence's own).
 constexpr const char* kTradeTeamLink = "TeamLink=1 QZMouseOver=1 QZUnderlineOver=1 ";
 
+// A player's club is kept, in his team look-up and in his spans, from the
+// first time it is asked for: a write of the club rows since (a trade, a
+// signing, a release) may have moved him, so they are all asked again.
+struct ClubRowsSeen : corvane::Object {
+    bool known = false;
+    std::uint64_t version = 0;
+};
+
+void forgetClubsIfMoved(corvane::core::CAssocCache& cache) {
+    const auto& database = modGlobals::g().assocDb;
+    if (!database) return;
+    const std::uint64_t version = database->tableVersion("TeamPlayer");
+    auto seen = corvane::core::cachedObject<ClubRowsSeen>(cache, "linkableNamesClubRowsSeen");
+    if (seen->known && seen->version == version) return;
+    if (seen->known) {
+        cache.removeByPrefix("teamAndScoutLookUp_", false);
+        cache.removeByPrefix(kPlayerKeyPrefix, false);
+    }
+    seen->known = true;
+    seen->version = version;
+}
+
 // The team of the player's row in TeamPlayer (by PlayerID); 0 for none.
 std::int32_t teamOfPlayer(std::int32_t playerID) {
     dao::Recordset& tp = db::persistent(corvane::core::kRsTeamPlayerByPlayer);
@@ -54,6 +76,7 @@ namespace modHTML {
 
 void lookUpTeamAndScout(std::int32_t playerID, std::int32_t& teamID, std::int32_t& scoutID) {
     auto& cache = text::cache();
+    forgetClubsIfMoved(cache);
     if (teamID == 0) {
         const std::string key = std::string(kTeamLookUpKeyPrefix) + num(playerID) + "_0";
         if (cache.exists(key)) {
@@ -115,6 +138,7 @@ std::string buildLinkablePlayerName(std::int32_t playerID, const std::string& st
                                     bool showNickname, bool showTeam, std::int32_t year, bool lastNameOnly,
                                     const std::string& title) {
     auto& cache = text::cache();
+    forgetClubsIfMoved(cache);
     const bool plain = title.empty() && style.empty();
     // Every team load asks for every player's: one string built, one look-up.
     std::string key;
@@ -159,7 +183,11 @@ std::string buildLinkablePlayerName(std::int32_t playerID, const std::string& st
     return span;
 }
 
-std::uint64_t plainPlayerNamesVersion() { return text::cache().removalsUnder(kPlayerKeyPrefix); }
+std::uint64_t plainPlayerNamesVersion() {
+    auto& cache = text::cache();
+    forgetClubsIfMoved(cache);
+    return cache.removalsUnder(kPlayerKeyPrefix);
+}
 
 std::string buildLinkableTeamName(std::int32_t teamID, const std::string& style) {
     auto& cache = text::cache();
