@@ -1,8 +1,15 @@
 #include "records/linkable_names.h"
 
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
 #include "core/globals.h"
+#include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "records/db_access.h"
 #include "records/formatting.h"
@@ -29,10 +36,69 @@ constexpr const char* kRetiredSuffix = "<SPAN style='color:black'>&nbsp;(Retired
 // QZUnderlineOver is the sentence's own).
 constexpr const char* kTradeTeamLink = "TeamLink=1 QZMouseOver=1 QZUnderlineOver=1 ";
 
+// A player's club is kept, in his team look-up and in his spans, from the
+// first time it is asked for: a write of his club row since (a trade, a
+// signing, a release) may have moved him, so his are asked again; a change
+// the watch cannot list has them all asked again.
+struct ClubRowsSeen : corvane::Object {
+    const void* db = nullptr;
+    std::shared_ptr<dao::RowWatch> watch;
+    // The player of the club row each kept team look-up came from, by rowid:
+    // a row deleted (a release) no longer tells whose it was.
+    std::unordered_map<std::int64_t, std::int32_t> players;
+};
+
+void forgetPlayer(corvane::core::CAssocCache& cache, std::int32_t playerID) {
+    const std::string id = num(playerID) + "_";
+    cache.removeByPrefix(kPlayerKeyPrefix + id, false);
+    cache.removeByPrefix(kTeamLookUpKeyPrefix + id, false);
+    cache.removeByPrefix(kScoutLookUpKeyPrefix + id, false);
+}
+
+std::shared_ptr<ClubRowsSeen> forgetClubsIfMoved(corvane::core::CAssocCache& cache) {
+    auto seen = corvane::core::cachedObject<ClubRowsSeen>(cache, "linkableNamesClubRowsSeen");
+    const auto& database = modGlobals::g().assocDb;
+    if (!database) return seen;
+    dao::RowWatch::Changes changed;
+    if (seen->db != database.get() || !seen->watch) {
+        changed.all = seen->db != nullptr;
+        seen->db = database.get();
+        seen->watch = database->watchRows("TeamPlayer", {"TeamID", "PlayerID"});
+    } else {
+        changed = seen->watch->take();
+    }
+    if (changed.all) {
+        cache.removeByPrefix("teamAndScoutLookUp_", false);
+        cache.removeByPrefix(kPlayerKeyPrefix, false);
+        seen->players.clear();
+        return seen;
+    }
+    if (changed.rows.empty()) return seen;
+    std::vector<std::int32_t> moved;
+    for (const std::int64_t row : changed.rows) {
+        if (auto it = seen->players.find(row); it != seen->players.end()) {
+            moved.push_back(it->second);
+            seen->players.erase(it);
+        }
+    }
+    {
+        db::ScopedClose rs(db::open("SELECT TeamPlayer.PlayerID FROM json_each(?) AS j CROSS JOIN TeamPlayer ON "
+                                    "TeamPlayer.rowid = j.value",
+                                    dao::dbOpenForwardOnly, dao::dbReadOnly,
+                                    {Variant(corvane::jsonNumberList(changed.rows))}));
+        for (; !rs->IsEOF(); rs->MoveNext()) moved.push_back(rs->getValue(0).toLong());
+    }
+    for (const std::int32_t player : moved) forgetPlayer(cache, player);
+    return seen;
+}
+
 // The team of the player's row in TeamPlayer (by PlayerID); 0 for none.
-std::int32_t teamOfPlayer(std::int32_t playerID) {
+// row: that row's rowid, when there is one.
+std::int32_t teamOfPlayer(std::int32_t playerID, std::optional<std::int64_t>& row) {
     dao::Recordset& tp = db::persistent(corvane::core::kRsTeamPlayerByPlayer);
-    return db::seekEqual(tp, playerID) ? tp.get("TeamID").toLong() : 0;
+    if (!db::seekEqual(tp, playerID)) return 0;
+    row = tp.bookmark();
+    return tp.get("TeamID").toLong();
 }
 
 std::int32_t teamInYear(std::int32_t playerID, std::int32_t year) {
@@ -54,14 +120,19 @@ namespace modHTML {
 
 void lookUpTeamAndScout(std::int32_t playerID, std::int32_t& teamID, std::int32_t& scoutID) {
     auto& cache = text::cache();
+    const auto seen = forgetClubsIfMoved(cache);
     if (teamID == 0) {
         const std::string key = std::string(kTeamLookUpKeyPrefix) + num(playerID) + "_0";
         if (cache.exists(key)) {
             teamID = cache.getValue(key).toLong();
         } else {
-            teamID = teamOfPlayer(playerID);
+            std::optional<std::int64_t> row;
+            teamID = teamOfPlayer(playerID, row);
             // A free agent is looked up again next time.
-            if (teamID != 0) cache.addValue(key, teamID);
+            if (teamID != 0) {
+                cache.addValue(key, teamID);
+                seen->players[*row] = playerID;
+            }
         }
     }
     if (scoutID == 0) {
@@ -115,6 +186,7 @@ std::string buildLinkablePlayerName(std::int32_t playerID, const std::string& st
                                     bool showNickname, bool showTeam, std::int32_t year, bool lastNameOnly,
                                     const std::string& title) {
     auto& cache = text::cache();
+    const auto seen = forgetClubsIfMoved(cache);
     const bool plain = title.empty() && style.empty();
     // Every team load asks for every player's: one string built, one look-up.
     std::string key;
@@ -135,7 +207,9 @@ std::string buildLinkablePlayerName(std::int32_t playerID, const std::string& st
 
     const std::int32_t currentYear = corvane::records::world::currentYear();
     if (showTeam && year == 0) year = currentYear;
-    const std::int32_t teamID = year != 0 && year != currentYear ? teamInYear(playerID, year) : teamOfPlayer(playerID);
+    std::optional<std::int64_t> row;
+    const std::int32_t teamID =
+        year != 0 && year != currentYear ? teamInYear(playerID, year) : teamOfPlayer(playerID, row);
 
     std::string suffix;
     if (showTeam) {
@@ -155,11 +229,18 @@ std::string buildLinkablePlayerName(std::int32_t playerID, const std::string& st
             showNickname && !nickName.empty() ? " \"" + modHTML::escapeHtml(nickName) + "\"" : std::string();
         span = tag + modHTML::escapeHtml(first) + nick + " " + modHTML::escapeHtml(lastName) + "</SPAN>" + suffix;
     }
-    if (plain && !cache.exists(key)) cache.addValue(key, span);
+    if (plain && !cache.exists(key)) {
+        cache.addValue(key, span);
+        if (row) seen->players[*row] = playerID;
+    }
     return span;
 }
 
-std::uint64_t plainPlayerNamesVersion() { return text::cache().removalsUnder(kPlayerKeyPrefix); }
+std::uint64_t plainPlayerNamesVersion() {
+    auto& cache = text::cache();
+    forgetClubsIfMoved(cache);
+    return cache.removalsUnder(kPlayerKeyPrefix);
+}
 
 std::string buildLinkableTeamName(std::int32_t teamID, const std::string& style) {
     auto& cache = text::cache();

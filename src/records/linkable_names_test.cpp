@@ -156,6 +156,22 @@ TEST_F(LinkableNamesTest, LinkAttributesLookUpTeamAndScout) {
     EXPECT_FALSE(cache().exists("teamAndScoutLookUp_Scout_8_0"));
 }
 
+// A player's club is kept with his spans until a club row is written: then
+// a player who moved links his new club (a trade, a signing), a released
+// one none.
+TEST_F(LinkableNamesTest, APlayerWhoMovedClubsLinksHisNewClub) {
+    const auto plain = [] { return buildLinkablePlayerName(7, "", false, false, false, 0, false); };
+    EXPECT_EQ(plain(), tag(7, 2, 3) + "Gus Bench</SPAN>");
+    exec("UPDATE Player SET LastName = 'Renamed' WHERE PlayerID = 7");
+    EXPECT_EQ(plain(), tag(7, 2, 3) + "Gus Bench</SPAN>") << "other writes leave the kept span";
+    exec("UPDATE TeamPlayer SET TeamID = 3 WHERE PlayerID = 7");
+    EXPECT_EQ(plain(), tag(7, 3, 3) + "Gus Renamed</SPAN>");
+    EXPECT_EQ(modDice::playerLinkAttributes(7, 0, 0),
+              " QZMouseOver=1 QZUnderLineOver=1 PlayerLink=1 PlayerID=7 TeamID=3 ScoutID=3");
+    exec("DELETE FROM TeamPlayer WHERE PlayerID = 7");
+    EXPECT_EQ(plain(), tag(7, 0, 3) + "Gus Renamed</SPAN>");
+}
+
 TEST_F(LinkableNamesTest, LinkTagsAsWritten) {
     const std::string ids = " QZMouseOver=1 QZUnderLineOver=1 PlayerLink=1 PlayerID=7 TeamID=2 ScoutID=";
     // The attributes alone look up only when both ids are 0; the tag also when one is.

@@ -524,6 +524,8 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
     auto& random = corvane::core::randomSource();
 
     KeptPlayers& kept = keptPlayers(cache);
+    // Once a load: the names asked for in it leave none of the cache's.
+    const std::uint64_t namesVersion = modGlobals::plainPlayerNamesVersion();
     KeptCondition& condition = keptCondition(cache);
     KeptRosters& rosters = keptRosters(cache);
     HintedPlayers& hinted = hintedPlayers(cache);
@@ -619,8 +621,7 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
                 keptRow->armClasses = armClassTable_;
                 keptRow->named = false;
             }
-            if (const std::uint64_t namesVersion = modGlobals::plainPlayerNamesVersion();
-                !keptRow->named || keptRow->namesVersion != namesVersion) {
+            if (!keptRow->named || keptRow->namesVersion != namesVersion) {
                 std::string name = linkableName(playerID);
                 // An empty one was not kept by the cache: it is asked for again.
                 keptRow->named = !name.empty();
