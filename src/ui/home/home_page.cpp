@@ -869,7 +869,8 @@ void registerHomePages(CPageHost& host) {
         window->setHomePageStateListener([](std::int32_t state) {
             auto* pages = mainPages();
             if (!pages) return;
-            if (auto home = std::dynamic_pointer_cast<CMainMenuHTMLHandler>(pages->currentHandler())) home->StateChange(state);
+            if (auto home = std::dynamic_pointer_cast<CMainMenuHTMLHandler>(pages->currentHandler()))
+                home->stateChangedWhileShown(state);
         });
     }
 }

@@ -212,6 +212,33 @@ TEST_F(HomeTest, TheOnlineOwnerIsOfferedHisFreeAgentGoals) {
     online = kept;
 }
 
+// A download that moves the owner's copy on a state while the page shows:
+// the panel holds the new state's text only, not the old one's as well.
+TEST_F(HomeTest, AStateChangeWhileThePageShowsReplacesThePanel) {
+    setWorld("MultiPlayer = True, SandBox = False, FTPAddress = '127.0.0.1:21'");
+    auto& online = homeOnlineServices();
+    const HomeOnlineServices kept = online;
+    online.associationFileInSync = [] { return true; };
+    online.countFilesByExtension = [](const std::string&) { return 0; };
+    online.showFreeAgentGoals = [] {};
+    availableHomeActions().insert("FA_PROFILE");
+    modGlobals::g().humanTeamID = 1;
+    CMainMenuHTMLHandler page;
+    auto doc = loadHome(page);
+    doc->getElementById("StatusDiv")->setInnerHTML("");
+    page.StateChange(5);
+    ASSERT_NE(doc->getElementById("FA_PROFILE"), nullptr);
+    page.stateChangedWhileShown(7);
+    const std::string panel = doc->getElementById("StatusDiv")->innerText();
+    EXPECT_EQ(doc->getElementById("FA_PROFILE"), nullptr) << panel;
+    EXPECT_NE(panel.find("Please finalize your roster and lineups."), std::string::npos) << panel;
+    EXPECT_EQ(panel.find("free agent draft strategy"), std::string::npos) << panel;
+    page.unload();
+    uiSession().showMain(nullptr);
+    availableHomeActions().erase("FA_PROFILE");
+    online = kept;
+}
+
 TEST_F(HomeTest, UnbuiltActionsAreLeftOutAndTheSeasonOverStoresItsState) {
     availableHomeActions().clear();
     game(1, 1, 2, 5, 3);
