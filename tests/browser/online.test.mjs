@@ -51,7 +51,13 @@ before(async () => {
   session = await startWithHome(async (home) => {
     kva = await homeFixture(home, 'Online.kva', []);
     sql(kva, "UPDATE World SET MultiPlayer = -1, Password = NULL, FTPAddress = NULL, FTPFolder = NULL; " +
-      'UPDATE Team SET HumanOwned = 0, Password = NULL; UPDATE Team SET HumanOwned = -1 WHERE TeamID = 1;');
+      'UPDATE Team SET HumanOwned = 0, Password = NULL; UPDATE Team SET HumanOwned = -1 WHERE TeamID = 1; ' +
+      // The owner's club one over the roster size in the minors, so that a
+      // release leaves it whole.
+      'CREATE TEMP TABLE Spare AS SELECT PlayerID FROM Player WHERE Retired = 0 AND PlayerID NOT IN ' +
+      '(SELECT PlayerID FROM TeamPlayer) ORDER BY PlayerID LIMIT 1; ' +
+      'INSERT INTO TeamPlayer (PlayerID, TeamID) SELECT PlayerID, 1 FROM Spare; ' +
+      'UPDATE Player SET PlayLevel = 1 WHERE PlayerID IN (SELECT PlayerID FROM Spare);');
   });
 });
 
@@ -78,6 +84,12 @@ async function publishedCopyIn(ownerFile) {
   }, 60000);
   return open;
 }
+
+// The club's lineup against left-handers in the majors, in batting order.
+const vsLeft = 'SELECT LineupPlayer.PlayerID, BattingPos, FieldingPos FROM LineupPlayer INNER JOIN LineUp ON ' +
+  'LineUp.LineUpID = LineupPlayer.LineupID WHERE TeamID = 1 AND Type = 1 AND PlayLevel = 2 ORDER BY BattingPos';
+const level = (file, player) => sqlValue(file, `SELECT PlayLevel FROM Player WHERE PlayerID = ${player}`);
+const onClub = (file, player) => sqlValue(file, `SELECT COUNT(*) FROM TeamPlayer WHERE TeamID = 1 AND PlayerID = ${player}`);
 
 const windowWith = (page, id) => page.locator('.cv-window', {has: page.locator(id)});
 
@@ -243,8 +255,59 @@ test('online: an owner and the commissioner exchange the association through the
       await hints.locator('#chkRosterLock').check();
       await hints.locator('#Command1_0').click();
       await hints.waitFor({state: 'detached'});
-      const hinted = sql(ownerFile, `SELECT HintType, HintValueNumeric FROM AIHints WHERE PlayerID = ${batter}`);
+      let hinted = sql(ownerFile, `SELECT HintType, HintValueNumeric FROM AIHints WHERE PlayerID = ${batter}`);
       assert.ok(hinted.length > 0, 'the hint is in the owner\'s copy');
+
+      const released = sqlValue(ownerFile, 'SELECT PlayerID FROM PitchingStaffRoles WHERE TeamID = 1 AND ' +
+        'PlayLevel = 2 AND Role = 2 ORDER BY Depth DESC LIMIT 1');
+      // The reliever who was last in the bullpen, released from his player window.
+      await op.locator('#TeamInfo').click();
+      await op.locator('#SectionInfo').waitFor({state: 'visible'});
+      await op.locator(`#TeamRoster [PlayerLink][PlayerID="${released}"]`).first().click();
+      const card = op.locator('.cv-window', {has: op.locator('#PlayerName1')}).last();
+      await card.locator('#releasePlayer').waitFor({state: 'visible'});
+      await card.locator('#releasePlayer').click();
+      await op.locator('.cv-window #Message').filter({hasText: /Are you sure you want to release /}).waitFor();
+      await shot(op, 'owner-release-question');
+      await answerMessage(op, /Are you sure you want to release /);
+      await card.waitFor({state: 'detached'});
+      await op.locator(`#TeamRoster [PlayerLink][PlayerID="${released}"]`).waitFor({state: 'detached'});
+      await shot(op, 'owner-released');
+      assert.equal(onClub(ownerFile, released), '0', 'released in the owner\'s copy');
+
+      // His lineup against left-handers: the second and fifth batters swap
+      // places, from the team page's "Edit Lineups".
+      await op.locator('#ModBatLin').click();
+      await op.locator('#ModAll').waitFor({state: 'visible'});
+      await op.locator('#VsL1[PlayerID]:not([PlayerID="-1"])').waitFor();
+      const slot = async (id) => op.locator('#' + id).getAttribute('PlayerID');
+      const [second, fifth] = [await slot('VsL2'), await slot('VsL5')];
+      await op.click('#VsL2');
+      await op.locator('#def_2').waitFor({state: 'visible'});
+      await op.click('#VsL5');
+      await op.locator(`#VsL2[PlayerID="${fifth}"]`).waitFor();
+      await op.locator(`#VsL5[PlayerID="${second}"]`).waitFor();
+      await shot(op, 'owner-lineup-changed');
+      // A pitcher called up from the minors, to take the released man's place.
+      await op.click('#ShowMinors2');
+      const minors = windowWith(op, '#cmdMajors');
+      await minors.waitFor();
+      const calledUp = minors.locator('#grdPitchers0Box tr[PlayerID]').first();
+      const promoted = await calledUp.getAttribute('PlayerID');
+      await calledUp.locator('td').nth(1).click();
+      await minors.locator('#cmdMajors:not([disabled])').click();
+      await answerMessage(op, /Are you sure you want to promote .* to the major league roster\?/);
+      await minors.locator(`tr[PlayerID="${promoted}"]`).waitFor({state: 'detached'});
+      await op.keyboard.press('Escape');
+      await minors.waitFor({state: 'detached'});
+      await op.click('#mod_Close');
+      await op.locator('#ModAll').waitFor({state: 'hidden'});
+      const lineup = sql(ownerFile, vsLeft);
+      assert.deepEqual([lineup[1][0], lineup[4][0]], [fifth, second], 'the swap is in the owner\'s copy');
+      assert.equal(level(ownerFile, promoted), '2', 'called up in the owner\'s copy');
+      // Saving a lineup drops the hints it overrules: what he sends is his copy's.
+      hinted = sql(ownerFile, `SELECT HintType, HintValueNumeric FROM AIHints WHERE PlayerID = ${batter}`);
+      assert.ok(hinted.length > 0);
 
       // He sends his moves.
       await op.keyboard.press('Control+H');
@@ -259,8 +322,12 @@ test('online: an owner and the commissioner exchange the association through the
       await cp.keyboard.press('Control+H');
       await cp.locator('#LOGIN').click();
       await logIn(cp, shot, 'commissioner-login', '[ Commissioner Login ]', 'Pw1');
+      assert.match(await answerMessage(cp, /requests? processed/, '#OKSelect'), /^1 request processed\.\s+\(1 approved\.\)/);
       await cp.locator('#CurAssn1').filter({hasText: 'Commissioner'}).waitFor();
       assert.deepEqual(sql(kva, `SELECT HintType, HintValueNumeric FROM AIHints WHERE PlayerID = ${batter}`), hinted);
+      assert.deepEqual(sql(kva, vsLeft), lineup);
+      assert.equal(onClub(kva, released), '0', 'the commissioner carried out the release');
+      assert.equal(level(kva, promoted), '2');
       assert.ok(!(await fs.readdir(folder)).includes('1_moves.kvm'), 'the imported file left the server');
 
       // A week, then the upload.
@@ -292,6 +359,12 @@ test('online: an owner and the commissioner exchange the association through the
       assert.equal(open, openAfter);
       assert.deepEqual(sql(ownerFile, `SELECT HintType, HintValueNumeric FROM AIHints WHERE PlayerID = ${batter}`),
         hinted);
+      assert.deepEqual(sql(ownerFile, vsLeft), sql(kva, vsLeft));
+      assert.deepEqual(sql(ownerFile, vsLeft).map((r) => r[0]), lineup.map((r) => r[0]));
+      assert.equal(onClub(ownerFile, released), '0');
+      assert.equal(level(ownerFile, promoted), '2');
+      assert.equal(sqlValue(ownerFile, `SELECT COUNT(*) FROM Transactions WHERE PlayerID = ${released} AND ` +
+        'TransactionType = 3 AND SourceTeamID = 1'), '1', 'one release on the record');
       await shot(op, 'owner-after-the-week');
       assert.deepEqual(ownerProblems, []);
     } finally {

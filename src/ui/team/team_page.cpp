@@ -194,14 +194,17 @@ void CTeamHTMLHandler::openTrades() {
         return;
     }
     const std::int32_t partner = teamID_ == modGlobals::getHumanTeamID() ? 0 : teamID_;
-    if (open(partner, 0) && moDoc_) {
-        fillHeader();
-        fillInfo();
-        fillLineups();
-        fillStaff();
-        gridsReady_ = false;
-        if (section_ == kSectionStats) fillStatsGrids();
-    }
+    if (open(partner, 0) && moDoc_) refillSections();
+}
+
+// After a roster move: every section shows the club as it stands now.
+void CTeamHTMLHandler::refillSections() {
+    fillHeader();
+    fillInfo();
+    fillLineups();
+    fillStaff();
+    gridsReady_ = false;
+    if (section_ == kSectionStats) fillStatsGrids();
 }
 
 void CTeamHTMLHandler::QueryUnload(bool& bCancel) {
@@ -257,10 +260,10 @@ void CTeamHTMLHandler::onClick(const dom::NodePtr& src) {
             }
             const std::int32_t answer =
                 modGlobals::handlePlayerLinkClick(nullptr, false, false, node->attributeLong("PlayerID"));
-            if (answer == modGlobals::kLinkShownChanged) {
+            if (answer == modGlobals::kLinkShownChanged && moDoc_) {
                 if (modGlobals::isLineupEditorOpen() && rosterEditor()) rosterEditor()->refreshPage();
-                gridsReady_ = false;
-                if (section_ == kSectionStats) fillStatsGrids();
+                // A released or moved player leaves the roster table too.
+                refillSections();
             }
             return;
         }

@@ -76,6 +76,7 @@ private:
     void onClick(const dom::NodePtr& src);
     bool runOwnCommand(const std::string& id);
     bool mayManage() const;
+    void refillSections();
     void fillHeader();
     void fillInfo();
     void fillLineups();
