@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstdint>
@@ -23,6 +24,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -204,8 +206,31 @@ bool shown(const NodePtr& node) {
 // no click for long, fails the test and is closed with Escape.
 class WindowHand {
 public:
-    explicit WindowHand(std::string file) : file_(std::move(file)), timer_([this] { tick(); }) { timer_.setInterval(5); }
-    ~WindowHand() { timer_.setInterval(0); }
+    // Its looks are posted by a thread of its own, not chained by a timer:
+    // a window opened by a message of the loop's current pass runs its own
+    // loop while the rest of that pass (a timer's next tick among it) waits.
+    explicit WindowHand(std::string file) : file_(std::move(file)) {
+        driver_ = std::thread([this] {
+            while (!stop_) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                const auto now = Clock::now().time_since_epoch().count();
+                // One look waits at a time, unless it is stuck behind such a window.
+                if (pending_.exchange(true) && now - postedAt_ < std::chrono::nanoseconds(std::chrono::seconds(1)).count())
+                    continue;
+                postedAt_ = now;
+                core::appLoop().post([this, alive = std::weak_ptr<bool>(alive_)] {
+                    if (!alive.lock()) return;
+                    pending_ = false;
+                    ui::uiSession().runStep([this] { tick(); });
+                });
+            }
+        });
+    }
+    ~WindowHand() {
+        stop_ = true;
+        driver_.join();
+        alive_.reset();
+    }
 
     int weeks() const { return weeks_; }
     int picks() const { return picks_; }
@@ -440,7 +465,10 @@ private:
     Clock::time_point since_{}, acted_{};
     bool offered_ = false;
     int picks_ = 0, weeks_ = 0, repeated_ = 0, ratingsChanges_ = 0;
-    ui::CTimer timer_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::atomic<bool> stop_{false}, pending_{false};
+    std::atomic<Clock::rep> postedAt_{0};
+    std::thread driver_;
 };
 
 // ------------------------------------------------------------ the run --

@@ -713,6 +713,9 @@ void CMainMenuHTMLHandler::StateChange(std::int32_t lState) {
         return;
     case 4: {
         if (multi) {
+            // Some of a multiplayer panel's lines only add to it: the page
+            // may still show an earlier state's.
+            setPanel("");
             if (commissioner() && (!online() || inSync())) setPanel(k4A);
         } else {
             setPanel(k4A);
@@ -762,6 +765,7 @@ void CMainMenuHTMLHandler::StateChange(std::int32_t lState) {
         return;
     case 7:
         if (multi) {
+            setPanel("");
             if (!commissioner()) {
                 appendPanel(std::string(k7A) + k7B);
             } else if (online() && !inSync()) {
@@ -869,8 +873,7 @@ void registerHomePages(CPageHost& host) {
         window->setHomePageStateListener([](std::int32_t state) {
             auto* pages = mainPages();
             if (!pages) return;
-            if (auto home = std::dynamic_pointer_cast<CMainMenuHTMLHandler>(pages->currentHandler()))
-                home->stateChangedWhileShown(state);
+            if (auto home = std::dynamic_pointer_cast<CMainMenuHTMLHandler>(pages->currentHandler())) home->StateChange(state);
         });
     }
 }

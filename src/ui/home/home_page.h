@@ -60,12 +60,6 @@ public:
 
     // The status panel for the state.
     void StateChange(std::int32_t lState);
-    // A state change while the page shows: the panel starts over, as on a
-    // fresh load, since some states only add to it.
-    void stateChangedWhileShown(std::int32_t state) {
-        setPanel("");
-        StateChange(state);
-    }
     void doQuit() {}
     void stopTickers();
     void statusMessage(const std::string& text);

@@ -228,7 +228,7 @@ TEST_F(HomeTest, AStateChangeWhileThePageShowsReplacesThePanel) {
     doc->getElementById("StatusDiv")->setInnerHTML("");
     page.StateChange(5);
     ASSERT_NE(doc->getElementById("FA_PROFILE"), nullptr);
-    page.stateChangedWhileShown(7);
+    page.StateChange(7);
     const std::string panel = doc->getElementById("StatusDiv")->innerText();
     EXPECT_EQ(doc->getElementById("FA_PROFILE"), nullptr) << panel;
     EXPECT_NE(panel.find("Please finalize your roster and lineups."), std::string::npos) << panel;
