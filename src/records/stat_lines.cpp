@@ -39,7 +39,10 @@ std::int32_t worldLong(int index) { return worldInfo().WorldInfoData(index).toLo
 }  // namespace
 
 std::string getPitcherDecisionText(std::int32_t pitcherID, std::string& era, const std::string& decisionCode) {
-    dao::Recordset& p = seekPlayer(pitcherID);
+    return pitcherDecisionText(seekPlayer(pitcherID), era, decisionCode);
+}
+
+std::string pitcherDecisionText(const dao::Recordset& p, std::string& era, const std::string& decisionCode) {
     std::string out;
     if (decisionCode == "S") out = whole(p.get("Saves")) + ")";
     else if (decisionCode == "H") out = whole(p.get("Holds")) + ")";

@@ -21,6 +21,7 @@
 #include "records/stat_lines.h"
 #include "sim/engine/engine.h"
 #include "sim/results/pitching_lines.h"
+#include "sim/results/player_row_edits.h"
 #include "sim/teamstate/team_game_state.h"
 
 namespace corvane::sim {
@@ -231,6 +232,15 @@ PitchingRowFields pitchingRowFields(const dao::Recordset& rs) {
     return fields;
 }
 
+// His record's figures, read where the game's writers left his row.
+std::string decisionFigures(std::int32_t pitcherID, std::string& era, const std::string& decision) {
+    dao::Recordset* rows = writtenPlayerRows();
+    if (!rows) return modGlobals::getPitcherDecisionText(pitcherID, era, decision);
+    rows->Seek("=", corvane::Variant(pitcherID));
+    if (rows->NoMatch()) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");
+    return modGlobals::pitcherDecisionText(*rows, era, decision);
+}
+
 void writePitchingRow(dao::Recordset& rs, const PitchingRowFields& f, std::int32_t boxID, const CTeamGameState& team,
                       const CPlayerState& p) {
     const std::int32_t id = p.playerID();
@@ -265,7 +275,7 @@ void writePitchingRow(dao::Recordset& rs, const PitchingRowFields& f, std::int32
             break;
     }
     std::string era;
-    const std::string figures = modGlobals::getPitcherDecisionText(id, era, decision);
+    const std::string figures = decisionFigures(id, era, decision);
     if (!decision.empty()) {
         rs.setValue(f[pcDecision], decision);
         rs.setValue(f[pcStats], "(" + decision + ", " + figures);

@@ -2,6 +2,7 @@
 #include "sim/results/player_row_edits.h"
 
 #include <string>
+#include <utility>
 
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
@@ -39,6 +40,16 @@ void PlayerRowEdits::Values::put(int ordinal, const corvane::Variant& v) {
     }
     i = static_cast<std::int16_t>(set.size());
     set.emplace_back(ordinal, v);
+}
+
+void PlayerRowEdits::Values::put(int ordinal, corvane::Variant&& v) {
+    std::int16_t& i = at[static_cast<std::size_t>(ordinal)];
+    if (i >= 0) {
+        set[static_cast<std::size_t>(i)].second = std::move(v);
+        return;
+    }
+    i = static_cast<std::int16_t>(set.size());
+    set.emplace_back(ordinal, std::move(v));
 }
 
 void PlayerRowEdits::Values::clear() {
@@ -208,14 +219,21 @@ void PlayerRowEdits::Update() {
             r = &rows_[found_];
             r->id = current_;
         }
-        for (const auto& [o, v] : edit_.set) {
-            r->values.put(o, v);
-            if (!everSetMark_[static_cast<std::size_t>(o)]) {
-                everSetMark_[static_cast<std::size_t>(o)] = 1;
-                everSet_.push_back(o);
+        for (const auto& e : edit_.set) {
+            const auto o = static_cast<std::size_t>(e.first);
+            if (!everSetMark_[o]) {
+                everSetMark_[o] = 1;
+                everSet_.push_back(e.first);
             }
         }
         if (edit_.set.size() > 1) ++r->lines;
+        // The row's first edit becomes its values as they stand (the order
+        // first set is the same); a later one is laid over them.
+        if (r->values.set.empty()) {
+            std::swap(r->values, edit_);
+        } else {
+            for (auto& [o, v] : edit_.set) r->values.put(o, std::move(v));
+        }
     }
     edit_.clear();
     lastModified_ = current_;
@@ -259,6 +277,15 @@ void abandonPlayerRowEdits() {
     auto edits = active().lock();
     active().reset();
     if (edits) edits->discard();
+}
+
+dao::Recordset* writtenPlayerRows() {
+    if (active().lock()) return nullptr;
+    auto& cache = modGlobals::g().assocCache;
+    if (!cache) return nullptr;
+    const auto edits = cache->getObjectAs<PlayerRowEdits>(kEditsKey);
+    if (!edits || !edits->isOpen()) return nullptr;
+    return &edits->lendBase();
 }
 
 }  // namespace corvane::sim

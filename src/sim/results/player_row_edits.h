@@ -45,6 +45,12 @@ public:
     // Forgets what is not written (after an error the transaction is rolled
     // back anyway).
     void discard();
+    // The base cursor, for a reader once the edits are written: where it is
+    // afterwards is not known, and nothing is held.
+    dao::Recordset& lendBase() {
+        discard();
+        return *base_;
+    }
 
     int type() const override { return base_->type(); }
     bool isOpen() const override { return base_->isOpen(); }
@@ -88,6 +94,7 @@ private:
         std::vector<std::int16_t> at;  // by ordinal: the index in `set`, -1: not set
         bool has(int ordinal) const { return at[static_cast<std::size_t>(ordinal)] >= 0; }
         void put(int ordinal, const corvane::Variant& v);
+        void put(int ordinal, corvane::Variant&& v);
         void clear();
     };
     struct Row {
@@ -139,5 +146,9 @@ void beginPlayerRowEdits();
 void endPlayerRowEdits();
 // Drops the edits without writing them (an error is on its way out).
 void abandonPlayerRowEdits();
+// The Player cursor the edits wrote through, for reads of the rows once
+// they are written: it holds them as written. Null while edits are open or
+// before any; the next edits start from wherever the reader left it.
+dao::Recordset* writtenPlayerRows();
 
 }  // namespace corvane::sim

@@ -241,5 +241,44 @@ TEST_F(PlayerRowEditsTest, EditsAreWrittenBeforeAReadOfAColumnTheRowHolds) {
     EXPECT_EQ(stored(id[2], "B_HR").toLong(), hr0.toLong() + 9);
 }
 
+// The cursor the edits wrote through is lent to readers only once they are
+// written, and reads what was stored after them by other cursors too (the
+// box score reads a pitcher's wins there after the decisions are credited).
+TEST_F(PlayerRowEditsTest, TheWrittenRowsCursorReadsTheRowsAsStoredSince) {
+    const std::int32_t wins = stored(id[0], "Wins").toLong();
+    const std::int32_t pa = stored(id[0], "B_PA").toLong();
+    edit(id[0]);
+    edits->set("B_PA", pa + 4);
+    edits->set("ER", 7);
+    edits->Update();
+    EXPECT_EQ(writtenPlayerRows(), nullptr);
+    endPlayerRowEdits();
+    dao::Recordset* rows = writtenPlayerRows();
+    ASSERT_NE(rows, nullptr);
+    rows->Seek("=", Variant(id[0]));
+    ASSERT_FALSE(rows->NoMatch());
+    EXPECT_EQ(rows->get("B_PA").toLong(), pa + 4);
+
+    asWritten(id[0], "Wins", wins + 1);
+    rows->Seek("=", Variant(id[1]));
+    rows->Seek("=", Variant(id[0]));
+    EXPECT_EQ(rows->get("Wins").toLong(), wins + 1);
+    EXPECT_EQ(rows->get("ER").toLong(), 7);
+
+    // The next game's edits start from wherever the reader left the cursor.
+    beginPlayerRowEdits();
+    edits = activePlayerRowEdits();
+    edit(id[1]);
+    edits->set("B_PA", 1);
+    edits->Update();
+    edit(id[0]);
+    edits->set("B_PA", pa + 5);
+    edits->Update();
+    endPlayerRowEdits();
+    EXPECT_EQ(stored(id[0], "B_PA").toLong(), pa + 5);
+    EXPECT_EQ(stored(id[0], "Wins").toLong(), wins + 1);
+    EXPECT_EQ(stored(id[1], "B_PA").toLong(), 1);
+}
+
 }  // namespace
 }  // namespace corvane::sim
