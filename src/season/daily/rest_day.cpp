@@ -230,41 +230,21 @@ std::vector<std::int32_t> dailyPlayersWhere(Test test) {
     return ids;
 }
 
-// A staff row's player (when a number) and role (a row without one reads 0),
-// kept by rowid and read again only where a write touched them: a day's
-// lineup changes rewrite a few clubs' staffs, not the league's.
-struct StaffRoleRow {
-    bool numeric = false;
-    std::int64_t player = 0;
-    std::int32_t role = 0;
-};
-
-// Each player's first staff role by rowid, made again when the rows change.
-struct FirstStaffRoles : corvane::Object {
-    std::uint64_t builtFrom = 0;
-    std::unordered_map<std::int64_t, std::int32_t> roles;
-};
-
+// Each player's first staff role by rowid (a staff row without a role reads
+// 0), kept while the staff table is unwritten.
 const std::unordered_map<std::int64_t, std::int32_t>& firstStaffRoles() {
-    const auto& rows = core::keptTableRowsCopy<StaffRoleRow>(
-        "season_staff_role_rows", "PitchingStaffRoles", {"PlayerID", "Role"},
-        "SELECT rowid, PlayerID, IFNULL(Role, 0) FROM PitchingStaffRoles", "", [](const dao::Recordset& rs) {
-            const Variant player = rs.getValue(1);
-            StaffRoleRow row;
-            row.numeric = player.isNumeric();
-            if (row.numeric) row.player = player.toInt64();
-            row.role = wholeOrZero(rs.getValue(2));
-            return row;
-        });
-    auto first = core::cachedObject<FirstStaffRoles>(modGlobals::assocCache(), "season_first_staff_roles");
-    if (first->builtFrom != rows.version) {
-        first->roles.clear();
-        // In rowid order: a player's first row keeps his place.
-        for (const auto& [rowid, r] : rows.rows)
-            if (r.numeric) first->roles.emplace(r.player, r.role);
-        first->builtFrom = rows.version;
+    dao::Database& db = assocDb();
+    auto& kept = corvane::core::keptRows<std::optional<std::unordered_map<std::int64_t, std::int32_t>>>(
+        modGlobals::assocCache(), "season_first_staff_roles", &db, db.tableVersion("PitchingStaffRoles"));
+    if (kept) return *kept;
+    kept.emplace();
+    Rs rs(query("SELECT PlayerID, IFNULL(Role, 0) FROM PitchingStaffRoles ORDER BY rowid"));
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const Variant player = rs->getValue(0);
+        if (!player.isNumeric()) continue;
+        kept->emplace(player.toInt64(), wholeOrZero(rs->getValue(1)));
     }
-    return first->roles;
+    return *kept;
 }
 
 }  // namespace
