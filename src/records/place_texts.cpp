@@ -1,6 +1,13 @@
 #include "records/place_texts.h"
 
+#include <array>
+#include <map>
+#include <vector>
+
+#include "core/assoc_cache.h"
 #include "core/assoc_data.h"
+#include "core/globals.h"
+#include "platform/base/error.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "records/db_access.h"
@@ -23,6 +30,29 @@ std::string ordinalSuffix(std::int32_t n) {
     }
 }
 
+// A division's clubs (TeamID, Wins, Losses) in the order of its standings,
+// kept while no write touches what orders them: the front office asks for
+// a club's place many times a day between the day's games.
+using Standings = std::map<std::int32_t, std::vector<std::array<corvane::Variant, 3>>>;
+
+const std::vector<std::array<corvane::Variant, 3>>& divisionStandings(std::int32_t divisionID) {
+    auto& open = g().assocDb;
+    if (!open) throw corvane::Error(corvane::err::kObjectNotSet, "Object variable or With block variable not set");
+    Standings& kept = corvane::core::keptRows<Standings>(
+        assocCache(), "records_division_standings", *open, "Team",
+        {"TeamID", "DivisionID", "Wins", "Losses", "RunsFrom", "RunsAgainst"}, corvane::core::KeptBy::Whole);
+    const auto at = kept.find(divisionID);
+    if (at != kept.end()) return at->second;
+    std::vector<std::array<corvane::Variant, 3>> rows;
+    db::ScopedClose standings(db::open(
+        "SELECT TeamID, Wins, Losses FROM Team WHERE DivisionID = ? "
+        "ORDER BY iif(Wins > 0, 1.0 * Wins / (Wins + Losses), Wins) DESC, RunsFrom DESC, RunsAgainst ASC",
+        dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, {divisionID}));
+    for (; !standings->IsEOF(); standings->MoveNext())
+        rows.push_back({standings->get("TeamID"), standings->get("Wins"), standings->get("Losses")});
+    return kept.emplace(divisionID, std::move(rows)).first->second;
+}
+
 }  // namespace
 
 void getDivisionStanding(std::int32_t teamID, std::int32_t& place, double& gamesBehind, std::int32_t& winPct1000) {
@@ -34,17 +64,13 @@ void getDivisionStanding(std::int32_t teamID, std::int32_t& place, double& games
                           : 0;
 
     // The current season's standings of the division.
-    db::ScopedClose standings(db::open(
-        "SELECT TeamID, Wins, Losses FROM Team WHERE DivisionID = ? "
-        "ORDER BY iif(Wins > 0, 1.0 * Wins / (Wins + Losses), Wins) DESC, RunsFrom DESC, RunsAgainst ASC",
-        dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, {team.get("DivisionID").toLong()}));
     std::int32_t count = 0;
     std::int32_t leaderDiff = 0;
-    for (; !standings->IsEOF(); standings->MoveNext()) {
+    for (const auto& [id, w, l] : divisionStandings(team.get("DivisionID").toLong())) {
         ++count;
-        const std::int32_t diff = standings->get("Wins").toLong() - standings->get("Losses").toLong();
+        const std::int32_t diff = w.toLong() - l.toLong();
         if (count == 1) leaderDiff = diff;
-        if (standings->get("TeamID").toLong() != teamID) continue;
+        if (id.toLong() != teamID) continue;
         place = count;
         if (count > 1) gamesBehind = leadingNumber(corvane::records::gamesBehindText(leaderDiff, diff));
         return;

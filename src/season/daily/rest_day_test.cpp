@@ -90,6 +90,32 @@ TEST_F(RestDayTest, PitchRecoveryReadsTheWritesSinceThePreviousPass) {
     EXPECT_EQ(avail(1), 30);
 }
 
+// The staff roles are followed by the rows written: a pitcher's first row
+// (by rowid) gives his role, whichever rows went or changed in between.
+TEST_F(RestDayTest, PitchRecoveryFollowsTheStaffRowsWrittenSinceThePreviousPass) {
+    exec("DELETE FROM PitchingStaffRoles");
+    exec("UPDATE Player SET PrimaryPos = 1, PitcherClass = 1, Pitches = 100 WHERE PlayerID = 1");
+    exec("INSERT INTO PitchingStaffRoles (PlayerID, Role) VALUES (1, 4)");
+    exec("INSERT INTO PitchingStaffRoles (PlayerID, Role) VALUES (1, 2)");
+    struct Step {
+        const char* write;
+        std::int32_t expected;
+    } steps[] = {
+        {nullptr, 40},                                                        // the first row's role has no rule
+        {"DELETE FROM PitchingStaffRoles WHERE Role = 4", 70},                // the second row's: a reliever
+        {"UPDATE PitchingStaffRoles SET Role = 3", 70},                       // a closer
+        {"INSERT INTO PitchingStaffRoles (PlayerID, Role) VALUES (1, 1)", 70},  // a later row changes nothing
+        {"DELETE FROM PitchingStaffRoles WHERE Role = 3", 62},                // now the starter's row
+        {"DELETE FROM PitchingStaffRoles", 62},                               // no row: by his class, a starter
+    };
+    for (const auto& s : steps) {
+        if (s.write) exec(s.write);
+        exec("UPDATE Player SET AvailPitches = 40 WHERE PlayerID = 1");
+        corvane::season::CRestDay().recoverPitchers(1);
+        EXPECT_EQ(avail(1), s.expected) << (s.write ? s.write : "none");
+    }
+}
+
 // The kept rows are filtered as the statements filtered them: the order of
 // stored values is the database's own.
 TEST_F(RestDayTest, KeptRowsCompareStoredValuesAsTheDatabaseDoes) {
