@@ -188,6 +188,9 @@ BENCHMARK(BM_Game)->Arg(0)->Arg(1)->ArgName("setup")->MinTime(3.0)->Unit(benchma
 // The same 240 games every run (each of the 60 four times): instruction counts
 // under a simulator compare like with like.
 BENCHMARK(BM_Game)->Arg(0)->Arg(1)->ArgName("setup")->Iterations(240)->Unit(benchmark::kMicrosecond);
+// The set-up once the clubs' kept state is built: in the 240 games above the
+// first load of each club's players weighs most.
+BENCHMARK(BM_Game)->Arg(1)->ArgName("setup")->Iterations(2400)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

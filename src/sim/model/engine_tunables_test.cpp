@@ -33,7 +33,12 @@ TEST(Fixed4, RoundsHalvesToEven) {
     };
     // Raw 15 x 0.5 is 7.5 ten-thousandths: to 8; 25 x 0.5 is 12.5: to 12.
     for (const Product p : {Product{15, 5000, 8}, Product{25, 5000, 12}, Product{-25, 5000, -12},
-                            Product{-15, 5000, -8}, Product{12345, 20000, 24690}, Product{9000, 10500, 9450}}) {
+                            Product{-15, 5000, -8}, Product{12345, 20000, 24690}, Product{9000, 10500, 9450},
+                            // Products past 64 bits round the same way.
+                            Product{2'000'000'000'000'001, 5000, 1'000'000'000'000'000},
+                            Product{2'000'000'000'000'003, 5000, 1'000'000'000'000'002},
+                            Product{-2'000'000'000'000'003, 5000, -1'000'000'000'000'002},
+                            Product{4'000'000'000'000, 5'000'000'000, 2'000'000'000'000'000'000}}) {
         EXPECT_EQ((Fixed4::fromRaw(p.a) * Fixed4::fromRaw(p.b)).raw(), p.raw) << p.a << " x " << p.b;
     }
 }

@@ -126,6 +126,9 @@ public:
     // By the team's injury and rest styles, read from its Team row at every call.
     bool restInjuredPlayer(std::int32_t injurySeverity) const;
     bool restTiredPlayer(std::int32_t conditionLevel) const;
+    // The same rules with the style given.
+    static bool restsInjured(std::int32_t style, std::int32_t injurySeverity);
+    static bool restsTired(std::int32_t style, std::int32_t conditionLevel);
     void reorderBattingOrder(std::int32_t opposingStarterHand, bool useDH, CTeamGameState& team);
     // Index 1..9 of the record to put into the role's slot; 0 when every
     // record is used or excluded.

@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "platform/base/error.h"
@@ -122,7 +123,10 @@ std::int32_t roleScore(std::int32_t role, const tyBattingRole& r) {
 }  // namespace
 
 bool CManagerAI::restInjuredPlayer(std::int32_t injurySeverity) const {
-    const std::int32_t style = detail::teamStyle(teamID_, "mgr_autoInjury");
+    return restsInjured(detail::teamStyle(teamID_, "mgr_autoInjury"), injurySeverity);
+}
+
+bool CManagerAI::restsInjured(std::int32_t style, std::int32_t injurySeverity) {
     if (injurySeverity > kAlwaysRestAbove) return true;
     if (injurySeverity >= kStyle1And2RestFrom) return style == 1 || style == 2;
     if (injurySeverity >= kStyle1RestFrom) return style == 1;
@@ -130,7 +134,10 @@ bool CManagerAI::restInjuredPlayer(std::int32_t injurySeverity) const {
 }
 
 bool CManagerAI::restTiredPlayer(std::int32_t conditionLevel) const {
-    const std::int32_t style = detail::teamStyle(teamID_, "mgr_autoRest");
+    return restsTired(detail::teamStyle(teamID_, "mgr_autoRest"), conditionLevel);
+}
+
+bool CManagerAI::restsTired(std::int32_t style, std::int32_t conditionLevel) {
     if (style == rest_OnlyWhenExhausted) return conditionLevel == 1;
     if (style >= rest_VeryWornOutOrWorse && style <= rest_GoodOrWorse) return conditionLevel < style + 1;
     return false;
@@ -143,9 +150,22 @@ void CManagerAI::setGameDayLineup(CTeamGameState& team, std::int32_t opposingSta
     std::int32_t substitutions = 0;
     int regenerations = 0;
     bool rescan = true;
+    // The injury and rest styles as the Team row holds them, read once
+    // between the calls that may read or write the tables (a lineup rebuild,
+    // the injury model, a substitution): read again after each of those.
+    std::optional<std::int32_t> injuryStyle, restStyle;
+    const auto style = [this](std::optional<std::int32_t>& kept, const char* column) {
+        if (!kept) kept = detail::teamStyle(teamID_, column);
+        return *kept;
+    };
+    const auto forgetStyles = [&injuryStyle, &restStyle] {
+        injuryStyle.reset();
+        restStyle.reset();
+    };
     while (rescan) {
         rescan = false;
         std::vector<std::int32_t> seen;
+        seen.reserve(CTeamGameState::kLineupSlots);
         for (std::int32_t slot = 1; slot <= CTeamGameState::kLineupSlots && !rescan; ++slot) {
             CPlayerState* p = team.LineupSlot(slot);
             if (p == nullptr) continue;
@@ -157,6 +177,7 @@ void CManagerAI::setGameDayLineup(CTeamGameState& team, std::int32_t opposingSta
                 ++regenerations;
                 if (const auto& rebuild = teamStateServices().rebuildTeamLineups) rebuild(teamID_, 0, false, true);
                 team.reloadLineup();
+                forgetStyles();
                 rescan = true;
                 continue;
             }
@@ -169,21 +190,24 @@ void CManagerAI::setGameDayLineup(CTeamGameState& team, std::int32_t opposingSta
             bool injuryRest = false;
             bool mustSit = false;
             if (severity > 0) {
-                injuryRest = restInjuredPlayer(severity) && !keepProtects;
+                injuryRest = restsInjured(style(injuryStyle, "mgr_autoInjury"), severity) && !keepProtects;
                 if (injuryRest) {
                     mustSit = true;
                 } else if (!humanOwned) {
                     mustSit = !injuryModel().mayPlayInjured(severity, teamID_, postSeason);
+                    forgetStyles();
                 }
             } else {
                 injuryRest = p->getBool(psd_forceRest);
             }
             if (!injuryRest && !mustSit) {
                 const std::int32_t level = modGlobals::getConditionLevel(p->getLong(psd_Rest), severity, false);
-                mustSit = restTiredPlayer(level) && !keepProtects;
+                mustSit = restsTired(style(restStyle, "mgr_autoRest"), level) && !keepProtects;
             }
             if (!injuryRest && !mustSit) continue;
-            if (substituteFor(team, slot, *p, injuryRest, postSeason)) {
+            const bool substituted = substituteFor(team, slot, *p, injuryRest, postSeason);
+            forgetStyles();
+            if (substituted) {
                 ++substitutions;
             } else if (injuryRest) {
                 giveUp = true;

@@ -204,18 +204,12 @@ public:
     explicit KeptRecord(const CPlayerState& r) {
         for (std::int32_t n = 1; n <= CPlayerState::kCellCount; ++n) {
             const auto cell = static_cast<playerStateData>(n);
-            if (!r.isEmpty(cell)) cells_.emplace_back(cell, r.Attribute(cell));
+            if (!r.isEmpty(cell)) cells_.set(cell, r.Attribute(cell));
         }
-        cells_.shrink_to_fit();
+        cells_.shrink();
         for (std::int32_t slot = 1; slot <= CPlayerState::kRatingLines; ++slot) lines_[slot - 1] = r.RatedPlayer(slot);
     }
-    // The cells stay in ascending order, as refill takes them.
-    void setValue(playerStateData n, corvane::Variant v) {
-        auto at = std::lower_bound(cells_.begin(), cells_.end(), n,
-                                   [](const auto& cell, playerStateData key) { return cell.first < key; });
-        if (at != cells_.end() && at->first == n) at->second = std::move(v);
-        else cells_.emplace(at, n, std::move(v));
-    }
+    void setValue(playerStateData n, corvane::Variant v) { cells_.set(n, std::move(v)); }
     // An ended game's record refilled when one is kept.
     std::unique_ptr<CPlayerState> make() const {
         std::unique_ptr<CPlayerState> r = takeSpareRecord();
@@ -225,7 +219,7 @@ public:
     }
 
 private:
-    std::vector<std::pair<playerStateData, corvane::Variant>> cells_;
+    CPlayerState::CellSet cells_;
     std::array<CRatedPlayer, CPlayerState::kRatingLines> lines_;
 };
 
@@ -649,9 +643,9 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
         // 11. A position player's empty cell ends at 1 too.
         const std::int32_t severity = whole(pcInjurySeverity);
         const std::int32_t consecutive = whole(pcConsecutiveAppearances);
-        r.setValue(psd_NumConsecAppears, value(pcConsecutiveAppearances));
-        r.setValue(psd_InjurySeverity, value(pcInjurySeverity));
-        r.setValue(psd_InjuryID, value(pcInjuryID));
+        r.copyValue(psd_NumConsecAppears, value(pcConsecutiveAppearances));
+        r.copyValue(psd_InjurySeverity, value(pcInjurySeverity));
+        r.copyValue(psd_InjuryID, value(pcInjuryID));
         if (r.getLong(psd_NumPitchesAvailableNow) > pitches) {
             r.setValue(psd_NumPitchesAvailableNow, pitches);
         } else if (r.getLong(psd_NumPitchesAvailableNow) < 1) {
@@ -678,12 +672,12 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
             r.setValue(psd_ToastOverride, hook);
             r.setValue(psd_PitcherUsageRole, hints.hintLong(aiHint_PitcherReliefRole));
             r.setValue(psd_PitcherSaveSituationOnly, hints.hintBool(aiHint_PitcherSaveSituationOnly));
-            r.setValue(psd_SimStats_ERA, value(pcPEra));
+            r.copyValue(psd_SimStats_ERA, value(pcPEra));
         }
 
         // 14.
-        r.setValue(psd_SimStats_AVG, value(pcBAvg));
-        r.setValue(psd_SimStats_HR, value(pcBHR));
+        r.copyValue(psd_SimStats_AVG, value(pcBAvg));
+        r.copyValue(psd_SimStats_HR, value(pcBHR));
         r.setValue(psd_TeamIndex, sideIndex_);
 
         // 16. A pitcher without a staff row has the staff rebuilt.
@@ -712,7 +706,7 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
 
         // 17.
         const std::int32_t durability = whole(pcDurability);
-        r.setValue(psd_Rest, value(pcRest));
+        r.copyValue(psd_Rest, value(pcRest));
 
         std::int32_t b = severity != 0 ? corvane::whole(severity * loadsupport::injuries().getPlayingInjuredAdjustment()) : 0;
         const std::int32_t role = r.getLong(psd_PitchingRole);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "core/league_caches.h"
 #include "platform/base/error.h"
 #include "records/records_fixture.h"
+#include "sim/teamstate/ai_hints.h"
 #include "sim/teamstate/team_game_state.h"
 #include "sim/teamstate/teamstate_test_support.h"
 #include "sim/types/player_state.h"
@@ -48,6 +50,51 @@ TEST(PlayerStateTest, CellsNeverWrittenReadAsClearedAndCountersStartFromEmpty) {
     EXPECT_DOUBLE_EQ(r.getDouble(psd_PosReductionRating6), 0.25);
     r.setValue(psd_ToastPoints, 2.5);
     EXPECT_EQ(r.getLong(psd_ToastPoints), 2);
+}
+
+// A record used for a game and refilled holds the given cells and nothing
+// else, whichever way a cell was written (set, copied, counted), in the
+// first refill and in the next, which drops cells the first one gave.
+TEST(PlayerStateTest, ARefillLeavesOnlyTheGivenCells) {
+    CPlayerState r;
+    r.setValue(psd_name, std::string(40, 'x'));
+    r.copyValue(psd_Rest, corvane::Variant(7));
+    r.increment(psd_Batter_HR);
+    r.increment(psd_PutOuts, 3);
+    r.setValue(psd_SimStats_AVG, 0.3);
+    r.setValue(psd_InjuredThisGame, true);
+    CPlayerAIHints hints;
+    r.setAIHints(&hints);
+
+    CPlayerState::CellSet first;
+    first.set(psd_Rest, 4);
+    first.set(psd_name, std::string("Al Lopez"));
+    first.set(psd_Age, 31);
+    first.set(psd_name, std::string("Bo Diaz"));  // replaced, kept once
+    std::array<CRatedPlayer, CPlayerState::kRatingLines> lines{};
+    lines[2].PA = 77;
+    r.refill(first, lines);
+    for (std::int32_t n = 1; n <= CPlayerState::kCellCount; ++n) {
+        const auto cell = static_cast<playerStateData>(n);
+        if (cell == psd_Rest) EXPECT_EQ(r.getLong(cell), 4);
+        else if (cell == psd_name) EXPECT_EQ(r.getText(cell), "Bo Diaz");
+        else if (cell == psd_Age) EXPECT_EQ(r.getLong(cell), 31);
+        else EXPECT_TRUE(r.isEmpty(cell)) << n;
+    }
+    EXPECT_EQ(r.RatedPlayer(kLinePitchVsLeft).PA, 77);
+    EXPECT_EQ(r.AIHints(), nullptr);
+
+    r.increment(psd_Batter_PA);
+    CPlayerState::CellSet next;
+    next.set(psd_Bats, 2);
+    r.refill(next, lines);
+    for (std::int32_t n = 1; n <= CPlayerState::kCellCount; ++n) {
+        const auto cell = static_cast<playerStateData>(n);
+        if (cell == psd_Bats) EXPECT_EQ(r.getLong(cell), 2);
+        else EXPECT_TRUE(r.isEmpty(cell)) << n;
+    }
+    EXPECT_EQ(corvane::test::errorOf([&] { next.set(static_cast<playerStateData>(132), 1); }),
+              corvane::err::kSubscriptOutOfRange);
 }
 
 TEST(PlayerStateTest, IndexesOutsideTheRecordAreRejected) {

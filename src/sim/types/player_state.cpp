@@ -1,6 +1,8 @@
 #include "sim/types/player_state.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <memory>
 #include <new>
 #include <string>
@@ -181,19 +183,30 @@ std::string CPlayerState::getText(playerStateData n) const {
     return v.isEmpty() || v.isNull() ? std::string() : v.toText();
 }
 
-void CPlayerState::refill(const std::vector<std::pair<playerStateData, corvane::Variant>>& cells,
-                          const std::array<CRatedPlayer, kRatingLines>& lines) {
+void CPlayerState::CellSet::set(playerStateData n, corvane::Variant v) {
+    const std::size_t cell = checkedCell(n);
+    auto at = std::lower_bound(cells_.begin(), cells_.end(), n,
+                               [](const auto& held, playerStateData key) { return held.first < key; });
+    if (at != cells_.end() && at->first == n) at->second = std::move(v);
+    else cells_.emplace(at, n, std::move(v));
+    marks_[cell / 64] |= std::uint64_t{1} << (cell % 64);
+}
+
+void CPlayerState::refill(const CellSet& cells, const std::array<CRatedPlayer, kRatingLines>& lines) {
     for (auto& count : writes_) count.fetch_add(1, std::memory_order_relaxed);
-    auto next = cells.begin();
-    for (std::int32_t n = 1; n <= kCellCount; ++n) {
-        if (next != cells.end() && next->first == n) {
-            copyCell(next->first, next->second);
-            ++next;
-        } else if (!cells_[static_cast<std::size_t>(n)].isEmpty()) {
-            cells_[static_cast<std::size_t>(n)] = corvane::Variant();
+    // The set's cells are in range and its marks become this record's below.
+    for (const auto& [n, v] : cells.cells_) {
+        corvane::Variant& cell = cells_[static_cast<std::size_t>(n)];
+        if (const std::int64_t* p = v.longPtr()) cell.assignLong(*p);
+        else cell = v;
+    }
+    // Only a cell written since the last refill can hold a value.
+    for (std::size_t w = 0; w < marked_.size(); ++w) {
+        for (std::uint64_t stale = marked_[w] & ~cells.marks_[w]; stale != 0; stale &= stale - 1) {
+            cells_[w * 64 + static_cast<std::size_t>(std::countr_zero(stale))] = corvane::Variant();
         }
     }
-    if (next != cells.end()) badCell(next->first);  // out of order or range
+    marked_ = cells.marks_;
     for (std::int32_t slot = 1; slot <= kRatingLines; ++slot) lines_[static_cast<std::size_t>(slot)] = lines[slot - 1];
     hints_ = nullptr;
 }

@@ -216,7 +216,7 @@ public:
     // hundred thousand.
     void setValue(playerStateData n, corvane::Variant v) {
         noteWrite(n);
-        cells_[checkedCell(n)] = std::move(v);
+        cells_[written(checkedCell(n))] = std::move(v);
     }
     // The same as setValue(n, v) without the copy of v in between: a load
     // copies most cells of each record from one it kept, most of them whole
@@ -226,11 +226,25 @@ public:
         copyCell(n, v);
     }
 
-    // Makes this record what a new one would be once given the cells (in
-    // ascending order, each once) and the lines: every other cell Empty, no
-    // hints. Texts kept in the cells take the new ones in place.
-    void refill(const std::vector<std::pair<playerStateData, corvane::Variant>>& cells,
-                const std::array<CRatedPlayer, kRatingLines>& lines);
+    // Some cells' values, kept in ascending order with a bit per cell, as a
+    // refill takes them.
+    class CellSet {
+    public:
+        // Sets or replaces the cell's value; an index outside 1..131 raises
+        // corvane::Error (subscript out of range).
+        void set(playerStateData n, corvane::Variant v);
+        void shrink() { cells_.shrink_to_fit(); }
+
+    private:
+        friend class CPlayerState;
+        std::vector<std::pair<playerStateData, corvane::Variant>> cells_;
+        std::array<std::uint64_t, (kCellCount + 1 + 63) / 64> marks_{};
+    };
+
+    // Makes this record what a new one would be once given the cells and
+    // the lines: every other cell Empty, no hints. Texts kept in the cells
+    // take the new ones in place.
+    void refill(const CellSet& cells, const std::array<CRatedPlayer, kRatingLines>& lines);
 
     // Typed reads: Empty and Null read as 0, false or "" so that counters
     // and flags never written behave as cleared. True reads as -1.
@@ -264,7 +278,7 @@ public:
     std::int32_t increment(playerStateData n, std::int32_t by = 1) {
         noteWrite(n);
         const std::int32_t value = getLong(n) + by;
-        cells_[checkedCell(n)].assignLong(value);
+        cells_[written(checkedCell(n))].assignLong(value);
         return value;
     }
 
@@ -319,9 +333,15 @@ private:
         return static_cast<std::size_t>(slot);
     }
     void copyCell(playerStateData n, const corvane::Variant& v) {
-        corvane::Variant& cell = cells_[checkedCell(n)];
+        corvane::Variant& cell = cells_[written(checkedCell(n))];
         if (const std::int64_t* p = v.longPtr()) cell.assignLong(*p);
         else cell = v;
+    }
+    // Marks the cell as one that may hold a value: a refill empties only
+    // the marked ones.
+    std::size_t written(std::size_t cell) {
+        marked_[cell / 64] |= std::uint64_t{1} << (cell % 64);
+        return cell;
     }
     static void noteKeptWrite(Kept k) { writes_[static_cast<std::size_t>(k)].fetch_add(1, std::memory_order_relaxed); }
     static constexpr bool isBenchCell(std::int32_t n) {
@@ -343,6 +363,8 @@ private:
     bool convertBool(playerStateData n) const;
 
     std::array<corvane::Variant, kCellCount + 1> cells_{};  // slot 0 unused
+    // A bit per cell, set by every write: a clear bit is an Empty cell.
+    decltype(CellSet::marks_) marked_{};
     std::array<CRatedPlayer, kRatingLines + 1> lines_{};    // slot 0 unused
     CPlayerAIHints* hints_ = nullptr;
     static inline std::array<std::atomic<std::uint64_t>, 3> writes_{};
