@@ -111,6 +111,9 @@ bool CStatsAccumulator::archiveSeasonPlays() {
         options.exclusive = true;
         options.connect = dao::sharedConnect();
         hist = dao::openDatabase(modGlobals::currentHistoryFilePath(), options);
+        // The archive only appends: a small page cache writes the season's
+        // pages out as they fill instead of holding them all until the commit.
+        hist->Execute("PRAGMA cache_size = -2048");
         auto& world = modGlobals::worldInfo();
         const std::int32_t year = world.getLong(corvane::core::winCurrentYear);
 

@@ -6,9 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/assoc_cache.h"
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "platform/base/error.h"
+#include "platform/base/text.h"
 #include "platform/base/variant.h"
 #include "platform/dao/dao.h"
 #include "records/click_routing.h"
@@ -69,6 +71,96 @@ std::string playerLink(std::int32_t playerID) {
            modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(playerID)) + "</A>";
 }
 
+// The box lines with errors and the boxes' games, kept for the association
+// and mended by row from the database's row watches: every game's box counts
+// the errors of the season to date, which no index serves.
+struct ErrorLines : corvane::Object {
+    struct Line {
+        std::int64_t boxID = 0, playerID = 0, errors = 0;
+        bool odd = false;
+    };
+    struct Box {
+        std::int64_t gameID = 0;
+        bool odd = false;
+    };
+    const dao::Database* db = nullptr;
+    std::weak_ptr<dao::Database> alive;
+    std::shared_ptr<dao::RowWatch> lineWatch, boxWatch;
+    std::unordered_map<std::int64_t, Line> lines;  // by rowid; lines without errors are left out
+    std::unordered_map<std::int64_t, Box> boxes;   // by BoxID
+    std::int64_t odd = 0;  // lines whose values are not whole numbers: the query answers then
+
+    static bool isWhole(const Variant& v) { return v.type() == corvane::VarType::Long; }
+
+    void putLine(std::int64_t row, const Variant& box, const Variant& player, const Variant& e) {
+        dropLine(row);
+        if (isWhole(e) && e.toInt64() == 0) return;
+        if (!isWhole(box) || !isWhole(player) || !isWhole(e)) {
+            ++odd;
+            lines[row] = Line{0, 0, 0, true};
+            return;
+        }
+        lines[row] = Line{box.toInt64(), player.toInt64(), e.toInt64(), false};
+    }
+    void dropLine(std::int64_t row) {
+        const auto at = lines.find(row);
+        if (at == lines.end()) return;
+        if (at->second.odd) --odd;
+        lines.erase(at);
+    }
+    void putBox(std::int64_t boxID, const Variant& game) {
+        boxes[boxID] = isWhole(game) ? Box{game.toInt64(), false} : Box{0, true};
+    }
+
+    void load(const std::shared_ptr<dao::Database>& d) {
+        db = d.get();
+        alive = d;
+        lines.clear();
+        boxes.clear();
+        odd = 0;
+        lineWatch = d->watchRows("BoxHittingDetail", {"BoxID", "PlayerID", "e"});
+        boxWatch = d->watchRows("BoxMaster", {"BoxID", "GameID"});
+        {
+            auto rs = d->OpenRecordset("SELECT rowid, BoxID, PlayerID, e FROM BoxHittingDetail WHERE e IS NOT 0",
+                                       dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
+            for (; !rs->IsEOF(); rs->MoveNext())
+                putLine(rs->getValue(0).toInt64(), rs->getValue(1), rs->getValue(2), rs->getValue(3));
+            rs->Close();
+        }
+        auto rs = d->OpenRecordset("SELECT BoxID, GameID FROM BoxMaster", dao::dbOpenSnapshot,
+                                   dao::dbReadOnly | dao::dbForwardOnly);
+        for (; !rs->IsEOF(); rs->MoveNext()) putBox(rs->getValue(0).toInt64(), rs->getValue(1));
+        rs->Close();
+    }
+
+    void refresh(const std::shared_ptr<dao::Database>& d) {
+        if (db != d.get() || alive.expired() || !lineWatch || !boxWatch) return load(d);
+        const dao::RowWatch::Changes changedLines = lineWatch->take();
+        const dao::RowWatch::Changes changedBoxes = boxWatch->take();
+        if (changedLines.all || changedBoxes.all) return load(d);
+        if (!changedLines.rows.empty()) {
+            for (const std::int64_t row : changedLines.rows) dropLine(row);
+            auto rs = d->OpenRecordset(
+                "SELECT d.rowid, d.BoxID, d.PlayerID, d.e FROM json_each(?) AS j CROSS JOIN BoxHittingDetail AS d ON "
+                "d.rowid = j.value",
+                dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly,
+                {Variant(corvane::jsonNumberList(changedLines.rows))});
+            for (; !rs->IsEOF(); rs->MoveNext())
+                putLine(rs->getValue(0).toInt64(), rs->getValue(1), rs->getValue(2), rs->getValue(3));
+            rs->Close();
+        }
+        if (!changedBoxes.rows.empty()) {
+            for (const std::int64_t row : changedBoxes.rows) boxes.erase(row);
+            auto rs = d->OpenRecordset(
+                "SELECT m.BoxID, m.GameID FROM json_each(?) AS j CROSS JOIN BoxMaster AS m ON m.BoxID = j.value",
+                dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly,
+                {Variant(corvane::jsonNumberList(changedBoxes.rows))});
+            for (; !rs->IsEOF(); rs->MoveNext()) putBox(rs->getValue(0).toInt64(), rs->getValue(1));
+            rs->Close();
+        }
+    }
+};
+
 class BoxScoreFill {
 public:
     BoxScoreFill(dom::Document& doc, std::int32_t gameID) : doc_(doc), gameID_(gameID) {}
@@ -86,6 +178,8 @@ private:
     std::unordered_map<std::int32_t, stats::CPlayerAccumStats> linesFor(const Lines& lines, bool postseason) const;
     // The running counts of the notes, before this game, for every batter of the box.
     void loadRunningCounts();
+    // The errors to date from the kept box lines; false when they cannot tell.
+    bool errorsFromKeptLines();
     // The batters' averages from the stored box lines, once the season's
     // plays have gone to the history before the play-offs.
     void loadBoxAverages();
@@ -481,10 +575,33 @@ void BoxScoreFill::loadRunningCounts() {
              running_[whole(rs.getValue(0))].events[whole(rs.getValue(1))] = whole(rs.getValue(2));
          });
     // Errors to date count this game's too.
+    if (errorsFromKeptLines()) return;
     each("SELECT BoxHittingDetail.PlayerID, SUM(BoxHittingDetail.e) FROM BoxHittingDetail INNER JOIN BoxMaster ON "
          "BoxHittingDetail.BoxID = BoxMaster.BoxID WHERE BoxHittingDetail.PlayerID IN (SELECT PlayerID FROM "
          "BoxHittingDetail WHERE BoxID = ? AND e > 0) AND BoxMaster.GameID <= ? GROUP BY BoxHittingDetail.PlayerID",
          {boxID_, gameID_}, [this](dao::Recordset& rs) { running_[whole(rs.getValue(0))].errors = whole(rs.getValue(1)); });
+}
+
+bool BoxScoreFill::errorsFromKeptLines() {
+    auto& G = modGlobals::g();
+    if (!G.assocDb || !G.assocDb->isOpen()) return false;
+    ErrorLines& kept = *core::cachedObject<ErrorLines>(modGlobals::assocCache(), "boxScoreErrorLines");
+    kept.refresh(G.assocDb);
+    if (kept.odd > 0) return false;
+    std::map<std::int64_t, std::int64_t> errors;
+    for (const auto& [row, line] : kept.lines)
+        if (line.boxID == boxID_ && line.errors > 0) errors[line.playerID] = 0;
+    for (const auto& [row, line] : kept.lines) {
+        const auto player = errors.find(line.playerID);
+        if (player == errors.end()) continue;
+        const auto box = kept.boxes.find(line.boxID);
+        if (box == kept.boxes.end()) continue;
+        if (box->second.odd) return false;
+        if (box->second.gameID <= gameID_) player->second += line.errors;
+    }
+    for (const auto& [player, sum] : errors)
+        running_[whole(Variant(static_cast<long long>(player)))].errors = whole(Variant(static_cast<long long>(sum)));
+    return true;
 }
 
 void BoxScoreFill::gameNotes() {

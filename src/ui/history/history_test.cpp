@@ -113,6 +113,40 @@ TEST_F(HistoryTest, ARegularSeasonBoxShowsTheSeasonsAverageOnceItsPlaysAreArchiv
     }
 }
 
+// The errors to date are kept between boxes: each write of the box lines or
+// the boxes' games since the last box shows in the next.
+TEST_F(HistoryTest, TheErrorsToDateFollowEveryWriteSinceTheLastBox) {
+    boxedGame();
+    auto errorsToDate = [&] {
+        auto doc = page("box prototype.html");
+        EXPECT_TRUE(fillBoxScorePage(*doc, 20));
+        const std::string note = doc->getElementById("FieldingVerbiageHome")->innerText();
+        const auto at = note.find("(1, ");
+        return at == std::string::npos ? std::string("none in: " + note) : note.substr(at + 4, note.find(')', at) - at - 4);
+    };
+    EXPECT_EQ(errorsToDate(), "1");
+    exec("INSERT INTO BoxMaster (BoxID, GameID, HomeTeam, VisTeam, PlayLevel) VALUES (5, 12, 1, 2, 2), "
+         "(9, 30, 1, 2, 2)");
+    exec("INSERT INTO BoxHittingDetail (BoxID, HomeVisIndex, PlayerID, sequence, e) VALUES (5, 1, 5, 1, 2), "
+         "(9, 1, 5, 1, 4), (5, 2, 9, 1, 3)");
+    EXPECT_EQ(errorsToDate(), "3") << "an earlier game counts, a later one does not";
+    exec("UPDATE BoxMaster SET GameID = 15 WHERE BoxID = 9");
+    EXPECT_EQ(errorsToDate(), "7") << "a box moved before the game";
+    exec("UPDATE BoxHittingDetail SET e = 0 WHERE BoxID = 5 AND PlayerID = 5");
+    EXPECT_EQ(errorsToDate(), "5") << "an edited line";
+    exec("DELETE FROM BoxMaster WHERE BoxID = 9");
+    EXPECT_EQ(errorsToDate(), "1") << "a line without its box";
+    auto& db = *modGlobals::g().assocDb;
+    db.BeginTrans();
+    exec("UPDATE BoxHittingDetail SET e = 6 WHERE BoxID = 5 AND PlayerID = 5");
+    EXPECT_EQ(errorsToDate(), "7") << "inside the write";
+    db.Rollback();
+    EXPECT_EQ(errorsToDate(), "1") << "after its rollback";
+    exec("UPDATE BoxHittingDetail SET e = NULL WHERE BoxID = 7 AND PlayerID = 9");
+    exec("UPDATE BoxHittingDetail SET e = 2 WHERE BoxID = 5 AND PlayerID = 5");
+    EXPECT_EQ(errorsToDate(), "3") << "beside a line without a value";
+}
+
 // The kept box score is rendered inside the game's write: the shared
 // cursors the game goes on with stay on their rows.
 TEST_F(HistoryTest, RenderingForTheHistoryRowLeavesTheSharedCursorsWhereTheyStood) {
