@@ -40,24 +40,23 @@ public:
     // Exact product rounded back to four decimals, halves to even.
     friend Fixed4 operator*(Fixed4 a, Fixed4 b) {
         // Nearly every product fits 64 bits, whose division is far cheaper.
-        if (std::int64_t p; !__builtin_mul_overflow(a.raw_, b.raw_, &p)) {
-            std::int64_t q = p / kScale;
-            const std::int64_t r = p % kScale;
-            const std::int64_t twice = (r < 0 ? -r : r) * 2;
-            if (twice > kScale || (twice == kScale && (q % 2) != 0)) q += (p < 0 ? -1 : 1);
-            return fromRaw(q);
-        }
-        const __int128 p = static_cast<__int128>(a.raw_) * b.raw_;
-        __int128 q = p / kScale;
-        const __int128 r = p % kScale;
-        const __int128 twice = (r < 0 ? -r : r) * 2;
-        if (twice > kScale || (twice == kScale && (q % 2) != 0)) q += (p < 0 ? -1 : 1);
-        return fromRaw(static_cast<std::int64_t>(q));
+        if (std::int64_t p; !__builtin_mul_overflow(a.raw_, b.raw_, &p)) return fromRaw(roundedToScale(p));
+        return fromRaw(static_cast<std::int64_t>(roundedToScale(static_cast<__int128>(a.raw_) * b.raw_)));
     }
     friend constexpr bool operator==(Fixed4 a, Fixed4 b) { return a.raw_ == b.raw_; }
     friend constexpr auto operator<=>(Fixed4 a, Fixed4 b) { return a.raw_ <=> b.raw_; }
 
 private:
+    // p / kScale, halves to even.
+    template <class Wide>
+    static Wide roundedToScale(Wide p) {
+        Wide q = p / kScale;
+        const Wide r = p % kScale;
+        const Wide twice = (r < 0 ? -r : r) * 2;
+        if (twice > kScale || (twice == kScale && (q % 2) != 0)) q += (p < 0 ? -1 : 1);
+        return q;
+    }
+
     std::int64_t raw_ = 0;
 };
 

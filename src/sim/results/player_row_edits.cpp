@@ -32,17 +32,7 @@ void PlayerRowEdits::unsupported() {
     throw dao::Error(dao::errnum::kNotSupported, "Operation is not supported for this type of object.");
 }
 
-void PlayerRowEdits::Values::put(int ordinal, const corvane::Variant& v) {
-    std::int16_t& i = at[static_cast<std::size_t>(ordinal)];
-    if (i >= 0) {
-        set[static_cast<std::size_t>(i)].second = v;
-        return;
-    }
-    i = static_cast<std::int16_t>(set.size());
-    set.emplace_back(ordinal, v);
-}
-
-void PlayerRowEdits::Values::put(int ordinal, corvane::Variant&& v) {
+void PlayerRowEdits::Values::put(int ordinal, corvane::Variant v) {
     std::int16_t& i = at[static_cast<std::size_t>(ordinal)];
     if (i >= 0) {
         set[static_cast<std::size_t>(i)].second = std::move(v);

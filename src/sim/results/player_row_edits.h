@@ -93,8 +93,7 @@ private:
         std::vector<std::pair<int, corvane::Variant>> set;
         std::vector<std::int16_t> at;  // by ordinal: the index in `set`, -1: not set
         bool has(int ordinal) const { return at[static_cast<std::size_t>(ordinal)] >= 0; }
-        void put(int ordinal, const corvane::Variant& v);
-        void put(int ordinal, corvane::Variant&& v);
+        void put(int ordinal, corvane::Variant v);
         void clear();
     };
     struct Row {

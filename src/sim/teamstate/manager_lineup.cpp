@@ -1,5 +1,4 @@
 #include <cstdlib>
-#include <optional>
 #include <vector>
 
 #include "platform/base/error.h"
@@ -153,15 +152,15 @@ void CManagerAI::setGameDayLineup(CTeamGameState& team, std::int32_t opposingSta
     // The injury and rest styles as the Team row holds them, read once
     // between the calls that may read or write the tables (a lineup rebuild,
     // the injury model, a substitution): read again after each of those.
-    std::optional<std::int32_t> injuryStyle, restStyle;
-    const auto style = [this](std::optional<std::int32_t>& kept, const char* column) {
-        if (!kept) kept = detail::teamStyle(teamID_, column);
-        return *kept;
+    struct Style {
+        bool read = false;
+        std::int32_t value = 0;
+    } injuryStyle, restStyle;
+    const auto style = [this](Style& kept, const char* column) {
+        if (!kept.read) kept = {true, detail::teamStyle(teamID_, column)};
+        return kept.value;
     };
-    const auto forgetStyles = [&injuryStyle, &restStyle] {
-        injuryStyle.reset();
-        restStyle.reset();
-    };
+    const auto forgetStyles = [&injuryStyle, &restStyle] { injuryStyle.read = restStyle.read = false; };
     while (rescan) {
         rescan = false;
         std::vector<std::int32_t> seen;

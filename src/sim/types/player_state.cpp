@@ -189,17 +189,13 @@ void CPlayerState::CellSet::set(playerStateData n, corvane::Variant v) {
                                [](const auto& held, playerStateData key) { return held.first < key; });
     if (at != cells_.end() && at->first == n) at->second = std::move(v);
     else cells_.emplace(at, n, std::move(v));
-    marks_[cell / 64] |= std::uint64_t{1} << (cell % 64);
+    mark(marks_, cell);
 }
 
 void CPlayerState::refill(const CellSet& cells, const std::array<CRatedPlayer, kRatingLines>& lines) {
     for (auto& count : writes_) count.fetch_add(1, std::memory_order_relaxed);
     // The set's cells are in range and its marks become this record's below.
-    for (const auto& [n, v] : cells.cells_) {
-        corvane::Variant& cell = cells_[static_cast<std::size_t>(n)];
-        if (const std::int64_t* p = v.longPtr()) cell.assignLong(*p);
-        else cell = v;
-    }
+    for (const auto& [n, v] : cells.cells_) assignCell(cells_[static_cast<std::size_t>(n)], v);
     // Only a cell written since the last refill can hold a value.
     for (std::size_t w = 0; w < marked_.size(); ++w) {
         for (std::uint64_t stale = marked_[w] & ~cells.marks_[w]; stale != 0; stale &= stale - 1) {

@@ -332,15 +332,20 @@ private:
         if (slot < 1 || slot > kRatingLines) badLine(slot);
         return static_cast<std::size_t>(slot);
     }
-    void copyCell(playerStateData n, const corvane::Variant& v) {
-        corvane::Variant& cell = cells_[written(checkedCell(n))];
+    void copyCell(playerStateData n, const corvane::Variant& v) { assignCell(cells_[written(checkedCell(n))], v); }
+    // A whole number is copied in place: a text kept in the cell is not freed.
+    static void assignCell(corvane::Variant& cell, const corvane::Variant& v) {
         if (const std::int64_t* p = v.longPtr()) cell.assignLong(*p);
         else cell = v;
+    }
+    template <class Marks>
+    static void mark(Marks& marks, std::size_t cell) {
+        marks[cell / 64] |= std::uint64_t{1} << (cell % 64);
     }
     // Marks the cell as one that may hold a value: a refill empties only
     // the marked ones.
     std::size_t written(std::size_t cell) {
-        marked_[cell / 64] |= std::uint64_t{1} << (cell % 64);
+        mark(marked_, cell);
         return cell;
     }
     static void noteKeptWrite(Kept k) { writes_[static_cast<std::size_t>(k)].fetch_add(1, std::memory_order_relaxed); }

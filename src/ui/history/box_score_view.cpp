@@ -600,7 +600,7 @@ bool BoxScoreFill::errorsFromKeptLines() {
         if (box->second.gameID <= gameID_) player->second += line.errors;
     }
     for (const auto& [player, sum] : errors)
-        running_[whole(Variant(static_cast<long long>(player)))].errors = whole(Variant(static_cast<long long>(sum)));
+        running_[static_cast<std::int32_t>(player)].errors = static_cast<std::int32_t>(sum);
     return true;
 }
 
