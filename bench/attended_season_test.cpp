@@ -47,6 +47,9 @@
 #include "platform/dao/dao.h"
 #include "platform/dao/dao_test_support.h"
 #include "roster/roster_rules.h"
+#include "sim/model/injury.h"
+#include "sim/results/auto_player.h"
+#include "sim/results/game_injuries.h"
 #include "season_rosters.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/ui_session.h"
@@ -764,6 +767,102 @@ TEST_P(AttendedSeason, ASeasonOfTheUsersClubThroughThePagesAsksNothingInsideAWri
     auto check = modGlobals::g().assocDb->OpenRecordset("PRAGMA integrity_check", dao::dbOpenSnapshot);
     EXPECT_EQ(check->getValue(0).toText(), "ok");
 }
+
+// A career-ending injury of a man of the user's club in a run of days:
+// before his club's next game the check tells him and opens his roster, the
+// run stops there, and the computer has moved none of his players; he fills
+// the roster with the editor's own commands and plays on.
+class UsersShortClub : public AttendedSeason {
+protected:
+    // The club's men and their levels, in order.
+    static std::string clubPlayers() {
+        auto rs = modGlobals::g().assocDb->OpenRecordset(
+            "SELECT group_concat(PlayerID || ':' || PlayLevel) FROM (SELECT Player.PlayerID, Player.PlayLevel FROM "
+            "TeamPlayer INNER JOIN Player ON Player.PlayerID = TeamPlayer.PlayerID WHERE TeamPlayer.TeamID = 1 "
+            "ORDER BY Player.PlayerID)",
+            dao::dbOpenSnapshot);
+        return rs->getValue(0).toText();
+    }
+    static long long gamesPlayed() {
+        return one("SELECT COUNT(*) FROM Games WHERE Completed = True AND (HomeTeamID = 1 OR VisTeamID = 1)");
+    }
+};
+
+TEST_P(UsersShortClub, ACareerEndingInjuryStopsTheRunBeforeHisNextGameAndLeavesTheClubToHim) {
+    const std::string file = build(GetParam());
+    auto* pages = ui::mainPages();
+    ASSERT_NE(pages, nullptr);
+    pages->SetActiveHandlerByIndex(ui::kPageTitle);
+    settle();
+    WindowHand hand(file);
+    ASSERT_TRUE(clickMain("load"));
+    for (int steps = 0; steps < 10 && pages->currentPageIndex() != ui::kPageTodaysGames; ++steps) {
+        ASSERT_EQ(pages->currentPageIndex(), ui::kPageHome);
+        auto doc = pages->currentDocument();
+        bool acted = false;
+        for (const char* id : {"ActionSpring", "ActionFinalize", "ActionTodaysGames"}) {
+            auto action = doc->getElementById(id);
+            if (!action || !shown(action)) continue;
+            acted = clickMain(id);
+            break;
+        }
+        ASSERT_TRUE(acted) << "the home page offers no way to the schedule in state " << state();
+    }
+    ASSERT_EQ(pages->currentPageIndex(), ui::kPageTodaysGames);
+    ASSERT_EQ(gamesPlayed(), 0);
+
+    // The first game of his club ends a pitcher's career, as the injury step
+    // of the game's end does it.
+    auto& services = sim::autoPlayServices();
+    const auto gameEnd = services.extensionsGameEnd;
+    std::int32_t retired = 0;
+    std::string before;
+    services.extensionsGameEnd = [&, gameEnd](std::int32_t gameID) {
+        if (gameEnd) gameEnd(gameID);
+        if (retired != 0 || one("SELECT COUNT(*) FROM Games WHERE GamesID = " + std::to_string(gameID) +
+                                " AND (HomeTeamID = 1 OR VisTeamID = 1)") == 0)
+            return;
+        retired = static_cast<std::int32_t>(
+            one("SELECT TeamPlayer.PlayerID FROM TeamPlayer INNER JOIN Player ON Player.PlayerID = "
+                "TeamPlayer.PlayerID WHERE TeamPlayer.TeamID = 1 AND Player.PlayLevel = 2 AND Player.PrimaryPos = 1 "
+                "ORDER BY Player.PlayerID LIMIT 1"));
+        const auto& injuries = sim::gameInjuryServices();
+        injuries.recordInjury(retired, 1, sim::kSeverityCareerEnding, 1);
+        injuries.retirePlayer(retired);
+        before = clubPlayers();
+    };
+    ASSERT_TRUE(clickMain("SimWeek"));
+    services.extensionsGameEnd = gameEnd;
+    ASSERT_NE(retired, 0) << "his club played no game";
+
+    EXPECT_EQ(user_->count("You will now be taken to the modify roster page."), 1u);
+    EXPECT_EQ(user_->count("In order to continue "), 1u);
+    EXPECT_EQ(gamesPlayed(), 1) << "the run did not stop before his club's next game";
+    EXPECT_EQ(clubPlayers(), before) << "the computer moved his players";
+    EXPECT_EQ(one("SELECT COUNT(*) FROM TeamPlayer WHERE TeamID = 1"),
+              modGlobals::worldInfo().getLong(core::winRosterSize) - 1);
+    ASSERT_EQ(pages->currentPageIndex(), ui::kPageTeamView);
+    auto doc = pages->currentDocument();
+    ASSERT_TRUE(doc && doc->getElementById("mod_AutoRosters") && shown(doc->getElementById("mod_AutoRosters")))
+        << "the roster editor is not open";
+
+    // He fills his roster and plays on.
+    ASSERT_TRUE(clickMain("auto_fill"));
+    ASSERT_TRUE(clickMain("mod_AutoRosters"));
+    ASSERT_TRUE(clickMain("mod_Close"));
+    EXPECT_EQ(one("SELECT COUNT(*) FROM TeamPlayer WHERE TeamID = 1"),
+              modGlobals::worldInfo().getLong(core::winRosterSize));
+    ASSERT_TRUE(clickMain("Schedule"));
+    ASSERT_EQ(pages->currentPageIndex(), ui::kPageTodaysGames);
+    ASSERT_TRUE(clickMain("SimWeek"));
+    EXPECT_GT(gamesPlayed(), 1);
+    EXPECT_EQ(ui::uiSession().openWindowCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Career, UsersShortClub,
+                         testing::Values(Season{"Attended short club", 2019, creation::ac_30Teams_2Leagues_3Div_5PerDiv,
+                                                true, false}),
+                         [](const testing::TestParamInfo<Season>&) { return std::string("Attended2019"); });
 
 // The modern game with thirty clubs; the game of 1968 without closers, two
 // leagues and no divisions; a sandbox association of sixteen clubs; eighteen

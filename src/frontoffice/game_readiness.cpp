@@ -7,6 +7,8 @@
 #include "core/lifecycle_hooks.h"
 #include "core/message_service.h"
 #include "core/startup.h"
+#include "core/world_info.h"
+#include "core/world_info_types.h"
 #include "frontoffice/gm_ai.h"
 #include "frontoffice/roster_assigner.h"
 #include "frontoffice/trade_valuation.h"
@@ -44,8 +46,15 @@ bool teamReady(std::int32_t teamID) {
     return areTeamLineupsValid(teamID, isCommissionerMode());
 }
 
+// A club the user manages is his to mend: the check has told him and sent him
+// to its roster, and the computer moves none of his players. In an online
+// league the commissioner's computer mends an owner's club at game time.
+bool usersToMend(std::int32_t teamID) {
+    return isHumanOwned(teamID) && !g().unattendedAutoPlay && !worldInfo().getBool(corvane::core::winMultiPlayer);
+}
+
 void repairTeam(std::int32_t teamID) {
-    if (areTeamLineupsValid(teamID, false)) return;
+    if (usersToMend(teamID) || areTeamLineupsValid(teamID, false)) return;
     corvane::frontoffice::CRosterAssigner().assignRoster(teamID, 0);
     if (areTeamLineupsValid(teamID, false)) return;
     corvane::frontoffice::CGmAI gm;

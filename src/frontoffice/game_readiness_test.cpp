@@ -194,6 +194,31 @@ TEST_F(GameReadinessTest, TheVisitorsAreNotExaminedWhenTheHomeClubFails) {
     EXPECT_TRUE(fresh().empty());
 }
 
+// In a league of his own the user's club is his: the check tells him and
+// sends him to its roster, and the repair mends only the computer's club.
+TEST_F(GameReadinessTest, TheUsersShortClubIsLeftToHimWhileTheComputersIsRepaired) {
+    exec("UPDATE World SET MultiPlayer = 0");
+    modGlobals::g().gMultiplayer = false;
+    modGlobals::setCommissionerMode(false);
+    freeAgent(9001, 1);
+    freeAgent(9002, 6);
+    corvane::money::transactions().releasePlayer(kOwner, 1120);
+    corvane::money::transactions().releasePlayer(kComputer, 3120);
+    const std::string owners = "SELECT COUNT(*) FROM Transactions WHERE SourceTeamID = " + std::to_string(kOwner) +
+                               " OR TargetTeamID = " + std::to_string(kOwner);
+    const std::int32_t moves = count(owners);
+    forget();
+    EXPECT_FALSE(modGlobals::gameTeamsReadyToPlay(kGame));
+    ASSERT_EQ(fresh().size(), 1u);
+    EXPECT_NE(fresh()[0].find("You will now be taken to the modify roster page."), std::string::npos) << fresh()[0];
+    EXPECT_TRUE(modGlobals::g().rosterFixPending);
+    modGlobals::repairGameTeams(kGame);
+    EXPECT_EQ(organisation(kOwner), 49);
+    EXPECT_EQ(organisation(kComputer), 50);
+    EXPECT_EQ(count(owners), moves);
+    modGlobals::g().rosterFixPending = false;
+}
+
 TEST_F(GameReadinessTest, AnUnknownGameIsNotReadyAndItsRepairChangesNothing) {
     exec("DELETE FROM PitchingStaffRoles WHERE TeamID = ?", {kOwner});
     const std::int32_t transactions = count("SELECT COUNT(*) FROM Transactions");

@@ -123,13 +123,19 @@ void CAutoPlayer::storeLogIfWanted(std::int32_t gameID, bool humanGame) {
     if ((mode == lm_SaveUser && humanGame) || mode == lm_SaveALL) modGlobals::storeGameLog(gameID, msLogText);
 }
 
+bool CAutoPlayer::readyOrMended(std::int32_t gameID) {
+    const auto& services = autoPlayServices();
+    if (!services.gameTeamsReadyToPlay || services.gameTeamsReadyToPlay(gameID)) return true;
+    if (services.repairGameTeams) services.repairGameTeams(gameID);
+    // The check has told the user of his club's roster and opened its page:
+    // the club is his to mend, and the game waits for him.
+    return !modGlobals::g().rosterFixPending;
+}
+
 void CAutoPlayer::playOneGame(std::int32_t gameID) {
     modGlobals::g().autoPlayDaysRemain = false;
     showBusy("Simming Game...");
-    auto& services = autoPlayServices();
-    if (services.gameTeamsReadyToPlay && !services.gameTeamsReadyToPlay(gameID) && services.repairGameTeams) {
-        services.repairGameTeams(gameID);
-    }
+    if (!readyOrMended(gameID)) return;
     bool human = false;
     bool postSeason = false;
     // Written whole or not at all.
@@ -177,8 +183,10 @@ void CAutoPlayer::playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int3
             g.autoPlayDaysRemain = corvane::core::Date{year, month, day} < target;
             if (lAction == auto_PlayThroughDate && (month > lMonthTo || (month == lMonthTo && day > lDayTo))) break;
             if (events.DayStart) events.DayStart(game.month, game.day);
-            if (services.gameTeamsReadyToPlay && !services.gameTeamsReadyToPlay(game.id) && services.repairGameTeams) {
-                services.repairGameTeams(game.id);
+            if (!readyOrMended(game.id)) {
+                // Stopped before the game: the user mends his club first.
+                g.stopAutoPlay = true;
+                break;
             }
             bool human = false;
             bool postSeason = false;
@@ -239,7 +247,7 @@ void CAutoPlayer::playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int3
     if (g.stopAutoPlay) {
         if (g.unattendedSessionDone) {
             g.unattendedSessionDone = false;
-        } else if (services.showTeamPage) {
+        } else if (services.showTeamPage && !g.rosterFixPending) {
             services.showTeamPage(modGlobals::getHumanTeamID());
         }
     }

@@ -97,6 +97,8 @@ public:
     std::int32_t gamesPlayed() const { return mlGamesPlayed; }
 
 private:
+    // False when the game must wait: a club of the user failed its check.
+    static bool readyOrMended(std::int32_t gameID);
     void playOneGame(std::int32_t gameID);
     void playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int32_t lDayTo);
     // Simulates the game inside the caller's transaction; an error is fatal.

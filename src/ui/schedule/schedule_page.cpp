@@ -207,6 +207,8 @@ Date CScheduleHTMLHandler::nextGameDate() {
     return played;
 }
 
+void CScheduleHTMLHandler::QueryUnload(bool& bCancel) { bCancel = simRunning_ && !modGlobals::g().rosterFixPending; }
+
 bool CScheduleHTMLHandler::unload() {
     releasePage();
     return true;

@@ -52,7 +52,9 @@ public:
     bool unload() override;
     void setArgs(const corvane::Variant& args) override;
     // A run started here keeps the page: its sink is this page.
-    void QueryUnload(bool& bCancel) override { bCancel = simRunning_; }
+    // A run keeps its page, but for the check that sends the user to his
+    // club's roster: the run then stops before the game.
+    void QueryUnload(bool& bCancel) override;
     bool ShowWindowIcons() override { return true; }
 
     // IStandardMenu
