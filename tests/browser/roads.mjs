@@ -25,8 +25,6 @@ const ANSWER_MS = 5000;
 const RUN_MS = 240000;
 const STEP_MS = 30000;
 const MAJOR_ROSTER = 25;
-const MIN_PITCHERS = 10;
-const MIN_BATTERS = 13;
 
 // What the page shows at the moment, as far as a run goes.
 function pageState(page) {
@@ -121,10 +119,8 @@ export function followRoads(page, messages, {shot = null, log = (line) => consol
         : await page.locator('#totRosterPlayers').evaluate((el) => getComputedStyle(el).color !== 'rgb(0, 0, 255)');
       if (!short) break;
       if (signed >= 5) fail(where, `the organisation still short after ${signed} signings (${c.total} of ${size})`);
-      const pitchers = c.majorPitchers + c.minorPitchers;
-      const batters = c.majorBatters + c.minorBatters;
-      const pitcher = c.majorPitchers < MIN_PITCHERS || c.minorPitchers < MIN_PITCHERS ||
-        (c.majorBatters >= MIN_BATTERS && c.minorBatters >= MIN_BATTERS && pitchers < batters);
+      // A position player, unless the club has fewer pitchers than half its position players.
+      const pitcher = (c.majorPitchers + c.minorPitchers) * 2 < c.majorBatters + c.minorBatters;
       done.push('signed ' + await signFreeAgent(pitcher));
       // The editor is drawn again with him once his message is answered.
       await waitFor(page.locator('#totRosterPlayers').filter({hasText: new RegExp(`^${c.total + 1}$`)}), where,
@@ -132,7 +128,7 @@ export function followRoads(page, messages, {shot = null, log = (line) => consol
     }
     const c = await counters();
     if (size !== null && c.total > size) fail(where, `the organisation has ${c.total}, more than ${size}`);
-    if (c.majors !== MAJOR_ROSTER || c.majorPitchers < MIN_PITCHERS || c.majorBatters < MIN_BATTERS) {
+    if (c.majors !== MAJOR_ROSTER) {
       await command(page.locator('#mod_AutoRosters'), where, /automatically rebuild/);
       done.push('auto rosters');
       await waitFor(page.locator('#totMajPlayers').filter({hasText: String(MAJOR_ROSTER)}), where,
@@ -146,6 +142,7 @@ export function followRoads(page, messages, {shot = null, log = (line) => consol
     await waitFor(page.locator('#VsR1[PlayerID]:not([PlayerID="-1"]):not([PlayerID="0"])'), where,
       'a lineup against right-handers');
     done.push('auto lineups');
+    if (shot) await shot(page, 'road-roster-filled').catch(() => {});
     for (let tries = 0; ; ++tries) {
       const count = messages.seen.length;
       await page.locator('#mod_Close').click({timeout: STEP_MS}).catch(() => fail(where, 'no Close'));
@@ -197,7 +194,6 @@ export function followRoads(page, messages, {shot = null, log = (line) => consol
     const said = [...messages.seen].reverse().find((m) => ROSTER_SENT.test(m.text));
     if (shot) await shot(page, 'road-roster-editor').catch(() => {});
     const done = await fixRoster();
-    if (shot) await shot(page, 'road-roster-filled').catch(() => {});
     await waitFor(page.locator('#ModAll'), 'roster editor', 'the editor', {state: 'hidden'});
     const road = {road: 'roster editor', said: said ? said.text : null, done};
     taken.push(road);
