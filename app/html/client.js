@@ -522,6 +522,10 @@
       case 'remove': el.remove(); break;
       case 'order': orderChildren(el, op.kids || []); break;
       case 'value':
+        // The server answers an event sent before what the user has typed
+        // since: his keys win, and go with his next event to be answered
+        // in their turn.
+        if (op.id in changedValues && changedValues[op.id] === controlValue(el)) break;
         el.value = op.value == null ? '' : op.value;
         delete changedValues[op.id];
         break;

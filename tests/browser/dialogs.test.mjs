@@ -11,6 +11,7 @@ import fs from 'node:fs/promises';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 import {answerMessages} from './messages.mjs';
+import {followRoads} from './roads.mjs';
 import {openAssociation, screenshots, sql, sqlValue, startWithHome, watchProblems} from './harness.mjs';
 
 const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
@@ -65,6 +66,7 @@ test('the stop conditions before a run of days; the roster editor\'s rotation si
   const problems = watchProblems(page);
   // The test answers the stop conditions itself.
   const messages = answerMessages(page, {runOptions: false, shot, rules: [[/Are you sure you want to sign/, 'Yes']]});
+  const roads = followRoads(page, messages, {shot});
   const options = page.locator('.cv-window', {has: page.locator('#chkInjury')});
   const running = () => page.locator('#StopSim').isVisible();
   const runOver = async () => !(await running()) && !(await page.locator('.cv-window').count()) &&
@@ -72,8 +74,8 @@ test('the stop conditions before a run of days; the roster editor\'s rotation si
   async function waitForRunOver() {
     const end = Date.now() + 120000;
     while (!(await runOver())) {
-      assert.ok(Date.now() < end, 'the run never ended');
-      await page.waitForTimeout(200);
+      assert.ok(Date.now() < end, 'schedule page: the run did not end within 120 s');
+      if (!(await roads.follow())) await page.waitForTimeout(200);
     }
   }
   try {
@@ -218,6 +220,7 @@ test('the stop conditions before a run of days; the roster editor\'s rotation si
     assert.match(advice.text, /^Suggestion: Release \S/);
     assert.equal(sqlValue(file, 'SELECT COUNT(*) FROM TeamPlayer WHERE TeamID = 1'), organisation, 'the scout released a man');
   } finally {
+    await roads.stop();
     await messages.stop();
   }
   assert.deepEqual(messages.problems, []);

@@ -14,7 +14,8 @@ import {after, before, test} from 'node:test';
 import {answerMessage as answer, homeFixture, launchBrowser, openAssociation, programArgs, screenshots, sql,
   sqlValue, startProgram, waitUntil, watchProblems} from './harness.mjs';
 import fs from 'node:fs/promises';
-import {acceptRunOptions} from './messages.mjs';
+import {acceptRunOptions, answerMessages} from './messages.mjs';
+import {followRoads} from './roads.mjs';
 import os from 'node:os';
 
 const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
@@ -359,23 +360,28 @@ test('expansion: the offer, both dialogs, the draft killed and resumed, the repo
   const exited = app.exited.then(() => true);
   const alive = () => Promise.race([exited, new Promise((r) => setTimeout(() => r(false), 10))]).then((x) => !x);
   const newGames = `FROM Games WHERE GameType = 0 AND (HomeTeamID IN (${newClubs}) OR VisTeamID IN (${newClubs}))`;
-  for (let week = 1; week <= 2; ++week) {
-    const before = Number(sqlValue(file, `SELECT COUNT(*) ${newGames} AND Completed <> 0`));
-    await page.click('#InsertMenu #SimWeek');
-    const ends = Date.now() + WORK_MS;
-    for (;;) {
-      assert.ok(await alive(), `the program ended in week ${week}:\n${app.output().slice(-2000)}`);
-      if (Date.now() > ends) {
+  // Its messages answered and the roads the program sends the user's club
+  // down followed (roads.mjs).
+  const messages = answerMessages(page, {rules: [[/Would you like to stop the simulation/, 'No']], shot,
+    closeWithinMs: 5000});
+  const roads = followRoads(page, messages, {shot});
+  try {
+    for (let week = 1; week <= 2; ++week) {
+      const before = Number(sqlValue(file, `SELECT COUNT(*) ${newGames} AND Completed <> 0`));
+      await roads.playDays('SimWeek').catch(async (err) => {
         await shot(page, `week-${week}-stuck`);
-        assert.fail(`week ${week} did not end`);
-      }
-      if (!(await onward()) && !(await page.locator('#StopSim:visible').count()) &&
-          await page.locator('#InsertMenu #SimWeek:visible').count() &&
-          Number(sqlValue(file, `SELECT COUNT(*) ${newGames} AND Completed <> 0`)) > before) break;
-      await sleep();
+        assert.ok(await alive(), `the program ended in week ${week}:\n${app.output().slice(-2000)}`);
+        throw err;
+      });
+      assert.ok(Number(sqlValue(file, `SELECT COUNT(*) ${newGames} AND Completed <> 0`)) > before,
+        `schedule page: week ${week} played no game of a new club`);
+      await shot(page, `week-${week}`);
     }
-    await shot(page, `week-${week}`);
+  } finally {
+    await roads.stop();
+    await messages.stop();
   }
+  assert.deepEqual(messages.problems, []);
   assert.ok(await alive(), 'the program is still running');
   for (const [id, played] of sql(file, `SELECT t.TeamID, (SELECT COUNT(*) FROM Games g WHERE g.GameType = 0 AND
     g.Completed <> 0 AND (g.HomeTeamID = t.TeamID OR g.VisTeamID = t.TeamID)) FROM Team t WHERE t.TeamID IN (${newClubs})`)) {

@@ -10,6 +10,8 @@ import fs from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
+import {answerMessages} from './messages.mjs';
+import {followRoads} from './roads.mjs';
 import {answerMessage, launchBrowser, openAssociation, programArgs, screenshots, sql, startProgram, startWithHome,
   waitUntil, watchProblems} from './harness.mjs';
 
@@ -154,17 +156,19 @@ test('help, about and the debug panel on a running association',
   const userGames = () => Number(sql(file, `SELECT COUNT(*) FROM Games WHERE Completed <> 0 AND
     (HomeTeamID = ${team} OR VisTeamID = ${team})`));
   const userBefore = userGames();
-  await page.click('#InsertMenu #AutoPlay');
-  // A message about the user's club (an injury) is answered as it comes.
-  await waitUntil(async () => {
-    const message = page.locator('.cv-window', {has: page.locator('#Message')});
-    if (await message.count()) {
-      await message.locator('#OKSelect, #NoSelect').first().click().catch(() => {});
-    }
-    return Number(sql(file, 'SELECT COUNT(*) FROM Games WHERE Completed <> 0')) > before.played &&
-      !(await page.locator('#StopSim').isVisible());
-  });
-  await page.locator('#StopSim').waitFor({state: 'hidden', timeout: 120000});
+  // A message about the user's club (an injury) is answered as it comes,
+  // and a road the program sends the club down is followed.
+  const messages = answerMessages(page, {rules: [[/Would you like to stop the simulation/, 'No']],
+    closeWithinMs: 5000});
+  const roads = followRoads(page, messages);
+  try {
+    await roads.playDays('AutoPlay');
+  } finally {
+    await roads.stop();
+    await messages.stop();
+  }
+  assert.deepEqual(messages.problems, []);
+  assert.ok(Number(sql(file, 'SELECT COUNT(*) FROM Games WHERE Completed <> 0')) > before.played, 'no game was played');
   await page.locator('#InsertMenu #AutoPlay').waitFor();
   // The user's club's games keep their logs in a normal run; not in this one.
   if (userGames() > userBefore) {

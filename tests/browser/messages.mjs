@@ -57,14 +57,32 @@ export function closeNewsIssues(page, options = {}) {
   return closeEachTime(page, newsIssueWatchers, '#in_this_issue', 'OKSelect', options);
 }
 
+// The rollover's pop-ups (records broken, Hall of Fame, retirements): read and closed.
+const rolloverWatchers = new WeakMap();
+export function closeRolloverPopups(page, options = {}) {
+  return closeEachTime(page, rolloverWatchers, '#RetirementsDetail, #HOFDetail, #RecordsDetail', 'OKSelect', options);
+}
+
+// The release information over the first page of a fresh home: read and closed.
+const releaseNotesWatchers = new WeakMap();
+export function closeReleaseNotes(page, options = {}) {
+  return closeEachTime(page, releaseNotesWatchers, '.readme-page', 'CloseBox', options);
+}
+
 // A new issue is offered after a game day: a walk reads it later.
 const NEWS_OFFER = [/issue is now online\.  Would you like to view it now\?|Would you like to view it now\?/, 'No'];
+// The questions of the roster editor's commands a road of the program's
+// leads to (roads.mjs): the user means them.
+const ROAD_ANSWERS = [
+  [/Are you sure you want to sign/, 'Yes'],
+  [/Are you sure you want to automatically rebuild all rosters and lineups\?/, 'Yes'],
+];
 
 export function answerMessages(page, {rules = [], marked = [], closeWithinMs = 1000, shot = null,
   log = (line) => console.log(line), onMessage = null, runOptions = true} = {}) {
   const options = runOptions ? acceptRunOptions(page) : null;
   const issues = runOptions ? closeNewsIssues(page) : null;
-  rules = [...rules, NEWS_OFFER];
+  rules = [...rules, ...ROAD_ANSWERS, NEWS_OFFER];
   const seen = [];
   const problems = [];
   const waiting = [];

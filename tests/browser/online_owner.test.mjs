@@ -9,7 +9,8 @@ import fs from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
-import {answerMessage, homeFixture, screenshots, sql, sqlValue, startWithHome, watchProblems} from './harness.mjs';
+import {answerMessage, homeFixture, screenshots, sql, sqlValue, startWithHome, waitUntil, watchProblems}
+  from './harness.mjs';
 
 const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
 const script = path.resolve(import.meta.dirname, '../../src/platform/net/ftp_test_server.py');
@@ -195,8 +196,19 @@ test('online: the owner\'s trading block, contact details and team password reac
     await cp.locator('#LOGIN').click();
     await logIn(cp, '[ Commissioner Login ]');
     await cp.locator('#CurAssn1').filter({hasText: 'Commissioner'}).waitFor();
-    assert.deepEqual(sql(kva, 'SELECT TeamID, PlayerID, Comment FROM mp_PlayersOnBlock ORDER BY PlayerID'),
-      onTheBlock);
+    // The page said "Commissioner" before this login too: the import is
+    // seen in the file once it is written.
+    const blockRows = () => {
+      try {
+        return JSON.stringify(sql(kva, 'SELECT TeamID, PlayerID, Comment FROM mp_PlayersOnBlock ORDER BY PlayerID'));
+      } catch (err) {
+        // The program may hold the file a moment.
+        return err.message;
+      }
+    };
+    await waitUntil(() => blockRows() === JSON.stringify(onTheBlock), 30000).catch(() => {
+      throw new Error('commissioner\'s home: the owner\'s trading block not imported within 30 s: ' + blockRows());
+    });
     assert.deepEqual(sql(kva, "SELECT OwnerName, eMail, WebSite, replace(OtherInfo, char(10), '/') FROM Team " +
       'WHERE TeamID = 1'), [['Pat Owner', 'pat@example.org', 'example.org/sox', 'Chat: patsox/Evenings after seven']]);
     assert.equal(sqlValue(kva, 'SELECT Password FROM Team WHERE TeamID = 1'),

@@ -74,6 +74,17 @@ after(async () => {
 const window = (page) => page.locator('.cv-window', {has: page.locator('#PlayerName1')}).last();
 const frame = window;
 
+// Opens a club's team page from the menu column's list and waits for the
+// new page: a click on the page it replaces would go nowhere.
+async function selectTeam(page, team) {
+  await page.evaluate(() => {
+    const title = document.getElementById('TeamTitle');
+    if (title) title.dataset.replaced = '1';
+  });
+  await page.locator('#teamsCombo').selectOption(String(team));
+  await page.locator('#TeamTitle:not([data-replaced])').filter({hasText: /\S/}).waitFor();
+}
+
 // Clicks the element in the page and resolves to the milliseconds until
 // the awaited element (with the text, when given) is in the page.
 async function clickUntil(page, clicked, awaited, text) {
@@ -138,7 +149,7 @@ test('player window', {timeout: 170000}, async () => {
     await openAssociation(page, 'Veterans.kva');
     console.log('owned', sql(file, 'SELECT TeamID, TeamName FROM Team WHERE HumanOwned <> 0'), await page.locator('#teamsCombo option').allInnerTexts());
     assert.match(await page.locator('#teamsCombo option[value="1"]').innerText(), /\*$/, 'club 1 is the user\'s');
-    await page.locator('#teamsCombo').selectOption('1');
+    await selectTeam(page, '1');
     await page.locator('#TeamRoster tr').nth(20).waitFor();
     await shot(page, 'team-page');
 
@@ -264,7 +275,7 @@ test('player window', {timeout: 170000}, async () => {
     const [tradedID, tradedYear, tradedTeam] = traded;
     const clubs = rows(file, `SELECT DISTINCT t.TeamName FROM PlayerTeamHistory h JOIN Team t ON t.TeamID = h.TeamID
       WHERE h.PlayerID = ${tradedID} AND h.YearNumber = ${tradedYear}`).map((r) => r[0]);
-    await page.locator('#teamsCombo').selectOption(tradedTeam);
+    await selectTeam(page, tradedTeam);
     await page.locator(`#TeamRoster [PlayerLink][PlayerID="${tradedID}"]`).first().waitFor();
     const secondOpenMs = await clickUntil(page, `#TeamRoster [PlayerLink][PlayerID="${tradedID}"]`, '.cv-window #PlayerCard svg');
     const tw = window(page);
@@ -284,7 +295,7 @@ test('player window', {timeout: 170000}, async () => {
     await tw.waitFor({state: 'detached'});
 
     // A player without a contract: the salaries he asks for stay above the tabs.
-    await page.locator('#teamsCombo').selectOption('1');
+    await selectTeam(page, '1');
     await page.locator(`#TeamRoster [PlayerLink][PlayerID="${unsigned}"]`).waitFor();
     await clickUntil(page, `#TeamRoster [PlayerLink][PlayerID="${unsigned}"]`, '#PlayerCard svg');
     const uw = window(page);
@@ -298,7 +309,7 @@ test('player window', {timeout: 170000}, async () => {
     await uw.waitFor({state: 'detached'});
 
     // A minor leaguer from the minor-league window: every line of his.
-    await page.locator('#teamsCombo').selectOption('1');
+    await selectTeam(page, '1');
     await page.click('#ModRoster');
     await page.click('#ShowMinors2');
     const minors = page.locator('.cv-window', {has: page.locator('#cmdMajors')});
@@ -343,7 +354,7 @@ test('real-life statistics of a real player', {timeout: 60000,
   await page.goto(app.url);
   try {
     // The file the first test left open.
-    await page.locator('#teamsCombo').selectOption('1');
+    await selectTeam(page, '1');
     await page.locator(`#TeamRoster [PlayerLink][PlayerID="${realPlayer}"]`).first().click();
     const pd = window(page);
     await pd.locator('#realStats').waitFor({state: 'visible'});

@@ -3,18 +3,23 @@
 // 30 clubs, the user's club taken (renamed with markup, an ampersand and
 // quotes), the initial draft with one pick by hand and the rest by computer
 // picks, spring training, a day, a week, a managed live game auto-completed,
-// the team page and the roster editor's Auto Lineups, a month, the rest of
-// the season, the post-season, the home page's way on to the recap, the
+// the team page and the roster editor's Auto Lineups, a month, a man of
+// his released from his player window so that the club is one short, the
+// roster editor the program sends him to before the rest of the season
+// (filled with its own commands and closed), the rest of the season, the
+// post-season, the home page's way on to the recap, the
 // recap and the rollover into the amateur draft, Exit, and Quick Load in the
 // program started again.
 //
 // Every message window that comes up is answered as a user would
-// (messages.mjs) and must close at once; every click must be answered by
+// (messages.mjs) and must close at once; every road the program sends the
+// club down is followed (roads.mjs); every click must be answered by
 // something the user sees within a bound; a screenshot is saved of every
 // step and message under build/screenshots/road-seed<N>/.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 import {answerMessages} from './messages.mjs';
+import {followRoads} from './roads.mjs';
 import {programArgs, screenshots, startProgram, startWithHome, watchProblems} from './harness.mjs';
 
 const seed = Number(process.env.CORVANE_ROAD_SEED || 1);
@@ -32,6 +37,7 @@ const ANSWERS = [
   [/Are you sure you want to quick draft/, 'Yes'],
   [/Are you sure you want to end the season/, 'Yes'],
   [/Are you sure you want to quit/, 'Yes'],
+  [/Are you sure you want to release/, 'Yes'],
   [/Would you like to stop the simulation/, 'No'],
 ];
 
@@ -53,6 +59,7 @@ test(`the whole road with the user's own club (seed ${seed})`, {timeout: 600000}
   const page = await context.newPage();
   const problems = watchProblems(page);
   const messages = answerMessages(page, {rules: ANSWERS, marked: [CLUB], closeWithinMs: CLOSE_MS, shot});
+  const roads = followRoads(page, messages, {shot});
   const times = [];
   // What the road found wrong where it could go on: reported at its end.
   const found = [];
@@ -60,6 +67,7 @@ test(`the whole road with the user's own club (seed ${seed})`, {timeout: 600000}
   try {
     await walk();
   } finally {
+    await roads.stop();
     await messages.stop();
     if (found.length) console.log('found on the road: ' + JSON.stringify(found));
   }
@@ -100,24 +108,11 @@ test(`the whole road with the user's own club (seed ${seed})`, {timeout: 600000}
     const noPage = (timeout) => new Promise((resolve, reject) => setTimeout(reject, timeout));
     const status = page.locator('#StatusDiv');
 
-    // A run of the schedule page: the page answers with Stop or the next day
-    // at once, and lists the next day's games once the run is over.
-    const header = page.locator('#TodaysGames .schedHeader');
-    async function run(command) {
-      const before = await header.innerText();
-      const moved = (timeout) => page.waitForFunction((was) => {
-        const stop = document.getElementById('StopSim');
-        const now = document.querySelector('#TodaysGames .schedHeader');
-        return (stop && stop.offsetParent !== null) || (now && now.innerText !== was);
-      }, before, {timeout});
-      await click(page.locator('#InsertMenu #' + command), moved);
-      await page.waitForFunction((was) => {
-        const stop = document.getElementById('StopSim');
-        const now = document.querySelector('#TodaysGames .schedHeader');
-        return !(stop && stop.offsetParent !== null) && (now ? now.innerText : '') !== was &&
-          !document.querySelector('.cv-window #Message');
-      }, before, {timeout: WORK_MS, polling: 250});
-    }
+    // A run of the schedule page: the page answers with Stop, the next day
+    // or a window within ANSWER_MS, and lists the next day's games once the
+    // run is over; a road the program sends the club down on the way is
+    // followed.
+    const run = (command) => roads.playDays(command, {answerMs: ANSWER_MS});
 
     await page.goto(session.app.url);
     await page.locator('#Welcome').filter({hasText: 'Welcome to Corvane'}).waitFor();
@@ -262,9 +257,40 @@ test(`the whole road with the user's own club (seed ${seed})`, {timeout: 600000}
       await run('SimMonth');
     });
 
+    await step('one-short', async () => {
+      // A bench hitter of his released from his player window: the club is
+      // one short of the organisation's size.
+      await click(page.locator('#MainMenu'), visible(status.filter({hasText: /Today is/})));
+      await click(page.locator('#MyTeam'), visible(page.locator('#SectionInfo')));
+      await page.locator('#TeamRoster [PlayerLink]').first().waitFor();
+      const id = await page.locator('#TeamRoster tr').evaluateAll((rows) => rows
+        .filter((r) => r.cells.length > 1 && r.cells[1].innerText.trim() !== 'P' && r.querySelector('[PlayerLink]'))
+        .map((r) => r.querySelector('[PlayerLink]').getAttribute('PlayerID')).pop());
+      assert.ok(id, 'team page: no hitter on the major league roster');
+      const man = page.locator(`#TeamRoster [PlayerLink][PlayerID="${id}"]`).first();
+      const name = (await man.innerText()).trim();
+      const card = page.locator('.cv-window', {has: page.locator('#PlayerName1')});
+      await click(man, visible(card));
+      const count = messages.seen.length;
+      await card.locator('#releasePlayer').click();
+      const asked = await messages.waitForMessage(count, ANSWER_MS);
+      assert.match(asked.text, new RegExp('Are you sure you want to release ' + name), asked.text);
+      await card.waitFor({state: 'detached', timeout: ANSWER_MS});
+      await page.locator(`#TeamRoster [PlayerLink][PlayerID="${id}"]`).waitFor({state: 'detached', timeout: ANSWER_MS});
+    });
+
     await step('rest-of-season', async () => {
-      await run('SimSeason');
-      await page.locator('#TodaysGames .postBanner').first().waitFor();
+      await click(page.locator('#Schedule'), visible(page.locator('#InsertMenu #SimSeason')));
+      await page.locator('#TodaysGames .schedHeader').waitFor();
+      const roadsTaken = await run('SimSeason');
+      // The check before the first game sent him to the roster editor,
+      // which he filled and closed before the season went on.
+      const short = roadsTaken.find((r) => r.road === 'roster editor' &&
+        /must have exactly \d+ .*\(Currently there are \d+\.\) You will now be taken to the modify roster page\./
+          .test(r.said));
+      assert.ok(short, 'the club one short was not sent to the roster editor: ' + JSON.stringify(roadsTaken));
+      assert.ok(short.done.some((d) => d.startsWith('signed ')), 'no free agent signed in the editor');
+      await page.locator('#TodaysGames .postBanner').first().waitFor({timeout: ANSWER_MS});
     });
 
     await step('post-season', async () => {
@@ -291,19 +317,9 @@ test(`the whole road with the user's own club (seed ${seed})`, {timeout: 600000}
     await step('rollover', async () => {
       await click(page.locator('#MNUEndSeason'), visible(page.locator('#CorvaneBusy:visible').or(status)));
       // The rollover's pop-ups (records broken, Hall of Fame, retirements)
-      // each wait for their OK, as a user reads them.
-      const drafted = status.filter({hasText: 'Click here to start the Amateur draft.'});
-      const popup = page.locator('.cv-window', {has: page.locator('#RetirementsDetail, #HOFDetail, #RecordsDetail')});
-      const end = Date.now() + WORK_MS;
-      while (!(await drafted.count())) {
-        assert.ok(Date.now() < end, 'the rollover did not end');
-        if (await popup.count()) {
-          await popup.locator('#OKSelect').click();
-          await popup.waitFor({state: 'detached', timeout: CLOSE_MS});
-        } else {
-          await page.waitForTimeout(100);
-        }
-      }
+      // each wait for their OK, as a user reads them (roads.mjs).
+      await status.filter({hasText: 'Click here to start the Amateur draft.'}).waitFor({timeout: WORK_MS})
+        .catch(() => { throw new Error('home page: the rollover did not end within ' + WORK_MS + ' ms'); });
     });
 
     await step('exit', async () => {

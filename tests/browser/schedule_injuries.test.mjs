@@ -13,6 +13,7 @@ import fs from 'node:fs/promises';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 import {answerMessages} from './messages.mjs';
+import {followRoads} from './roads.mjs';
 import {openAssociation, screenshots, startWithHome, watchProblems} from './harness.mjs';
 
 const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
@@ -80,6 +81,7 @@ test('two weeks on the schedule page with the user\'s players hurt: messages aft
   }
   const messages = answerMessages(page, {rules: [[/Would you like to stop the simulation/, 'No']], marked: [FIRST],
     closeWithinMs: ANSWER_MS, shot, onMessage: inTheBooks});
+  const roads = followRoads(page, messages, {shot});
   const pokes = [];
   try {
     await page.goto(session.app.url);
@@ -111,7 +113,7 @@ test('two weeks on the schedule page with the user\'s players hurt: messages aft
     async function playOn(until) {
       while (!(await until())) {
         if (await running() && !(await page.locator('.cv-window #Message').count())) await poke();
-        else await page.waitForTimeout(100);
+        else if (!(await roads.follow())) await page.waitForTimeout(100);
       }
     }
     const runOver = async () => !(await running()) && !(await page.locator('.cv-window #Message').count()) &&
@@ -188,6 +190,7 @@ test('two weeks on the schedule page with the user\'s players hurt: messages aft
     assert.ok(pokes.length >= 1, 'clicks while the run went on: ' + JSON.stringify(pokes));
     assert.deepEqual(pokes.filter((p) => !p.moved && p.running), [], 'clicks the page did not answer');
   } finally {
+    await roads.stop();
     await messages.stop();
     console.log('clicks while running: ' + JSON.stringify(pokes));
   }
