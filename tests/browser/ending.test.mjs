@@ -13,7 +13,7 @@ import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {after, before, test} from 'node:test';
-import {launchBrowser, openAssociation, screenshots, startProgram, watchProblems} from './harness.mjs';
+import {launchBrowser, openAssociation, screenshots, startProgram, stopRun, watchProblems} from './harness.mjs';
 import {assertBooksWhole, lastPlayedDay, openDay, sql} from './season_files.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -128,11 +128,16 @@ test('SIGTERM in a season run, at a message and in a live game ends the program 
     assertBooksWhole(file);
     await shot(page, 'went-on');
 
-    // The message of a stopped run is up, in the middle of the run's stack.
-    await page.click('#InsertMenu #SimMonth');
-    await twoDaysPlayed(page);
-    await page.click('#StopSim');
-    await page.locator('.cv-window #Message').filter({hasText: 'Auto Play Aborted.'}).waitFor();
+    // The message of a stopped run is up, in the middle of the run's stack
+    // (a month that ended before the click landed is run again).
+    let stopped = false;
+    for (let tries = 0; tries < 3 && !stopped; ++tries) {
+      await page.click('#InsertMenu #SimMonth');
+      await twoDaysPlayed(page);
+      stopped = (await stopRun(page)) === 'stopped';
+      if (!stopped) await page.locator('#TodaysGames .schedHeader').waitFor();
+    }
+    assert.ok(stopped, 'three month runs ended before their Stop landed');
     await shot(page, 'stop-message');
     const tookAtMessage = await terminate(app, page);
     await shot(page, 'ended-at-message');

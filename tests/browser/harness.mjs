@@ -293,3 +293,20 @@ export async function chooseFile(page, name, {wait = true} = {}) {
   await dialog.locator('#OKButton').click();
   if (wait) await dialog.waitFor({state: 'detached'});
 }
+
+// Stop clicked during a run of days. The run may have ended before the click
+// landed: 'stopped' once the page says "Auto Play Aborted.", 'ended' once the
+// run is over without it. Either way nothing is left running.
+export async function stopRun(page, timeout = 170000) {
+  await page.click('#StopSim').catch(() => {});
+  const aborted = page.locator('.cv-window #Message').filter({hasText: 'Auto Play Aborted.'});
+  const handle = await page.waitForFunction(() => {
+    const message = [...document.querySelectorAll('.cv-window #Message')].some((m) => /Auto Play Aborted\./.test(m.innerText));
+    if (message) return 'stopped';
+    const stop = document.getElementById('StopSim');
+    return stop && stop.offsetParent === null ? 'ended' : false;
+  }, null, {timeout, polling: 100});
+  const how = await handle.jsonValue();
+  if (how === 'stopped') await aborted.waitFor();
+  return how;
+}
