@@ -1,6 +1,8 @@
 #include "core/association.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <ctime>
 #include <cstring>
 #include <exception>
@@ -100,6 +102,22 @@ std::optional<std::string> cutShort(const std::string& fileName) {
     return "cut short (" + std::to_string(size) + " of " + std::to_string(wanted) + " bytes)";
 }
 
+// The World row's season state as written, when it is a number no step
+// knows; a state that cannot be read is left to the World row's own repair.
+template <class Scalar>
+std::optional<std::string> unknownState(Scalar& scalar) {
+    try {
+        const Variant v = scalar("SELECT State FROM World");
+        if (v.isNull() || v.isEmpty()) return std::nullopt;
+        const double state = v.toDouble();
+        const bool whole = std::isfinite(state) && state == std::trunc(state) && std::fabs(state) <= INT32_MAX;
+        if (whole && assnState::isKnown(static_cast<std::int32_t>(state))) return std::nullopt;
+        return v.toText();
+    } catch (const corvane::Error&) {
+        return std::nullopt;
+    }
+}
+
 // Why the file cannot be an open association, read through a read-only
 // handle before the file is opened for writing (which already changes it:
 // its journal becomes a write-ahead log); nothing when it may be opened.
@@ -149,6 +167,10 @@ std::optional<Refusal> refusalOf(const std::string& fileName, std::int32_t oldes
     } else if (scalar("SELECT COUNT(*) FROM World").toLong() == 0 && !g().buildingNewAssociation) {
         refusal = Refusal{name + " is damaged: its World table holds no row. It cannot be opened.", app,
                           "damaged: its World table holds no row"};
+    } else if (const auto state = unknownState(scalar)) {
+        // No step goes on from it: opened, the file would wait for ever.
+        const std::string what = "its season state " + *state + " is none this program knows";
+        refusal = Refusal{name + " is damaged: " + what + ". It cannot be opened.", app, "damaged: " + what};
     }
     db->Close();
     return refusal;

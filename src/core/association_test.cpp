@@ -241,6 +241,12 @@ TEST_F(AssociationTest, FilesItDoesNotKnowAreRefusedBeforeAnythingIsWritten) {
         {"DROP TABLE Version", "no version"},
         {"DROP TABLE World", "World table is missing"},
         {"DELETE FROM World", "World table holds no row"},
+        // A season state no step of the program goes on from.
+        {"UPDATE World SET State = -1", "season state -1"},
+        {"UPDATE World SET State = 0", "season state 0"},
+        {"UPDATE World SET State = 9", "season state 9"},
+        {"UPDATE World SET State = 13", "season state 13"},
+        {"UPDATE World SET State = 50", "season state 50"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);
@@ -262,6 +268,20 @@ TEST_F(AssociationTest, FilesItDoesNotKnowAreRefusedBeforeAnythingIsWritten) {
         EXPECT_FALSE(fs::exists(file_ + "-wal"));
         // Byte 18 of the header is the journal format: 1 rollback, 2 write-ahead log.
         EXPECT_EQ(before.at(18), 1);
+    }
+}
+
+TEST_F(AssociationTest, EverySeasonStateTheProgramGoesOnFromOpens) {
+    modUI::ScopedMsgBoxHandler h([](const std::string& text, int, const std::string&) {
+        ADD_FAILURE() << text;
+        return modUI::vbOK;
+    });
+    for (const int state : {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 99, 100}) {
+        SCOPED_TRACE(state);
+        modGlobals::closeAssociation();
+        setWorld("State = ?", {state});
+        EXPECT_TRUE(open());
+        EXPECT_TRUE(modGlobals::g().assocDb);
     }
 }
 

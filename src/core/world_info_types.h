@@ -89,6 +89,12 @@ inline constexpr std::int32_t kLeagueRound = 11;
 inline constexpr std::int32_t kFinalSeries = 12;
 inline constexpr std::int32_t kSeasonOver = 99;
 inline constexpr std::int32_t kRolloverWritten = 100;
+
+// The states some step of the program goes on from.
+constexpr bool isKnown(std::int32_t state) {
+    return (state >= kInitialDraft && state <= kRegularSeason) || (state >= kDivisionRound && state <= kFinalSeries) ||
+           state == kSeasonOver || state == kRolloverWritten;
+}
 }  // namespace assnState
 
 // Told of the season state after every state change and after every load of

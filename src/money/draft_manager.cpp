@@ -215,15 +215,21 @@ std::int32_t CDraftManager::init(IDraftEngineCallback* callback, bool singleSign
     const std::int32_t year = world().getLong(core::winCurrentYear);
     auto& ledger = transactions();
     {
+        // Only this draft's own signings of the round: an expansion draft
+        // shares its rounds and year with the initial and amateur drafts.
+        std::string clubs;
+        for (const DraftTeamRecord& t : teams_) clubs += (clubs.empty() ? "" : ",") + std::to_string(t.teamID);
+        const std::string mine = " FROM Transactions WHERE RoundDrafted = ? AND YearNumber = ? AND TransactionType = ? "
+                                 "AND SourceTeamID IN (" + clubs + ")";
+        const std::vector<Variant> keys{saved, year, recordedSigningType(tran_SignedPlayer)};
         dao::Transaction tx(db());
-        auto rows = query("SELECT PlayerID, SourceTeamID FROM Transactions WHERE RoundDrafted = ? AND YearNumber = ?",
-                          {saved, year});
+        auto rows = query("SELECT PlayerID, SourceTeamID" + mine, keys);
         std::vector<std::pair<std::int32_t, std::int32_t>> undo;
         for (; !rows->IsEOF(); rows->MoveNext()) undo.emplace_back(wholeOf(rows->getValue(0)), wholeOf(rows->getValue(1)));
         rows->Close();
         for (const auto& [player, team] : undo) ledger.removePlayerFromTeam(player, team);
         ledger.closeTables();
-        exec("DELETE FROM Transactions WHERE RoundDrafted = ? AND YearNumber = ?", {saved, year});
+        exec("DELETE" + mine, keys);
         tx.commit();
     }
     ledger.openTables();

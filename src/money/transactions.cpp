@@ -109,6 +109,10 @@ std::shared_ptr<CTransactions> transactionsPtr() {
 
 CTransactions& transactions() { return *transactionsPtr(); }
 
+std::int32_t recordedSigningType(std::int32_t transactionType) {
+    return modGlobals::g().expansionDraftRunning ? tran_ExpansionPick : transactionType;
+}
+
 // ------------------------------------------------------------------ ledger
 
 void CTransactions::openTables() { ledger_ = modGlobals::openAssocRecordset("Transactions", dao::dbOpenTable, 0); }
@@ -263,7 +267,7 @@ void CTransactions::signPlayer(std::int32_t teamID, std::int32_t playerID, std::
     const bool inSeason = state() == kRegularSeason;
     if (!silent) {
         if (inSeason) round = kSignedInSeason;
-        const std::int32_t type = modGlobals::g().expansionDraftRunning ? tran_ExpansionPick : transactionType;
+        const std::int32_t type = recordedSigningType(transactionType);
         Row row(*this, teamID, playerID, type);
         if (type == tran_AmateurSigned) row.set("AmmyRound", round);
         row.set("RoundDrafted", round).set("variable", years).set("variable2", salary);

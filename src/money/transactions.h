@@ -113,6 +113,9 @@ private:
 
 // The program's one ledger (made on first use).
 CTransactions& transactions();
+// The type a signing's ledger row is written with: while the expansion draft
+// and the free agency after it run, their own.
+std::int32_t recordedSigningType(std::int32_t transactionType);
 std::shared_ptr<CTransactions> transactionsPtr();
 
 }  // namespace corvane::money

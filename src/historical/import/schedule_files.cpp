@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -59,10 +60,13 @@ bool wholeField(const std::string& field, std::int32_t& value) {
     return ec == std::errc() && p == t.data() + t.size();
 }
 
-// The leading whole number of a field, as the files' readers take it.
-std::int32_t leadingWhole(const std::string& field) {
+// The day number of a game line of the other game's files, its leading
+// whole number: 0 for a line that has none (no game), -1 for a number no
+// day of a season has.
+std::int32_t dayNumberOf(const std::string& field) {
     const double v = modGlobals::leadingNumber(field);
-    return v >= 0 && v < 1e9 ? static_cast<std::int32_t>(v) : 0;
+    if (v == 0) return 0;
+    return v >= 1 && v < 1e9 ? static_cast<std::int32_t>(v) : -1;
 }
 
 dao::Database& assoc() { return modGlobals::assocDatabase(); }
@@ -83,6 +87,22 @@ void addGame(dao::Database& db, std::size_t number, std::int32_t vis, std::int32
 
 void checkGameCount(std::size_t games) {
     if (games >= kMaxScheduleGames) refuse("The file holds more games than any season has.");
+}
+
+// Team numbers are the association's TeamIDs, 1 to its number of clubs.
+bool isClub(std::int32_t team, std::int32_t teams) { return team >= 1 && team <= teams; }
+std::int32_t clubCount() { return world().getLong(corvane::core::winNumTeamsInLeague); }
+
+// The games every club plays in the Games table, when all play as many.
+std::optional<std::int32_t> equalGamesPerClub(dao::Database& db, std::int32_t teams) {
+    const auto gamesOf = [&](std::int32_t team) {
+        return countOf(db, "SELECT COUNT(*) FROM Games WHERE HomeTeamID = ? OR VisTeamID = ?", {Variant(team), Variant(team)});
+    };
+    const std::int32_t games = gamesOf(1);
+    for (std::int32_t team = 2; team <= teams; ++team) {
+        if (gamesOf(team) != games) return std::nullopt;
+    }
+    return games;
 }
 
 }  // namespace
@@ -242,10 +262,11 @@ OOTPCheck checkOOTPFile(const std::string& path) {
         if (line.find(',') == std::string::npos) continue;
         const auto fields = split(line, ',');
         if (fields.size() >= 4 && header) check.valid = true;
-        if (leadingWhole(fields[0]) == 0) continue;
+        const std::int32_t day = dayNumberOf(fields[0]);
+        if (day == 0) continue;
         std::int32_t vis = 0, home = 0;
-        if (fields.size() < 3 || !wholeField(fields[1], vis) || !wholeField(fields[2], home) || vis < 1 || home < 1 ||
-            vis > kMaxOOTPTeam || home > kMaxOOTPTeam || vis == home) {
+        if (day < 0 || fields.size() < 3 || !wholeField(fields[1], vis) || !wholeField(fields[2], home) || vis < 1 ||
+            home < 1 || vis > kMaxOOTPTeam || home > kMaxOOTPTeam || vis == home) {
             broken = true;
             continue;
         }
@@ -255,6 +276,13 @@ OOTPCheck checkOOTPFile(const std::string& path) {
     }
     if (broken) check.valid = false;
     check.teams = static_cast<std::int32_t>(teams.size());
+    const std::int32_t clubs = clubCount();
+    for (const std::int32_t team : teams) {
+        if (!isClub(team, clubs)) {
+            check.strangeTeam = team;
+            break;
+        }
+    }
     return check;
 }
 
@@ -268,6 +296,7 @@ std::int32_t lastSundayOfMonth(std::int32_t year, std::int32_t month) {
 
 std::size_t importOOTPSchedule(const std::string& path, const Date& start) {
     const std::vector<std::string> lines = readScheduleLines(path);
+    const std::int32_t clubs = clubCount();
     dao::Database& db = assoc();
     dao::Transaction tx(db);
     Date current = start;
@@ -277,11 +306,19 @@ std::size_t importOOTPSchedule(const std::string& path, const Date& start) {
     for (const std::string& line : lines) {
         if (trim(line).empty() || line[0] == '#' || line.find(',') == std::string::npos) continue;
         const auto fields = split(line, ',');
-        const std::int32_t dayNumber = leadingWhole(fields[0]);
+        const std::int32_t dayNumber = dayNumberOf(fields[0]);
         // Lines without a day number are no games (a header without "#").
         if (dayNumber == 0) continue;
+        if (dayNumber < 0) refuse("The day number of a line is none a season has: " + line);
         std::int32_t vis = 0, home = 0;
         if (fields.size() < 3 || !wholeField(fields[1], vis) || !wholeField(fields[2], home)) refuse("A line is damaged: " + line);
+        for (const std::int32_t team : {vis, home}) {
+            if (!isClub(team, clubs)) {
+                refuse("Team " + std::to_string(team) + " is no club of the association (its clubs are 1 to " +
+                       std::to_string(clubs) + "): " + line);
+            }
+        }
+        if (vis == home) refuse("A club plays itself: " + line);
         if (previous != 0 && dayNumber < previous) refuse("The day numbers go back from " + std::to_string(previous) + " to " +
                                                           std::to_string(dayNumber) + ".");
         if (previous != 0 && dayNumber != previous) current = modGlobals::addDays(current, dayNumber - previous);
@@ -291,6 +328,7 @@ std::size_t importOOTPSchedule(const std::string& path, const Date& start) {
         previous = dayNumber;
     }
     if (games == 0) refuse("The file holds no games.");
+    if (!equalGamesPerClub(db, clubs)) refuse("The clubs of the file play unequal numbers of games.");
     modGlobals::setCurrentDate(start.month, start.day, false);
     tx.commit();
     world().loadAssociationSettings(nullptr, 0, 0);
@@ -393,7 +431,7 @@ DefinitionImport importScheduleDefinition(const std::string& path) {
         return outcome;
     }
     const std::int32_t year = world().getLong(corvane::core::winCurrentYear);
-    const std::int32_t teams = world().getLong(corvane::core::winNumTeamsInLeague);
+    const std::int32_t teams = clubCount();
     dao::Database& db = assoc();
     dao::Transaction tx(db);
     db.Execute("DELETE FROM Games");
@@ -407,7 +445,7 @@ DefinitionImport importScheduleDefinition(const std::string& path) {
         bool ok = fields.size() == 5;
         for (std::size_t f = 0; ok && f < 5; ++f) ok = wholeField(fields[f], v[f]);
         // Teams of the association on days of its calendar.
-        ok = ok && v[1] >= 1 && v[1] <= teams && v[2] >= 1 && v[2] <= teams && v[1] != v[2] && v[3] >= 1 && v[3] <= 12 &&
+        ok = ok && isClub(v[1], teams) && isClub(v[2], teams) && v[1] != v[2] && v[3] >= 1 && v[3] <= 12 &&
              v[4] >= 1 && v[4] <= Date::daysInMonth(year, v[3]);
         if (!ok || ++games >= kMaxScheduleGames) return outcome;
         addGame(db, games, v[1], v[2], v[3], v[4]);
@@ -415,16 +453,12 @@ DefinitionImport importScheduleDefinition(const std::string& path) {
     }
     // No games would leave the association without a season.
     if (games == 0) return outcome;
-    const auto teamGames = [&](std::int32_t team) {
-        return countOf(db, "SELECT COUNT(*) FROM Games WHERE HomeTeamID = ? OR VisTeamID = ?", {Variant(team), Variant(team)});
-    };
-    outcome.gamesPerTeam = teamGames(1);
-    for (std::int32_t team = 2; team <= teams; ++team) {
-        if (teamGames(team) != outcome.gamesPerTeam) {
-            outcome.result = Result::UnequalGames;
-            return outcome;
-        }
+    const auto perClub = equalGamesPerClub(db, teams);
+    if (!perClub) {
+        outcome.result = Result::UnequalGames;
+        return outcome;
     }
+    outcome.gamesPerTeam = *perClub;
     modGlobals::setCurrentDate(firstMonth, firstDay, false);
     tx.commit();
     updateNumGamesFromSchedule();

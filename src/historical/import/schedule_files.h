@@ -69,14 +69,18 @@ std::size_t importRetrosheetSchedule(dao::Database& hist, const std::string& pat
 struct OOTPCheck {
     bool valid = false;        // a game line of four fields after a "#" line
     std::int32_t teams = 0;    // different team numbers of the game lines
+    std::int32_t strangeTeam = 0;  // the first team number that is no club of the association
     std::int32_t teamOneGames = 0;
 };
 // Reads the file as the validation does; team numbers outside 1 to 40,
-// or lines with fewer than three fields, make it not valid.
+// lines with fewer than three fields, or day numbers no season reaches
+// make it not valid.
 OOTPCheck checkOOTPFile(const std::string& path);
 // Day of the last Sunday of the month in the year.
 std::int32_t lastSundayOfMonth(std::int32_t year, std::int32_t month);
 // Replaces the schedule, the first game day on start; the date becomes start.
+// Refuses, as the definition files do, clubs the association lacks and
+// clubs playing unequal numbers of games.
 std::size_t importOOTPSchedule(const std::string& path, const corvane::core::Date& start);
 
 // ---- Schedule definition files ----

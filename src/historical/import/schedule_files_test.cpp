@@ -10,7 +10,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/message_service.h"
 #include "core/world_info.h"
+#include "historical/import/schedule_windows.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/dao_test_support.h"
 #include "records/records_fixture.h"
@@ -156,16 +158,20 @@ TEST_F(ScheduleFilesTest, RetrosheetChecksOfNameCountsAndStructure) {
     EXPECT_FALSE(hasRetrosheetCodes(*older));
 }
 
+// Every club of the fixture plays twice, on days 1, 1, 2 and 4.
+constexpr const char* kOOTPWeek = "1,1,2,1905\n1,3,4,1905\n2,5,6,1905\n4,7,1,1905\n4,2,3,0\n4,4,5,0\n4,6,7,0\n";
+
 TEST_F(ScheduleFilesTest, AnOOTPFilePlacesItsDaysFromTheStartDate) {
     // Days 1, 1, 2, 4: the start date twice, a day later, three days later.
-    const std::string text = "\n#Day,Away,Home,Time\n1,1,2,1905\n1,3,4,1905\n2,5,6,1905\n4,7,1,1905\n";
+    const std::string text = std::string("\n#Day,Away,Home,Time\n") + kOOTPWeek;
     const std::string path = write("custom.csv", text);
     const OOTPCheck check = checkOOTPFile(path);
     EXPECT_TRUE(check.valid);
     EXPECT_EQ(check.teams, 7);
+    EXPECT_EQ(check.strangeTeam, 0);
     EXPECT_EQ(check.teamOneGames, 2);
-    EXPECT_EQ(importOOTPSchedule(path, {kYear, 3, 27}), 4u);
-    EXPECT_EQ(schedule(), "1@2 3/27;3@4 3/27;5@6 3/28;7@1 3/30;");
+    EXPECT_EQ(importOOTPSchedule(path, {kYear, 3, 27}), 7u);
+    EXPECT_EQ(schedule(), "1@2 3/27;3@4 3/27;5@6 3/28;7@1 3/30;2@3 3/30;4@5 3/30;6@7 3/30;");
     EXPECT_EQ(date(), "3/27");
     EXPECT_EQ(modGlobals::worldInfo().getLong(core::winNumGames), 2);
 
@@ -176,6 +182,13 @@ TEST_F(ScheduleFilesTest, AnOOTPFilePlacesItsDaysFromTheStartDate) {
     EXPECT_FALSE(checkOOTPFile(write("41.csv", "#h\n1,1,41,0\n")).valid);
     EXPECT_FALSE(checkOOTPFile(write("short.csv", "#h\n1,1,2,0\n2,3\n")).valid);
     EXPECT_EQ(checkOOTPFile(write("two.csv", "#h\n1,1,2,0\n")).teams, 2);
+    // As many numbers as the association has clubs, not all of them its clubs.
+    const OOTPCheck strange = checkOOTPFile(write("strange.csv", "#h\n1,1,2,0\n1,3,4,0\n1,5,25,0\n2,6,1,0\n"));
+    EXPECT_TRUE(strange.valid);
+    EXPECT_EQ(strange.teams, 7);
+    EXPECT_EQ(strange.strangeTeam, 25);
+    // A day number no season reaches is no line to pass over.
+    EXPECT_FALSE(checkOOTPFile(write("far.csv", std::string("#h\n") + kOOTPWeek + "1000000000,1,2,0\n")).valid);
 }
 
 TEST_F(ScheduleFilesTest, ABadOOTPFileLeavesTheOldSchedule) {
@@ -187,11 +200,38 @@ TEST_F(ScheduleFilesTest, ABadOOTPFileLeavesTheOldSchedule) {
         {"past the end of the year", "#h\n1,1,2,0\n400,3,4,0\n"},
         {"damaged team field", "#h\n1,1,x,0\n"},
         {"no games", "#h\n"},
+        // What the definition files refuse as well.
+        {"clubs the association lacks", "#h\n1,25,26,0\n1,27,28,0\n1,29,30,0\n2,31,25,0\n2,26,27,0\n2,28,29,0\n2,30,31,0\n"},
+        {"club 0", "#h\n1,0,1,0\n1,2,3,0\n1,4,5,0\n2,6,7,0\n"},
+        {"a club against itself", "#h\n1,1,1,0\n"},
+        {"unequal games", "#h\n1,1,2,0\n1,3,4,0\n2,5,6,0\n4,7,1,0\n"},
+        {"a day of 1e9", "#h\n1,1,2,0\n1,3,4,0\n2,5,6,0\n4,7,1,0\n4,2,3,0\n4,4,5,0\n4,6,7,0\n"
+                                              "1e9,1,2,0\n"},
+        {"a day below 0", "#h\n1,1,2,0\n1,3,4,0\n2,5,6,0\n4,7,1,0\n4,2,3,0\n4,4,5,0\n4,6,7,0\n-3,1,2,0\n"},
     };
     for (const auto& c : cases) {
         EXPECT_THROW(importOOTPSchedule(write("bad.csv", c.text), {kYear, 3, 27}), corvane::Error) << c.what;
         expectOldSchedule(c.what);
     }
+}
+
+// The window takes a file whose teams are the association's clubs, and
+// none whose count only fits.
+TEST_F(ScheduleFilesTest, TheOOTPWindowTakesOnlyTheAssociationsClubs) {
+    auto messages = std::make_shared<core::CHeadlessCommon>();
+    modGlobals::g().messageService = messages;
+    frmImportOOTP window;
+    window.prepare();
+    ASSERT_TRUE(window.document());
+    const std::string strange = write("strange.csv", "#h\n1,1,2,0\n1,3,4,0\n1,5,25,0\n2,6,1,0\n");
+    window.chooseFile(strange);
+    EXPECT_EQ(window.chosenFile(), "");
+    ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_NE(messages->shown()[0].prompt.find("team 25"), std::string::npos) << messages->shown()[0].prompt;
+    const std::string good = write("good.csv", std::string("#h\n") + kOOTPWeek);
+    window.chooseFile(good);
+    EXPECT_EQ(window.chosenFile(), good);
+    EXPECT_EQ(messages->shown().size(), 1u);
 }
 
 TEST_F(ScheduleFilesTest, LastSundays) {

@@ -222,6 +222,13 @@ void frmImportOOTP::chooseFile(const std::string& path) {
         resetSelection();
         return;
     }
+    // Its team numbers are the clubs' TeamIDs: the count alone would let in clubs that do not exist.
+    if (check.strangeTeam != 0) {
+        inform("This schedule has a team " + std::to_string(check.strangeTeam) +
+               ".  The teams of the active Corvane association are numbered 1 to " + std::to_string(teams) + ".");
+        resetSelection();
+        return;
+    }
     path_ = path;
     setText("lblCurFile", "File: " + path);
     enableChoice(true);

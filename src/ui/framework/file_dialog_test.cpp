@@ -106,7 +106,8 @@ protected:
         fs::create_directories(file.parent_path());
         fs::copy_file(fs::path(CORVANE_TEST_APP_DIR) / "data.dat", file);
         auto db = dao::openDatabase(file.string());
-        db->Execute("INSERT INTO World (WorldName, CurrentYear, CurrentMonth, CurrentDay) VALUES (?, 2007, 5, 14)",
+        db->Execute("INSERT INTO World (WorldName, State, CurrentYear, CurrentMonth, CurrentDay) VALUES (?, 8, 2007, "
+                    "5, 14)",
                     {worldName});
         db->Close();
     }

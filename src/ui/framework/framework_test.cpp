@@ -1080,8 +1080,8 @@ protected:
         fs::copy_file(fs::path(CORVANE_TEST_APP_DIR) / "data.dat", last_);
         {
             auto db = dao::openDatabase(last_);
-            db->Execute("INSERT INTO World (WorldName, CurrentYear, CurrentMonth, CurrentDay) VALUES "
-                        "('Lakeshore League', 2007, 5, 14)");
+            db->Execute("INSERT INTO World (WorldName, State, CurrentYear, CurrentMonth, CurrentDay) VALUES "
+                        "('Lakeshore League', 8, 2007, 5, 14)");
             db->Close();
         }
         G.userSettings = std::make_shared<xml::Document>();

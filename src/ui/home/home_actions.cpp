@@ -479,6 +479,10 @@ void CMainMenuHTMLHandler::continueUnattended(std::int32_t state) {
         next(kPageSeasonRecap);
         return;
     default:
+        // Nobody is there to mend it: waiting would be for ever.
+        endUnattendedRun("unattended auto play cannot go on: no step goes on from the association's season state " +
+                             std::to_string(state) + "; the file is left as it is",
+                         core::kExitStartupRefused);
         return;
     }
 }

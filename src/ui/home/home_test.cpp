@@ -519,6 +519,35 @@ TEST_F(HomeTest, DecliningUnattendedPlayKeepsTheTickers) {
     uiSession().showMain(nullptr);
 }
 
+// A state no step goes on from ends the unattended run, saying which,
+// where it would wait for ever.
+TEST_F(HomeTest, AnUnattendedRunEndsAtAStateWithoutAStep) {
+    auto& G = modGlobals::g();
+    // Without a main window the quit the run asks for ends the program at once.
+    G.mainWindow.reset();
+    for (const int state : {-1, 0, 9, 13, 50}) {
+        SCOPED_TRACE(state);
+        G.unattendedAutoPlay = true;
+        CMainMenuHTMLHandler page;
+        testing::internal::CaptureStderr();
+        page.continueUnattended(state);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(G.unattendedAutoPlay);
+        EXPECT_EQ(G.exitStatus, core::kExitStartupRefused);
+        EXPECT_NE(err.find("season state " + std::to_string(state)), std::string::npos) << err;
+        bool ended = false;
+        try {
+            core::appLoop().doEvents();
+        } catch (const core::ImmediateEnd&) {
+            ended = true;
+        }
+        EXPECT_TRUE(ended) << "the program is asked to end";
+        G.unattendedAutoPlay = false;
+        G.exitStatus = 0;
+        G.quitting = false;
+    }
+}
+
 TEST_F(HomeTest, TitleLoginPanelAndRumorCornerFollowTheLogin) {
     CMainMenuHTMLHandler page;
     modGlobals::g().humanTeamID = 1;
