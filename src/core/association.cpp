@@ -62,6 +62,8 @@ dao::OpenOptions connectOptions(bool exclusive, bool readOnly) {
     dao::OpenOptions o;
     o.exclusive = exclusive;
     o.readOnly = readOnly;
+    // No statement, a patch file's included, may turn on writes to the schema.
+    o.defensive = true;
     o.connect = sharedConnectString();
     return o;
 }

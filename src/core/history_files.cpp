@@ -21,6 +21,51 @@ std::string numbered(const std::string& base, std::int32_t n) { return base + "_
 
 std::string currentBase() { return historyBasePath(g().currentAssociationFile); }
 
+bool endsWith(const std::string& s, std::string_view tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The name without one of the suffixes, when it has it.
+bool stripSuffix(std::string& name, std::initializer_list<std::string_view> suffixes) {
+    for (std::string_view tail : suffixes) {
+        if (endsWith(name, tail) && name.size() > tail.size()) {
+            name.resize(name.size() - tail.size());
+            return true;
+        }
+    }
+    return false;
+}
+
+// In the association's folder, named as one of its files.
+bool namedAsOwnFile(const std::filesystem::path& target, const std::filesystem::path& association) {
+    std::error_code ec;
+    const auto folder = std::filesystem::weakly_canonical(association.parent_path(), ec);
+    if (ec || std::filesystem::weakly_canonical(target.parent_path(), ec) != folder || ec) return false;
+    const std::string file = association.filename().string();
+    const std::string history = std::filesystem::path(historyBasePath(association.string())).filename().string();
+    auto own = [&](const std::string& name) {
+        if (name == file || name == history) return true;
+        if (name.rfind(history + "_", 0) != 0) return false;
+        const std::string n = name.substr(history.size() + 1);
+        return !n.empty() && n.size() <= 2 && n.find_first_not_of("0123456789") == std::string::npos && n[0] != '0';
+    };
+    std::string name = target.filename().string();
+    stripSuffix(name, {"-wal", "-shm", "-journal"});
+    if (own(name)) return true;
+    // The backups (the user's, the unattended slots, the copy kept on a fatal
+    // error) and the compaction's safety, work and leftover copies.
+    if (!stripSuffix(name, {".backup.bad", ".backup"})) {
+        const auto slot = name.rfind(".backup_");
+        if (slot != std::string::npos && slot + 8 < name.size() &&
+            name.find_first_not_of("0123456789", slot + 8) == std::string::npos) {
+            name.resize(slot);
+        } else if (!stripSuffix(name, {"_tempBackup", "_compact", "2"})) {
+            return false;
+        }
+    }
+    return own(name);
+}
+
 }  // namespace
 
 std::string historyBasePath(const std::string& associationFile) {
@@ -28,6 +73,23 @@ std::string historyBasePath(const std::string& associationFile) {
     std::filesystem::path p(associationFile);
     p.replace_extension(kHistoryExtension);
     return p.string();
+}
+
+bool isAssociationOwnFile(const std::string& path, const std::string& associationFile) {
+    if (path.empty() || associationFile.empty()) return false;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path association = fs::absolute(associationFile, ec);
+    const fs::path target = fs::absolute(path, ec);
+    // A link leads to the file it names; a second name of an existing file is that file.
+    if (namedAsOwnFile(target, association) || namedAsOwnFile(fs::weakly_canonical(target, ec), association)) return true;
+    if (!fs::exists(target, ec)) return false;
+    const std::string base = historyBasePath(association.string());
+    for (std::int32_t n = 0; n <= kMaxHistoryFiles; ++n) {
+        const std::string own = n == 0 ? base : numbered(base, n);
+        if (fs::exists(own, ec) && fs::equivalent(target, own, ec)) return true;
+    }
+    return fs::exists(association, ec) && fs::equivalent(target, association, ec);
 }
 
 std::string almanacFolder() {

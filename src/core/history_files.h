@@ -28,6 +28,11 @@ std::string historyFilePath(std::int32_t n);
 // The highest n (99 down to 1) whose numbered file exists; 0 when none does.
 std::int32_t lastHistoryFileIndex();
 
+// True when path names one of the association file's own files, whether it
+// exists yet or not: the file, its history files (any number), the backups,
+// safety and work copies of either, and their journals.
+bool isAssociationOwnFile(const std::string& path, const std::string& associationFile);
+
 // Makes sure the newest history file exists (a copy of the template) and,
 // when it has grown past the limit (g().historyFileMaxBytes), starts the
 // next numbered file from the template. Opens no database, moves no row.

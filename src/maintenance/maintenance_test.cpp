@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "core/assoc_data.h"
+#include "core/association.h"
 #include "core/history_files.h"
 #include "core/msgbox.h"
 #include "maintenance/maintenance_fixture.h"
@@ -70,6 +73,86 @@ TEST_F(RepairsAndHistoryTest, APatchFileIsAppliedOnlyWhenItIsSoundAndConfirmed) 
             EXPECT_EQ(scalar("SELECT Nickname FROM Team WHERE TeamID = 2").toText(), "Patched");
         }
     }
+}
+
+// A patch reaches the association's own rows and nothing else: what a
+// statement does is SQLite's to say, so a comment in front hides nothing.
+// A refused patch leaves the file as it was, and it still opens.
+TEST_F(RepairsAndHistoryTest, APatchReachesNothingButTheAssociationsRows) {
+    ASSERT_TRUE(open());
+    const std::string other = (folder_.path() / "other.db").string();
+    const std::string copy = (folder_.path() / "copy.db").string();
+    struct Case {
+        const char* name;
+        std::vector<std::string> statements;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a comment before a schema write",
+         {"-- c\nPRAGMA writable_schema = ON",
+          "UPDATE sqlite_schema SET sql = 'CREATE TABLE Team(x' WHERE name = 'Team'"},
+         "Invalid Patch File."},
+        {"a schema write alone", {"UPDATE sqlite_master SET sql = 'CREATE TABLE Team(x' WHERE name = 'Team'"}, ""},
+        {"a comment before an attach", {"/* x */ ATTACH DATABASE '" + other + "' AS o", "CREATE TABLE o.t(x)"},
+         "Invalid Patch File."},
+        {"a detach", {"-- x\n  DETACH DATABASE o"}, "Invalid Patch File."},
+        {"a pragma after a good statement",
+         {"UPDATE Team SET TeamName = 'Fixed' WHERE TeamID = 2", "/**/PRAGMA journal_mode = DELETE"},
+         "Invalid Patch File."},
+        {"a copy into another file", {"/**/ VACUUM INTO '" + copy + "'"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!modGlobals::g().assocDb) {
+            ASSERT_TRUE(open());
+        }
+        modGlobals::assocExecute("UPDATE Team SET TeamName = 'Team 2' WHERE TeamID = 2");
+        std::string xml = "<PATCH><DESCRIPTION>x</DESCRIPTION>";
+        for (const auto& st : c.statements) xml += "<STATEMENTS><![CDATA[" + st + "]]></STATEMENTS>";
+        const fs::path patch = folder_.path() / "fix.PAT";
+        std::ofstream(patch) << xml << "</PATCH>";
+        std::vector<std::string> boxes;
+        modUI::ScopedMsgBoxHandler h([&](const std::string& text, int, const std::string&) {
+            boxes.push_back(text);
+            return text.find("Are you sure") != std::string::npos ? modUI::vbYes : modUI::vbOK;
+        });
+        EXPECT_FALSE(modPatch::applyPatchFile(nullptr, patch.string()));
+        EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [&](const std::string& b) { return b.find(c.says) == 0; }))
+            << boxes.back();
+        EXPECT_FALSE(fs::exists(other));
+        EXPECT_FALSE(fs::exists(copy));
+        // The file opens afresh, whole and unchanged.
+        const std::string file = modGlobals::g().currentAssociationFile;
+        modGlobals::closeAssociation();
+        ASSERT_TRUE(modGlobals::openAssociation(file, false, 0, false));
+        EXPECT_EQ(scalar("SELECT TeamName FROM Team WHERE TeamID = 2").toText(), "Team 2");
+        auto check = modGlobals::assocDatabase().OpenRecordset("PRAGMA integrity_check", dao::dbOpenSnapshot);
+        EXPECT_EQ(check->getValue(0).toText(), "ok");
+        check->Close();
+    }
+}
+
+// The copy kept before a patch runs is a database that opens and holds the
+// association as it was.
+TEST_F(RepairsAndHistoryTest, TheCopyBeforeAPatchOpensAsTheFileWas) {
+    ASSERT_TRUE(open());
+    modGlobals::assocExecute("UPDATE Team SET TeamName = 'Before' WHERE TeamID = 2");
+    const fs::path patch = folder_.path() / "fix.PAT";
+    std::ofstream(patch) << "<PATCH><DESCRIPTION>x</DESCRIPTION><STATEMENTS>UPDATE Team SET TeamName = 'After' WHERE "
+                            "TeamID = 2</STATEMENTS></PATCH>";
+    modUI::ScopedMsgBoxHandler h([&](const std::string& text, int, const std::string&) {
+        return text.find("Are you sure") != std::string::npos ? modUI::vbYes : modUI::vbOK;
+    });
+    ASSERT_TRUE(modPatch::applyPatchFile(nullptr, patch.string()));
+    EXPECT_EQ(scalar("SELECT TeamName FROM Team WHERE TeamID = 2").toText(), "After");
+    const std::string backup = modGlobals::g().currentAssociationFile + ".backup";
+    ASSERT_TRUE(fs::exists(backup));
+    EXPECT_FALSE(fs::exists(backup + "-wal"));
+    auto kept = dao::openDatabase(backup, dao::OpenOptions{.readOnly = true});
+    auto rs = kept->OpenRecordset("SELECT TeamName FROM Team WHERE TeamID = 2", dao::dbOpenSnapshot);
+    EXPECT_EQ(rs->getValue(0).toText(), "Before");
+    rs->Close();
+    kept->Close();
 }
 
 // The history companion rolls over past its limit (lowered here): the next

@@ -4,28 +4,26 @@
 
 #include "core/assoc_data.h"
 #include "core/association.h"
+#include "core/db_files.h"
 #include "core/file_maintenance.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
 #include "core/msgbox.h"
 #include "core/window_helpers.h"
-#include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "platform/xml/document.h"
 
 namespace modPatch {
 namespace {
 
-// A patch works on the open association alone: statements that would reach
-// another file or the engine's settings are refused before anything runs.
-bool reachesBeyondTheAssociation(const std::string& statement) {
-    std::string first;
-    for (char c : statement) {
-        if ((c == ' ' || c == '\t' || c == '\r' || c == '\n') && first.empty()) continue;
-        if (!std::isalpha(static_cast<unsigned char>(c))) break;
-        first += corvane::lowerAsciiChar(c);
-    }
-    return first == "attach" || first == "detach" || first == "pragma" || first == "vacuum";
+constexpr const char* kBackupSuffix = ".backup";
+
+// The association as it is before the patch, beside it: a copy SQLite writes
+// from the open file, its log included, so that it opens whatever the log held.
+void keepCopyBeforePatch(const std::string& file) {
+    const std::string backup = file + kBackupSuffix;
+    modGlobals::deleteDatabaseFile(backup);
+    dao::compactDatabase(file, backup);
 }
 
 }  // namespace
@@ -50,9 +48,7 @@ bool applyPatchFile(const std::function<void(const std::string&)>& setStatus, co
     const auto description = doc.selectSingleNode("//DESCRIPTION");
     std::vector<std::string> statements;
     for (const auto& node : doc.selectNodes("//STATEMENTS")) statements.push_back(node.text());
-    bool foreign = false;
-    for (const auto& s : statements) foreign = foreign || reachesBeyondTheAssociation(s);
-    if (!description || foreign) {
+    if (!description) {
         modUI::msgBox("Invalid Patch File.", modUI::vbExclamation, title);
         status("");
         modGlobals::setWaitCursor(false);
@@ -78,11 +74,21 @@ bool applyPatchFile(const std::function<void(const std::string&)>& setStatus, co
     status("Processing...");
     modGlobals::pumpMessages();
     std::string failure;
+    // A patch works on the association's rows alone: what would reach another
+    // file, a setting or the schema table is refused, and nothing of it runs.
+    bool refused = false;
     try {
+        keepCopyBeforePatch(file);
         auto& db = modGlobals::assocDatabase();
-        dao::Transaction patch(db);
-        for (const auto& s : statements) db.Execute(s);
-        patch.commit();
+        dao::ConfinedStatements confined(db);
+        try {
+            dao::Transaction patch(db);
+            for (const auto& s : statements) db.Execute(s);
+            patch.commit();
+        } catch (const std::exception&) {
+            refused = confined.refused();
+            throw;
+        }
     } catch (const std::exception& e) {
         failure = e.what();
     }
@@ -91,6 +97,10 @@ bool applyPatchFile(const std::function<void(const std::string&)>& setStatus, co
     modGlobals::openAssociation(file, false, 0, false);
     modGlobals::hideBusyText();
     status("");
+    if (refused) {
+        modUI::msgBox("Invalid Patch File.", modUI::vbExclamation, title);
+        return false;
+    }
     if (!failure.empty()) {
         modUI::msgBox("The patch file could not be processed: " + failure +
                           "\n\nNothing of it was applied.  " + modUI::appTitle() + " will now exit.",

@@ -15,7 +15,10 @@ std::string repairUtilityTitle();
 
 // Checks, asks and applies the patch to the open association; true when its
 // statements were run. setStatus receives the status label's text. All the
-// statements are one change: one that fails leaves the file as it was.
+// statements are one change: one that fails leaves the file as it was. The
+// association as it was is kept beside it as "<file>.backup"; a statement
+// that would reach past its rows (a setting, another file, the schema) makes
+// the patch invalid.
 bool applyPatchFile(const std::function<void(const std::string&)>& setStatus, const std::string& fileName);
 
 }  // namespace modPatch

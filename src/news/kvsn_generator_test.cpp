@@ -236,5 +236,72 @@ TEST_F(KVSNTest, ABitesBodyEscapesTheNamesItsHeadlineKeeps) {
     EXPECT_EQ(bites[1].second.find("<i>"), std::string::npos);
 }
 
+// Stories are stored as markup: every name a user or a file can set goes in
+// escaped, whichever story writes it, and shows as the text it is.
+TEST_F(KVSNTest, EveryStoryWritesTheNamesAsText) {
+    modGlobals::g().skipNewsPublication = false;
+    installNewsHooks();
+    const std::string mark = "<b class=xq>";
+    const Variant m(mark);
+    exec("UPDATE Team SET TeamName = ? || TeamName, NickName = ? || NickName, FranchisePoints = 50, "
+         "AdjustedFranchisePoints = 0",
+         {m, m});
+    exec("UPDATE Player SET FirstName = ? || FirstName, LastName = ? || LastName, NickName = ? || 'Moose', "
+         "College = ? || 'State'",
+         {m, m, m, m});
+    exec("UPDATE League SET LeagueName = ? || LeagueName", {m});
+    modGlobals::worldInfo().WorldInfoData(core::winWorldName, Variant(mark + "Valley"));
+    modGlobals::worldInfo().WorldInfoData(core::winFinances, Variant(true));
+    modGlobals::worldInfo().WorldInfoData(core::winNumSeasonsCompleted, Variant(1));
+    exec("UPDATE World SET StartYear = 2004");
+    modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+    // A season's lines that qualify every batter and pitcher of the majors.
+    exec("UPDATE Player SET G = 100, B_PA = 400, B_AB = 350, B_Hits = 100, B_TB = 160, B_HR = 12, SB = 9, B_SLUG = 0.45, "
+         "B_AVG = 0.285, RBI = 50, OutsPitched = 450, P_BB = 40, P_Hits = 120, P_K = 90, Wins = 9, "
+         "ContractYearsRemaining = 1 WHERE PlayLevel = 2");
+    exec("INSERT INTO PitchingStaffRoles (PlayerID, Role, depth) VALUES (1, 1, 1)");
+    exec("INSERT INTO Awards (AwardID, LeagueID, YearNumber, PlayerID, fValue) VALUES (2, 1, 2005, 5, 1), "
+         "(33, 1, 2005, 5, 1), (20, 1, 2005, 9, 30)");
+    exec("INSERT INTO AllStarHistory (PlayerID, Pos, PitcherClass, Starter, Votes, YearNumber, LeagueID) VALUES "
+         "(5, 2, 0, -1, 900, 2005, 1), (1, 1, 1, -1, 800, 2005, 1)");
+    exec("INSERT INTO Transactions (Sequence, YearNumber, TransactionType, SourceTeamID, PlayerID, variable, variable2) "
+         "VALUES (1, 2005, 4, 1, 9, 2, 500000)");
+    exec("INSERT INTO PlayerAccum (PlayerID, YearNumber, PlayLevel, TeamID, B_AVG, B_HR, rbi) VALUES (9, 1, 2, 2, 0.3, "
+         "20, 80)");
+    auto program = std::make_shared<CKVSNGenerator>();
+    program->openTables();
+    modGlobals::registerTableKeeper(program);
+    program->addIssueRow(0);
+    const char* const stories[] = {"doLylesISOPower", "doLylesWHIP", "writePayrollReport", "doNotableFA",
+                                   "writeOffSeasonSignings", "CoolNames", "colleges", "expectedWP", "doMVP", "doGold",
+                                   "doLeaders"};
+    for (const char* story : stories) {
+        SCOPED_TRACE(story);
+        const auto before = scalar("SELECT Count(*) FROM KVSNStories").toLong();
+        EXPECT_TRUE(program->callStory(story));
+        EXPECT_GT(scalar("SELECT Count(*) FROM KVSNStories").toLong(), before) << "the story was written";
+    }
+    for (const char* story : {"pitchingStatLeaders", "battingStatLeaders"}) {
+        for (int i = 0; i < 4; ++i) program->callStory(story, Variant(false));
+    }
+    program->doPreSeasonHittersToWatch();
+    postAllStarSelections();
+    program->copyNotablesToIssue(true);
+    modGlobals::unregisterTableKeeper(*program);
+    program->closeTables();
+    auto rs = db().OpenRecordset("SELECT HeaderText, StoryDetail FROM KVSNStories", dao::dbOpenSnapshot);
+    int written = 0;
+    for (; !rs->IsEOF(); rs->MoveNext(), ++written) {
+        const std::string header = rs->getValue(0).toText();
+        const std::string detail = rs->getValue(1).toText();
+        SCOPED_TRACE(header);
+        EXPECT_EQ(detail.find("<b class=xq"), std::string::npos) << detail;
+        EXPECT_EQ(detail.find("&amp;lt;"), std::string::npos) << "escaped once: " << detail;
+        EXPECT_NE(detail.find("&lt;b class=xq&gt;"), std::string::npos) << "a name is in it: " << detail;
+    }
+    rs->Close();
+    EXPECT_GE(written, 15);
+}
+
 }  // namespace
 }  // namespace corvane::news

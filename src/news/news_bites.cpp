@@ -127,7 +127,7 @@ void postWalkOffHomer(std::int32_t playerID, std::int32_t gameID, std::int32_t r
     const std::string body = dateline(modGlobals::getGameDate(gameID)) + modHTML::escapeHtml(teamName) + "'s " + linkName(playerID) +
                              " hit a walk off " + kind + " to defeat " + storyTeamName(opponentOf(team, gameID)) + " " +
                              scoreText + "." +
-                             "&nbsp;&nbsp;" + firstNameOf(playerID) + " is hitting " + line.stat(kStatAVG) + " with " +
+                             "&nbsp;&nbsp;" + modHTML::escapeHtml(firstNameOf(playerID)) + " is hitting " + line.stat(kStatAVG) + " with " +
                              std::to_string(statWhole(line, kStatHR) + 1) + " HR and " +
                              std::to_string(statWhole(line, kStatRBI) + runs) + " RBI this season.<BR><BR>" +
                              boxScoreLink(gameID);
@@ -181,7 +181,7 @@ void postNoHitter(std::int32_t pitcherID, std::int32_t gameID) {
     const std::string body =
         dateline(modGlobals::getGameDate(gameID)) + storyTeamName(team) + "'s " +
         linkName(pitcherID) + " pitched a no-hitter " +
-        generator->gameResultLink(gameID, team, opponentOf(team, gameID)) + ".&nbsp;&nbsp;" + firstNameOf(pitcherID) +
+        generator->gameResultLink(gameID, team, opponentOf(team, gameID)) + ".&nbsp;&nbsp;" + modHTML::escapeHtml(firstNameOf(pitcherID)) +
         " is " + std::to_string(statWhole(line, kStatWins)) + "-" + std::to_string(statWhole(line, kStatLosses)) +
         " with a " + modGlobals::formatFixed(Variant(line.stat(kStatERA)).toDouble(), 2) + " ERA this season." +
         "</DIV>";
@@ -293,7 +293,7 @@ void postAllStarSelections() {
                     (pitchers ? ", PitcherClass ASC" : ""),
                 dao::dbOpenSnapshot, dao::dbForwardOnly, {Variant(calendarYear), Variant(league)});
             body += rankedTableHead(std::string(pitchers ? "Pitchers: " : "Position players: ") +
-                                        modGlobals::getLeagueName(league),
+                                        modHTML::escapeHtml(modGlobals::getLeagueName(league)),
                                     "Votes");
             for (std::int32_t rank = 1; !rs->IsEOF(); rs->MoveNext(), ++rank) {
                 const std::int32_t id = rs->getValue(0).toLongOrZero();

@@ -25,7 +25,7 @@ NewsPageServices& newsPageServices();
 // Ranked statistic tables: the head (lead, the table over the statistics
 // picture, the navy heading row); the caller adds rows and "</TABLE>".
 std::string rankedTableHead(const std::string& introHtml, const std::string& columnTitle);
-// One numbered row: the player, his club, the value.
+// One numbered row: the player, his club (its name as text, escaped here), the value.
 std::string rankedTableRow(std::int32_t rank, std::int32_t playerID, const std::string& teamName,
                            const std::string& value, bool alignRight);
 // The rows of the award categories firstAward to lastAward of a season and

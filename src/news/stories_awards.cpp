@@ -10,6 +10,7 @@
 #include "platform/dao/dao.h"
 #include "records/code_texts.h"
 #include "records/formatting.h"
+#include "records/html_escape.h"
 #include "records/linkable_names.h"
 #include "records/lookups.h"
 #include "season/end/awards.h"
@@ -50,7 +51,7 @@ PlayerFacts factsOf(std::int32_t playerID) {
         f.lastName = fieldText(rs->getValue(0));
         f.age = fieldText(rs->getValue(1));
         f.primaryPos = rs->getValue(2).toLongOrZero();
-        const std::string lead = currentTeamName(playerID) + "'s " + linkName(playerID);
+        const std::string lead = modHTML::escapeHtml(currentTeamName(playerID)) + "'s " + linkName(playerID);
         f.pitchingLine = lead + " was " + fieldText(rs->getValue(3)) + "-" + fieldText(rs->getValue(4)) + " with a " +
                          modGlobals::formatFixed(fieldDouble(rs->getValue(5)), 2) + " ERA.";
         f.battingLine = lead + " hit " + modGlobals::formatFixed(fieldDouble(rs->getValue(6)), 3, false) + " with " +
@@ -124,8 +125,9 @@ void awardList(CKVSNGenerator& generator, std::int32_t league, bool gold) {
                     : "The Corvane Slugger Award, is handed out annually to the best slugger at each position in the "
                       "league.";
     } else {
-        lead = gold ? "Over in the " + leagueName + ", the gold gloves went to these sure-handed players:"
-                    : "The " + leagueName + "'s Corvane Slugger Awards, one for the best bat at each position, go to:";
+        const std::string league = modHTML::escapeHtml(leagueName);
+        lead = gold ? "Over in the " + league + ", the gold gloves went to these sure-handed players:"
+                    : "The " + league + "'s Corvane Slugger Awards, one for the best bat at each position, go to:";
     }
     std::string html =
         CKVSNGenerator::newsBiteDiv(lead) +
@@ -159,11 +161,13 @@ void worldChamps(CKVSNGenerator& generator) {
     team->Close();
     auto& world = modGlobals::worldInfo();
     StoryRow row(generator, "KVSN Salutes The World Champion " + name + " " + nickname + "!");
+    const std::string nameHtml = modHTML::escapeHtml(name);
     std::string html =
-        CKVSNGenerator::newsBiteDiv(name + " captures the " + std::to_string(seasonYear()) + " World Championship of " +
-                                    world.WorldInfoData(core::winWorldName).toText() + ".") +
+        CKVSNGenerator::newsBiteDiv(nameHtml + " captures the " + std::to_string(seasonYear()) +
+                                    " World Championship of " +
+                                    modHTML::escapeHtml(world.WorldInfoData(core::winWorldName).toText()) + ".") +
         CKVSNGenerator::fixedHeightPictureDiv(CKVSNGenerator::pictureURL("trophy.svg"), "bottom center", "179px") +
-        "<BR>" + "Congratulations to " + name + " who went " + record + " in the regular season, ";
+        "<BR>" + "Congratulations to " + nameHtml + " who went " + record + " in the regular season, ";
     if (playoffs.getFirstPlayoffGameID() != 0) {
         html += " and " + playoffs.getPlayoffSeriesRecord(champion) + " in the post season.";
     } else {
@@ -174,7 +178,7 @@ void worldChamps(CKVSNGenerator& generator) {
         dao::dbForwardOnly, {Variant(champion)});
     const std::int32_t count = titles->getValue(0).toLongOrZero() + 1;
     titles->Close();
-    row.save(html + "  That is world championship number " + std::to_string(count) + " for the " + nickname + "." +
+    row.save(html + "  That is world championship number " + std::to_string(count) + " for the " + modHTML::escapeHtml(nickname) + "." +
              "</DIV>");
 }
 
@@ -184,7 +188,7 @@ void leaders(CKVSNGenerator& generator, std::int32_t league) {
     const std::string lead =
         league <= 1 ? std::string("Let's take a look at the players that led the association in key statistical "
                                   "categories.")
-                    : "And here is who set the pace in the " + modGlobals::getLeagueName(league) +
+                    : "And here is who set the pace in the " + modHTML::escapeHtml(modGlobals::getLeagueName(league)) +
                           ", category by category.";
     row.save(CKVSNGenerator::newsBiteDiv(lead) +
              "<BR>" + CKVSNGenerator::storyTableStart(CKVSNGenerator::pictureURL("kvsnstats.svg"), "top center", "99%") +

@@ -16,6 +16,7 @@
 #include "news/story_support.h"
 #include "platform/dao/dao.h"
 #include "records/formatting.h"
+#include "records/html_escape.h"
 #include "records/linkable_names.h"
 #include "records/lookups.h"
 #include "season/daily/league_calendar.h"
@@ -69,7 +70,7 @@ void coolNames(CKVSNGenerator& generator) {
     std::string rows;
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const std::int32_t id = rs->getValue(0).toLongOrZero();
-        rows += "<TR><TD style='color:black;font-weight:bold'>" + rs->getValue(1).toText() + "</TD><TD>" +
+        rows += "<TR><TD style='color:black;font-weight:bold'>" + modHTML::escapeHtml(rs->getValue(1).toText()) + "</TD><TD>" +
                 linkName(id) + "&nbsp;&nbsp; (" + teamLink(modGlobals::getTeamIDOfPlayer(id)) + ")</TD></TR>";
     }
     rs->Close();
@@ -94,7 +95,8 @@ void colleges(CKVSNGenerator& generator) {
     std::string rows;
     for (std::int32_t rank = 1; !rs->IsEOF(); rs->MoveNext(), ++rank) {
         rows += "<TR><TD>" + std::to_string(rank) + " </TD><TD style='color:black;font-weight:bold'>" +
-                rs->getValue(1).toText() + "</TD><TD align=right>" + fieldText(rs->getValue(0)) + "</TD></TR>";
+                modHTML::escapeHtml(rs->getValue(1).toText()) + "</TD><TD align=right>" + fieldText(rs->getValue(0)) +
+                "</TD></TR>";
     }
     rs->Close();
     if (rows.empty()) return;
@@ -195,7 +197,7 @@ void expectedWP(CKVSNGenerator& generator) {
     std::stable_sort(clubs.begin(), clubs.end(), [](const Club& x, const Club& y) { return x.p > y.p; });
     std::string rows;
     for (const Club& c : clubs) {
-        rows += "<TR><TD style='color:blue;'>" + modGlobals::team_getTeamNameByID(c.id) + "</TD><TD align=right>" +
+        rows += "<TR><TD style='color:blue;'>" + storyTeamName(c.id) + "</TD><TD align=right>" +
                 modGlobals::formatFixed(c.p, 3, false) + "</TD></TR>";
     }
     row.save(storyBody("The KVSN staff has crunched the numbers and looked at the association.  Here are our "

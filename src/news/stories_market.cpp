@@ -81,7 +81,7 @@ void doNotableFA(CKVSNGenerator& generator) {
         if (!notableRegular(id, pitcher)) continue;
         const std::int32_t team = modGlobals::getTeamIDOfPlayer(id);
         rows += rowOpening(modGlobals::isHumanOwned(team)) + "<TD>" + initialLink(id) + " (" +
-                modGlobals::getPositionAbbrev(pos, false, id) + ")</TD><TD>" + modGlobals::team_getTeamNameByID(team) +
+                modGlobals::getPositionAbbrev(pos, false, id) + ")</TD><TD>" + storyTeamName(team) +
                 "</TD><TD align=right>" + modGlobals::formatMoney(rs->get("ContractSalary")) + "</TD>" +
                 seasonCell(*rs, pitcher) + "</TR>";
     }
@@ -119,7 +119,7 @@ void writePayrollReport(CKVSNGenerator& generator) {
     std::string rows;
     for (const Payroll& p : payrolls) {
         rows += std::string("<TR ") + (modGlobals::isHumanOwned(p.teamID) ? "style='font-weight:bold'" : "") +
-                "><TD style='color:black'>" + modGlobals::team_getTeamNameByID(p.teamID) +
+                "><TD style='color:black'>" + storyTeamName(p.teamID) +
                 "</TD><TD style='color:black'>" + groupedWhole(p.total) + "</TD></TR>";
     }
     StoryRow row(generator, "Frugal or Fancy Free - KVSN's Pre-Season Payroll Report");
@@ -154,8 +154,8 @@ void writeOffSeasonSignings(CKVSNGenerator& generator) {
         }
         const std::int32_t lastTeam = last->get("TeamID").toLongOrZero();
         rows += rowOpening(modGlobals::isHumanOwned(signedBy) || modGlobals::isHumanOwned(lastTeam)) + "<TD>" +
-                initialLink(id) + "</TD><TD>" + modGlobals::team_getTeamNameByID(signedBy) + "</TD><TD>" +
-                (signedBy == lastTeam ? std::string("(same)") : modGlobals::team_getTeamNameByID(lastTeam)) +
+                initialLink(id) + "</TD><TD>" + storyTeamName(signedBy) + "</TD><TD>" +
+                (signedBy == lastTeam ? std::string("(same)") : storyTeamName(lastTeam)) +
                 "</TD><TD align=right>" + fieldText(signings->getValue(3)) + " year(s) / " +
                 groupedWhole(fieldDouble(signings->getValue(4))) + "." + "</TD>" + seasonCell(*last, pitcher) +
                 "</TR>";

@@ -14,6 +14,7 @@
 #include "news/story_support.h"
 #include "platform/dao/dao.h"
 #include "records/formatting.h"
+#include "records/html_escape.h"
 #include "records/linkable_names.h"
 #include "records/lookups.h"
 
@@ -377,7 +378,7 @@ std::string rankedTableRow(std::int32_t rank, std::int32_t playerID, const std::
                            const std::string& value, bool alignRight) {
     return "<TR><TD>" + std::to_string(rank) + ".</TD><TD>" +
            modGlobals::buildLinkablePlayerName(playerID, "", false, false, false, 0, false) +
-           ",&nbsp<SPAN style='font-size:9pt;color:black'>" + teamName +
+           ",&nbsp<SPAN style='font-size:9pt;color:black'>" + modHTML::escapeHtml(teamName) +
            (alignRight ? "</SPAN></TD><TD align=right>" : "</SPAN></TD><TD>") + value + "</TD></TR>";
 }
 

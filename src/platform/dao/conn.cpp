@@ -105,6 +105,30 @@ bool plainParamWrite(std::string_view text, std::string& table, std::vector<Plai
     return punct(")") && i == t.size();
 }
 
+// A setting, another file, or the schema table itself. The pragmas the
+// layer runs on its own (reading a table's shape, the change check, its
+// table rebuilds) stay allowed.
+bool reachesPastTheRows(int action, const char* a) {
+    switch (action) {
+        case SQLITE_ATTACH:
+        case SQLITE_DETACH:
+            return true;
+        case SQLITE_PRAGMA:
+            if (!a) return true;
+            for (const char* own : {"table_info", "table_xinfo", "index_list", "index_info", "index_xinfo",
+                                    "foreign_key_list", "data_version", "legacy_alter_table"})
+                if (equalsNoCase(a, own)) return false;
+            return true;
+        case SQLITE_INSERT:
+        case SQLITE_UPDATE:
+        case SQLITE_DELETE:
+            return a && (equalsNoCase(a, "sqlite_master") || equalsNoCase(a, "sqlite_schema") ||
+                         equalsNoCase(a, "sqlite_temp_master") || equalsNoCase(a, "sqlite_temp_schema"));
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 Conn::Conn(sqlite3* db, std::string path, bool readOnly, bool shared)
@@ -120,6 +144,10 @@ Conn::Conn(sqlite3* db, std::string path, bool readOnly, bool shared)
 // its shape is built; allows everything.
 int Conn::authorize(void* self, int action, const char* a, const char* b, const char* dbName, const char*) {
     auto* c = static_cast<Conn*>(self);
+    if (c->confined_ && reachesPastTheRows(action, a)) {
+        c->refused_ = true;
+        return SQLITE_DENY;
+    }
     Written* w = c->written_;
     if (w && (action == SQLITE_INSERT || action == SQLITE_UPDATE) && a && dbName && std::strcmp(dbName, "main") == 0)
         w->emplace_back(a, action == SQLITE_UPDATE && b ? b : "");
@@ -182,6 +210,13 @@ void Conn::transactionUndone(bool outer) {
 }
 
 Conn::~Conn() { close(); }
+
+void Conn::confine(bool on) {
+    confined_ = on;
+    if (!on) return;
+    refused_ = false;
+    dropCached();
+}
 
 void Conn::copyLogOffThread(int pages) {
     if (db_ && !checkpointer_) checkpointer_ = Checkpointer::install(db_, path_, pages);

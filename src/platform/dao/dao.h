@@ -395,6 +395,9 @@ struct OpenOptions {
     // A file that comes from outside (download, template, online league):
     // opened defensively and its schema checked before use.
     bool outside = false;
+    // SQLite's defensive mode: no setting (writable_schema and the like) lets
+    // a statement damage the file.
+    bool defensive = false;
     // Tables the schema check requires (besides `Version`).
     std::vector<std::string> requiredTables;
     // Connect string as the callers write it ("MS Access;PWD=...").
@@ -421,5 +424,26 @@ void compactDatabase(const std::string& src, const std::string& dst);
 // raises errnum::kSchemaRefused listing what does not. (The rounding and
 // flag rules need nothing in the file: the layer applies them itself.)
 void applyJetRules(Database& db);
+
+namespace detail {
+class Conn;
+}
+
+// Statements from outside the program (a patch file) on a database: while one
+// of these lives, SQLite refuses, as it compiles them, statements that would
+// reach past the file's rows: PRAGMA, ATTACH, DETACH and writes to the schema
+// table, whatever comments or spacing come before them.
+class ConfinedStatements {
+public:
+    explicit ConfinedStatements(Database& db);
+    ~ConfinedStatements();
+    ConfinedStatements(const ConfinedStatements&) = delete;
+    ConfinedStatements& operator=(const ConfinedStatements&) = delete;
+    // A statement was refused so far.
+    bool refused() const;
+
+private:
+    std::shared_ptr<detail::Conn> conn_;
+};
 
 }  // namespace dao

@@ -239,17 +239,15 @@ void exec(sqlite3* db, const char* sql, const std::string& path) {
 }
 
 // Settings every connection of the layer gets.
-void configure(sqlite3* db, bool defensive, const std::string& path) {
+void configure(sqlite3* db, bool defensive, bool distrustSchema, const std::string& path) {
     // Room for what a statement allocates on each run (cursors over wide
     // tables, the rows a write hook reads) without a malloc each time.
     sqlite3_db_config(db, SQLITE_DBCONFIG_LOOKASIDE, nullptr, kLookasideSlotBytes, kLookasideSlots);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-    if (defensive) {
-        sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-        exec(db, "PRAGMA trusted_schema = OFF", path);
-    }
+    if (defensive) sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    if (distrustSchema) exec(db, "PRAGMA trusted_schema = OFF", path);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     registerJetFunctions(db);
 }
@@ -301,7 +299,7 @@ void probe(const std::string& path, const OpenOptions& opt) {
     DbHandle db(raw);
     if (rc != SQLITE_OK)
         raise(errnum::kCannotOpen, "The file " + quoted(path) + " cannot be opened: " + sqlite3_errmsg(raw) + ".");
-    configure(raw, true, path);
+    configure(raw, true, true, path);
     auto query = [&](const std::string& sql, const std::string& arg, std::string* first) {
         sqlite3_stmt* s = nullptr;
         if (sqlite3_prepare_v2(raw, sql.c_str(), -1, &s, nullptr) != SQLITE_OK)
@@ -352,6 +350,7 @@ void probe(const std::string& path, const OpenOptions& opt) {
 
 struct ConnectSpec {
     bool create = false, readOnly = false, exclusive = false, defensive = false, immutable = false;
+    bool distrustSchema = false;
 };
 
 // A write cut short (the program killed mid-commit) leaves a hot journal
@@ -383,7 +382,7 @@ std::shared_ptr<Conn> connect(const std::string& path, const ConnectSpec& s) {
     DbHandle db(raw);
     if (rc != SQLITE_OK)
         raise(errnum::kCannotOpen, "The file " + quoted(path) + " cannot be opened: " + sqlite3_errmsg(raw) + ".");
-    configure(raw, s.defensive, path);
+    configure(raw, s.defensive, s.distrustSchema, path);
     if (s.exclusive) exec(raw, "PRAGMA locking_mode = EXCLUSIVE", path);
     if (!s.readOnly) {
         exec(raw, "PRAGMA journal_mode = WAL", path);
@@ -1048,6 +1047,7 @@ public:
     }
 
     Conn& conn() { return *c_; }
+    const std::shared_ptr<Conn>& sharedConn() const { return c_; }
 
 private:
     static std::string savepointName(int depth) { return "dao_t" + std::to_string(depth); }
@@ -1176,7 +1176,8 @@ DatabasePtr openDatabase(const std::string& path, const OpenOptions& opt) {
     ConnectSpec how;
     how.readOnly = opt.readOnly;
     how.exclusive = opt.exclusive;
-    how.defensive = opt.outside;
+    how.defensive = opt.outside || opt.defensive;
+    how.distrustSchema = opt.outside;
     how.immutable = opt.unchanging;
     return std::make_shared<SqliteDatabase>(connect(path, how));
 }
@@ -1219,6 +1220,17 @@ void compactDatabase(const std::string& src, const std::string& dst) {
     tmp.keep();
     syncPath(target.parent_path().string(), O_RDONLY | O_DIRECTORY);
 }
+
+ConfinedStatements::ConfinedStatements(Database& db) {
+    auto* s = dynamic_cast<SqliteDatabase*>(&db);
+    if (!s) raise(errnum::kNotSupported, "Operation is not supported for this type of object.");
+    conn_ = s->sharedConn();
+    conn_->confine(true);
+}
+
+ConfinedStatements::~ConfinedStatements() { conn_->confine(false); }
+
+bool ConfinedStatements::refused() const { return conn_->refusedWhileConfined(); }
 
 void applyJetRules(Database& db) {
     auto* s = dynamic_cast<SqliteDatabase*>(&db);

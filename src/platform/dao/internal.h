@@ -420,6 +420,11 @@ public:
     // `pages` frames on (a writer that shares its file); none: after the
     // commit that finds it that long, as SQLite does.
     void copyLogOffThread(int pages);
+    // Statements from outside (see ConfinedStatements): while on, what would
+    // reach past the file's rows is refused as SQLite compiles it. Turning it
+    // on drops the kept statements, so that none escapes the check.
+    void confine(bool on);
+    bool refusedWhileConfined() const { return refused_; }
     const Checkpointer* checkpointer() const { return checkpointer_.get(); }
 
     // Statements of the program's SQL, rewritten and cached by text.
@@ -888,6 +893,8 @@ private:
         bool unknown = false;
     };
     SchemaTouch* schemaTouch_ = nullptr;
+    bool confined_ = false;
+    bool refused_ = false;  // a statement was refused while confined
     // The table the hook met last: rows come in runs of one table, and this
     // spares hashing its name for each.
     struct {

@@ -12,6 +12,7 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
+#include "core/history_files.h"
 #include "core/msgbox.h"
 #include "core/world_info.h"
 #include "historical/historical_db.h"
@@ -231,11 +232,6 @@ std::string writeXlsx(const ExportTable& table, const std::string& path, const s
     return error == LXW_NO_ERROR ? std::string() : lxw_strerror(error);
 }
 
-bool samePath(const fs::path& a, const fs::path& b) {
-    std::error_code ec;
-    return fs::exists(a, ec) && fs::exists(b, ec) && fs::equivalent(a, b, ec);
-}
-
 }  // namespace
 
 const ExportFormatInfo& exportFormatInfo(ExportFormat format) { return kFormats[static_cast<int>(format)]; }
@@ -271,7 +267,7 @@ std::string writeExport(const ExportTable& table, ExportFormat format, const std
     const fs::path target(path);
     const auto& G = modGlobals::g();
     if (corvane::lowerAscii(target.filename().string()) == corvane::lowerAscii(corvane::historical::getHistoricalDbFileName()) ||
-        (!G.currentAssociationFile.empty() && samePath(target, G.currentAssociationFile)))
+        modGlobals::isAssociationOwnFile(path, G.currentAssociationFile))
         return "Invalid file name.  File name selected is a " + modUI::appTitle() + " Database";
     std::error_code ec;
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();

@@ -79,5 +79,44 @@ TEST_F(ExportTest, AFailedExportLeavesTheExistingFileAndNoPartOfItself) {
         EXPECT_EQ(entry.path().extension() == ".part" && entry.is_regular_file(), false) << entry.path();
 }
 
+// No export lands on a file of the open association: the file, its history
+// files (also the next one, not made yet), their backups, safety copies and
+// journals, under any spelling of the path or through a link.
+TEST_F(ExportTest, EveryFileOfTheOpenAssociationIsRefused) {
+    const fs::path kva = dir_ / "kva";
+    fs::create_directories(kva);
+    const fs::path assoc = kva / "Open League.kva";
+    for (const char* name : {"Open League.kva", "Open League.kvx", "Open League.kvx_1"})
+        std::ofstream(kva / name) << name;
+    fs::create_symlink(kva / "Open League.kvx", dir_ / "link.csv");
+    modGlobals::g().currentAssociationFile = assoc.string();
+    const fs::path refused[] = {
+        kva / "Open League.kvx",
+        kva / "Open League.kvx_1",
+        kva / "Open League.kvx_2",
+        kva / ".." / "kva" / "Open League.kvx",
+        dir_ / "link.csv",
+        kva / "Open League.kva.backup",
+        kva / "Open League.kvx.backup",
+        kva / "Open League.kvx_1.backup_2",
+        kva / "Open League.kva.backup.bad",
+        kva / "Open League.kva_tempBackup",
+        kva / "Open League.kva-wal",
+    };
+    for (const fs::path& target : refused) {
+        SCOPED_TRACE(target.string());
+        const bool existed = fs::exists(target);
+        const std::string before = existed ? slurp(target) : std::string();
+        EXPECT_NE(writeExport(table_, ExportFormat::Csv, target.string(), "T").find("Invalid file name"),
+                  std::string::npos);
+        EXPECT_EQ(fs::exists(target), existed);
+        if (existed) EXPECT_EQ(slurp(target), before);
+    }
+    // Names that only look alike are the user's.
+    for (const char* name : {"Open League.csv", "Open League.kvx_100", "Other.kvx"})
+        EXPECT_EQ(writeExport(table_, ExportFormat::Csv, (kva / name).string(), "T"), "") << name;
+    modGlobals::g().currentAssociationFile.clear();
+}
+
 }  // namespace
 }  // namespace corvane::ui
