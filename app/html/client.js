@@ -4,6 +4,9 @@
 //
 // Messages (Server-Sent Events on /events, one JSON object each):
 //   {"doc":"<id>","ops":[op, ...]}          ops addressed to that document
+//   {"doc":"<id>","seq":S,"ops":[...]}      made once the program had taken the
+//      event numbered S (see seq below): a value or checked op for a control
+//      whose value went with a later event is older than it, and is skipped
 //   op {"op":"html","id":N,"html":".."}     replace the element's content
 //      {"op":"outer","id":N,"html":".."}    replace the element
 //      {"op":"attr","id":N,"name":"..","value":".."}, {"op":"rmattr","id":N,"name":".."}
@@ -44,7 +47,7 @@
 // Events (POST /event, one at a time, in order; one the program refuses,
 // 503 with Retry-After while its queue is full, is sent again after a pause,
 // the pointer reports excepted, and repeated refusals are told in the page):
-//   {"doc","node","type","button","keyCode","shift","ctrl","alt","x","y","related","values"}
+//   {"doc","node","type","button","keyCode","shift","ctrl","alt","x","y","related","values","seq"}
 //   type: click, dblclick, contextmenu, keydown, keyup, keypress, mouseover,
 //   mouseout, change. node: the nearest element with data-nid. button: 1 left,
 //   2 right, 4 middle. keyCode: Windows virtual-key code (the character code
@@ -54,6 +57,8 @@
 //   pointer reports in between carry none): the text of a text field or
 //   text area, "true"/"false" for a check box or option button, and for a
 //   list the selected index (indexes joined by "," for a multiple list).
+//   seq: the event's number, counting up from 1 (the pointer reports in
+//   between and the sizes carry none).
 //   mouseover/mouseout report where the pointer is when the line is free:
 //   a fast sweep across many elements reports only where it ended.
 //
@@ -470,7 +475,7 @@
 
   const markupOps = new Set(['load', 'insert', 'html', 'outer']);
 
-  function applyOp(doc, op) {
+  function applyOp(doc, op, seq) {
     const d = op.doc != null && op.op !== 'load' && op.op !== 'close' ? op.doc : doc;
     // An extension's op may bring markup of its own. Stale again after it:
     // finding the op's own element may have filled the index before the
@@ -479,13 +484,13 @@
     const indexed = op.op === 'load' && op.doc != null ? op.doc : d;
     if (markup) markStale(indexed);
     try {
-      applyOpTo(doc, d, op);
+      applyOpTo(doc, d, op, seq);
     } finally {
       if (markup) markStale(indexed);
     }
   }
 
-  function applyOpTo(doc, d, op) {
+  function applyOpTo(doc, d, op, seq) {
     if (op.op === 'load') return loadDocument(op.doc != null ? op.doc : doc, op.html || '', op.window || null);
     if (op.op === 'close') return closeDocument(op.doc != null ? op.doc : doc);
     if (op.op === 'dim') return setDimmed(!!op.on);
@@ -523,13 +528,15 @@
       case 'order': orderChildren(el, op.kids || []); break;
       case 'value':
         // The server answers an event sent before what the user has typed
-        // since: his keys win, and go with his next event to be answered
-        // in their turn.
+        // since: his keys win, and go with his next event (or went with one
+        // the server has not taken yet) to be answered in their turn.
+        if (sentLater(d, op.id, seq)) break;
         if (op.id in changedValues && changedValues[op.id] === controlValue(el)) break;
         el.value = op.value == null ? '' : op.value;
         delete changedValues[op.id];
         break;
       case 'checked':
+        if (sentLater(d, op.id, seq)) break;
         el.checked = Boolean(op.checked != null ? op.checked : op.value);
         delete changedValues[op.id];
         break;
@@ -584,9 +591,10 @@
       afterOps(message.doc);
       return;
     }
+    const seq = Number.isSafeInteger(message.seq) ? message.seq : null;
     for (const op of message.ops || []) {
       try {
-        applyOp(message.doc, op);
+        applyOp(message.doc, op, seq);
       } catch (e) {
         console.error('corvane: patch failed', op, e);
       }
@@ -743,7 +751,9 @@
       backoff = 250;
       clearTimeout(lostTimer);
       hideStatus('lost');
-      // The server answers a new connection with the full state.
+      // The server answers a new connection with the full state; the
+      // numbers it tells may now be another window's.
+      sentSeq.clear();
       closeAllWindows();
       setDimmed(false);
     });
@@ -793,6 +803,14 @@
   const outbox = [];
   let sending = false;
   let changedValues = {};
+  // The user's events are numbered; per control ("<doc> <nid>"), the number
+  // of the last event that carried its value.
+  let lastSeq = 0;
+  const sentSeq = new Map();
+  function sentLater(doc, nid, seq) {
+    const sent = sentSeq.get(doc + ' ' + nid);
+    return seq != null && sent != null && sent > seq;
+  }
   let currentOver = null;   // {doc, nid} under the pointer
   let reportedOver = null;  // what the server was last told
 
@@ -858,7 +876,9 @@
     ev.over = currentOver;
     // What was typed up to this event goes with it, not with a later one
     // that happens to be sent first.
+    ev.seq = ++lastSeq;
     ev.values = changedValues;
+    for (const nid of Object.keys(changedValues)) sentSeq.set(ev.doc + ' ' + nid, ev.seq);
     changedValues = {};
     outbox.push(ev);
     pump();

@@ -68,7 +68,9 @@ test('release information once, the title menu\'s About and Help', async () => {
     await shot(page, 'release-information');
     await readMe.locator('#CloseBox').click();
     await readMe.waitFor({state: 'detached'});
-    assert.match(await fs.readFile(path.join(home, 'user.xml'), 'utf8'), /<SHOW_README>false<\/SHOW_README>/);
+    // Saved once the window has gone.
+    const settings = () => fs.readFile(path.join(home, 'user.xml'), 'utf8');
+    await waitUntil(async () => /<SHOW_README>false<\/SHOW_README>/.test(await settings()), 10000);
 
     // The about dialog: credits and the build; OK closes it.
     await page.click('#about');

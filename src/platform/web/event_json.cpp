@@ -16,6 +16,8 @@ namespace {
 
 constexpr int kMaxDepth = 16;
 constexpr std::size_t kMaxTypeLength = 32;
+// The largest integer the browser's numbers hold exactly.
+constexpr std::uint64_t kMaxSeq = (std::uint64_t{1} << 53) - 1;
 
 struct Json;
 using JsonObject = std::vector<std::pair<std::string, Json>>;
@@ -220,8 +222,10 @@ private:
 template <class Int>
 bool readInteger(const Json& v, Int& out) {
     const double* d = std::get_if<double>(&v.value);
-    if (!d || *d != std::floor(*d) || *d < static_cast<double>(std::numeric_limits<Int>::min()) ||
-        *d > static_cast<double>(std::numeric_limits<Int>::max()))
+    // 2 to the power of the digits, just past the largest value, is exact as a
+    // double where a 64-bit largest value is not.
+    const double past = std::ldexp(1.0, std::numeric_limits<Int>::digits);
+    if (!d || *d != std::floor(*d) || *d < static_cast<double>(std::numeric_limits<Int>::min()) || *d >= past)
         return false;
     out = static_cast<Int>(*d);
     return true;
@@ -308,6 +312,8 @@ std::optional<BrowserEvent> parseBrowserEvent(std::string_view body) {
             ok = readCoordinate(v, ev.y);
         } else if (key == "values") {
             ok = readValues(v, ev);
+        } else if (key == "seq") {
+            ok = readInteger(v, ev.seq) && ev.seq <= kMaxSeq;
         }
         // Other members are left for later versions of the client.
         if (!ok) return std::nullopt;

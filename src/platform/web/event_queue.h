@@ -33,6 +33,8 @@ struct BrowserEvent {
     // Form controls changed since the last event: node id and value, in the
     // order the client sent them.
     std::vector<std::pair<std::int64_t, std::string>> values;
+    // The client's number of the event, counting up from 1; 0 when it sent none.
+    std::uint64_t seq = 0;
 
     bool operator==(const BrowserEvent&) const = default;
 };

@@ -157,7 +157,8 @@ TEST(EventQueue, PopWaitsForAPushOrAWakeUpAndTimesOut) {
 TEST(EventJson, ReadsEveryField) {
     auto ev = corvane::web::parseBrowserEvent(
         R"({"doc":"main","node":42,"type":"keydown","button":2,"keyCode":13,"shift":true,"ctrl":false,)"
-        R"("alt":true,"x":10.6,"y":-3,"related":null,"values":{"7":"a\"b\u00e9\ud83d\ude00","12":""},"extra":[1,{}]})");
+        R"("alt":true,"x":10.6,"y":-3,"related":null,"values":{"7":"a\"b\u00e9\ud83d\ude00","12":""},)"
+        R"("seq":9007199254740991,"extra":[1,{}]})");
     ASSERT_TRUE(ev);
     BrowserEvent want;
     want.doc = "main";
@@ -170,12 +171,14 @@ TEST(EventJson, ReadsEveryField) {
     want.x = 11;
     want.y = -3;
     want.values = {{7, "a\"b\xC3\xA9\xF0\x9F\x98\x80"}, {12, ""}};
+    want.seq = 9007199254740991;
     EXPECT_EQ(*ev, want);
 
     auto hover = corvane::web::parseBrowserEvent(R"({"type":"mouseout","node":3,"related":4})");
     ASSERT_TRUE(hover);
     EXPECT_EQ(hover->related, 4);
     EXPECT_EQ(hover->doc, "");
+    EXPECT_EQ(hover->seq, 0u) << "not numbered";
 }
 
 TEST(EventJson, RefusesMalformedBodies) {
@@ -195,6 +198,12 @@ TEST(EventJson, RefusesMalformedBodies) {
         R"({"type":"click","node":1.5})",
         R"({"type":"click","node":1e300})",
         R"({"type":"click","button":99999999999})",
+        R"({"type":"click","node":9223372036854775808})",  // one past the largest
+        R"({"type":"click","seq":-1})",
+        R"({"type":"click","seq":2.5})",
+        R"({"type":"click","seq":"3"})",
+        R"({"type":"click","seq":9007199254740992})",   // past what the browser counts exactly
+        R"({"type":"click","seq":18446744073709551616})",
         R"({"type":"click","shift":1})",
         R"({"type":"click","x":"1"})",
         R"({"type":"click","values":{"a":"1"}})",  // key is no node id

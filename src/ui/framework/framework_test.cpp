@@ -526,6 +526,50 @@ TEST(UiSessionTest, SizesAHandlerReadsComeFromTheBrowserAndAReloadGoesOnMeasurin
         << sent[0];
 }
 
+// Each patch says which of the browser's numbered events had been taken when
+// it was made: the browser skips a value in it for a box whose newer text
+// went with a later event. The number is the last one taken, so a reloaded
+// page counting from 1 again is answered with its own numbers.
+TEST(UiSessionTest, APatchSaysWhichEventItHadTakenLast) {
+    CUiSession session;
+    std::vector<std::string> sent;
+    session.setSender([&](std::string m) { sent.push_back(std::move(m)); });
+    auto page = dom::Document::parse("<body><input id=Amount><p id=Note>x</p></body>", "page-1");
+    session.showMain(page);
+    session.setMainVisible(true);
+    const auto amount = page->getElementById("Amount");
+    // The box drops letters as they are typed.
+    session.listen(*page, [&](dom::Event&) {
+        std::string digits;
+        for (char c : amount->value())
+            if (c >= '0' && c <= '9') digits += c;
+        amount->setValue(digits);
+    });
+    const auto keyUp = [&](std::uint64_t seq, const char* doc, const char* typed) {
+        sent.clear();
+        web::InboundMessage m = eventFor(*page, "Amount", "keyup");
+        m.event.doc = doc;
+        m.event.seq = seq;
+        m.event.values = {{amount->nid(), typed}};
+        session.receive(m);
+        return sent;
+    };
+    const auto patch = [&](const std::string& head, const char* value) {
+        return std::vector<std::string>{head + "\"doc\":\"page-1\",\"ops\":[{\"op\":\"value\",\"id\":" +
+                                        std::to_string(amount->nid()) + ",\"value\":\"" + value + "\"}]}"};
+    };
+    EXPECT_EQ(keyUp(0, "page-1", "5x"), patch("{", "5")) << "an old client's event has no number";
+    EXPECT_EQ(keyUp(6, "page-1", "5x"), patch("{\"seq\":6,", "5"));
+    EXPECT_EQ(keyUp(9, "page-1", "5x0"), patch("{\"seq\":9,", "50"));
+    EXPECT_EQ(keyUp(12, "page-0", "5"), std::vector<std::string>{}) << "its document is gone";
+    // Taken all the same: the program's own change after it says so.
+    page->getElementById("Note")->setInnerText("y");
+    session.flush();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].rfind("{\"seq\":12,\"doc\":\"page-1\",", 0), 0u) << sent[0];
+    EXPECT_EQ(keyUp(1, "page-1", "7y"), patch("{\"seq\":1,", "7")) << "a reloaded page";
+}
+
 // A click sent before the browser covered the page with a modal window's
 // backdrop (a message that came up as the user clicked Stop) lands on a
 // disabled page: nothing below the modal window takes input, the window and

@@ -67,6 +67,14 @@ std::optional<dom::MeasuredSize> measuredSize(std::string_view text) {
     return size;
 }
 
+// The patch says which of the browser's events had been taken last when it
+// was made: a value it sets is older than one sent with a later event.
+std::string numbered(std::string patch, std::uint64_t seq) {
+    if (seq == 0 || patch.empty() || patch.front() != '{') return patch;
+    patch.insert(1, "\"seq\":" + std::to_string(seq) + ",");
+    return patch;
+}
+
 }  // namespace
 
 void CUiSession::send(std::string message) {
@@ -213,7 +221,7 @@ bool CUiSession::belowModalWindow(const dom::Document& doc) const {
 
 void CUiSession::flush() {
     auto flushOne = [this](dom::Document& doc) {
-        if (auto m = doc.flush()) send(std::move(*m));
+        if (auto m = doc.flush()) send(numbered(std::move(*m), lastSeq_));
         const auto sizes = doc.takeMeasureRequests();
         if (sizes.empty()) return;
         std::string m = "{\"doc\":";
@@ -289,6 +297,8 @@ CUiSession::Capture CUiSession::captureStage(int width, int height, std::chrono:
 }
 
 bool CUiSession::dispatch(const web::BrowserEvent& e) {
+    // Taken, even when dropped: its values are not waiting any more.
+    if (e.seq != 0) lastSeq_ = e.seq;
     dom::Document* doc = shownDocument(e.doc);
     if (!doc) return false;
     if (e.type == "measure") {

@@ -144,6 +144,9 @@ private:
     Sender sender_;
     std::function<bool()> clientProbe_;
     std::uint64_t captureNumber_ = 0;
+    // The number of the browser's event taken last (0 while none came
+    // numbered), told with each patch.
+    std::uint64_t lastSeq_ = 0;
     std::optional<Capture> captureAnswer_;
     std::shared_ptr<dom::Document> main_;
     bool mainVisible_ = false;
