@@ -20,30 +20,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/globals.h"
-#include "core/lifecycle_hooks.h"
-#include "core/msgbox.h"
+#include "engine_alone.h"
 #include "headless_season.h"
-#include "money/transactions.h"
 #include "platform/base/error.h"
 #include "platform/dao/dao.h"
 #include "season_rosters.h"
-#include "sim/engine/engine.h"
-#include "sim/results/game_writers.h"
-#include "sim/results/hitting_streaks.h"
-#include "sim/results/milestones.h"
-#include "stats/career_milestones.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-namespace sim = corvane::sim;
 using Clock = std::chrono::steady_clock;
 
 struct Options {
@@ -74,8 +65,6 @@ bool parse(int argc, char** argv, Options& o) {
 }
 
 double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
-
-class SilentHost : public sim::ISimHost {};
 
 // Raw SQLite, nothing of the program's layer.
 struct SqliteCloser {
@@ -320,73 +309,6 @@ RawUpdates updateRaw(sqlite3* season, const std::string& path, std::int32_t year
     return out;
 }
 
-// Every hook a game can call out through to the rest of the program (its
-// results, news, pages, add-ins, milestones, the ledger's news of a roster
-// repair in its set-up), turned off while the object lives and set back
-// after. The lineup and roster checks of the set-up stay: they are the
-// game's own. Messages are held, not shown.
-class HooksOff {
-public:
-    HooksOff() : messages_([this](const std::string& text, int style, const std::string&) {
-        held_.push_back(text);
-        return (style & modUI::vbYesNo) ? modUI::vbNo : modUI::vbOK;
-    }) {
-        auto& engine = sim::engineServices();
-        off("result writers", engine.resultWriters);
-        off("in-game lineup card", engine.openLineupCard);
-        off("add-ins' plate appearances", engine.notifyPlateAppearance);
-        off("walk-off home run news", engine.postWalkOffHomer);
-        off("live page's result line", engine.showLineResult);
-        off("add-ins' game events", engine.wantsGameEvents);
-        off("add-ins' game event rows", engine.notifyGameEvent);
-        auto& writers = sim::gameWriterServices();
-        off("no-hitter news", writers.postNoHitter);
-        off("box score page", writers.renderBoxScoreHTML);
-        off("hitting streak news", sim::hittingStreakServices().postHittingStreakEnded);
-        off("milestones of a game", sim::milestoneServices().recordMilestone);
-        off("milestone news", corvane::stats::milestoneNewsHooks().postMilestone);
-        auto& ledger = corvane::money::transactionServices();
-        off("trade news", ledger.postTrade);
-        off("multi-player trade news", ledger.postMultiPlayerTrade);
-        off("contract extension requests", ledger.queueContractExtensionRequest);
-        auto& pages = modGlobals::lifecycleHooks();
-        off("busy message", pages.showBusyMessage);
-        off("busy message's end", pages.hideBusyMessage);
-        off("wait cursor", pages.setWaitCursor);
-        off("current page", pages.hasCurrentPage);
-        off("page elements", pages.pageHasElement);
-        off("page menu items", pages.enablePageItem);
-        off("status text", pages.setStatusText);
-        off("news page", pages.showNewsPage);
-        off("news issue", pages.publishIssue);
-        names_.push_back("messages (held)");
-    }
-    ~HooksOff() {
-        for (auto it = restore_.rbegin(); it != restore_.rend(); ++it) (*it)();
-    }
-    HooksOff(const HooksOff&) = delete;
-    HooksOff& operator=(const HooksOff&) = delete;
-
-    // The hooks that were set and are off.
-    const std::vector<std::string>& names() const { return names_; }
-    // The messages that came while off.
-    const std::vector<std::string>& held() const { return held_; }
-
-private:
-    template <class Hook>
-    void off(const char* name, Hook& hook) {
-        if (!hook) return;
-        restore_.push_back([&hook, kept = hook] { hook = kept; });
-        hook = Hook{};
-        names_.emplace_back(name);
-    }
-
-    std::vector<std::string> held_;
-    modUI::ScopedMsgBoxHandler messages_;
-    std::vector<std::function<void()>> restore_;
-    std::vector<std::string> names_;
-};
-
 // Every regular-season game played again by the engine alone: the seconds
 // of its plate-appearance steps, set-up not counted.
 struct EngineAlone {
@@ -398,29 +320,16 @@ struct EngineAlone {
 };
 
 EngineAlone replayEngineOnly() {
-    auto& db = modGlobals::g().assocDb;
-    std::vector<std::int32_t> ids;
-    {
-        auto rs = db->OpenRecordset("SELECT GamesID FROM Games WHERE GameType = 0 AND Completed <> 0 ORDER BY GamesID",
-                                    dao::dbOpenSnapshot);
-        for (; !rs->IsEOF(); rs->MoveNext()) ids.push_back(rs->getValue(0).toLong());
-        rs->Close();
-    }
+    const std::vector<std::int32_t> ids = corvane::bench::regularSeasonGames(true);
     EngineAlone out;
-    HooksOff hooks;
-    SilentHost host;
+    corvane::bench::HooksOff hooks;
+    corvane::bench::SilentHost host;
     Clock::duration engine{};
     for (const std::int32_t id : ids) {
-        dao::Transaction undo(db);
-        auto game = std::make_unique<sim::CGameSimulator>();
-        bool human = false;
-        bool postSeason = false;
-        if (!game->Init(id, human, postSeason, &host, false)) continue;
-        const auto start = Clock::now();
-        while (!game->playNextAtBat()) ++out.steps;
-        engine += Clock::now() - start;
-        game.reset();
-        undo.rollback();
+        corvane::bench::EngineGame game;
+        if (!corvane::bench::playUndone(id, host, game)) continue;
+        engine += game.steps;
+        out.steps += game.stepCount;
         ++out.games;
     }
     out.seconds = std::chrono::duration<double>(engine).count();
@@ -474,9 +383,10 @@ int run(const Options& o) {
     std::printf("creation and rosters %.2f s; season: %d games, %.2f s (games %.2f, end of day %.2f)\n", create,
                 season.gamesPlayed, seasonSeconds, season.games, season.endOfDay);
     const double steps = alone.games ? static_cast<double>(alone.steps) / alone.games : 0.0;
-    std::printf("floor: engine alone %.2f s (%d games, %.1f steps a game), raw inserts %.2f s (%lld rows in %d "
-                "transactions)\n",
-                engine, alone.games, steps, inserts, static_cast<long long>(rows), season.gamesPlayed);
+    const double perGame = alone.games ? 1e6 * engine / alone.games : 0.0;
+    std::printf("floor: engine alone %.3f s (%d games, %.0f us and %.1f steps a game), raw inserts %.2f s (%lld "
+                "rows in %d transactions)\n",
+                engine, alone.games, perGame, steps, inserts, static_cast<long long>(rows), season.gamesPlayed);
     std::printf("engine alone with these hooks off: %s\n", joined(alone.hooksOff).c_str());
     for (const std::string& text : alone.messages) std::printf("message held in the engine alone: %s\n", text.c_str());
     std::printf("beside the floor, not in it: raw updates of the games' box lines' player, career and club-season "
