@@ -30,6 +30,7 @@
 #include "ui/framework/ui_timer.h"
 #include "ui/framework/web_bridge.h"
 #include "ui/history/season_end_dialogs.h"
+#include "ui/home/standings_gen.h"
 #include "ui/season_end/recap_page.h"
 
 namespace {
@@ -123,6 +124,8 @@ int main(int argc, char** argv) {
     return ui::test::servePages(options, [&](ui::CPageHost& pages) {
         ui::registerSeasonRecap(pages);
         ui::registerSeasonEndDialogs();
+        // As the program's home pages set it when they register.
+        season::seasonEndServices().compactStandingsHTML = ui::compactStandingsHTML;
         pages.registerPage(ui::kPageMainMenu, [next] { return std::make_shared<NextSeasonPage>(next); });
         pages.SetActiveHandlerByIndex(ui::kPageEndOfSeason);
     });

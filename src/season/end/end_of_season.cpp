@@ -350,6 +350,7 @@ void CEndOfSeason::archiveStandings() {
 }
 
 std::string CEndOfSeason::buildStandingsHTML() {
+    if (const auto& pages = seasonEndServices().compactStandingsHTML) return pages();
     std::string html = "<TABLE class=standings style='font-size:8pt'>";
     std::vector<std::tuple<std::int32_t, std::int32_t, std::string>> divisions;
     {

@@ -44,6 +44,9 @@ struct SeasonEndServices {
     std::function<void(std::int32_t seasonNumber, corvane::core::IProgessInfo* progress)> releaseSurplusPlayers;
     // CAlmanacGenerator.init(rebuild all) with its progress texts.
     std::function<void(bool rebuildAll, const std::function<void(const std::string&)>& status)> updateAlmanac;
+    // CStandingsHTMLGen.writeStandings of the current season, compact, in a
+    // scratch page; empty: a plain table of each division.
+    std::function<std::string()> compactStandingsHTML;
     // Called after each committed step of the rollover (tests interrupt it here).
     std::function<void(std::int32_t step)> afterRolloverStep;
 };

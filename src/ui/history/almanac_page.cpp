@@ -694,13 +694,15 @@ void CAlmanacHTMLHandler::showStandingsForYear(std::int32_t year) {
     }
     const long long champion =
         scalar("SELECT TeamID FROM SeasonResults WHERE WorldChamp <> 0 AND YearNumber = ?", {year});
-    if (champion) {
-        const std::string find = "TeamID=\"" + num(champion) + "\">";
-        const std::string with = "TeamID=\"" + num(champion) + "\" style='font-weight:bold'>(#) ";
-        for (std::size_t at = html.find(find); at != std::string::npos; at = html.find(find, at + with.size()))
-            html.replace(at, find.size(), with);
-    }
     data->setInnerHTML(html);
+    // The champion's name cell, by its club id wherever the attribute stands.
+    if (champion) {
+        for (const auto& el : moDoc_->all()) {
+            if (el->attributeLong("TeamID") != champion || !data->contains(el.get())) continue;
+            el->style().set("font-weight", "bold");
+            el->setInnerHTML("(#) " + el->innerHTML());
+        }
+    }
 }
 
 void CAlmanacHTMLHandler::onClick(const dom::NodePtr& el) {

@@ -38,10 +38,12 @@
 #include "roster/roster_rules.h"
 #include "season/daily/league_calendar.h"
 #include "season/end/playoff_helper.h"
+#include "season/end/season_end_services.h"
 #include "ui/framework/main_helpers.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/ui_session.h"
 #include "ui/home/assoc_checks.h"
+#include "ui/home/standings_gen.h"
 #include "ui/home/home_values.h"
 #include "ui/home/standings_page.h"
 #include "ui/home/ticker.h"
@@ -869,6 +871,7 @@ void registerHomePages(CPageHost& host) {
     host.registerPage(kPageHome, [] { return std::make_shared<CMainMenuHTMLHandler>(); });
     host.registerPage(kPageStandings, [] { return std::make_shared<CStandingsHTMLHandler>(); });
     host.registerPage(kPageInjuries, [] { return std::make_shared<CAssnInjHTMLHandler>(); });
+    season::seasonEndServices().compactStandingsHTML = compactStandingsHTML;
     if (auto& window = modGlobals::g().mainWindow) {
         window->setHomePageStateListener([](std::int32_t state) {
             auto* pages = mainPages();

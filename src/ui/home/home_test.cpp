@@ -746,6 +746,20 @@ TEST_F(StandingsTest, CompactModeKeepsFiveColumnsAndAnotherFormatHasNoWildCard) 
     EXPECT_EQ(standingsGbText(",5"), ",5");
 }
 
+// The season's archive: league and division names once each, and every
+// club's name cell with its id, by which the history page marks the
+// champion, with or without a team page to link to.
+TEST_F(StandingsTest, TheCompactStandingsNameEveryLeagueAndCarryEveryClubsID) {
+    const std::string html = compactStandingsHTML();
+    for (const char* name : {"Prairie League", "East", "West"}) {
+        const auto at = html.find(name);
+        EXPECT_NE(at, std::string::npos) << name;
+        EXPECT_EQ(html.find(name, at + 1), std::string::npos) << name << " twice";
+    }
+    for (const int team : {8, 9, 10, 11})
+        EXPECT_NE(html.find("TeamID=\"" + std::to_string(team) + "\""), std::string::npos) << team;
+}
+
 TEST_F(HomeTest, DisabledListPromptStaysOpenUntilAChoiceAndReportsIt) {
     struct Choice {
         const char* id;

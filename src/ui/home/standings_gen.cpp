@@ -65,6 +65,13 @@ std::string standingsGbText(const std::string& gamesBehind) {
     return modGlobals::leadingNumber(text) > 0 ? gamesBehind : "-";
 }
 
+std::string compactStandingsHTML() {
+    auto doc = dom::Document::parse("<html><body><div id=Standings style='overflow:auto'></div></body></html>");
+    auto box = doc->getElementById("Standings");
+    CStandingsHTMLGen().writeStandings(doc, box, "8pt", 0, true);
+    return box->innerHTML();
+}
+
 void CStandingsHTMLGen::writeStandings(const std::shared_ptr<dom::Document>& doc, const dom::NodePtr& container,
                                        const std::string& fontSize, std::int32_t seasonYear, bool compact) {
     doc_ = doc;
@@ -128,8 +135,10 @@ void CStandingsHTMLGen::writeStandings(const std::shared_ptr<dom::Document>& doc
                 if (teamLinks) {
                     name->style().set("cursor", "hand");
                     name->setAttribute("TeamLink", "1");
-                    name->setAttribute("TeamID", num(team));
                 }
+                // Last, with or without a link: the season's archive marks its
+                // champion by the text ending in this id.
+                name->setAttribute("TeamID", num(team));
                 cell(num(rec->Wins()), "right");
                 cell(num(rec->Losses()), "right");
                 cell(standingsPctText(rec->WinPct()), "right");

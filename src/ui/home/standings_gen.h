@@ -29,6 +29,10 @@ private:
     bool compact_ = false;
 };
 
+// The compact standings of the current season (8pt), as the HTML of a
+// scratch page's box: the recap, the news and the season's archive.
+std::string compactStandingsHTML();
+
 // ".000" for no win; three decimals without the leading zero but for 1.000.
 std::string standingsPctText(std::int32_t winPct);
 // The games-behind text when it holds a number above 0, else "-".

@@ -251,12 +251,7 @@ void registerNewsOnDemandPage(CPageHost& host) {
 
 void installNewsPageServices() {
     auto& services = news::newsPageServices();
-    services.compactStandingsHTML = [] {
-        auto doc = dom::Document::parse("<html><body><div id=Standings></div></body></html>");
-        auto box = doc->getElementById("Standings");
-        CStandingsHTMLGen().writeStandings(doc, box, "8pt", 0, true);
-        return box->innerHTML();
-    };
+    services.compactStandingsHTML = compactStandingsHTML;
     services.transactionTableHTML = transactionTableHTML;
 }
 
