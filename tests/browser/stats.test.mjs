@@ -383,6 +383,14 @@ test('transactions page: the season\'s ledger and one kind of every season',
     assert.equal(await page.locator('#tranData tr').count(), Math.min(dl, 250) + (dl > 250 ? 1 : 0));
     assert.match(await page.locator('#tranData tr').first().innerText(), /(Placed .+ on \d+ day DL\.|Activated .+ from the DL)/);
     await shot(page, 'dl-moves');
+    // A kind the association never had says so, in words.
+    assert.equal(Number(sql(file, 'SELECT COUNT(*) FROM Transactions WHERE TransactionType = 18')), 0);
+    await page.locator('#TransFilter').selectOption('11');
+    await page.locator('#TranTypesCaption').filter({hasText: 'Expansion Draft'}).waitFor();
+    await page.locator('#tranData').filter({hasText: 'No Transactions.'}).waitFor();
+    await shot(page, 'none-of-a-kind');
+    await page.locator('#TransFilter').selectOption('2');
+    await page.locator('#TranTypesCaption').filter({hasText: 'DL Moves'}).waitFor();
     // A team's name opens its page.
     await page.locator('#tranData [TeamLink]').first().click();
     await page.locator('#tranData').waitFor({state: 'detached'});

@@ -203,7 +203,10 @@ void CAssnTransHTMLHandler::showTransactions() {
     }
     const std::string order = filterType_ == 5 || filterType_ == 7 ? " ORDER BY YearNumber DESC, Sequence ASC"
                                                                    : " ORDER BY Sequence DESC";
-    container->setInnerHTML("<TABLE cellPadding=\"3\">" + transactionRows(where, order, "white") + "</TABLE>");
+    const std::string rows = transactionRows(where, order, "white");
+    // An empty list says so, as the injuries page does.
+    container->setInnerHTML(rows.empty() ? std::string("<SPAN class=screenTitle>No Transactions.</SPAN><BR>")
+                                         : "<TABLE cellPadding=\"3\">" + rows + "</TABLE>");
 }
 
 std::string transactionTableHTML(const std::string& condition, const std::string& colour) {
