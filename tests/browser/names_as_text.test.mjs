@@ -1,6 +1,6 @@
 // Names with markup, entities, quotes, accents and great length, planted in
-// every player, club, league, division, park and association of fixture associations
-// (home_fixture), shown as text in the real program: the statistics page's
+// every player, club, league, division, park and association name of
+// fixture associations (home_fixture), shown as text in the real program: the statistics page's
 // four sortable grids (each filled within a bound: an overlong cell once
 // left "Loading, Please Wait..." up for good) sorted by name, the club's
 // grids and the roster editor's, the players page, the draft room with its
@@ -43,7 +43,7 @@ function plant(file) {
 }
 
 // The program on a home of its own with one fixture association, its names
-// planted (after `prepare`); resolves to {file, page, problems, session}.
+// planted (after `prepare`), open on a page; resolves to {file, page, problems}.
 async function opened(name, fixtureArgs, prepare = () => {}) {
   let file;
   const session = await startWithHome(async (home) => {
