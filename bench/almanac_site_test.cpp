@@ -720,6 +720,16 @@ TEST_F(AlmanacSite, NamesWithMarkupAreEscapedAndAStoppedRunIsFinishedByTheNext) 
     const std::string player = sql1("SELECT MIN(PlayerID) FROM CareerTotalsByTeam");
     modGlobals::g().assocDb->Execute("UPDATE Team SET TeamName = '<b>Bad & \"Co''</b>' WHERE TeamID = " + team);
     modGlobals::g().assocDb->Execute("UPDATE Player SET LastName = 'O''<i>Neil' WHERE PlayerID = " + player);
+    // Every other name a user or a file sets that the site shows (it has no
+    // parks), each with an element of its own.
+    const std::vector<std::pair<std::string, std::string>> marked = {
+        {"<u class=xq>", "UPDATE Player SET FirstName = FirstName || '<u class=xq>' WHERE PlayerID = " + player},
+        {"<s class=xq>", "UPDATE Team SET NickName = NickName || '<s class=xq>'"},
+        {"<em class=xq>", "UPDATE League SET LeagueName = LeagueName || '<em class=xq>'"},
+        {"<q class=xq>", "UPDATE Division SET DivisionName = DivisionName || '<q class=xq>'"},
+        {"<ins class=xq>", "UPDATE World SET WorldName = WorldName || '<ins class=xq>'"},
+    };
+    for (const auto& [markup, update] : marked) modGlobals::g().assocDb->Execute(update);
     almanac::CAlmanacGenerator generator;
     const fs::path folder = generator.folder();
     fs::remove(folder / "cookie.dat");
@@ -747,6 +757,17 @@ TEST_F(AlmanacSite, NamesWithMarkupAreEscapedAndAStoppedRunIsFinishedByTheNext) 
         EXPECT_EQ(scanPage(html).errors, 0) << name;
     }
     EXPECT_NE(readAll(folder / "teams.html").find("&lt;b&gt;Bad &amp; &quot;Co&#39;&lt;/b&gt;"), std::string::npos);
+    // No page of the site holds a name's element; each name is shown on some.
+    std::map<std::string, int> shown;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.path().extension() != ".html") continue;
+        const std::string html = readAll(entry.path());
+        for (const auto& [markup, update] : marked) {
+            EXPECT_EQ(html.find(markup), std::string::npos) << entry.path().filename() << " " << markup;
+            if (html.find("&lt;" + markup.substr(1, markup.size() - 2) + "&gt;") != std::string::npos) ++shown[markup];
+        }
+    }
+    for (const auto& [markup, update] : marked) EXPECT_GT(shown[markup], 0) << markup << " shown nowhere";
 }
 
 TEST_F(AlmanacSite, AFolderThatCannotBeMadeIsAClearError) {

@@ -35,9 +35,6 @@ constexpr const char* kEditorHtml =
     "<INPUT ID=TextBox maxlength=50 type=TEXT style='height:95%;border-width:0;display:none;width:100%;"
     "position:relative;left:0'>";
 constexpr const char* kGuidPunctuation = "{}-";
-// The text columns of the row table hold at most this many characters.
-constexpr std::size_t kTextFieldSize = 255;
-constexpr int kFieldTooSmall = 3163;
 // The runtime background, the selected row and its highlighted cell are
 // mirrored in these attributes: the browser, which colours at once, decides
 // from them as the grid does.
@@ -76,13 +73,6 @@ dom::NodePtr closestTag(dom::NodePtr el, std::string_view tag) {
 }
 
 std::string textOf(const corvane::Variant& v) { return v.isNull() || v.isEmpty() ? std::string() : v.toText(); }
-
-// The row table's text columns refuse longer texts, as the file format's did.
-const std::string& fitting(const std::string& text) {
-    if (text.size() > kTextFieldSize)
-        throw dao::Error(kFieldTooSmall, "The field is too small to accept the amount of data you attempted to add.");
-    return text;
-}
 
 std::vector<std::string> splitCommas(const std::string& s) {
     std::vector<std::string> out;
@@ -201,7 +191,9 @@ void CHTMLGrid::init(const std::shared_ptr<dom::Document>& doc, const dom::NodeP
     // 4.
     const std::int32_t cols = modHTML::getElementAttribute(host, "Cols", modHTML::attrLong).toLong();
     columns_.assign(static_cast<std::size_t>(std::max(cols, 0)), Column{});
-    std::string ddl = "(ItemData Long, Expando String, AdditionalRowStyles String,";
+    // The row table's texts are long texts: a name escaped into a cell's
+    // markup grows to several times its length.
+    std::string ddl = "(ItemData Long, Expando Memo, AdditionalRowStyles Memo,";
     for (std::size_t n = 1; n <= columns_.size(); ++n) {
         const std::string declaration =
             modHTML::getElementAttribute(host, "Col" + std::to_string(n), modHTML::attrText).toText();
@@ -219,7 +211,7 @@ void CHTMLGrid::init(const std::shared_ptr<dom::Document>& doc, const dom::NodeP
         c.type = corvane::trimWhitespace(fields[7]);
         c.visible = true;
         const std::string f = "F" + std::to_string(n);
-        ddl += f + " " + checkedType(c.type) + "," + f + "_ALL String," + f + "_Expandos String,";
+        ddl += f + " " + checkedType(c.type) + "," + f + "_ALL Memo," + f + "_Expandos Memo,";
     }
     // 5.
     ddl.back() = ')';
@@ -394,8 +386,8 @@ void CHTMLGrid::addRow(const std::string& additionalRowStyles, std::int32_t item
     rows_->AddNew();
     try {
         rows_->setValue(0, itemData);
-        rows_->setValue(1, fitting(extraRowAttributes));
-        rows_->setValue(2, fitting(additionalRowStyles));
+        rows_->setValue(1, extraRowAttributes);
+        rows_->setValue(2, additionalRowStyles);
         // 5.
         for (std::size_t k = 0; k < cells.size() && k / 2 < columns_.size(); k += 2) {
             const std::size_t n = k / 2;
@@ -405,8 +397,8 @@ void CHTMLGrid::addRow(const std::string& additionalRowStyles, std::int32_t item
             writeCell(buffer_, n, content, attributes, true);
             const int base = kRowFields + kFieldsPerColumn * static_cast<int>(n);
             if (std::string key = sortKey(content); !key.empty()) rows_->setValue(base, key);
-            rows_->setValue(base + 1, fitting(content));
-            rows_->setValue(base + 2, fitting(attributes));
+            rows_->setValue(base + 1, content);
+            rows_->setValue(base + 2, attributes);
         }
         // 6.
         rows_->Update();

@@ -12,6 +12,7 @@
 #include "core/work_db.h"
 #include "platform/base/error.h"
 #include "platform/dao/dao.h"
+#include "records/html_escape.h"
 #include "ui/framework/html_grid.h"
 #include "ui/framework/ui_session.h"
 
@@ -189,9 +190,58 @@ TEST_F(GridTest, TheRowTableKeepsTypedPlainSortKeysAndTheCellHtml) {
     EXPECT_EQ(rs->get("F4_Expandos").toText(), "x=1");
     EXPECT_EQ(rs->get("Expando").toText(), "PlayerRow=1");
     EXPECT_EQ(rs->get("AdditionalRowStyles").toText(), "color:red");
+}
 
-    std::vector<corvane::Variant> tooLong = {std::string(300, 'a'), ""};
-    EXPECT_THROW(grid->addRow("", 6, extra, tooLong), corvane::Error);
+// A name from data goes into a cell escaped, inside a link as the statistics
+// grids write it: however long its escaped form, the row is kept, shows the
+// name as typed, sorts by it, and is written again from the row table alike.
+TEST_F(GridTest, NamesOfEveryKindShowAsTypedAndSortByTheirText) {
+    const std::string longName = "K" + std::string(40, '&') + std::string(200, 'w') + "\"<i>";
+    const std::vector<std::string> names = {
+        "A\"x",
+        "B\"><b class=\"xq\">&amp;</b>",
+        "C<script>x()</script>",
+        "D<img src=x onerror=y()>",
+        "E &amp; &lt;b&gt; &#39; &nbsp;",
+        "F O'Neil & Sons",
+        "G Zo\xC3\xAB \xC3\x85str\xC3\xB6m Pe\xC3\xB1" "a",
+        "H" + std::string(60, '"'),
+        "I a > b < c",
+        "J </td></tr><tr><td>",
+        longName,
+    };
+    auto grid = makeGrid();
+    grid->clear();
+    // Item data in an order of their own: a key taken from the markup would sort by them.
+    const std::int32_t ids[] = {5, 9, 2, 11, 7, 1, 10, 3, 8, 4, 6};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string id = std::to_string(ids[i]);
+        std::vector<corvane::Variant> cells = {
+            "<SPAN style='color:;cursor:hand;;font-size:8pt' QZMouseOver=1 QZUnderLineOver=1 PlayerLink=1 PlayerID=" +
+                id + " TeamID=12 ScoutID=12>" + modHTML::escapeHtml(names[i]) +
+                "</SPAN>&nbsp;<SPAN style='font-size:8pt;font-family:arial'>SS</SPAN>",
+            "FullName", "", "", "", "", "", "", "", ""};
+        std::string extra = "Batter=1 Level=2 PlayerID=" + id;
+        ASSERT_NO_THROW(grid->addRow("font-weight:bold", ids[i], extra, cells)) << names[i];
+    }
+    grid->refreshDisplay();
+    auto shownNames = [&] {
+        std::vector<std::string> out;
+        for (const auto& tr : grid->bodyTable()->rows()) {
+            auto link = tr->cells().item(0)->firstChild();
+            EXPECT_EQ(link->children().length(), 0u) << "no element made of a name: " << link->innerHTML();
+            out.push_back(link->innerText());
+        }
+        return out;
+    };
+    EXPECT_EQ(shownNames(), names);
+    std::vector<std::string> descending(names.rbegin(), names.rend());
+    send(header(1), "click");
+    EXPECT_EQ(shownNames(), descending) << "moved in place";
+    grid->ColVisible(2, false);
+    send(header(1), "click");
+    EXPECT_EQ(shownNames(), names) << "written again from the row table";
+    EXPECT_EQ(cell(*grid, 11, 1)->innerText(), longName + "\xC2\xA0SS");
 }
 
 TEST_F(GridTest, ADeclarationThatDoesNotReadFailsInit) {

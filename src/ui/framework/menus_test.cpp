@@ -19,6 +19,7 @@
 #include "core/message_service.h"
 #include "records/records_fixture.h"
 #include "records/view_targets.h"
+#include "ui/framework/busy_message.h"
 #include "ui/framework/menu_item_helper.h"
 #include "ui/framework/page_behaviors.h"
 #include "ui/framework/page_handler.h"
@@ -561,7 +562,14 @@ public:
         attributes = "ID=Custom" + std::to_string(i);
     }
     bool UseFilter() override { return false; }
-    void customItemClick(const dom::NodePtr& el) override { log.push_back("custom " + el->id()); }
+    void customItemClick(const dom::NodePtr& el) override {
+        log.push_back("custom " + el->id());
+        if (fail) {
+            modHTML::showBusyMessage(true, "Loading, Please Wait...", false, false);
+            throw corvane::Error(3163, "The field is too small");
+        }
+    }
+    bool fail = false;
     std::string getItemColor() override { return "yellow"; }
     std::string getItemNormalColor() override { return "white"; }
     void QueryUnload(bool& bCancel) override {
@@ -735,6 +743,14 @@ TEST_F(StandardMenuTest, ClicksAndListsSwitchOrRunUnlessBusyOrRefused) {
     // A custom item goes to the page.
     click("Custom3");
     EXPECT_EQ(page_.log.back(), "custom Custom3");
+    // One that fails with its busy message up leaves the bar answering.
+    page_.veto = false;
+    page_.fail = true;
+    click("Custom1");
+    EXPECT_FALSE(modGlobals::g().uiBusy);
+    page_.fail = false;
+    click("Stats");
+    EXPECT_EQ(switches_->pages.back(), "12");
 }
 
 // ---------------------------------------------------------- menu items

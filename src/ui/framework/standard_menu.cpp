@@ -392,7 +392,9 @@ void CStandardMenu::moDoc_onclick(const dom::NodePtr& element) {
         }
         runItem(element->id());
     } catch (const corvane::Error&) {
-        // The page stays as it is.
+        // The page stays as it is, and answers: clicks wait while the busy
+        // message a failed item put up is showing.
+        modHTML::hideBusyMessage(true);
     }
 }
 
