@@ -120,7 +120,9 @@ std::string seasonGraphSvg(const SeasonGraph& graph) {
     const std::size_t every = std::max<std::size_t>(1, n / 16);
     for (std::size_t i = 0; i < n; ++i) {
         path += (i ? " L" : "M") + fmt(x(i)) + " " + fmt(y(graph.points[i].value));
-        if (i % every == 0 || i + 1 == n) svg += label(x(i), top + height + 16, "middle", 10, graph.points[i].label);
+        // The last game's date is always written; a periodic one too close
+        // before it would run into it.
+        if ((i % every == 0 && (n - 1 - i) * 2 >= every) || i + 1 == n) svg += label(x(i), top + height + 16, "middle", 10, graph.points[i].label);
     }
     svg += "<path d=\"" + path + "\" fill=\"none\" stroke=\"#1f4fb8\" stroke-width=\"2\"/>";
     for (std::size_t i = 0; i < n; ++i)

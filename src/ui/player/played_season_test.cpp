@@ -208,8 +208,8 @@ TEST_F(PlayedThroughThePlayoffsTest, SplitsSeasonHandsAndGraphReadTheArchivedPla
 
             // The season graph: a point for each game he played, the
             // regular season's from the history, the play-off game's from
-            // the association; a batter's last regular-season point is his
-            // season's average.
+            // the association; the last regular-season point is his season's
+            // line.
             std::vector<std::int32_t> games;
             {
                 auto rs = history_->OpenRecordset("SELECT DISTINCT GamesID FROM Outcomes_History WHERE " + who +
@@ -223,12 +223,27 @@ TEST_F(PlayedThroughThePlayoffsTest, SplitsSeasonHandsAndGraphReadTheArchivedPla
             std::vector<std::int32_t> plotted;
             for (const auto& p : graph.points) plotted.push_back(p.gameID);
             EXPECT_EQ(plotted, games);
-            if (!pitcher && games.size() >= 2 && plotted == games) {
-                const std::string where = who + " AND YearNumber = ? AND PlayLevel = 2";
-                const std::int32_t hits = historyCount(where + " AND EventType = 1", {id, kYear});
-                const std::int32_t ab = historyCount(where + " AND EventType IN (1, 2) AND SAC = 0", {id, kYear});
+            if (games.size() >= 2 && plotted == games) {
                 const auto last = games.back() == kPlayoffGame ? graph.points.size() - 2 : graph.points.size() - 1;
-                EXPECT_NEAR(graph.points[last].value, 1000.0 * hits / ab, 0.5);
+                if (pitcher) {
+                    // A pitcher's: his regular season's earned run average from
+                    // its box scores, in the play-offs.
+                    auto rs = db().OpenRecordset(
+                        "SELECT SUM(d.ER), 3 * SUM(d.iP) + SUM(d.IP_Fraction) FROM (BoxPitchingDetail d JOIN "
+                        "BoxMaster b ON b.BoxID = d.BoxID) JOIN Games g ON g.GamesID = b.GameID WHERE d.PlayerID = ? "
+                        "AND g.GameType = 0 AND b.PlayLevel = 2",
+                        dao::dbOpenSnapshot, 0, {id});
+                    const double er = rs->getValue(0).toDouble(), outs = rs->getValue(1).toDouble();
+                    rs->Close();
+                    if (outs > 0) {
+                        EXPECT_NEAR(graph.points[last].value, 27 * er / outs, 0.006);
+                    }
+                } else {
+                    const std::string where = who + " AND YearNumber = ? AND PlayLevel = 2";
+                    const std::int32_t hits = historyCount(where + " AND EventType = 1", {id, kYear});
+                    const std::int32_t ab = historyCount(where + " AND EventType IN (1, 2) AND SAC = 0", {id, kYear});
+                    EXPECT_NEAR(graph.points[last].value, 1000.0 * hits / ab, 0.5);
+                }
             }
         }
     }
