@@ -330,9 +330,14 @@ test(`the whole road with the user's own club (seed ${seed})`, {timeout: 600000}
         SUM(EventType = 1) FROM Outcomes_History WHERE BatterID = ${id} AND YearNumber = ${year} AND PlayLevel = 2
         GROUP BY PitcherHand`).map(([hand, ab, h]) => [hand, [Number(ab), Number(h)]]));
       const rate = ([ab, h] = [0, 0]) => (ab > 0 ? h / ab : 0).toFixed(3).replace(/^0/, '');
-      const games = new Set([...rows(history, `SELECT DISTINCT GamesID FROM Outcomes_History WHERE BatterID = ${id}
-        AND YearNumber = ${year} AND PlayLevel = 2`), ...rows(file, `SELECT DISTINCT GamesID FROM Outcomes2
-        WHERE BatterID = ${id} AND PlayLevel = 2`)].map((r) => r[0]));
+      // The games he batted in, at each level: the graph's are the majors',
+      // the game log's all of them.
+      const gamesAt = (level) => new Set([...rows(history, `SELECT DISTINCT GamesID || '/' || PlayLevel FROM
+        Outcomes_History WHERE BatterID = ${id} AND YearNumber = ${year} AND ${level}`),
+      ...rows(file, `SELECT DISTINCT GamesID || '/' || PlayLevel FROM Outcomes2 WHERE BatterID = ${id}
+        AND ${level}`)].map((r) => r[0]));
+      const games = gamesAt('PlayLevel = 2');
+      const logGames = gamesAt('1');
       const played = Number(sql(file, `SELECT COUNT(*) FROM Games WHERE GameType > 0 AND (HomeTeamID = ${club}
         OR VisTeamID = ${club})`)) > 0;
       console.log(`road (seed ${seed}): player ${id}, ${games.size} games, club ${played ? 'in' : 'out of'} the play-offs`);
@@ -374,7 +379,7 @@ test(`the whole road with the user's own club (seed ${seed})`, {timeout: 600000}
       await log.locator('#GameLog table tr').nth(1).waitFor({timeout: WORK_MS});
       const logged = await log.locator('#GameLog table tr').evaluateAll((trs) =>
         trs.filter((tr) => tr.cells.length > 1 && tr.cells[0].innerText.trim() !== 'Date').length);
-      expect(logged === games.size, `the game log's ${logged} games, not ${games.size}`);
+      expect(logged === logGames.size, `the game log's ${logged} games, not ${logGames.size}`);
       await shot(page, 'player-game-log');
       await log.locator('#CloseLog').click();
       await log.waitFor({state: 'detached'});
