@@ -14,6 +14,7 @@
 #include "platform/dao/dao.h"
 #include "records/formatting.h"
 #include "records/record_types.h"
+#include "stats/season_plays.h"
 #include "stats/stats_db.h"
 
 namespace corvane::stats {
@@ -144,6 +145,34 @@ bool batterPlaysBetween(std::int32_t last, std::int32_t first, bool postseason) 
 
 std::string gameTypeCondition(bool postseason) { return postseason ? "(GameType <> 0)" : "(GameType = 0)"; }
 
+// The post-season counts its own games, except over a range that ends in a
+// regular-season game: that range is the regular season's.
+bool countsPostseasonGames(bool postseason, std::int32_t last) {
+    return postseason && !(last >= 1 && gameTypeOf(last) == 0);
+}
+
+// This season's archived plays of the player between two games (0: no
+// bound), by the opponent's hand, added as the queries of Outcomes2 count
+// them. Only the regular season is archived.
+void addArchivedPlays(Counts (&byHand)[3], std::int32_t playerID, bool asPitcher, std::int32_t from,
+                      std::int32_t to) {
+    for (const ArchivedPlay& p : archivedSeasonPlays(playerID, asPitcher)) {
+        if (p.level != kMajorLevel || (from > 0 && p.game < from) || (to > 0 && p.game > to)) continue;
+        const int hand = asPitcher ? p.batterHand : p.pitcherHand;
+        if (hand != kLeftHand && hand != kRightHand) continue;
+        Counts& c = byHand[hand];
+        c.hits += p.event == 1;
+        c.outs += p.event == 2;
+        c.bb += p.event == 3;
+        c.k += p.outType == 3;
+        c.hr += p.hitType == 4;
+        c.doubles += p.hitType == 2;
+        c.triples += p.hitType == 3;
+        c.sac += p.sac;
+        c.ab += (p.event == 1) + (p.event == 2) - p.sac;
+    }
+}
+
 // A batter's counts of one pitcher hand added to his totals.
 void addCounts(Counts& total, const Counts& hand) {
     total.ab += hand.ab;
@@ -215,9 +244,11 @@ void CPlayerAccumStats::computeLines(bool bSplitsOnly, bool bSeasonTotals, bool 
     auto set = [this](int index, const Variant& v) { entries_[static_cast<std::size_t>(index)] = v; };
     const bool postseason = db::isPostseason();
 
-    // Mode and game type: the post-season states count post-season games only.
+    // Mode and game type: the post-season states count post-season games
+    // only, but for a range ending in the regular season.
     const bool seasonMode = bSeasonTotals && !bWithSplits && !postseasonRange_ && !postseason;
-    gameTypeCondition_ = gameTypeCondition(postseason);
+    const bool postseasonGames = countsPostseasonGames(postseason, lastGameID_);
+    gameTypeCondition_ = gameTypeCondition(postseasonGames);
 
     const RangeSql ranges = rangeSql(lastGameID_, firstGameID_, postseason);
     if (ranges.postseasonRange) postseasonRange_ = true;
@@ -348,6 +379,11 @@ void CPlayerAccumStats::computeLines(bool bSplitsOnly, bool bSeasonTotals, bool 
                     "sum(iif(SAC=true,1,0)) AS totSAC FROM Outcomes2 WHERE PitcherID = ? AND (BatterHand = ?)" +
                         condO,
                     byRange({h}), false);
+            }
+            if (!postseasonGames)
+                addArchivedPlays(hand, playerID_, true, firstGameID_ > 0 ? firstGameID_ : 0,
+                                 lastGameID_ >= 1 ? lastGameID_ : 0);
+            for (int h = kLeftHand; h <= kRightHand; ++h) {
                 // A sacrifice is already among the outs: each plate
                 // appearance is one batter faced.
                 bf[h] = hand[h].hits + hand[h].outs + hand[h].bb;
@@ -404,8 +440,9 @@ void CPlayerAccumStats::computeLines(bool bSplitsOnly, bool bSeasonTotals, bool 
                               "B_BB as BB, SAC as totSAC FROM Player WHERE PlayerID = ?",
                               {playerID_}, true);
     } else {
+        const bool between = batterPlaysBetween(lastGameID_, firstGameID_, postseason);
         for (int h = kLeftHand; h <= kRightHand; ++h) {
-            if (batterPlaysBetween(lastGameID_, firstGameID_, postseason)) {
+            if (between) {
                 rows[h] = queryCounts(std::string("SELECT ") + kBatterCounts +
                                           "From Outcomes2 WHERE BatterID = ? AND (PlayLevel = 2) AND ( PitcherHand = ?) "
                                           "and (GamesID <= ?) and (GamesID >= ?)",
@@ -413,8 +450,9 @@ void CPlayerAccumStats::computeLines(bool bSplitsOnly, bool bSeasonTotals, bool 
             } else {
                 rows[h] = batterSplits(playerID_, h, lastGameID_);
             }
-            addCounts(rows[0], rows[h]);
         }
+        if (!postseasonGames) addArchivedPlays(rows, playerID_, false, between ? firstGameID_ : 0, lastGameID_);
+        for (int h = kLeftHand; h <= kRightHand; ++h) addCounts(rows[0], rows[h]);
     }
     setBattingLines(rows, !bSplitsOnly && !fromBoxScores_, seasonMode ? 0 : 2);
 
@@ -491,10 +529,11 @@ std::unordered_map<std::int32_t, CPlayerAccumStats> CPlayerAccumStats::loadRange
         return front;
     };
     const bool postseason = postseasonGames.value_or(db::isPostseason());
+    const bool ofPostseason = postseasonGames.value_or(countsPostseasonGames(postseason, last));
     const RangeSql ranges = rangeSql(last, lFirstGameID, postseason);
     for (auto& [id, line] : lines) {
         line.postseasonRange_ = ranges.postseasonRange;
-        line.gameTypeCondition_ = gameTypeCondition(postseason);
+        line.gameTypeCondition_ = gameTypeCondition(ofPostseason);
     }
 
     // The pitchers' record over the range, beside their season's saves and
@@ -521,7 +560,7 @@ std::unordered_map<std::int32_t, CPlayerAccumStats> CPlayerAccumStats::loadRange
                         "sumIP, SUM(IP_FRACTION) AS sumFRACTION, SUM(iif(Decision = ?, 1, 0)) AS W, SUM(iif(Decision = "
                         "?, 1, 0)) AS L, SUM(iif(Decision = ?, 1, 0)) AS S, SUM(iif(Decision = ?, 1, 0)) AS H") +
                 kPitchingJoin + "BoxPitchingDetail.PlayerID" + in(pitchers) + ranges.condB + " AND " +
-                gameTypeCondition(postseason) + " GROUP BY BoxPitchingDetail.PlayerID",
+                gameTypeCondition(ofPostseason) + " GROUP BY BoxPitchingDetail.PlayerID",
             dao::dbOpenSnapshot, dao::dbForwardOnly, params({"W", "L", "S", "H"}, pitchers, ranges.range)));
         for (; !rs->IsEOF(); rs->MoveNext()) {
             auto found = lines.find(db::wholeOrZero(rs->get("PlayerID")));
@@ -540,8 +579,8 @@ std::unordered_map<std::int32_t, CPlayerAccumStats> CPlayerAccumStats::loadRange
 
     // Every player's plays by pitcher hand.
     std::unordered_map<std::int32_t, std::array<Counts, 3>> counts;
+    const bool between = batterPlaysBetween(last, lFirstGameID, postseason);
     {
-        const bool between = batterPlaysBetween(last, lFirstGameID, postseason);
         const std::vector<Variant> range =
             between ? std::vector<Variant>{last, lFirstGameID}
                     : std::vector<Variant>{last == 0 ? std::numeric_limits<std::int32_t>::max() : last};
@@ -559,11 +598,10 @@ std::unordered_map<std::int32_t, CPlayerAccumStats> CPlayerAccumStats::loadRange
     for (auto& [id, line] : lines) {
         Counts rows[3];
         if (auto found = counts.find(id); found != counts.end()) {
-            for (int h = kLeftHand; h <= kRightHand; ++h) {
-                rows[h] = found->second[static_cast<std::size_t>(h)];
-                addCounts(rows[0], rows[h]);
-            }
+            for (int h = kLeftHand; h <= kRightHand; ++h) rows[h] = found->second[static_cast<std::size_t>(h)];
         }
+        if (!ofPostseason) addArchivedPlays(rows, id, false, between ? lFirstGameID : 0, last);
+        for (int h = kLeftHand; h <= kRightHand; ++h) addCounts(rows[0], rows[h]);
         line.setBattingLines(rows, true, 2);
         line.setBattingAverages();
     }

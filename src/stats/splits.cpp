@@ -7,10 +7,10 @@
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/history_files.h"
-#include "core/win_api.h"
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
 #include "records/formatting.h"
+#include "stats/season_plays.h"
 #include "stats/stats_db.h"
 
 namespace corvane::stats {
@@ -18,8 +18,6 @@ namespace {
 
 namespace wi = corvane::core;
 
-// Seasons whose plays are archived: play-offs under way, over, rolled over.
-constexpr std::int32_t kLastUnarchivedState = 8;
 constexpr int kLastSevenDays = 7;
 constexpr std::size_t kTableCapacity = 65536;
 
@@ -126,19 +124,6 @@ void CSplits::init(std::int32_t lPlayerID, std::int32_t aggType, const HistoryFi
     loadSplits(history);
 }
 
-namespace {
-
-// History file n of the run, or none where the run breaks off.
-std::shared_ptr<dao::Database> openHistoryFile(std::int32_t n) {
-    const std::string path = modGlobals::historyFilePath(n);
-    if (!modWinAPI::fileExists(path)) return nullptr;
-    dao::OpenOptions opt;
-    opt.connect = dao::sharedConnect();
-    return dao::openDatabase(path, opt);
-}
-
-}  // namespace
-
 CSplits::HistoryFiles::HistoryFiles() {
     try {
         const std::int32_t last = modGlobals::lastHistoryFileIndex();
@@ -205,7 +190,9 @@ void CSplits::loadSplits(const HistoryFiles* history) {
             if (p->IsEOF()) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");
             pitcher_ = wholeOrZero(p->get("PrimaryPos")) == 1;
         }
-        const bool archived = world.getLong(wi::winState) > kLastUnarchivedState;
+        // Past the regular season its plays count from the history files once
+        // they are there, from Outcomes2 until then; the play-offs' never.
+        const bool archived = seasonPlaysArchived();
         const std::int32_t year = world.getLong(wi::winCurrentYear);
         const std::string where = pitcher_ ? " WHERE PitcherID = ?" : " WHERE BatterID = ?";
 

@@ -410,8 +410,8 @@ protected:
         }
         h->Close();
     }
-    void setWorld(int state, int seasonsCompleted) {
-        exec("UPDATE World SET State = ?, YearsPlayed = ?", {state, seasonsCompleted});
+    void setWorld(int state, int seasonsCompleted, int year = kYear) {
+        exec("UPDATE World SET State = ?, YearsPlayed = ?, CurrentYear = ?", {state, seasonsCompleted, year});
         modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
     }
     // The vs. Right at-bats of a new table, 0 when it is empty; with held
@@ -434,23 +434,26 @@ protected:
 TEST_F(SplitsHistoryTest, SourcesBySeasonStateAndAggregation) {
     struct Case {
         const char* what;
-        int state, seasonsCompleted;
+        int state, seasonsCompleted, year;
         std::int32_t season, career;
     };
     const Case cases[] = {
         // Regular season: the season counts Outcomes2; the career adds every
         // row of every file, except in the first season.
-        {"first regular season", 8, 0, 10, 10},
-        {"later regular season", 8, 2, 10, 1 + 2 + 3 + 10 + 20 + 30 + 10},
+        {"first regular season", 8, 0, kYear, 10, 10},
+        {"later regular season", 8, 2, kYear, 10, 1 + 2 + 3 + 10 + 20 + 30 + 10},
         // Play-offs and after: the plays are archived, Outcomes2 is not read.
-        {"play-offs", 10, 2, 1 + 2 + 3, 1 + 2 + 3 + 10 + 20 + 30},
-        {"season over", 99, 0, 1 + 2 + 3, 1 + 2 + 3 + 10 + 20 + 30},
+        {"play-offs", 10, 2, kYear, 1 + 2 + 3, 1 + 2 + 3 + 10 + 20 + 30},
+        {"season over", 99, 0, kYear, 1 + 2 + 3, 1 + 2 + 3 + 10 + 20 + 30},
+        // The regular season over, its plays not archived yet (no play-off
+        // game played): they are still in Outcomes2.
+        {"before the first play-off game", 99, 2, kYear + 1, 10, 1 + 2 + 3 + 10 + 20 + 30 + 10},
     };
     // Files held over every state: the careers are counted again when the
     // state changes.
     const CSplits::HistoryFiles held;
     for (const auto& c : cases) {
-        setWorld(c.state, c.seasonsCompleted);
+        setWorld(c.state, c.seasonsCompleted, c.year);
         EXPECT_EQ(atBats(CSplits::kSeason), c.season) << c.what;
         EXPECT_EQ(atBats(CSplits::kCareer), c.career) << c.what;
         EXPECT_EQ(atBats(CSplits::kSeason, &held), c.season) << c.what;

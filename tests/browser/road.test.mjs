@@ -7,7 +7,9 @@
 // his released from his player window so that the club is one short, the
 // roster editor the program sends him to before the rest of the season
 // (filled with its own commands and closed), the rest of the season, the
-// post-season, the home page's way on to the recap, the
+// post-season, the home page's way on to the recap, the player window of his
+// hitter with the most at-bats (the season's hands, Splits, Season Graph and
+// Game Log counted against the plays archived before the play-offs), the
 // recap and the rollover into the amateur draft, Exit, and Quick Load in the
 // program started again.
 //
@@ -18,9 +20,12 @@
 // step and message under build/screenshots/road-seed<N>/.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
+import fs from 'node:fs';
+import path from 'node:path';
 import {answerMessages} from './messages.mjs';
 import {followRoads} from './roads.mjs';
 import {programArgs, screenshots, startProgram, startWithHome, watchProblems} from './harness.mjs';
+import {rows, sql} from './season_files.mjs';
 
 const seed = Number(process.env.CORVANE_ROAD_SEED || 1);
 const CLUB = '<b>Sox</b> & "Co"';
@@ -305,6 +310,82 @@ test(`the whole road with the user's own club (seed ${seed})`, {timeout: 600000}
         throw new Error('the home page shows no way on after the World Series: "' + (await status.innerText()) + '"');
       });
       await page.locator('#StatusDiv #EndSeason').waitFor();
+    });
+
+    await step('player-after-the-play-offs', async () => {
+      // The regular season's plays went to the history file before the
+      // first play-off game: the player window of the club's hitter with the
+      // most at-bats reads them there, for his season's hands, his Splits,
+      // his Season Graph and his Game Log.
+      const kva = path.join(session.home, 'kva');
+      const file = path.join(kva, fs.readdirSync(kva).find((f) => /\.kva$/i.test(f)));
+      const history = file.replace(/\.kva$/i, '.kvx');
+      const year = Number(sql(file, 'SELECT CurrentYear FROM World'));
+      const club = sql(file, 'SELECT TeamID FROM Team WHERE HumanOwned <> 0');
+      const id = sql(file, `SELECT p.PlayerID FROM Player p JOIN TeamPlayer t ON t.PlayerID = p.PlayerID AND
+        t.TeamID = ${club} WHERE p.PlayLevel = 2 AND p.PrimaryPos <> 1 ORDER BY p.B_AB DESC LIMIT 1`);
+      assert.equal(sql(file, `SELECT COUNT(*) FROM Outcomes2 o JOIN Games g ON g.GamesID = o.GamesID
+        WHERE g.GameType = 0`), '0', 'regular-season plays left in the association');
+      const hands = Object.fromEntries(rows(history, `SELECT PitcherHand, SUM(EventType IN (1, 2) AND SAC = 0),
+        SUM(EventType = 1) FROM Outcomes_History WHERE BatterID = ${id} AND YearNumber = ${year} AND PlayLevel = 2
+        GROUP BY PitcherHand`).map(([hand, ab, h]) => [hand, [Number(ab), Number(h)]]));
+      const rate = ([ab, h] = [0, 0]) => (ab > 0 ? h / ab : 0).toFixed(3).replace(/^0/, '');
+      // The games he batted in, at each level: the graph's are the majors',
+      // the game log's all of them.
+      const gamesAt = (level) => new Set([...rows(history, `SELECT DISTINCT GamesID || '/' || PlayLevel FROM
+        Outcomes_History WHERE BatterID = ${id} AND YearNumber = ${year} AND ${level}`),
+      ...rows(file, `SELECT DISTINCT GamesID || '/' || PlayLevel FROM Outcomes2 WHERE BatterID = ${id}
+        AND ${level}`)].map((r) => r[0]));
+      const games = gamesAt('PlayLevel = 2');
+      const logGames = gamesAt('1');
+      const played = Number(sql(file, `SELECT COUNT(*) FROM Games WHERE GameType > 0 AND (HomeTeamID = ${club}
+        OR VisTeamID = ${club})`)) > 0;
+      console.log(`road (seed ${seed}): player ${id}, ${games.size} games, club ${played ? 'in' : 'out of'} the play-offs`);
+      assert.ok(games.size >= 100, 'a regular of the club');
+
+      await click(page.locator('#MyTeam'), visible(page.locator('#SectionInfo')));
+      const man = page.locator(`#TeamRoster [PlayerLink][PlayerID="${id}"]`).first();
+      const card = page.locator('.cv-window', {has: page.locator('#PlayerName1')});
+      await click(man, visible(card));
+      await card.locator('#B_VSL2').filter({hasText: /\d/}).waitFor();
+      expect(await card.locator('#B_VSL2').innerText() === rate(hands['1']), 'vs L after the play-offs');
+      expect(await card.locator('#B_VSR2').innerText() === rate(hands['2']), 'vs R after the play-offs');
+      await shot(page, 'player-this-season');
+
+      await card.locator('#S6').click();
+      const splits = card.locator('#Splits');
+      await splits.filter({hasText: 'Career Major League Splits'}).waitFor({timeout: ANSWER_MS});
+      expect((await splits.innerText()).includes('Season Major League Splits'), 'the season\'s splits');
+      const season = splits.locator('table').first();
+      const atBats = async (label) => {
+        const row = season.locator('tr', {hasText: label}).first();
+        return (await row.count()) ? Number(await row.locator('td').nth(1).innerText()) : 0;
+      };
+      expect(await atBats('vs. Left') === (hands['1'] || [0])[0], 'vs. Left at-bats in the splits');
+      expect(await atBats('vs. Right') === (hands['2'] || [0])[0], 'vs. Right at-bats in the splits');
+      expect(await season.locator('tr', {hasText: 'Home'}).count() > 0, 'a Home row');
+      await shot(page, 'player-splits');
+
+      await card.locator('#Trend').click();
+      const graph = page.locator('.cv-window', {has: page.locator('#GraphCaption')});
+      await graph.locator('#GraphCaption').filter({hasText: 'Season Performance Analysis'}).waitFor({timeout: WORK_MS});
+      expect(await graph.locator('circle.GraphPoint').count() === games.size, 'a point for each game he batted in');
+      await shot(page, 'player-season-graph');
+      await graph.locator('#Command1').click();
+      await graph.waitFor({state: 'detached'});
+
+      await card.locator('#GameLog').click();
+      const log = page.locator('.cv-window', {has: page.locator('#CloseLog')}).last();
+      await log.locator('#GameLog table tr').nth(1).waitFor({timeout: WORK_MS});
+      const logged = await log.locator('#GameLog table tr').evaluateAll((trs) =>
+        trs.filter((tr) => tr.cells.length > 1 && tr.cells[0].innerText.trim() !== 'Date').length);
+      expect(logged === logGames.size, `the game log's ${logged} games, not ${logGames.size}`);
+      await shot(page, 'player-game-log');
+      await log.locator('#CloseLog').click();
+      await log.waitFor({state: 'detached'});
+      await card.locator('#pdClose').click();
+      await card.waitFor({state: 'detached'});
+      await click(page.locator('#MainMenu'), visible(page.locator('#StatusDiv #EndSeason')));
     });
 
     await step('recap', async () => {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <utility>
 
 #include "core/assoc_data.h"
@@ -15,6 +16,7 @@
 #include "records/html_escape.h"
 #include "season/daily/league_calendar.h"
 #include "stats/player_accum_stats.h"
+#include "stats/season_plays.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/ui_session.h"
 
@@ -58,19 +60,22 @@ SeasonGraph buildSeasonGraph(std::int32_t playerID, std::int32_t lastGameID) {
     player->Close();
     // The title's date is the league's, as no last game bounds the graph.
     const corvane::core::Date through = modGlobals::getCurrentDate();
-    std::string sql = std::string("SELECT DISTINCT Outcomes2.GamesID, Games.GameMonth, Games.GameDay FROM Outcomes2 "
-                                  "INNER JOIN Games ON Games.GamesID = Outcomes2.GamesID WHERE ") +
-                      (graph.pitcher ? "PitcherID" : "BatterID") + " = ? AND PlayLevel = ?";
-    if (lastGameID >= 1) sql += " AND Outcomes2.GamesID <= " + std::to_string(lastGameID);
-    sql += " ORDER BY Outcomes2.GamesID";
-    auto games = modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, 0, {playerID, level});
-    for (; !games->IsEOF(); games->MoveNext()) {
+    // The season's games at his level, from its plays wherever they are kept.
+    std::map<std::int32_t, std::pair<std::int32_t, std::int32_t>> dates;
+    for (auto g = modGlobals::openAssocRecordset("SELECT GamesID, GameMonth, GameDay FROM Games", dao::dbOpenSnapshot,
+                                                 dao::dbForwardOnly);
+         !g->IsEOF(); g->MoveNext()) {
+        dates[whole(g->getValue(0))] = {whole(g->getValue(1)), whole(g->getValue(2))};
+    }
+    for (const auto& [gameID, gameLevel] : stats::seasonGamesOf(playerID, graph.pitcher)) {
+        if (gameLevel != level || (lastGameID >= 1 && gameID > lastGameID)) continue;
+        const auto date = dates.find(gameID);
+        if (date == dates.end()) continue;
         SeasonGraphPoint p;
-        p.gameID = whole(games->getValue(0));
-        p.label = two(whole(games->getValue(1))) + "/" + two(whole(games->getValue(2)));
+        p.gameID = gameID;
+        p.label = two(date->second.first) + "/" + two(date->second.second);
         graph.points.push_back(p);
     }
-    games->Close();
     graph.title = name + (graph.pitcher ? " ERA through " : " Batting Avg. through ") + modGlobals::longDateText(through);
     if (graph.points.size() < 2) return graph;
     for (auto& p : graph.points) {
@@ -115,7 +120,9 @@ std::string seasonGraphSvg(const SeasonGraph& graph) {
     const std::size_t every = std::max<std::size_t>(1, n / 16);
     for (std::size_t i = 0; i < n; ++i) {
         path += (i ? " L" : "M") + fmt(x(i)) + " " + fmt(y(graph.points[i].value));
-        if (i % every == 0 || i + 1 == n) svg += label(x(i), top + height + 16, "middle", 10, graph.points[i].label);
+        // The last game's date is always written; a periodic one too close
+        // before it would run into it.
+        if ((i % every == 0 && (n - 1 - i) * 2 >= every) || i + 1 == n) svg += label(x(i), top + height + 16, "middle", 10, graph.points[i].label);
     }
     svg += "<path d=\"" + path + "\" fill=\"none\" stroke=\"#1f4fb8\" stroke-width=\"2\"/>";
     for (std::size_t i = 0; i < n; ++i)

@@ -16,6 +16,7 @@
 #include "core/speech_news.h"
 #include "season/end/awards.h"
 #include "stats/player_accum_stats.h"
+#include "stats/splits.h"
 #include "ui/player/player_values.h"
 
 namespace corvane::ui {
@@ -427,17 +428,16 @@ std::string transactionHistoryHtml(std::int32_t playerID, bool neverPro) {
 }
 
 std::string splitsHtml(std::int32_t playerID) {
-    auto p = query("SELECT PrimaryPos FROM Player WHERE PlayerID = ?", {playerID});
-    const bool pitcher = !p->IsEOF() && whole(p->get("PrimaryPos")) == 1;
-    stats::CPlayerAccumStats splits;
-    const std::int32_t last = 0;
-    splits.loadRange(playerID, last, 0, true, false, true);
-    auto value = [&](int index) { return rate(corvane::Variant(splits.stat(index)).toDouble()); };
-    return std::string("<div class=pd-block-title>") +
-           (pitcher ? "Opponents' batting average this season" : "Batting average this season") +
-           "</div><table id=SplitsTable class=pd-stats><tr class=pd-hist-head><td></td><td>vs Left</td><td>vs Right</td></tr>"
-           "<tr><td>" + (pitcher ? "Batters" : "Pitchers") + "</td><td>" + value(pitcher ? 31 : 63) + "</td><td>" +
-           value(pitcher ? 32 : 64) + "</td></tr></table>";
+    // An empty table (no plate appearance) is left out.
+    auto table = [playerID](std::int32_t aggregation, const char* caption) {
+        stats::CSplits splits;
+        splits.init(playerID, aggregation);
+        return splits.buildSplitsTable("background-color:rgb(114,170,131);color:white;font-size:12px;",
+                                       "color:black;font-size:12px", "", caption, "font-size:9pt;font-weight:bold;",
+                                       "class=accum", "", "", true);
+    };
+    return table(stats::CSplits::kSeason, "Season Major League Splits") + "<br><br>" +
+           table(stats::CSplits::kCareer, "Career Major League Splits");
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -18,6 +19,7 @@
 #include "records/view_targets.h"
 #include "season/daily/league_calendar.h"
 #include "stats/player_accum_stats.h"
+#include "stats/season_plays.h"
 #include "ui/framework/generic_window.h"
 #include "ui/framework/html_helpers.h"
 #include "ui/framework/ui_session.h"
@@ -126,32 +128,40 @@ private:
         const auto today = modGlobals::getCurrentDate();
         std::string buffer = "<SPAN style='color:black;font-size:9pt'>Through " + std::string(kMonths[today.month - 1]) +
                              " " + num(today.day) + ", " + num(today.year) + "</SPAN><BR>" + header();
-        // One row per completed game he took part in, with his box-score line.
-        const std::string who = pitcher_ ? "PitcherID" : "BatterID";
-        auto games = query("SELECT DISTINCT o.GamesID, o.PlayLevel, g.GameMonth, g.GameDay, b.BoxID, b.HomeTeam, "
-                           "b.VisTeam FROM Outcomes2 o JOIN Games g ON g.GamesID = o.GamesID JOIN BoxMaster b ON "
-                           "b.GameID = o.GamesID AND b.PlayLevel = o.PlayLevel WHERE o." + who +
-                               " = ? AND g.Completed <> 0 ORDER BY o.GamesID",
-                           {playerID_});
+        // One row per completed game he took part in, with his box-score line:
+        // the season's plays, archived or not, name the games.
+        struct Box {
+            std::int32_t month, day, boxID, homeTeam, visTeam;
+        };
+        std::map<std::pair<std::int32_t, std::int32_t>, Box> boxes;
+        for (auto b = query("SELECT g.GamesID, b.PlayLevel, g.GameMonth, g.GameDay, b.BoxID, b.HomeTeam, b.VisTeam "
+                            "FROM Games g JOIN BoxMaster b ON b.GameID = g.GamesID WHERE g.Completed <> 0",
+                            {});
+             !b->IsEOF(); b->MoveNext()) {
+            boxes[std::make_pair(whole(b->getValue(0)), whole(b->getValue(1)))] =
+                Box{whole(b->getValue(2)), whole(b->getValue(3)), whole(b->getValue(4)), whole(b->getValue(5)),
+                    whole(b->getValue(6))};
+        }
         int counter = 0;
-        const bool boxes = static_cast<bool>(modGlobals::viewTargets().newBoxScoreView);
+        const bool boxViews = static_cast<bool>(modGlobals::viewTargets().newBoxScoreView);
         const bool logs = static_cast<bool>(modGlobals::viewTargets().newGameLogView);
-        for (; !games->IsEOF(); games->MoveNext()) {
-            const std::int32_t gameID = whole(games->get("GamesID")), level = whole(games->get("PlayLevel"));
+        for (const auto& [gameID, level] : stats::seasonGamesOf(playerID_, pitcher_)) {
+            const auto box = boxes.find(std::make_pair(gameID, level));
+            if (box == boxes.end()) continue;
             auto line = query(std::string("SELECT * FROM ") + (pitcher_ ? "BoxPitchingDetail" : "BoxHittingDetail") +
                                   " WHERE PlayerID = ? AND BoxID = ?",
-                              {playerID_, games->get("BoxID")});
+                              {playerID_, box->second.boxID});
             if (line->IsEOF()) continue;
             if (++counter % 10 == 0) {
                 log->insertAdjacentHTML("beforeend", buffer + "</TABLE>");
                 buffer = header();
             }
             const bool home = whole(line->get("HomeVisIndex")) == 1;
-            const std::int32_t opponent = whole(games->get(home ? "VisTeam" : "HomeTeam"));
-            const std::int32_t month = std::clamp(whole(games->get("GameMonth")), 1, 12);
+            const std::int32_t opponent = home ? box->second.visTeam : box->second.homeTeam;
+            const std::int32_t month = std::clamp(box->second.month, 1, 12);
             std::string row = "<TR style='background-color:" + std::string(counter % 2 ? "white" : "lightcyan") +
-                              "'><TD>" + kMonths[month - 1] + ". " + (whole(games->get("GameDay")) < 10 ? "0" : "") +
-                              num(whole(games->get("GameDay"))) + "</TD><TD>" + (home ? "" : "@") +
+                              "'><TD>" + kMonths[month - 1] + ". " + (box->second.day < 10 ? "0" : "") +
+                              num(box->second.day) + "</TD><TD>" + (home ? "" : "@") +
                               esc(modGlobals::team_getTeamNameByID(opponent)) + (level != 2 ? " (Minor) " : " (Major) ") +
                               "</TD>";
             stats::CPlayerAccumStats running;
@@ -171,7 +181,7 @@ private:
                 c(running.stat(62));
             }
             const std::string ids = " GameID=" + num(gameID) + " Level=" + num(level);
-            c(boxes ? "<IMG src='images/mag.svg'>&nbsp;<SPAN Action=BOX class=link" + ids + ">Box Score...</SPAN>" : "&nbsp;");
+            c(boxViews ? "<IMG src='images/mag.svg'>&nbsp;<SPAN Action=BOX class=link" + ids + ">Box Score...</SPAN>" : "&nbsp;");
             c(logs ? "<IMG src='images/mag.svg'>&nbsp;<SPAN Action=GAMELOG class=link" + ids + ">Detailed Log...</SPAN>"
                    : "&nbsp;");
             buffer += row + "</TR>";
