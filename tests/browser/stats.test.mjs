@@ -169,7 +169,15 @@ test('statistics page after a season and its rollover', {skip: !fixtureTool && '
     for (const [key, column, qualified, shown] of batting) {
       await page.click('#' + key);
       await caption(page, 'BattingStat', key);
-      sameBoard(await board(page, 'BattingLeaderDetails'), expectedBatting('past', column, qualified, shown), key);
+      const shownBoard = await board(page, 'BattingLeaderDetails');
+      const expected = expectedBatting('past', column, qualified, shown);
+      sameBoard(shownBoard, expected, key);
+      if (column === 'SB') {
+        // Equal steals rank by the share of attempts that succeeded, a real division.
+        const share = new Map(rows(file, 'SELECT PlayerID, SB * 1.0 / (SB + CS) FROM PlayerAccum WHERE YearNumber = 1'));
+        assert.deepEqual(shownBoard.map((r) => share.get(r[0])), expected.map((r) => share.get(r[0])),
+          'SB: steals, then the share of attempts that succeeded');
+      }
     }
     await page.click('#B_Avg');
     await shot(page, 'batting-leaders-2019');
