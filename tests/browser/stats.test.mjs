@@ -295,6 +295,13 @@ test('statistics page after a season and its rollover', {skip: !fixtureTool && '
     const pitchingTeams = await gridRows(page, 'TeamSortPitcherGrid');
     assert.equal(pitchingTeams.length, 17);
     assert.equal(pitchingTeams[16][1][1], sql(file, 'SELECT SUM(Wins) FROM PlayerAccum WHERE YearNumber = 1 AND TeamID > 0'));
+    // A club's innings: its outs in whole innings, to the nearest (6 2/3 is 7).
+    const innings = rows(file, `SELECT Team.TeamName, CAST(ROUND(SUM(OutsPitched) / 3.0) AS INTEGER) FROM PlayerAccum
+      JOIN Team ON Team.TeamID = PlayerAccum.TeamID WHERE YearNumber = 1 GROUP BY Team.TeamID`);
+    assert.ok(innings.some(([, ip]) => ip), 'innings pitched');
+    for (const [name, ip] of innings) {
+      assert.equal(pitchingTeams.find((r) => r[1][0] === name)?.[1][6], ip, name + ' innings');
+    }
     await shot(page, 'team-pitching');
 
     // The miscellaneous reports: the association plays with finances, so the
