@@ -46,21 +46,24 @@ constexpr int kGames = 16;
 using almanac::testing::readAll;
 using almanac::testing::scanPage;
 
-class AlmanacSite : public ::testing::Test {
+// An association the program played, open in this process.
+class PlayedSite : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    // The seasons played; with rollOver the last one is rolled over too.
+    static void play(int seasons, bool rollOver, std::int32_t seed) {
         home_ = new dao::testing::TempDir();
         DynastyOptions d;
         d.program = CORVANE_TEST_PROGRAM;
         d.app = CORVANE_TEST_APP_DIR;
         d.home = home_->file("home");
         d.year = 2019;
-        d.seed = 5;
+        d.seed = seed;
         d.numGames = kGames;
         d.echo = false;
         d.checkRosters = false;
         run_ = new DynastyRun(d);
-        const ProgramRun r = run_->playThrough(kSeasons);
+        ProgramRun r = run_->playThrough(seasons);
+        if (r.status == 0 && rollOver) r = run_->rollOverLastSeason(seasons);
         status_ = r.status;
         opened_ = status_ == 0 && startHeadlessProgram(CORVANE_TEST_APP_DIR, home_->file("home"), 1) &&
                   modGlobals::openAssociation(run_->associationFile(), false, 0, false);
@@ -107,10 +110,15 @@ protected:
     static bool opened_;
 };
 
-dao::testing::TempDir* AlmanacSite::home_ = nullptr;
-DynastyRun* AlmanacSite::run_ = nullptr;
-int AlmanacSite::status_ = -1;
-bool AlmanacSite::opened_ = false;
+dao::testing::TempDir* PlayedSite::home_ = nullptr;
+DynastyRun* PlayedSite::run_ = nullptr;
+int PlayedSite::status_ = -1;
+bool PlayedSite::opened_ = false;
+
+class AlmanacSite : public PlayedSite {
+protected:
+    static void SetUpTestSuite() { play(kSeasons, false, 5); }
+};
 
 TEST_F(AlmanacSite, TheWholeSiteIsLinkedParsedAndFiguredAsTheFileHasIt) {
     almanac::CAlmanacGenerator generator;
@@ -782,6 +790,54 @@ TEST_F(AlmanacSite, AFolderThatCannotBeMadeIsAClearError) {
         EXPECT_NE(e.description().find("cannot be created"), std::string::npos) << e.description();
     }
     fs::remove(folder);
+}
+
+// One season played with its post-season and rolled over: the new year,
+// in its off-season, has no game yet.
+class AlmanacAfterRollover : public PlayedSite {
+protected:
+    static void SetUpTestSuite() { play(1, true, 6); }
+};
+
+// Every club's home page lists its completed seasons as SeasonResults has
+// them and no line for the year not yet begun; the site stays whole.
+TEST_F(AlmanacAfterRollover, TeamPagesListTheCompletedSeasonsAndNotTheNextOne) {
+    const std::int32_t current = modGlobals::worldInfo().getLong(core::winCurrentYear);
+    ASSERT_EQ(sql1("SELECT MAX(YearNumber) FROM SeasonResults"), std::to_string(current - 1)) << "rolled over";
+    ASSERT_EQ(sql1("SELECT COUNT(*) FROM Games WHERE Completed <> 0"), "0") << "the new season is not begun";
+    almanac::CAlmanacGenerator generator;
+    generator.init(true);
+    const fs::path folder = generator.folder();
+    const auto clubs = rows("SELECT TeamID FROM Team ORDER BY TeamID");
+    ASSERT_FALSE(clubs.empty());
+    for (const auto& club : clubs) {
+        const std::string id = club[0];
+        std::vector<std::vector<std::string>> expected;
+        long long wins = 0, losses = 0;
+        for (const auto& r : rows("SELECT YearNumber, Wins, Losses FROM SeasonResults WHERE TeamID = " + id +
+                                  " ORDER BY YearNumber")) {
+            expected.push_back(r);
+            wins += std::stoll(r[1]);
+            losses += std::stoll(r[2]);
+        }
+        std::vector<std::vector<std::string>> shown;
+        const auto table = tableAfter(readAll(folder / ("team_" + id + ".html")), "<table width=95%>");
+        ASSERT_FALSE(table.empty()) << id;
+        for (std::size_t i = 0; i + 1 < table.size(); ++i) {
+            ASSERT_GE(table[i].size(), 3u) << id;
+            shown.push_back({table[i][0], table[i][1], table[i][2]});
+        }
+        EXPECT_EQ(shown, expected) << "club " << id;
+        const auto& totals = table.back();
+        ASSERT_GE(totals.size(), 3u) << id;
+        EXPECT_EQ(totals[0], "Totals:") << id;
+        EXPECT_EQ(totals[1], std::to_string(wins)) << id;
+        EXPECT_EQ(totals[2], std::to_string(losses)) << id;
+        EXPECT_FALSE(fs::exists(folder / ("team_" + id + "_season_" + std::to_string(current) + ".html"))) << id;
+    }
+    const auto check = almanac::testing::checkSite(folder);
+    EXPECT_EQ(check.broken, std::vector<std::string>{});
+    EXPECT_EQ(check.unreached, std::vector<std::string>{});
 }
 
 }  // namespace

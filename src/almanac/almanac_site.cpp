@@ -221,7 +221,13 @@ bool CAlmanacGenerator::seasonExists(std::int32_t year) {
 std::int32_t CAlmanacGenerator::lastYear() {
     auto& world = modGlobals::worldInfo();
     const std::int32_t current = world.getLong(winCurrentYear);
-    return world.getLong(winState) == kStateRolledOver ? current - 1 : current;
+    const std::int32_t state = world.getLong(winState);
+    // After a rollover the new year is no season yet until it begins: from
+    // the amateur draft to the pre-season moves every club stands 0-0.
+    const bool notBegun = state == kStateRolledOver ||
+                          (state >= assnState::kInitialDraft && state < assnState::kRegularSeason &&
+                           seasonExists(current - 1));
+    return notBegun ? current - 1 : current;
 }
 
 std::string CAlmanacGenerator::ordinalText(std::int32_t n) {

@@ -60,12 +60,12 @@ const char* const kPitcherPoolColumns =
     "(Player.PitcherClass <> 0 AND Player.PitcherClass <> 3), Player.PitcherClass, "
     "((ScoutEvals.Stuff * 5) + (ScoutEvals.Endurance * 4) + (ScoutEvals.Control * 2.5)) / 11.5, "
     "(ScoutEvals.Endurance * 5) + ScoutEvals.Stuff, "
-    "((ScoutEvals.Stuff * 3) + ScoutEvals.Control + (ScoutEvals.Endurance * 3)) / 7, "
+    "((ScoutEvals.Stuff * 3) + ScoutEvals.Control + (ScoutEvals.Endurance * 3)) / 7.0, "
     "((150 - ScoutEvals.Endurance) + (ScoutEvals.Stuff * 4) + (ScoutEvals.Velocity * 2) + (ScoutEvals.Control * "
     "1.5)) / 8.5, "
     "Player.InjurySeverity, "
-    "((ScoutEvals.Stuff * 3) + (ScoutEvals.Endurance * 1) + ScoutEvals.CurrentTradeValue) / 5, "
-    "((ScoutEvals.InSeasonStuff * 3) + (ScoutEvals.Endurance * 1) + ScoutEvals.CurrentTradeValue) / 5";
+    "((ScoutEvals.Stuff * 3) + (ScoutEvals.Endurance * 1) + ScoutEvals.CurrentTradeValue) / 5.0, "
+    "((ScoutEvals.InSeasonStuff * 3) + (ScoutEvals.Endurance * 1) + ScoutEvals.CurrentTradeValue) / 5.0";
 constexpr int kPoolKeys = 5;
 enum PoolKey : int {
     keyClass,

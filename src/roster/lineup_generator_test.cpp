@@ -354,13 +354,14 @@ TEST_F(StaffBuildTest, TheCloserIsChosenByHisRatingWeightedByClass) {
 TEST_F(StaffBuildTest, TheRotationAndBullpenTakeTheDatabasesOrderOfNullsTiesAndFractions) {
     exec("UPDATE World SET Closer = 0");
     modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
-    // Starters whose keys tie but for the integer division's remainder, a
-    // fractional stuff, a class and an injury left NULL.
+    // Starters and relievers whose keys tie but for the division's
+    // remainder (a real division tells them apart), a fractional stuff, a
+    // class and an injury left NULL.
     const std::vector<std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t>> arms{
         // id, class, stuff, endurance
         {2001, 1, 60, 60}, {2002, 1, 60, 60}, {2003, 2, 70, 61}, {2004, 1, 61, 59}, {2005, 1, 59, 62},
         {2006, 2, 80, 40}, {2007, 3, 90, 90}, {2008, 3, 50, 50}, {2009, 3, 50, 50}, {2010, 3, 49, 52},
-        {2011, 1, 55, 55}, {2012, 3, 65, 20}};
+        {2011, 1, 55, 55}, {2012, 3, 65, 20}, {2013, 3, 50, 53}};
     for (const auto& [id, cls, stuff, endurance] : arms) {
         add({.id = id, .team = kTeam, .pos = 1, .pitcherClass = cls, .stuff = stuff, .endurance = endurance});
     }
@@ -388,7 +389,7 @@ TEST_F(StaffBuildTest, TheRotationAndBullpenTakeTheDatabasesOrderOfNullsTiesAndF
         EXPECT_EQ(ids("SELECT PlayerID FROM PitchingStaffRoles WHERE TeamID = ? AND Role = 2 ORDER BY Depth"),
                   ids(pool + " AND Role = 2 ORDER BY Player.InjurySeverity, ((ScoutEvals." +
                       (inSeason ? "InSeasonStuff" : "Stuff") +
-                      " * 3) + (ScoutEvals.Endurance * 1) + ScoutEvals.CurrentTradeValue) / 5 DESC, Player.PlayerID"));
+                      " * 3) + (ScoutEvals.Endurance * 1) + ScoutEvals.CurrentTradeValue) / 5.0 DESC, Player.PlayerID"));
         EXPECT_TRUE(modGlobals::isPitchingStaffValid(kTeam));
     }
 }

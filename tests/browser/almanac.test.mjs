@@ -13,7 +13,7 @@ import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
-import {answerMessage, openAssociation, screenshots, startWithHome, watchProblems} from './harness.mjs';
+import {answerMessage, homeFixture, openAssociation, screenshots, startWithHome, watchProblems} from './harness.mjs';
 import {rows, sql} from './season_files.mjs';
 
 const program = process.env.CORVANE_PROGRAM;
@@ -189,3 +189,47 @@ test('the almanac window builds the site and its links lead through it', {skip: 
   await shot(page, 'closed');
   assert.deepEqual(problems, []);
 });
+
+// After the rollover (home_fixture --rollover: a season of 16 clubs with its
+// post-season, rolled over, the next year's amateur draft held) the next
+// season has not begun: a club's home page lists its completed season as
+// SeasonResults has it and no line for the new year.
+test('after the rollover a club\'s home page ends at its last completed season',
+  {skip: !process.env.CORVANE_HOME_FIXTURE && 'home_fixture is not built', timeout: 170000}, async () => {
+    const shot = screenshots('almanac-rollover');
+    const expected = {};
+    const rolled = await startWithHome(async (home) => {
+      const kva = await homeFixture(home, 'Rolled.kva', ['--rollover']);
+      expected.club = sql(kva, 'SELECT MIN(TeamID) FROM Team');
+      expected.year = Number(sql(kva, 'SELECT CurrentYear FROM World'));
+      expected.lines = rows(kva, `SELECT YearNumber, Wins, Losses FROM SeasonResults WHERE TeamID = ${expected.club}
+        ORDER BY YearNumber`);
+    });
+    try {
+      assert.equal(expected.lines.length, 1, 'one completed season');
+      assert.equal(Number(expected.lines[0][0]), expected.year - 1, 'the rolled-over season');
+      const context = await rolled.browser.newContext({viewport: {width: 1024, height: 768}});
+      const page = await context.newPage();
+      const problems = watchProblems(page);
+      await page.goto(rolled.app.url);
+      await openAssociation(page, 'Rolled.kva');
+      await page.click('#Almanac');
+      await page.locator('#ABrowse').waitFor();
+      await page.click('#ABrowse');
+      await answerMessage(page, /No browsable almanac exists for this association/);
+      const frame = page.frameLocator('#WebBrowser1');
+      await frame.locator('a.titleLink', {hasText: 'Teams'}).waitFor({timeout: 120000});
+      await frame.locator(`a[href='team_${expected.club}.html']`).first().click();
+      await frame.locator('.teamPageHeader', {hasText: 'Home Page'}).waitFor();
+      await shot(page, 'team');
+      const lines = await frame.locator('tr', {has: frame.locator(`a[href^='team_${expected.club}_season_']`)})
+        .evaluateAll((trs) => trs.map((tr) => [...tr.cells].slice(0, 3).map((td) => td.innerText.trim())));
+      assert.deepEqual(lines, expected.lines, 'the lines of the club\'s seasons');
+      assert.equal(await frame.locator(`a[href='team_${expected.club}_season_${expected.year}.html']`).count(), 0,
+        'no link to the season not begun');
+      assert.deepEqual(problems, []);
+      await context.close();
+    } finally {
+      await rolled.stop();
+    }
+  });

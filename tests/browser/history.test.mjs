@@ -66,6 +66,11 @@ before(async () => {
       const innings = Number(sql(kva, `SELECT InningsPlayed FROM Games WHERE GamesID = ${g}`));
       const batting = rows(kva, `SELECT HomeVisIndex, PlayerID, ab, Runs, Hits, rbi, BB, K FROM BoxHittingDetail
         WHERE BoxID = ${boxID} ORDER BY HomeVisIndex DESC, sequence`);
+      // A line's label: the name, the position held at the end of the game
+      // and how a substitute came in.
+      const labels = rows(kva, `SELECT d.HomeVisIndex, p.FirstName || ' ' || p.LastName || ' ' || IFNULL(d.PosDesc, '') ||
+        CASE WHEN IFNULL(d.AppearDesc, '') <> '' THEN ' (' || d.AppearDesc || ')' ELSE '' END FROM BoxHittingDetail d
+        JOIN Player p ON p.PlayerID = d.PlayerID WHERE d.BoxID = ${boxID} ORDER BY d.HomeVisIndex DESC, d.sequence`);
       const pitching = rows(kva, `SELECT HomeVisIndex, PlayerID, CASE WHEN IP_Fraction > 0 THEN CAST(iP AS INTEGER) ||
         '.' || CAST(IP_Fraction AS INTEGER) ELSE CAST(iP AS INTEGER) END, Hits, Runs, ER, BB, K, hr FROM BoxPitchingDetail WHERE BoxID = ${boxID}
         ORDER BY HomeVisIndex DESC, sequence`);
@@ -79,9 +84,14 @@ before(async () => {
       const errors = rows(kva, `SELECT d.HomeVisIndex, p.FirstName || ' ' || p.LastName, d.e, (SELECT SUM(h.e) FROM
         BoxHittingDetail h JOIN BoxMaster m ON m.BoxID = h.BoxID WHERE h.PlayerID = d.PlayerID AND m.GameID <= ${g})
         FROM BoxHittingDetail d JOIN Player p ON p.PlayerID = d.PlayerID WHERE d.BoxID = ${boxID} AND d.e > 0`);
-      facts.box[g] = {master, innings, batting, pitching, doubles: hitNotes('Doubles', 2), homers: hitNotes('Hrs', 4),
+      facts.box[g] = {master, innings, batting, labels, pitching, doubles: hitNotes('Doubles', 2), homers: hitNotes('Hrs', 4),
         errors};
     }
+    // Pinch hitters and runners of the season's boxes, and those labelled
+    // as pitchers who did not pitch in that game.
+    facts.substitutes = rows(kva, `SELECT COUNT(*), IFNULL(SUM(d.PosDesc = 'P ' AND NOT EXISTS (SELECT 1 FROM
+      BoxPitchingDetail b WHERE b.BoxID = d.BoxID AND b.PlayerID = d.PlayerID)), 0) FROM BoxHittingDetail d
+      WHERE d.AppearDesc IN ('PH', 'PR')`)[0].map(Number);
     // The batter of the most post-season games, for the season graph.
     facts.graph = rows(kva, `SELECT o.BatterID, COUNT(DISTINCT o.GamesID) FROM Outcomes2 o JOIN Player p ON
       p.PlayerID = o.BatterID AND p.PlayLevel = o.PlayLevel AND p.PrimaryPos <> 1 GROUP BY o.BatterID
@@ -179,6 +189,10 @@ test('box score, game log, season graph, almanac and kept box scores', {skip: !p
     facts.boxMs = Date.now() - started;
     await shot(page, 'box-score');
     const f = facts.box[game];
+    // A pinch hitter or runner who never took the field holds no position:
+    // none is labelled P for a game he did not pitch in.
+    assert.ok(facts.substitutes[0] > 0, 'pinch hitters and runners in the season');
+    assert.equal(facts.substitutes[1], 0, 'pinch hitters and runners labelled P who did not pitch');
     const columns = f.innings > 9 ? 10 : 9;
     for (let j = 1; j <= columns; ++j) {
       assert.equal(await box.locator('#Vinning' + j).innerText(), f.master[j - 1], 'visitors, inning ' + j);
@@ -190,6 +204,9 @@ test('box score, game log, season graph, almanac and kept box scores', {skip: !p
       const batting = (await tableRows(box.locator(`#${side}BattingDetail`)));
       const lines = f.batting.filter((r) => r[0] === index);
       assert.deepEqual(batting.slice(0, -1).map((r) => r.slice(1, 7)), lines.map((r) => r.slice(2)), side + ' batting');
+      const words = (text) => text.replace(/\s+/g, ' ').trim();
+      assert.deepEqual(batting.slice(0, -1).map((r) => words(r[0])),
+        f.labels.filter((r) => r[0] === index).map((r) => words(r[1])), side + ' batting labels');
       const sums = [2, 3, 4, 5, 6, 7].map((c) => String(lines.reduce((s, r) => s + Number(r[c]), 0)));
       assert.deepEqual(batting.at(-1).slice(1, 7), sums, side + ' totals');
       const pitching = await tableRows(box.locator(`#${side}PitchingDetail`));

@@ -169,7 +169,15 @@ test('statistics page after a season and its rollover', {skip: !fixtureTool && '
     for (const [key, column, qualified, shown] of batting) {
       await page.click('#' + key);
       await caption(page, 'BattingStat', key);
-      sameBoard(await board(page, 'BattingLeaderDetails'), expectedBatting('past', column, qualified, shown), key);
+      const shownBoard = await board(page, 'BattingLeaderDetails');
+      const expected = expectedBatting('past', column, qualified, shown);
+      sameBoard(shownBoard, expected, key);
+      if (column === 'SB') {
+        // Equal steals rank by the share of attempts that succeeded, a real division.
+        const share = new Map(rows(file, 'SELECT PlayerID, SB * 1.0 / (SB + CS) FROM PlayerAccum WHERE YearNumber = 1'));
+        assert.deepEqual(shownBoard.map((r) => share.get(r[0])), expected.map((r) => share.get(r[0])),
+          'SB: steals, then the share of attempts that succeeded');
+      }
     }
     await page.click('#B_Avg');
     await shot(page, 'batting-leaders-2019');
@@ -287,6 +295,13 @@ test('statistics page after a season and its rollover', {skip: !fixtureTool && '
     const pitchingTeams = await gridRows(page, 'TeamSortPitcherGrid');
     assert.equal(pitchingTeams.length, 17);
     assert.equal(pitchingTeams[16][1][1], sql(file, 'SELECT SUM(Wins) FROM PlayerAccum WHERE YearNumber = 1 AND TeamID > 0'));
+    // A club's innings: its outs in whole innings, to the nearest (6 2/3 is 7).
+    const innings = rows(file, `SELECT Team.TeamName, CAST(ROUND(SUM(OutsPitched) / 3.0) AS INTEGER) FROM PlayerAccum
+      JOIN Team ON Team.TeamID = PlayerAccum.TeamID WHERE YearNumber = 1 GROUP BY Team.TeamID`);
+    assert.ok(innings.some(([, ip]) => ip), 'innings pitched');
+    for (const [name, ip] of innings) {
+      assert.equal(pitchingTeams.find((r) => r[1][0] === name)?.[1][6], ip, name + ' innings');
+    }
     await shot(page, 'team-pitching');
 
     // The miscellaneous reports: the association plays with finances, so the

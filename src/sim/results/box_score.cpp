@@ -192,8 +192,10 @@ void writeHittingRow(dao::Recordset& rs, const HittingRowFields& f, std::int32_t
     rs.setValue(f.stolenBases, p.getLong(psd_Batter_SB));
     rs.setValue(f.caughtStealing, p.getLong(psd_Batter_CS));
     rs.setValue(f.sacrifices, p.getLong(psd_Batter_SAC_BUNTS) + p.getLong(psd_Batter_SAC_FLIES));
-    const std::int32_t position = std::abs(p.getLong(psd_CurPosition));
-    if (position != 0) rs.setValue(f.position, modGlobals::getPositionAbbrev(position, false, p.playerID()));
+    // -p: a substitute still waiting to take the place of the player at p,
+    // taken out (or the game over) before he did, held no position.
+    const std::int32_t position = p.getLong(psd_CurPosition);
+    if (position > 0) rs.setValue(f.position, modGlobals::getPositionAbbrev(position, false, p.playerID()));
     if (sub && !p.getBool(psd_Pitcher))
         rs.setValue(f.appearance, CBoxScoreMaker::getSubstituteCode(p.getLong(psd_AppearanceType)));
     rs.Update();

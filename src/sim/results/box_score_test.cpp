@@ -173,8 +173,9 @@ TEST_F(BoxScoreTest, BattingOrderWithItsSubstitutesAndPitchersInOrderOfAppearanc
     add(t, 10, 2, 0, {{psd_AppearanceType, appPinchRunner}, {psd_BattingOrderSlot, 2}, {psd_CurPosition, 3}});
     add(t, 11, 4, 0, {{psd_AppearanceType, appPinchHitter}, {psd_BattingOrderSlot, 3}, {psd_CurPosition, 4}});
     add(t, 12, 5, 0, {{psd_AppearanceType, appDefensiveReplacement}, {psd_BattingOrderSlot, 7}, {psd_CurPosition, 8}});
-    // A pinch hitter taken out before he took a position.
-    add(t, 13, 8, 0, {{psd_AppearanceType, appPinchHitter}, {psd_BattingOrderSlot, 9}, {psd_CurPosition, 0}});
+    // The pitcher's pinch hitter, taken out for the next pitcher before he
+    // took the mound's place: still waiting (-1), he held no position.
+    add(t, 13, 8, 0, {{psd_AppearanceType, appPinchHitter}, {psd_BattingOrderSlot, 9}, {psd_CurPosition, -1}});
     add(t, 14, 1, 0,
         {{psd_AppearanceType, appStartingPitcher_YES_BAT}, {psd_StartedGame, true}, {psd_BattingOrderSlot, 9},
          {psd_CurPosition, 1}, {psd_NumOutsCompleted, 17}});

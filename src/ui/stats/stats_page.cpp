@@ -581,7 +581,7 @@ void CStatsHTMLHandler::showBattingLeaders() {
     const std::string table = sourceTable(filter);
     std::string tieBreak;
     const std::string upper = corvane::upperAscii(column);
-    if (upper == "SB") tieBreak = ",(SB/(SB+CS)) DESC";
+    if (upper == "SB") tieBreak = std::string(",") + kStolenBaseShare + " DESC";
     const std::string sql = "SELECT * FROM " + table + " " + filter + " ORDER BY " + column + " DESC " + tieBreak;
     if (auto caption = moDoc_->getElementById("BattingStat")) caption->setInnerText(batCategory_->innerText());
     renderBattingLeaders(sql, batCategory_->id());

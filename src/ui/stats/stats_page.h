@@ -17,6 +17,13 @@ class CPageHost;
 
 inline constexpr int kPageStats = 12;
 
+// Rates the page's SQL computes from whole-number columns: the division is a
+// real one (SQLite would divide whole numbers into a whole number).
+// The stolen-base leaders' tie-break: the share of attempts that succeeded.
+inline constexpr const char* kStolenBaseShare = "(1.0 * SB / (SB + CS))";
+// A club's innings in the pitching totals: the outs in whole innings, to the nearest.
+inline constexpr const char* kTotalInnings = "clng(SUM(OutsPitched) / 3.0)";
+
 class CStatsHTMLHandler : public CMenuPageHandler {
 public:
     ~CStatsHTMLHandler() override;

@@ -150,7 +150,7 @@ void CStatsHTMLHandler::showTeamPitchingTotals() {
     const std::string source = current ? "Player" : "PlayerAccum";
     const std::string select =
         "sum(outspitched) AS tOutsPitched, SUM(" + source + ".Wins) AS tWins, SUM(" + source +
-        ".Losses) AS tLosses, SUM(Saves) AS tSaves, clng( (SUM(OutsPitched) / 3)) AS tIP, SUM(G) AS tG, SUM(GS) AS tGS, "
+        ".Losses) AS tLosses, SUM(Saves) AS tSaves, " + std::string(kTotalInnings) + " AS tIP, SUM(G) AS tG, SUM(GS) AS tGS, "
         "SUM(CG) AS tCG, SUM(SHO) AS tSHO, SUM(P_K) AS tK, SUM(P_BB) AS tBB, SUM(P_HR) AS tHR, SUM(P_RunSupport) AS "
         "tRunSuppt, SUM(ER) AS tER, SUM(P_R) AS tR, SUM(P_Hits) AS tHits, SUM(P_NumPitches) AS tNumPitches FROM (" +
         fromClause(currentYear_, source);
