@@ -92,10 +92,18 @@ before(async () => {
     facts.substitutes = rows(kva, `SELECT COUNT(*), IFNULL(SUM(d.PosDesc = 'P ' AND NOT EXISTS (SELECT 1 FROM
       BoxPitchingDetail b WHERE b.BoxID = d.BoxID AND b.PlayerID = d.PlayerID)), 0) FROM BoxHittingDetail d
       WHERE d.AppearDesc IN ('PH', 'PR')`)[0].map(Number);
-    // The batter of the most post-season games, for the season graph.
-    facts.graph = rows(kva, `SELECT o.BatterID, COUNT(DISTINCT o.GamesID) FROM Outcomes2 o JOIN Player p ON
+    // The batter of the most post-season games, for the season graph: one
+    // point for each game of the season at his level, the regular season's
+    // from the history file.
+    const [graphBatter, level] = rows(kva, `SELECT o.BatterID, p.PlayLevel FROM Outcomes2 o JOIN Player p ON
       p.PlayerID = o.BatterID AND p.PlayLevel = o.PlayLevel AND p.PrimaryPos <> 1 GROUP BY o.BatterID
-      ORDER BY 2 DESC LIMIT 1`)[0].map(Number);
+      ORDER BY COUNT(DISTINCT o.GamesID) DESC LIMIT 1`)[0].map(Number);
+    const year = Number(rows(kva, 'SELECT CurrentYear FROM World')[0][0]);
+    const post = Number(rows(kva, `SELECT COUNT(DISTINCT GamesID) FROM Outcomes2 WHERE BatterID = ${graphBatter}
+      AND PlayLevel = ${level}`)[0][0]);
+    const regular = Number(rows(kva.replace(/\.kva$/, '.kvx'), `SELECT COUNT(DISTINCT GamesID) FROM Outcomes_History
+      WHERE BatterID = ${graphBatter} AND PlayLevel = ${level} AND YearNumber = ${year}`)[0][0]);
+    facts.graph = [graphBatter, regular + post];
     // The almanac's records, queried apart.
     const q = seasonTables(kva);
     facts.qualifier = q;
@@ -239,7 +247,9 @@ test('box score, game log, season graph, almanac and kept box scores', {skip: !p
       await batterLink.click({button: 'right'});
       await page.locator('#PopupMenu .PopupMenuItem', {hasText: 'Season Graph...'}).click();
       const graph = page.locator('.cv-window', {has: page.locator('#GraphCaption')});
-      await graph.locator('#GraphCaption').filter({hasText: /Season (Performance|Graph)/}).waitFor();
+      // The page's own caption stands until the graph is drawn.
+      await graph.locator('#GraphCaption').filter({hasText: /Season (Performance Analysis|Graph - Insufficient Data)/})
+        .waitFor();
       await shot(page, 'season-graph');
       if (graphGames >= 2) {
         assert.equal(await graph.locator('.GraphPoint').count(), graphGames);
