@@ -112,15 +112,14 @@ void loadPlayModelFirstGroup(EngineTunables& t, FirstGroupReport& report) {
     fixedText(t.adjustHR, kAdjustHR);
 }
 
-// The association's own values for eight outcome tunables; only while an
-// association is open and its CustomSettings hold the row UseCustomSettings.
-// A weight that is missing or not a whole number from 1 to 100 leaves its
-// tunable as the file gives it. The shifted value must stay in the range of
-// the file's setting; one that does not is reported and left unshifted.
-void applyCustomOverrides(EngineTunables& t, FirstGroupReport& report) {
-    if (!customWeightsInForce()) return;
-    auto shift = [](const char* name, double step) -> std::optional<double> {
-        const auto v = storedCustomWeight(name);
+// Shifts the eight outcome tunables by the custom weights that weightOf
+// gives (none: that tunable is left). The sums are worked in real
+// arithmetic and must stay in the range of the file's setting; one that
+// does not is reported, with its value and the range, and not stored.
+void applyCustomShifts(EngineTunables& t, FirstGroupReport& report,
+                       const std::function<std::optional<std::int32_t>(const char*)>& weightOf) {
+    auto shift = [&](const char* name, double step) -> std::optional<double> {
+        const auto v = weightOf(name);
         if (!v) return std::nullopt;
         return (*v - kCustomNeutral) * step;
     };
@@ -147,6 +146,15 @@ void applyCustomOverrides(EngineTunables& t, FirstGroupReport& report) {
     if (auto by = shift("hitDouble", kCustomHitStep)) shiftFixed(t.adjustDoubles, kAdjustDoubles, *by);
     if (auto by = shift("hitTriple", kCustomHitStep)) shiftFixed(t.adjustTriples, kAdjustTriples, *by);
     if (auto by = shift("hitHomeRun", kCustomHitStep)) shiftFixed(t.adjustHR, kAdjustHR, *by);
+}
+
+// The association's own values for eight outcome tunables; only while an
+// association is open and its CustomSettings hold the row UseCustomSettings.
+// A weight that is missing or not a whole number from 1 to 100 leaves its
+// tunable as the file gives it.
+void applyCustomOverrides(EngineTunables& t, FirstGroupReport& report) {
+    if (!customWeightsInForce()) return;
+    applyCustomShifts(t, report, [](const char* name) { return storedCustomWeight(name); });
 }
 
 void loadRemainingFirstGroup(EngineTunables& t, FirstGroupReport& report) {
@@ -241,6 +249,23 @@ RangeTablePtr newRangeTable(const char* tag) {
 }  // namespace detail
 
 void resetSimModel() { simModel() = SimModelState(); }
+
+std::string customWeightsRefusal(const CustomWeights& weights) {
+    // The file's values as a load reads them, shifted as a load would.
+    EngineTunables fromFile;
+    FirstGroupReport read;
+    loadPlayModelFirstGroup(fromFile, read);
+    FirstGroupReport shifts;
+    applyCustomShifts(fromFile, shifts, [&](const char* name) -> std::optional<std::int32_t> {
+        for (int i = 0; i < kCustomWeightCount; ++i) {
+            if (std::string_view(kCustomWeightNames[i]) == name) return weights[i];
+        }
+        return std::nullopt;
+    });
+    std::string refused;
+    for (const auto& s : shifts.unreadable) refused += (refused.empty() ? "" : "; ") + s;
+    return refused;
+}
 
 void installEngineSettingsHooks() {
     modGlobals::registerEngineSettingsStep(modGlobals::EngineSettingsStep::SimulationTables, [] {

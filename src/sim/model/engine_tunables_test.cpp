@@ -224,21 +224,21 @@ TEST_F(TunablesTest, ValuesOutsideTheirRangeAreRefusedWithSettingValueAndRange) 
     };
     const char* hfa = "<HOME_FIELD_ADVANTAGE Value=\"0.09\"";
     const Case cases[] = {
-        {hfa, "<HOME_FIELD_ADVANTAGE Value=\"1e20\"", "//HOME_FIELD_ADVANTAGE@Value", "1e20", "-1 to 1"},
-        {hfa, "<HOME_FIELD_ADVANTAGE Value=\"1e308\"", "//HOME_FIELD_ADVANTAGE@Value", "1e308", "-1 to 1"},
-        {hfa, "<HOME_FIELD_ADVANTAGE Value=\"-1.5\"", "//HOME_FIELD_ADVANTAGE@Value", "-1.5", "-1 to 1"},
-        {hfa, "<HOME_FIELD_ADVANTAGE Value=\"nan\"", "//HOME_FIELD_ADVANTAGE@Value", "nan", "-1 to 1"},
-        {hfa, "<HOME_FIELD_ADVANTAGE Value=\"1e999\"", "//HOME_FIELD_ADVANTAGE@Value", "1e999", "-1 to 1"},
+        {hfa, "<HOME_FIELD_ADVANTAGE Value=\"1e20\"", "//HOME_FIELD_ADVANTAGE@Value", "1e20", "-0.5 to 0.5"},
+        {hfa, "<HOME_FIELD_ADVANTAGE Value=\"1e308\"", "//HOME_FIELD_ADVANTAGE@Value", "1e308", "-0.5 to 0.5"},
+        {hfa, "<HOME_FIELD_ADVANTAGE Value=\"-0.6\"", "//HOME_FIELD_ADVANTAGE@Value", "-0.6", "-0.5 to 0.5"},
+        {hfa, "<HOME_FIELD_ADVANTAGE Value=\"nan\"", "//HOME_FIELD_ADVANTAGE@Value", "nan", "-0.5 to 0.5"},
+        {hfa, "<HOME_FIELD_ADVANTAGE Value=\"1e999\"", "//HOME_FIELD_ADVANTAGE@Value", "1e999", "-0.5 to 0.5"},
         {"<ADJUST_K Value=\"1.08\"", "<ADJUST_K Value=\"-0.5\"", "//SIMULATION_ENGINE/ADJUST_K@Value", "-0.5",
-         "0.05 to 3"},
+         "0.5 to 3"},
         {"FatigueThreshHold=\"20\"", "FatigueThreshHold=\"1e6\"", "//FATIGUE@FatigueThreshHold", "1e6", "0 to 100"},
         // Read after the first group: the load itself stops.
         {"Recovery_SS=\"40\"", "Recovery_SS=\"-40\"", "//RECOVERY@Recovery_SS", "-40", "0 to 100"},
         {"Activity=\"20\"", "Activity=\"1e20\"", "//GM_AI@Activity", "1e+20", "-2147483648 to 2147483647"},
         // Within range, the ends included.
-        {hfa, "<HOME_FIELD_ADVANTAGE Value=\"1\"", "", "", ""},
-        {hfa, "<HOME_FIELD_ADVANTAGE Value=\"-1\"", "", "", ""},
-        {"<ADJUST_K Value=\"1.08\"", "<ADJUST_K Value=\"0.05\"", "", "", ""},
+        {hfa, "<HOME_FIELD_ADVANTAGE Value=\"0.5\"", "", "", ""},
+        {hfa, "<HOME_FIELD_ADVANTAGE Value=\"-0.5\"", "", "", ""},
+        {"<ADJUST_K Value=\"1.08\"", "<ADJUST_K Value=\"0.5\"", "", "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
@@ -417,6 +417,26 @@ TEST_F(CustomOverridesTest, AssociationValuesShiftTheOutcomeTunables) {
         modGlobals::g().persistent.clear();
         modGlobals::g().assocDb.reset();
     }
+}
+
+// Stored weights that take a setting of this file out of its range (the
+// file changed since they were chosen) refuse the load like a bad value of
+// the file; the tunable keeps the file's value.
+TEST_F(CustomOverridesTest, AShiftOutOfTheSettingsRangeRefusesTheLoad) {
+    openAssociation({{"UseCustomSettings", "1"}, {"resultStrikeout", "1"}});
+    const auto& t = loaded(edited("<ADJUST_K Value=\"1.08\"", "<ADJUST_K Value=\"0.6\""));
+    EXPECT_EQ(t.adjustK, Fixed4::fromReal(0.6));
+    try {
+        modGlobals::checkSimulationSettingsComplete();
+        ADD_FAILURE() << "the shifted strikeouts must be refused";
+    } catch (const corvane::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("//SIMULATION_ENGINE/ADJUST_K@Value with the association's custom weights "
+                                             "is out of range: 0.11 (it must be from 0.5 to 3)"),
+                  std::string::npos)
+            << e.what();
+    }
+    modGlobals::g().persistent.clear();
+    modGlobals::g().assocDb.reset();
 }
 
 TEST_F(CustomOverridesTest, NotReadWithoutAnAssociation) {

@@ -1,8 +1,8 @@
 #include "sim/model/settings_reader.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <optional>
 
@@ -51,22 +51,25 @@ const std::vector<SettingRange> kRanges = {
     {"//PRE_PLAY_ADJ@BatterAvgWeight", 1, 1000},
     {"//ENVIRONMENT_ADJ@AltitudeAdjustment", 0, 1000},
     {"//ENVIRONMENT_ADJ@WindAdjustment", 0, 1000},
-    // Beyond 1 either way a count of the home side's lines goes negative.
-    {"//HOME_FIELD_ADVANTAGE@Value", -1, 1},
+    // Beyond 1 either way a count of the home side's lines goes negative;
+    // beyond a half the home side's games run to hundreds of runs.
+    {"//HOME_FIELD_ADVANTAGE@Value", -0.5, 0.5},
     {"//PITCH_AROUND/ADJUST_BB@Value", 0, 5},
     {"//PITCH_AROUND/ADJUST_K@Value", 0, 5},
-    {"//PITCH_AROUND/ADJUST_HIT_INTO_AN_OUT@Value", 0.05, 5},
-    // The weights of the outcomes. Outs in play and strikeouts keep a share,
-    // or an inning need never end; a weight below 0 counts as the least
-    // there is, so the association's custom weights may take one there.
-    {"//SIMULATION_ENGINE/ADJUST_HIT_INTO_AN_OUT@Value", 0.05, 3},
-    {"//SIMULATION_ENGINE/ADJUST_HIT_INTO_AN_OUT@ValueReal", 0.05, 3},
-    {"//SIMULATION_ENGINE/ADJUST_K@Value", 0.05, 3},
-    {"//SIMULATION_ENGINE/ADJUST_BB@Value", -3, 3},
-    {"//SIMULATION_ENGINE/ADJUST_SINGLES@Value", -3, 3},
-    {"//SIMULATION_ENGINE/ADJUST_DOUBLES@Value", -3, 3},
-    {"//SIMULATION_ENGINE/ADJUST_TRIPLES@Value", -3, 3},
-    {"//SIMULATION_ENGINE/ADJUST_HR@Value", -3, 3},
+    {"//PITCH_AROUND/ADJUST_HIT_INTO_AN_OUT@Value", 0.5, 5},
+    // The weights of the outcomes. Outs in play and strikeouts keep their
+    // share, or an inning runs to thousands of batters; with every one of
+    // them at its end at once a game still ends with tens of runs. A hit
+    // kind's weight below 0 counts as the least there is, and the
+    // association's custom weights may take one there.
+    {"//SIMULATION_ENGINE/ADJUST_HIT_INTO_AN_OUT@Value", 0.5, 3},
+    {"//SIMULATION_ENGINE/ADJUST_HIT_INTO_AN_OUT@ValueReal", 0.5, 3},
+    {"//SIMULATION_ENGINE/ADJUST_K@Value", 0.5, 3},
+    {"//SIMULATION_ENGINE/ADJUST_BB@Value", 0, 2},
+    {"//SIMULATION_ENGINE/ADJUST_SINGLES@Value", -2, 3},
+    {"//SIMULATION_ENGINE/ADJUST_DOUBLES@Value", -2, 3},
+    {"//SIMULATION_ENGINE/ADJUST_TRIPLES@Value", -2, 3},
+    {"//SIMULATION_ENGINE/ADJUST_HR@Value", -2, 3},
     {"//SIMULATION_ENGINE/ADJUST_WP@Value", 0, 100},
     {"//SIMULATION_ENGINE/ADJUST_PB@Value", 0, 100},
     {"//SIMULATION_ENGINE/ADJUST_OUTFIELD_ADVANCES@Value", 0, 1000},
@@ -109,9 +112,11 @@ const SettingRange* rangeOf(const std::string& setting) {
     return nullptr;
 }
 
+// Ten digits at most: a sum worked in binary shows as the decimal it means.
 std::string shown(double v) {
     char digits[32];
-    return std::string(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
+    const int n = std::snprintf(digits, sizeof digits, "%.10g", v);
+    return std::string(digits, n > 0 ? static_cast<std::size_t>(n) : 0);
 }
 
 std::string rangeText(double lowest, double highest) { return shown(lowest) + " to " + shown(highest); }
