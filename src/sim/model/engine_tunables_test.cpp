@@ -13,6 +13,7 @@
 #include "sim/model/engine_tunables.h"
 #include "sim/model/fatigue.h"
 #include "sim/model/fixed_point.h"
+#include "sim/model/injury.h"
 #include "sim/model/settings_reader.h"
 #include "sim/model/tunables_test_support.h"
 #include "sim/model/walk_steal_tables.h"
@@ -259,15 +260,20 @@ TEST_F(TunablesTest, EverySettingIsReadWithinItsRange) {
         auto doc = std::make_shared<corvane::xml::Document>();
         EXPECT_TRUE(doc->loadString(shippedSettings()));
         const auto at = setting.find('@');
-        std::string attr = setting.substr(at + 1);
-        if (attr.back() == '*') attr.back() = 'C';
         auto node = doc->selectSingleNode(setting.substr(0, at));
         EXPECT_TRUE(node) << setting;
-        if (node) node.setAttribute(attr, std::to_string(v));
+        if (node && at == std::string::npos) {
+            node.setText(std::to_string(v));
+        } else if (node) {
+            std::string attr = setting.substr(at + 1);
+            if (attr.back() == '*') attr.back() = 'C';
+            node.setAttribute(attr, std::to_string(v));
+        }
         modGlobals::g().engineSettings = std::move(doc);
         try {
             modGlobals::loadSimulationTables();
             modGlobals::checkSimulationSettingsComplete();
+            CInjury().init();
         } catch (const corvane::Error& e) {
             return std::string(e.what());
         }

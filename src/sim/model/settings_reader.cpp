@@ -98,6 +98,14 @@ const std::vector<SettingRange> kRanges = {
     {"//RECOVERY_PITCHER@Recovery_Starter", 0, 1000},
     {"//RECOVERY_PITCHER@Recovery_Reliever", 0, 1000},
     {"//PITCHER_HOOK@hookValRelief", -100, 100},
+    // The injury catalogue (every entry), in days, weights and per thousand.
+    {"//INJURY@min", 0, 1000},
+    {"//INJURY@max", 0, 1000},
+    {"//INJURY@p", 0, 1000},
+    {"//INJURY@b", 0, 1000},
+    {"//INJURY@CEI", 0, 1000},
+    {"//HEAL_WEIGHTS@PlayingInjuredAdjustment", 0, 10},
+    {"//INJURIES/SEVERITY_LEVELS/REDUCTION_LEVEL", 0, 10},
 };
 
 const SettingRange* rangeOf(const std::string& setting) {
