@@ -36,7 +36,7 @@ struct SettingRange {
     double lowest;
     double highest;
 };
-// Every setting of the tunables load that has a range of its own.
+// Every setting of the engine settings load that has a range of its own.
 std::span<const SettingRange> settingRanges();
 
 // A bad value of a setting: the message names the setting; detail() is the

@@ -192,24 +192,25 @@ void CAutoPlayer::playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int3
             }
             bool human = false;
             bool postSeason = false;
+            bool played = false;
             {
                 // The season check goes with the game: a game recorded
                 // without it would leave the season open for good.
                 // Written whole or not at all.
                 dao::Transaction transaction(modGlobals::g().assocDb);
-                if (!simOneGame(game.id, human, postSeason, transaction)) {
-                    // The loop's pass turns the signal into the program's quit.
-                    modGlobals::yieldToMessages();
-                    break;
+                played = simOneGame(game.id, human, postSeason, transaction);
+                if (played) {
+                    storeLogIfWanted(game.id, human);
+                    msLogText.clear();
+                    if (!postSeason) modGlobals::worldInfo().checkSeasonComplete(game.id);
+                    transaction.commit();
                 }
-                storeLogIfWanted(game.id, human);
-                msLogText.clear();
-                if (!postSeason) modGlobals::worldInfo().checkSeasonComplete(game.id);
-                transaction.commit();
             }
-            // Between games, once the game is written: the messages that came
-            // in meanwhile run on the committed books.
+            // Between games, once the game is written (or broken off by a
+            // quit, which this pass makes the program's): the messages that
+            // came in meanwhile run on the committed books.
             modGlobals::yieldToMessages();
+            if (!played) break;
             if (!postSeason) {
                 if (sink_) sink_->GameComplete(mlGamesPlayed);
             } else if (isPostseasonComplete()) {
