@@ -283,6 +283,11 @@ TEST_F(ProgramTest, AnEngineSettingThatCannotBeReadRefusesTheStartByItsPath) {
     const Case cases[] = {
         {"<HOME_FIELD_ADVANTAGE Value=\"", "<HOME_FIELD_ADVANTAGE Value=\"abc", "//HOME_FIELD_ADVANTAGE@Value"},
         {"<MAX_YEAR_DEAL>7<", "<MAX_YEAR_DEAL>ten<", "//MAX_YEAR_DEAL"},
+        // A value that would make a game endless, with what it may be.
+        {"<HOME_FIELD_ADVANTAGE Value=\"0.09\"", "<HOME_FIELD_ADVANTAGE Value=\"1e20\"",
+         "//HOME_FIELD_ADVANTAGE@Value is out of range: 1e20 (it must be from -0.5 to 0.5)"},
+        {"<HOME_FIELD_ADVANTAGE Value=\"0.09\"", "<HOME_FIELD_ADVANTAGE Value=\"1e308\"",
+         "//HOME_FIELD_ADVANTAGE@Value is out of range: 1e308 (it must be from -0.5 to 0.5)"},
     };
     for (const auto& c : cases) {
         writeText(app / "xml" / "corvane.xml", replaced(shipped, c.from, c.to));

@@ -213,6 +213,11 @@ CAppLoop& appLoop() {
     return loop;
 }
 
+bool quitAsked() {
+    constexpr std::uint32_t kQuitSignals = (1u << SIGINT) | (1u << SIGTERM);
+    return modGlobals::g().quitting || (gPendingSignals.load(std::memory_order_relaxed) & kQuitSignals) != 0;
+}
+
 }  // namespace corvane::core
 
 namespace modGlobals {

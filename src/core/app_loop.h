@@ -98,6 +98,11 @@ private:
 // The program's loop (created on first use).
 CAppLoop& appLoop();
 
+// True once the program is asked to quit: its quitting flag is set, or
+// SIGINT or SIGTERM came and no pass of the loop has seen it yet. Cheap:
+// a game asks it between plays, where no pass runs.
+bool quitAsked();
+
 }  // namespace corvane::core
 
 namespace modGlobals {

@@ -3,6 +3,8 @@
 // the play-by-play options, the books of every game and the post-season.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -250,6 +252,40 @@ TEST_F(AutoPlayerTest, AnErrorInAGameIsFatalAndTheGameIsPlayedAgainWhole) {
     autoPlay(std::make_shared<RecordingSink>(), auto_PlayOneGame, 0, 0, kGameID);
     EXPECT_EQ(books.newGames(), std::vector<std::int32_t>{kGameID});
     books.expectBalanced(true);
+}
+
+// A stop asked for once a game is under way (the program's quit flag, or
+// SIGTERM that no pass of the loop has seen yet) ends it between plays:
+// nothing of it is written, it stays open to be played again whole, and
+// the run plays no other game.
+TEST_F(AutoPlayerTest, AStopDuringAGameEndsItBetweenPlaysAndWritesNothingOfIt) {
+    struct Case {
+        const char* name;
+        std::function<void()> ask;
+    };
+    core::appLoop().installSignalHandlers();
+    const Case cases[] = {
+        {"quit flag", [] { modGlobals::g().quitting = true; }},
+        {"SIGTERM", [] { ::raise(SIGTERM); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::int32_t action : {auto_PlayRestOfSeason, auto_PlayOneGame}) {
+            const std::int32_t outcomes = count("SELECT COUNT(*) FROM Outcomes2");
+            GameBooks books;
+            autoPlayServices().extensionsGameStart = [&](std::int32_t) { c.ask(); };
+            auto sink = std::make_shared<RecordingSink>();
+            autoPlay(sink, action, 12, 31, kGameID);
+            EXPECT_TRUE(sink->gamesPlayed.empty());
+            EXPECT_EQ(openGames(), static_cast<std::int32_t>(schedule().size()));
+            EXPECT_EQ(db().transactionDepth(), 0);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM Outcomes2"), outcomes);
+            EXPECT_TRUE(books.newGames().empty());
+            books.expectUnplayedGamesUntouched();
+            EXPECT_TRUE(modGlobals::g().quitting) << "the program goes on to close";
+            modGlobals::g().quitting = false;
+        }
+    }
 }
 
 // The books of single games, with the designated hitter and without.

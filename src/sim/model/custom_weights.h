@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace corvane::sim {
 
@@ -29,5 +30,9 @@ void deleteCustomSettings();
 // Replaces the nine rows by the switch row and these weights, in one
 // transaction of the open association.
 void writeCustomWeights(const CustomWeights& weights);
+// What keeps these weights from use with the engine settings loaded: each
+// outcome setting they would take out of its range, with the value and the
+// range; empty when there is none.
+std::string customWeightsRefusal(const CustomWeights& weights);
 
 }  // namespace corvane::sim

@@ -45,7 +45,18 @@ constexpr double kCustomHitStep = 0.025;
 struct Key {
     std::string xpath;
     const char* attr;
+    std::string name() const { return settingName(xpath, attr); }
 };
+
+// The outcome weights, which the association's custom weights shift too.
+const Key kHitIntoOut{"//SIMULATION_ENGINE/ADJUST_HIT_INTO_AN_OUT", "Value"};
+const Key kHitIntoOutReal{"//SIMULATION_ENGINE/ADJUST_HIT_INTO_AN_OUT", "ValueReal"};
+const Key kAdjustBB{"//SIMULATION_ENGINE/ADJUST_BB", "Value"};
+const Key kAdjustK{"//SIMULATION_ENGINE/ADJUST_K", "Value"};
+const Key kAdjustSingles{"//SIMULATION_ENGINE/ADJUST_SINGLES", "Value"};
+const Key kAdjustDoubles{"//SIMULATION_ENGINE/ADJUST_DOUBLES", "Value"};
+const Key kAdjustTriples{"//SIMULATION_ENGINE/ADJUST_TRIPLES", "Value"};
+const Key kAdjustHR{"//SIMULATION_ENGINE/ADJUST_HR", "Value"};
 
 // Number key with a default text.
 double numberWithDefault(const Key& k, const char* def) {
@@ -91,42 +102,59 @@ void loadPlayModelFirstGroup(EngineTunables& t, FirstGroupReport& report) {
     fixedText(t.pitchAroundAdjustBB, {"//PITCH_AROUND/ADJUST_BB", "Value"});
     fixedText(t.pitchAroundAdjustK, {"//PITCH_AROUND/ADJUST_K", "Value"});
     fixedText(t.pitchAroundAdjustHitIntoOut, {"//PITCH_AROUND/ADJUST_HIT_INTO_AN_OUT", "Value"});
-    realText(t.adjustHitIntoOut, {"//SIMULATION_ENGINE/ADJUST_HIT_INTO_AN_OUT", "Value"});
-    realText(t.adjustHitIntoOutReal, {"//SIMULATION_ENGINE/ADJUST_HIT_INTO_AN_OUT", "ValueReal"});
-    fixedText(t.adjustBB, {"//SIMULATION_ENGINE/ADJUST_BB", "Value"});
-    fixedText(t.adjustK, {"//SIMULATION_ENGINE/ADJUST_K", "Value"});
-    fixedText(t.adjustSingles, {"//SIMULATION_ENGINE/ADJUST_SINGLES", "Value"});
-    fixedText(t.adjustDoubles, {"//SIMULATION_ENGINE/ADJUST_DOUBLES", "Value"});
-    fixedText(t.adjustTriples, {"//SIMULATION_ENGINE/ADJUST_TRIPLES", "Value"});
-    fixedText(t.adjustHR, {"//SIMULATION_ENGINE/ADJUST_HR", "Value"});
+    realText(t.adjustHitIntoOut, kHitIntoOut);
+    realText(t.adjustHitIntoOutReal, kHitIntoOutReal);
+    fixedText(t.adjustBB, kAdjustBB);
+    fixedText(t.adjustK, kAdjustK);
+    fixedText(t.adjustSingles, kAdjustSingles);
+    fixedText(t.adjustDoubles, kAdjustDoubles);
+    fixedText(t.adjustTriples, kAdjustTriples);
+    fixedText(t.adjustHR, kAdjustHR);
+}
+
+// Shifts the eight outcome tunables by the custom weights that weightOf
+// gives (none: that tunable is left). The sums are worked in real
+// arithmetic and must stay in the range of the file's setting; one that
+// does not is reported, with its value and the range, and not stored.
+void applyCustomShifts(EngineTunables& t, FirstGroupReport& report,
+                       const std::function<std::optional<std::int32_t>(const char*)>& weightOf) {
+    auto shift = [&](const char* name, double step) -> std::optional<double> {
+        const auto v = weightOf(name);
+        if (!v) return std::nullopt;
+        return (*v - kCustomNeutral) * step;
+    };
+    auto shifted = [&](double now, const Key& k, double by, const std::function<void(double)>& store) {
+        const std::string name = k.name();
+        firstGroupStep(report, name + " with the association's custom weights",
+                       [&] { store(detail::checkedSetting(now + by, name)); });
+    };
+    auto shiftReal = [&](double& f, const Key& k, double by) { shifted(f, k, by, [&](double v) { f = v; }); };
+    auto shiftFixed = [&](Fixed4& f, const Key& k, double by) {
+        shifted(f.toReal(), k, by, [&](double v) { f = Fixed4::fromReal(v); });
+    };
+    if (auto by = shift("resultOut", kCustomResultStep)) {
+        shiftReal(t.adjustHitIntoOut, kHitIntoOut, *by);
+        shiftReal(t.adjustHitIntoOutReal, kHitIntoOutReal, *by);
+    }
+    if (auto by = shift("resultHit", kCustomResultStep)) {
+        shiftReal(t.adjustHitIntoOut, kHitIntoOut, -*by);
+        shiftReal(t.adjustHitIntoOutReal, kHitIntoOutReal, -*by);
+    }
+    if (auto by = shift("resultWalk", kCustomResultStep)) shiftFixed(t.adjustBB, kAdjustBB, *by);
+    if (auto by = shift("resultStrikeout", kCustomResultStep)) shiftFixed(t.adjustK, kAdjustK, *by);
+    if (auto by = shift("hitSingle", kCustomHitStep)) shiftFixed(t.adjustSingles, kAdjustSingles, *by);
+    if (auto by = shift("hitDouble", kCustomHitStep)) shiftFixed(t.adjustDoubles, kAdjustDoubles, *by);
+    if (auto by = shift("hitTriple", kCustomHitStep)) shiftFixed(t.adjustTriples, kAdjustTriples, *by);
+    if (auto by = shift("hitHomeRun", kCustomHitStep)) shiftFixed(t.adjustHR, kAdjustHR, *by);
 }
 
 // The association's own values for eight outcome tunables; only while an
 // association is open and its CustomSettings hold the row UseCustomSettings.
 // A weight that is missing or not a whole number from 1 to 100 leaves its
 // tunable as the file gives it.
-void applyCustomOverrides(EngineTunables& t) {
+void applyCustomOverrides(EngineTunables& t, FirstGroupReport& report) {
     if (!customWeightsInForce()) return;
-    auto shift = [](const char* name, double step) -> std::optional<double> {
-        const auto v = storedCustomWeight(name);
-        if (!v) return std::nullopt;
-        return (*v - kCustomNeutral) * step;
-    };
-    auto shiftFixed = [](Fixed4& f, double by) { f = Fixed4::fromReal(f.toReal() + by); };
-    if (auto by = shift("resultOut", kCustomResultStep)) {
-        t.adjustHitIntoOut += *by;
-        t.adjustHitIntoOutReal += *by;
-    }
-    if (auto by = shift("resultHit", kCustomResultStep)) {
-        t.adjustHitIntoOut -= *by;
-        t.adjustHitIntoOutReal -= *by;
-    }
-    if (auto by = shift("resultWalk", kCustomResultStep)) shiftFixed(t.adjustBB, *by);
-    if (auto by = shift("resultStrikeout", kCustomResultStep)) shiftFixed(t.adjustK, *by);
-    if (auto by = shift("hitSingle", kCustomHitStep)) shiftFixed(t.adjustSingles, *by);
-    if (auto by = shift("hitDouble", kCustomHitStep)) shiftFixed(t.adjustDoubles, *by);
-    if (auto by = shift("hitTriple", kCustomHitStep)) shiftFixed(t.adjustTriples, *by);
-    if (auto by = shift("hitHomeRun", kCustomHitStep)) shiftFixed(t.adjustHR, *by);
+    applyCustomShifts(t, report, [](const char* name) { return storedCustomWeight(name); });
 }
 
 void loadRemainingFirstGroup(EngineTunables& t, FirstGroupReport& report) {
@@ -222,6 +250,23 @@ RangeTablePtr newRangeTable(const char* tag) {
 
 void resetSimModel() { simModel() = SimModelState(); }
 
+std::string customWeightsRefusal(const CustomWeights& weights) {
+    // The file's values as a load reads them, shifted as a load would.
+    EngineTunables fromFile;
+    FirstGroupReport read;
+    loadPlayModelFirstGroup(fromFile, read);
+    FirstGroupReport shifts;
+    applyCustomShifts(fromFile, shifts, [&](const char* name) -> std::optional<std::int32_t> {
+        for (int i = 0; i < kCustomWeightCount; ++i) {
+            if (std::string_view(kCustomWeightNames[i]) == name) return weights[i];
+        }
+        return std::nullopt;
+    });
+    std::string refused;
+    for (const auto& s : shifts.unreadable) refused += (refused.empty() ? "" : "; ") + s;
+    return refused;
+}
+
 void installEngineSettingsHooks() {
     modGlobals::registerEngineSettingsStep(modGlobals::EngineSettingsStep::SimulationTables, [] {
         modGlobals::loadSimulationTables();
@@ -248,7 +293,7 @@ void loadSimulationTables() {
     loadMaxYearDeal(t, report);
     detail::loadFatigueFirstGroup(t, report);
     loadPlayModelFirstGroup(t, report);
-    applyCustomOverrides(t);
+    applyCustomOverrides(t, report);
     loadRemainingFirstGroup(t, report);
     state.missingSettings = std::move(report.missing);
     state.unreadableSettings = std::move(report.unreadable);
@@ -263,18 +308,19 @@ void loadSimulationTables() {
 
 void checkSimulationSettingsComplete() {
     const auto& state = simModel();
-    auto listed = [](const std::vector<std::string>& names) {
+    auto listed = [](const std::vector<std::string>& names, const char* separator) {
         std::string list;
-        for (const auto& n : names) list += (list.empty() ? "" : ", ") + n;
+        for (const auto& n : names) list += (list.empty() ? "" : separator) + n;
         return list;
     };
     std::string problems;
     if (!state.missingSettings.empty()) {
-        problems = "The engine settings lack required settings: " + listed(state.missingSettings);
+        problems = "The engine settings lack required settings: " + listed(state.missingSettings, ", ");
     }
     if (!state.unreadableSettings.empty()) {
         if (!problems.empty()) problems += ". ";
-        problems += "The engine settings hold values that cannot be read: " + listed(state.unreadableSettings);
+        // Each with what is wrong with its value.
+        problems += "The engine settings hold values that cannot be used: " + listed(state.unreadableSettings, "; ");
     }
     if (!problems.empty()) throw corvane::Error(corvane::err::kInvalidProcedureCall, problems);
 }

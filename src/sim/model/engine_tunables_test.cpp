@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "core/assoc_data.h"
@@ -8,9 +9,12 @@
 #include "core/range_table.h"
 #include "platform/base/error.h"
 #include "platform/dao/dao.h"
+#include "platform/xml/document.h"
 #include "sim/model/engine_tunables.h"
 #include "sim/model/fatigue.h"
 #include "sim/model/fixed_point.h"
+#include "sim/model/injury.h"
+#include "sim/model/settings_reader.h"
 #include "sim/model/tunables_test_support.h"
 #include "sim/model/walk_steal_tables.h"
 
@@ -41,6 +45,14 @@ TEST(Fixed4, RoundsHalvesToEven) {
                             Product{4'000'000'000'000, 5'000'000'000, 2'000'000'000'000'000'000}}) {
         EXPECT_EQ((Fixed4::fromRaw(p.a) * Fixed4::fromRaw(p.b)).raw(), p.raw) << p.a << " x " << p.b;
     }
+}
+
+TEST(Fixed4, AValueBeyondSixtyFourBitsIsAnOverflowNotAWrappedNumber) {
+    for (const double x : {1e20, 1e308, -1e20, std::nan(""), HUGE_VAL}) {
+        EXPECT_THROW(Fixed4::fromReal(x), corvane::Error) << x;
+    }
+    EXPECT_EQ(Fixed4::fromReal(9e14).raw(), 9'000'000'000'000'000'000);
+    EXPECT_EQ(Fixed4::fromReal(-9e14).raw(), -9'000'000'000'000'000'000);
 }
 
 TEST_F(TunablesTest, ShippedSettingsAreCompleteAndRealistic) {
@@ -191,6 +203,95 @@ TEST_F(TunablesTest, UnreadableSettingsKeepTheirFieldsButAreNamed) {
     EXPECT_EQ(simModel().missingSettings.size(), 1u);
 }
 
+TEST_F(TunablesTest, ValuesOutsideTheirRangeAreRefusedWithSettingValueAndRange) {
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* path;
+        const char* value;  // as the message shows it; empty: accepted
+        const char* range;
+    };
+    // What a load of the text refuses: the message of the load or of the
+    // completeness check; empty when both pass.
+    auto refusal = [](const std::string& text) -> std::string {
+        try {
+            useSettings(text);
+            modGlobals::loadSimulationTables();
+            modGlobals::checkSimulationSettingsComplete();
+        } catch (const corvane::Error& e) {
+            return e.what();
+        }
+        return {};
+    };
+    const char* hfa = "<HOME_FIELD_ADVANTAGE Value=\"0.09\"";
+    const Case cases[] = {
+        {hfa, "<HOME_FIELD_ADVANTAGE Value=\"1e20\"", "//HOME_FIELD_ADVANTAGE@Value", "1e20", "-0.5 to 0.5"},
+        {hfa, "<HOME_FIELD_ADVANTAGE Value=\"1e308\"", "//HOME_FIELD_ADVANTAGE@Value", "1e308", "-0.5 to 0.5"},
+        {hfa, "<HOME_FIELD_ADVANTAGE Value=\"-0.6\"", "//HOME_FIELD_ADVANTAGE@Value", "-0.6", "-0.5 to 0.5"},
+        {hfa, "<HOME_FIELD_ADVANTAGE Value=\"nan\"", "//HOME_FIELD_ADVANTAGE@Value", "nan", "-0.5 to 0.5"},
+        {hfa, "<HOME_FIELD_ADVANTAGE Value=\"1e999\"", "//HOME_FIELD_ADVANTAGE@Value", "1e999", "-0.5 to 0.5"},
+        {"<ADJUST_K Value=\"1.08\"", "<ADJUST_K Value=\"-0.5\"", "//SIMULATION_ENGINE/ADJUST_K@Value", "-0.5",
+         "0.5 to 3"},
+        {"FatigueThreshHold=\"20\"", "FatigueThreshHold=\"1e6\"", "//FATIGUE@FatigueThreshHold", "1e6", "0 to 100"},
+        // Read after the first group: the load itself stops.
+        {"Recovery_SS=\"40\"", "Recovery_SS=\"-40\"", "//RECOVERY@Recovery_SS", "-40", "0 to 100"},
+        {"Activity=\"20\"", "Activity=\"1e20\"", "//GM_AI@Activity", "1e+20", "-2147483648 to 2147483647"},
+        // Within range, the ends included.
+        {hfa, "<HOME_FIELD_ADVANTAGE Value=\"0.5\"", "", "", ""},
+        {hfa, "<HOME_FIELD_ADVANTAGE Value=\"-0.5\"", "", "", ""},
+        {"<ADJUST_K Value=\"1.08\"", "<ADJUST_K Value=\"0.5\"", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
+        resetSimModel();
+        const std::string said = refusal(edited(c.from, c.to));
+        if (*c.value == '\0') {
+            EXPECT_EQ(said, "");
+            continue;
+        }
+        for (const char* part : {c.path, c.value, c.range}) EXPECT_NE(said.find(part), std::string::npos) << said;
+    }
+}
+
+// Every range of the table is the one its setting's reader applies: both
+// ends are taken, a value just beyond either is refused by name.
+TEST_F(TunablesTest, EverySettingIsReadWithinItsRange) {
+    auto withValue = [](const std::string& setting, double v) {
+        auto doc = std::make_shared<corvane::xml::Document>();
+        EXPECT_TRUE(doc->loadString(shippedSettings()));
+        const auto at = setting.find('@');
+        auto node = doc->selectSingleNode(setting.substr(0, at));
+        EXPECT_TRUE(node) << setting;
+        if (node && at == std::string::npos) {
+            node.setText(std::to_string(v));
+        } else if (node) {
+            std::string attr = setting.substr(at + 1);
+            if (attr.back() == '*') attr.back() = 'C';
+            node.setAttribute(attr, std::to_string(v));
+        }
+        modGlobals::g().engineSettings = std::move(doc);
+        try {
+            modGlobals::loadSimulationTables();
+            modGlobals::checkSimulationSettingsComplete();
+            CInjury().init();
+        } catch (const corvane::Error& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    ASSERT_FALSE(detail::settingRanges().empty());
+    for (const auto& r : detail::settingRanges()) {
+        SCOPED_TRACE(r.setting);
+        const std::string name = r.setting.back() == '*' ? r.setting.substr(0, r.setting.size() - 1) + "C" : r.setting;
+        const double beyond = (r.highest - r.lowest) / 2;
+        EXPECT_EQ(withValue(r.setting, r.lowest), "");
+        EXPECT_EQ(withValue(r.setting, r.highest), "");
+        for (const double v : {r.lowest - beyond, r.highest + beyond}) {
+            EXPECT_NE(withValue(r.setting, v).find(name + " is out of range"), std::string::npos) << v;
+        }
+    }
+}
+
 TEST_F(TunablesTest, PositionRecoveryAndCosts) {
     const std::string recovery = shippedSettings().substr(shippedSettings().find("<RECOVERY Recovery_C"));
     const auto& t = loaded(edited(recovery.substr(0, recovery.find("/>") + 2), ""));
@@ -322,6 +423,26 @@ TEST_F(CustomOverridesTest, AssociationValuesShiftTheOutcomeTunables) {
         modGlobals::g().persistent.clear();
         modGlobals::g().assocDb.reset();
     }
+}
+
+// Stored weights that take a setting of this file out of its range (the
+// file changed since they were chosen) refuse the load like a bad value of
+// the file; the tunable keeps the file's value.
+TEST_F(CustomOverridesTest, AShiftOutOfTheSettingsRangeRefusesTheLoad) {
+    openAssociation({{"UseCustomSettings", "1"}, {"resultStrikeout", "1"}});
+    const auto& t = loaded(edited("<ADJUST_K Value=\"1.08\"", "<ADJUST_K Value=\"0.6\""));
+    EXPECT_EQ(t.adjustK, Fixed4::fromReal(0.6));
+    try {
+        modGlobals::checkSimulationSettingsComplete();
+        ADD_FAILURE() << "the shifted strikeouts must be refused";
+    } catch (const corvane::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("//SIMULATION_ENGINE/ADJUST_K@Value with the association's custom weights "
+                                             "is out of range: 0.11 (it must be from 0.5 to 3)"),
+                  std::string::npos)
+            << e.what();
+    }
+    modGlobals::g().persistent.clear();
+    modGlobals::g().assocDb.reset();
 }
 
 TEST_F(CustomOverridesTest, NotReadWithoutAnAssociation) {

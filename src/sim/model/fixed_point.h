@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/base/error.h"
 #include "platform/base/rounding.h"
 
 namespace corvane::sim {
@@ -16,8 +17,13 @@ public:
     constexpr Fixed4() = default;
     // Rounds to four decimals, halves to even. A value within binary noise of
     // a half (0.00015 is stored as 0.000149999...) counts as the half it means.
+    // One that 64 bits of ten-thousandths cannot hold (or no number) is an
+    // overflow: converted, it would wrap to a number of the other sign.
     static Fixed4 fromReal(double x) {
         const double y = x * kScale;
+        if (!(std::fabs(y) < kLargestScaled)) {
+            throw corvane::Error(corvane::err::kOverflow, "Overflow: a value beyond a fixed-point number");
+        }
         const double lower = std::floor(y);
         const double tolerance = 1e-9 * (std::fabs(y) > 1 ? std::fabs(y) : 1);
         if (std::fabs(y - (lower + 0.5)) < tolerance) {
@@ -56,6 +62,9 @@ private:
         if (twice > kScale || (twice == kScale && (q % 2) != 0)) q += (p < 0 ? -1 : 1);
         return q;
     }
+
+    // Below 2^63, with room for the rounding.
+    static constexpr double kLargestScaled = 9.2e18;
 
     std::int64_t raw_ = 0;
 };

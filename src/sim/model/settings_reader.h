@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/base/error.h"
 #include "platform/base/variant.h"
 #include "platform/xml/document.h"
 
@@ -26,11 +28,40 @@ corvane::Variant readAttr(const corvane::xml::Node& node, std::string_view attr,
 double readNumber(const corvane::xml::Node& node, const std::string& xpath, std::string_view attr,
                   std::string_view def);
 
-// The value as a number: Empty reads 0, a text in the locale's notation;
-// anything else raises a type mismatch naming the setting.
-double toNumber(const corvane::Variant& v, const std::string& setting);
+// The values a setting is taken with, in the file's own units. Beyond them
+// a game may never end (no outs left to make) or a number no longer fits
+// the field that holds it.
+struct SettingRange {
+    std::string setting;  // as a message names it
+    double lowest;
+    double highest;
+};
+// Every setting of the engine settings load that has a range of its own.
+std::span<const SettingRange> settingRanges();
 
-// Whole number, halves to even; a value out of range raises an overflow naming the setting.
+// A bad value of a setting: the message names the setting; detail() is the
+// rest ("is out of range: 1e20 (it must be from -1 to 1)").
+class SettingError : public corvane::Error {
+public:
+    SettingError(int number, const std::string& kind, const std::string& setting, std::string detail)
+        : corvane::Error(number, kind + ": engine setting " + setting + " " + detail), detail_(std::move(detail)) {}
+    const std::string& detail() const { return detail_; }
+
+private:
+    std::string detail_;
+};
+
+// The value when it lies in its setting's range (any finite value for a
+// setting without one); otherwise raises naming the setting, the value
+// (as written, when given) and the range.
+double checkedSetting(double v, const std::string& setting, std::string_view written = {});
+
+// The value as a number: Empty reads 0, a text in the locale's notation,
+// checked against the setting's range; anything else raises naming the
+// setting. A message shows the value as written when given.
+double toNumber(const corvane::Variant& v, const std::string& setting, std::string_view asWritten = {});
+
+// Whole number, halves to even; a value no 32 bits hold raises an overflow naming the setting.
 std::int32_t toWhole(double v, const std::string& setting);
 
 // "//NODE@Attr", the name a message gives a setting.
@@ -50,7 +81,8 @@ struct FirstGroupReport {
 };
 
 // Runs one step of the first group: an error leaves its field as it was,
-// and the setting is reported as unreadable unless it is noted as missing.
+// and the setting is reported as unreadable (with what is wrong with its
+// value) unless it is noted as missing.
 void firstGroupStep(FirstGroupReport& report, const std::string& setting, const std::function<void()>& step);
 
 }  // namespace corvane::sim::detail

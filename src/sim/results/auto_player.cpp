@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "core/app_loop.h"
 #include "core/assoc_data.h"
 #include "core/date.h"
 #include "core/fatal.h"
@@ -141,9 +142,10 @@ void CAutoPlayer::playOneGame(std::int32_t gameID) {
     // Written whole or not at all.
     {
         dao::Transaction transaction(modGlobals::g().assocDb);
-        simOneGame(gameID, human, postSeason, transaction);
-        storeLogIfWanted(gameID, human);
-        transaction.commit();
+        if (simOneGame(gameID, human, postSeason, transaction)) {
+            storeLogIfWanted(gameID, human);
+            transaction.commit();
+        }
     }
     // The page's messages wait for the game to be written.
     modGlobals::yieldToMessages();
@@ -190,20 +192,25 @@ void CAutoPlayer::playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int3
             }
             bool human = false;
             bool postSeason = false;
+            bool played = false;
             {
                 // The season check goes with the game: a game recorded
                 // without it would leave the season open for good.
                 // Written whole or not at all.
                 dao::Transaction transaction(modGlobals::g().assocDb);
-                simOneGame(game.id, human, postSeason, transaction);
-                storeLogIfWanted(game.id, human);
-                msLogText.clear();
-                if (!postSeason) modGlobals::worldInfo().checkSeasonComplete(game.id);
-                transaction.commit();
+                played = simOneGame(game.id, human, postSeason, transaction);
+                if (played) {
+                    storeLogIfWanted(game.id, human);
+                    msLogText.clear();
+                    if (!postSeason) modGlobals::worldInfo().checkSeasonComplete(game.id);
+                    transaction.commit();
+                }
             }
-            // Between games, once the game is written: the messages that came
-            // in meanwhile run on the committed books.
+            // Between games, once the game is written (or broken off by a
+            // quit, which this pass makes the program's): the messages that
+            // came in meanwhile run on the committed books.
             modGlobals::yieldToMessages();
+            if (!played) break;
             if (!postSeason) {
                 if (sink_) sink_->GameComplete(mlGamesPlayed);
             } else if (isPostseasonComplete()) {
@@ -253,11 +260,13 @@ void CAutoPlayer::playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int3
     }
 }
 
-void CAutoPlayer::simOneGame(std::int32_t gameID, bool& humanGame, bool& postSeason, dao::Transaction& transaction) {
+bool CAutoPlayer::simOneGame(std::int32_t gameID, bool& humanGame, bool& postSeason, dao::Transaction& transaction) {
     // The fatal path closes the association: the half-written game is
     // undone first, so that it is played again as a whole.
     try {
-        simulate(gameID, humanGame, postSeason);
+        if (simulate(gameID, humanGame, postSeason)) return true;
+        transaction.rollback();
+        return false;
     } catch (const corvane::core::FatalExit&) {
         transaction.rollback();
         throw;
@@ -270,7 +279,7 @@ void CAutoPlayer::simOneGame(std::int32_t gameID, bool& humanGame, bool& postSea
     }
 }
 
-void CAutoPlayer::simulate(std::int32_t gameID, bool& humanGame, bool& postSeason) {
+bool CAutoPlayer::simulate(std::int32_t gameID, bool& humanGame, bool& postSeason) {
     auto& services = autoPlayServices();
     if (services.isOnlineAssociation && services.isOnlineAssociation() && modGlobals::isCommissionerMode() &&
         services.dropSimmingBreadCrumb) {
@@ -285,6 +294,9 @@ void CAutoPlayer::simulate(std::int32_t gameID, bool& humanGame, bool& postSeaso
         if (services.extensionsGameStart) services.extensionsGameStart(gameID);
         if (postSeason && gameID == firstPlayoffGameID()) archiveSeasonPlays();
         while (!game->playNextAtBat()) {
+            // Between plays, where no pass of the loop runs: a game that
+            // would take long (or never end) gives way to a quit at once.
+            if (corvane::core::quitAsked()) return false;
         }
         CTeamGameState& home = *game->getTeamState(idxHome);
         CTeamGameState& visitor = *game->getTeamState(idxvis);
@@ -303,6 +315,7 @@ void CAutoPlayer::simulate(std::int32_t gameID, bool& humanGame, bool& postSeaso
         modGlobals::writeDebugLog("Sim one Game time: " + std::to_string(corvane::os::ticksSince(start)), true);
     }
     if (services.extensionsGameEnd) services.extensionsGameEnd(gameID);
+    return true;
 }
 
 }  // namespace corvane::sim

@@ -102,8 +102,10 @@ private:
     void playOneGame(std::int32_t gameID);
     void playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int32_t lDayTo);
     // Simulates the game inside the caller's transaction; an error is fatal.
-    void simOneGame(std::int32_t gameID, bool& humanGame, bool& postSeason, dao::Transaction& transaction);
-    void simulate(std::int32_t gameID, bool& humanGame, bool& postSeason);
+    // False when a quit request broke the game off between two plays: the
+    // transaction is rolled back, and the game stays open to be played whole.
+    bool simOneGame(std::int32_t gameID, bool& humanGame, bool& postSeason, dao::Transaction& transaction);
+    bool simulate(std::int32_t gameID, bool& humanGame, bool& postSeason);
     void storeLogIfWanted(std::int32_t gameID, bool humanGame);
     static bool isTimingLogOn();
 

@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "core/app_loop.h"
 #include "core/assoc_data.h"
 #include "core/game_log_store.h"
 #include "core/globals.h"
@@ -313,7 +314,7 @@ void CGamePlayHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
         if (mbIsPostSeason) mlFirstPlayoffGameID = corvane::season::CPlayoffHelper().getFirstPlayoffGameID();
         // 18.
         playGame();
-        if (modGlobals::g().quitting) {
+        if (corvane::core::quitAsked()) {
             // Broken off by a quit request: nothing of it is kept, and the
             // game is played again from its start.
             mbGameComplete = true;
@@ -411,14 +412,15 @@ void CGamePlayHTMLHandler::playGame() {
     startCrowdAmbience(true);
 
     bool over = false;
-    while (!over && !modGlobals::g().quitting) {
+    // Between plays: a quit asked for breaks the game off (it is played again whole).
+    while (!over && !corvane::core::quitAsked()) {
         if (mbAutoPlaying) {
             mlPitchDelay = 1;
             moTimer->setInterval(0);
             modHTML::showBusyMessage(true, kAutoPlayBusy, false, false);
             do {
                 over = moSim->playNextAtBat();
-                if (!mbAutoPlaying) break;
+                if (!mbAutoPlaying || corvane::core::quitAsked()) break;
                 if (!over) {
                     showFielders();
                     refreshMatchup(true);

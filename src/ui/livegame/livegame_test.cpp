@@ -216,6 +216,28 @@ TEST_F(LiveGameTest, AutoPlayToTheBottomOfTheSeventhResumesNormalPlayThere) {
     EXPECT_TRUE(told);
 }
 
+// A quit asked for while the page auto-plays breaks the game off at the
+// next play, not at its end; nothing of it is written.
+TEST_F(LiveGameTest, AQuitDuringAutoPlayBreaksTheGameOffAtTheNextPlay) {
+    auto page = newPage();
+    std::int32_t askedIn = 0;
+    whenReady([&] { return page->waitingForKey(); },
+              [&] {
+                  page->startAutoPlayTo(kAutoPlayToEnd);
+                  whenReady([&] { return page->autoPlaying() && page->simulator()->halfInning() >= 3; },
+                            [&] {
+                                askedIn = page->simulator()->halfInning();
+                                modGlobals::g().quitting = true;
+                            });
+              });
+    page->DocumentComplete(doc_);
+    modGlobals::g().quitting = false;
+    ASSERT_GT(askedIn, 0);
+    ASSERT_TRUE(page->simulator());
+    EXPECT_LE(page->simulator()->halfInning(), askedIn + 1);
+    EXPECT_EQ(completed(), 0);
+}
+
 TEST_F(LiveGameTest, ManagingShowsTheStrategyBarAndItsKeysGiveOrders) {
     const std::int32_t user = kHomeTeam;
     modGlobals::g().humanTeamID = user;

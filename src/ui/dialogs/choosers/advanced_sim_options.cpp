@@ -120,6 +120,13 @@ void frmAdvancedSimOptions::ok() {
     } else {
         sim::CustomWeights weights{};
         for (int i = 0; i < kCustomWeightCount; ++i) weights[i] = sliderValue(i);
+        // Checked here as the load would check them, so that the user moves a
+        // slider now rather than meet a refused association later.
+        if (const std::string refused = sim::customWeightsRefusal(weights); !refused.empty()) {
+            modGlobals::common().inform("These settings cannot be used with the engine settings file: " + refused +
+                                        ".");
+            return;
+        }
         sim::writeCustomWeights(weights);
     }
     // The association's own engine file, so that it keeps running on it.

@@ -73,5 +73,31 @@ TEST_F(AdvancedSimOptionsTest, ResetAndOkLeaveTheRowsTheyShould) {
     }
 }
 
+// Weights that would take an outcome setting of the engine file out of its
+// range are refused at OK with the setting, the value and the range, and
+// nothing is written; the dialog stays for the user to move a slider.
+TEST_F(AdvancedSimOptionsTest, OkRefusesWeightsThatTakeASettingOutOfItsRange) {
+    ASSERT_TRUE(open());
+    sim::deleteCustomSettings();
+    frmAdvancedSimOptions dialog;
+    dialog.prepare();
+    // Every play a hit: the outs in play fall to 1.045 - 0.49 - 0.5.
+    auto slide = [&](const char* id, const char* value) { dialog.document()->getElementById(id)->setValue(value); };
+    slide("sldResult_0", "1");
+    slide("sldResult_1", "100");
+    const std::size_t before = prompts().size();
+    dialog.ok();
+    EXPECT_TRUE(rows().empty());
+    ASSERT_EQ(prompts().size(), before + 1);
+    const std::string said = prompts().back();
+    for (const char* part : {"//SIMULATION_ENGINE/ADJUST_HIT_INTO_AN_OUT@Value", "0.055", "0.5 to 3"}) {
+        EXPECT_NE(said.find(part), std::string::npos) << said;
+    }
+    // Within the ranges OK writes them.
+    slide("sldResult_1", "50");
+    dialog.ok();
+    EXPECT_EQ(rows().size(), 9u);
+}
+
 }  // namespace
 }  // namespace corvane::ui
