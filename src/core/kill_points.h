@@ -5,8 +5,8 @@
 // The points passed in the code stand right after a commit: "association
 // built", "initial draft end", "roster pass end", "spring training end",
 // "amateur draft end", "free agency end", "rollover step <n>", "expansion
-// applied", "expansion draft round" (each round of the expansion draft) and
-// "expansion draft end". Besides them, "state <S>" is passed whenever the
+// applied", "expansion draft pool", "expansion draft round" (each round of
+// the expansion draft) and "expansion draft end". Besides them, "state <S>" is passed whenever the
 // open association's committed state becomes S: once a file in it has been
 // opened, and right after the commit that moved it there.
 #pragma once
