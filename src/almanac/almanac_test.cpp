@@ -5,6 +5,7 @@
 // real player's birthplace.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -12,6 +13,7 @@
 #include "almanac/almanac_generator.h"
 #include "almanac/site_check.h"
 #include "core/globals.h"
+#include "core/kill_test_support.h"
 #include "core/world_info.h"
 #include "historical/historical_db.h"
 #include "records/records_fixture.h"
@@ -93,6 +95,47 @@ TEST_F(AlmanacTest, TheMarkerTellsWhetherTheLatestSeasonIsCovered) {
     EXPECT_EQ(longer.substr(4), "xy");
 }
 
+// A run killed after any of its page families, the site built whole before:
+// the site is not shown as complete (the association untouched) until a
+// later run finishes it whole. The kills happen in programs of their own:
+// this test binary, building the same fixture's almanac into this home.
+TEST_F(AlmanacTest, ARunKilledAtAnyStepLeavesNoSiteThatLooksComplete) {
+    CAlmanacGenerator generator;
+    generator.init(true);
+    ASSERT_TRUE(generator.almanacIsUpToDate());
+    const fs::path folder = generator.folder();
+    const auto rows = [&] {
+        return scalar("SELECT COUNT(*) FROM Player").toLong() * 1000 + scalar("SELECT COUNT(*) FROM Team").toLong();
+    };
+    const auto before = rows();
+    for (const char* step : {"logos", "photos", "home page", "players index", "team pages", "seasons", "leaders",
+                             "awards", "hall of fame", "player pages"}) {
+        SCOPED_TRACE(std::string("killed after the ") + step);
+        ASSERT_EQ(corvane::test::runKilledTest("AlmanacTest.DISABLED_BuildTheAlmanacInTheNamedHome",
+                                               {{"CORVANE_KILL_AT", std::string("almanac ") + step},
+                                                {"CORVANE_ALMANAC_HOME", modGlobals::g().homeFolder}}),
+                  "");
+        EXPECT_FALSE(CAlmanacGenerator().almanacIsUpToDate());
+        EXPECT_EQ(scalar("PRAGMA integrity_check").toText(), "ok");
+        EXPECT_EQ(rows(), before);
+    }
+    CAlmanacGenerator().init(false);
+    EXPECT_TRUE(generator.almanacIsUpToDate());
+    const auto check = checkSite(folder);
+    EXPECT_EQ(check.broken, std::vector<std::string>{});
+    EXPECT_EQ(check.unreached, std::vector<std::string>{});
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        EXPECT_NE(e.path().extension(), ".tmp") << e.path();
+}
+
+// The program the test above kills.
+TEST_F(AlmanacTest, DISABLED_BuildTheAlmanacInTheNamedHome) {
+    const char* home = std::getenv("CORVANE_ALMANAC_HOME");
+    ASSERT_NE(home, nullptr);
+    modGlobals::g().homeFolder = home;
+    CAlmanacGenerator().init(false);
+}
+
 // The names of the work databases of almanac runs in the home folder.
 std::vector<std::string> workDatabases() {
     std::vector<std::string> names;
@@ -106,7 +149,7 @@ TEST_F(AlmanacTest, ARunHasItsOwnWorkDatabaseUntilItsGeneratorEndsWithTheLeftove
     { std::ofstream(fs::path(modGlobals::g().homeFolder) / "atemp_LEFTOVER.mdb") << "a killed run's"; }
     {
         CAlmanacGenerator asked;
-        EXPECT_TRUE(asked.almanacIsUpToDate());
+        EXPECT_FALSE(asked.almanacIsUpToDate()) << "never built";
     }
     EXPECT_EQ(workDatabases(), std::vector<std::string>{"atemp_LEFTOVER.mdb"}) << "no run, nothing removed";
     std::vector<std::string> during;

@@ -6,9 +6,12 @@
 // built", "initial draft end", "roster pass end", "spring training end",
 // "amateur draft end", "free agency end", "rollover step <n>", "expansion
 // applied", "expansion draft pool", "expansion draft round" (each round of
-// the expansion draft) and "expansion draft end". Besides them, "state <S>" is passed whenever the
-// open association's committed state becomes S: once a file in it has been
-// opened, and right after the commit that moved it there.
+// the expansion draft) and "expansion draft end"; "upgrade to <version>"
+// stands inside the version's change, and "almanac <step>" after each page
+// family of an almanac run ("logos" to "player pages"). Besides them,
+// "state <S>" is passed whenever the open association's committed state
+// becomes S: once a file in it has been opened, and right after the commit
+// that moved it there.
 #pragma once
 
 #include <string_view>

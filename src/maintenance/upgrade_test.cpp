@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +9,7 @@
 #include <iterator>
 
 #include "core/fatal.h"
+#include "core/kill_test_support.h"
 #include "core/msgbox.h"
 #include "maintenance/maintenance_fixture.h"
 
@@ -241,21 +239,12 @@ TEST_F(UpgradeTest, AnUpgradeKilledInEveryVersionGoesOnAtEachNextOpen) {
     const Rows before = rowsOf(file_);
     for (std::int32_t version = kOldest + 1; version <= modDBConvert::kCurrentVersion; ++version) {
         SCOPED_TRACE("killed in the upgrade to " + std::to_string(version));
-        const pid_t child = fork();
-        ASSERT_NE(child, -1);
-        if (child == 0) {
-            setenv("CORVANE_KILL_AT", ("upgrade to " + std::to_string(version)).c_str(), 1);
-            setenv("CORVANE_UPGRADE_FILE", file_.c_str(), 1);
-            // The killed program's own temporary folder goes with this test's.
-            setenv("TMPDIR", folder_.path().c_str(), 1);
-            execl("/proc/self/exe", "maintenance_test", "--gtest_filter=UpgradeTest.DISABLED_OpenTheNamedFile",
-                  "--gtest_also_run_disabled_tests", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
-        EXPECT_EQ(WTERMSIG(status), SIGKILL);
+        // The killed program's own temporary folder goes with this test's.
+        ASSERT_EQ(corvane::test::runKilledTest("UpgradeTest.DISABLED_OpenTheNamedFile",
+                                               {{"CORVANE_KILL_AT", "upgrade to " + std::to_string(version)},
+                                                {"CORVANE_UPGRADE_FILE", file_},
+                                                {"TMPDIR", folder_.path().string()}}),
+                  "");
         EXPECT_EQ(scalarOnFile(file_, "SELECT VersionNumber FROM Version").toLong(), version - 1);
         EXPECT_EQ(scalarOnFile(file_, "PRAGMA integrity_check").toText(), "ok");
     }
