@@ -23,4 +23,11 @@ std::string newAssociationFileName(long pid);
 // The process a name of that form names; nothing for any other name.
 std::optional<long> newAssociationFileOwner(std::string_view name);
 
+// The folder an archive is unpacked in beside its target, after the process
+// that unpacks it (n tells apart the folders of one process).
+std::string unpackFolderName(long pid, int n);
+// Removes the unpack folders in folder whose process has ended: what a run
+// killed while it unpacked left. Errors are ignored.
+void removeEndedUnpackFolders(const std::string& folder);
+
 }  // namespace modGlobals

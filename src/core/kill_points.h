@@ -7,8 +7,12 @@
 // "amateur draft end", "free agency end", "rollover step <n>", "expansion
 // applied", "expansion draft pool", "expansion draft round" (each round of
 // the expansion draft) and "expansion draft end"; "upgrade to <version>"
-// stands inside the version's change, and "almanac <step>" after each page
-// family of an almanac run ("logos" to "player pages"). Besides them,
+// stands inside the version's change, "almanac <step>" after each page
+// family of an almanac run ("logos" to "player pages"), "publish <step>"
+// after each step of a publication ("token", "compacted", "packed",
+// "archive sent", "control sent"), "download <step>" after each of an
+// owner's download ("archive received", "history moved", "association
+// moved") and "moves applied" once an owner's moves are written. Besides them,
 // "state <S>" is passed whenever the open association's committed state
 // becomes S: once a file in it has been opened, and right after the commit
 // that moved it there.
