@@ -147,7 +147,8 @@ std::string cell(dao::Database& db, const std::string& sql) {
 std::vector<std::string> expansionDraftFailures(dao::Database& db) {
     std::vector<std::string> failures;
     if (integrityCheck(db) != "ok") failures.push_back("integrity: " + integrityCheck(db));
-    const std::string newClubs = "(SELECT TeamID FROM Team WHERE TeamID > " + std::to_string(kExpansionFixtureClubs) + ")";
+    const std::string newClubs =
+        "(SELECT TeamID FROM Team WHERE TeamID > " + std::to_string(kExpansionFixtureClubs) + ")";
     const std::pair<const char*, std::string> checks[] = {
         {"the other drafts' rows changed",
          "SELECT COUNT(*) FROM (SELECT * FROM before.Transactions EXCEPT SELECT * FROM main.Transactions)"},

@@ -14,7 +14,6 @@ namespace {
 constexpr const char* kJournalSuffixes[] = {"-wal", "-shm", "-journal"};
 constexpr std::string_view kNewAssociationPrefix = ".new-association-";
 constexpr std::string_view kNewAssociationSuffix = ".tmp";
-constexpr std::string_view kUnpackPrefix = ".unpack-";
 
 void dropJournals(const std::string& path) {
     for (const char* suffix : kJournalSuffixes) corvane::os::deleteFile(path + suffix);
@@ -53,20 +52,20 @@ std::optional<long> newAssociationFileOwner(std::string_view name) {
     return pid;
 }
 
-std::string unpackFolderName(long pid, int n) {
-    return std::string(kUnpackPrefix) + std::to_string(pid) + "-" + std::to_string(n);
+std::string processOwnedName(std::string_view prefix, long pid, std::string_view rest) {
+    return std::string(prefix) + std::to_string(pid) + "-" + std::string(rest);
 }
 
-void removeEndedUnpackFolders(const std::string& folder) {
+void removeWhatEndedProcessesLeft(const std::string& folder, std::string_view prefix) {
     namespace fs = std::filesystem;
     std::error_code ec;
     for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (!name.starts_with(kUnpackPrefix)) continue;
+        if (!name.starts_with(prefix)) continue;
         long pid = 0;
-        const char* digits = name.data() + kUnpackPrefix.size();
+        const char* digits = name.data() + prefix.size();
         const auto [end, bad] = std::from_chars(digits, name.data() + name.size(), pid);
-        if (bad != std::errc() || *end != '-' || pid <= 0 || pid == ::getpid() ||
+        if (bad != std::errc() || end == name.data() + name.size() || *end != '-' || pid <= 0 || pid == ::getpid() ||
             corvane::os::processIsRunning(static_cast<pid_t>(pid)))
             continue;
         std::error_code removed;

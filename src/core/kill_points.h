@@ -12,7 +12,9 @@
 // after each step of a publication ("token", "compacted", "packed",
 // "archive sent", "control sent"), "download <step>" after each of an
 // owner's download ("archive received", "history moved", "association
-// moved") and "moves applied" once an owner's moves are written. Besides them,
+// moved"), "moves applied" once an owner's moves are written, and "add-in
+// players written", "add-in data copied" and "add-in started" in an add-in's
+// run. Besides them,
 // "state <S>" is passed whenever the open association's committed state
 // becomes S: once a file in it has been opened, and right after the commit
 // that moved it there.

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +32,22 @@ inline std::string runKilledTest(const std::string& test,
     if (::waitpid(child, &status, 0) != child) return "not waited for";
     if (WIFSIGNALED(status)) return WTERMSIG(status) == SIGKILL ? "" : "signal " + std::to_string(WTERMSIG(status));
     return "exit status " + std::to_string(WEXITSTATUS(status));
+}
+
+// What a test hands over to the program it kills, in one variable: the
+// fields one a line, and back (empty when the variable is not set).
+inline std::string handedOver(const std::vector<std::string>& fields) {
+    std::string joined;
+    for (const std::string& f : fields) joined += f + "\n";
+    return joined;
+}
+inline std::vector<std::string> handedOverFields(const char* variable) {
+    std::vector<std::string> fields;
+    const char* value = std::getenv(variable);
+    if (!value) return fields;
+    std::istringstream in(value);
+    for (std::string line; std::getline(in, line);) fields.push_back(line);
+    return fields;
 }
 
 }  // namespace corvane::test

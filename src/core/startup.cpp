@@ -153,7 +153,7 @@ void removeLeftoversOfEndedRuns() {
         }
     }
     deleteStaleWorkDatabases(g().homeFolder);
-    removeEndedUnpackFolders(kva.string());
+    removeWhatEndedProcessesLeft(kva.string(), kUnpackFolderPrefix);
     // Files half written by a run killed before it renamed them into place
     // (user.xml, settings, associations); this run holds the home folder.
     for (const fs::path& folder : {fs::path(g().homeFolder), kva}) {

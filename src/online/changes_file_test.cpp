@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 
 #include "core/assoc_data.h"
 #include "core/history_files.h"
@@ -103,10 +102,9 @@ protected:
     // of its own in these homes, which the kill point ends; empty when it did.
     std::string killedIn(const std::string& step, const std::string& point) {
         modGlobals::closeAssociation();
+        const std::string named = corvane::test::handedOver({step, file_, home_, ownerFolder_, std::to_string(port_)});
         return corvane::test::runKilledTest("ExchangeTest.DISABLED_TakeTheNamedStepInTheNamedHomes",
-                                            {{"CORVANE_KILL_AT", point},
-                                             {"CORVANE_EXCHANGE", step + "\n" + file_ + "\n" + home_ + "\n" +
-                                                                      ownerFolder_ + "\n" + std::to_string(port_)}});
+                                            {{"CORVANE_KILL_AT", point}, {"CORVANE_EXCHANGE", named}});
     }
     // What unpacking left in the owner's kva folder.
     std::vector<std::string> ownerLeftovers() const {
@@ -341,17 +339,14 @@ TEST_F(ExchangeTest, AnImportKilledOnceTheMovesAreWrittenIsNotAppliedTwice) {
 
 // The program the tests above kill: the step in the homes they name.
 TEST_F(ExchangeTest, DISABLED_TakeTheNamedStepInTheNamedHomes) {
-    const char* named = std::getenv("CORVANE_EXCHANGE");
-    ASSERT_NE(named, nullptr);
-    std::istringstream in(named);
-    std::string step, port;
-    std::getline(in, step);
-    std::getline(in, file_);
-    std::getline(in, home_);
-    std::getline(in, ownerFolder_);
-    std::getline(in, port);
+    const auto named = corvane::test::handedOverFields("CORVANE_EXCHANGE");
+    ASSERT_EQ(named.size(), 5u);
+    const std::string& step = named[0];
+    file_ = named[1];
+    home_ = named[2];
+    ownerFolder_ = named[3];
     ownerFile_ = (fs::path(ownerFolder_) / "kva" / "Test League.kva").string();
-    port_ = std::stoi(port);
+    port_ = std::stoi(named[4]);
     if (step == "publish") {
         commissioner();
         internet().uploadAssn(false);

@@ -29,9 +29,9 @@ constexpr const char* kDecompressing = "Decompressing file.  Please wait...";
 class ScratchFolder {
 public:
     explicit ScratchFolder(const fs::path& beside) {
-        removeEndedUnpackFolders(beside.parent_path().string());
+        removeWhatEndedProcessesLeft(beside.parent_path().string(), kUnpackFolderPrefix);
         for (int i = 0;; ++i) {
-            path_ = beside.parent_path() / unpackFolderName(::getpid(), i);
+            path_ = beside.parent_path() / processOwnedName(kUnpackFolderPrefix, ::getpid(), std::to_string(i));
             if (fs::create_directory(path_)) break;
         }
     }
