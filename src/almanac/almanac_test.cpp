@@ -1,8 +1,8 @@
 // The almanac of a new association (no season completed yet) and the parts
 // of the site whose form is fixed: file names, the marker and its
-// up-to-date test, a run's work database, the sentences of the transactions
-// page, the fielding register's starters, the drafted players' picks and a
-// real player's birthplace.
+// up-to-date test, a run killed after each page family, a run's work
+// database, the sentences of the transactions page, the fielding register's
+// starters, the drafted players' picks and a real player's birthplace.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -95,15 +95,22 @@ TEST_F(AlmanacTest, TheMarkerTellsWhetherTheLatestSeasonIsCovered) {
     EXPECT_EQ(longer.substr(4), "xy");
 }
 
+// The names of the work databases of almanac runs in the home folder.
+std::vector<std::string> workDatabases() {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(modGlobals::g().homeFolder))
+        if (e.path().filename().string().rfind("atemp_", 0) == 0) names.push_back(e.path().filename().string());
+    return names;
+}
+
 // A run killed after any of its page families, the site built whole before:
 // the site is not shown as complete (the association untouched) until a
 // later run finishes it whole. The kills happen in programs of their own:
 // this test binary, building the same fixture's almanac into this home.
 TEST_F(AlmanacTest, ARunKilledAtAnyStepLeavesNoSiteThatLooksComplete) {
-    CAlmanacGenerator generator;
-    generator.init(true);
-    ASSERT_TRUE(generator.almanacIsUpToDate());
-    const fs::path folder = generator.folder();
+    CAlmanacGenerator().init(true);
+    ASSERT_TRUE(CAlmanacGenerator().almanacIsUpToDate());
+    const fs::path folder = CAlmanacGenerator().folder();
     const auto rows = [&] {
         return scalar("SELECT COUNT(*) FROM Player").toLong() * 1000 + scalar("SELECT COUNT(*) FROM Team").toLong();
     };
@@ -120,7 +127,8 @@ TEST_F(AlmanacTest, ARunKilledAtAnyStepLeavesNoSiteThatLooksComplete) {
         EXPECT_EQ(rows(), before);
     }
     CAlmanacGenerator().init(false);
-    EXPECT_TRUE(generator.almanacIsUpToDate());
+    EXPECT_TRUE(CAlmanacGenerator().almanacIsUpToDate());
+    EXPECT_EQ(workDatabases(), std::vector<std::string>{}) << "the killed runs' too";
     const auto check = checkSite(folder);
     EXPECT_EQ(check.broken, std::vector<std::string>{});
     EXPECT_EQ(check.unreached, std::vector<std::string>{});
@@ -134,14 +142,6 @@ TEST_F(AlmanacTest, DISABLED_BuildTheAlmanacInTheNamedHome) {
     ASSERT_NE(home, nullptr);
     modGlobals::g().homeFolder = home;
     CAlmanacGenerator().init(false);
-}
-
-// The names of the work databases of almanac runs in the home folder.
-std::vector<std::string> workDatabases() {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(modGlobals::g().homeFolder))
-        if (e.path().filename().string().rfind("atemp_", 0) == 0) names.push_back(e.path().filename().string());
-    return names;
 }
 
 TEST_F(AlmanacTest, ARunHasItsOwnWorkDatabaseUntilItsGeneratorEndsWithTheLeftoversOfOthers) {
