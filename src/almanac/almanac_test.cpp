@@ -16,6 +16,7 @@
 #include "core/kill_test_support.h"
 #include "core/world_info.h"
 #include "historical/historical_db.h"
+#include "platform/dao/digest_test_support.h"
 #include "records/records_fixture.h"
 
 namespace corvane::almanac {
@@ -111,10 +112,7 @@ TEST_F(AlmanacTest, ARunKilledAtAnyStepLeavesNoSiteThatLooksComplete) {
     CAlmanacGenerator().init(true);
     ASSERT_TRUE(CAlmanacGenerator().almanacIsUpToDate());
     const fs::path folder = CAlmanacGenerator().folder();
-    const auto rows = [&] {
-        return scalar("SELECT COUNT(*) FROM Player").toLong() * 1000 + scalar("SELECT COUNT(*) FROM Team").toLong();
-    };
-    const auto before = rows();
+    const auto before = dao::testing::tableDigests(db());
     for (const char* step : {"logos", "photos", "home page", "players index", "team pages", "seasons", "leaders",
                              "awards", "hall of fame", "player pages"}) {
         SCOPED_TRACE(std::string("killed after the ") + step);
@@ -124,7 +122,7 @@ TEST_F(AlmanacTest, ARunKilledAtAnyStepLeavesNoSiteThatLooksComplete) {
                   "");
         EXPECT_FALSE(CAlmanacGenerator().almanacIsUpToDate());
         EXPECT_EQ(scalar("PRAGMA integrity_check").toText(), "ok");
-        EXPECT_EQ(rows(), before);
+        EXPECT_EQ(dao::testing::differingTables(before, dao::testing::tableDigests(db())), std::vector<std::string>{});
     }
     CAlmanacGenerator().init(false);
     EXPECT_TRUE(CAlmanacGenerator().almanacIsUpToDate());

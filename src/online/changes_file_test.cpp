@@ -14,6 +14,7 @@
 #include "online/online_dialogs.h"
 #include "online/trading_block.h"
 #include "platform/os/password.h"
+#include "platform/dao/digest_test_support.h"
 #include "platform/net/ftp_test_support.h"
 #include "platform/os/files.h"
 
@@ -281,10 +282,15 @@ TEST_F(ExchangeTest, APublicationKilledAtAnyStepLeavesTheMasterAndTheNextOneReac
         commissioner();
         const std::int32_t next = localNextGame() + 1;
         modGlobals::assocExecute("UPDATE Games SET Completed = True WHERE GamesID < ?", {next});
+        const auto before = dao::testing::tableDigests(modGlobals::assocDatabase());
         ASSERT_EQ(killedIn("publish", point), "");
         commissioner();
         EXPECT_EQ(text("PRAGMA integrity_check"), "ok");
         EXPECT_EQ(localNextGame(), next);
+        // Only the upload token may have moved.
+        for (const std::string& table :
+             dao::testing::differingTables(before, dao::testing::tableDigests(modGlobals::assocDatabase())))
+            EXPECT_EQ(table, "World");
         owner();
         EXPECT_EQ(text("PRAGMA integrity_check"), "ok");
         commissioner();
