@@ -8,12 +8,15 @@
 // folder); the program kills itself at the points named by CORVANE_KILL_AT.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "dynasty_run.h"
+#include "expansion_fixture.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/dao_test_support.h"
+#include "platform/dao/digest_test_support.h"
 
 namespace corvane::bench {
 namespace {
@@ -91,6 +94,17 @@ protected:
     dao::testing::TempDir dir_;
 };
 
+// Every step of an operation, or (in the ordinary run) the first two, one
+// from the middle and the last: CORVANE_KILL_EVERY_STEP=1 asks for all.
+std::vector<int> stepsToKill(int steps) {
+    const char* every = std::getenv("CORVANE_KILL_EVERY_STEP");
+    std::vector<int> chosen;
+    for (int step = 1; step <= steps; ++step) {
+        if ((every && *every == '1') || step <= 2 || step == (steps + 1) / 2 || step == steps) chosen.push_back(step);
+    }
+    return chosen;
+}
+
 TEST_F(PhaseSeams, AKillRightAfterAPhasesLastCommitLeavesWhatAnUninterruptedRunHasWhenTheNextPhaseBegins) {
     // The timeline: killed as soon as its association is built.
     DynastyRun timeline(options("timeline", false));
@@ -119,6 +133,86 @@ TEST_F(PhaseSeams, AKillRightAfterAPhasesLastCommitLeavesWhatAnUninterruptedRunH
             for (const std::string& table : differing(timeline, killed)) ADD_FAILURE() << "differs: " << table;
         }
     }
+}
+
+std::string cell(dao::Database& db, const std::string& sql) {
+    auto rs = db.OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly);
+    return rs->IsEOF() || rs->getValue(0).isNull() ? std::string() : rs->getValue(0).toText();
+}
+
+// The books of an expansion draft's file against the file before it, which
+// is attached as "before" (one text per failure): the other drafts' rows
+// kept, no existing club over the loss limit, every man on one club and
+// every new club's man drafted by it.
+std::vector<std::string> expansionDraftFailures(dao::Database& db) {
+    std::vector<std::string> failures;
+    if (integrityCheck(db) != "ok") failures.push_back("integrity: " + integrityCheck(db));
+    const std::string newClubs =
+        "(SELECT TeamID FROM Team WHERE TeamID > " + std::to_string(kExpansionFixtureClubs) + ")";
+    const std::pair<const char*, std::string> checks[] = {
+        {"the other drafts' rows changed",
+         "SELECT COUNT(*) FROM (SELECT * FROM before.Transactions EXCEPT SELECT * FROM main.Transactions)"},
+        {"existing clubs that lost more than 5 men",
+         "SELECT COUNT(*) FROM before.Team t WHERE (SELECT COUNT(*) FROM before.TeamPlayer p WHERE p.TeamID = "
+         "t.TeamID) - (SELECT COUNT(*) FROM main.TeamPlayer p WHERE p.TeamID = t.TeamID) > 5"},
+        {"men on two clubs", "SELECT COUNT(*) - COUNT(DISTINCT PlayerID) FROM main.TeamPlayer"},
+        {"new clubs' men without their pick",
+         "SELECT COUNT(*) FROM main.TeamPlayer p WHERE p.TeamID IN " + newClubs +
+             " AND NOT EXISTS (SELECT 1 FROM main.Transactions x WHERE x.TransactionType = 18 AND x.PlayerID = "
+             "p.PlayerID AND x.SourceTeamID = p.TeamID)"},
+        {"picks of men not on the club that picked them",
+         "SELECT COUNT(*) FROM main.Transactions x WHERE x.TransactionType = 18 AND NOT EXISTS (SELECT 1 FROM "
+         "main.TeamPlayer p WHERE p.PlayerID = x.PlayerID AND p.TeamID = x.SourceTeamID)"}};
+    for (const auto& [what, sql] : checks) {
+        if (cell(db, sql) != "0") failures.push_back(std::string(what) + ": " + cell(db, sql));
+    }
+    return failures;
+}
+
+// The expansion draft commits its pool, each round and its end; a kill
+// right after any of them, resumed, keeps what was committed and ends the
+// draft whole: each round drafted once, nothing of another draft undone.
+// (The draws after a restart are not those of the uninterrupted run, so the
+// file is held to its books, not to that run's rows.)
+TEST_F(PhaseSeams, AKillAfterAnyCommitOfTheExpansionDraftResumesAndEndsTheDraftWhole) {
+    const std::string grown = dir_.file("grown");
+    ASSERT_TRUE(buildLeagueAtTheExpansionDraft(CORVANE_TEST_APP_DIR, grown, 2019, 5, kGames));
+    constexpr int kRounds = 50;  // the association's roster size
+    std::vector<std::string> points = {"expansion draft pool"};
+    for (int round : stepsToKill(kRounds)) points.push_back("expansion draft round#" + std::to_string(round));
+    points.push_back("expansion draft end");
+    copyHome(grown, options("timeline", true).home);
+    DynastyRun timeline(options("timeline", true));
+    runTo(timeline, 1, state(5));
+    if (HasFatalFailure()) return;
+    const std::string before = DynastyRun(options("grown", true)).associationFile();
+    auto uninterrupted = dao::openDatabase(timeline.associationFile());
+    uninterrupted->Execute("ATTACH DATABASE ? AS before", {before});
+    for (const std::string& failure : expansionDraftFailures(*uninterrupted)) ADD_FAILURE() << failure;
+    const std::string picks = "SELECT COUNT(*) FROM main.Transactions WHERE TransactionType = 18";
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        SCOPED_TRACE("killed at \"" + points[i] + "\"");
+        const std::string branch = "draft" + std::to_string(i);
+        copyHome(grown, options(branch, true).home);
+        DynastyRun killed(options(branch, true));
+        runTo(killed, 1, points[i]);
+        if (HasFatalFailure()) return;
+        const std::string kept = dir_.file(branch + ".kva");
+        dao::testing::copyAsKilled(killed.associationFile(), kept);
+        runTo(killed, 1, state(5));
+        if (HasFatalFailure()) return;
+        auto resumed = dao::openDatabase(killed.associationFile());
+        resumed->Execute("ATTACH DATABASE ? AS before", {before});
+        resumed->Execute("ATTACH DATABASE ? AS killed", {kept});
+        for (const std::string& failure : expansionDraftFailures(*resumed)) ADD_FAILURE() << failure;
+        EXPECT_EQ(cell(*resumed, picks), cell(*uninterrupted, picks));
+        // Every pick the kill left is kept as it was: no committed round is drafted again.
+        EXPECT_EQ(cell(*resumed, "SELECT COUNT(*) FROM (SELECT * FROM killed.Transactions EXCEPT SELECT * FROM "
+                                 "main.Transactions)"),
+                  "0");
+        resumed->Close();
+    }
+    uninterrupted->Close();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "addins/addin_handler.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -7,7 +9,9 @@
 #include "addins/download_dialog.h"
 #include "addins/extensions.h"
 #include "addins/window_view.h"
+#include "core/db_files.h"
 #include "core/globals.h"
+#include "core/kill_points.h"
 #include "core/main_window.h"
 #include "core/message_service.h"
 #include "core/startup.h"
@@ -46,6 +50,17 @@ constexpr const char* kDefaultPicture = "images/addin_default.svg";
 constexpr const char* kTeamSelectorId = "teamsComboAddin";
 // The version add-ins are told: major, minor and revision as 3.14 for 3.1.4.
 constexpr double kProgramVersion = 1.0;
+// The work databases of runs, in the add-in folder: "work-<pid>-<GUID>.db".
+constexpr std::string_view kWorkPrefix = "work-";
+
+// A work database goes with its journals.
+void removeWorkDatabase(const std::string& path) {
+    try {
+        modGlobals::deleteDatabaseFile(path);
+    } catch (const corvane::Error&) {
+        // Left for the next run to remove.
+    }
+}
 
 CAddInHandler& self(void* host) { return *static_cast<CAddInHandler*>(host); }
 
@@ -601,6 +616,7 @@ bool CAddInHandler::runAddIn(const dom::NodePtr& target) {
     int failed = 0;
     const CorvaneAddIn& a = current_->api();
     const bool ran = guarded("initialize", problem, [&] { failed = a.initialize(a.self, &hostApi_, kProgramVersion); });
+    corvane::core::killPoint("add-in started");
     if (!ran || failed != 0) {
         if (ran) problem = "initialize returned " + std::to_string(failed);
         modHTML::hideBusyMessage(true);
@@ -622,8 +638,7 @@ void CAddInHandler::releaseAddIn() {
 
 void CAddInHandler::closeWorkDatabase() {
     if (workPath_.empty()) return;
-    std::error_code ec;
-    fs::remove(workPath_, ec);
+    removeWorkDatabase(workPath_);
     workPath_.clear();
 }
 
@@ -728,13 +743,18 @@ std::string buildAddInWorkDatabase(std::int32_t flags, std::string& problem) {
         return {};
     }
     const std::string folder = addInFolder();
+    // Named after this process: the next run removes what killed runs left.
     const std::string path =
-        (fs::path(folder) / (corvane::core::CGUIDGen::CreateGUID("{}-") + ".db")).string();
+        (fs::path(folder) /
+         modGlobals::processOwnedName(kWorkPrefix, ::getpid(), corvane::core::CGUIDGen::CreateGUID("{}-") + ".db"))
+            .string();
     try {
         corvane::os::createFolders(folder);
+        modGlobals::removeWhatEndedProcessesLeft(folder, kWorkPrefix);
         const std::string written =
             ui::writeExport(ui::buildPlayerExportTable(), ui::ExportFormat::Sqlite, path, "Players");
         if (!written.empty()) throw std::runtime_error(written);
+        corvane::core::killPoint("add-in players written");
         auto db = dao::openDatabase(path);
         db->Execute("ALTER TABLE CorvaneData RENAME TO Players");
         db->Execute("ATTACH DATABASE ? AS assoc", {corvane::Variant(G.assocDb->Name())});
@@ -765,11 +785,11 @@ std::string buildAddInWorkDatabase(std::int32_t flags, std::string& problem) {
         };
         for (const auto& p : parts)
             if (p.flag == 0 || (flags & p.flag)) db->Execute(p.sql);
+        corvane::core::killPoint("add-in data copied");
         db->Execute("DETACH DATABASE assoc");
         db->Close();
     } catch (const std::exception& e) {
-        std::error_code ec;
-        fs::remove(path, ec);
+        removeWorkDatabase(path);
         problem = e.what();
         return {};
     }

@@ -14,9 +14,11 @@
 #include "addins/addin_handler.h"
 #include "addins/extensions.h"
 #include "core/globals.h"
+#include "core/kill_test_support.h"
 #include "core/write_scope.h"
 #include "news/kvsn_generator.h"
 #include "platform/dao/dao.h"
+#include "platform/dao/digest_test_support.h"
 #include "platform/dom/document.h"
 #include "season/daily/auto_play_test_support.h"
 #include "ui/framework/page_host.h"
@@ -190,6 +192,51 @@ TEST_F(AddInsTest, ARunReadsTheWorkDatabaseAndItsFileGoesWhenTheAddInIsReleased)
     page.releaseAddIn();
     EXPECT_FALSE(fs::exists(work));
     EXPECT_FALSE(page.currentAddIn());
+}
+
+// A run killed while it builds its work database or once the add-in has
+// started: the association is as it was, and the next run leaves no work
+// database behind, the killed runs' included. The kills happen in programs
+// of their own: this test binary, running the add-in on this association
+// in this home.
+TEST_F(AddInsTest, ARunKilledAtAnyStepLeavesTheAssociationAndNoWorkDatabaseForGood) {
+    installSamples();
+    auto& db = *modGlobals::g().assocDb;
+    const auto before = dao::testing::tableDigests(db);
+    for (const char* point : {"add-in players written", "add-in data copied", "add-in started"}) {
+        SCOPED_TRACE(std::string("killed at ") + point);
+        const std::string run = corvane::test::handedOver({db.Name(), home_.string()});
+        ASSERT_EQ(corvane::test::runKilledTest("AddInsTest.DISABLED_RunTheFirstAddInOnTheNamedAssociation",
+                                               {{"CORVANE_KILL_AT", point}, {"CORVANE_ADDIN_RUN", run}}),
+                  "");
+        EXPECT_EQ(dao::testing::differingTables(before, dao::testing::tableDigests(db)), std::vector<std::string>{});
+        auto rs = db.OpenRecordset("PRAGMA integrity_check", dao::dbOpenSnapshot);
+        EXPECT_EQ(rs->getValue(0).toText(), "ok");
+    }
+    CAddInHandler page;
+    page.scanAddIns();
+    auto doc = dom::Document::parse("<html><body><div id=addInData></div></body></html>", "test");
+    page.prepareAddIn(1);
+    ASSERT_TRUE(page.runAddIn(doc->getElementById("addInData")));
+    page.releaseAddIn();
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(folder_))
+        if (e.path().filename().string().find(".db") != std::string::npos) left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{});
+}
+
+// The program the test above kills.
+TEST_F(AddInsTest, DISABLED_RunTheFirstAddInOnTheNamedAssociation) {
+    const auto named = corvane::test::handedOverFields("CORVANE_ADDIN_RUN");
+    ASSERT_EQ(named.size(), 2u);
+    modGlobals::g().assocDb->Close();
+    modGlobals::g().assocDb = dao::openDatabase(named[0]);
+    modGlobals::g().homeFolder = named[1];
+    CAddInHandler page;
+    page.scanAddIns();
+    auto doc = dom::Document::parse("<html><body><div id=addInData></div></body></html>", "test");
+    page.prepareAddIn(1);
+    page.runAddIn(doc->getElementById("addInData"));
 }
 
 TEST_F(AddInsTest, TheExtensionHearsEveryGameOfARunPageLoadsStatesAndItsMenuItem) {

@@ -54,7 +54,8 @@ public:
 
     // One run; rebuildAll rewrites the pages only-what-changed keeps.
     void init(bool bRebuildAll);
-    // Whether the site covers the latest completed season.
+    // Whether the site covers the latest completed season; a run that never
+    // finished covers none.
     bool almanacIsUpToDate();
 
     // Progress of a run, raised before each step.
@@ -101,7 +102,8 @@ private:
     void say(const std::string& text);
     void extractTeamLogos();
     void extractPlayerPhotos();
-    void writeCookieFile();
+    // The marker: the latest season covered once finished, 0 while a run is under way.
+    void writeCookieFile(bool finished);
     void writePageHeader(PageText& sb, const std::string& title, std::int32_t activeTab);
     void writeTabBar(PageText& sb, std::int32_t activeTab);
     void writePageFooter(PageText& sb);

@@ -11,6 +11,7 @@
 #include "almanac/almanac_support.h"
 #include "core/globals.h"
 #include "core/history_files.h"
+#include "core/kill_points.h"
 #include "core/world_info.h"
 #include "platform/base/error.h"
 #include "platform/os/files.h"
@@ -85,18 +86,23 @@ void CAlmanacGenerator::init(bool bRebuildAll) {
         fs::remove(probe, ec);
     }
     today_ = todayText();
+    // Until the run's last page the site is marked unfinished: a run broken
+    // off leaves no site that looks complete.
+    writeCookieFile(false);
     loadCaches();
-    extractTeamLogos();
-    extractPlayerPhotos();
-    writeIndexPage();
-    writePlayersIndex();
-    writeTeamPages();
-    writeSeasonsIndex();
-    writeLeadersIndex();
-    writeAwardsPage();
-    writeHallOfFamePage();
-    writePlayerPages();
-    writeCookieFile();
+    using Step = void (CAlmanacGenerator::*)();
+    const std::pair<const char*, Step> steps[] = {
+        {"logos", &CAlmanacGenerator::extractTeamLogos},      {"photos", &CAlmanacGenerator::extractPlayerPhotos},
+        {"home page", &CAlmanacGenerator::writeIndexPage},    {"players index", &CAlmanacGenerator::writePlayersIndex},
+        {"team pages", &CAlmanacGenerator::writeTeamPages},   {"seasons", &CAlmanacGenerator::writeSeasonsIndex},
+        {"leaders", &CAlmanacGenerator::writeLeadersIndex},   {"awards", &CAlmanacGenerator::writeAwardsPage},
+        {"hall of fame", &CAlmanacGenerator::writeHallOfFamePage},
+        {"player pages", &CAlmanacGenerator::writePlayerPages}};
+    for (const auto& [name, step] : steps) {
+        (this->*step)();
+        core::killPoint(std::string("almanac ") + name);
+    }
+    writeCookieFile(true);
 }
 
 void CAlmanacGenerator::loadCaches() {
@@ -252,11 +258,12 @@ std::string CAlmanacGenerator::playerPhotoTag(std::int32_t playerID) {
 
 // ---------------------------------------------------------------- marker
 
-void CAlmanacGenerator::writeCookieFile() {
+void CAlmanacGenerator::writeCookieFile(bool finished) {
     try {
         std::int32_t year = modGlobals::worldInfo().getLong(winCurrentYear);
         if (modGlobals::worldInfo().getLong(winNumSeasonsCompleted) > 0)
             year = static_cast<std::int32_t>(scalar("SELECT MAX(YearNumber) FROM SeasonResults"));
+        if (!finished) year = 0;
         unsigned char bytes[4];
         const auto u = static_cast<std::uint32_t>(year);
         for (int i = 0; i < 4; ++i) bytes[i] = static_cast<unsigned char>((u >> (8 * i)) & 0xFF);
@@ -273,7 +280,6 @@ void CAlmanacGenerator::writeCookieFile() {
 
 bool CAlmanacGenerator::almanacIsUpToDate() {
     try {
-        if (modGlobals::worldInfo().getLong(winNumSeasonsCompleted) <= 0) return true;
         std::ifstream in(fs::path(folder_) / "cookie.dat", std::ios::binary);
         if (!in) return false;
         unsigned char bytes[4] = {};
@@ -281,6 +287,8 @@ bool CAlmanacGenerator::almanacIsUpToDate() {
         std::uint32_t u = 0;
         for (int i = 0; i < 4; ++i) u |= static_cast<std::uint32_t>(bytes[i]) << (8 * i);
         const auto covered = static_cast<std::int32_t>(u);
+        if (covered <= 0) return false;  // a run that never finished
+        if (modGlobals::worldInfo().getLong(winNumSeasonsCompleted) <= 0) return true;
         return covered >= scalar("SELECT MAX(YearNumber) FROM SeasonResults");
     } catch (...) {
         return false;

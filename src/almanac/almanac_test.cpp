@@ -1,10 +1,11 @@
 // The almanac of a new association (no season completed yet) and the parts
 // of the site whose form is fixed: file names, the marker and its
-// up-to-date test, a run's work database, the sentences of the transactions
-// page, the fielding register's starters, the drafted players' picks and a
-// real player's birthplace.
+// up-to-date test, a run killed after each page family, a run's work
+// database, the sentences of the transactions page, the fielding register's
+// starters, the drafted players' picks and a real player's birthplace.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -12,8 +13,10 @@
 #include "almanac/almanac_generator.h"
 #include "almanac/site_check.h"
 #include "core/globals.h"
+#include "core/kill_test_support.h"
 #include "core/world_info.h"
 #include "historical/historical_db.h"
+#include "platform/dao/digest_test_support.h"
 #include "records/records_fixture.h"
 
 namespace corvane::almanac {
@@ -101,12 +104,50 @@ std::vector<std::string> workDatabases() {
     return names;
 }
 
+// A run killed after any of its page families, the site built whole before:
+// the site is not shown as complete (the association untouched) until a
+// later run finishes it whole. The kills happen in programs of their own:
+// this test binary, building the same fixture's almanac into this home.
+TEST_F(AlmanacTest, ARunKilledAtAnyStepLeavesNoSiteThatLooksComplete) {
+    CAlmanacGenerator().init(true);
+    ASSERT_TRUE(CAlmanacGenerator().almanacIsUpToDate());
+    const fs::path folder = CAlmanacGenerator().folder();
+    const auto before = dao::testing::tableDigests(db());
+    for (const char* step : {"logos", "photos", "home page", "players index", "team pages", "seasons", "leaders",
+                             "awards", "hall of fame", "player pages"}) {
+        SCOPED_TRACE(std::string("killed after the ") + step);
+        ASSERT_EQ(corvane::test::runKilledTest("AlmanacTest.DISABLED_BuildTheAlmanacInTheNamedHome",
+                                               {{"CORVANE_KILL_AT", std::string("almanac ") + step},
+                                                {"CORVANE_ALMANAC_HOME", modGlobals::g().homeFolder}}),
+                  "");
+        EXPECT_FALSE(CAlmanacGenerator().almanacIsUpToDate());
+        EXPECT_EQ(scalar("PRAGMA integrity_check").toText(), "ok");
+        EXPECT_EQ(dao::testing::differingTables(before, dao::testing::tableDigests(db())), std::vector<std::string>{});
+    }
+    CAlmanacGenerator().init(false);
+    EXPECT_TRUE(CAlmanacGenerator().almanacIsUpToDate());
+    EXPECT_EQ(workDatabases(), std::vector<std::string>{}) << "the killed runs' too";
+    const auto check = checkSite(folder);
+    EXPECT_EQ(check.broken, std::vector<std::string>{});
+    EXPECT_EQ(check.unreached, std::vector<std::string>{});
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        EXPECT_NE(e.path().extension(), ".tmp") << e.path();
+}
+
+// The program the test above kills.
+TEST_F(AlmanacTest, DISABLED_BuildTheAlmanacInTheNamedHome) {
+    const char* home = std::getenv("CORVANE_ALMANAC_HOME");
+    ASSERT_NE(home, nullptr);
+    modGlobals::g().homeFolder = home;
+    CAlmanacGenerator().init(false);
+}
+
 TEST_F(AlmanacTest, ARunHasItsOwnWorkDatabaseUntilItsGeneratorEndsWithTheLeftoversOfOthers) {
     ASSERT_TRUE(fs::exists(fs::path(modGlobals::g().programFolder) / "almanac.dat"));
     { std::ofstream(fs::path(modGlobals::g().homeFolder) / "atemp_LEFTOVER.mdb") << "a killed run's"; }
     {
         CAlmanacGenerator asked;
-        EXPECT_TRUE(asked.almanacIsUpToDate());
+        EXPECT_FALSE(asked.almanacIsUpToDate()) << "never built";
     }
     EXPECT_EQ(workDatabases(), std::vector<std::string>{"atemp_LEFTOVER.mdb"}) << "no run, nothing removed";
     std::vector<std::string> during;

@@ -575,6 +575,13 @@ TEST_F(ProgramTest, LeftoversOfEndedRunsAreRemovedAtStartUp) {
     const std::string deadNew = ".new-association-" + std::to_string(dead) + ".tmp";
     const std::string liveNew = ".new-association-" + std::to_string(::getpid()) + ".tmp";
     for (const std::string& name : {deadNew, deadNew + "-wal", deadNew + "-shm", liveNew}) writeText(kva / name, "x");
+    // Folders of unpacking a killed run and a living one were doing.
+    const std::string deadUnpack = ".unpack-" + std::to_string(dead) + "-0";
+    const std::string liveUnpack = ".unpack-" + std::to_string(::getpid()) + "-0";
+    for (const std::string& name : {deadUnpack, liveUnpack}) {
+        fs::create_directories(kva / name);
+        writeText(kva / name / "a", "x");
+    }
     // A work database whose lock nobody holds.
     writeText(home() / "{0A1B2C3D}.tm~", "x");
     writeText(home() / "{0A1B2C3D}.ldb", "");
@@ -596,6 +603,8 @@ TEST_F(ProgramTest, LeftoversOfEndedRunsAreRemovedAtStartUp) {
         EXPECT_FALSE(fs::exists(kva / name)) << name;
     }
     EXPECT_TRUE(fs::exists(kva / liveNew)) << "a living run's file stays";
+    EXPECT_FALSE(fs::exists(kva / deadUnpack));
+    EXPECT_TRUE(fs::exists(kva / liveUnpack)) << "a living run's folder stays";
     EXPECT_FALSE(fs::exists(home() / ".user.xml.tmp0badf00d"));
     EXPECT_FALSE(fs::exists(kva / ".Pacific.kva.tmp12345678"));
     EXPECT_TRUE(fs::exists(home() / ".notes.tmpXYZ"));

@@ -1,8 +1,12 @@
 #include "core/db_files.h"
 
+#include <unistd.h>
+
 #include <charconv>
+#include <filesystem>
 
 #include "platform/os/files.h"
+#include "platform/os/process.h"
 
 namespace modGlobals {
 namespace {
@@ -46,6 +50,27 @@ std::optional<long> newAssociationFileOwner(std::string_view name) {
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
     if (ec != std::errc() || end != digits.data() + digits.size() || digits.empty() || pid <= 0) return std::nullopt;
     return pid;
+}
+
+std::string processOwnedName(std::string_view prefix, long pid, std::string_view rest) {
+    return std::string(prefix) + std::to_string(pid) + "-" + std::string(rest);
+}
+
+void removeWhatEndedProcessesLeft(const std::string& folder, std::string_view prefix) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        long pid = 0;
+        const char* digits = name.data() + prefix.size();
+        const auto [end, bad] = std::from_chars(digits, name.data() + name.size(), pid);
+        if (bad != std::errc() || end == name.data() + name.size() || *end != '-' || pid <= 0 || pid == ::getpid() ||
+            corvane::os::processIsRunning(static_cast<pid_t>(pid)))
+            continue;
+        std::error_code removed;
+        fs::remove_all(it->path(), removed);
+    }
 }
 
 }  // namespace modGlobals

@@ -23,4 +23,13 @@ std::string newAssociationFileName(long pid);
 // The process a name of that form names; nothing for any other name.
 std::optional<long> newAssociationFileOwner(std::string_view name);
 
+// A name for what a process works on in a folder, "<prefix><pid>-<rest>", so
+// that what a killed run left can be told from what a living one uses.
+std::string processOwnedName(std::string_view prefix, long pid, std::string_view rest);
+// Removes what ended processes left in folder under such names (files with
+// their journals, folders with what they hold). Errors are ignored.
+void removeWhatEndedProcessesLeft(const std::string& folder, std::string_view prefix);
+// The prefix of the folders archives are unpacked in, beside their target.
+inline constexpr std::string_view kUnpackFolderPrefix = ".unpack-";
+
 }  // namespace modGlobals

@@ -5,10 +5,19 @@
 // The points passed in the code stand right after a commit: "association
 // built", "initial draft end", "roster pass end", "spring training end",
 // "amateur draft end", "free agency end", "rollover step <n>", "expansion
-// applied", "expansion draft round" (each round of the expansion draft) and
-// "expansion draft end". Besides them, "state <S>" is passed whenever the
-// open association's committed state becomes S: once a file in it has been
-// opened, and right after the commit that moved it there.
+// applied", "expansion draft pool", "expansion draft round" (each round of
+// the expansion draft) and "expansion draft end"; "upgrade to <version>"
+// stands inside the version's change, "almanac <step>" after each page
+// family of an almanac run ("logos" to "player pages"), "publish <step>"
+// after each step of a publication ("token", "compacted", "packed",
+// "archive sent", "control sent"), "download <step>" after each of an
+// owner's download ("archive received", "history moved", "association
+// moved"), "moves applied" once an owner's moves are written, and "add-in
+// players written", "add-in data copied" and "add-in started" in an add-in's
+// run. Besides them,
+// "state <S>" is passed whenever the open association's committed state
+// becomes S: once a file in it has been opened, and right after the commit
+// that moved it there.
 #pragma once
 
 #include <string_view>

@@ -128,8 +128,9 @@ void seedHomeFolder() {
 }
 
 // What runs that ended without their own clean-up left: the files of
-// creations whose process is gone (with their journals), and work
-// databases whose lock nobody holds. Every error is ignored.
+// creations whose process is gone (with their journals), work databases
+// whose lock nobody holds and folders of unpacking that was cut off. Every
+// error is ignored.
 void removeLeftoversOfEndedRuns() {
     const fs::path kva = homePath(kAssociationFolder);
     std::vector<fs::path> stale;
@@ -152,6 +153,7 @@ void removeLeftoversOfEndedRuns() {
         }
     }
     deleteStaleWorkDatabases(g().homeFolder);
+    removeWhatEndedProcessesLeft(kva.string(), kUnpackFolderPrefix);
     // Files half written by a run killed before it renamed them into place
     // (user.xml, settings, associations); this run holds the home folder.
     for (const fs::path& folder : {fs::path(g().homeFolder), kva}) {

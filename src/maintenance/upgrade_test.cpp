@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +9,7 @@
 #include <iterator>
 
 #include "core/fatal.h"
+#include "core/kill_test_support.h"
 #include "core/msgbox.h"
 #include "maintenance/maintenance_fixture.h"
 
@@ -231,29 +229,27 @@ TEST_F(UpgradeTest, AFailingStepLeavesTheLastCommittedVersionAndEndsTheProgram) 
 }
 
 // A run killed in the middle of a version keeps the versions before it;
-// the next open finishes the run with nothing lost. The kill happens in a
-// program of its own: this test binary, running only the opening below.
-TEST_F(UpgradeTest, AnUpgradeKilledMidwayGoesOnAtTheNextOpen) {
-    makeFile(302);
+// the next open goes on from there. Killed in every version in turn (each
+// start on the file the last kill left), the run ends as one that was never
+// killed, with nothing lost. The kills happen in programs of their own:
+// this test binary, running only the opening below.
+TEST_F(UpgradeTest, AnUpgradeKilledInEveryVersionGoesOnAtEachNextOpen) {
+    constexpr std::int32_t kOldest = 302;
+    makeFile(kOldest);
     const Rows before = rowsOf(file_);
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        setenv("CORVANE_KILL_AT", "upgrade to 340", 1);
-        setenv("CORVANE_UPGRADE_FILE", file_.c_str(), 1);
+    for (std::int32_t version = kOldest + 1; version <= modDBConvert::kCurrentVersion; ++version) {
+        SCOPED_TRACE("killed in the upgrade to " + std::to_string(version));
         // The killed program's own temporary folder goes with this test's.
-        setenv("TMPDIR", folder_.path().c_str(), 1);
-        execl("/proc/self/exe", "maintenance_test", "--gtest_filter=UpgradeTest.DISABLED_OpenTheNamedFile",
-              "--gtest_also_run_disabled_tests", static_cast<char*>(nullptr));
-        _exit(127);
+        ASSERT_EQ(corvane::test::runKilledTest("UpgradeTest.DISABLED_OpenTheNamedFile",
+                                               {{"CORVANE_KILL_AT", "upgrade to " + std::to_string(version)},
+                                                {"CORVANE_UPGRADE_FILE", file_},
+                                                {"TMPDIR", folder_.path().string()}}),
+                  "");
+        EXPECT_EQ(scalarOnFile(file_, "SELECT VersionNumber FROM Version").toLong(), version - 1);
+        EXPECT_EQ(scalarOnFile(file_, "PRAGMA integrity_check").toText(), "ok");
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
-    EXPECT_EQ(WTERMSIG(status), SIGKILL);
-    EXPECT_EQ(scalarOnFile(file_, "SELECT VersionNumber FROM Version").toLong(), 339);
     ASSERT_TRUE(open());
-    EXPECT_EQ(scalar("SELECT VersionNumber FROM Version").toLong(), 374);
+    EXPECT_EQ(scalar("SELECT VersionNumber FROM Version").toLong(), modDBConvert::kCurrentVersion);
     modGlobals::closeAssociation();
     EXPECT_EQ(schemaOf(file_).columns, schemaOf(templateFile()).columns);
     expectRowsKept(before, rowsOf(file_));

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -65,6 +67,9 @@ constexpr std::int32_t kDraftAIRows = 25;
 constexpr std::int32_t kLateHitterRound = 28;  // the major roster size plus 3
 constexpr std::int32_t kExpansionGiveUpPasses = 100;
 constexpr std::int32_t kExpansionLossLimit = 5;
+// The players each existing club has lost in the expansion draft under way,
+// one row a club, written with the loss: a resumed draft holds to the limit.
+constexpr const char* kExpansionLostKey = "mdExpansionLost";
 // Outside the expansion draft the passes have no bound of their own; every
 // fall-back adds money or players, so a pick is found long before this.
 constexpr std::int32_t kPassLimit = 200;
@@ -746,8 +751,11 @@ std::int32_t CDraftManager::pick(bool hitter, std::int32_t round, std::int32_t s
             if (!available) continue;
             if (expansion_ && c.playLevel != kMajors) {
                 if (c.clubID != 0) {
-                    ++expansionTaken_[static_cast<std::size_t>(c.clubID)];
+                    const std::int32_t lost = ++expansionTaken_[static_cast<std::size_t>(c.clubID)];
                     sourceTeamID_ = c.clubID;
+                    const std::string key = kExpansionLostKey + std::to_string(c.clubID);
+                    exec("DELETE FROM MiscData WHERE UniqueKey = ?", {key});
+                    exec("INSERT INTO MiscData (UniqueKey, DataValueLong) VALUES (?, ?)", {key, lost});
                 }
                 exec("DELETE FROM TeamPlayer WHERE PlayerID = ?", {c.playerID});
             }
@@ -851,7 +859,17 @@ bool CDraftManager::runDraft(std::int32_t startRound, std::int32_t teamID, const
     const bool online = modGlobals::isOnlineAssociation();
     // 1.
     if (multi && online && teamID == 0 && !singleSigning_) downloadDraftProfiles(mode_ == dmInitialDraft ? 1 : 4);
-    if (expansion_) expansionTaken_.assign(static_cast<std::size_t>(numTeamsInLeague() + 1), 0);
+    if (expansion_) {
+        expansionTaken_.assign(static_cast<std::size_t>(numTeamsInLeague() + 1), 0);
+        auto lost = query("SELECT UniqueKey, DataValueLong FROM MiscData WHERE UniqueKey LIKE ?",
+                          {std::string(kExpansionLostKey) + "%"});
+        for (; !lost->IsEOF(); lost->MoveNext()) {
+            const std::int32_t club = std::atoi(lost->getValue(0).toText().c_str() + std::strlen(kExpansionLostKey));
+            if (club >= 1 && club < static_cast<std::int32_t>(expansionTaken_.size()))
+                expansionTaken_[static_cast<std::size_t>(club)] = wholeOf(lost->getValue(1));
+        }
+        lost->Close();
+    }
     CContractOffer offer;
     core::CSimulator lottery;
     lottery.setMode(core::CSimulator::kPercentItems);
@@ -1028,14 +1046,24 @@ bool CDraftManager::runDraft(std::int32_t startRound, std::int32_t teamID, const
             if (singleSigning_) return false;
             showProgress(r);
         }
-        if (roundTx) roundTx->commit();
+        const bool reducesDemands =
+            r < modGlobals::getRosterSize() && (mode_ == dmFreeAgentPeriod || (mode_ == dmInitialDraft && r % 2 == 0));
+        const auto reduceDemands = [&] {
+            bool isShort = false;
+            modGlobals::reduceSalaryDemands(mode_, r, isShort);
+        };
+        if (roundTx) {
+            // A round written whole is saved as done with all it changes: a
+            // resume goes on with the next round and never undoes it (an
+            // expansion round's detached players cannot be given back).
+            if (reducesDemands) reduceDemands();
+            exec("UPDATE World SET DraftRound = ?", {r + 1});
+            roundTx->commit();
+        }
         // 2.5.
         if (cancel) break;
         if (RoundCompleted) RoundCompleted(r);
-        if (r < modGlobals::getRosterSize() && (mode_ == dmFreeAgentPeriod || (mode_ == dmInitialDraft && r % 2 == 0))) {
-            bool isShort = false;
-            modGlobals::reduceSalaryDemands(mode_, r, isShort);
-        }
+        if (reducesDemands && !roundTx) reduceDemands();
     }
     // 4.
     callback_ = nullptr;
@@ -1111,6 +1139,7 @@ void runExpansionDraft() {
         exec("UPDATE Player SET Available = True WHERE PlayLevel <> 2 and Retired = False");
         setStoredFlag(kExpansionPoolKey, true);
         pool.commit();
+        core::killPoint("expansion draft pool");
     }
     // 6.
     // A draft stopped part-way goes on from its saved round, whose picks the
@@ -1126,6 +1155,7 @@ void runExpansionDraft() {
         exec("UPDATE Player SET Available = False WHERE PlayerID IN (SELECT PlayerID FROM TeamPlayer)");
         setStoredFlag(kExpansionPoolKey, false);
         exec("DELETE FROM MiscData WHERE UniqueKey = ?", {kExpansionTeamsKey});
+        exec("DELETE FROM MiscData WHERE UniqueKey LIKE ?", {std::string(kExpansionLostKey) + "%"});
         world().setAssociationState(core::assnState::kFreeAgency, nullptr);
         end.commit();
     }

@@ -6,6 +6,7 @@
 #include "core/association.h"
 #include "core/assoc_data.h"
 #include "core/globals.h"
+#include "core/kill_points.h"
 #include "core/message_service.h"
 #include "core/msgbox.h"
 #include "core/startup.h"
@@ -16,6 +17,7 @@
 #include "online/internet.h"
 #include "online/online_archive.h"
 #include "platform/base/text.h"
+#include "platform/net/transfer.h"
 #include "platform/os/files.h"
 #include "records/lookups.h"
 #include "season/daily/league_calendar.h"
@@ -363,6 +365,16 @@ bool CMPChangesProc::Create(std::int32_t teamID, std::int32_t writeType) {
 }
 
 bool CMPChangesProc::importRosterMovesFile(bool showMessages, std::int32_t teamID, const std::string& path) {
+    // The file last applied for the team is kept by its digest with what it
+    // wrote: a run stopped before it took the file off the server applies it
+    // once, and the next import only takes it off.
+    const std::string appliedKey = "mdMovesApplied" + std::to_string(teamID);
+    const std::string digest = net::sha256Hex(os::readFile(path));
+    if (modGlobals::assocDatabase()
+            .OpenRecordset("SELECT 1 FROM MiscData WHERE UniqueKey = ? AND DataValueMemo = ?", dao::dbOpenSnapshot, 0,
+                           {appliedKey, digest})
+            ->IsEOF() == false)
+        return true;
     db_ = openChangesFile(path, {std::begin(kRosterTables), std::end(kRosterTables)});
     auto& file = *db_;
     const std::string team = teamName(teamID);
@@ -503,6 +515,8 @@ bool CMPChangesProc::importRosterMovesFile(bool showMessages, std::int32_t teamI
          !rs->IsEOF(); rs->MoveNext())
         master.Execute("INSERT INTO mp_PlayersOnBlock (TeamID, PlayerID, Comment) VALUES (?, ?, ?)",
                        {teamID, rs->getValue(0), rs->getValue(1)});
+    master.Execute("DELETE FROM MiscData WHERE UniqueKey = ?", {appliedKey});
+    master.Execute("INSERT INTO MiscData (UniqueKey, DataValueMemo) VALUES (?, ?)", {appliedKey, digest});
     if (showMessages) inform("Roster moves for " + team + " have been imported.");
     write.commit();
     return true;
@@ -571,6 +585,7 @@ bool CMPChangesProc::import(std::int32_t teamID, std::int32_t type, bool showMes
             // A file this program cannot read as a changes file is refused like an outdated one.
             inform(teamName(teamID) + ": This roster move file is not compatible with the active association.");
         }
+        if (applied) corvane::core::killPoint("moves applied");
         if (applied) net.deleteFileFTP(name);
     } else {
         importFreeAgentGoalsFile(showMessages, teamID, path_);

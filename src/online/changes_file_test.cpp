@@ -2,16 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "core/assoc_data.h"
 #include "core/history_files.h"
+#include "core/kill_test_support.h"
 #include "core/lifecycle_test_support.h"
 #include "core/world_info_types.h"
 #include "online/internet.h"
 #include "online/online_dialogs.h"
 #include "online/trading_block.h"
 #include "platform/os/password.h"
+#include "platform/dao/digest_test_support.h"
 #include "platform/net/ftp_test_support.h"
 #include "platform/os/files.h"
 
@@ -25,6 +28,11 @@ class ExchangeTest : public corvane::test::LifecycleTest {
 protected:
     void SetUp() override {
         LifecycleTest::SetUp();
+        // The killed program of a test below takes over that test's homes and server.
+        if (std::getenv("CORVANE_EXCHANGE")) {
+            corvane::test::installLeagueCalendar();
+            return;
+        }
         server_ = std::make_unique<FtpTestServer>(site_.path() / "root");
         {
             auto db = dao::openDatabase(file_);
@@ -38,13 +46,16 @@ protected:
         fs::copy_file(fs::path(CORVANE_TEST_APP_DIR) / "history.dat", modGlobals::historyBasePath(file_));
         fs::create_directories(ownerHome_.path() / "kva");
         ownerFile_ = (ownerHome_.path() / "kva" / "Test League.kva").string();
+        home_ = folder_.path().string();
+        ownerFolder_ = ownerHome_.path().string();
+        port_ = server_->port();
         corvane::test::installLeagueCalendar();
         commissioner();
         ASSERT_TRUE(internet().uploadAssn(false));
     }
     void commissioner() {
         modGlobals::closeAssociation();
-        modGlobals::g().homeFolder = folder_.path().string();
+        modGlobals::g().homeFolder = home_;
         modGlobals::g().commissionerMode = true;
         ASSERT_TRUE(modGlobals::openAssociation(file_, true, 0, false));
         renewInternet();
@@ -52,7 +63,7 @@ protected:
     // The owner logs in on his copy and catches up with the server.
     void owner() {
         modGlobals::closeAssociation();
-        modGlobals::g().homeFolder = ownerHome_.path().string();
+        modGlobals::g().homeFolder = ownerFolder_;
         modGlobals::g().commissionerMode = false;
         if (!fs::exists(ownerFile_)) {
             fs::copy_file(CORVANE_TEST_APP_DIR + std::string("/data.dat"), ownerFile_);
@@ -64,7 +75,7 @@ protected:
         ASSERT_TRUE(modGlobals::openAssociation(ownerFile_, false, 1, false));
         renewInternet();
         modGlobals::assocExecute("UPDATE World SET FTPAddress = ?, FTPUserName = 'owner', FTPPassword = 's3cret'",
-                                 {"127.0.0.1:" + std::to_string(server_->port())});
+                                 {"127.0.0.1:" + std::to_string(port_)});
         if (internet().newerAssocFileExists()) {
             ASSERT_TRUE(internet().downloadLatestAssociationFile());
             ASSERT_TRUE(modGlobals::openAssociation(ownerFile_, false, 1, false));
@@ -88,8 +99,27 @@ protected:
     }
     bool onServer(const std::string& name) const { return fs::exists(server_->root() / name); }
 
+    // A step of the exchange (publish, download, import) taken by a program
+    // of its own in these homes, which the kill point ends; empty when it did.
+    std::string killedIn(const std::string& step, const std::string& point) {
+        modGlobals::closeAssociation();
+        const std::string named = corvane::test::handedOver({step, file_, home_, ownerFolder_, std::to_string(port_)});
+        return corvane::test::runKilledTest("ExchangeTest.DISABLED_TakeTheNamedStepInTheNamedHomes",
+                                            {{"CORVANE_KILL_AT", point}, {"CORVANE_EXCHANGE", named}});
+    }
+    // What unpacking left in the owner's kva folder.
+    std::vector<std::string> ownerLeftovers() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(fs::path(ownerFolder_) / "kva")) {
+            const std::string name = e.path().filename().string();
+            if (name.rfind(".unpack-", 0) == 0) names.push_back(name);
+        }
+        return names;
+    }
+
     corvane::test::TempFolder site_, ownerHome_;
-    std::string ownerFile_;
+    std::string ownerFile_, home_, ownerFolder_;
+    int port_ = 0;
     std::unique_ptr<FtpTestServer> server_;
 };
 
@@ -239,6 +269,99 @@ TEST_F(ExchangeTest, AGoalWithAnotherClubsIdentityIsRefused) {
     EXPECT_EQ(text("SELECT TeamID FROM FASigningGoals WHERE GoalID = 'G2'"), "2");
     EXPECT_EQ(text("SELECT COUNT(*) FROM FASigningGoalPlayers WHERE GoalID = 'G2'"), "0");
     EXPECT_EQ(text("SELECT PlayerID FROM FASigningGoalPlayers WHERE GoalID = 'G3'"), "5");
+}
+
+// The commissioner's publication killed after any of its steps: his file is
+// as he left it, the owner stays on what the server describes, and the next
+// publication reaches him.
+TEST_F(ExchangeTest, APublicationKilledAtAnyStepLeavesTheMasterAndTheNextOneReachesTheOwner) {
+    owner();
+    for (const char* point : {"publish token", "publish compacted", "publish packed", "publish archive sent",
+                              "publish control sent"}) {
+        SCOPED_TRACE(std::string("killed at ") + point);
+        commissioner();
+        const std::int32_t next = localNextGame() + 1;
+        modGlobals::assocExecute("UPDATE Games SET Completed = True WHERE GamesID < ?", {next});
+        const auto before = dao::testing::tableDigests(modGlobals::assocDatabase());
+        ASSERT_EQ(killedIn("publish", point), "");
+        commissioner();
+        EXPECT_EQ(text("PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(localNextGame(), next);
+        // Only the upload token may have moved.
+        for (const std::string& table :
+             dao::testing::differingTables(before, dao::testing::tableDigests(modGlobals::assocDatabase())))
+            EXPECT_EQ(table, "World");
+        owner();
+        EXPECT_EQ(text("PRAGMA integrity_check"), "ok");
+        commissioner();
+        ASSERT_TRUE(internet().uploadAssn(false));
+        owner();
+        EXPECT_EQ(localNextGame(), next);
+        EXPECT_EQ(ownerLeftovers(), std::vector<std::string>{});
+    }
+}
+
+// The owner's download killed after any of its steps: his file opens, old
+// or new and whole, the next login brings it up to the server's, and no
+// unpacking folder is left for good.
+TEST_F(ExchangeTest, ADownloadKilledAtAnyStepLeavesAFileThatOpensAndCatchesUp) {
+    owner();
+    for (const char* point : {"download archive received", "download history moved", "download association moved"}) {
+        SCOPED_TRACE(std::string("killed at ") + point);
+        commissioner();
+        const std::int32_t next = localNextGame() + 1;
+        modGlobals::assocExecute("UPDATE Games SET Completed = True WHERE GamesID < ?", {next});
+        ASSERT_TRUE(internet().uploadAssn(false));
+        ASSERT_EQ(killedIn("download", point), "");
+        owner();
+        EXPECT_EQ(text("PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(localNextGame(), next);
+    }
+    // The next download clears what the killed ones left.
+    commissioner();
+    modGlobals::assocExecute("UPDATE Games SET Completed = True WHERE GamesID = ?", {localNextGame()});
+    ASSERT_TRUE(internet().uploadAssn(false));
+    owner();
+    EXPECT_EQ(ownerLeftovers(), std::vector<std::string>{});
+}
+
+// The commissioner's import of an owner's moves killed once they are
+// written, before the file leaves the server: the next import applies
+// nothing twice and takes the file off the server.
+TEST_F(ExchangeTest, AnImportKilledOnceTheMovesAreWrittenIsNotAppliedTwice) {
+    owner();
+    ownerMakesMoves();
+    ASSERT_TRUE(CMPChangesProc().Create(1, 1));
+    ASSERT_EQ(killedIn("import", "moves applied"), "");
+    commissioner();
+    EXPECT_EQ(text("PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(text("SELECT LineUpName FROM LineUp WHERE TeamID = 1"), "Mine");
+    const std::string requests = "SELECT COUNT(*) FROM mp_Requests WHERE TeamID = 1";
+    EXPECT_EQ(text(requests), "1");
+    EXPECT_TRUE(CMPChangesProc().import(1, 1, true));
+    EXPECT_EQ(text(requests), "1") << "the owner's requests again";
+    EXPECT_FALSE(onServer("1_moves.kvm")) << ::testing::PrintToString(prompts());
+}
+
+// The program the tests above kill: the step in the homes they name.
+TEST_F(ExchangeTest, DISABLED_TakeTheNamedStepInTheNamedHomes) {
+    const auto named = corvane::test::handedOverFields("CORVANE_EXCHANGE");
+    ASSERT_EQ(named.size(), 5u);
+    const std::string& step = named[0];
+    file_ = named[1];
+    home_ = named[2];
+    ownerFolder_ = named[3];
+    ownerFile_ = (fs::path(ownerFolder_) / "kva" / "Test League.kva").string();
+    port_ = std::stoi(named[4]);
+    if (step == "publish") {
+        commissioner();
+        internet().uploadAssn(false);
+    } else if (step == "download") {
+        owner();
+    } else if (step == "import") {
+        commissioner();
+        CMPChangesProc().import(1, 1, true);
+    }
 }
 
 TEST(LoginPasswords, HashesBlanksAndTheTypedTextOfOlderFiles) {

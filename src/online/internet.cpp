@@ -8,6 +8,7 @@
 #include "core/association.h"
 #include "core/assoc_data.h"
 #include "core/globals.h"
+#include "core/kill_points.h"
 #include "core/lifecycle_hooks.h"
 #include "core/message_service.h"
 #include "core/startup.h"
@@ -350,10 +351,13 @@ bool CInternet::uploadAssn(bool showMessage) {
         modGlobals::closeAssociation();
         closed = true;
         modGlobals::executeOnAssociationFile("UPDATE World SET GUID_UPLOAD_TOKEN = '" + newToken + "'");
+        core::killPoint("publish token");
         if (!modGlobals::InIDE()) modGlobals::compactAssociation(true, true);
+        core::killPoint("publish compacted");
         busy("Compressing Association, please wait...");
         modGlobals::pumpMessages();
         modGlobals::zipAssociation(path, zip);
+        core::killPoint("publish packed");
         const auto size = static_cast<std::int64_t>(os::fileSize(zip));
 
         net::FtpClient ftp(account);
@@ -367,8 +371,10 @@ bool CInternet::uploadAssn(bool showMessage) {
         }
         busy("Uploading " + withThousands(size) + " Byte Association File.  Please be VERY patient...");
         ftp.upload(zip, kZipName, progressLoop(true, size));
+        core::killPoint("publish archive sent");
         // The control file only once the archive it describes is complete.
         ftp.upload(control, kControlFileName);
+        core::killPoint("publish control sent");
         onlineSession().associationInSync = true;
         if (showMessage) inform("Upload complete.");
     } catch (const corvane::Error& e) {
@@ -433,6 +439,7 @@ bool CInternet::downloadLatestAssociationFile() {
         ftp.checkConnection();
         const std::int64_t size = getRemoteFileSize(kZipName);
         ftp.download(kZipName, archive, progressLoop(false, size));
+        core::killPoint("download archive received");
     } catch (const net::FtpError& e) {
         if (e.number() == err::kFileNotFound) {
             inform("Download failed.  Compressed association file not found.");

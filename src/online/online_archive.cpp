@@ -6,6 +6,7 @@
 #include "core/db_files.h"
 #include "core/globals.h"
 #include "core/history_files.h"
+#include "core/kill_points.h"
 #include "platform/base/error.h"
 #include "platform/compress/compress.h"
 #include "platform/compress/zip_archive.h"
@@ -28,8 +29,9 @@ constexpr const char* kDecompressing = "Decompressing file.  Please wait...";
 class ScratchFolder {
 public:
     explicit ScratchFolder(const fs::path& beside) {
+        removeWhatEndedProcessesLeft(beside.parent_path().string(), kUnpackFolderPrefix);
         for (int i = 0;; ++i) {
-            path_ = beside.parent_path() / (".unpack-" + std::to_string(::getpid()) + "-" + std::to_string(i));
+            path_ = beside.parent_path() / processOwnedName(kUnpackFolderPrefix, ::getpid(), std::to_string(i));
             if (fs::create_directory(path_)) break;
         }
     }
@@ -105,7 +107,9 @@ bool unzipAssociation(const std::string& zipPath, const std::string& association
         // The companion first: should the program stop between the two, the
         // old association still opens (with newer history rows).
         moveDatabaseFile(newHistory.string(), history.string());
+        corvane::core::killPoint("download history moved");
         moveDatabaseFile(newAssociation.string(), association.string());
+        corvane::core::killPoint("download association moved");
         return true;
     } catch (const Error&) {
         return false;
