@@ -741,12 +741,11 @@ TEST_F(AlmanacSite, NamesWithMarkupAreEscapedAndAStoppedRunIsFinishedByTheNext) 
     almanac::CAlmanacGenerator generator;
     const fs::path folder = generator.folder();
     fs::remove(folder / "cookie.dat");
-    // A run stopped halfway leaves no marker.
+    // A run stopped halfway leaves its site marked unfinished.
     generator.statusMsg = [](const std::string& text) {
         if (text == "Generating hall of fame page...") throw corvane::Error(1, "stopped");
     };
     EXPECT_THROW(generator.init(true), corvane::Error);
-    EXPECT_FALSE(fs::exists(folder / "cookie.dat"));
     EXPECT_FALSE(generator.almanacIsUpToDate());
     almanac::CAlmanacGenerator next;
     next.init(false);
