@@ -526,7 +526,7 @@ TEST_F(ReaderFuzz, AddInCatalogue) {
             in.read(buf, sizeof buf);
             text.append(buf, static_cast<std::size_t>(in.gcount()));
         }
-        const bool ok = addins::parseCatalogue(text, entries, problem);
+        const bool ok = addins::parseCatalogue(text, path, entries, problem);
         return Outcome{ok, problem};
     }, true);
 }

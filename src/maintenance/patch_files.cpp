@@ -22,6 +22,7 @@ constexpr const char* kBackupSuffix = ".backup";
 // Far beyond any repair's statements on the largest association: a patch
 // still running then is a query without end, and is undone.
 constexpr std::chrono::seconds kLongestPatch{20};
+constexpr std::size_t kLongestDescription = 1000;
 
 // The association as it is before the patch, beside it: a copy SQLite writes
 // from the open file, its log included, so that it opens whatever the log held.
@@ -63,7 +64,10 @@ bool applyPatchFile(const std::function<void(const std::string&)>& setStatus, co
         return false;
     }
     // 4. and 6.
-    if (modUI::msgBox(description.text() + "\n\nAre you sure you want to process this patch file?",
+    // A description of megabytes is damage: the box shows a readable part.
+    std::string described = description.text();
+    if (described.size() > kLongestDescription) described = described.substr(0, kLongestDescription) + "...";
+    if (modUI::msgBox(described + "\n\nAre you sure you want to process this patch file?",
                       modUI::vbYesNo | modUI::vbQuestion, title) != modUI::vbYes) {
         status("");
         modGlobals::setWaitCursor(false);
