@@ -53,12 +53,13 @@ const char* section(DownloadKind kind) { return kind == DownloadKind::AddIn ? "A
 
 }  // namespace
 
-bool parseCatalogue(const std::string& xml, std::vector<CatalogueEntry>& entries, std::string& problem) {
+bool parseCatalogue(const std::string& xml, const std::string& from, std::vector<CatalogueEntry>& entries,
+                    std::string& problem) {
     entries.clear();
     corvane::xml::Document doc;
     const auto loaded = doc.loadString(xml);
     if (!loaded) {
-        problem = "the catalogue is damaged (" + loaded.reason + ")";
+        problem = "the catalogue " + from + " is damaged (" + loaded.reason + ")";
         return false;
     }
     for (const auto& node : doc.selectNodes("//ADDIN")) {
@@ -105,7 +106,7 @@ bool fetchCatalogue(const DownloadSource& source, std::vector<CatalogueEntry>& e
         problem = got.error;
         return false;
     }
-    return parseCatalogue(std::string(got.data.begin(), got.data.end()), entries, problem);
+    return parseCatalogue(std::string(got.data.begin(), got.data.end()), source.catalogueUrl, entries, problem);
 }
 
 InstallResult installEntry(const CatalogueEntry& entry, DownloadKind kind, const DownloadSource& source,

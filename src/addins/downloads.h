@@ -24,8 +24,9 @@ struct CatalogueEntry {
 };
 
 // The entries of a catalogue's text (every ADDIN element); false with the
-// reason when it is damaged.
-bool parseCatalogue(const std::string& xml, std::vector<CatalogueEntry>& entries, std::string& problem);
+// reason, naming the catalogue by its address `from`, when it is damaged.
+bool parseCatalogue(const std::string& xml, const std::string& from, std::vector<CatalogueEntry>& entries,
+                    std::string& problem);
 
 enum class DownloadKind { AddIn, Pack };
 

@@ -167,6 +167,7 @@ TEST_F(DownloadsTest, AnAddInFromTheHttpCatalogueInstallsAndEveryBadDownloadIsRe
     std::string problem;
     EXPECT_FALSE(fetchCatalogue(source, entries, problem));
     EXPECT_NE(problem.find("damaged"), std::string::npos) << problem;
+    EXPECT_NE(problem.find(source.catalogueUrl), std::string::npos) << "names the catalogue: " << problem;
 
     catalogue(served_ / "addins.xml", base, {{"hello_addin.so", good}});
     ASSERT_TRUE(fetchCatalogue(source, entries, problem)) << problem;

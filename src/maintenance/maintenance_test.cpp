@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
 #include "core/assoc_data.h"
+#include "core/bad_files_test_support.h"
 #include "core/association.h"
 #include "core/history_files.h"
 #include "core/msgbox.h"
@@ -129,6 +131,41 @@ TEST_F(RepairsAndHistoryTest, APatchReachesNothingButTheAssociationsRows) {
         auto check = modGlobals::assocDatabase().OpenRecordset("PRAGMA integrity_check", dao::dbOpenSnapshot);
         EXPECT_EQ(check->getValue(0).toText(), "ok");
         check->Close();
+    }
+}
+
+// A damaged or hostile patch file, down to a query that never ends, is
+// refused in bounded time by a message that names it, and the association's
+// rows are as they were.
+TEST_F(RepairsAndHistoryTest, EveryDamagedPatchFileIsRefusedByNameAndChangesNothing) {
+    const std::string good = "<PATCH><DESCRIPTION>Renames team 2.</DESCRIPTION><STATEMENTS>UPDATE Team SET TeamName = "
+                             "'Fixed' WHERE TeamID = 2</STATEMENTS></PATCH>";
+    auto cases = corvane::test::badTextFiles(good);
+    // A number past any width is a number to SQLite, and XML names its own encoding.
+    std::erase_if(cases, [](const corvane::test::BadFile& c) { return c.name == "overflowing number" || c.name == "bad encoding"; });
+    cases.push_back({"a query without end",
+                     "<PATCH><DESCRIPTION>x</DESCRIPTION><STATEMENTS>UPDATE Team SET TeamName = (WITH RECURSIVE c(x) AS "
+                     "(SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT max(x) FROM c) WHERE TeamID = 2</STATEMENTS></PATCH>",
+                     ""});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!modGlobals::g().assocDb) {
+            ASSERT_TRUE(open());
+        }
+        const std::string path = corvane::test::writeBadFile(folder_.path(), "fix.PAT", c);
+        std::vector<std::string> boxes;
+        modUI::ScopedMsgBoxHandler h([&](const std::string& text, int, const std::string&) {
+            boxes.push_back(text);
+            return text.find("Are you sure") != std::string::npos ? modUI::vbYes : modUI::vbOK;
+        });
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(modPatch::applyPatchFile(nullptr, path));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(40));
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_NE(boxes.back().find(path), std::string::npos) << boxes.back().substr(0, 300);
+        EXPECT_LT(boxes.back().size(), 1000u);
+        ASSERT_TRUE(modGlobals::g().assocDb);
+        EXPECT_EQ(scalar("SELECT TeamName FROM Team WHERE TeamID = 2").toText(), "Team 2");
     }
 }
 

@@ -1,5 +1,6 @@
 #include "maintenance/patch_files.h"
 
+#include <chrono>
 #include <exception>
 
 #include "core/assoc_data.h"
@@ -11,12 +12,17 @@
 #include "core/msgbox.h"
 #include "core/window_helpers.h"
 #include "platform/dao/dao.h"
+#include "platform/os/files.h"
 #include "platform/xml/document.h"
 
 namespace modPatch {
 namespace {
 
 constexpr const char* kBackupSuffix = ".backup";
+// Far beyond any repair's statements on the largest association: a patch
+// still running then is a query without end, and is undone.
+constexpr std::chrono::seconds kLongestPatch{20};
+constexpr std::size_t kLongestDescription = 1000;
 
 // The association as it is before the patch, beside it: a copy SQLite writes
 // from the open file, its log included, so that it opens whatever the log held.
@@ -39,8 +45,10 @@ bool applyPatchFile(const std::function<void(const std::string&)>& setStatus, co
     corvane::xml::Document doc;
     const auto loaded = doc.loadFile(fileName);
     if (!loaded) {
-        modUI::msgBox("Unable to Load patch file.\n" + loaded.reason + "\nLine " + std::to_string(loaded.line) +
-                          ", position " + std::to_string(loaded.column) + "\n" + loaded.sourceLine,
+        modUI::msgBox("Unable to Load patch file.\n" +
+                          corvane::os::fileFault(fileName, loaded.reason + "\nLine " + std::to_string(loaded.line) +
+                                                               ", position " + std::to_string(loaded.column) + "\n" +
+                                                               loaded.sourceLine),
                       modUI::vbOKOnly, title);
         return false;
     }
@@ -49,13 +57,17 @@ bool applyPatchFile(const std::function<void(const std::string&)>& setStatus, co
     std::vector<std::string> statements;
     for (const auto& node : doc.selectNodes("//STATEMENTS")) statements.push_back(node.text());
     if (!description) {
-        modUI::msgBox("Invalid Patch File.", modUI::vbExclamation, title);
+        modUI::msgBox("Invalid Patch File.\n" + corvane::os::fileFault(fileName, "it has no DESCRIPTION element."),
+                      modUI::vbExclamation, title);
         status("");
         modGlobals::setWaitCursor(false);
         return false;
     }
     // 4. and 6.
-    if (modUI::msgBox(description.text() + "\n\nAre you sure you want to process this patch file?",
+    // A description of megabytes is damage: the box shows a readable part.
+    std::string described = description.text();
+    if (described.size() > kLongestDescription) described = described.substr(0, kLongestDescription) + "...";
+    if (modUI::msgBox(described + "\n\nAre you sure you want to process this patch file?",
                       modUI::vbYesNo | modUI::vbQuestion, title) != modUI::vbYes) {
         status("");
         modGlobals::setWaitCursor(false);
@@ -80,7 +92,7 @@ bool applyPatchFile(const std::function<void(const std::string&)>& setStatus, co
     try {
         keepCopyBeforePatch(file);
         auto& db = modGlobals::assocDatabase();
-        dao::ConfinedStatements confined(db);
+        dao::ConfinedStatements confined(db, kLongestPatch);
         try {
             dao::Transaction patch(db);
             for (const auto& s : statements) db.Execute(s);
@@ -98,11 +110,13 @@ bool applyPatchFile(const std::function<void(const std::string&)>& setStatus, co
     modGlobals::hideBusyText();
     status("");
     if (refused) {
-        modUI::msgBox("Invalid Patch File.", modUI::vbExclamation, title);
+        modUI::msgBox("Invalid Patch File.\n" +
+                          corvane::os::fileFault(fileName, "a statement reaches past the association's rows."),
+                      modUI::vbExclamation, title);
         return false;
     }
     if (!failure.empty()) {
-        modUI::msgBox("The patch file could not be processed: " + failure +
+        modUI::msgBox("The patch file could not be processed: " + corvane::os::fileFault(fileName, failure) +
                           "\n\nNothing of it was applied.  " + modUI::appTitle() + " will now exit.",
                       modUI::vbExclamation, title);
         return false;

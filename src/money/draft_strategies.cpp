@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -10,9 +11,10 @@
 
 namespace modGlobals {
 
-namespace {
-
+// Beyond any organisation's size: no draft has that many rounds.
 constexpr std::int32_t kMaxProfileRound = 200;
+
+namespace {
 
 struct Strategy {
     const char* text;
@@ -142,17 +144,37 @@ bool writeDraftProfileFile(const std::string& path, std::int32_t kind, const std
     return good && !out.fail();
 }
 
-bool readDraftProfileFile(const std::string& path, std::int32_t& kind, std::vector<DraftInstruction>& lines) {
-    if (!modGlobals::isRegularFile(path)) return false;
+bool readDraftProfileFile(const std::string& path, std::int32_t& kind, std::vector<DraftInstruction>& lines,
+                          std::string* problem) {
+    const auto refuse = [&](const std::string& why) {
+        if (problem) *problem = why;
+        return false;
+    };
+    if (!modGlobals::isRegularFile(path)) return refuse("it cannot be read.");
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    // The kind, the count and three numbers an instruction.
+    if (ec || size < 8 || size > 8 + 12 * static_cast<std::uintmax_t>(modGlobals::kMaxProfileRound) || (size - 8) % 12 != 0)
+        return refuse("its size (" + std::to_string(size) + " bytes) is no profile's.");
     std::ifstream in(path, std::ios::binary);
     std::int32_t k = 0, count = 0;
-    if (!modGlobals::readInt(in, k) || !modGlobals::readInt(in, count) || count <= 0) return false;
+    if (!modGlobals::readInt(in, k) || !modGlobals::readInt(in, count)) return refuse("it cannot be read.");
+    if (k != pdt_Initial && k != pdt_Ammy) return refuse("its kind " + std::to_string(k) + " is no draft's.");
+    if (count <= 0 || static_cast<std::uintmax_t>(count) != (size - 8) / 12)
+        return refuse("it says " + std::to_string(count) + " instructions and holds " + std::to_string((size - 8) / 12) + ".");
     std::vector<DraftInstruction> read;
     for (std::int32_t i = 0; i < count; ++i) {
         DraftInstruction l;
         if (!modGlobals::readInt(in, l.fromRound) || !modGlobals::readInt(in, l.toRound) ||
             !modGlobals::readInt(in, l.strategy))
-            return false;
+            return refuse("it is cut short.");
+        const std::int32_t from = read.empty() ? 1 : read.back().toRound + 1;
+        if (l.fromRound != from || l.toRound < l.fromRound || l.toRound > modGlobals::kMaxProfileRound)
+            return refuse("instruction " + std::to_string(i + 1) + " covers rounds " + std::to_string(l.fromRound) +
+                          " to " + std::to_string(l.toRound) + " where round " + std::to_string(from) + " comes next.");
+        if (l.strategy < dp_First || l.strategy > dp_Last)
+            return refuse("instruction " + std::to_string(i + 1) + " has the strategy " + std::to_string(l.strategy) +
+                          ", which is none.");
         read.push_back(l);
     }
     kind = k;

@@ -48,9 +48,12 @@ struct DraftInstruction {
 // Writes a profile file whole, replacing any earlier one; false when it
 // cannot be written.
 bool writeDraftProfileFile(const std::string& path, std::int32_t kind, const std::vector<DraftInstruction>& lines);
-// Reads a profile file's kind and instructions; false when the file is
-// missing, its count is not positive or it is shorter than its count says.
-bool readDraftProfileFile(const std::string& path, std::int32_t& kind, std::vector<DraftInstruction>& lines);
+// Reads a profile file's kind and instructions; false, with the reason in
+// problem when one is given, when the file is missing, is no profile's size,
+// or its kind, rounds or strategies are none a profile has (the rounds run
+// on from round 1 without a gap).
+bool readDraftProfileFile(const std::string& path, std::int32_t& kind, std::vector<DraftInstruction>& lines,
+                          std::string* problem = nullptr);
 
 // The association's FTP folder, as the drafts that the commissioner runs
 // fetch the owners' profiles from it (the online exchange fills these in;

@@ -19,6 +19,7 @@
 #include "platform/base/text.h"
 #include "platform/net/transfer.h"
 #include "platform/os/files.h"
+#include "records/html_escape.h"
 #include "records/lookups.h"
 #include "season/daily/league_calendar.h"
 #include "ui/framework/busy_message.h"
@@ -253,10 +254,13 @@ void CMPChangesProc::cleanupAllFreeAgentGoalFiles() {
 }
 
 bool CMPChangesProc::createChangesDatabase(std::int32_t writeType) {
+    const std::string name = writeType == 1 ? getRosterMovesFileName(teamID_) : getFreeAgentGoalsFileName(teamID_);
+    return createChangesDatabaseAt(CInternet::kvaFolder() + "/" + name);
+}
+
+bool CMPChangesProc::createChangesDatabaseAt(const std::string& path) {
     try {
-        const std::string name =
-            writeType == 1 ? getRosterMovesFileName(teamID_) : getFreeAgentGoalsFileName(teamID_);
-        path_ = CInternet::kvaFolder() + "/" + name;
+        path_ = path;
         if (os::exists(path_)) os::deleteFile(path_);
         db_ = dao::createDatabase(path_);
         dao::Transaction t(*db_);
@@ -270,7 +274,8 @@ bool CMPChangesProc::createChangesDatabase(std::int32_t writeType) {
     }
 }
 
-void CMPChangesProc::writeRosterMovesFile(std::int32_t teamID, const std::string&) {
+void CMPChangesProc::writeRosterMovesFile(std::int32_t teamID, const std::string& path) {
+    if (!db_) createChangesDatabaseAt(path);
     auto& db = *db_;
     dao::Transaction t(db);
     copyFromAssociation("SELECT MessageType, PlayerID, TeamID, RequestProcessed, MsgDate, NumericValue1, NumericValue2, "
@@ -309,7 +314,8 @@ void CMPChangesProc::writeRosterMovesFile(std::int32_t teamID, const std::string
     t.commit();
 }
 
-void CMPChangesProc::writeFreeAgentGoalsFile(std::int32_t teamID, const std::string&) {
+void CMPChangesProc::writeFreeAgentGoalsFile(std::int32_t teamID, const std::string& path) {
+    if (!db_) createChangesDatabaseAt(path);
     auto& db = *db_;
     dao::Transaction t(db);
     copyFromAssociation("SELECT GoalID, ID, TeamID, Description FROM FASigningGoals WHERE TeamID = ?", {teamID}, db,
@@ -581,14 +587,20 @@ bool CMPChangesProc::import(std::int32_t teamID, std::int32_t type, bool showMes
         bool applied = false;
         try {
             applied = importRosterMovesFile(showMessages, teamID, path_);
-        } catch (const corvane::Error&) {
+        } catch (const corvane::Error& e) {
             // A file this program cannot read as a changes file is refused like an outdated one.
-            inform(teamName(teamID) + ": This roster move file is not compatible with the active association.");
+            inform(teamName(teamID) + ": This roster move file is not compatible with the active association.  " +
+                   modHTML::escapeHtml(os::fileFault(name, e.description())));
         }
         if (applied) corvane::core::killPoint("moves applied");
         if (applied) net.deleteFileFTP(name);
     } else {
-        importFreeAgentGoalsFile(showMessages, teamID, path_);
+        try {
+            importFreeAgentGoalsFile(showMessages, teamID, path_);
+        } catch (const corvane::Error& e) {
+            inform(teamName(teamID) + ": This free agent goal file cannot be read and was refused.  " +
+                   modHTML::escapeHtml(os::fileFault(name, e.description())));
+        }
     }
     return true;
 }

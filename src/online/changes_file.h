@@ -29,7 +29,8 @@ public:
     static void deleteLocalRosterMovesFiles(std::int32_t teamID);
     static void cleanupAllFreeAgentGoalFiles();
 
-    // Without the transfer: the file of the team at path (uncompressed).
+    // Without the transfer: the file of the team at path (uncompressed), or
+    // into the file Create opened.
     void writeRosterMovesFile(std::int32_t teamID, const std::string& path);
     void writeFreeAgentGoalsFile(std::int32_t teamID, const std::string& path);
     // Checks and applies an expanded roster-moves file; false when refused.
@@ -38,6 +39,7 @@ public:
 
 private:
     bool createChangesDatabase(std::int32_t writeType);
+    bool createChangesDatabaseAt(const std::string& path);
 
     std::int32_t teamID_ = 0;
     std::string path_;

@@ -6,11 +6,13 @@
 #include <filesystem>
 
 #include "core/assoc_data.h"
+#include "core/bad_files_test_support.h"
 #include "core/history_files.h"
 #include "core/kill_test_support.h"
 #include "core/lifecycle_test_support.h"
 #include "core/world_info_types.h"
 #include "online/internet.h"
+#include "online/online_archive.h"
 #include "online/online_dialogs.h"
 #include "online/trading_block.h"
 #include "platform/os/password.h"
@@ -213,6 +215,51 @@ TEST_F(ExchangeTest, FreeAgentGoalsTravelTheSameWay) {
     for (; !rs->IsEOF(); rs->MoveNext()) order.push_back(rs->getValue(0).toLong());
     EXPECT_EQ(order, (std::vector<int>{6, 5}));
     EXPECT_TRUE(onServer("1_goal.kvg"));
+}
+
+// A damaged changes file, before or after its compression, is refused with
+// a message that names it, and the master is as it was.
+TEST_F(ExchangeTest, EveryDamagedChangesFileIsRefusedByNameAndChangesNothing) {
+    owner();
+    ownerMakesMoves();
+    modGlobals::assocExecute("INSERT INTO FASigningGoals (TeamID, GoalID, Description) VALUES (1, 'G1', 'Ace')");
+    modGlobals::assocExecute("INSERT INTO FASigningGoalPlayers (GoalID, PlayerID, Years, PercentIncrease) VALUES ('G1', 6, 3, 10)");
+    ASSERT_TRUE(CMPChangesProc().Create(1, 1));
+    ASSERT_TRUE(CMPChangesProc().Create(1, 2));
+    commissioner();
+    const auto bytes = [](const fs::path& p) {
+        const corvane::Bytes b = corvane::os::readFile(p);
+        return std::string(b.begin(), b.end());
+    };
+    const fs::path work = site_.path() / "work";
+    fs::create_directories(work);
+    for (const std::string name : {"1_moves.kvm", "1_goal.kvg"}) {
+        SCOPED_TRACE(name);
+        const fs::path packed = work / (name + ".packed"), plain = work / (name + ".plain");
+        fs::copy_file(server_->root() / name, packed);
+        modGlobals::decompressFile(packed.string(), plain.string());
+        auto cases = corvane::test::badBinaryFiles(bytes(packed));
+        for (const auto& c : corvane::test::badBinaryFiles(bytes(plain))) {
+            if (!c.linkTarget.empty()) continue;
+            const fs::path tmp = work / "tmp";
+            std::ofstream(tmp, std::ios::binary | std::ios::trunc) << c.bytes;
+            modGlobals::compressFile(tmp.string(), tmp.string());
+            cases.push_back({"packed " + c.name, bytes(tmp), ""});
+        }
+        cases.push_back({"a stated size past its bytes", std::string("\xFF\xFF\xFF\x7F", 4) + std::string(16, 'x'), ""});
+        const std::string lineups = text("SELECT COUNT(*) FROM LineUp WHERE TeamID = 1");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            if (!c.linkTarget.empty()) continue;  // no link travels by FTP
+            corvane::test::writeBadFile(server_->root(), name, c);
+            EXPECT_TRUE(CMPChangesProc().import(1, name == "1_moves.kvm" ? 1 : 2, true));
+            EXPECT_NE(prompts().back().find(name), std::string::npos) << prompts().back();
+            EXPECT_EQ(text("SELECT LineUpName FROM LineUp WHERE TeamID = 1"), "Old");
+            EXPECT_EQ(text("SELECT COUNT(*) FROM LineUp WHERE TeamID = 1"), lineups);
+            EXPECT_EQ(text("SELECT COUNT(*) FROM FASigningGoals"), "0");
+            EXPECT_EQ(text("SELECT COUNT(*) FROM mp_Requests"), "0");
+        }
+    }
 }
 
 // The owner's block, contact details and team password reach the master,

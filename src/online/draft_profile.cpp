@@ -9,6 +9,7 @@
 #include "core/world_info.h"
 #include "core/world_info_types.h"
 #include "online/internet.h"
+#include "platform/os/files.h"
 #include "records/html_escape.h"
 #include "ui/framework/common_dialog.h"
 #include "ui/framework/file_dialog.h"
@@ -159,8 +160,9 @@ bool frmDProfile::submit() {
 bool frmDProfile::loadFile(const std::string& path) {
     std::int32_t kind = 0;
     std::vector<money::DraftInstruction> read;
-    if (!money::readDraftProfileFile(path, kind, read)) {
-        inform("This file is not a valid draft instruction file.");
+    std::string problem;
+    if (!money::readDraftProfileFile(path, kind, read, &problem)) {
+        inform("This file is not a valid draft instruction file.  " + modHTML::escapeHtml(os::fileFault(path, problem)));
         return false;
     }
     // The file's kind decides the name it is submitted under; the rounds stay the dialog's.

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/bad_files_test_support.h"
 #include "core/lifecycle_test_support.h"
 #include "core/paths.h"
 #include "core/world_info_types.h"
@@ -159,7 +160,8 @@ TEST_F(DraftProfileTest, ALoadedFileBringsItsKindAndADamagedOneChangesNothing) {
     ASSERT_TRUE(money::writeDraftProfileFile(empty, money::pdt_Initial, {}));
     for (const std::string& bad : {shortFile, empty, (site_.path() / "missing.pi").string()}) {
         EXPECT_FALSE(d.loadFile(bad)) << bad;
-        EXPECT_EQ(prompts().back(), "This file is not a valid draft instruction file.");
+        EXPECT_EQ(prompts().back().rfind("This file is not a valid draft instruction file.  The file " + bad, 0), 0u)
+            << prompts().back();
         EXPECT_EQ(d.kind(), money::pdt_Ammy);
         EXPECT_EQ(d.instructions().size(), 2u);
     }
@@ -170,6 +172,42 @@ TEST_F(DraftProfileTest, ALoadedFileBringsItsKindAndADamagedOneChangesNothing) {
     ASSERT_TRUE(d.submit());
     EXPECT_TRUE(fs::exists(remote("profile_1.pa")));
     EXPECT_FALSE(fs::exists(remote("profile_1.pi")));
+}
+
+// A profile file is taken whole or not at all: each bad case is refused by
+// name and leaves the dialog's instructions as they were.
+TEST_F(DraftProfileTest, EveryDamagedProfileIsRefusedByNameAndChangesNothing) {
+    const std::string goodPath = (site_.path() / "good.pi").string();
+    ASSERT_TRUE(money::writeDraftProfileFile(goodPath, money::pdt_Initial, {{1, 2, 1}, {3, 25, 12}}));
+    std::ifstream in(goodPath, std::ios::binary);
+    const std::string good((std::istreambuf_iterator<char>(in)), {});
+    const auto words = [](std::vector<std::int32_t> w) {
+        std::string out;
+        for (const std::int32_t v : w)
+            for (int b = 0; b < 4; ++b) out += static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * b)) & 0xFF);
+        return out;
+    };
+    auto cases = corvane::test::badBinaryFiles(good);
+    cases.push_back({"huge count", words({1, 0x7FFFFFFF, 1, 2, 1}), ""});
+    cases.push_back({"overflowing strategy", words({1, 1, 1, 25, 0x7FFFFFFF}), ""});
+    cases.push_back({"no such kind", words({99, 1, 1, 25, 1}), ""});
+    cases.push_back({"rounds with a gap", words({1, 2, 1, 2, 1, 5, 25, 1}), ""});
+    cases.push_back({"rounds backwards", words({1, 1, 30, 2, 1}), ""});
+    cases.push_back({"trailing bytes", good + "xy", ""});
+    frmDProfile d;
+    d.init(money::pdt_Initial);
+    d.prepare();
+    ASSERT_TRUE(d.loadFile(goodPath));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = corvane::test::writeBadFile(site_.path(), "bad.pi", c);
+        EXPECT_FALSE(d.loadFile(path));
+        EXPECT_NE(prompts().back().find(path), std::string::npos) << prompts().back();
+        EXPECT_EQ(d.instructions(), (std::vector<DraftInstruction>{{1, 2, 1}, {3, 25, 12}}));
+        std::int32_t kind = 0;
+        std::vector<DraftInstruction> lines;
+        EXPECT_FALSE(money::readDraftProfileFile(path, kind, lines)) << "the commissioner's draft takes none either";
+    }
 }
 
 // The commissioner's initial draft: a profile on the server is used once and

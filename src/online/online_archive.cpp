@@ -63,6 +63,10 @@ void compressFile(const std::string& srcPath, const std::string& dstPath) {
 
 void decompressFile(const std::string& srcPath, const std::string& dstPath) {
     modHTML::showBusyMessage(true, kDecompressing);
+    std::error_code ec;
+    // A link to a device or a folder is no compressed file, and reading one might never end.
+    if (!fs::is_regular_file(srcPath, ec) || fs::file_size(srcPath, ec) > kMaxUnpackedBytes || ec)
+        throw Error(err::kInvalidFileFormat, "Damaged compressed file: " + srcPath);
     const Bytes in = corvane::os::readFile(srcPath);
     if (in.size() < kPrefixBytes) throw Error(err::kInvalidFileFormat, "Damaged compressed file: " + srcPath);
     std::int32_t n = 0;

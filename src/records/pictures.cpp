@@ -139,10 +139,11 @@ std::string getTeamLogoPath(std::int32_t teamID) {
 }
 
 std::int32_t importPlayerPicture(std::int32_t /*playerID*/, const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec) || std::filesystem::file_size(path, ec) == 0 || ec) return 0;
-    const corvane::Bytes bytes = corvane::os::readFile(path);
-    return storePlayerPicture(bytes, path);
+    // A photo folder's file is taken as the editor takes a chosen one: a
+    // picture of a player's size, or nothing.
+    std::string problem;
+    const corvane::Bytes bytes = readChosenPicture(path, problem);
+    return bytes.empty() ? 0 : storePlayerPicture(bytes, path);
 }
 
 std::int32_t storePlayerPicture(const corvane::Bytes& bytes, const std::string& baseFileName) {
@@ -178,18 +179,18 @@ corvane::Bytes readChosenPicture(const std::string& path, std::string& problem) 
     std::error_code ec;
     const auto size = std::filesystem::is_regular_file(path, ec) ? std::filesystem::file_size(path, ec) : 0;
     if (ec || size == 0) {
-        problem = "The picture file could not be read.";
+        problem = "The picture file could not be read.  (" + path + ")";
         return {};
     }
     if (size > kMaxPlayerPictureBytes) {
-        problem = "This picture is too large: a player's picture may be at most 2 MB.";
+        problem = "This picture is too large: a player's picture may be at most 2 MB.  (" + path + ")";
         return {};
     }
     corvane::Bytes bytes = corvane::os::readFile(path);
     std::int32_t width = 0, height = 0;
     if (bytes.size() > kMaxPlayerPictureBytes ||
         !(modIntelJPGLib::jpegSize(bytes, width, height) || pngSize(bytes, width, height))) {
-        problem = "This file is not a valid type.";
+        problem = "This file is not a valid type.  (" + path + " is neither a JPEG nor a PNG picture.)";
         return {};
     }
     return bytes;

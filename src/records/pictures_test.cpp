@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "core/bad_files_test_support.h"
 #include "core/globals.h"
 #include "platform/os/files.h"
 #include "records/player_faces.h"
@@ -96,9 +97,22 @@ TEST_F(PicturesTest, OneLogoToItsTarget) {
     EXPECT_EQ(read(images() / "teamlogo3.gif"), (Bytes{'A', 0x80, 'B', 0xFF}));
 }
 
+// The smallest headers each reader takes: a JPEG frame of 40x50, a PNG of 40x50.
+Bytes jpegOf(std::size_t padding) {
+    Bytes b = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0x00, 0x32, 0x00, 0x28, 0x03,
+               0x01, 0x22, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0x01, 0xFF, 0xD9};
+    b.resize(b.size() + padding, 0);
+    return b;
+}
+Bytes pngOf(std::uint8_t widthByte) {
+    Bytes b = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0, widthByte,
+               0, 0, 0, 50, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+    return b;
+}
+
 TEST_F(PicturesTest, PlayerPictureRoundTrip) {
     const fs::path chosen = folder_.path() / "face.jpg";
-    const Bytes face = everyByte(3);
+    const Bytes face = jpegOf(3);
     corvane::os::writeFile(chosen, face);
     const std::int32_t id = modGlobals::importPlayerPicture(1, chosen.string());
     ASSERT_GT(id, 0);
@@ -152,18 +166,6 @@ TEST_F(PicturesTest, PictureFileDialog) {
     EXPECT_FALSE(asked.checkExtension) << "the contents tell a picture";
 }
 
-// The smallest headers each reader takes: a JPEG frame of 40x50, a PNG of 40x50.
-Bytes jpegOf(std::size_t padding) {
-    Bytes b = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0x00, 0x32, 0x00, 0x28, 0x03,
-               0x01, 0x22, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0x01, 0xFF, 0xD9};
-    b.resize(b.size() + padding, 0);
-    return b;
-}
-Bytes pngOf(std::uint8_t widthByte) {
-    Bytes b = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0, widthByte,
-               0, 0, 0, 50, 8, 6, 0, 0, 0, 0, 0, 0, 0};
-    return b;
-}
 
 TEST_F(PicturesTest, AChosenPictureIsTakenByItsContentsAndSize) {
     struct Case {
@@ -191,12 +193,37 @@ TEST_F(PicturesTest, AChosenPictureIsTakenByItsContentsAndSize) {
         std::string problem;
         const Bytes read = modGlobals::readChosenPicture(file.string(), problem);
         EXPECT_EQ(!read.empty(), c.taken);
-        if (c.taken) EXPECT_EQ(read, c.bytes);
-        EXPECT_EQ(problem, c.problem);
+        if (c.taken) {
+            EXPECT_EQ(read, c.bytes);
+            EXPECT_EQ(problem, "");
+        } else {
+            EXPECT_EQ(problem.rfind(c.problem, 0), 0u) << problem;
+            EXPECT_NE(problem.find(c.name), std::string::npos) << "names the file: " << problem;
+        }
     }
     std::string problem;
     EXPECT_TRUE(modGlobals::readChosenPicture((folder_.path() / "missing.jpg").string(), problem).empty());
     EXPECT_TRUE(modGlobals::readChosenPicture(folder_.path().string(), problem).empty()) << "a folder";
+}
+
+// A photo folder's file reaches the association only when it is a picture
+// of a player's size: the damaged forms store nothing.
+TEST_F(PicturesTest, APhotoFolderFileIsStoredOnlyWhenItIsAPicture) {
+    const Bytes face = jpegOf(0);
+    auto cases = corvane::test::badBinaryFiles(std::string(face.begin(), face.end()));
+    // A whole frame header with damage after it is a picture still: the page draws what it can.
+    std::erase_if(cases, [](const corvane::test::BadFile& c) { return c.name == "binary behind a good start"; });
+    cases.push_back({"far too large", std::string(face.begin(), face.end()) + std::string(modGlobals::kMaxPlayerPictureBytes, 'x'), ""});
+    cases.push_back({"a link to a file of another kind", "", (folder_.path() / "notes.txt").string()});
+    corvane::os::writeFile(folder_.path() / "notes.txt", Bytes{'s', 'e', 'c', 'r', 'e', 't'});
+    const auto stored = [&] { return scalar("SELECT COUNT(*) FROM PlayerPics").toLong(); };
+    const std::int32_t before = stored();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = corvane::test::writeBadFile(home, "FIRST1_LAST1.jpg", c);
+        EXPECT_EQ(modGlobals::importPlayerPicture(1, path), 0);
+        EXPECT_EQ(stored(), before);
+    }
 }
 
 // A player without a photo gets his own drawn face, the same each time and

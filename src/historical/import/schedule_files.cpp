@@ -118,6 +118,9 @@ std::vector<std::string> readScheduleLines(const std::string& path) {
     std::vector<std::string> lines;
     std::string line;
     while (std::getline(in, line)) {
+        if (line.size() > kLongestScheduleLine)
+            refuse("The file " + path + " is no schedule: its line " + std::to_string(lines.size() + 1) + " is " +
+                   std::to_string(line.size()) + " characters long.");
         if (lines.empty() && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
         if (!line.empty() && line.back() == '\r') line.pop_back();
         lines.push_back(std::move(line));
@@ -253,7 +256,9 @@ OOTPCheck checkOOTPFile(const std::string& path) {
     OOTPCheck check;
     bool header = false, broken = false;
     std::set<std::int32_t> teams;
+    std::size_t number = 0;
     for (const std::string& line : readScheduleLines(path)) {
+        ++number;
         if (trim(line).empty()) continue;
         if (line[0] == '#') {
             header = true;
@@ -263,10 +268,12 @@ OOTPCheck checkOOTPFile(const std::string& path) {
         const auto fields = split(line, ',');
         if (fields.size() >= 4 && header) check.valid = true;
         const std::int32_t day = dayNumberOf(fields[0]);
-        if (day == 0) continue;
+        // Headings come before the games: a line without a day among them is damage.
+        if (day == 0 && teams.empty()) continue;
         std::int32_t vis = 0, home = 0;
-        if (day < 0 || fields.size() < 3 || !wholeField(fields[1], vis) || !wholeField(fields[2], home) || vis < 1 ||
+        if (day <= 0 || fields.size() < 3 || !wholeField(fields[1], vis) || !wholeField(fields[2], home) || vis < 1 ||
             home < 1 || vis > kMaxOOTPTeam || home > kMaxOOTPTeam || vis == home) {
+            if (!broken) check.problem = "line " + std::to_string(number) + " is no game of a season (" + line + ").";
             broken = true;
             continue;
         }
@@ -274,6 +281,7 @@ OOTPCheck checkOOTPFile(const std::string& path) {
         teams.insert(home);
         if (vis == 1 || home == 1) ++check.teamOneGames;
     }
+    if (!check.valid && check.problem.empty()) check.problem = "it has no game line of four fields after a line that begins with #.";
     if (broken) check.valid = false;
     check.teams = static_cast<std::int32_t>(teams.size());
     const std::int32_t clubs = clubCount();
@@ -307,8 +315,9 @@ std::size_t importOOTPSchedule(const std::string& path, const Date& start) {
         if (trim(line).empty() || line[0] == '#' || line.find(',') == std::string::npos) continue;
         const auto fields = split(line, ',');
         const std::int32_t dayNumber = dayNumberOf(fields[0]);
-        // Lines without a day number are no games (a header without "#").
-        if (dayNumber == 0) continue;
+        // Lines without a day number before the games are no games (a header without "#").
+        if (dayNumber == 0 && games == 0) continue;
+        if (dayNumber == 0) refuse("A line among the games has no day number: " + line);
         if (dayNumber < 0) refuse("The day number of a line is none a season has: " + line);
         std::int32_t vis = 0, home = 0;
         if (fields.size() < 3 || !wholeField(fields[1], vis) || !wholeField(fields[2], home)) refuse("A line is damaged: " + line);
@@ -409,7 +418,11 @@ DefinitionImport importScheduleDefinition(const std::string& path) {
     using Result = DefinitionImport::Result;
     DefinitionImport outcome;
     const std::vector<std::string> lines = readScheduleLines(path);
-    if (lines.size() < 2) return outcome;
+    const auto bad = [&](const std::string& why) {
+        outcome.problem = why;
+        return outcome;
+    };
+    if (lines.size() < 2) return bad("it holds no schedule.");
     std::size_t formatLine = lines.size();
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string t = trim(lines[i]);
@@ -418,7 +431,7 @@ DefinitionImport importScheduleDefinition(const std::string& path) {
             break;
         }
     }
-    if (formatLine == lines.size()) return outcome;
+    if (formatLine == lines.size()) return bad("it has no FORMAT= line.");
     const auto pieces = split(lines[formatLine], '=');
     const std::string number = trim(pieces[1]);
     std::int32_t configuration = 0;
@@ -428,7 +441,8 @@ DefinitionImport importScheduleDefinition(const std::string& path) {
     }
     if (configuration != world().getLong(corvane::core::winAssnConfig)) {
         outcome.result = Result::OtherConfiguration;
-        return outcome;
+        return bad("its configuration " + number + " is not the association's (" +
+                   std::to_string(world().getLong(corvane::core::winAssnConfig)) + ").");
     }
     const std::int32_t year = world().getLong(corvane::core::winCurrentYear);
     const std::int32_t teams = clubCount();
@@ -447,16 +461,17 @@ DefinitionImport importScheduleDefinition(const std::string& path) {
         // Teams of the association on days of its calendar.
         ok = ok && isClub(v[1], teams) && isClub(v[2], teams) && v[1] != v[2] && v[3] >= 1 && v[3] <= 12 &&
              v[4] >= 1 && v[4] <= Date::daysInMonth(year, v[3]);
-        if (!ok || ++games >= kMaxScheduleGames) return outcome;
+        if (!ok) return bad("line " + std::to_string(i + 1) + " is no game of the association's clubs (" + line + ").");
+        if (++games >= kMaxScheduleGames) return bad("it holds more games than any season has.");
         addGame(db, games, v[1], v[2], v[3], v[4]);
         if (games == 1) firstMonth = v[3], firstDay = v[4];
     }
     // No games would leave the association without a season.
-    if (games == 0) return outcome;
+    if (games == 0) return bad("it holds no games.");
     const auto perClub = equalGamesPerClub(db, teams);
     if (!perClub) {
         outcome.result = Result::UnequalGames;
-        return outcome;
+        return bad("its clubs play unequal numbers of games.");
     }
     outcome.gamesPerTeam = *perClub;
     modGlobals::setCurrentDate(firstMonth, firstDay, false);

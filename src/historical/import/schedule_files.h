@@ -22,6 +22,8 @@ namespace corvane::historical {
 // Larger than any schedule: a file beyond it is refused unread.
 inline constexpr std::uintmax_t kMaxScheduleFileBytes = 8u << 20;
 inline constexpr std::size_t kMaxScheduleGames = 20000;
+// Far beyond any schedule line's length.
+inline constexpr std::size_t kLongestScheduleLine = 4096;
 // The team-count check's lists.
 inline constexpr std::size_t kMaxRetrosheetTeams = 99;
 inline constexpr std::size_t kMaxRetrosheetLeagues = 4;
@@ -71,6 +73,7 @@ struct OOTPCheck {
     std::int32_t teams = 0;    // different team numbers of the game lines
     std::int32_t strangeTeam = 0;  // the first team number that is no club of the association
     std::int32_t teamOneGames = 0;
+    std::string problem;       // why it is not valid
 };
 // Reads the file as the validation does; team numbers outside 1 to 40,
 // lines with fewer than three fields, or day numbers no season reaches
@@ -92,6 +95,7 @@ void exportScheduleDefinition(const std::string& path);
 struct DefinitionImport {
     enum class Result { Imported, BadFormat, OtherConfiguration, UnequalGames } result = Result::BadFormat;
     std::int32_t gamesPerTeam = 0;
+    std::string problem;  // what is wrong with the file, when it was not imported
 };
 DefinitionImport importScheduleDefinition(const std::string& path);
 // The user's message for a result.

@@ -10,8 +10,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/bad_files_test_support.h"
 #include "core/message_service.h"
 #include "core/world_info.h"
+#include "historical/import/schedule_test_support.h"
 #include "historical/import/schedule_windows.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/dao_test_support.h"
@@ -294,6 +296,58 @@ TEST_F(ScheduleFilesTest, ADefinitionFileRoundTripsAndRefusesWhatDoesNotFit) {
         EXPECT_EQ(importScheduleDefinition(write("bad.kvc", r.text)).result, r.result) << r.what;
         EXPECT_EQ(schedule(), before) << r.what;
         EXPECT_EQ(date(), "5/3") << r.what;
+    }
+}
+
+// Each schedule reader, through the window that takes its file, refuses
+// the damaged forms of a good file: the old schedule stays, and the message
+// names the file, says what is wrong in a readable length and shows the
+// file's own markup as text.
+TEST_F(ScheduleFilesTest, EveryScheduleReaderRefusesADamagedFileByNameAndKeepsTheSchedule) {
+    db().Execute("UPDATE World SET Configuration = 12");
+    modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+    std::vector<test::HistoricalClub> clubs;
+    for (int t = 1; t <= kTeams; ++t) clubs.push_back({"AL", "T" + std::to_string(t), "R" + std::to_string(t)});
+    test::makeHomeHistoricalDatabase(folder_.path(), kYear, clubs);
+    auto messages = std::make_shared<core::CHeadlessCommon>();
+    modGlobals::g().messageService = messages;
+    const std::string kvcGames = "1,1,2,5,3\n2,3,4,5,3\n3,5,6,5,3\n4,7,1,5,3\n5,2,3,5,3\n6,4,5,5,3\n7,6,7,5,4\n";
+    const struct {
+        const char* reader;
+        std::string name, good;
+        std::function<void(const std::string&)> take;
+    } readers[] = {
+        {"Retrosheet", "2005SKED.TXT", retroWeek(),
+         [&](const std::string& path) {
+             messages->scriptAnswer(core::kConfirmYes);
+             frmRetrosheet window;
+             window.prepare();
+             window.checkAndImport(path);
+         }},
+        {"the other game's", "other.csv", std::string("#h\n") + kOOTPWeek,
+         [&](const std::string& path) {
+             frmImportOOTP window;
+             window.prepare();
+             window.chooseFile(path);
+             window.importSchedule();
+         }},
+        {"definition", "league.kvc", "FORMAT=12\n" + kvcGames, [&](const std::string& path) { importScheduleDefinitionFrom(path); }},
+    };
+    for (const auto& r : readers) {
+        auto cases = corvane::test::badTextFiles(r.good);
+        cases.push_back({"markup", r.good + "<img src=x>,<b>1</b>,2,3,4,5,6,7\r\n", ""});
+        for (const auto& c : cases) {
+            const std::string what = std::string(r.reader) + ", " + c.name;
+            const std::string path = corvane::test::writeBadFile(folder_.path(), r.name, c);
+            const std::size_t before = messages->shown().size();
+            r.take(path);
+            expectOldSchedule(what);
+            ASSERT_GT(messages->shown().size(), before) << what << ": nothing told";
+            const std::string told = messages->shown().back().prompt;
+            EXPECT_NE(told.find(r.name), std::string::npos) << what << ": " << told.substr(0, 300);
+            EXPECT_LT(told.size(), 1000u) << what;
+            EXPECT_EQ(told.find('<'), std::string::npos) << what << ": " << told.substr(0, 300);
+        }
     }
 }
 

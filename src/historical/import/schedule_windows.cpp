@@ -12,7 +12,9 @@
 #include "historical/conversion/lahman_replay.h"
 #include "historical/import/schedule_files.h"
 #include "platform/dao/dao.h"
+#include "platform/os/files.h"
 #include "records/code_texts.h"
+#include "records/html_escape.h"
 #include "records/schedule_facts.h"
 #include "core/speech_news.h"
 #include "ui/framework/busy_message.h"
@@ -24,12 +26,15 @@ namespace {
 
 namespace fs = std::filesystem;
 using corvane::core::Date;
+using corvane::os::fileFault;
 
 constexpr const char* kMonthNames[] = {"", "January", "February", "March", "April"};
 constexpr std::int32_t kMarch = 3;
 constexpr std::int32_t kApril = 4;
 
 void inform(const std::string& text) { modGlobals::common().inform(text, false); }
+// The messages are markup: what a file says shows as text.
+std::string told(const std::string& path, const std::string& why) { return modHTML::escapeHtml(fileFault(path, why)); }
 corvane::core::CWorldInfo& world() { return modGlobals::worldInfo(); }
 
 // The folder the user keeps downloaded schedules in, made on first use.
@@ -55,11 +60,11 @@ void frmRetrosheet::onEvent(dom::Event& e) {
     else if (id == "Command2" || id == "CloseBox") close();
 }
 
-bool frmRetrosheet::teamCountsMatch(const std::string& path) {
+std::string frmRetrosheet::teamCountsFault(const std::string& path) {
     try {
-        return retrosheetTeamCountsMatch(path);
-    } catch (const ScheduleFileError&) {
-        return false;
+        return retrosheetTeamCountsMatch(path) ? std::string() : "its clubs and leagues are not as many as the association's.";
+    } catch (const ScheduleFileError& e) {
+        return e.what();
     }
 }
 
@@ -74,6 +79,7 @@ bool frmRetrosheet::importSchedule(const std::string& path, bool busy) {
     }
     bool done = false;
     bool outdated = false;
+    std::string why;
     try {
         auto hist = openHomeHistoricalDatabase();
         outdated = hist && !hasRetrosheetCodes(*hist);
@@ -81,8 +87,9 @@ bool frmRetrosheet::importSchedule(const std::string& path, bool busy) {
             importRetrosheetSchedule(*hist, path);
             done = true;
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // Told below, after the rollback.
+        why = e.what();
     }
     if (showBusy) modHTML::hideBusyMessage(true);
     if (outdated) {
@@ -90,7 +97,9 @@ bool frmRetrosheet::importSchedule(const std::string& path, bool busy) {
                "  The historical database was made before it carried the clubs' Retrosheet codes: start the program "
                "once with --databank and the folder of the databank's files to make it again.");
     } else if (!done) {
-        inform(kUnableToImportSchedule);
+        inform(std::string(kUnableToImportSchedule) + "  " +
+               (why.empty() ? std::string("The home folder holds no historical database to read the clubs from.")
+                            : told(path, why)));
     } else if (!busy) {
         inform(std::to_string(world().getLong(core::winCurrentYear)) + " Schedule Import Complete.");
     }
@@ -111,7 +120,7 @@ void frmRetrosheet::checkAndImport(const std::string& path) {
     // 2. and 3.
     const std::int32_t fileYear = retrosheetFileYear(path);
     if (fileYear == 0) {
-        inform(notCompatible);
+        inform(notCompatible + told(path, "its name begins with no season of the schedules (such as 2019SKED.TXT)."));
         return;
     }
     std::shared_ptr<dao::Database> hist;
@@ -127,9 +136,9 @@ void frmRetrosheet::checkAndImport(const std::string& path) {
         return;
     }
     // 5.
-    if (!teamCountsMatch(path)) {
+    if (const std::string why = teamCountsFault(path); !why.empty()) {
         inform("This schedule file does not appear to be compatible with the currently loaded association.  Verify that "
-               "the number of teams and leagues match.");
+               "the number of teams and leagues match.  " + told(path, why));
         return;
     }
     // 6.
@@ -207,25 +216,28 @@ void frmImportOOTP::chooseFile(const std::string& path) {
     OOTPCheck check;
     try {
         check = checkOOTPFile(path);
-    } catch (const ScheduleFileError&) {
+    } catch (const ScheduleFileError& e) {
         check.valid = false;
+        check.problem = e.what();
     }
     const std::int32_t teams = world().getLong(core::winNumTeamsInLeague);
     if (!check.valid) {
-        inform("This does not appear to be a valid OOTP6 schedule file.");
+        inform("This does not appear to be a valid OOTP6 schedule file.  " + told(path, check.problem));
         resetSelection();
         return;
     }
     if (check.teams != teams) {
         inform("This schedule is designed for an association with " + std::to_string(check.teams) +
-               " teams.  The active Corvane association has " + std::to_string(teams) + " teams.");
+               " teams.  The active Corvane association has " + std::to_string(teams) + " teams.  (" +
+               modHTML::escapeHtml(path) + ")");
         resetSelection();
         return;
     }
     // Its team numbers are the clubs' TeamIDs: the count alone would let in clubs that do not exist.
     if (check.strangeTeam != 0) {
         inform("This schedule has a team " + std::to_string(check.strangeTeam) +
-               ".  The teams of the active Corvane association are numbered 1 to " + std::to_string(teams) + ".");
+               ".  The teams of the active Corvane association are numbered 1 to " + std::to_string(teams) + ".  (" +
+               modHTML::escapeHtml(path) + ")");
         resetSelection();
         return;
     }
@@ -243,7 +255,7 @@ void frmImportOOTP::importSchedule() {
     try {
         importOOTPSchedule(path_, start_);
     } catch (const std::exception& e) {
-        inform(std::string("Error importing schedule: ") + e.what());
+        inform("Error importing schedule: " + told(path_, e.what()));
         return;
     }
     inform("Schedule Import Complete.");
@@ -290,10 +302,12 @@ void importScheduleDefinitionFrom(const std::string& path) {
     DefinitionImport outcome;
     try {
         outcome = importScheduleDefinition(path);
-    } catch (const ScheduleFileError&) {
+    } catch (const ScheduleFileError& e) {
         outcome.result = DefinitionImport::Result::BadFormat;
+        outcome.problem = e.what();
     }
-    inform(definitionImportMessage(outcome));
+    inform(definitionImportMessage(outcome) +
+           (outcome.result == DefinitionImport::Result::Imported ? std::string() : "  " + told(path, outcome.problem)));
 }
 
 void importScheduleDefinitionFile() {
@@ -322,7 +336,7 @@ std::string realScheduleFile(std::int32_t year) {
 void offerRealSchedule() {
     const std::int32_t year = world().getLong(core::winCurrentYear);
     const std::string file = realScheduleFile(year);
-    if (file.empty() || !frmRetrosheet::teamCountsMatch(file)) return;
+    if (file.empty()) return;
     bool matches = false;
     try {
         auto hist = openHomeHistoricalDatabase();
@@ -331,6 +345,11 @@ void offerRealSchedule() {
         matches = false;
     }
     if (!matches) return;
+    // The association is the year's real clubs: a file that does not fit them is damaged, and the user is told.
+    if (const std::string why = frmRetrosheet::teamCountsFault(file); !why.empty()) {
+        inform(told(file, why));
+        return;
+    }
     const std::string y = std::to_string(year);
     if (!modGlobals::g().unattendedAutoPlay &&
         modGlobals::common().confirm("Corvane has detected that the actual " + y +

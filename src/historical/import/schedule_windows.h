@@ -20,9 +20,9 @@ public:
     std::int32_t InitialWidth() override { return 7800; }
     bool AllowESC() override { return true; }
 
-    // Usable without the window. The file's visiting clubs and leagues are
-    // as many as the association's (false for a file that cannot be read).
-    static bool teamCountsMatch(const std::string& path);
+    // Usable without the window. Empty when the file's visiting clubs and
+    // leagues are as many as the association's, else what is wrong.
+    static std::string teamCountsFault(const std::string& path);
     // Replaces the schedule; a failure is told ("Unable to import
     // schedule.") and leaves the old one. With busy the main window shows
     // the busy text and no closing message is given.

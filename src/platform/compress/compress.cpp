@@ -11,6 +11,7 @@ namespace corvane::compress {
 
 namespace {
 
+constexpr std::int64_t kLargestRatio = 1032;
 constexpr double kCapacityFactor = 1.1;
 constexpr double kCapacityExtra = 12.0;
 
@@ -72,6 +73,12 @@ Bytes compressBytes(const Bytes& source, int level) {
 
 Bytes expandBytes(const Bytes& source, std::int64_t uncompressedLen) {
     requireLength(uncompressedLen, "uncompressed length");
+    // Deflate packs at most about 1032 to 1: a larger stated length is a
+    // damaged header, refused before its buffer is taken.
+    if (uncompressedLen > static_cast<std::int64_t>(source.size()) * kLargestRatio + kLargestRatio)
+        throw Error(err::kInvalidFileFormat, "Compressed data of " + std::to_string(source.size()) +
+                                              " bytes cannot expand to the stated " + std::to_string(uncompressedLen) +
+                                              " bytes");
     Bytes dest(static_cast<std::size_t>(uncompressedLen));
     expand(source.data(), static_cast<std::int64_t>(source.size()), dest.data(), uncompressedLen);
     return dest;

@@ -1,3 +1,4 @@
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -103,6 +104,26 @@ TEST(Compress, BadBuffersAndDamagedDataRaiseErrors) {
         {"a level out of range", [&] { cz::compressBytes(in, 10); }, corvane::err::kInvalidProcedureCall},
     };
     for (const auto& c : cases) EXPECT_EQ(errorNumberOf(c.call), c.number) << c.what;
+}
+
+// A stated length no deflate stream of that size reaches is refused before
+// its buffer is taken: a header of a few bytes costs no memory.
+TEST(Compress, AStatedLengthBeyondAnyRatioIsRefusedWithoutTakingIt) {
+    const Bytes packed = cz::compressBytes(Bytes(1000, 'a'));
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    for (const std::int64_t stated : {std::int64_t(1) << 31, std::int64_t(1) << 30, std::int64_t(200) << 20}) {
+        try {
+            cz::expandBytes(packed, stated);
+            ADD_FAILURE() << stated << " expanded";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), corvane::err::kInvalidFileFormat) << stated << ": " << e.what();
+        }
+    }
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kilobytes taken";
+    EXPECT_EQ(cz::expandBytes(packed, 1000), Bytes(1000, 'a'));
 }
 
 TEST(Compress, EmptyInputDoesNotCrash) {

@@ -41,6 +41,7 @@
 #pragma once
 
 #include <cstddef>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -432,10 +433,12 @@ class Conn;
 // Statements from outside the program (a patch file) on a database: while one
 // of these lives, SQLite refuses, as it compiles them, statements that would
 // reach past the file's rows: PRAGMA, ATTACH, DETACH and writes to the schema
-// table, whatever comments or spacing come before them.
+// table, whatever comments or spacing come before them. With a limit, a
+// statement still running when the limit has passed since the start is
+// interrupted (an endless recursive query of a hostile file).
 class ConfinedStatements {
 public:
-    explicit ConfinedStatements(Database& db);
+    explicit ConfinedStatements(Database& db, std::chrono::milliseconds limit = std::chrono::milliseconds(0));
     ~ConfinedStatements();
     ConfinedStatements(const ConfinedStatements&) = delete;
     ConfinedStatements& operator=(const ConfinedStatements&) = delete;
@@ -443,7 +446,9 @@ public:
     bool refused() const;
 
 private:
+    struct Watchdog;
     std::shared_ptr<detail::Conn> conn_;
+    std::unique_ptr<Watchdog> watchdog_;
 };
 
 }  // namespace dao

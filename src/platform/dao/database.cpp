@@ -6,11 +6,13 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 #include "platform/dao/internal.h"
 #include "platform/dao/jet_functions.h"
@@ -1221,14 +1223,40 @@ void compactDatabase(const std::string& src, const std::string& dst) {
     syncPath(target.parent_path().string(), O_RDONLY | O_DIRECTORY);
 }
 
-ConfinedStatements::ConfinedStatements(Database& db) {
+// Interrupts what the connection runs once the limit has passed (the
+// library is built without a progress handler, so a thread waits for it).
+struct ConfinedStatements::Watchdog {
+    Watchdog(sqlite3* db, std::chrono::milliseconds limit)
+        : thread([this, db, limit] {
+              std::unique_lock lock(mutex);
+              if (!woken.wait_for(lock, limit, [this] { return stop; })) sqlite3_interrupt(db);
+          }) {}
+    ~Watchdog() {
+        {
+            std::lock_guard lock(mutex);
+            stop = true;
+        }
+        woken.notify_all();
+        thread.join();
+    }
+    std::mutex mutex;
+    std::condition_variable woken;
+    bool stop = false;
+    std::thread thread;
+};
+
+ConfinedStatements::ConfinedStatements(Database& db, std::chrono::milliseconds limit) {
     auto* s = dynamic_cast<SqliteDatabase*>(&db);
     if (!s) raise(errnum::kNotSupported, "Operation is not supported for this type of object.");
     conn_ = s->sharedConn();
     conn_->confine(true);
+    if (limit.count() > 0) watchdog_ = std::make_unique<Watchdog>(conn_->db(), limit);
 }
 
-ConfinedStatements::~ConfinedStatements() { conn_->confine(false); }
+ConfinedStatements::~ConfinedStatements() {
+    watchdog_.reset();
+    conn_->confine(false);
+}
 
 bool ConfinedStatements::refused() const { return conn_->refusedWhileConfined(); }
 

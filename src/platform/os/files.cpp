@@ -221,6 +221,19 @@ Bytes readFile(const fs::path& path) {
     return data;
 }
 
+std::string fileFault(const std::string& path, const std::string& why) {
+    constexpr std::size_t kLongest = 300;
+    std::string reason;
+    for (std::size_t i = 0; i < why.size() && reason.size() < kLongest; ++i) {
+        const unsigned char c = static_cast<unsigned char>(why[i]);
+        reason += c == '\n' || (c >= 0x20 && c < 0x7F) ? static_cast<char>(c) : '?';
+    }
+    if (reason.size() < why.size()) reason += "...";
+    if (reason.empty()) reason = "it is not a file of the kind expected.";
+    if (why.find(path) != std::string::npos) return reason;
+    return "The file " + path + " was refused: " + reason;
+}
+
 std::string readTextFile(const fs::path& path) {
     Bytes b = readFile(path);
     return std::string(b.begin(), b.end());

@@ -58,6 +58,11 @@ int countFiles(const fs::path& folder, std::string_view pattern);
 // folders both count. Returns the first match by name, or nothing.
 std::optional<fs::path> findFirstMatch(const fs::path& pathOrPattern);
 
+// What the user is told of a file refused: its name and what is wrong, the
+// reason cut to a readable length and to plain characters (it may quote
+// the file's own bytes). A reason that names the file already is kept.
+std::string fileFault(const std::string& path, const std::string& why);
+
 Bytes readFile(const fs::path& path);
 std::string readTextFile(const fs::path& path);
 

@@ -309,6 +309,17 @@ LoadResult Document::loadString(std::string_view text) {
         return refused("The document nests elements deeper than " + std::to_string(kMaxDepth) +
                        " levels; it is no settings file.");
     }
+    // One root element and nothing but blanks after the markup, as XML has
+    // it: a second document or text appended to the first is damage.
+    int roots = 0;
+    for (pugi::xml_node n = fresh->doc.first_child(); n; n = n.next_sibling()) roots += n.type() == pugi::node_element;
+    const auto last = text.find_last_of('>');
+    const bool trailing = last != std::string_view::npos && text.find_first_not_of(" \t\r\n", last + 1) != std::string_view::npos;
+    if (roots > 1 || trailing) {
+        fresh->doc.reset();
+        return refused(roots > 1 ? "The document has more than one root element."
+                                 : "The document has text after its root element.");
+    }
     return describe(r, text);
 }
 
@@ -325,9 +336,14 @@ LoadResult Document::loadFile(const std::string& path) {
         data_ = std::make_shared<DocumentData>();
         return refused(tooLarge());
     }
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    return loadString(buf.str());
+    // A device or a pipe has no size and may never end: read no further
+    // than a document may reach.
+    std::string text;
+    for (char buf[65536]; in && text.size() <= kMaxBytes;) {
+        in.read(buf, sizeof buf);
+        text.append(buf, static_cast<std::size_t>(in.gcount()));
+    }
+    return loadString(text);
 }
 
 std::string Document::toString() const {

@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/bad_files_test_support.h"
 #include "core/lifecycle_test_support.h"
 #include "core/user_settings.h"
+#include "platform/os/files.h"
 #include "ui/framework/ui_test_support.h"
 #include "records/park_picture.h"
 #include "ui/editors/ballpark/gamecast_editor.h"
@@ -114,6 +116,32 @@ TEST_F(ParkFilesTest, ARefusedFileWritesNothing) {
         const std::string why = importParkFile(2, c.path);
         EXPECT_NE(why, "");
         EXPECT_NE(why.find(c.says), std::string::npos) << why;
+        EXPECT_EQ(park2(), before);
+    }
+}
+
+// A park file from any folder is read without a byte written beside it;
+// each damaged form is refused by name and the park stays as it was.
+TEST_F(ParkFilesTest, EveryDamagedParkFileIsRefusedByNameAndNothingIsWrittenBesideIt) {
+    ASSERT_EQ(exportParkFile(1, file_), "");
+    const corvane::Bytes good = corvane::os::readFile(file_);
+    std::string seed(good.begin(), good.end());
+    const std::string before = park2();
+    corvane::test::TempFolder downloads;
+    auto cases = corvane::test::badBinaryFiles(seed);
+    // The header of a file kept in write-ahead mode.
+    std::string wal = seed;
+    wal[18] = wal[19] = 2;
+    cases.push_back({"a file in write-ahead mode", wal, ""});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = corvane::test::writeBadFile(downloads.path(), "park.prk", c);
+        const std::string why = importParkFile(2, path);
+        std::vector<std::string> beside;
+        for (const auto& e : fs::directory_iterator(downloads.path())) beside.push_back(e.path().filename().string());
+        EXPECT_EQ(beside, std::vector<std::string>{"park.prk"});
+        if (why.empty()) continue;  // the write-ahead file is a park file still
+        EXPECT_NE(why.find(path), std::string::npos) << why;
         EXPECT_EQ(park2(), before);
     }
 }

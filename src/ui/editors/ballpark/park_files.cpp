@@ -11,6 +11,7 @@
 #include "platform/base/text.h"
 #include "platform/base/variant.h"
 #include "platform/dao/dao.h"
+#include "platform/os/files.h"
 #include "records/pictures.h"
 #include "ui/editors/ballpark/stadium_editor.h"
 
@@ -115,7 +116,18 @@ std::string exportParkFile(std::int32_t stadiumID, const std::string& path) {
     return {};
 }
 
+namespace {
+std::string importParkRows(std::int32_t stadiumID, const std::string& path);
+}  // namespace
+
 std::string importParkFile(std::int32_t stadiumID, const std::string& path) {
+    const std::string why = importParkRows(stadiumID, path);
+    return why.empty() ? why : corvane::os::fileFault(path, why);
+}
+
+namespace {
+
+std::string importParkRows(std::int32_t stadiumID, const std::string& path) {
     struct Location {
         Variant code, pic, x, y;
     };
@@ -125,6 +137,8 @@ std::string importParkFile(std::int32_t stadiumID, const std::string& path) {
         // 4. The file from outside: read only, checked whole.
         dao::OpenOptions how;
         how.readOnly = true;
+        // Nothing is written beside the file, wherever it lies.
+        how.unchanging = true;
         how.outside = true;
         how.requiredTables = {"Stadium", "GraphicalLocs"};
         auto file = dao::openDatabase(path, how);
@@ -213,5 +227,7 @@ std::string importParkFile(std::int32_t stadiumID, const std::string& path) {
     if (auto& cache = modGlobals::g().assocCache) cache->removeByPrefix("parkCache_" + std::to_string(stadiumID), false);
     return {};
 }
+
+}  // namespace
 
 }  // namespace corvane::ui

@@ -351,7 +351,9 @@ TEST_F(EditPlayerTest, APictureMustBeAJpegOrAPng) {
     auto doc = show(w, kBatter);
     chosen = notPicture.string();
     click(w, doc, "cmdEditPic");
-    EXPECT_EQ(boxes, std::vector<std::string>{"This file is not a valid type."}) << "the window says why";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("This file is not a valid type.", 0), 0u) << "the window says why: " << boxes[0];
+    EXPECT_NE(boxes[0].find(notPicture.filename().string()), std::string::npos) << "and of which file";
     EXPECT_EQ(value("SELECT COUNT(*) FROM PlayerPics"), 0);
     EXPECT_EQ(value("SELECT PlayerPicID FROM Player WHERE PlayerID = 1"), 0);
     chosen = picture.string();
