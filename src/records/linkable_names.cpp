@@ -39,10 +39,12 @@ constexpr const char* kTradeTeamLink = "TeamLink=1 QZMouseOver=1 QZUnderlineOver
 // A player's club is kept, in his team look-up and in his spans, from the
 // first time it is asked for: a write of his club row since (a trade, a
 // signing, a release) may have moved him, so his are asked again; a change
-// the watch cannot list has them all asked again.
+// the watch cannot list has them all asked again. A write of his names or
+// his retirement has his spans and plain name built again.
 struct ClubRowsSeen : corvane::Object {
     const void* db = nullptr;
     std::shared_ptr<dao::RowWatch> watch;
+    std::shared_ptr<dao::RowWatch> names;
     // The player of the club row each kept team look-up came from, by rowid:
     // a row deleted (a release) no longer tells whose it was.
     std::unordered_map<std::int64_t, std::int32_t> players;
@@ -55,18 +57,43 @@ void forgetPlayer(corvane::core::CAssocCache& cache, std::int32_t playerID) {
     cache.removeByPrefix(kScoutLookUpKeyPrefix + id, false);
 }
 
+void forgetRenamed(corvane::core::CAssocCache& cache, const dao::RowWatch::Changes& changed) {
+    if (changed.all) {
+        cache.removeByPrefix(kPlayerKeyPrefix, false);
+        cache.removeByPrefix(modGlobals::kPlayerNameKeyPrefix, false);
+        return;
+    }
+    if (changed.rows.empty()) return;
+    std::vector<std::int32_t> renamed;
+    {
+        db::ScopedClose rs(db::open("SELECT Player.PlayerID FROM json_each(?) AS j CROSS JOIN Player ON "
+                                    "Player.rowid = j.value",
+                                    dao::dbOpenForwardOnly, dao::dbReadOnly,
+                                    {Variant(corvane::jsonNumberList(changed.rows))}));
+        for (; !rs->IsEOF(); rs->MoveNext()) renamed.push_back(rs->getValue(0).toLong());
+    }
+    for (const std::int32_t player : renamed) {
+        cache.removeByPrefix(kPlayerKeyPrefix + num(player) + "_", false);
+        modGlobals::forgetPlayerName(player);
+    }
+}
+
 std::shared_ptr<ClubRowsSeen> forgetClubsIfMoved(corvane::core::CAssocCache& cache) {
     auto seen = corvane::core::cachedObject<ClubRowsSeen>(cache, "linkableNamesClubRowsSeen");
     const auto& database = modGlobals::g().assocDb;
     if (!database) return seen;
     dao::RowWatch::Changes changed;
+    dao::RowWatch::Changes renamed;
     if (seen->db != database.get() || !seen->watch) {
-        changed.all = seen->db != nullptr;
+        changed.all = renamed.all = seen->db != nullptr;
         seen->db = database.get();
         seen->watch = database->watchRows("TeamPlayer", {"TeamID", "PlayerID"});
+        seen->names = database->watchRows("Player", {"FirstName", "LastName", "NickName", "Retired"});
     } else {
         changed = seen->watch->take();
+        renamed = seen->names->take();
     }
+    forgetRenamed(cache, renamed);
     if (changed.all) {
         cache.removeByPrefix("teamAndScoutLookUp_", false);
         cache.removeByPrefix(kPlayerKeyPrefix, false);
@@ -235,6 +262,13 @@ std::string buildLinkablePlayerName(std::int32_t playerID, const std::string& st
     }
     return span;
 }
+
+void forgetPlayerNames(std::int32_t playerID) {
+    forgetPlayer(text::cache(), playerID);
+    forgetPlayerName(playerID);
+}
+
+void forgetStalePlayerNames() { forgetClubsIfMoved(text::cache()); }
 
 std::uint64_t plainPlayerNamesVersion() {
     auto& cache = text::cache();
