@@ -10,7 +10,7 @@ import {execFileSync} from 'node:child_process';
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
-import {answerMessage, sql as query} from './harness.mjs';
+import {answerMessage, openAssociation, sql as query} from './harness.mjs';
 import {screenshots, startWithHome, watchProblems} from './harness.mjs';
 
 const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
@@ -212,16 +212,7 @@ test('sandbox: the empty pool is filled the way the user chooses', {skip: !fixtu
   const page = await context.newPage();
   const problems = watchProblems(page);
   await page.goto(session.app.url);
-  await page.locator('#Welcome, #Opening').first().waitFor();
-  if (!(await page.locator('#Welcome').count())) await page.click('#Opening');
-  await page.locator('#Welcome').waitFor();
-  await page.click('#load');
-  const dialog = page.locator('.cv-window', {has: page.locator('#cmbAssociation')});
-  await dialog.waitFor();
-  const options = await dialog.locator('#cmbAssociation option').allTextContents();
-  await dialog.locator('#cmbAssociation').selectOption({index: options.findIndex((o) => o.includes('Sandbox.kva'))});
-  await dialog.locator('#cmdOK').click();
-  await dialog.waitFor({state: 'detached'});
+  await openAssociation(page, 'Sandbox.kva');
 
   await page.locator('#ActionDraft').click();
   await answerMessage(page, 'The draft is optional in sandbox mode.');
