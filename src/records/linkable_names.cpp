@@ -39,12 +39,10 @@ constexpr const char* kTradeTeamLink = "TeamLink=1 QZMouseOver=1 QZUnderlineOver
 // A player's club is kept, in his team look-up and in his spans, from the
 // first time it is asked for: a write of his club row since (a trade, a
 // signing, a release) may have moved him, so his are asked again; a change
-// the watch cannot list has them all asked again. A write of his names or
-// his retirement has his spans and plain name built again.
+// the watch cannot list has them all asked again.
 struct ClubRowsSeen : corvane::Object {
     const void* db = nullptr;
     std::shared_ptr<dao::RowWatch> watch;
-    std::shared_ptr<dao::RowWatch> names;
     // The player of the club row each kept team look-up came from, by rowid:
     // a row deleted (a release) no longer tells whose it was.
     std::unordered_map<std::int64_t, std::int32_t> players;
@@ -57,7 +55,25 @@ void forgetPlayer(corvane::core::CAssocCache& cache, std::int32_t playerID) {
     cache.removeByPrefix(kScoutLookUpKeyPrefix + id, false);
 }
 
-void forgetRenamed(corvane::core::CAssocCache& cache, const dao::RowWatch::Changes& changed) {
+// A write of a player's names or his retirement has his spans and his plain
+// name built again.
+struct NameRowsSeen : corvane::Object {
+    const void* db = nullptr;
+    std::shared_ptr<dao::RowWatch> watch;
+};
+
+void forgetRenamed(corvane::core::CAssocCache& cache) {
+    auto seen = corvane::core::cachedObject<NameRowsSeen>(cache, "linkableNamesNameRowsSeen");
+    const auto& database = modGlobals::g().assocDb;
+    if (!database) return;
+    dao::RowWatch::Changes changed;
+    if (seen->db != database.get() || !seen->watch) {
+        changed.all = seen->db != nullptr;
+        seen->db = database.get();
+        seen->watch = database->watchRows("Player", {"FirstName", "LastName", "NickName", "Retired"});
+    } else {
+        changed = seen->watch->take();
+    }
     if (changed.all) {
         cache.removeByPrefix(kPlayerKeyPrefix, false);
         cache.removeByPrefix(modGlobals::kPlayerNameKeyPrefix, false);
@@ -82,18 +98,15 @@ std::shared_ptr<ClubRowsSeen> forgetClubsIfMoved(corvane::core::CAssocCache& cac
     auto seen = corvane::core::cachedObject<ClubRowsSeen>(cache, "linkableNamesClubRowsSeen");
     const auto& database = modGlobals::g().assocDb;
     if (!database) return seen;
+    forgetRenamed(cache);
     dao::RowWatch::Changes changed;
-    dao::RowWatch::Changes renamed;
     if (seen->db != database.get() || !seen->watch) {
-        changed.all = renamed.all = seen->db != nullptr;
+        changed.all = seen->db != nullptr;
         seen->db = database.get();
         seen->watch = database->watchRows("TeamPlayer", {"TeamID", "PlayerID"});
-        seen->names = database->watchRows("Player", {"FirstName", "LastName", "NickName", "Retired"});
     } else {
         changed = seen->watch->take();
-        renamed = seen->names->take();
     }
-    forgetRenamed(cache, renamed);
     if (changed.all) {
         cache.removeByPrefix("teamAndScoutLookUp_", false);
         cache.removeByPrefix(kPlayerKeyPrefix, false);
@@ -268,7 +281,7 @@ void forgetPlayerNames(std::int32_t playerID) {
     forgetPlayerName(playerID);
 }
 
-void forgetStalePlayerNames() { forgetClubsIfMoved(text::cache()); }
+void forgetStalePlayerNames() { forgetRenamed(text::cache()); }
 
 std::uint64_t plainPlayerNamesVersion() {
     auto& cache = text::cache();

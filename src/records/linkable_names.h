@@ -25,8 +25,9 @@ std::string buildLinkablePlayerName(std::int32_t playerID, const std::string& st
 // Drops the player's kept spans, team look-ups and plain name, as an edit
 // of his row needs; other players' stay.
 void forgetPlayerNames(std::int32_t playerID);
-// Drops what is kept of the players whose names, retirement or club row
-// were written since the last look; every name look-up starts with it.
+// Drops the kept spans and plain names of the players whose names or
+// retirement were written since the last look; every name look-up starts
+// with it.
 void forgetStalePlayerNames();
 // A number that moves whenever a plain player span kept in the cache may
 // have left it: while it stays, a plain call for a player whose last plain
