@@ -90,7 +90,7 @@ test('the add-in page lists and runs the add-ins', {skip: (!fixtureTool || !samp
 test('a work database left by a killed run goes at the next start', {skip: (!fixtureTool || !samples) &&
   'home_fixture or the samples are not built'}, async () => {
   const addins = path.join(session.home, 'mods', 'addins');
-  const workFiles = async () => (await fs.readdir(addins)).filter((f) => /^[0-9A-F]{32}\.db$/.test(f));
+  const workFiles = async () => (await fs.readdir(addins)).filter((f) => /^work-\d+-[0-9A-F]{32}\.db$/.test(f));
   let context = await session.browser.newContext({viewport: {width: 1024, height: 768}});
   let page = await context.newPage();
   await page.goto(session.app.url);
