@@ -291,6 +291,9 @@ const char* CAddInHandler::keep(std::string s) {
 
 void CAddInHandler::loadAddIns() {
     extensionRegistry().clear();
+    // At start, not only at the next run: a killed run's work database
+    // would stay until an add-in runs again.
+    modGlobals::removeWhatEndedProcessesLeft(addInFolder(), kWorkPrefix);
     scanAddIns();
 }
 

@@ -4,6 +4,9 @@
 // simulates, on page loads, state changes and its menu item.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +16,7 @@
 
 #include "addins/addin_handler.h"
 #include "addins/extensions.h"
+#include "core/db_files.h"
 #include "core/globals.h"
 #include "core/kill_test_support.h"
 #include "core/write_scope.h"
@@ -237,6 +241,24 @@ TEST_F(AddInsTest, DISABLED_RunTheFirstAddInOnTheNamedAssociation) {
     auto doc = dom::Document::parse("<html><body><div id=addInData></div></body></html>", "test");
     page.prepareAddIn(1);
     page.runAddIn(doc->getElementById("addInData"));
+}
+
+// A killed run's work database goes when the next run loads its add-ins,
+// before any add-in runs; this run's own and the folder's other files stay.
+TEST_F(AddInsTest, AKilledRunsWorkDatabaseGoesWhenTheNextRunLoadsItsAddIns) {
+    installSamples();
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ASSERT_GT(ended, 0);
+    ::waitpid(ended, nullptr, 0);
+    const fs::path left = folder_ / modGlobals::processOwnedName("work-", ended, "0123456789ABCDEF0123456789ABCDEF.db");
+    const fs::path mine = folder_ / modGlobals::processOwnedName("work-", ::getpid(), "FEDCBA9876543210FEDCBA9876543210.db");
+    for (const fs::path& p : {left, mine, folder_ / "notes.db"}) std::ofstream(p) << "a file";
+    programHost();
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_TRUE(fs::exists(mine));
+    EXPECT_TRUE(fs::exists(folder_ / "notes.db"));
+    EXPECT_TRUE(fs::exists(folder_ / "hello_addin.so"));
 }
 
 TEST_F(AddInsTest, TheExtensionHearsEveryGameOfARunPageLoadsStatesAndItsMenuItem) {

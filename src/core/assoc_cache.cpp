@@ -136,23 +136,35 @@ void CAssocCache::removeByPrefix(std::string_view prefix, bool stopAfterFirst) {
     }
 
     for (const auto& key : keys) {
-        auto it = index_.find(key);
-        if (it == index_.end()) continue;
-        try {
-            Variant& v = it->second->value;
-            if (v.isObject()) {
-                if (auto rs = std::dynamic_pointer_cast<dao::Recordset>(v.object()); rs && rs->isOpen()) rs->Close();
-                v = Variant(std::shared_ptr<Object>());
-            }
-        } catch (const std::exception&) {
-            // A recordset that fails to close is dropped all the same.
-        }
-        noteRemoval(key);
-        entries_.erase(it->second);
-        ordered_.erase(key);
-        index_.erase(it);
+        if (index_.find(key) == index_.end()) continue;
+        removeEntry(key);
         if (stopAfterFirst) break;
     }
+}
+
+void CAssocCache::removeKey(std::string_view key) {
+    if (index_.find(key) != index_.end()) removeEntry(std::string(key));
+}
+
+void CAssocCache::removeEntry(const std::string& key) {
+    auto it = index_.find(key);
+    if (it == index_.end()) return;
+    try {
+        Variant& v = it->second->value;
+        if (v.isObject()) {
+            if (auto rs = std::dynamic_pointer_cast<dao::Recordset>(v.object()); rs && rs->isOpen()) rs->Close();
+            v = Variant(std::shared_ptr<Object>());
+        }
+    } catch (const std::exception&) {
+        // A recordset that fails to close is dropped all the same.
+    }
+    // Closing may have touched the cache.
+    it = index_.find(key);
+    if (it == index_.end()) return;
+    noteRemoval(key);
+    entries_.erase(it->second);
+    ordered_.erase(key);
+    index_.erase(it);
 }
 
 void CAssocCache::removeAllKeys() {

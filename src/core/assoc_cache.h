@@ -74,6 +74,8 @@ public:
     // prefix removes everything. Errors on single keys are skipped.
     void removeByPrefix(std::string_view prefix, bool stopAfterFirst);
     void clearAll() { removeByPrefix({}, false); }
+    // Removes the one key, compared exactly, as removeByPrefix removes it.
+    void removeKey(std::string_view key);
     // Empties the dictionary without closing or releasing anything first.
     void removeAllKeys();
 
@@ -117,6 +119,7 @@ private:
     };
     std::vector<WatchedPrefix> watched_;
     void noteRemoval(std::string_view key);
+    void removeEntry(const std::string& key);
 
     std::array<std::int32_t, kLongSlots> longs_{};
     std::array<double, kDoubleSlots> doubles_{};

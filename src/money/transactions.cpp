@@ -51,9 +51,15 @@ std::int32_t playerLong(std::int32_t playerID, const char* column) {
     return wholeOrZero(scalar(std::string("SELECT [") + column + "] FROM Player WHERE PlayerID = ?", {playerID}));
 }
 
-void cleanUp(std::int32_t playerID) {
-    exec("DELETE FROM LineupPlayer WHERE PlayerID = ?", {playerID});
+// Out of the staff: the pitchers behind him at his club move up.
+void leaveStaff(std::int32_t playerID, std::int32_t teamID) {
     exec("DELETE FROM PitchingStaffRoles WHERE PlayerID = ?", {playerID});
+    modGlobals::renumberPitchingStaffDepths(teamID);
+}
+
+void cleanUp(std::int32_t playerID, std::int32_t teamID) {
+    exec("DELETE FROM LineupPlayer WHERE PlayerID = ?", {playerID});
+    leaveStaff(playerID, teamID);
     exec("DELETE FROM AIHints WHERE PlayerID = ?", {playerID});
 }
 
@@ -193,7 +199,7 @@ void CTransactions::changePlayLevel(std::int32_t teamID, std::int32_t playerID, 
     if (!silent) Row(*this, teamID, playerID, tran_SentDown).store();
     modGlobals::markRosterChanged(teamID);
     exec("UPDATE Player SET PlayLevel = ? WHERE PlayerID = ?", {level, playerID});
-    cleanUp(playerID);
+    cleanUp(playerID, teamID);
     tx.commit();
 }
 
@@ -202,7 +208,7 @@ std::int32_t CTransactions::promoteToMajors(std::int32_t teamID, std::int32_t pl
     const std::int32_t sequence = silent ? 0 : Row(*this, teamID, playerID, tran_CalledUp).store();
     modGlobals::markRosterChanged(teamID);
     exec("UPDATE Player SET PlayLevel = ? WHERE PlayerID = ?", {kMajors, playerID});
-    cleanUp(playerID);
+    cleanUp(playerID, teamID);
     tx.commit();
     return sequence;
 }
@@ -212,7 +218,7 @@ bool CTransactions::placeOnDisabledList(std::int32_t teamID, std::int32_t player
     Row(*this, teamID, playerID, tran_PlacedOnDL).set("variable2", days).store();
     exec("DELETE FROM DisabledList WHERE PlayerID = ?", {playerID});
     exec("DELETE FROM LineupPlayer WHERE PlayerID = ?", {playerID});
-    exec("DELETE FROM PitchingStaffRoles WHERE PlayerID = ?", {playerID});
+    leaveStaff(playerID, teamID);
     exec("INSERT INTO DisabledList (PlayerID, TeamID, OriginalDays, DaysRemaining, PlayLevelWhenPutOnDL) VALUES "
          "(?, ?, ?, ?, ?)",
          {playerID, teamID, days, days, playerLong(playerID, "PlayLevel")});
@@ -358,7 +364,7 @@ void CTransactions::removePlayerFromTeam(std::int32_t playerID, std::int32_t tea
     dao::Transaction tx(db());
     exec("DELETE FROM mp_PlayersOnBlock WHERE PlayerID = ?", {playerID});
     exec("DELETE FROM LineupPlayer WHERE PlayerID = ?", {playerID});
-    exec("DELETE FROM PitchingStaffRoles WHERE PlayerID = ?", {playerID});
+    leaveStaff(playerID, teamID);
     exec("DELETE FROM TeamPlayer WHERE PlayerID = ? AND TeamID = ?", {playerID, teamID});
     exec("UPDATE Player SET Available = True, PlayLevel = 0, ContractYears = 0, ContractYearsRemaining = 0, "
          "ContractSalary = 0 WHERE PlayerID = ?",
@@ -424,7 +430,7 @@ std::int32_t CTransactions::recordTradeSide(std::int32_t givingTeam, std::int32_
         exec("UPDATE DisabledList SET TeamID = ? WHERE PlayerID = ?", {receivingTeam, player});
         if (inSeason) modGlobals::addPlayerTeamHistory(player, receivingTeam);
         exec("UPDATE TeamPlayer SET TeamID = ? WHERE PlayerID = ?", {receivingTeam, player});
-        cleanUp(player);
+        cleanUp(player, givingTeam);
         modGlobals::removePlayerFromLineupsAndStaff(givingTeam, player);
         auto rs = query("SELECT PrimaryPos, Disabled, PlayLevel FROM Player WHERE PlayerID = ?", {player});
         if (!rs->IsEOF() && wholeOrZero(rs->get("PrimaryPos")) == kPitcher && !rs->get("Disabled").toBool()) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/assoc_cache.h"
 #include "money/money_fixture.h"
 #include "money/team_finances.h"
@@ -208,6 +210,38 @@ TEST_F(TransactionsTest, AHumanClubsPitcherFindsAStaffSlot) {
     add({.id = 901, .team = 0, .pos = 1, .level = 0});
     t().signPlayer(4, 901, 1, 100, 0, year, level, tran_SignedPlayer, 0, false, kNoDate);
     EXPECT_EQ(count("SELECT COUNT(*) FROM PitchingStaffRoles WHERE PlayerID = 901"), 0);
+}
+
+// A pitcher who leaves the club leaves no gap in its staff's depths: the
+// ones behind him move up, each role on its own.
+TEST_F(TransactionsTest, APitcherWhoLeavesLeavesNoGapInTheStaff) {
+    const struct {
+        const char* what;
+        std::function<void(CTransactions&, std::int32_t)> leave;
+    } cases[] = {
+        {"release", [](CTransactions& t, std::int32_t p) { t.releasePlayer(kTeam, p); }},
+        {"contract expired", [](CTransactions& t, std::int32_t p) { t.recordContractExpired(kTeam, p); }},
+        {"disabled list", [](CTransactions& t, std::int32_t p) { t.placeOnDisabledList(kTeam, p, 15); }},
+        {"sent down", [](CTransactions& t, std::int32_t p) { t.changePlayLevel(kTeam, p, 1, false); }},
+        {"traded", [](CTransactions& t, std::int32_t p) { t.recordTradeSide(kTeam, 3, {p}, "{deal}"); }},
+    };
+    std::int32_t base = 900;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("DELETE FROM PitchingStaffRoles");
+        // Relievers base+0..3 at depths 1-4, starters base+4..5 at 1-2.
+        for (std::int32_t i = 0; i < 6; ++i) {
+            add({.id = base + i, .team = kTeam, .pos = 1, .level = 2});
+            staffRow(kTeam, base + i, i < 4 ? 2 : 1, i < 4 ? i + 1 : i - 3);
+        }
+        c.leave(t(), base + 1);
+        EXPECT_EQ(scalar("SELECT group_concat((PlayerID - ?) || ':' || Role || Depth, ' ') FROM (SELECT * FROM "
+                         "PitchingStaffRoles WHERE TeamID = ? ORDER BY Role, Depth)",
+                         {base, kTeam})
+                      .toText(),
+                  "4:11 5:12 0:21 2:22 3:23");
+        base += 10;
+    }
 }
 
 TEST_F(TransactionsTest, DisabledListPlacementAndReturn) {

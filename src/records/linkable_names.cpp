@@ -55,10 +55,50 @@ void forgetPlayer(corvane::core::CAssocCache& cache, std::int32_t playerID) {
     cache.removeByPrefix(kScoutLookUpKeyPrefix + id, false);
 }
 
+// A write of a player's names or his retirement has his spans and his plain
+// name built again.
+struct NameRowsSeen : corvane::Object {
+    const void* db = nullptr;
+    std::shared_ptr<dao::RowWatch> watch;
+};
+
+void forgetRenamed(corvane::core::CAssocCache& cache) {
+    auto seen = corvane::core::cachedObject<NameRowsSeen>(cache, "linkableNamesNameRowsSeen");
+    const auto& database = modGlobals::g().assocDb;
+    if (!database) return;
+    dao::RowWatch::Changes changed;
+    if (seen->db != database.get() || !seen->watch) {
+        changed.all = seen->db != nullptr;
+        seen->db = database.get();
+        seen->watch = database->watchRows("Player", {"FirstName", "LastName", "NickName", "Retired"});
+    } else {
+        changed = seen->watch->take();
+    }
+    if (changed.all) {
+        cache.removeByPrefix(kPlayerKeyPrefix, false);
+        cache.removeByPrefix(modGlobals::kPlayerNameKeyPrefix, false);
+        return;
+    }
+    if (changed.rows.empty()) return;
+    std::vector<std::int32_t> renamed;
+    {
+        db::ScopedClose rs(db::open("SELECT Player.PlayerID FROM json_each(?) AS j CROSS JOIN Player ON "
+                                    "Player.rowid = j.value",
+                                    dao::dbOpenForwardOnly, dao::dbReadOnly,
+                                    {Variant(corvane::jsonNumberList(changed.rows))}));
+        for (; !rs->IsEOF(); rs->MoveNext()) renamed.push_back(rs->getValue(0).toLong());
+    }
+    for (const std::int32_t player : renamed) {
+        cache.removeByPrefix(kPlayerKeyPrefix + num(player) + "_", false);
+        modGlobals::forgetPlayerName(player);
+    }
+}
+
 std::shared_ptr<ClubRowsSeen> forgetClubsIfMoved(corvane::core::CAssocCache& cache) {
     auto seen = corvane::core::cachedObject<ClubRowsSeen>(cache, "linkableNamesClubRowsSeen");
     const auto& database = modGlobals::g().assocDb;
     if (!database) return seen;
+    forgetRenamed(cache);
     dao::RowWatch::Changes changed;
     if (seen->db != database.get() || !seen->watch) {
         changed.all = seen->db != nullptr;
@@ -235,6 +275,13 @@ std::string buildLinkablePlayerName(std::int32_t playerID, const std::string& st
     }
     return span;
 }
+
+void forgetPlayerNames(std::int32_t playerID) {
+    forgetPlayer(text::cache(), playerID);
+    forgetPlayerName(playerID);
+}
+
+void forgetStalePlayerNames() { forgetRenamed(text::cache()); }
 
 std::uint64_t plainPlayerNamesVersion() {
     auto& cache = text::cache();

@@ -22,6 +22,13 @@ namespace modGlobals {
 std::string buildLinkablePlayerName(std::int32_t playerID, const std::string& style, bool initialOnly,
                                     bool showNickname, bool showTeam, std::int32_t year, bool lastNameOnly,
                                     const std::string& title = {});
+// Drops the player's kept spans, team look-ups and plain name, as an edit
+// of his row needs; other players' stay.
+void forgetPlayerNames(std::int32_t playerID);
+// Drops the kept spans and plain names of the players whose names or
+// retirement were written since the last look; every name look-up starts
+// with it.
+void forgetStalePlayerNames();
 // A number that moves whenever a plain player span kept in the cache may
 // have left it: while it stays, a plain call for a player whose last plain
 // call gave a span gives that span again.

@@ -8,6 +8,7 @@
 #include "core/assoc_cache.h"
 #include "core/globals.h"
 #include "records/html_escape.h"
+#include "records/lookups.h"
 #include "records/records_fixture.h"
 #include "records/text_test_support.h"
 
@@ -113,16 +114,11 @@ TEST_F(LinkableNamesTest, PlainSpansAreCachedStyledOnesRebuilt) {
     EXPECT_EQ(cache().getValue(key).toText(), plain);
     EXPECT_TRUE(cache().exists("buildLinkablePlayerName_1__True_False_True_2004_False") == false);
 
-    exec("UPDATE Player SET LastName = 'Renamed' WHERE PlayerID = 1");
     EXPECT_EQ(buildLinkablePlayerName(1, "", false, false, false, 0, false), plain) << "served from the cache";
     const std::string styled = buildLinkablePlayerName(1, "color:red", false, false, false, 0, false);
-    EXPECT_NE(styled.find("Al Renamed"), std::string::npos) << "a style always rebuilds";
-    EXPECT_NE(buildLinkablePlayerName(1, "", false, false, false, 0, false, "tip").find("Renamed"), std::string::npos);
-    EXPECT_EQ(cache().getValue(key).toText(), plain) << "and never replaces the plain entry";
+    EXPECT_EQ(styled.find(plain), std::string::npos) << "a style always rebuilds";
+    EXPECT_NE(buildLinkablePlayerName(1, "", false, false, false, 0, false, "tip").find("Al Ace"), std::string::npos);
     EXPECT_FALSE(cache().exists("buildLinkablePlayerName_1_color:red_False_False_False_0_False"));
-
-    cache().removeByPrefix("buildLinkablePlayerName_1_", false);
-    EXPECT_NE(buildLinkablePlayerName(1, "", false, false, false, 0, false).find("Al Renamed"), std::string::npos);
 
     // Team spans are cached per style.
     buildLinkableTeamName(2, "x:y");
@@ -162,14 +158,40 @@ TEST_F(LinkableNamesTest, LinkAttributesLookUpTeamAndScout) {
 TEST_F(LinkableNamesTest, APlayerWhoMovedClubsLinksHisNewClub) {
     const auto plain = [] { return buildLinkablePlayerName(7, "", false, false, false, 0, false); };
     EXPECT_EQ(plain(), tag(7, 2, 3) + "Gus Bench</SPAN>");
+    exec("UPDATE Player SET Age = 40 WHERE PlayerID = 7");
     exec("UPDATE Player SET LastName = 'Renamed' WHERE PlayerID = 7");
-    EXPECT_EQ(plain(), tag(7, 2, 3) + "Gus Bench</SPAN>") << "other writes leave the kept span";
+    EXPECT_EQ(plain(), tag(7, 2, 3) + "Gus Renamed</SPAN>");
     exec("UPDATE TeamPlayer SET TeamID = 3 WHERE PlayerID = 7");
     EXPECT_EQ(plain(), tag(7, 3, 3) + "Gus Renamed</SPAN>");
     EXPECT_EQ(modDice::playerLinkAttributes(7, 0, 0),
               " QZMouseOver=1 QZUnderLineOver=1 PlayerLink=1 PlayerID=7 TeamID=3 ScoutID=3");
     exec("DELETE FROM TeamPlayer WHERE PlayerID = 7");
     EXPECT_EQ(plain(), tag(7, 0, 3) + "Gus Renamed</SPAN>");
+}
+
+// Kept spans and names follow a rename and a retirement by any writer; the
+// player editor's forget takes that player's alone (1, not 10 or 11).
+TEST_F(LinkableNamesTest, KeptNamesFollowARenameAndARetirement) {
+    const auto withTeam = [](int id) { return buildLinkablePlayerName(id, "", false, false, true, 0, false); };
+    const auto plain = [](int id) { return buildLinkablePlayerName(id, "", false, false, false, 0, false); };
+    const std::string hal = tag(8, 0, 3) + "Hal Free</SPAN>";
+    EXPECT_EQ(withTeam(8), hal + "<SPAN style='color:black'>&nbsp;(Free Agent)</SPAN>");
+    exec("UPDATE Player SET Retired = -1 WHERE PlayerID = 8");
+    EXPECT_EQ(withTeam(8), hal + "<SPAN style='color:black'>&nbsp;(Retired)</SPAN>");
+
+    for (int id : {1, 10, 11}) plain(id);
+    exec("UPDATE Player SET FirstName = 'Jon', NickName = 'Tens' WHERE PlayerID = 10");
+    EXPECT_EQ(plain(10), tag(10, 2, 3) + "Jon Tenth</SPAN>");
+    EXPECT_EQ(modGlobals::player_getPlayerNameByID(10), "Jon Tenth");
+
+    const std::string kept11 = "buildLinkablePlayerName_11__False_False_False_0_False";
+    const std::string kept10 = "buildLinkablePlayerName_10__False_False_False_0_False";
+    modGlobals::player_getPlayerNameByID(11);
+    modGlobals::forgetPlayerNames(1);
+    EXPECT_FALSE(cache().exists("buildLinkablePlayerName_1__False_False_False_0_False"));
+    EXPECT_TRUE(cache().exists(kept10));
+    EXPECT_TRUE(cache().exists(kept11));
+    EXPECT_TRUE(cache().exists("player_getPlayerNameByID_11"));
 }
 
 TEST_F(LinkableNamesTest, LinkTagsAsWritten) {

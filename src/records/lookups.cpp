@@ -13,6 +13,7 @@
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "records/db_access.h"
+#include "records/linkable_names.h"
 #include "records/world_values.h"
 
 namespace db = corvane::records::db;
@@ -73,6 +74,7 @@ std::string getTeamNickname(std::int32_t teamID) {
 
 std::string player_getPlayerNameByID(std::int32_t playerID) {
     try {
+        forgetStalePlayerNames();
         const std::string k = key(kPlayerNameKeyPrefix, playerID);
         if (cache().exists(k)) return cache().getValue(k).toText();
         dao::Recordset& rs = db::persistent(corvane::core::kRsPlayer);
@@ -86,11 +88,11 @@ std::string player_getPlayerNameByID(std::int32_t playerID) {
     }
 }
 
-void forgetTeamName(std::int32_t teamID) { cache().removeByPrefix(key(kTeamNameKeyPrefix, teamID), false); }
+void forgetTeamName(std::int32_t teamID) { cache().removeKey(key(kTeamNameKeyPrefix, teamID)); }
 
 void forgetAllTeamNames() { cache().removeByPrefix(kTeamNameKeyPrefix, false); }
 
-void forgetPlayerName(std::int32_t playerID) { cache().removeByPrefix(key(kPlayerNameKeyPrefix, playerID), false); }
+void forgetPlayerName(std::int32_t playerID) { cache().removeKey(key(kPlayerNameKeyPrefix, playerID)); }
 
 corvane::core::Date getGameDate(std::int32_t gameID) {
     db::ScopedClose rs(

@@ -38,24 +38,27 @@ TEST_F(LookupsTest, TeamNameIsReadOnceAndReadAgainAfterItsKeyIsRemoved) {
     EXPECT_EQ(team_getTeamNameByID(7), "Terns");
 }
 
-TEST_F(LookupsTest, RemovalByPrefixTakesIdsThatBeginWithTheSameDigits) {
+// A forgotten id takes no other id with it (1 is not 10 or 11), and a
+// name follows a rename by any writer.
+TEST_F(LookupsTest, ForgettingANameTakesThatIdAloneAndARenameIsSeen) {
     for (int id : {1, 2, 10, 11}) player_getPlayerNameByID(id);
-    team_getTeamNameByID(1);
-    exec("UPDATE Player SET LastName = 'Renamed' WHERE PlayerID IN (1, 2, 10)");
-    forgetPlayerName(1);
-    EXPECT_FALSE(cached(kPlayerNameKeyPrefix, 1));
-    EXPECT_FALSE(cached(kPlayerNameKeyPrefix, 10));
-    EXPECT_FALSE(cached(kPlayerNameKeyPrefix, 11));
-    EXPECT_TRUE(cached(kPlayerNameKeyPrefix, 2));
-    EXPECT_TRUE(cached(kTeamNameKeyPrefix, 1));
-    EXPECT_EQ(player_getPlayerNameByID(1), "Al Renamed");
-    EXPECT_EQ(player_getPlayerNameByID(10), "Jo Renamed") << "simply read again";
-    EXPECT_EQ(player_getPlayerNameByID(2), "Bo Spot") << "still cached";
-
     for (int id : {1, 2, 3}) team_getTeamNameByID(id);
+    cache().addValue("team_getTeamNameByID_10", "Tens");
+    forgetPlayerName(1);
+    forgetTeamName(1);
+    EXPECT_FALSE(cached(kPlayerNameKeyPrefix, 1));
+    EXPECT_FALSE(cached(kTeamNameKeyPrefix, 1));
+    for (int id : {2, 10, 11}) EXPECT_TRUE(cached(kPlayerNameKeyPrefix, id)) << id;
+    EXPECT_TRUE(cached(kTeamNameKeyPrefix, 10));
+
+    exec("UPDATE Player SET LastName = 'Renamed' WHERE PlayerID IN (2, 10)");
+    EXPECT_EQ(player_getPlayerNameByID(2), "Bo Renamed");
+    EXPECT_EQ(player_getPlayerNameByID(10), "Jo Renamed");
+    EXPECT_TRUE(cached(kPlayerNameKeyPrefix, 11)) << "a player not renamed keeps his";
+
     forgetAllTeamNames();
-    for (int id : {1, 2, 3}) EXPECT_FALSE(cached(kTeamNameKeyPrefix, id));
-    EXPECT_TRUE(cached(kPlayerNameKeyPrefix, 2));
+    for (int id : {2, 3, 10}) EXPECT_FALSE(cached(kTeamNameKeyPrefix, id));
+    EXPECT_TRUE(cached(kPlayerNameKeyPrefix, 11));
 }
 
 TEST_F(LookupsTest, IdsWithoutARowGiveEmptyAnswersAndAreNotCached) {

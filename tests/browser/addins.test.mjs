@@ -7,7 +7,8 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
-import {homeFixture, openAssociation, screenshots, startWithHome, watchProblems} from './harness.mjs';
+import {homeFixture, openAssociation, programArgs, screenshots, startProgram, startWithHome, watchProblems}
+  from './harness.mjs';
 
 const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
 const samples = process.env.CORVANE_SAMPLE_ADDINS;
@@ -82,4 +83,38 @@ test('the add-in page lists and runs the add-ins', {skip: (!fixtureTool || !samp
   await report.waitFor({state: 'detached'});
   assert.deepEqual(problems, []);
   await context.close();
+});
+
+// A run killed while an add-in runs leaves its work database in the add-in
+// folder; the next run removes it once its menu bar has loaded the add-ins.
+test('a work database left by a killed run goes at the next start', {skip: (!fixtureTool || !samples) &&
+  'home_fixture or the samples are not built'}, async () => {
+  const addins = path.join(session.home, 'mods', 'addins');
+  const workFiles = async () => (await fs.readdir(addins)).filter((f) => /^work-\d+-[0-9A-F]{32}\.db$/.test(f));
+  let context = await session.browser.newContext({viewport: {width: 1024, height: 768}});
+  let page = await context.newPage();
+  await page.goto(session.app.url);
+  await openAssociation(page, 'Season.kva');
+  await page.click('#AddIns');
+  await page.locator('#addInData td', {hasText: 'Hello Clubs'}).first().click();
+  await page.locator('#HelloTeams').waitFor();
+  const left = await workFiles();
+  assert.equal(left.length, 1, 'the running add-in has its work database');
+  process.kill(session.app.pid, 'SIGKILL');
+  await session.app.exited;
+  await context.close();
+  assert.deepEqual(await workFiles(), left, 'a killed run cannot remove it');
+
+  const next = await startProgram(process.env.CORVANE_PROGRAM, programArgs(session.home));
+  try {
+    context = await session.browser.newContext({viewport: {width: 1024, height: 768}});
+    page = await context.newPage();
+    await page.goto(next.url);
+    await openAssociation(page, 'Season.kva');
+    await page.locator('#AddinCombo').waitFor();
+    assert.deepEqual(await workFiles(), []);
+    await context.close();
+  } finally {
+    await next.stop();
+  }
 });

@@ -10,7 +10,7 @@ import {execFileSync} from 'node:child_process';
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
-import {sql as query} from './harness.mjs';
+import {answerMessage, openAssociation, sql as query} from './harness.mjs';
 import {screenshots, startWithHome, watchProblems} from './harness.mjs';
 
 const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
@@ -194,6 +194,48 @@ test('initial draft in the draft room', {skip: !fixtureTool && 'home_fixture is 
   await page.locator('#StatusDiv').filter({hasText: 'Teams are ready to begin Spring Training.'})
       .waitFor({timeout: 120000});
   await shot(page, 'spring-training');
+  assert.deepEqual(problems.filter((p) => !/ERR_|net::|fetch|\/event/.test(p)), []);
+  await context.close();
+});
+
+// A sandbox association is made without players: starting its draft finds
+// the pool empty, fills it once the user agrees, and asks first how.
+test('sandbox: the empty pool is filled the way the user chooses', {skip: !fixtureTool && 'home_fixture is not built',
+  timeout: 170000}, async () => {
+  const shot = screenshots('draft_sandbox');
+  const sandboxFile = path.join(session.home, 'kva', 'Sandbox.kva');
+  execFileSync(fixtureTool, ['--home', path.join(session.home, 'fixture-sandbox'), '--app',
+    process.env.CORVANE_APP_DIR, '--out', sandboxFile, '--state', '1', '--undrafted', '--owner', 'sandbox'],
+  {stdio: ['ignore', 'ignore', 'inherit']});
+  assert.equal(query(sandboxFile, 'SELECT COUNT(*) FROM Player')[0][0], '0', 'a sandbox starts without players');
+  const context = await session.browser.newContext({viewport: {width: 1024, height: 768}});
+  const page = await context.newPage();
+  const problems = watchProblems(page);
+  await page.goto(session.app.url);
+  await openAssociation(page, 'Sandbox.kva');
+
+  await page.locator('#ActionDraft').click();
+  await answerMessage(page, 'The draft is optional in sandbox mode.');
+  await answerMessage(page, 'does not appear to have enough players in the pool');
+  const chooser = page.locator('.cv-window', {has: page.locator('#optGen_0')});
+  await chooser.waitFor().catch(async (e) => {
+    await shot(page, 'no-generation-method');
+    throw e;
+  });
+  assert.ok(await chooser.locator('#optGen_0').isChecked(), 'the standard method comes chosen');
+  await chooser.locator('#optGen_1').check();
+  await shot(page, 'generation-method');
+  await chooser.locator('#cmdOK').click();
+  await chooser.waitFor({state: 'detached'});
+
+  await page.locator('#DraftPickSummary').filter({hasText: 'ready to start the Initial draft'})
+      .waitFor({timeout: 120000});
+  await shot(page, 'draft-room');
+  // Young players for the minors: every player but the scrubs is 18 to 21.
+  const [young, older] = query(sandboxFile, `SELECT SUM(Age BETWEEN 18 AND 21), SUM(Age NOT BETWEEN 18 AND 21)
+    FROM Player WHERE SpareField2 = 0`)[0];
+  assert.ok(Number(young) > 500, 'young players made: ' + young);
+  assert.equal(older, '0');
   assert.deepEqual(problems.filter((p) => !/ERR_|net::|fetch|\/event/.test(p)), []);
   await context.close();
 });

@@ -176,7 +176,17 @@ test('online: log in, enter the FTP site, upload, and the owner\'s pages',
     const published = await fs.readdir(path.join(ftp.root, 'myfolder', 'corvane'));
     assert.ok(published.includes('kva.zip') && published.includes('acookie.dat'), published.join(', '));
     await page.locator('#CurAssn1').filter({hasText: 'Association Menu'}).waitFor();
+    // The commissioner runs no club: his club pane says so, and an owner's
+    // club reads as run by its owner.
+    await page.locator('#LatestScores').filter({hasText: /\S/}).waitFor();
+    assert.equal(await page.locator('#MyTeamTitle').innerText(), 'Commissioner');
     await shot(page, 'commissioner-home');
+    await page.locator('#teamsCombo').selectOption('1');
+    await page.locator('#TeamInfoText').filter({hasText: 'Run by:'}).waitFor();
+    assert.match(await page.locator('#TeamInfoText').innerText(), /Run by: its owner\n/);
+    await shot(page, 'commissioner-owners-club');
+    await page.keyboard.press('Control+H');
+    await page.locator('#CurAssn1').filter({hasText: 'Association Menu'}).waitFor();
 
     // The commissioner's password: kept as a salted hash, asked at the next login.
     await page.locator('#CommishPass').click();

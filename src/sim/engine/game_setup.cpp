@@ -11,6 +11,7 @@
 #include "core/msgbox.h"
 #include "core/simulator.h"
 #include "platform/dao/dao.h"
+#include "records/record_types.h"
 #include "sim/engine/engine.h"
 #include "sim/model/ball_park.h"
 #include "sim/model/play_outcome_sim.h"
@@ -47,9 +48,10 @@ std::shared_ptr<CGameLog> sharedGameLog() {
     return log;
 }
 
+// A club still without a starter is taken as right-handed, the common case.
 std::int32_t startersHand(const CTeamGameState& team) {
     const CPlayerState* starter = team.CurrentPitcher();
-    return starter ? starter->getLong(psd_Throws) : 0;
+    return starter ? starter->getLong(psd_Throws) : records::ltVsRight;
 }
 
 }  // namespace
@@ -119,9 +121,15 @@ bool CGameSimulator::Init(std::int32_t lGameID, bool& bHumanGame, bool& bPostSea
         }
         CTeamGameState& home = *moTeams[idxHome];
         CTeamGameState& vis = *moTeams[idxvis];
-        // 10.
-        home.loadLineup(startersHand(vis));
-        vis.loadLineup(startersHand(home));
+        // 10. A club without a starter loads its lineup first, so that the
+        // player it then sends to the mound is one who is not in it and the
+        // other club's lineup faces his hand.
+        CTeamGameState& first = vis.CurrentPitcher() ? home : vis;
+        CTeamGameState& second = &first == &home ? vis : home;
+        first.loadLineup(startersHand(second));
+        first.startWithoutARotationStarter();
+        second.loadLineup(startersHand(first));
+        second.startWithoutARotationStarter();
         // 11.
         for (const std::int32_t side : {idxHome, idxvis}) {
             auto manager = std::make_unique<CManagerAI>();

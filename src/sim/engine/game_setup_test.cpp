@@ -108,6 +108,59 @@ TEST_F(GameSetupTest, TheHomeTeamsLeagueDecidesTheDesignatedHitter) {
     EXPECT_FALSE(sim.getTeamState(idxvis)->UseDH());
 }
 
+// Thin clubs are legal files: a club without a single pitcher sends a
+// position player to the mound, a club whose bench is unrated still finds a
+// designated hitter, and every game is played to the end.
+struct ThinClub {
+    const char* name;
+    bool noPitchers;
+    bool homeWithoutDH;
+    bool visWithoutDH;
+    bool unratedBench;
+};
+constexpr ThinClub kThinClubs[] = {
+    {"NoPitcherWithTheDesignatedHitter", true, false, false, false},
+    {"NoPitcherAndThePitcherBats", true, true, true, false},
+    {"UnratedBenchBorrowsADesignatedHitter", false, false, true, true},
+};
+
+class ThinClubTest : public EngineGameTest, public ::testing::WithParamInterface<ThinClub> {};
+
+TEST_P(ThinClubTest, PlaysItsGameToTheEnd) {
+    const ThinClub& c = GetParam();
+    if (c.noPitchers) {
+        exec("DELETE FROM PitchingStaffRoles WHERE TeamID = ?", {kVisTeam});
+        exec("DELETE FROM TeamPlayer WHERE TeamID = ? AND PlayerID IN "
+             "(SELECT PlayerID FROM Player WHERE PrimaryPos = 1)",
+             {kVisTeam});
+    }
+    if (c.visWithoutDH) moveToLeagueWithoutDH(kVisTeam);
+    if (c.homeWithoutDH) moveToLeagueWithoutDH(kHomeTeam);
+    if (c.unratedBench) {
+        exec("UPDATE Player SET ContactRating = 0, PowerRating = 0 WHERE PrimaryPos > 1 AND PlayerID IN "
+             "(SELECT PlayerID FROM TeamPlayer WHERE TeamID = ?)",
+             {kVisTeam});
+    }
+    auto sim = startGame();
+    CTeamGameState* vis = sim->getTeamState(idxvis);
+    for (std::int32_t slot = 1; slot <= CTeamGameState::kLineupSlots; ++slot) {
+        EXPECT_NE(vis->batterInSlot(slot), nullptr) << "slot " << slot;
+    }
+    const CPlayerState* mound = vis->CurrentPitcher();
+    ASSERT_NE(mound, nullptr);
+    EXPECT_EQ(mound->getLong(psd_PrimaryPosition) == records::posP, !c.noPitchers);
+    // He bats ninth without the designated hitter and not at all with it.
+    for (std::int32_t slot = 1; slot <= CTeamGameState::kLineupSlots; ++slot) {
+        const bool bats = c.homeWithoutDH && slot == CTeamGameState::kLineupSlots;
+        EXPECT_EQ(vis->batterInSlot(slot) == mound, bats) << "slot " << slot;
+    }
+    if (HasFailure()) return;
+    playOut(*sim);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clubs, ThinClubTest, ::testing::ValuesIn(kThinClubs),
+                         [](const ::testing::TestParamInfo<ThinClub>& info) { return std::string(info.param.name); });
+
 // Which games get a host: fast simulation never; otherwise a watched game,
 // every game under "save all logs", and a human team's game under "save
 // the user's logs".

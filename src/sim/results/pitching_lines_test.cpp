@@ -737,5 +737,24 @@ TEST_F(PitchingGameTest, PlayedGamesLeaveConsistentPitchingLines) {
     }
 }
 
+// A club without a pitcher: the position player on the mound gets the
+// pitching line of the game.
+TEST_F(PitchingGameTest, APositionPlayerOnTheMoundGetsThePitchingLine) {
+    exec("DELETE FROM PitchingStaffRoles WHERE TeamID = ?", {kVisTeam});
+    exec("DELETE FROM TeamPlayer WHERE TeamID = ? AND PlayerID IN (SELECT PlayerID FROM Player WHERE PrimaryPos = 1)",
+         {kVisTeam});
+    auto writers = std::make_shared<PitchingWriters>();
+    engineServices().resultWriters = writers;
+    auto sim = startGame();
+    const std::int32_t mound = sim->getTeamState(idxvis)->CurrentPitcher()->playerID();
+    playOut(*sim);
+    ASSERT_EQ(writers->outsByTeam.size(), 2U);
+    EXPECT_GE(writers->outsByTeam[1], 24);
+    EXPECT_GT(scalar("SELECT OutsPitched FROM Player WHERE PlayerID = ?", {mound}).toLong(), 0);
+    EXPECT_EQ(scalar("SELECT COALESCE(SUM(P_R), 0) FROM Player WHERE PlayerID IN (SELECT PlayerID FROM TeamPlayer "
+                     "WHERE TeamID = ?)", {kVisTeam}).toLong(),
+              sim->getTeamState(idxHome)->Runs());
+    engineServices().resultWriters.reset();
+}
 }  // namespace
 }  // namespace corvane::sim

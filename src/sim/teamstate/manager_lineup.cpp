@@ -181,7 +181,7 @@ void CManagerAI::setGameDayLineup(CTeamGameState& team, std::int32_t opposingSta
                 continue;
             }
             const bool keep = humanOwned && hintSet(*p, aiHint_KeepInLineup);
-            if (p->getBool(psd_Pitcher)) continue;
+            if (p->getBool(psd_Pitcher) || p == team.CurrentPitcher()) continue;
             // With give-up set nobody else is rested on this game day.
             if (giveUp) continue;
             const std::int32_t severity = p->getLong(psd_InjurySeverity);

@@ -139,6 +139,22 @@ void CTeamGameState::unmarkStartingPitcher() {
     r->setValue(psd_StartedGame, false);
 }
 
+void CTeamGameState::startWithoutARotationStarter() {
+    if (currentPitcher_) return;
+    bool widened = false;
+    CPlayerState* r = GetNewPitcher(newPitcher_MustChange, widened);
+    if (!r) return;
+    currentPitcher_ = r;
+    startingPitcherID_ = r->playerID();
+    if (r->getLong(psd_PrimaryPosition) != kPitcherPosition) positionPlayerPitched_ = true;
+    markStartingPitcher(startingPitcherID_);
+    r->setValue(psd_AppearedInGame, true);
+    if (useDH_) return;
+    slots_[kLineupSlots] = r;
+    ++slotsVersion_;
+    placeStarter(*r, kPitcherPosition);
+}
+
 void CTeamGameState::setCurrentPitcher(std::int32_t playerID) {
     CPlayerState* next = findPlayerByID(playerID);
     if (!next || next->getLong(psd_PrimaryPosition) != kPitcherPosition) {

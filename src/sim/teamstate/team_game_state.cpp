@@ -356,7 +356,7 @@ void CTeamGameState::loadLineup(std::int32_t lineupType) {
 
 void CTeamGameState::reloadLineup() {
     for (CPlayerState* r : players_) {
-        if (r->getLong(psd_PrimaryPosition) != kPitcherPosition) sendToBench(*r);
+        if (r->getLong(psd_PrimaryPosition) != kPitcherPosition && r != currentPitcher_) sendToBench(*r);
     }
     loadLineup(lineupType_);
 }
@@ -378,7 +378,7 @@ void CTeamGameState::markStartingLineup() {
 
 CPlayerState* CTeamGameState::pickDesignatedHitter() const {
     CPlayerState* best = nullptr;
-    std::int32_t bestBat = 0;
+    std::int32_t bestBat = -1;
     for (CPlayerState* r : positionPlayers_) {
         if (r->getBool(psd_AppearedInGame)) continue;
         const std::int32_t bat = r->getLong(psd_Power_REAL) + r->getLong(psd_Contact_REAL);

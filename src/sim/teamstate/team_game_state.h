@@ -146,12 +146,14 @@ public:
     // (the other team's starting pitcher's psd_Throws), repairing the
     // roster or the lineups first when they are not valid.
     void loadLineup(std::int32_t lineupType);
-    // Puts every non-pitcher back on the bench and loads the kept lineup type again.
+    // Puts every non-pitcher but the one on the mound back on the bench and
+    // loads the kept lineup type again.
     void reloadLineup();
     // Appearance types and batting slots of the starting lineup.
     void markStartingLineup();
-    // The bench bat not yet in the game with the most power plus contact
-    // (above 0); the first in collection order on a tie; null when none.
+    // The bench bat not yet in the game with the most power plus contact,
+    // unrated ones too; the first in collection order on a tie; null when
+    // the bench is empty.
     CPlayerState* pickDesignatedHitter() const;
 
     // Inline, as the batting order is asked several times a plate appearance.
@@ -264,6 +266,10 @@ public:
     void setCurrentPitcher(std::int32_t playerID);
     void markStartingPitcher(std::int32_t playerID);
     void unmarkStartingPitcher();
+    // After the lineup is loaded, a club the rotation gave no starter starts
+    // whoever a change that must be made brings in, a position player at
+    // the last; he bats ninth without the designated hitter. Needs the engine.
+    void startWithoutARotationStarter();
     // slot 0: find it.
     void changePitcher(CPlayerState* newPitcher, std::int32_t battingSlot);
     std::int32_t saveSituationOf(const CPlayerState& pitcher, const tyGameState& situation) const;

@@ -320,7 +320,7 @@ TEST(TeamGameStateTest, DesignatedHitterIsTheBestBenchBat) {
 
     CTeamGameState weak;
     TeamStateBuilder(weak).player(pid(5), records::posCF, 0, {{psd_Power_REAL, 0}, {psd_Contact_REAL, 0}});
-    EXPECT_EQ(weak.pickDesignatedHitter(), nullptr);  // the sum must exceed 0
+    EXPECT_EQ(weak.pickDesignatedHitter(), weak.playerByID(pid(5)));  // an unrated bat still bats
 }
 
 TEST(TeamGameStateTest, ReleaseDropsTheLinks) {

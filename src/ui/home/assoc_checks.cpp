@@ -13,7 +13,6 @@
 #include "core/world_info.h"
 #include "creation/league_generator.h"
 #include "creation/league_structure.h"
-#include "creation/pool_distribution.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "platform/xml/document.h"
@@ -88,21 +87,11 @@ bool ensurePlayerPool() {
     if (present() >= requiredPoolSize()) return true;
     if (modGlobals::common().confirm(kPoolWarning) != core::kConfirmYes) return false;
     modHTML::showBusyMessage(true, "Generating Players...", false, false);
-    // Fictional players for what is missing, in the first pool's shares of
-    // standard and young players, then the pool rated anew.
+    // Fictional players toward the pool's size, made as the generator makes
+    // a first pool (a sandbox asks how), then the pool rated anew.
     creation::CLeagueGenerator generator;
     generator.setDatabase(modGlobals::g().assocDb);
-    const std::int32_t missing = requiredPoolSize() - present();
-    const creation::pool::DistributionSettings fictional(creation::pool::Distribution::Fictional);
-    const std::int32_t standard = whole(missing * fictional.percentInit(creation::pool::Share::Standard) / 100.0);
-    const std::int32_t young = missing - standard;
-    dao::Transaction t(*modGlobals::g().assocDb);
-    for (const auto& [count, share] : {std::pair{standard, creation::pool::Share::Standard},
-                                        std::pair{young, creation::pool::Share::Young}}) {
-        if (count > 0) generator.generatePlayers(count, fictional.ageRoll(share, count), 0, false, nullptr, false, 0);
-    }
-    generator.ratePlayers(nullptr, 0);
-    t.commit();
+    generator.initialGeneratePlayers(nullptr, true, true, 0, true, true);
     generator.finalizeAssociation(modGlobals::g().mainWindow.get());
     return true;
 }

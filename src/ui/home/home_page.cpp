@@ -274,9 +274,7 @@ void CMainMenuHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
     show("QuickLinks_Caption", true);
     if (auto e = el("Options")) e->style().set("top", multiOwner() && commissioner() ? "-11" : "0");
     const std::int32_t human = modGlobals::getHumanTeamID();
-    if (!commissioner() && human != 0) {
-        if (auto e = el("MyTeamTitle")) e->setInnerHTML(buildMyTeamTitle());
-    }
+    setClubPaneTitle(human);
     if (state != 8) {
         for (const char* id : {"Options", "Opening", "MainMenu"}) show(id, true);
         if (multiOwner()) buildLoginPanel();
@@ -301,7 +299,7 @@ void CMainMenuHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
         }
         if (auto e = el("LatestScores")) e->setInnerHTML(modGlobals::buildNewsTicker());
         buildMyTeamPane();
-        if (auto e = el("MyTeamTitle")) e->setInnerHTML(buildMyTeamTitle());
+        setClubPaneTitle(human);
         moTimerMyTeam_ThatTime();
     }
 
@@ -487,6 +485,20 @@ std::string CMainMenuHTMLHandler::buildMyTeamTitle() {
            modHTML::escapeHtml(modGlobals::truncateText(modGlobals::team_getTeamNameByID(t)) + " " +
                                modGlobals::getTeamNickname(t)) +
            "</SPAN>";
+}
+
+void CMainMenuHTMLHandler::setClubPaneTitle(std::int32_t humanTeamID) {
+    auto title = el("MyTeamTitle");
+    if (!title) return;
+    if (commissioner()) {
+        title->setInnerText("Commissioner");
+        if (auto cell = el("recordCell")) {
+            cell->setInnerHTML("<div class=\"home-placeholder\">The commissioner runs no club of his own: each club's "
+                               "page opens from the team list.</div>");
+        }
+    } else if (humanTeamID != 0) {
+        title->setInnerHTML(buildMyTeamTitle());
+    }
 }
 
 std::string CMainMenuHTMLHandler::buildTeamHistoryPane(std::int32_t teamID) {

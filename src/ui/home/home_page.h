@@ -67,6 +67,9 @@ public:
     // The panes.
     void buildMyTeamPane();
     std::string buildMyTeamTitle();
+    // The club pane's title: the user's club's, or for the commissioner,
+    // who runs none, his own with a word on where the clubs are.
+    void setClubPaneTitle(std::int32_t humanTeamID);
     static std::string buildTeamHistoryPane(std::int32_t teamID);
     static std::string buildAssociationHistoryPane();
     void buildLoginPanel();

@@ -23,6 +23,7 @@
 #include "online/online_dialogs.h"
 #include "online/online_session.h"
 #include "roster/player_actions.h"
+#include "roster/roster_rules.h"
 #include "season/daily/league_calendar.h"
 #include "ui/editors/ballpark/stadium_editor.h"
 #include "ui/dialogs/choosers/region_info.h"
@@ -143,6 +144,16 @@ void CTeamHTMLHandler::customItemClick(const dom::NodePtr& element) {
 bool CTeamHTMLHandler::mayManage() const {
     if (!modGlobals::worldInfo().getBool(core::winMultiPlayer)) return true;
     return modGlobals::isCommissionerMode() || modGlobals::getHumanTeamID() == teamID_;
+}
+
+std::string CTeamHTMLHandler::runBy() const {
+    if (teamID_ == modGlobals::getHumanTeamID()) return "you";
+    if (!modGlobals::isHumanOwned(teamID_)) return "the computer";
+    auto rs = modGlobals::openAssocRecordset("SELECT OwnerName FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot,
+                                             dao::dbForwardOnly, {teamID_});
+    const std::string owner = rs->IsEOF() ? std::string() : text(rs->get("OwnerName"));
+    rs->Close();
+    return owner.empty() ? "its owner" : "its owner, " + owner;
 }
 
 void CTeamHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
@@ -409,7 +420,7 @@ void CTeamHTMLHandler::fillInfo() {
             if (mayManage())
                 html += "<div><span id=\"EditBallPark\" class=\"ed-report-link\">Modify Ball Park...</span></div>"
                         "<div><span id=\"EditRegion\" class=\"ed-report-link\">Edit Region Information...</span></div>";
-            line("Run by:", teamID_ == modGlobals::getHumanTeamID() ? "you" : "the computer");
+            line("Run by:", runBy());
             // A multiplayer association's owners: how to reach them, and the
             // club's own password and details for the one who runs it.
             if (modGlobals::worldInfo().getBool(core::winMultiPlayer)) {

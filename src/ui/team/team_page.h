@@ -76,6 +76,8 @@ private:
     void onClick(const dom::NodePtr& src);
     bool runOwnCommand(const std::string& id);
     bool mayManage() const;
+    // "you", the owner of another human-owned club, or "the computer".
+    std::string runBy() const;
     void refillSections();
     void fillHeader();
     void fillInfo();

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "core/assoc_cache.h"
 #include "core/assoc_data.h"
 #include "core/dice.h"
 #include "core/globals.h"
@@ -27,6 +26,7 @@
 #include "platform/dao/dao.h"
 #include "platform/xml/document.h"
 #include "players/create_player.h"
+#include "records/linkable_names.h"
 #include "records/lookups.h"
 #include "records/pictures.h"
 #include "ui/framework/player_menu.h"
@@ -126,8 +126,6 @@ void frmEditPlayer::loadPlayer(std::int32_t playerID, bool newPlayer) {
     newPlayer_ = newPlayer;
     playerID_ = playerID;
     loadPositionReductions();
-    // The simulation rebuilds his rated record from the edited row.
-    modGlobals::assocCache().removeByPrefix("CRatedPlayer," + std::to_string(playerID), false);
 }
 
 void frmEditPlayer::load() {
@@ -602,9 +600,7 @@ void frmEditPlayer::okClicked() {
     }
     modGlobals::g().playerEditedFlag = true;
     if (!validateInput()) return;
-    auto& cache = modGlobals::assocCache();
-    cache.removeByPrefix("buildLinkablePlayerName_" + std::to_string(playerID_), false);
-    cache.removeByPrefix("player_getPlayerNameByID_" + std::to_string(playerID_), false);
+    modGlobals::forgetPlayerNames(playerID_);
     saving_ = true;
     enable("Command1_0", false);
     enable("Command1_1", false);
