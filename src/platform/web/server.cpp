@@ -397,6 +397,7 @@ struct Server::Impl {
         // have threads of their own.
         GateOptions gate;
         gate.headerTimeout = options.headerTimeout;
+        gate.bodyTimeout = options.bodyTimeout;
         gate.sessionThreads = options.threads;
         gate.otherThreads = kOtherThreads;
         gate.isSession = [this](std::string_view header) { return headerHasSession(header); };

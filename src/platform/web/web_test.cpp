@@ -743,6 +743,49 @@ TEST_F(WebServerTest, SlowHeadersTakeNoThreadAndAreClosedWhenTheirTimeIsUp) {
     EXPECT_THAT(lastLog(), HasSubstr("refused 408"));
 }
 
+// Forty connections of the session that send their header whole and then
+// trickle their bodies in byte by byte hold the session's threads only for
+// the body's time: the page answers again once they have had it (they come
+// first, sixteen at a time), and they are closed.
+TEST_F(WebServerTest, SlowBodiesHoldTheSessionsThreadsOnlyForTheirTime) {
+    server_->stop();
+    corvane::web::ServerOptions o;
+    o.bodyTimeout = 1500ms;
+    startServer(o);
+    ASSERT_FALSE(HasFatalFailure());
+    constexpr int kSlow = 40;
+    std::string head = "POST /event HTTP/1.1\r\n";
+    for (const auto& h : post("").headers) head += h + "\r\n";
+    head += "Content-Type: application/json\r\nContent-Length: 4000\r\n\r\n";
+    std::vector<UniqueFd> slow;
+    for (int i = 0; i < kSlow; ++i) {
+        slow.push_back(connectTo(port_));
+        sendAll(slow.back().get(), head);
+    }
+    std::atomic<bool> dripping{true};
+    std::thread drip([&] {
+        while (dripping) {
+            std::this_thread::sleep_for(200ms);
+            for (const auto& fd : slow) ::send(fd.get(), "{", 1, MSG_NOSIGNAL);
+        }
+    });
+    std::this_thread::sleep_for(300ms);
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(exchange(port_, {"GET", "/index.html", good(), ""}).status, 200);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 6s);
+    int closed = 0;
+    const auto deadline = std::chrono::steady_clock::now() + 6s;
+    for (const auto& fd : slow) {
+        std::string raw;
+        while (std::chrono::steady_clock::now() < deadline && readSome(fd.get(), raw, 50ms)) {
+        }
+        if (std::chrono::steady_clock::now() < deadline) ++closed;
+    }
+    dripping = false;
+    drip.join();
+    EXPECT_EQ(closed, kSlow);
+}
+
 TEST_F(WebServerTest, StaticFilesComeFromTheRootsWithTheirTypesAndThePolicy) {
     struct Case {
         const char* target;
