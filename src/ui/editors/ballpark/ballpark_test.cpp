@@ -108,6 +108,9 @@ TEST_F(ParkFilesTest, ARefusedFileWritesNothing) {
         {changed("home.prk", "DELETE FROM GraphicalLocs WHERE Code = 'Origin'"), "no home plate"},
         {changed("empty.prk", "DELETE FROM Stadium"), "holds no park"},
         {changed("nolocs.prk", "DROP TABLE GraphicalLocs"), "GraphicalLocs"},
+        {changed("many.prk", "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) INSERT "
+                             "INTO GraphicalLocs (StadiumID, Code, x, y) SELECT 1, 'L' || i, 1, 1 FROM n"),
+         "many.prk holds 1049 locations, more than the 1000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
