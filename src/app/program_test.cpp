@@ -723,6 +723,48 @@ TEST_F(ProgramTest, AnUnattendedRolloverThatFailsEndsTheRunAsAFailure) {
     EXPECT_EQ(marker->getValue(0).toLong(), 2);
 }
 
+// The history file replaced by a text file (an export written over it): the
+// archive before the play-offs says so on the console and the season plays
+// on with its plays kept; the rollover cannot archive them either and fails;
+// with a history file that can be written, the resumed rollover archives them.
+TEST_F(ProgramTest, AHistoryFileThatCannotBeWrittenIsSaidAndLosesNoPlays) {
+    const fs::path kva = home() / "kva" / "Auto Association.kva";
+    const fs::path kvx = home() / "kva" / "Auto Association.kvx";
+    auto run = [&](std::vector<std::string> args, int status) {
+        for (const char* a : {"--seed", "3", "--auto=2", "--fast"}) args.push_back(a);
+        Program p(withHome(args), file("out"), file("err"));
+        EXPECT_TRUE(p.started());
+        EXPECT_EQ(p.wait(std::chrono::seconds(120)), status) << readText(file("err"));
+        return readText(file("err"));
+    };
+    auto scalarOf = [](const fs::path& f, const std::string& sql) {
+        auto db = dao::openDatabase(f.string());
+        auto rs = db->OpenRecordset(sql, dao::dbOpenSnapshot);
+        const long v = rs->IsEOF() ? -1 : rs->getValue(0).toLong();
+        rs->Close();
+        db->Close();
+        return v;
+    };
+    const std::string regularPlays =
+        "SELECT COUNT(*) FROM Outcomes2 o JOIN Games g ON g.GamesID = o.GamesID WHERE g.GameType < 3";
+    run({"--numgames=4", "--seasons=1"}, 0);
+    const std::string csv = "GamesID,HomeTeamID,VisTeamID\n1,2,3\n";
+    writeText(kvx, csv);
+    const std::string said = "could not be archived in the history file " + kvx.string();
+    std::string err = run({"--autoresume", "--seasons=2"}, 0);
+    EXPECT_NE(err.find(said), std::string::npos) << err;
+    const long plays = scalarOf(kva, regularPlays);
+    EXPECT_GT(plays, 0) << "the regular season's plays are kept";
+    const long year = scalarOf(kva, "SELECT CurrentYear FROM World");
+    err = run({"--autoresume", "--seasons=3"}, 3);
+    EXPECT_NE(err.find(said), std::string::npos) << err;
+    EXPECT_EQ(scalarOf(kva, regularPlays), plays);
+    EXPECT_EQ(readText(kvx), csv) << "the file is left as it was";
+    fs::remove(kvx);
+    run({"--autoresume", "--seasons=3"}, 0);
+    EXPECT_EQ(scalarOf(kvx, "SELECT COUNT(*) FROM Outcomes_History WHERE YearNumber = " + std::to_string(year)), plays);
+}
+
 // Every file and folder under a folder: its kind and permissions, and a
 // file's bytes.
 std::map<std::string, std::string> treeOf(const fs::path& root) {
