@@ -59,7 +59,9 @@ public:
         : sock_(sock), head_(std::move(head)), readMs_(readMs), writeMs_(writeMs), readsEnd_(readsEnd) {}
 
     bool is_readable() const override { return offset_ < head_.size() || waitFor(sock_, POLLIN, readWait()); }
-    bool is_writable() const override { return waitFor(sock_, POLLOUT, writeMs_) && alive(); }
+    // Past the body's time the gate answers, not the request's handling.
+    bool is_writable() const override { return !timedOut_ && waitFor(sock_, POLLOUT, writeMs_) && alive(); }
+    bool timedOut() const { return timedOut_; }
 
     ssize_t read(char* ptr, size_t size) override {
         if (offset_ < head_.size()) {
@@ -68,8 +70,10 @@ public:
             offset_ += n;
             return static_cast<ssize_t>(n);
         }
-        const long long wait = readWait();
-        if (wait <= 0 || !waitFor(sock_, POLLIN, wait)) return -1;
+        if (readWait() <= 0 || !waitFor(sock_, POLLIN, readWait())) {
+            timedOut_ = readWait() <= 0;
+            return -1;
+        }
         for (;;) {
             const ssize_t n = ::recv(sock_, ptr, size, 0);
             if (n < 0 && errno == EINTR) continue;
@@ -119,6 +123,7 @@ private:
     std::size_t offset_ = 0;
     long long readMs_, writeMs_;
     std::chrono::steady_clock::time_point readsEnd_;
+    bool timedOut_ = false;
 };
 
 }  // namespace
@@ -210,12 +215,14 @@ struct GatedServer::Gate {
         return false;
     }
 
-    void timeOut(const Waiting& w) {
+    // Answers 408 and closes; then tells whom it concerns.
+    static void timeOut(socket_t sock, const std::function<void()>& told) {
         [[maybe_unused]] const ssize_t n =
-            ::send(w.sock, kTimeoutAnswer, sizeof kTimeoutAnswer - 1, MSG_DONTWAIT | MSG_NOSIGNAL);
-        closeSocket(w.sock);
-        if (options.onHeaderTimeout) options.onHeaderTimeout();
+            ::send(sock, kTimeoutAnswer, sizeof kTimeoutAnswer - 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+        closeSocket(sock);
+        if (told) told();
     }
+    void timeOut(const Waiting& w) { timeOut(w.sock, options.onHeaderTimeout); }
 
     void run() {
         std::deque<Waiting> waiting;
@@ -304,7 +311,8 @@ void GatedServer::serve(socket_t sock, std::string head) {
                       std::chrono::steady_clock::now() + gate_->options.bodyTimeout);
     bool closed = false;
     process_request(stream, true, closed, nullptr);
-    closeSocket(sock);
+    if (stream.timedOut()) gate_->timeOut(sock, gate_->options.onBodyTimeout);
+    else closeSocket(sock);
 }
 
 }  // namespace corvane::web

@@ -3,7 +3,8 @@
 // thread: a header not complete within the time is answered 408 and closed.
 // A complete header goes to the threads kept for the session's requests when
 // it carries the session, else to a few threads for everything else (the
-// token exchange, refusals), where its body must come within its time. So
+// token exchange, refusals), where its body must come within its time (else
+// it is answered 408 and closed too). So
 // connections that trickle their header, or many without the session, never
 // take the threads the page needs, and those that trickle a body hold one
 // only for that time.
@@ -32,6 +33,8 @@ struct GateOptions {
     std::function<bool(std::string_view header)> isSession;
     // Called on the gate's thread for each connection closed for a slow header.
     std::function<void()> onHeaderTimeout;
+    // Called on a server thread for each connection closed for a slow body.
+    std::function<void()> onBodyTimeout;
 };
 
 class GatedServer : public httplib::Server {

@@ -766,16 +766,17 @@ TEST_F(WebServerTest, SlowHeadersTakeNoThreadAndAreClosedWhenTheirTimeIsUp) {
 // Forty connections of the session that send their header whole and then
 // trickle their bodies in byte by byte hold the session's threads only for
 // the body's time: the page answers again once they have had it (they come
-// first, sixteen at a time), and they are closed.
+// first, sixteen at a time), and they are answered 408 and closed.
 TEST_F(WebServerTest, SlowBodiesHoldTheSessionsThreadsOnlyForTheirTime) {
-    std::string head = "POST /event HTTP/1.1\r\n";
-    for (const auto& h : post("").headers) head += h + "\r\n";
-    head += "Content-Type: application/json\r\nContent-Length: 4000\r\n\r\n";
     server_->stop();
     corvane::web::ServerOptions o;
     o.bodyTimeout = 1500ms;
     startServer(o);
     ASSERT_FALSE(HasFatalFailure());
+    // The server's new port is in the header.
+    std::string head = "POST /event HTTP/1.1\r\n";
+    for (const auto& h : post("").headers) head += h + "\r\n";
+    head += "Content-Type: application/json\r\nContent-Length: 4000\r\n\r\n";
     const std::vector<UniqueFd> slow = connections(port_, kSlow, head);
     std::atomic<bool> dripping{true};
     std::thread drip([&] {
@@ -788,11 +789,13 @@ TEST_F(WebServerTest, SlowBodiesHoldTheSessionsThreadsOnlyForTheirTime) {
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(exchange(port_, {"GET", "/index.html", good(), ""}).status, 200);
     EXPECT_LT(std::chrono::steady_clock::now() - t0, 6s);
-    int closed = 0;
-    for (const Ending& e : endings(slow, 6s)) closed += e.closed ? 1 : 0;
+    int closedWith408 = 0;
+    for (const Ending& e : endings(slow, 6s))
+        if (e.closed && e.raw.rfind("HTTP/1.1 408", 0) == 0) ++closedWith408;
     dripping = false;
     drip.join();
-    EXPECT_EQ(closed, kSlow);
+    EXPECT_EQ(closedWith408, kSlow);
+    EXPECT_THAT(lastLog(), HasSubstr("refused 408: a request's body was not complete within 1500 ms"));
 }
 
 TEST_F(WebServerTest, StaticFilesComeFromTheRootsWithTheirTypesAndThePolicy) {
