@@ -66,6 +66,7 @@ TEST_F(ParkFilesTest, AParkCarriedToAnotherKeepsItsOwnIdAndTeam) {
     ASSERT_EQ(exportParkFile(1, file_), "");
     const auto locations = scalar("SELECT COUNT(*) FROM GraphicalLocs WHERE StadiumID = 1").toLong();
     ASSERT_EQ(importParkFile(2, file_), "");
+    for (const char* beside : {"-wal", "-shm"}) EXPECT_FALSE(fs::exists(file_ + beside)) << "read as it lies";
     EXPECT_EQ(scalar("SELECT StadiumName || Altitude || Roof || Surface FROM Stadium WHERE StadiumID = 2").toText(),
               "Field No. 1600" "12");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Stadium a JOIN Stadium b ON a.LF1_Dist = b.LF1_Dist AND a.CF2_Dist = b.CF2_Dist "

@@ -124,9 +124,10 @@ std::string importParkFile(std::int32_t stadiumID, const std::string& path) {
     std::vector<std::pair<std::string, Variant>> stadium;
     std::vector<Location> locations;
     try {
-        // 4. The file from outside: read only, checked whole.
+        // 4. The file from outside: read only and as it lies, checked whole.
         dao::OpenOptions how;
         how.readOnly = true;
+        how.unchanging = true;
         how.outside = true;
         how.requiredTables = {"Stadium", "GraphicalLocs"};
         auto file = dao::openDatabase(path, how);
