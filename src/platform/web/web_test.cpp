@@ -526,6 +526,14 @@ protected:
         writeFile(program_ / ".hidden", "HIDDEN");
     }
 
+    // The server again with these limits on a request's header and body.
+    void restartWithLimits(std::chrono::milliseconds header, std::chrono::milliseconds body) {
+        server_->stop();
+        corvane::web::ServerOptions o;
+        o.headerTimeout = header;
+        o.bodyTimeout = body;
+        startServer(o);
+    }
     void startServer(corvane::web::ServerOptions o, bool exchangeToken = true) {
 
         o.staticRoots = {program_, home_};
@@ -729,10 +737,7 @@ TEST_F(WebServerTest, ABrowserFromAnotherSiteIsSentOnByAPageOfOurOwn) {
 // still answers at once, and they are answered 408 and closed when their
 // time is up.
 TEST_F(WebServerTest, SlowHeadersTakeNoThreadAndAreClosedWhenTheirTimeIsUp) {
-    server_->stop();
-    corvane::web::ServerOptions o;
-    o.headerTimeout = 1500ms;
-    startServer(o);
+    restartWithLimits(1500ms, 10s);
     ASSERT_FALSE(HasFatalFailure());
     const std::vector<UniqueFd> slow = connections(port_, kSlow, "G");
     std::atomic<bool> dripping{true};
@@ -768,10 +773,7 @@ TEST_F(WebServerTest, SlowHeadersTakeNoThreadAndAreClosedWhenTheirTimeIsUp) {
 // the body's time: the page answers again once they have had it (they come
 // first, sixteen at a time), and they are answered 408 and closed.
 TEST_F(WebServerTest, SlowBodiesHoldTheSessionsThreadsOnlyForTheirTime) {
-    server_->stop();
-    corvane::web::ServerOptions o;
-    o.bodyTimeout = 1500ms;
-    startServer(o);
+    restartWithLimits(5s, 1500ms);
     ASSERT_FALSE(HasFatalFailure());
     // The server's new port is in the header.
     std::string head = "POST /event HTTP/1.1\r\n";
