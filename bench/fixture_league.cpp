@@ -49,6 +49,7 @@ constexpr std::int32_t kClimates = 15;
 void writeSchedule(dao::Database& db, std::int32_t clubs, std::int32_t games) {
     dao::OpenOptions readOnly;
     readOnly.readOnly = true;
+    readOnly.unchanging = true;  // the program folder is read as it lies
     auto tables = dao::openDatabase((fs::path(CORVANE_BENCH_APP_DIR) / "tables.dat").string(), readOnly);
     const std::string table = clubs == 30 ? "Games30_MLB" : "Games" + std::to_string(clubs);
     auto rs = tables->OpenRecordset("SELECT HomeTeamID, VisTeamID, GameMonth, GameDay FROM " + table +

@@ -1,5 +1,6 @@
 #include "addins/downloads.h"
 
+#include <cstdint>
 #include <filesystem>
 
 #include "addins/addin_library.h"
@@ -17,6 +18,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kApplication = "Corvane";
+// An archive of add-ins or packs unpacks to no more than this (libraries,
+// pictures and tables; far less in practice).
+constexpr std::uint64_t kMaxUnpackedBytes = 256ull << 20;
 
 std::string child(const corvane::xml::Node& node, const char* name) {
     const auto c = node.selectSingleNode(name);
@@ -154,7 +158,7 @@ InstallResult installEntry(const CatalogueEntry& entry, DownloadKind kind, const
         zips.push_back(temp);
         try {
             corvane::compress::ZipReader zip(temp);
-            for (std::size_t k = 0; k < zip.entryCount(); ++k) zip.checkEntry(k);
+            zip.checkAll(kMaxUnpackedBytes);
         } catch (const std::exception& e) {
             for (const auto& z : zips) corvane::os::deleteFile(z);
             r.problem = entry.files[i].name + " is refused: " + e.what();
@@ -179,7 +183,7 @@ InstallResult installEntry(const CatalogueEntry& entry, DownloadKind kind, const
         corvane::os::writeFileAtomic(target, data[i]);
     }
     for (const auto& z : zips) {
-        for (const auto& written : corvane::compress::unpackZip(z, folder)) {
+        for (const auto& written : corvane::compress::unpackZip(z, folder, kMaxUnpackedBytes)) {
             const std::string file = written.filename().string();
             if (kind == DownloadKind::Pack && endsWithNoCase(file, ".so"))
                 corvane::os::renameFile(written, written.parent_path() /

@@ -189,6 +189,10 @@ TEST_F(DownloadsTest, APackFromTheFtpAccountInstallsAsPackFilesAndAZipLeavingIts
            "/game_watcher.so\", \"game_watcher.so\"); z.writestr(\"readme.txt\", \"a pack\"); z.close()");
     python("import zipfile; z = zipfile.ZipFile(\"" + dir + "/evil.zip\", \"w\"); z.writestr(\"ok.txt\", \"x\"); "
            "z.writestr(\"../escaped.txt\", \"x\"); z.close()");
+    // A small archive of 257 MiB of zeros, past the bound of what one unpacks to.
+    python("import zipfile; z = zipfile.ZipFile(\"" + dir + "/bomb.zip\", \"w\", zipfile.ZIP_DEFLATED); "
+           "f = z.open(\"zeros.bin\", \"w\", force_zip64=True); [f.write(bytes(1 << 20)) for i in range(257)]; "
+           "f.close(); z.close()");
     const int port = freePort();
     // Debian's python3-pyftpdlib, which another python3 on the path may lack.
     Server ftp({"/usr/bin/python3", "-m", "pyftpdlib", "-i", "127.0.0.1", "-p", std::to_string(port), "-d", dir, "-u", "packs",
@@ -202,14 +206,23 @@ TEST_F(DownloadsTest, APackFromTheFtpAccountInstallsAsPackFilesAndAZipLeavingIts
     store.set("Corvane", "ExpansionPacks", "Password", "s3cret");
     const DownloadSource source = downloadSource(DownloadKind::Pack);
 
-    catalogue(served_ / "packs.xml", "http://elsewhere.invalid/any/", {{"evil.zip", sha(served_ / "evil.zip")}});
+    struct Bad {
+        const char* zip;
+        const char* says;
+    };
     std::vector<CatalogueEntry> entries;
     std::string problem;
-    ASSERT_TRUE(fetchCatalogue(source, entries, problem)) << problem;
-    auto r = installEntry(entries[0], DownloadKind::Pack, source, folder_.string());
-    EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.problem.find("evil.zip is refused"), std::string::npos) << r.problem;
-    EXPECT_TRUE(installed().empty());
+    InstallResult r;
+    for (const Bad& bad : {Bad{"evil.zip", "escaped.txt"}, Bad{"bomb.zip", "unpacks to 269484032 bytes"}}) {
+        SCOPED_TRACE(bad.zip);
+        catalogue(served_ / "packs.xml", "http://elsewhere.invalid/any/", {{bad.zip, sha(served_ / bad.zip)}});
+        ASSERT_TRUE(fetchCatalogue(source, entries, problem)) << problem;
+        r = installEntry(entries[0], DownloadKind::Pack, source, folder_.string());
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.problem.find(std::string(bad.zip) + " is refused"), std::string::npos) << r.problem;
+        EXPECT_NE(r.problem.find(bad.says), std::string::npos) << r.problem;
+        EXPECT_TRUE(installed().empty());
+    }
     EXPECT_FALSE(fs::exists(folder_.parent_path() / "escaped.txt"));
 
     // Without the account the server turns the catalogue away.

@@ -48,7 +48,12 @@ std::string todayText() {
 
 void copyFixed(const fs::path& from, const fs::path& to) {
     std::error_code ec;
-    if (fs::exists(from, ec)) fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+    if (!fs::exists(from, ec)) return;
+    try {
+        corvane::os::copyFile(from, to);
+    } catch (const corvane::Error&) {
+        // The site goes without it.
+    }
 }
 
 }  // namespace

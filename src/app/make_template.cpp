@@ -13,6 +13,7 @@
 #include "core/startup.h"
 #include "creation/build_sequence.h"
 #include "creation/league_structure.h"
+#include "platform/dao/dao.h"
 #include "platform/os/files.h"
 #include "ui/newassoc/template_options.h"
 
@@ -74,6 +75,13 @@ int main(int argc, char** argv) {
         modGlobals::closeAssociation();
         fs::create_directories(fs::path(out).parent_path());
         corvane::os::copyFile(built, out);
+        // Shipped files are opened read-only: a rollback journal needs no
+        // -shm/-wal files beside them in the install folder.
+        {
+            auto shipped = dao::openDatabase(out);
+            shipped->Execute("PRAGMA journal_mode = DELETE");
+            shipped->Close();
+        }
         fs::remove_all(home);
     } catch (const std::exception& e) {
         std::cerr << "corvane_mktemplate: " << e.what() << "\n";

@@ -723,6 +723,110 @@ TEST_F(ProgramTest, AnUnattendedRolloverThatFailsEndsTheRunAsAFailure) {
     EXPECT_EQ(marker->getValue(0).toLong(), 2);
 }
 
+// The history file replaced by a text file (an export written over it): the
+// archive before the play-offs says so on the console and the season plays
+// on with its plays kept; the rollover cannot archive them either and fails;
+// with a history file that can be written, the resumed rollover archives them.
+TEST_F(ProgramTest, AHistoryFileThatCannotBeWrittenIsSaidAndLosesNoPlays) {
+    const fs::path kva = home() / "kva" / "Auto Association.kva";
+    const fs::path kvx = home() / "kva" / "Auto Association.kvx";
+    auto run = [&](std::vector<std::string> args, int status) {
+        for (const char* a : {"--seed", "3", "--auto=2", "--fast"}) args.push_back(a);
+        Program p(withHome(args), file("out"), file("err"));
+        EXPECT_TRUE(p.started());
+        EXPECT_EQ(p.wait(std::chrono::seconds(120)), status) << readText(file("err"));
+        return readText(file("err"));
+    };
+    auto scalarOf = [](const fs::path& f, const std::string& sql) {
+        auto db = dao::openDatabase(f.string());
+        auto rs = db->OpenRecordset(sql, dao::dbOpenSnapshot);
+        const long v = rs->IsEOF() ? -1 : rs->getValue(0).toLong();
+        rs->Close();
+        db->Close();
+        return v;
+    };
+    const std::string regularPlays =
+        "SELECT COUNT(*) FROM Outcomes2 o JOIN Games g ON g.GamesID = o.GamesID WHERE g.GameType < 3";
+    run({"--numgames=4", "--seasons=1"}, 0);
+    const std::string csv = "GamesID,HomeTeamID,VisTeamID\n1,2,3\n";
+    writeText(kvx, csv);
+    const std::string said = "could not be archived in the history file " + kvx.string();
+    std::string err = run({"--autoresume", "--seasons=2"}, 0);
+    EXPECT_NE(err.find(said), std::string::npos) << err;
+    const long plays = scalarOf(kva, regularPlays);
+    EXPECT_GT(plays, 0) << "the regular season's plays are kept";
+    const long year = scalarOf(kva, "SELECT CurrentYear FROM World");
+    err = run({"--autoresume", "--seasons=3"}, 3);
+    EXPECT_NE(err.find(said), std::string::npos) << err;
+    EXPECT_EQ(scalarOf(kva, regularPlays), plays);
+    EXPECT_EQ(readText(kvx), csv) << "the file is left as it was";
+    fs::remove(kvx);
+    run({"--autoresume", "--seasons=3"}, 0);
+    EXPECT_EQ(scalarOf(kvx, "SELECT COUNT(*) FROM Outcomes_History WHERE YearNumber = " + std::to_string(year)), plays);
+}
+
+// Every file and folder under a folder: its kind and permissions, and a
+// file's bytes.
+std::map<std::string, std::string> treeOf(const fs::path& root) {
+    std::map<std::string, std::string> out;
+    if (!fs::exists(root)) return out;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        const auto perms = std::to_string(static_cast<int>(e.symlink_status().permissions()));
+        out[fs::relative(e.path(), root).string()] =
+            e.is_directory() ? "folder " + perms : "file " + perms + " " + readText(e.path());
+    }
+    return out;
+}
+
+// A season and the rollover into the next one, played unattended from an
+// install folder nobody may write: nothing is written into it, and the home
+// folder holds the association's files and the program's own, each of them
+// the user's to write (a copy of a read-only shipped file is no read-only
+// association).
+TEST_F(ProgramTest, AnUnattendedSeasonWritesNothingButTheHomeFoldersOwnFiles) {
+    const fs::path app = copiedApp();
+    auto setWritable = [&](bool on) {
+        const auto how = on ? fs::perm_options::add : fs::perm_options::remove;
+        const auto write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+        for (const auto& e : fs::recursive_directory_iterator(app)) fs::permissions(e.path(), write, how);
+        fs::permissions(app, write, how);
+    };
+    setWritable(false);
+    const auto shipped = treeOf(app);
+    for (const char* seasons : {"--seasons=1", "--seasons=2"}) {
+        SCOPED_TRACE(seasons);
+        std::vector<std::string> args{"--no-browser", "--seed", "3", "--auto=2", seasons, "--fast"};
+        if (std::string(seasons) == "--seasons=1") args.push_back("--numgames=4");
+        else args.push_back("--autoresume");
+        Program p(withApp(app, args), file("out"), file("err"));
+        ASSERT_TRUE(p.started());
+        ASSERT_EQ(p.wait(std::chrono::seconds(120)), 0) << readText(file("err"));
+    }
+    const auto after = treeOf(app);
+    setWritable(true);
+    for (const auto& [name, what] : after)
+        if (!shipped.count(name)) ADD_FAILURE() << "written into the install folder: " << name;
+    for (const auto& [name, what] : shipped)
+        EXPECT_TRUE(after.count(name) && after.at(name) == what) << "changed in the install folder: " << name;
+    // The association's own files, then the program's: its settings, lock,
+    // log, add-in register and the logos of the open association's clubs.
+    const std::vector<std::string> owned{"kva", "kva/Auto Association.kva", "kva/Auto Association.kvx"};
+    const std::vector<std::string> program{"settings.conf", "user.xml", "corvane.lock", "debug.txt", "html",
+                                           "html/images", "mods", "mods/addins", "mods/addins/registered.txt",
+                                           "mods/addins/hold", "mods/addins/hold/hold.txt"};
+    for (const auto& [name, what] : treeOf(home())) {
+        const bool known = std::find(owned.begin(), owned.end(), name) != owned.end() ||
+                           std::find(program.begin(), program.end(), name) != program.end() ||
+                           (name.rfind("html/images/teamlogo", 0) == 0 && name.size() > 24 &&
+                            name.substr(name.size() - 4) == ".svg");
+        EXPECT_TRUE(known) << "left in the home folder: " << name;
+        const auto perms = fs::status(home() / name).permissions();
+        EXPECT_NE(perms & fs::perms::owner_write, fs::perms::none) << "not the user's to write: " << name;
+    }
+    for (const auto& name : owned) EXPECT_TRUE(fs::exists(home() / name)) << name;
+    EXPECT_TRUE(treeOf(file("config")).empty()) << "nothing is written outside the home folder";
+}
+
 }  // namespace
 
 namespace {

@@ -62,6 +62,10 @@ dao::OpenOptions connectOptions(bool exclusive, bool readOnly) {
     dao::OpenOptions o;
     o.exclusive = exclusive;
     o.readOnly = readOnly;
+    // Read as it lies: this program holds the home folder, and a file it has
+    // not open nobody writes. A plain read-only open of a file in the log's
+    // journal mode would leave a log and its index beside it.
+    o.unchanging = readOnly;
     // No statement, a patch file's included, may turn on writes to the schema.
     o.defensive = true;
     o.connect = sharedConnectString();

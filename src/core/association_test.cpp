@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -211,25 +212,54 @@ TEST_F(AssociationTest, AnOlderSchemaIsRefusedWithoutTheUpgrade) {
     EXPECT_EQ(prompts().front().find("In order to complete the upgrade process "), 0u);
 }
 
-// Changes the file below the database layer, and leaves it in the rollback
-// journal mode of a file that an older program wrote.
-void damage(const std::string& file, const char* sql) {
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
-    char* error = nullptr;
-    const std::string all = std::string(sql) + "; PRAGMA journal_mode = DELETE;";
-    EXPECT_EQ(sqlite3_exec(raw, all.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(raw);
-}
+// How a file that the program does not know was left: written in the
+// rollback journal mode of an older program, in the write-ahead log mode of
+// this one and closed, or in that mode with its last commit still in the log
+// (the program killed).
+enum class Left { Journal, LogClosed, LogHeld };
 
 std::string bytesOf(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+void writeBytes(const std::string& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Changes the file below the database layer and leaves it as `left` says.
+void damage(const std::string& file, const char* sql, Left left) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    auto run = [&](const std::string& text) {
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(raw, text.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+        sqlite3_free(error);
+    };
+    if (left == Left::Journal) {
+        run(std::string(sql) + "; PRAGMA journal_mode = DELETE;");
+        sqlite3_close(raw);
+        return;
+    }
+    run("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;");
+    run(sql);
+    // Taken while the log holds the change: a close would copy it in.
+    const std::string main = bytesOf(file), log = bytesOf(file + "-wal");
+    sqlite3_close(raw);
+    if (left == Left::LogClosed) return;
+    writeBytes(file, main);
+    writeBytes(file + "-wal", log);
+}
+
+// Every file of the folder and its bytes.
+std::map<std::string, std::string> folderOf(const fs::path& folder) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::directory_iterator(folder)) out[e.path().filename().string()] = bytesOf(e.path().string());
+    return out;
+}
+
 TEST_F(AssociationTest, FilesItDoesNotKnowAreRefusedBeforeAnythingIsWritten) {
-    const std::string pristine = file_ + ".pristine";
+    const std::string pristine = (folder_.path() / "pristine.kva").string();
     fs::copy_file(file_, pristine);
     struct Case {
         const char* sql;
@@ -248,26 +278,42 @@ TEST_F(AssociationTest, FilesItDoesNotKnowAreRefusedBeforeAnythingIsWritten) {
         {"UPDATE World SET State = 13", "season state 13"},
         {"UPDATE World SET State = 50", "season state 50"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.sql);
-        fs::copy_file(pristine, file_, fs::copy_options::overwrite_existing);
-        for (const char* side : {"-wal", "-shm"}) fs::remove(file_ + side);
-        damage(file_, c.sql);
-        const std::string before = bytesOf(file_);
-        std::vector<std::string> boxes;
-        modUI::ScopedMsgBoxHandler h([&](const std::string& text, int, const std::string&) {
-            boxes.push_back(text);
-            return modUI::vbOK;
-        });
-        EXPECT_FALSE(open());
-        EXPECT_FALSE(modGlobals::g().assocDb);
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_NE(boxes[0].find(c.says), std::string::npos) << boxes[0];
-        EXPECT_NE(boxes[0].find("Test League.kva"), std::string::npos) << boxes[0];
-        EXPECT_EQ(bytesOf(file_), before) << "the file is left as it was";
-        EXPECT_FALSE(fs::exists(file_ + "-wal"));
-        // Byte 18 of the header is the journal format: 1 rollback, 2 write-ahead log.
-        EXPECT_EQ(before.at(18), 1);
+    const fs::path kva = fs::path(file_).parent_path();
+    for (const Left left : {Left::Journal, Left::LogClosed, Left::LogHeld}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.sql) + ", left " + std::to_string(static_cast<int>(left)));
+            for (const auto& e : fs::directory_iterator(kva)) fs::remove(e.path());
+            fs::copy_file(pristine, file_);
+            damage(file_, c.sql, left);
+            const auto before = folderOf(kva);
+            ASSERT_EQ(before.count("Test League.kva-wal"), left == Left::LogHeld ? 1u : 0u);
+            std::vector<std::string> boxes;
+            modUI::ScopedMsgBoxHandler h([&](const std::string& text, int, const std::string&) {
+                boxes.push_back(text);
+                return modUI::vbOK;
+            });
+            EXPECT_FALSE(open());
+            EXPECT_FALSE(modGlobals::g().assocDb);
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_NE(boxes[0].find(c.says), std::string::npos) << boxes[0];
+            EXPECT_NE(boxes[0].find("Test League.kva"), std::string::npos) << boxes[0];
+            // A list of files says why, reading them the same way.
+            EXPECT_NE(modGlobals::associationDefect(file_), "");
+            const auto after = folderOf(kva);
+            std::string names;
+            for (const auto& [name, bytes] : after) names += " " + name;
+            EXPECT_EQ(after.size(), before.size()) << names;
+            EXPECT_TRUE(after == before) << "the folder is left as it was:" << names;
+        }
+        // A file it knows is listed, and left as found too.
+        for (const auto& e : fs::directory_iterator(kva)) fs::remove(e.path());
+        fs::copy_file(pristine, file_);
+        damage(file_, "UPDATE World SET WorldName = 'Listed'", left);
+        const auto before = folderOf(kva);
+        EXPECT_EQ(modGlobals::associationDefect(file_), "");
+        std::string date;
+        EXPECT_EQ(modGlobals::readAssociationHeader(file_, date), "Listed");
+        EXPECT_TRUE(folderOf(kva) == before);
     }
 }
 

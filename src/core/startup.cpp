@@ -129,8 +129,8 @@ void seedHomeFolder() {
 
 // What runs that ended without their own clean-up left: the files of
 // creations whose process is gone (with their journals), work databases
-// whose lock nobody holds and folders of unpacking that was cut off. Every
-// error is ignored.
+// whose lock nobody holds, folders of unpacking that was cut off and
+// almanac work copies. Every error is ignored.
 void removeLeftoversOfEndedRuns() {
     const fs::path kva = homePath(kAssociationFolder);
     std::vector<fs::path> stale;
@@ -154,6 +154,8 @@ void removeLeftoversOfEndedRuns() {
     }
     deleteStaleWorkDatabases(g().homeFolder);
     removeWhatEndedProcessesLeft(kva.string(), kUnpackFolderPrefix);
+    // No almanac is being built before this run builds one.
+    deleteAlmanacWorkFiles(g().homeFolder);
     // Files half written by a run killed before it renamed them into place
     // (user.xml, settings, associations); this run holds the home folder.
     for (const fs::path& folder : {fs::path(g().homeFolder), kva}) {

@@ -172,6 +172,17 @@ TEST_F(StartupTest, StartsInOrderAndSeedsTheHomeFolder) {
     EXPECT_TRUE(messages_.empty());
 }
 
+TEST_F(StartupTest, AStartRemovesTheAlmanacWorkCopiesOfKilledRuns) {
+    const fs::path home = options_.homeOption;
+    fs::create_directories(home);
+    const std::string copy = "atemp_0123456789ABCDEF0123456789ABCDEF.mdb";
+    for (const std::string name : {copy, copy + "-wal", copy + "-shm", std::string("almanac.txt")})
+        std::ofstream(home / name) << "a killed run's";
+    ASSERT_EQ(modGlobals::Main(options_), StartupResult::Started);
+    for (const std::string name : {copy, copy + "-wal", copy + "-shm"}) EXPECT_FALSE(fs::exists(home / name)) << name;
+    EXPECT_TRUE(fs::exists(home / "almanac.txt")) << "only the work copies go";
+}
+
 TEST_F(StartupTest, ASecondStartOnTheSameHomeIsRefusedWithoutTouchingAFile) {
     ASSERT_EQ(modGlobals::Main(options_), StartupResult::Started);
     auto first = modGlobals::g().mainWindow;

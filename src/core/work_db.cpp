@@ -308,4 +308,12 @@ void deleteStaleWorkDatabases(const std::string& folder) {
     }
 }
 
+void deleteAlmanacWorkFiles(const std::string& folder) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code removed;
+        if (it->path().filename().string().rfind(kAlmanacWorkPrefix, 0) == 0) fs::remove(it->path(), removed);
+    }
+}
+
 }  // namespace modGlobals

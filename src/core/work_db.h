@@ -94,4 +94,11 @@ void closeWorkDatabase();
 // running program uses. Every error is ignored.
 void deleteStaleWorkDatabases(const std::string& folder);
 
+// The almanac build's own copy of its template in the home folder: this
+// prefix, then a GUID.
+inline constexpr const char* kAlmanacWorkPrefix = "atemp_";
+// Deletes every almanac work copy of `folder` (with what SQLite put beside
+// it). Every error is ignored.
+void deleteAlmanacWorkFiles(const std::string& folder);
+
 }  // namespace modGlobals

@@ -61,6 +61,8 @@ protected:
 
 TEST_F(SeasonArchiveTest, PlayerSeasonsCopyTheRowTeamAndScoutRatingsThenResetTheSeason) {
     statsHooks().hasPostseason = [] { return true; };
+    // The plays left are the post-season's: the regular season's went before the play-offs.
+    exec("UPDATE Games SET GameType = 3");
     CStatsAccumulator().buildPlayerAccum(1);
     // Everyone but the retired player without a game.
     EXPECT_EQ(count("SELECT COUNT(*) FROM PlayerAccum WHERE YearNumber = 1"), 11);

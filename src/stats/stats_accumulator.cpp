@@ -8,6 +8,7 @@
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/history_files.h"
+#include "core/msgbox.h"
 #include "core/season_start.h"
 #include "core/world_info.h"
 #include "platform/base/error.h"
@@ -37,6 +38,8 @@ constexpr RatingColumn kRatingSnapshot[] = {
     {"ImprovementSeed", "FuturePotential"},
 };
 
+constexpr std::int32_t kFirstPostSeasonGameType = 3;
+
 bool hasPostseason() {
     const auto& hook = statsHooks().hasPostseason;
     return hook ? hook() : true;
@@ -46,6 +49,14 @@ bool hasPostseason() {
 // same name of the row being added; a column the target lacks raises.
 void copyRow(dao::Recordset& from, dao::Recordset& to) {
     for (int i = 0; i < from.fieldCount(); ++i) to.set(from.fieldName(i), from.getValue(i));
+}
+
+// Plays of games before the post-season still in the association.
+bool regularSeasonPlaysLeft() {
+    auto rs = modGlobals::g().assocDb->OpenRecordset(
+        "SELECT 1 FROM Outcomes2 INNER JOIN Games ON Games.GamesID = Outcomes2.GamesID WHERE Games.GameType < ?",
+        dao::dbOpenSnapshot, dao::dbForwardOnly, {Variant(kFirstPostSeasonGameType)});
+    return !rs->IsEOF();
 }
 
 void closeQuietly(const std::shared_ptr<dao::Recordset>& rs) {
@@ -93,12 +104,39 @@ void CStatsAccumulator::buildPlayerAccum(std::int32_t yearNumber) {
         }
     }
 
-    // The plays stay in the association when they could not be archived:
-    // the season reset below would delete them.
-    if (!hasPostseason() && !archiveSeasonPlays()) {
-        throw corvane::Error(dao::errnum::kGeneric, "The season's plays could not be archived in the history file.");
+    // The plays stay in the association until they are archived: the season
+    // reset below deletes them. With a post-season the regular season's
+    // went before the play-offs, unless that archive failed; the
+    // post-season's are never archived.
+    bool archive = !hasPostseason();
+    if (!archive && regularSeasonPlaysLeft()) {
+        modGlobals::g().assocDb->Execute("DELETE FROM Outcomes2 WHERE GamesID IN (SELECT GamesID FROM Games WHERE "
+                                         "GameType >= ?)",
+                                         {Variant(kFirstPostSeasonGameType)});
+        archive = true;
     }
+    if (archive && !archiveSeasonPlays()) throw corvane::Error(dao::errnum::kGeneric, failureText());
     modGlobals::resetStatistics();
+}
+
+bool CStatsAccumulator::archiveBeforePlayoffs() {
+    if (!archiveSeasonPlays()) {
+        modUI::msgBox(failureText(), modUI::vbExclamation);
+        return false;
+    }
+    modGlobals::g().assocDb->Execute("DELETE FROM Outcomes2");
+    return true;
+}
+
+std::string CStatsAccumulator::failureText() const {
+    std::string file;
+    try {
+        file = " " + modGlobals::currentHistoryFilePath();
+    } catch (const std::exception&) {
+        // No association open: the file goes unnamed.
+    }
+    return "The season's plays could not be archived in the history file" + file + ": " + lastError_ +
+           "\n\nThey stay in the association and are archived at the end of the season.";
 }
 
 bool CStatsAccumulator::archiveSeasonPlays() {

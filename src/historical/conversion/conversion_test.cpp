@@ -119,7 +119,10 @@ TEST(Replay, ARenamedClubTakesTheCityAndNicknameOfItsSeason) {
                       {corvane::Variant(c.year), corvane::Variant(std::string(c.code) + "x"), corvane::Variant(c.code),
                        corvane::Variant(c.name)});
     }
-    auto reference = dao::openDatabase(std::string(CORVANE_TEST_APP_DIR) + "/tables.dat");
+    dao::OpenOptions shipped;
+    shipped.readOnly = true;
+    shipped.unchanging = true;
+    auto reference = dao::openDatabase(std::string(CORVANE_TEST_APP_DIR) + "/tables.dat", shipped);
     CLahmanReplay replay([&] { return hist; }, [&] { return reference; });
     for (const auto& c : cases) {
         replay.init(c.year);

@@ -226,9 +226,15 @@ TEST_F(Zip, PacksFilesUnderTheirNamesAndUnpacksByPositionOverExistingFiles) {
     EXPECT_EQ(cz::ZipReader(p("kva.zip")).entryCount(), 1u);
 }
 
-TEST_F(Zip, UnpackKeepsSubfoldersInsideTheTarget) {
+// A bound on what an archive unpacks to that the tests' archives keep.
+constexpr std::uint64_t kRoomy = 1 << 20;
+
+TEST_F(Zip, UnpackKeepsSubfoldersInsideTheTargetAndItsSizeWithinTheBound) {
     auto archive = hostileArchive({{"a.txt", "A"}, {"sub/", ""}, {"sub/deeper/b.txt", "B"}, {"./c.txt", "C"}});
-    auto written = cz::unpackZip(archive, p("out/new"));
+    // Three bytes in all: a bound of two refuses it before anything is written.
+    EXPECT_EQ(errorNumberOf([&] { cz::unpackZip(archive, p("out/new"), 2); }), corvane::err::kBadFileName);
+    EXPECT_FALSE(fs::exists(p("out/new")));
+    auto written = cz::unpackZip(archive, p("out/new"), 3);
     EXPECT_THAT(written,
                 ElementsAre(p("out/new/a.txt"), p("out/new/sub"), p("out/new/sub/deeper/b.txt"), p("out/new/c.txt")));
     EXPECT_EQ(os::readTextFile(p("out/new/sub/deeper/b.txt")), "B");
@@ -250,7 +256,7 @@ TEST_F(Zip, HostileNamesAreRefusedAndNothingIsWritten) {
     for (const std::string& bad : names) {
         // A harmless entry first: the archive is checked whole before writing.
         auto archive = hostileArchive({{"good.txt", "fine"}, {bad, "evil"}});
-        EXPECT_EQ(errorNumberOf([&] { cz::unpackZip(archive, p("out")); }), corvane::err::kBadFileName) << bad;
+        EXPECT_EQ(errorNumberOf([&] { cz::unpackZip(archive, p("out"), kRoomy); }), corvane::err::kBadFileName) << bad;
         EXPECT_FALSE(os::exists(p("evil.txt"))) << bad;
         EXPECT_FALSE(os::exists(absolute)) << bad;
         EXPECT_FALSE(os::exists(p("out/good.txt"))) << bad;
@@ -266,17 +272,17 @@ TEST_F(Zip, SymbolicLinksNeverLeadOutOfTheTarget) {
 
     // A link stored in the archive, then a file through it.
     auto archive = hostileArchive({{"link", p("outside").string()}, {"link/evil.txt", "evil"}}, "link");
-    EXPECT_EQ(errorNumberOf([&] { cz::unpackZip(archive, p("out")); }), corvane::err::kBadFileName);
+    EXPECT_EQ(errorNumberOf([&] { cz::unpackZip(archive, p("out"), kRoomy); }), corvane::err::kBadFileName);
     EXPECT_FALSE(os::exists(p("out/link")));
 
     // A link already in the target folder: a file through it is refused...
     fs::create_directory_symlink(p("outside"), p("out/dirlink"));
     archive = hostileArchive({{"dirlink/evil.txt", "evil"}});
-    EXPECT_EQ(errorNumberOf([&] { cz::unpackZip(archive, p("out")); }), corvane::err::kBadFileName);
+    EXPECT_EQ(errorNumberOf([&] { cz::unpackZip(archive, p("out"), kRoomy); }), corvane::err::kBadFileName);
     // ...and a file of the link's own name replaces the link, not its target.
     fs::create_symlink(p("outside/precious.txt"), p("out/filelink"));
     archive = hostileArchive({{"filelink", "new content"}});
-    cz::unpackZip(archive, p("out"));
+    cz::unpackZip(archive, p("out"), kRoomy);
     EXPECT_FALSE(fs::is_symlink(p("out/filelink")));
     EXPECT_EQ(os::readTextFile(p("out/filelink")), "new content");
 

@@ -162,6 +162,18 @@ void ZipReader::checkEntry(std::size_t index) const {
         refuse(name, "the entry is a symbolic link");
 }
 
+void ZipReader::checkAll(std::uint64_t maxBytes) const {
+    std::uint64_t total = 0;
+    for (std::size_t i = 0; i < entryCount(); ++i) {
+        checkEntry(i);
+        const std::uint64_t size = entrySize(i);
+        total = size > UINT64_MAX - total ? UINT64_MAX : total + size;
+    }
+    if (total > maxBytes)
+        throw Error(err::kBadFileName, "it unpacks to " + std::to_string(total) + " bytes, more than the " +
+                                                   std::to_string(maxBytes) + " an archive may hold");
+}
+
 fs::path ZipReader::extract(std::size_t index, const fs::path& folder) {
     checkEntry(index);
     std::string name = entryName(index);
@@ -196,8 +208,11 @@ fs::path ZipReader::extract(std::size_t index, const fs::path& folder) {
         if (n < 0)
             throw Error(err::kInvalidFileFormat, "Entry \"" + name + "\" is damaged: " + zip_file_strerror(in.get()));
         if (n == 0) break;
-        os::writeAll(out.fd(), buf.data(), static_cast<std::size_t>(n), written.string());
         total += static_cast<zip_uint64_t>(n);
+        // No more than it says it holds: the archive's total was checked by those sizes.
+        if ((st.valid & ZIP_STAT_SIZE) && total > st.size)
+            throw Error(err::kInvalidFileFormat, "Entry \"" + name + "\" is larger than it says");
+        os::writeAll(out.fd(), buf.data(), static_cast<std::size_t>(n), written.string());
     }
     if ((st.valid & ZIP_STAT_SIZE) && total != st.size)
         throw Error(err::kInvalidFileFormat, "Entry \"" + name + "\" is incomplete");
@@ -205,10 +220,10 @@ fs::path ZipReader::extract(std::size_t index, const fs::path& folder) {
     return written;
 }
 
-std::vector<fs::path> unpackZip(const fs::path& archivePath, const fs::path& folder) {
+std::vector<fs::path> unpackZip(const fs::path& archivePath, const fs::path& folder, std::uint64_t maxBytes) {
     ZipReader reader(archivePath);
     std::size_t n = reader.entryCount();
-    for (std::size_t i = 0; i < n; ++i) reader.checkEntry(i);
+    reader.checkAll(maxBytes);
     std::vector<fs::path> written;
     for (std::size_t i = 0; i < n; ++i) written.push_back(reader.extract(i, folder));
     return written;

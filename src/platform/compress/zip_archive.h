@@ -40,6 +40,10 @@ public:
 
     // Raises error 52 when the entry could not be extracted safely.
     void checkEntry(std::size_t index) const;
+    // Checks every entry, and that all of them unpack to no more than
+    // maxBytes as the archive states their sizes (extract holds each entry
+    // to its stated size); raises error 52 else.
+    void checkAll(std::uint64_t maxBytes) const;
 
     // Discards an archive handle without writing.
     struct Closer {
@@ -51,9 +55,10 @@ private:
     std::string archiveName_;
 };
 
-// Unpacks every entry into folder; every name is checked before anything
-// is written. Returns the written paths in entry order.
+// Unpacks every entry into folder; every name, and the total size against
+// maxBytes, is checked before anything is written. Returns the written paths
+// in entry order.
 std::vector<std::filesystem::path> unpackZip(const std::filesystem::path& archivePath,
-                                             const std::filesystem::path& folder);
+                                             const std::filesystem::path& folder, std::uint64_t maxBytes);
 
 }  // namespace corvane::compress

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 
 #include "platform/base/rounding.h"
@@ -245,6 +246,9 @@ void Conn::close() {
     checkpointer_.reset();
     if (sqlite3_close(db_) != SQLITE_OK) sqlite3_close_v2(db_);
     db_ = nullptr;
+    std::error_code ec;
+    for (const auto& f : removeOnClose_) std::filesystem::remove(f, ec);
+    removeOnClose_.clear();
 }
 
 // Outside a transaction the statement also takes the file's newest state.

@@ -2822,20 +2822,32 @@ TEST_F(Dao, OrdinaryOpensRefuseForeignFilesToo) {
     EXPECT_EQ(errorNumber([&] { r->OpenRecordset("Player", dbOpenTable)->Edit(); }), errnum::kNotUpdatable);
 }
 
-TEST_F(Dao, UnchangingFilesAreReadWithoutLocks) {
+TEST_F(Dao, UnchangingFilesAreReadWithoutLocksAndLeftAsFound) {
     db->Close();
     OpenOptions holder;
     holder.exclusive = true;
     auto writer = openDatabase(path, holder);
-    // The file's lock is held from here on: an ordinary reader would wait
+    writer->Execute("DELETE FROM Player WHERE LastName = 'Young'");
+    // The file as a writer killed now leaves it: its last commit only in the log.
+    const std::string killed = dir.file("killed.db"), log = testing::readBytes(path + "-wal");
+    ASSERT_FALSE(log.empty());
+    testing::writeBytes(killed, testing::readBytes(path));
+    testing::writeBytes(killed + "-wal", log);
+    // The log copied in, the lock stays held: an ordinary reader would wait
     // for it and fail.
-    writer->Execute("UPDATE Player SET Salary = Salary + 1");
+    writer->Execute("PRAGMA wal_checkpoint(TRUNCATE)");
     OpenOptions ro;
     ro.readOnly = true;
     ro.unchanging = true;
     auto reader = openDatabase(path, ro);
-    EXPECT_EQ(scalar(*reader, "SELECT COUNT(*) FROM Player").toLong(), 5);
+    EXPECT_EQ(scalar(*reader, "SELECT COUNT(*) FROM Player").toLong(), 4);
     EXPECT_EQ(errorNumber([&] { reader->Execute("DELETE FROM Player"); }), errnum::kNotUpdatable);
+    // A log that holds commits is read, and nothing is left beside the file.
+    auto late = openDatabase(killed, ro);
+    EXPECT_EQ(scalar(*late, "SELECT COUNT(*) FROM Player").toLong(), 4);
+    late->Close();
+    EXPECT_FALSE(std::filesystem::exists(killed + "-shm"));
+    EXPECT_EQ(testing::readBytes(killed + "-wal"), log);
 }
 
 // SQLite's new.* values of an UPDATE as a preupdate hook reads them (the

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "platform/dao/internal.h"
 #include "platform/dao/jet_functions.h"
@@ -376,8 +377,21 @@ std::shared_ptr<Conn> connect(const std::string& path, const ConnectSpec& s) {
     if (s.create) flags |= SQLITE_OPEN_CREATE;
     sqlite3* raw = nullptr;
     // A file nobody writes while it is open is read without locks and without
-    // checking for changes before every statement.
-    const bool immutable = s.immutable && s.readOnly;
+    // checking for changes before every statement. Its log may still hold
+    // commits (its writer was killed): it is then read through the log, and
+    // what reading adds beside it goes with the close.
+    std::error_code ec;
+    const auto logSize = fs::file_size(path + "-wal", ec);
+    const bool logged = !ec && logSize > 0;
+    const bool immutable = s.immutable && s.readOnly && !logged;
+    struct Added {
+        std::vector<std::string> files;
+        ~Added() {  // an open that fails leaves them too
+            std::error_code ec;
+            for (const auto& f : files) fs::remove(f, ec);
+        }
+    } added;
+    if (s.immutable && s.readOnly && logged && !fs::exists(path + "-shm", ec)) added.files.push_back(path + "-shm");
     if (immutable) flags |= SQLITE_OPEN_URI;
     int rc = sqlite3_open_v2(immutable ? (fileUri(path) + "?mode=ro&immutable=1").c_str() : path.c_str(), &raw, flags,
                              walVfsName());
@@ -396,11 +410,11 @@ std::shared_ptr<Conn> connect(const std::string& path, const ConnectSpec& s) {
     exec(raw, ("PRAGMA cache_size = -" + std::to_string(kCacheKiB)).c_str(), path);
     exec(raw, "PRAGMA temp_store = MEMORY", path);
     exec(raw, "PRAGMA recursive_triggers = OFF", path);
-    std::error_code ec;
     std::string full = fs::absolute(path, ec).string();
     // Nothing else writes a file opened as unchanging, nor one this
     // connection holds locked (WAL in exclusive mode locks the file at once).
     auto conn = std::make_shared<Conn>(db.release(), ec ? path : full, s.readOnly, !immutable && !s.exclusive);
+    conn->removeOnClose(std::exchange(added.files, {}));
     if (!s.readOnly && !s.exclusive) conn->copyLogOffThread(kWalCheckpointPages);
     return conn;
 }

@@ -420,6 +420,8 @@ public:
     // `pages` frames on (a writer that shares its file); none: after the
     // commit that finds it that long, as SQLite does.
     void copyLogOffThread(int pages);
+    // Files beside the database that go when the connection closes.
+    void removeOnClose(std::vector<std::string> files) { removeOnClose_ = std::move(files); }
     // Statements from outside (see ConfinedStatements): while on, what would
     // reach past the file's rows is refused as SQLite compiles it. Turning it
     // on drops the kept statements, so that none escapes the check.
@@ -865,6 +867,7 @@ private:
     bool readOnly_;
     bool shared_;
     std::unique_ptr<Checkpointer> checkpointer_;
+    std::vector<std::string> removeOnClose_;
     std::uint64_t epoch_ = 0;
     std::uint64_t rowsEpoch_ = 0;
     void moveEpoch() {

@@ -131,7 +131,8 @@ void copyFile(const fs::path& from, const fs::path& to) {
         if (n == 0) break;
         writeAll(tmp.fd(), buf.data(), static_cast<std::size_t>(n), to.string());
     }
-    ::fchmod(tmp.fd().get(), st.st_mode & 07777);
+    // The copy is the user's to write, also of a file of a read-only install.
+    ::fchmod(tmp.fd().get(), (st.st_mode & 07777) | S_IRUSR | S_IWUSR);
     tmp.commit();
 }
 

@@ -26,7 +26,8 @@ std::uintmax_t fileSize(const fs::path& path);
 
 // Copies a file, replacing the target. The target is written under a
 // temporary name and renamed into place, so a failed copy leaves the old
-// target as it was.
+// target as it was. The copy keeps the source's permissions, and its owner
+// may read and write it.
 void copyFile(const fs::path& from, const fs::path& to);
 
 // Renames, replacing the target; atomic within one file system. Across file

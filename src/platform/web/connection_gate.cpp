@@ -38,9 +38,8 @@ std::size_t headerEnd(std::string_view head) {
     return std::min(crlf == std::string_view::npos ? crlf : crlf + 4, lf == std::string_view::npos ? lf : lf + 2);
 }
 
-bool waitFor(socket_t sock, short events, time_t sec, time_t usec) {
+bool waitFor(socket_t sock, short events, long long ms) {
     pollfd p{sock, events, 0};
-    const long long ms = static_cast<long long>(sec) * 1000 + usec / 1000;
     for (;;) {
         const int n = ::poll(&p, 1, static_cast<int>(ms));
         if (n < 0 && errno == EINTR) continue;
@@ -48,18 +47,21 @@ bool waitFor(socket_t sock, short events, time_t sec, time_t usec) {
     }
 }
 
+long long millis(time_t sec, time_t usec) { return static_cast<long long>(sec) * 1000 + usec / 1000; }
+
 // The socket with the bytes the gate read before it; reads and writes wait
-// as long as httplib's own stream would.
+// as long as httplib's own stream would, and reads end with the time the
+// request's body has: a body that trickles in holds its thread no longer.
 class HeadStream : public httplib::Stream {
 public:
-    HeadStream(socket_t sock, std::string head, time_t readSec, time_t readUsec, time_t writeSec, time_t writeUsec)
-        : sock_(sock), head_(std::move(head)), readSec_(readSec), readUsec_(readUsec), writeSec_(writeSec),
-          writeUsec_(writeUsec) {}
+    HeadStream(socket_t sock, std::string head, long long readMs, long long writeMs,
+               std::chrono::steady_clock::time_point readsEnd)
+        : sock_(sock), head_(std::move(head)), readMs_(readMs), writeMs_(writeMs), readsEnd_(readsEnd) {}
 
-    bool is_readable() const override {
-        return offset_ < head_.size() || waitFor(sock_, POLLIN, readSec_, readUsec_);
-    }
-    bool is_writable() const override { return waitFor(sock_, POLLOUT, writeSec_, writeUsec_) && alive(); }
+    bool is_readable() const override { return offset_ < head_.size() || waitFor(sock_, POLLIN, readWait()); }
+    // Past the body's time the gate answers, not the request's handling.
+    bool is_writable() const override { return !timedOut_ && waitFor(sock_, POLLOUT, writeMs_) && alive(); }
+    bool timedOut() const { return timedOut_; }
 
     ssize_t read(char* ptr, size_t size) override {
         if (offset_ < head_.size()) {
@@ -68,7 +70,10 @@ public:
             offset_ += n;
             return static_cast<ssize_t>(n);
         }
-        if (!waitFor(sock_, POLLIN, readSec_, readUsec_)) return -1;
+        if (readWait() <= 0 || !waitFor(sock_, POLLIN, readWait())) {
+            timedOut_ = readWait() <= 0;
+            return -1;
+        }
         for (;;) {
             const ssize_t n = ::recv(sock_, ptr, size, 0);
             if (n < 0 && errno == EINTR) continue;
@@ -88,6 +93,10 @@ public:
     socket_t socket() const override { return sock_; }
 
 private:
+    long long readWait() const {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(readsEnd_ - std::chrono::steady_clock::now());
+        return std::min(readMs_, static_cast<long long>(left.count()));
+    }
     // A peer that closed reads as readable with nothing to read.
     bool alive() const {
         pollfd p{sock_, POLLIN, 0};
@@ -112,7 +121,9 @@ private:
     socket_t sock_;
     std::string head_;
     std::size_t offset_ = 0;
-    time_t readSec_, readUsec_, writeSec_, writeUsec_;
+    long long readMs_, writeMs_;
+    std::chrono::steady_clock::time_point readsEnd_;
+    bool timedOut_ = false;
 };
 
 }  // namespace
@@ -204,12 +215,14 @@ struct GatedServer::Gate {
         return false;
     }
 
-    void timeOut(const Waiting& w) {
+    // Answers 408 and closes; then tells whom it concerns.
+    static void timeOut(socket_t sock, const std::function<void()>& told) {
         [[maybe_unused]] const ssize_t n =
-            ::send(w.sock, kTimeoutAnswer, sizeof kTimeoutAnswer - 1, MSG_DONTWAIT | MSG_NOSIGNAL);
-        closeSocket(w.sock);
-        if (options.onHeaderTimeout) options.onHeaderTimeout();
+            ::send(sock, kTimeoutAnswer, sizeof kTimeoutAnswer - 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+        closeSocket(sock);
+        if (told) told();
     }
+    void timeOut(const Waiting& w) { timeOut(w.sock, options.onHeaderTimeout); }
 
     void run() {
         std::deque<Waiting> waiting;
@@ -293,11 +306,13 @@ bool GatedServer::process_and_close_socket(socket_t sock) {
 }
 
 void GatedServer::serve(socket_t sock, std::string head) {
-    HeadStream stream(sock, std::move(head), read_timeout_sec_, read_timeout_usec_, write_timeout_sec_,
-                      write_timeout_usec_);
+    HeadStream stream(sock, std::move(head), millis(read_timeout_sec_, read_timeout_usec_),
+                      millis(write_timeout_sec_, write_timeout_usec_),
+                      std::chrono::steady_clock::now() + gate_->options.bodyTimeout);
     bool closed = false;
     process_request(stream, true, closed, nullptr);
-    closeSocket(sock);
+    if (stream.timedOut()) gate_->timeOut(sock, gate_->options.onBodyTimeout);
+    else closeSocket(sock);
 }
 
 }  // namespace corvane::web

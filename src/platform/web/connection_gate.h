@@ -3,8 +3,11 @@
 // thread: a header not complete within the time is answered 408 and closed.
 // A complete header goes to the threads kept for the session's requests when
 // it carries the session, else to a few threads for everything else (the
-// token exchange, refusals). So connections that trickle their header, or
-// many without the session, never take the threads the page needs.
+// token exchange, refusals), where its body must come within its time (else
+// it is answered 408 and closed too). So
+// connections that trickle their header, or many without the session, never
+// take the threads the page needs, and those that trickle a body hold one
+// only for that time.
 #pragma once
 
 #include <httplib.h>
@@ -20,6 +23,8 @@ namespace corvane::web {
 
 struct GateOptions {
     std::chrono::milliseconds headerTimeout{5000};
+    // From the thread's start on the request: its body is read within it.
+    std::chrono::milliseconds bodyTimeout{10000};
     std::size_t sessionThreads = 16;
     std::size_t otherThreads = 4;
     // Connections waiting for their header; beyond, the longest waiting goes.
@@ -28,6 +33,8 @@ struct GateOptions {
     std::function<bool(std::string_view header)> isSession;
     // Called on the gate's thread for each connection closed for a slow header.
     std::function<void()> onHeaderTimeout;
+    // Called on a server thread for each connection closed for a slow body.
+    std::function<void()> onBodyTimeout;
 };
 
 class GatedServer : public httplib::Server {

@@ -392,19 +392,23 @@ struct Server::Impl {
         res.set_content(std::move(*body), contentTypeFor(found.file));
     }
 
+    void refuseSlow(const char* part, std::chrono::milliseconds limit) {
+        ++refused;
+        options.log(std::string("web: refused 408: a request's ") + part + " was not complete within " +
+                    std::to_string(limit.count()) + " ms");
+    }
+
     void setUp() {
         // A header that trickles in takes no thread; the session's requests
         // have threads of their own.
         GateOptions gate;
         gate.headerTimeout = options.headerTimeout;
+        gate.bodyTimeout = options.bodyTimeout;
         gate.sessionThreads = options.threads;
         gate.otherThreads = kOtherThreads;
         gate.isSession = [this](std::string_view header) { return headerHasSession(header); };
-        gate.onHeaderTimeout = [this] {
-            ++refused;
-            options.log("web: refused 408: a request's header was not complete within " +
-                        std::to_string(options.headerTimeout.count()) + " ms");
-        };
+        gate.onHeaderTimeout = [this] { refuseSlow("header", options.headerTimeout); };
+        gate.onBodyTimeout = [this] { refuseSlow("body", options.bodyTimeout); };
         http.openGate(std::move(gate));
         http.set_address_family(AF_INET);
         // SO_REUSEADDR only: httplib's default adds SO_REUSEPORT, which would

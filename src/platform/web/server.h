@@ -43,6 +43,9 @@ struct ServerOptions {
     std::size_t threads = 16;
     // A connection whose request header is not complete by then is closed.
     std::chrono::milliseconds headerTimeout{5000};
+    // A request whose body has not come by then (from the start of its
+    // thread's work on it) is dropped.
+    std::chrono::milliseconds bodyTimeout{10000};
     // Called on a server thread each time a token has gone for the session cookie.
     std::function<void()> onTokenExchanged;
     // One line per refused request; the default writes to stderr.

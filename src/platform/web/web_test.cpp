@@ -348,6 +348,36 @@ bool readSome(int fd, std::string& into, std::chrono::milliseconds wait) {
     return true;
 }
 
+// That many connections, each sent `first`.
+std::vector<UniqueFd> connections(int port, int count, const std::string& first) {
+    std::vector<UniqueFd> out;
+    for (int i = 0; i < count; ++i) {
+        out.push_back(connectTo(port));
+        sendAll(out.back().get(), first);
+    }
+    return out;
+}
+
+struct Ending {
+    bool closed = false;  // by the peer, within the time
+    std::string raw;  // what came before
+};
+
+// What each connection receives until the peer closes it or the time is up.
+std::vector<Ending> endings(const std::vector<UniqueFd>& fds, std::chrono::milliseconds within) {
+    std::vector<Ending> out;
+    const auto deadline = std::chrono::steady_clock::now() + within;
+    for (const auto& fd : fds) {
+        Ending e;
+        while (std::chrono::steady_clock::now() < deadline && !e.closed) e.closed = !readSome(fd.get(), e.raw, 50ms);
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+// Forty connections at once trickle what they send.
+constexpr int kSlow = 40;
+
 std::string dechunk(const std::string& raw, bool* complete = nullptr) {
     std::string out;
     std::size_t pos = 0;
@@ -496,6 +526,14 @@ protected:
         writeFile(program_ / ".hidden", "HIDDEN");
     }
 
+    // The server again with these limits on a request's header and body.
+    void restartWithLimits(std::chrono::milliseconds header, std::chrono::milliseconds body) {
+        server_->stop();
+        corvane::web::ServerOptions o;
+        o.headerTimeout = header;
+        o.bodyTimeout = body;
+        startServer(o);
+    }
     void startServer(corvane::web::ServerOptions o, bool exchangeToken = true) {
 
         o.staticRoots = {program_, home_};
@@ -699,17 +737,9 @@ TEST_F(WebServerTest, ABrowserFromAnotherSiteIsSentOnByAPageOfOurOwn) {
 // still answers at once, and they are answered 408 and closed when their
 // time is up.
 TEST_F(WebServerTest, SlowHeadersTakeNoThreadAndAreClosedWhenTheirTimeIsUp) {
-    server_->stop();
-    corvane::web::ServerOptions o;
-    o.headerTimeout = 1500ms;
-    startServer(o);
+    restartWithLimits(1500ms, 10s);
     ASSERT_FALSE(HasFatalFailure());
-    constexpr int kSlow = 40;
-    std::vector<UniqueFd> slow;
-    for (int i = 0; i < kSlow; ++i) {
-        slow.push_back(connectTo(port_));
-        sendAll(slow.back().get(), "G");
-    }
+    const std::vector<UniqueFd> slow = connections(port_, kSlow, "G");
     std::atomic<bool> dripping{true};
     std::thread drip([&] {
         const std::string rest = "ET /index.html HTTP/1.1\r\n" + host() + "\r\n" + cookie_ + "\r\n";
@@ -730,17 +760,44 @@ TEST_F(WebServerTest, SlowHeadersTakeNoThreadAndAreClosedWhenTheirTimeIsUp) {
     EXPECT_LT(std::chrono::steady_clock::now() - t0, 500ms);
 
     int closedWith408 = 0;
-    const auto deadline = std::chrono::steady_clock::now() + 3s;
-    for (const auto& fd : slow) {
-        std::string raw;
-        while (std::chrono::steady_clock::now() < deadline && readSome(fd.get(), raw, 50ms)) {
-        }
-        if (raw.rfind("HTTP/1.1 408", 0) == 0) ++closedWith408;
-    }
+    for (const Ending& e : endings(slow, 3s))
+        if (e.raw.rfind("HTTP/1.1 408", 0) == 0) ++closedWith408;
     dripping = false;
     drip.join();
     EXPECT_EQ(closedWith408, kSlow);
     EXPECT_THAT(lastLog(), HasSubstr("refused 408"));
+}
+
+// Forty connections of the session that send their header whole and then
+// trickle their bodies in byte by byte hold the session's threads only for
+// the body's time: the page answers again once they have had it (they come
+// first, sixteen at a time), and they are answered 408 and closed.
+TEST_F(WebServerTest, SlowBodiesHoldTheSessionsThreadsOnlyForTheirTime) {
+    restartWithLimits(5s, 1500ms);
+    ASSERT_FALSE(HasFatalFailure());
+    // The server's new port is in the header.
+    std::string head = "POST /event HTTP/1.1\r\n";
+    for (const auto& h : post("").headers) head += h + "\r\n";
+    head += "Content-Type: application/json\r\nContent-Length: 4000\r\n\r\n";
+    const std::vector<UniqueFd> slow = connections(port_, kSlow, head);
+    std::atomic<bool> dripping{true};
+    std::thread drip([&] {
+        while (dripping) {
+            std::this_thread::sleep_for(200ms);
+            for (const auto& fd : slow) ::send(fd.get(), "{", 1, MSG_NOSIGNAL);
+        }
+    });
+    std::this_thread::sleep_for(300ms);
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(exchange(port_, {"GET", "/index.html", good(), ""}).status, 200);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 6s);
+    int closedWith408 = 0;
+    for (const Ending& e : endings(slow, 6s))
+        if (e.closed && e.raw.rfind("HTTP/1.1 408", 0) == 0) ++closedWith408;
+    dripping = false;
+    drip.join();
+    EXPECT_EQ(closedWith408, kSlow);
+    EXPECT_THAT(lastLog(), HasSubstr("refused 408: a request's body was not complete within 1500 ms"));
 }
 
 TEST_F(WebServerTest, StaticFilesComeFromTheRootsWithTheirTypesAndThePolicy) {

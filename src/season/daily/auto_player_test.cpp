@@ -5,6 +5,8 @@
 
 #include <signal.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,8 +17,10 @@
 #include "core/globals.h"
 #include "core/history_files.h"
 #include "core/lifecycle_hooks.h"
+#include "core/msgbox.h"
 #include "core/random2.h"
 #include "season/daily/auto_play_test_support.h"
+#include "stats/stats_accumulator.h"
 
 namespace corvane::sim {
 namespace {
@@ -30,6 +34,34 @@ constexpr std::int32_t kSeed = 20050701;
 class AutoPlayerTest : public testing::ScheduleTest {
 protected:
     std::int32_t openGames() { return count("SELECT COUNT(*) FROM Games WHERE Completed = False"); }
+    // The post-season after the fixture's regular-season game: games 7 and
+    // 8 (the second completes it) and game 9, never reached.
+    void schedulePlayoffs() {
+        exec("DELETE FROM Games WHERE GamesID <> ?", {kGameID});
+        // The history companion the season's plays are archived into.
+        modGlobals::g().currentAssociationFile = assocPath_.string();
+        struct PlayoffGame {
+            std::int32_t id, month, day, type, home, visitor;
+        };
+        const PlayoffGame playoffs[] = {{7, 10, 1, 3, kHomeTeam, kVisTeam},
+                                        {8, 10, 2, 3, kHomeTeam, kVisTeam},
+                                        {9, 10, 4, 5, kVisTeam, kHomeTeam}};
+        for (const PlayoffGame& p : playoffs) {
+            exec("INSERT INTO Games (GamesID, HomeTeamID, VisTeamID, GameMonth, GameDay, GameType) "
+                 "VALUES (?, ?, ?, ?, ?, ?)",
+                 {p.id, p.home, p.visitor, p.month, p.day, p.type});
+        }
+        gameWriterServices().renderBoxScoreHTML = [](std::int32_t id) {
+            return "<TABLE>box of game " + std::to_string(id) + "</TABLE>";
+        };
+        modGlobals::lifecycleHooks().isPostseasonComplete = [this] {
+            return count("SELECT COUNT(*) FROM Games WHERE GamesID = 8 AND Completed");
+        };
+    }
+    void TearDown() override {
+        modGlobals::lifecycleHooks().isPostseasonComplete = nullptr;
+        testing::ScheduleTest::TearDown();
+    }
 };
 
 TEST_F(AutoPlayerTest, ARunPlaysEveryOpenGameInDateOrderWithOneDayChangePerNewDate) {
@@ -312,26 +344,7 @@ TEST_F(AutoPlayerTest, EverySimulatedGameBalancesItsBooks) {
 // leaves its history row and no regular-season credit, and the game that
 // completes the post-season ends the run.
 TEST_F(AutoPlayerTest, PostSeasonGamesLeaveTheirHistoryAndEndTheRunWhenComplete) {
-    exec("DELETE FROM Games WHERE GamesID <> ?", {kGameID});
-    // The history companion the season's plays are archived into.
-    modGlobals::g().currentAssociationFile = assocPath_.string();
-    struct PlayoffGame {
-        std::int32_t id, month, day, type, home, visitor;
-    };
-    const PlayoffGame playoffs[] = {{7, 10, 1, 3, kHomeTeam, kVisTeam},
-                                    {8, 10, 2, 3, kHomeTeam, kVisTeam},
-                                    {9, 10, 4, 5, kVisTeam, kHomeTeam}};
-    for (const PlayoffGame& p : playoffs) {
-        exec("INSERT INTO Games (GamesID, HomeTeamID, VisTeamID, GameMonth, GameDay, GameType) "
-             "VALUES (?, ?, ?, ?, ?, ?)",
-             {p.id, p.home, p.visitor, p.month, p.day, p.type});
-    }
-    gameWriterServices().renderBoxScoreHTML = [](std::int32_t id) {
-        return "<TABLE>box of game " + std::to_string(id) + "</TABLE>";
-    };
-    // The second play-off game completes the post-season.
-    auto& hooks = modGlobals::lifecycleHooks();
-    hooks.isPostseasonComplete = [this] { return count("SELECT COUNT(*) FROM Games WHERE GamesID = 8 AND Completed"); };
+    schedulePlayoffs();
     std::vector<std::int32_t> outcomesOfGame1AtFirstPlayoff;
     GameBooks books;
     auto sink = std::make_shared<RecordingSink>();
@@ -342,7 +355,6 @@ TEST_F(AutoPlayerTest, PostSeasonGamesLeaveTheirHistoryAndEndTheRunWhenComplete)
         }
     };
     autoPlay(sink, auto_PlayRestOfSeason);
-    hooks.isPostseasonComplete = nullptr;
 
     EXPECT_EQ(sink->gamesPlayed, (std::vector<std::int32_t>{1, 7, 8}));
     EXPECT_EQ(sink->calls.back(), "SequenceComplete") << "no regular-season end with a game left";
@@ -398,6 +410,81 @@ TEST_F(AutoPlayerTest, PostSeasonGamesLeaveTheirHistoryAndEndTheRunWhenComplete)
     }
     EXPECT_GE(batters, 18);
 }
+
+// A history file the archive before the play-offs cannot write: the user
+// is told, naming the file, once the game's write has ended; the season's
+// plays stay in the association through the play-offs, the season's end
+// cannot take them either, and they go to the history file once it can be
+// written, without the post-season's.
+enum class BadHistory { NotADatabase, AFolder, AnotherDatabase };
+
+std::string readAll(const std::filesystem::path& file) {
+    if (std::filesystem::is_directory(file)) return "a folder";
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class AutoPlayerHistoryTest : public AutoPlayerTest, public ::testing::WithParamInterface<BadHistory> {};
+
+TEST_P(AutoPlayerHistoryTest, AnArchiveThatFailsIsShownAndThePlaysStayUntilItSucceeds) {
+    schedulePlayoffs();
+    const std::filesystem::path history = modGlobals::currentHistoryFilePath();
+    switch (GetParam()) {
+        case BadHistory::NotADatabase:
+            std::ofstream(history) << "GamesID,HomeTeamID,VisTeamID\n1,4,5\n";
+            break;
+        case BadHistory::AFolder:
+            std::filesystem::create_directory(history);
+            break;
+        case BadHistory::AnotherDatabase: {
+            auto other = dao::createDatabase(history.string());
+            other->Execute("CREATE TABLE Games_History (GamesID LONG, YearNumber LONG)");
+            other->Close();
+            break;
+        }
+    }
+    const std::string before = readAll(history);
+    struct Shown {
+        std::string text;
+        bool insideWrite;
+    };
+    std::vector<Shown> shown;
+    modUI::ScopedMsgBoxHandler boxes([&](const std::string& text, int, const std::string&) {
+        shown.push_back({text, modGlobals::associationWriteOpen()});
+        return modUI::vbOK;
+    });
+    auto sink = std::make_shared<RecordingSink>();
+    autoPlay(sink, auto_PlayRestOfSeason);
+    EXPECT_EQ(sink->gamesPlayed, (std::vector<std::int32_t>{1, 7, 8}));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].text.find("could not be archived in the history file " + history.string()), std::string::npos)
+        << shown[0].text;
+    EXPECT_FALSE(shown[0].insideWrite);
+    const std::int32_t plays = count("SELECT COUNT(*) FROM Outcomes2 WHERE GamesID = ?", {kGameID});
+    EXPECT_GT(plays, 0);
+    EXPECT_EQ(readAll(history), before) << "nothing half written";
+    // The season's end cannot archive them either, and keeps them.
+    EXPECT_THROW(corvane::stats::CStatsAccumulator().buildPlayerAccum(1), corvane::Error);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Outcomes2 WHERE GamesID = ?", {kGameID}), plays);
+    // Once it can be written, they are archived.
+    std::filesystem::remove_all(history);
+    corvane::stats::CStatsAccumulator().buildPlayerAccum(1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Outcomes2"), 0);
+    auto archived = dao::openDatabase(history.string());
+    auto rs = archived->OpenRecordset("SELECT GamesID, COUNT(*) FROM Outcomes_History GROUP BY GamesID",
+                                      dao::dbOpenSnapshot);
+    ASSERT_FALSE(rs->IsEOF());
+    EXPECT_EQ(rs->getValue(0).toLong(), kGameID);
+    EXPECT_EQ(rs->getValue(1).toLong(), plays);
+    rs->MoveNext();
+    EXPECT_TRUE(rs->IsEOF()) << "no play of the post-season";
+    rs->Close();
+    archived->Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, AutoPlayerHistoryTest,
+                         ::testing::Values(BadHistory::NotADatabase, BadHistory::AFolder,
+                                           BadHistory::AnotherDatabase));
 
 }  // namespace
 }  // namespace corvane::sim

@@ -24,7 +24,7 @@ void installAutoPlayHooks() {
     auto& services = corvane::sim::autoPlayServices();
     services.applyOffDayRest = modGlobals::applyOffDayRest;
     services.processPlayoffGameResult = modGlobals::processPlayoffGameResult;
-    services.archiveSeasonPlays = [] { return corvane::stats::CStatsAccumulator().archiveSeasonPlays(); };
+    services.archiveSeasonPlays = [] { return corvane::stats::CStatsAccumulator().archiveBeforePlayoffs(); };
 }
 
 }  // namespace corvane::season

@@ -68,9 +68,7 @@ std::int32_t firstPlayoffGameID() {
 void archiveSeasonPlays() {
     showBusy("Preparing for the Playoffs - This may take a moment.  Please wait...");
     if (auto writer = modGlobals::persistentRecordset(corvane::core::kRsOutcomes2)) writer->Close();
-    // A failed archive keeps the plays rather than lose them.
-    const auto& archive = autoPlayServices().archiveSeasonPlays;
-    if (archive && archive()) modGlobals::g().assocDb->Execute("DELETE FROM Outcomes2");
+    if (const auto& archive = autoPlayServices().archiveSeasonPlays) archive();
     modGlobals::openOutcomesWriter();
 }
 

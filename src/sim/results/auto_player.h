@@ -73,7 +73,8 @@ struct AutoPlayServices {
     std::function<void(const corvane::core::Date& last, const corvane::core::Date& next)> applyOffDayRest;
     std::function<void(std::int32_t gameID)> processPlayoffGameResult;
     // The statistics' archive of the season's plays before the first
-    // play-off game; false (or empty) keeps the plays.
+    // play-off game, which takes them out of the association; one that
+    // fails keeps them and tells the user. False when not archived.
     std::function<bool()> archiveSeasonPlays;
 };
 

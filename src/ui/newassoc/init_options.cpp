@@ -61,10 +61,12 @@ constexpr Listed kMarkets[] = {{"Mixed Markets", qs_Size_Mixed},
                                {"Medium Market Teams", qs_Size_Medium},
                                {"Small Market Teams", qs_Size_Small}};
 
-// A template comes with the program but is read as any outside file.
+// A template comes with the program but is read as any outside file, and
+// as it lies: nothing is written beside it, in the program folder or the home.
 dao::DatabasePtr openTemplate(const std::string& path) {
     dao::OpenOptions options;
     options.readOnly = true;
+    options.unchanging = true;
     options.outside = true;
     options.requiredTables = {"MiscData", "World"};
     options.connect = dao::sharedConnect();

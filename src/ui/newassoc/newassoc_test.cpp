@@ -172,6 +172,32 @@ TEST_F(NewAssocTest, TheFirstDialogChoosesAStyleRefusesBadNumbersAndNamesTheQuic
     EXPECT_EQ(cancelled.GameStyle(), -1);
 }
 
+// The templates are listed as they lie: the one that ships in the program
+// folder and one the user saved (a file this program wrote, in the log's
+// journal mode) leave their folders as they were.
+TEST_F(NewAssocTest, ListingTheTemplatesLeavesTheirFoldersAsFound) {
+    const fs::path shipped = fs::path(modGlobals::g().programFolder) / "kva_template";
+    const fs::path saved = fs::path(modGlobals::g().homeFolder) / "kva_template";
+    fs::create_directories(saved);
+    fs::copy_file(shipped / "Founders League.kva", saved / "Mine.kva");
+    dao::openDatabase((saved / "Mine.kva").string())->Close();
+    auto listing = [](const fs::path& folder) {
+        std::map<std::string, std::uintmax_t> files;
+        for (const auto& e : fs::directory_iterator(folder)) files[e.path().filename().string()] = e.file_size();
+        return files;
+    };
+    const auto shippedBefore = listing(shipped), savedBefore = listing(saved);
+    frmInitAssnCreateOptions dialog;
+    ScriptedUser user({{isInitOptions, [](const dom::Document& d) {
+                            EXPECT_EQ(d.getElementById("cboAssnTemplate")->options().length(), 3u);
+                            post(d, "cmdCancel");
+                        }}});
+    dialog.show();
+    EXPECT_TRUE(user.finished());
+    EXPECT_EQ(listing(shipped), shippedBefore);
+    EXPECT_EQ(listing(saved), savedBefore);
+}
+
 // A multiplayer league asks for its commissioner's password in the password
 // window, which hands it back and can only be left by OK.
 TEST_F(NewAssocTest, AMultiplayerLeagueAsksForTheCommissionerPasswordAtTheEnd) {

@@ -68,6 +68,7 @@ TEST_F(ParkFilesTest, AParkCarriedToAnotherKeepsItsOwnIdAndTeam) {
     ASSERT_EQ(exportParkFile(1, file_), "");
     const auto locations = scalar("SELECT COUNT(*) FROM GraphicalLocs WHERE StadiumID = 1").toLong();
     ASSERT_EQ(importParkFile(2, file_), "");
+    for (const char* beside : {"-wal", "-shm"}) EXPECT_FALSE(fs::exists(file_ + beside)) << "read as it lies";
     EXPECT_EQ(scalar("SELECT StadiumName || Altitude || Roof || Surface FROM Stadium WHERE StadiumID = 2").toText(),
               "Field No. 1600" "12");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Stadium a JOIN Stadium b ON a.LF1_Dist = b.LF1_Dist AND a.CF2_Dist = b.CF2_Dist "
@@ -110,6 +111,9 @@ TEST_F(ParkFilesTest, ARefusedFileWritesNothing) {
         {changed("home.prk", "DELETE FROM GraphicalLocs WHERE Code = 'Origin'"), "no home plate"},
         {changed("empty.prk", "DELETE FROM Stadium"), "holds no park"},
         {changed("nolocs.prk", "DROP TABLE GraphicalLocs"), "GraphicalLocs"},
+        {changed("many.prk", "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) INSERT "
+                             "INTO GraphicalLocs (StadiumID, Code, x, y) SELECT 1, 'L' || i, 1, 1 FROM n"),
+         "many.prk holds 1049 locations, more than the 1000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

@@ -22,6 +22,8 @@ namespace fs = std::filesystem;
 using corvane::Variant;
 
 constexpr const char* kTables[] = {"Stadium", "GraphicalLocs"};
+// A park's picture has some fifty places; a file with far more is no park.
+constexpr std::int64_t kMaxLocations = 1000;
 constexpr const char* kPrefixes[kFencePoints] = {"LF1", "LF2", "LF3", "CF1", "CF2", "CF3", "RF1", "RF2", "RF3"};
 
 dao::Database& assoc() {
@@ -134,10 +136,9 @@ std::string importParkRows(std::int32_t stadiumID, const std::string& path) {
     std::vector<std::pair<std::string, Variant>> stadium;
     std::vector<Location> locations;
     try {
-        // 4. The file from outside: read only, checked whole.
+        // 4. The file from outside: read only and as it lies, checked whole.
         dao::OpenOptions how;
         how.readOnly = true;
-        // Nothing is written beside the file, wherever it lies.
         how.unchanging = true;
         how.outside = true;
         how.requiredTables = {"Stadium", "GraphicalLocs"};
@@ -174,6 +175,13 @@ std::string importParkRows(std::int32_t stadiumID, const std::string& path) {
             rs->Close();
         }
         {
+            auto count = file->OpenRecordset("SELECT COUNT(*) FROM GraphicalLocs", dao::dbOpenSnapshot,
+                                             dao::dbForwardOnly);
+            const std::int64_t rows = count->getValue(0).toDouble();
+            count->Close();
+            if (rows > kMaxLocations)
+                return "the park file " + path + " holds " + std::to_string(rows) + " locations, more than the " +
+                       std::to_string(kMaxLocations) + " a park may have.";
             auto rs = file->OpenRecordset("SELECT * FROM GraphicalLocs", dao::dbOpenSnapshot, dao::dbForwardOnly);
             const int code = rs->fieldOrdinal("code"), pic = rs->fieldOrdinal("Pic"), x = rs->fieldOrdinal("x"),
                       y = rs->fieldOrdinal("y");
