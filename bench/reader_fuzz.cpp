@@ -550,7 +550,7 @@ TEST_F(ReaderFuzz, AddInPackZip) {
         try {
             compress::ZipReader zip(path);
             for (std::size_t k = 0; k < zip.entryCount(); ++k) zip.checkEntry(k);
-            compress::unpackZip(path, folder);
+            compress::unpackZip(path, folder, addins::kMaxUnpackedBytes);
         } catch (const std::exception& e) {
             return Outcome{false, fs::path(path).filename().string() + " is refused: " + e.what()};
         }
@@ -560,7 +560,7 @@ TEST_F(ReaderFuzz, AddInPackZip) {
     test::writeBadFile(inputs_, "pack.zip", {"climbing", climbing, ""});
     runCase((inputs_ / "pack.zip").string(), [&](const std::string& path) {
         try {
-            compress::unpackZip(path, folder_.path() / "addins");
+            compress::unpackZip(path, folder_.path() / "addins", addins::kMaxUnpackedBytes);
         } catch (const std::exception& e) {
             return Outcome{false, "pack.zip is refused: " + std::string(e.what())};
         }

@@ -18,10 +18,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kApplication = "Corvane";
-// An archive of add-ins or packs unpacks to no more than this (libraries,
-// pictures and tables; far less in practice).
-constexpr std::uint64_t kMaxUnpackedBytes = 256ull << 20;
-
 std::string child(const corvane::xml::Node& node, const char* name) {
     const auto c = node.selectSingleNode(name);
     return c ? c.text() : std::string();

@@ -5,12 +5,18 @@
 // unpacked only inside the add-in folder.
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 #include <vector>
 
 #include "platform/net/transfer.h"
 
 namespace corvane::addins {
+
+// An archive of add-ins or packs unpacks to no more than this (libraries,
+// pictures and tables; far less in practice).
+constexpr std::uint64_t kMaxUnpackedBytes = 256ull << 20;
 
 struct CatalogueFile {
     std::string url;
