@@ -335,6 +335,46 @@ TEST_F(AlmanacTest, ARealPlayersPageTellsWhereHeWasBornAndAGeneratedPlayersHisRe
     EXPECT_NE(region(9).find("New Haven"), std::string::npos);
 }
 
+// A section that cannot be read ends where it stands: what it appended stays
+// and its table is left open; the next section follows.
+TEST_F(AlmanacTest, APlayerSectionThatCannotBeReadIsLeftOpen) {
+    for (int id : {1, 2, 5, 7}) {
+        exec("INSERT INTO CareerTotalsByTeam (PlayerID, TeamID, YearNumber, PlayLevel, G) VALUES (?, 1, 2005, 2, 10)",
+             {id});
+        exec("INSERT INTO MinorStats (PlayerID, TeamID, YearNumber, Level, P_Wins, B_Doubles) "
+             "VALUES (?, 1, 2004, 1, 1, 1)",
+             {id});
+        exec("INSERT INTO PlayerAccum (PlayerID, TeamID, YearNumber, PlayLevel, Age) VALUES (?, 1, 1, 2, 25)", {id});
+    }
+    // Players 2 (a pitcher) and 7 (a batter): a count and a rating that are no numbers.
+    exec("UPDATE MinorStats SET P_Wins = 'many', B_Doubles = 'many' WHERE PlayerID IN (2, 7)");
+    exec("UPDATE PlayerAccum SET StuffRating = 'good', range = 'good' WHERE PlayerID IN (2, 7)");
+    CAlmanacGenerator generator;
+    generator.init(true);
+    struct Case {
+        int playerID;
+        const char* section;
+        const char* next;
+        bool closed;
+    };
+    const Case cases[] = {
+        {1, "Ratings</div>", "Pitching Stats</div>", true}, {1, "Pitching Stats</div>", "Career Splits</div>", true},
+        {5, "Ratings</div>", "Batting Stats</div>", true},  {5, "Batting Stats</div>", "Career Splits</div>", true},
+        {2, "Ratings</div>", "Pitching Stats</div>", false}, {2, "Pitching Stats</div>", "Career Splits</div>", false},
+        {7, "Ratings</div>", "Batting Stats</div>", false},  {7, "Batting Stats</div>", "Career Splits</div>", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.playerID) + " " + c.section);
+        const std::string html =
+            readAll(fs::path(generator.folder()) / CAlmanacGenerator::playerFileName(c.playerID));
+        const auto from = html.find(c.section);
+        ASSERT_NE(from, std::string::npos);
+        const auto to = html.find(c.next, from);
+        ASSERT_NE(to, std::string::npos) << "the page goes on with its next section";
+        EXPECT_EQ(html.substr(from, to - from).find("</table>") != std::string::npos, c.closed);
+    }
+}
+
 TEST_F(AlmanacTest, FileNamesAreTheSitesOwn) {
     struct Case {
         std::string got, expected;
