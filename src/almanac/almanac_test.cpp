@@ -5,6 +5,7 @@
 // starters, the drafted players' picks and a real player's birthplace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -94,6 +95,25 @@ TEST_F(AlmanacTest, TheMarkerTellsWhetherTheLatestSeasonIsCovered) {
     ASSERT_EQ(longer.size(), 6u);
     EXPECT_EQ(static_cast<unsigned char>(longer[0]) | static_cast<unsigned char>(longer[1]) << 8, 2005);
     EXPECT_EQ(longer.substr(4), "xy");
+}
+
+// The awards page tells of every year of every award it lists.
+TEST_F(AlmanacTest, TheAwardsPageTellsOfEachYearOfEachAward) {
+    exec("INSERT INTO SeasonResults (TeamID, YearNumber, Wins, Losses, Place) VALUES (1, 2005, 90, 72, 1)");
+    exec("INSERT INTO Awards (PlayerID, AwardID, YearNumber) VALUES (5, 1, 2005)");
+    exec("UPDATE World SET YearsPlayed = 1");
+    modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+    ASSERT_GT(modGlobals::worldInfo().getLong(core::winNumSeasonsCompleted), 0);
+    CAlmanacGenerator generator;
+    std::vector<std::string> steps;
+    generator.statusMsg = [&](const std::string& text) { steps.push_back(text); };
+    generator.init(true);
+    const std::string page = readAll(fs::path(generator.folder()) / "awards.html");
+    std::ptrdiff_t awards = 0;
+    for (auto at = page.find("<table id=award_"); at != std::string::npos; at = page.find("<table id=award_", at + 1))
+        ++awards;
+    ASSERT_GT(awards, 1);
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "Generating awards page for 2005 ..."), awards);
 }
 
 // The names of the work databases of almanac runs in the home folder.
