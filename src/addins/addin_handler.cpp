@@ -614,7 +614,9 @@ bool CAddInHandler::runAddIn(const dom::NodePtr& target) {
                                        [](const std::string& text) { modHTML::showBusyMessage(true, text, false, false); });
     modHTML::hideBusyMessage(true);
     if (workPath_.empty()) {
-        modGlobals::common().inform("Unable to create work data file.<BR>" + modHTML::escapeHtml(problem));
+        // The reason goes to the debug log, not to the user.
+        modGlobals::writeDebugLog("add-in work database: " + problem);
+        modGlobals::common().inform("Unable to create work data file.");
         return false;
     }
     int failed = 0;

@@ -19,6 +19,7 @@
 #include "core/db_files.h"
 #include "core/globals.h"
 #include "core/kill_test_support.h"
+#include "core/message_service.h"
 #include "core/world_info.h"
 #include "core/write_scope.h"
 #include "news/kvsn_generator.h"
@@ -353,6 +354,26 @@ TEST_F(AddInsTest, TheWorkDatabaseHoldsWhatTheFlagsAskForAndTellsOfEachStep) {
     EXPECT_EQ(std::vector<std::string>(dialog.columns.begin(), dialog.columns.begin() + 5),
               (std::vector<std::string>{"YearNum", "PlayerID", "LastName", "FirstName", "TeamName"}));
     for (const auto& run : runs) fs::remove(run.path);
+}
+
+// An export that fails says so in the add-in page's words and runs nothing.
+TEST_F(AddInsTest, AFailedExportTellsTheUserAndRunsNothing) {
+    installSamples();
+    CAddInHandler page;
+    page.scanAddIns();
+    page.prepareAddIn(1);
+    ASSERT_TRUE(page.currentAddIn());
+    db().Execute("DROP TABLE MinorStats");
+    auto& G = modGlobals::g();
+    const auto saved = G.messageService;
+    auto messages = std::make_shared<core::CHeadlessCommon>();
+    G.messageService = messages;
+    auto doc = dom::Document::parse("<html><body><div id=addInData></div></body></html>", "test");
+    EXPECT_FALSE(page.runAddIn(doc->getElementById("addInData")));
+    G.messageService = saved;
+    ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_EQ(messages->shown()[0].prompt, "Unable to create work data file.");
+    EXPECT_EQ(doc->getElementById("addInData")->innerHTML(), "");
 }
 
 TEST_F(AddInsTest, TheExtensionHearsEveryGameOfARunPageLoadsStatesAndItsMenuItem) {
