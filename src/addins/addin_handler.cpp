@@ -610,10 +610,13 @@ bool CAddInHandler::runAddIn(const dom::NodePtr& target) {
         return false;
     }
     closeWorkDatabase();
-    workPath_ = buildAddInWorkDatabase(flags, problem);
+    workPath_ = buildAddInWorkDatabase(flags, problem,
+                                       [](const std::string& text) { modHTML::showBusyMessage(true, text, false, false); });
     modHTML::hideBusyMessage(true);
     if (workPath_.empty()) {
-        modGlobals::common().inform("Unable to create work data file.<BR>" + modHTML::escapeHtml(problem));
+        // The reason goes to the debug log, not to the user.
+        modGlobals::writeDebugLog("add-in work database: " + problem);
+        modGlobals::common().inform("Unable to create work data file.");
         return false;
     }
     int failed = 0;
@@ -739,7 +742,8 @@ std::string CAddInHandler::callExtenderMethod(const std::string& method, const s
 
 // --- The work database ---
 
-std::string buildAddInWorkDatabase(std::int32_t flags, std::string& problem) {
+std::string buildAddInWorkDatabase(std::int32_t flags, std::string& problem,
+                                   const std::function<void(const std::string&)>& say) {
     auto& G = modGlobals::g();
     if (!G.assocDb) {
         problem = "no association is open";
@@ -754,8 +758,9 @@ std::string buildAddInWorkDatabase(std::int32_t flags, std::string& problem) {
     try {
         corvane::os::createFolders(folder);
         modGlobals::removeWhatEndedProcessesLeft(folder, kWorkPrefix);
-        const std::string written =
-            ui::writeExport(ui::buildPlayerExportTable(), ui::ExportFormat::Sqlite, path, "Players");
+        const std::string written = ui::writeExport(
+            ui::buildPlayerExportTable(ui::ExportTableKind::AddIn, (flags & CORVANE_DATA_HISTORY) != 0, say),
+            ui::ExportFormat::Sqlite, path, "Players");
         if (!written.empty()) throw std::runtime_error(written);
         corvane::core::killPoint("add-in players written");
         auto db = dao::openDatabase(path);
@@ -763,31 +768,41 @@ std::string buildAddInWorkDatabase(std::int32_t flags, std::string& problem) {
         db->Execute("ATTACH DATABASE ? AS assoc", {corvane::Variant(G.assocDb->Name())});
         struct Part {
             std::int32_t flag;
+            const char* message;  // "" for none of its own
             const char* sql;
         };
         static const Part parts[] = {
-            {0, "CREATE TABLE MinorStats AS SELECT * FROM assoc.MinorStats"},
-            {CORVANE_DATA_OUTCOMES, "CREATE TABLE PlayOutcomes AS SELECT * FROM assoc.Outcomes2"},
-            {CORVANE_DATA_TEAMS,
+            {0, "Processing Minor League Data, Please Wait...", "CREATE TABLE MinorStats AS SELECT * FROM assoc.MinorStats"},
+            {CORVANE_DATA_OUTCOMES, "Processing Play Outcome Data, Please Wait...",
+             "CREATE TABLE PlayOutcomes AS SELECT GamesID, GameEventID, PitcherID, PitcherHand, BatterHand, BatterID, "
+             "EventType, HitType, HRDistance, OutType, HitToWhere, HitDepth, Runner1stID, Runner2ndID, Runner3rdID, "
+             "Outs, NumOutsOnPlay, Inning, balls AS Balls, strikes AS Strikes, PitchSequence, FirstDest, SecondDest, "
+             "ThirdDest, PlayLevel, RBIsOnPlay, LocationCode, SAC FROM assoc.Outcomes2"},
+            {CORVANE_DATA_TEAMS, "Processing Team Data, Please Wait...",
              "CREATE TABLE TeamInfo AS SELECT TeamID, DivisionID, LeagueID, TeamName, NickName, Wins, Losses, "
              "WinsMinors, LossesMinors, NULL AS CityName, ScoutID, 0 AS ManagerID, RunsFrom, RunsAgainst, RunsFromMinor, "
              "RunsAgainstMinor FROM assoc.Team"},
-            {CORVANE_DATA_SEASONS, "CREATE TABLE SeasonResults AS SELECT * FROM assoc.SeasonResults"},
-            {CORVANE_DATA_SCOUTS,
+            {CORVANE_DATA_SEASONS, "Processing past Season Results Data, Please Wait...",
+             "CREATE TABLE SeasonResults AS SELECT * FROM assoc.SeasonResults"},
+            {CORVANE_DATA_SCOUTS, "Processing Scout Data, Please Wait...",
              "CREATE TABLE Scouts AS SELECT ScoutsID, Age, Yrs, PitcherEval, HitterEval, DefenseEval, PotentialEval, "
              "LastName, FirstName, ContractSalary, ContractYears, ContractYearsRemaining, 0 AS Retired, 0 AS "
              "RetiredYearNumber FROM assoc.Scouts"},
-            {CORVANE_DATA_LINEUPS, "CREATE TABLE Lineups AS SELECT * FROM assoc.Lineup"},
-            {CORVANE_DATA_LINEUPS, "CREATE TABLE LineupPlayers AS SELECT * FROM assoc.LineupPlayer"},
-            {CORVANE_DATA_LINEUPS, "CREATE TABLE PitchingStaffRoles AS SELECT * FROM assoc.PitchingStaffRoles"},
-            {CORVANE_DATA_GAMES,
+            {CORVANE_DATA_LINEUPS, "Processing Lineup Data, Please Wait...",
+             "CREATE TABLE Lineups AS SELECT * FROM assoc.Lineup"},
+            {CORVANE_DATA_LINEUPS, "", "CREATE TABLE LineupPlayers AS SELECT * FROM assoc.LineupPlayer"},
+            {CORVANE_DATA_LINEUPS, "", "CREATE TABLE PitchingStaffRoles AS SELECT * FROM assoc.PitchingStaffRoles"},
+            {CORVANE_DATA_GAMES, "",
              "CREATE TABLE GameResults AS SELECT GamesID, HomeTeamID, VisTeamID, HomeScore, VisScore, InningsPlayed, "
              "GameMonth, GameDay, GameType, WinningPitcher, LosingPitcher, SavePitcher, GameTimeTemp, "
              "GameTimeWeather, RunsVis, HitsVis, ErrVis, RunsHome, HitsHome, ErrHome, HomeStarter, VisStarter FROM "
              "assoc.Games WHERE Completed <> 0"},
         };
-        for (const auto& p : parts)
-            if (p.flag == 0 || (flags & p.flag)) db->Execute(p.sql);
+        for (const auto& p : parts) {
+            if (p.flag != 0 && !(flags & p.flag)) continue;
+            if (*p.message && say) say(p.message);
+            db->Execute(p.sql);
+        }
         corvane::core::killPoint("add-in data copied");
         db->Execute("DETACH DATABASE assoc");
         db->Close();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -129,7 +130,9 @@ void installExtensionEvents();
 void unloadAddIns();
 
 // Builds the work database an add-in run reads, with the tables its flags
-// ask for; the path, or "" with the reason in `problem`.
-std::string buildAddInWorkDatabase(std::int32_t flags, std::string& problem);
+// ask for, telling `say` of each step; the path, or "" with the reason in
+// `problem`.
+std::string buildAddInWorkDatabase(std::int32_t flags, std::string& problem,
+                                   const std::function<void(const std::string&)>& say = {});
 
 }  // namespace corvane::addins

@@ -19,6 +19,8 @@
 #include "core/db_files.h"
 #include "core/globals.h"
 #include "core/kill_test_support.h"
+#include "core/message_service.h"
+#include "core/world_info.h"
 #include "core/write_scope.h"
 #include "news/kvsn_generator.h"
 #include "platform/dao/dao.h"
@@ -26,6 +28,7 @@
 #include "platform/dom/document.h"
 #include "season/daily/auto_play_test_support.h"
 #include "ui/framework/page_host.h"
+#include "ui/stats/export_data.h"
 
 namespace corvane::addins {
 namespace {
@@ -259,6 +262,118 @@ TEST_F(AddInsTest, AKilledRunsWorkDatabaseGoesWhenTheNextRunLoadsItsAddIns) {
     EXPECT_TRUE(fs::exists(mine));
     EXPECT_TRUE(fs::exists(folder_ / "notes.db"));
     EXPECT_TRUE(fs::exists(folder_ / "hello_addin.so"));
+}
+
+// The work database's players: the export table with each row's level and
+// club id, the past seasons only when the add-in asks for them; the plays
+// with their listed columns; a message before each data set.
+TEST_F(AddInsTest, TheWorkDatabaseHoldsWhatTheFlagsAskForAndTellsOfEachStep) {
+    auto& assoc = db();
+    const std::int32_t year = modGlobals::worldInfo().getLong(core::winCurrentYear);
+    const std::int32_t start = modGlobals::worldInfo().getLong(core::winStartYear);
+    assoc.Execute("INSERT INTO PlayerAccum (PlayerID, YearNumber, PlayLevel, TeamID, OutsPitched) SELECT PlayerID, 1, "
+                  "2, 1, 7 FROM Player WHERE PlayerID = (SELECT MIN(PlayerID) FROM Player)");
+    assoc.Execute("UPDATE World SET YearsPlayed = 1");
+    modGlobals::worldInfo().loadAssociationSettings(nullptr, false, modGlobals::g().humanTeamID);
+    ASSERT_GT(modGlobals::worldInfo().getLong(core::winNumSeasonsCompleted), 0);
+    // The user's scout has seen every man; one has no club.
+    const std::int32_t scout = modGlobals::g().userScoutID != 0 ? modGlobals::g().userScoutID : 1;
+    assoc.Execute("DELETE FROM ScoutEvals WHERE ScoutID = ?", {scout});
+    assoc.Execute("INSERT INTO ScoutEvals (PlayerID, ScoutID, Contact) SELECT PlayerID, ?, 50 FROM Player", {scout});
+    const std::int32_t clubless = assoc.OpenRecordset("SELECT MAX(PlayerID) FROM Player")->getValue(0).toLong();
+    assoc.Execute("DELETE FROM TeamPlayer WHERE PlayerID = ?", {clubless});
+    const std::int32_t players = assoc.OpenRecordset("SELECT COUNT(*) FROM Player")->getValue(0).toLong();
+
+    struct Run {
+        std::int32_t flags;
+        std::vector<std::string> steps;
+        std::string path;
+    };
+    Run runs[] = {{0, {}, {}}, {0x1f8 | CORVANE_DATA_HISTORY, {}, {}}};
+    for (auto& run : runs) {
+        std::string problem;
+        run.path = buildAddInWorkDatabase(run.flags, problem, [&](const std::string& t) { run.steps.push_back(t); });
+        ASSERT_FALSE(run.path.empty()) << problem;
+    }
+    EXPECT_EQ(runs[0].steps, std::vector<std::string>{"Processing Minor League Data, Please Wait..."});
+    EXPECT_EQ(runs[1].steps, (std::vector<std::string>{
+                                 "Processing Historical Data, Please Wait...",
+                                 "Processing Minor League Data, Please Wait...",
+                                 "Processing Play Outcome Data, Please Wait...",
+                                 "Processing Team Data, Please Wait...",
+                                 "Processing past Season Results Data, Please Wait...",
+                                 "Processing Scout Data, Please Wait...",
+                                 "Processing Lineup Data, Please Wait...",
+                             }));
+
+    auto columnsOf = [](dao::Database& work, const std::string& table) {
+        std::vector<std::string> names;
+        auto rs = work.OpenRecordset("SELECT * FROM " + table + " LIMIT 0");
+        for (int i = 0; i < rs->fieldCount(); ++i) names.push_back(rs->fieldName(i));
+        return names;
+    };
+    auto count = [](dao::Database& work, const std::string& sql) {
+        return work.OpenRecordset(sql)->getValue(0).toLong();
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.flags);
+        auto work = dao::openDatabase(run.path);
+        const auto columns = columnsOf(*work, "Players");
+        ASSERT_EQ(columns.size(), 101u);
+        EXPECT_EQ(std::vector<std::string>(columns.begin(), columns.begin() + 7),
+                  (std::vector<std::string>{"YearNum", "PlayerID", "PlayLevel", "LastName", "FirstName", "TeamID",
+                                            "TeamName"}));
+        EXPECT_EQ(columns.back(), "IP");
+        EXPECT_EQ(count(*work, "SELECT COUNT(*) FROM Players WHERE YearNum = " + std::to_string(year) +
+                                   " AND PlayLevel IS NULL"),
+                  0);
+        EXPECT_EQ(count(*work, "SELECT COUNT(*) FROM Players WHERE PlayerID = " + std::to_string(clubless) +
+                                   " AND TeamID IS NULL AND TeamName = ''"),
+                  1);
+        EXPECT_EQ(count(*work, "SELECT COUNT(*) FROM Players WHERE TeamID > 0 AND TeamName = ''"), 0);
+        // The past season's line after the current ones, without what only Player has.
+        const bool history = run.flags & CORVANE_DATA_HISTORY;
+        EXPECT_EQ(count(*work, "SELECT COUNT(*) FROM Players"), players + (history ? 1 : 0));
+        EXPECT_EQ(count(*work, "SELECT COUNT(*) FROM Players WHERE rowid > " + std::to_string(players) +
+                                   " AND YearNum = " + std::to_string(start) +
+                                   " AND PlayLevel = 2 AND TeamID = 1 AND IP = 2.1 AND HittingStreak IS NULL"),
+                  history ? 1 : 0);
+    }
+    auto work = dao::openDatabase(runs[1].path);
+    EXPECT_EQ(columnsOf(*work, "PlayOutcomes"),
+              (std::vector<std::string>{"GamesID",      "GameEventID",   "PitcherID",   "PitcherHand",  "BatterHand",
+                                        "BatterID",     "EventType",     "HitType",     "HRDistance",   "OutType",
+                                        "HitToWhere",   "HitDepth",      "Runner1stID", "Runner2ndID",  "Runner3rdID",
+                                        "Outs",         "NumOutsOnPlay", "Inning",      "Balls",        "Strikes",
+                                        "PitchSequence", "FirstDest",    "SecondDest",  "ThirdDest",    "PlayLevel",
+                                        "RBIsOnPlay",   "LocationCode",  "SAC"}));
+    work->Close();
+    // The export dialog's own table keeps its columns: no level, no club id.
+    const auto dialog = ui::buildPlayerExportTable();
+    ASSERT_EQ(dialog.columns.size(), 99u);
+    EXPECT_EQ(std::vector<std::string>(dialog.columns.begin(), dialog.columns.begin() + 5),
+              (std::vector<std::string>{"YearNum", "PlayerID", "LastName", "FirstName", "TeamName"}));
+    for (const auto& run : runs) fs::remove(run.path);
+}
+
+// An export that fails says so in the add-in page's words and runs nothing.
+TEST_F(AddInsTest, AFailedExportTellsTheUserAndRunsNothing) {
+    installSamples();
+    CAddInHandler page;
+    page.scanAddIns();
+    page.prepareAddIn(1);
+    ASSERT_TRUE(page.currentAddIn());
+    db().Execute("DROP TABLE MinorStats");
+    auto& G = modGlobals::g();
+    const auto saved = G.messageService;
+    auto messages = std::make_shared<core::CHeadlessCommon>();
+    G.messageService = messages;
+    auto doc = dom::Document::parse("<html><body><div id=addInData></div></body></html>", "test");
+    EXPECT_FALSE(page.runAddIn(doc->getElementById("addInData")));
+    G.messageService = saved;
+    ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_EQ(messages->shown()[0].prompt, "Unable to create work data file.");
+    EXPECT_EQ(doc->getElementById("addInData")->innerHTML(), "");
 }
 
 TEST_F(AddInsTest, TheExtensionHearsEveryGameOfARunPageLoadsStatesAndItsMenuItem) {

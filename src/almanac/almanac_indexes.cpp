@@ -462,7 +462,7 @@ void CAlmanacGenerator::writeAwardsPage() {
                               "class=statListMinorHeadCol>Player</td><td class=statListMinorHeadCol>Stats</td></tr>");
                 std::int32_t row = 0;
                 for (std::int32_t year = start; year <= latest; ++year) {
-                    if (award == kAwardsShown[0]) say("Generating awards page for " + num(year) + " ...");
+                    say("Generating awards page for " + num(year) + " ...");
                     for (std::int32_t league = 1; league <= leagues; ++league) {
                         const auto winners = calc.getAwardWinners(award, year, league);
                         for (std::size_t i = 1; i + 1 < winners.size(); i += 2) {

@@ -197,10 +197,11 @@ void CAlmanacGenerator::writeRatings(PageText& sb, std::int32_t playerID, bool p
             }
             live->Close();
         }
+        sb.appendLine("</table>");
     } catch (const std::exception&) {
-        // A section that cannot be read ends where it stands; the page goes on.
+        // A section that cannot be read ends where it stands, its table
+        // left open; the page goes on.
     }
-    sb.appendLine("</table>");
 }
 
 // The season lines in the majors and the minors, a year's lines sharing one
@@ -281,10 +282,11 @@ void CAlmanacGenerator::writeSeasonLines(PageText& sb, std::int32_t playerID, bo
             }
             sb.appendLine(row + "</tr>");
         }
+        sb.appendLine("</table>");
     } catch (const std::exception&) {
-        // A section that cannot be read ends where it stands; the page goes on.
+        // A section that cannot be read ends where it stands, its table
+        // left open; the page goes on.
     }
-    sb.appendLine("</table>");
 }
 
 void CAlmanacGenerator::writeCareerSplits(PageText& sb, std::int32_t playerID) {

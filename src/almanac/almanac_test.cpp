@@ -5,6 +5,7 @@
 // starters, the drafted players' picks and a real player's birthplace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -94,6 +95,25 @@ TEST_F(AlmanacTest, TheMarkerTellsWhetherTheLatestSeasonIsCovered) {
     ASSERT_EQ(longer.size(), 6u);
     EXPECT_EQ(static_cast<unsigned char>(longer[0]) | static_cast<unsigned char>(longer[1]) << 8, 2005);
     EXPECT_EQ(longer.substr(4), "xy");
+}
+
+// The awards page tells of every year of every award it lists.
+TEST_F(AlmanacTest, TheAwardsPageTellsOfEachYearOfEachAward) {
+    exec("INSERT INTO SeasonResults (TeamID, YearNumber, Wins, Losses, Place) VALUES (1, 2005, 90, 72, 1)");
+    exec("INSERT INTO Awards (PlayerID, AwardID, YearNumber) VALUES (5, 1, 2005)");
+    exec("UPDATE World SET YearsPlayed = 1");
+    modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+    ASSERT_GT(modGlobals::worldInfo().getLong(core::winNumSeasonsCompleted), 0);
+    CAlmanacGenerator generator;
+    std::vector<std::string> steps;
+    generator.statusMsg = [&](const std::string& text) { steps.push_back(text); };
+    generator.init(true);
+    const std::string page = readAll(fs::path(generator.folder()) / "awards.html");
+    std::ptrdiff_t awards = 0;
+    for (auto at = page.find("<table id=award_"); at != std::string::npos; at = page.find("<table id=award_", at + 1))
+        ++awards;
+    ASSERT_GT(awards, 1);
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "Generating awards page for 2005 ..."), awards);
 }
 
 // The names of the work databases of almanac runs in the home folder.
@@ -333,6 +353,46 @@ TEST_F(AlmanacTest, ARealPlayersPageTellsWhereHeWasBornAndAGeneratedPlayersHisRe
     EXPECT_EQ(region(6), "Austin, TX") << "the country USA is not named";
     EXPECT_EQ(region(7), "(no row)") << "a real player the databank does not know";
     EXPECT_NE(region(9).find("New Haven"), std::string::npos);
+}
+
+// A section that cannot be read ends where it stands: what it appended stays
+// and its table is left open; the next section follows.
+TEST_F(AlmanacTest, APlayerSectionThatCannotBeReadIsLeftOpen) {
+    for (int id : {1, 2, 5, 7}) {
+        exec("INSERT INTO CareerTotalsByTeam (PlayerID, TeamID, YearNumber, PlayLevel, G) VALUES (?, 1, 2005, 2, 10)",
+             {id});
+        exec("INSERT INTO MinorStats (PlayerID, TeamID, YearNumber, Level, P_Wins, B_Doubles) "
+             "VALUES (?, 1, 2004, 1, 1, 1)",
+             {id});
+        exec("INSERT INTO PlayerAccum (PlayerID, TeamID, YearNumber, PlayLevel, Age) VALUES (?, 1, 1, 2, 25)", {id});
+    }
+    // Players 2 (a pitcher) and 7 (a batter): a count and a rating that are no numbers.
+    exec("UPDATE MinorStats SET P_Wins = 'many', B_Doubles = 'many' WHERE PlayerID IN (2, 7)");
+    exec("UPDATE PlayerAccum SET StuffRating = 'good', range = 'good' WHERE PlayerID IN (2, 7)");
+    CAlmanacGenerator generator;
+    generator.init(true);
+    struct Case {
+        int playerID;
+        const char* section;
+        const char* next;
+        bool closed;
+    };
+    const Case cases[] = {
+        {1, "Ratings</div>", "Pitching Stats</div>", true}, {1, "Pitching Stats</div>", "Career Splits</div>", true},
+        {5, "Ratings</div>", "Batting Stats</div>", true},  {5, "Batting Stats</div>", "Career Splits</div>", true},
+        {2, "Ratings</div>", "Pitching Stats</div>", false}, {2, "Pitching Stats</div>", "Career Splits</div>", false},
+        {7, "Ratings</div>", "Batting Stats</div>", false},  {7, "Batting Stats</div>", "Career Splits</div>", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.playerID) + " " + c.section);
+        const std::string html =
+            readAll(fs::path(generator.folder()) / CAlmanacGenerator::playerFileName(c.playerID));
+        const auto from = html.find(c.section);
+        ASSERT_NE(from, std::string::npos);
+        const auto to = html.find(c.next, from);
+        ASSERT_NE(to, std::string::npos) << "the page goes on with its next section";
+        EXPECT_EQ(html.substr(from, to - from).find("</table>") != std::string::npos, c.closed);
+    }
 }
 
 TEST_F(AlmanacTest, FileNamesAreTheSitesOwn) {

@@ -247,6 +247,15 @@ test('player window', {timeout: 170000}, async () => {
     await pd.locator('#GameLog').click();
     const log = page.locator('.cv-window', {has: page.locator('#CloseLog')}).last();
     await log.locator('#GameLog table tr').nth(1).waitFor();
+    // The league's date in full, its weekday the calendar's.
+    const through = (await log.locator('#GameLog > span').first().innerText()).trim();
+    const long = through.match(/^Through (\w+day), ([A-Z][a-z]+) (\d{1,2}), (\d{4})$/);
+    assert.ok(long, through);
+    const weekdays = ['Sunday', 'Monday', 'Tuesday', 'Wednesday', 'Thursday', 'Friday', 'Saturday'];
+    assert.equal(long[1], weekdays[new Date(`${long[2]} ${long[3]}, ${long[4]} 12:00`).getDay()], through);
+    // Two blanks after a box score's link.
+    const box = await log.locator('#GameLog td:has(> span[Action="BOX"])').first().innerHTML();
+    assert.match(box, /Box Score\.\.\.<\/span>&nbsp;&nbsp;$/i, box);
     await shot(page, 'game-log');
     await log.locator('#CloseLog').click();
 

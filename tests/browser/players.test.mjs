@@ -97,8 +97,8 @@ test('players page and current roster', {skip: !fixtureTool && 'home_fixture is 
     await page.locator('#BatterGridContainer').waitFor({state: 'visible'});
     await page.waitForFunction(() => document.querySelector('#PitActiveFld').textContent === 'sorted by Name');
 
-    // A created position player, rated by every scout, and the whole list
-    // drawn again (a long grid keeps only the rows in view in the page).
+    // A created position player, rated by every scout; the lists are not
+    // drawn again for him.
     await page.click('#PosPlayers');
     await page.locator('#BatterGridContainer').waitFor({state: 'visible'});
     await page.click('[ViewNum="100"]');

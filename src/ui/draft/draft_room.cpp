@@ -563,11 +563,6 @@ void CDraftPlayerView::onClick(const dom::NodePtr& el) {
     if (id == "suggest") {
         suggestRequested_ = true;
         closeHost();
-    } else if (id == "importreal") {
-        if (const auto& importWindow = modGlobals::viewTargets().showImportRealPlayer) {
-            if (importWindow()) refreshGridsForFilters(true);
-            modGlobals::g().uiBusy = false;
-        }
     } else if (id == "posplayers" || id == "pitchers") {
         showGrid(id == "pitchers");
     } else if (id == "comppick" && mode_ == money::dmInitialDraft) {

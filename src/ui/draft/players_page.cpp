@@ -221,6 +221,15 @@ bool CDraftPlayerView::runListCommand(const std::string& id) {
         modGlobals::showDraftRosterView(teamID_);
         return false;
     }
+    if (id == "importreal") {
+        // The button is hidden from an online owner, but a page may still offer it.
+        if (!commissionerRule()) return true;
+        if (const auto& importWindow = modGlobals::viewTargets().showImportRealPlayer) {
+            if (importWindow()) refreshGridsForFilters(true);
+            modGlobals::g().uiBusy = false;
+        }
+        return true;
+    }
     if (id == "createhitter" || id == "createpitcher") {
         if (!commissionerRule()) return true;
         createPlayer(id == "createpitcher");
@@ -236,7 +245,6 @@ void CDraftPlayerView::createPlayer(bool pitcher) {
     if (auto& db = modGlobals::g().assocDb) {
         creation::makePlayerBatchGenerator(*db)->runScoutEvaluations(nullptr, nullptr, false, playerID);
     }
-    refreshGridsAfterPlayerEdit();
 }
 
 void CDraftPlayerView::refreshGridsAfterPlayerEdit() {

@@ -10,10 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "core/engine_settings.h"
 #include "core/globals.h"
 #include "core/main_window.h"
 #include "core/message_service.h"
+#include "core/startup.h"
 #include "core/work_db.h"
+#include "creation/pool_services.h"
 #include "core/world_info.h"
 #include "money/economy.h"
 #include "online/internet.h"
@@ -264,6 +267,53 @@ TEST_F(PoolShareTest, TheTopShareOfThePickViewIsTheScoutsBestInTheChosenOrder) {
     view.init(1, 0, money::dmInseasonFreeAgentSearch);
     EXPECT_TRUE(user.finished());
     EXPECT_TRUE(seen);
+}
+
+// A created player is scouted but the lists stay as they were drawn.
+TEST_F(PlayersPageTest, ACreatedPlayerLeavesTheListsAsTheyWere) {
+    modGlobals::openReferenceDatabases();
+    ASSERT_TRUE(modGlobals::loadEngineSettings(""));
+    creation::poolServices().randomRegionID = [] { return 1; };
+    // The editor lists the regions by name and state.
+    exec("UPDATE Regions SET StateProvince = '' WHERE StateProvince IS NULL");
+    ShownPlayersPage page;
+    ASSERT_EQ(page.listed("BatBody"), 7u);
+    const std::int32_t before = scalar("SELECT MAX(PlayerID) FROM Player").toLong();
+    ScriptedUser user({{[](const dom::Document& d) { return static_cast<bool>(d.getElementById("txtRating_1")); },
+                        [](const dom::Document& d) { post(d, "Command1_0"); }}});
+    page.click("createhitter");
+    EXPECT_TRUE(user.finished());
+    const std::int32_t created = scalar("SELECT MAX(PlayerID) FROM Player").toLong();
+    ASSERT_EQ(created, before + 1);
+    EXPECT_GT(scalar("SELECT COUNT(*) FROM ScoutEvals WHERE PlayerID = ?", {created}).toLong(), 0);
+    EXPECT_EQ(page.listed("BatBody"), 7u);
+    creation::poolServices() = {};
+    modGlobals::closeReferenceDatabases();
+}
+
+// An online owner gets the notice for the import even from a button left
+// on the page; the commissioner gets the import window.
+TEST_F(PlayersPageTest, OnlyTheCommissionerImportsRealPlayersOnline) {
+    int imports = 0, notices = 0;
+    auto& targets = modGlobals::viewTargets();
+    const auto saved = targets;
+    targets.showImportRealPlayer = [&] { return ++imports, false; };
+    targets.showCommissionerOnlyNotice = [&] { return ++notices, true; };
+    setWorld("MultiPlayer = -1");
+    modGlobals::g().commissionerMode = false;
+    {
+        ShownPlayersPage page;
+        EXPECT_EQ(display(*page.doc, "ImportReal"), "none");
+        page.click("ImportReal");
+        EXPECT_EQ(imports, 0);
+        EXPECT_EQ(notices, 1);
+        modGlobals::g().commissionerMode = true;
+        page.click("ImportReal");
+        EXPECT_EQ(imports, 1);
+        EXPECT_EQ(notices, 1);
+    }
+    modGlobals::g().commissionerMode = false;
+    targets = saved;
 }
 
 TEST_F(PlayersPageTest, NoPlayerMakingBeforeTheFirstDraft) {

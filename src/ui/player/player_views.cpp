@@ -9,6 +9,7 @@
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/speech_news.h"
 #include "core/world_info.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
@@ -126,8 +127,8 @@ private:
         if (auto n = doc_->getElementById("PlayerName")) n->setInnerText(name_ + " - Major League Game Log");
         auto log = doc_->getElementById("GameLog");
         const auto today = modGlobals::getCurrentDate();
-        std::string buffer = "<SPAN style='color:black;font-size:9pt'>Through " + std::string(kMonths[today.month - 1]) +
-                             " " + num(today.day) + ", " + num(today.year) + "</SPAN><BR>" + header();
+        std::string buffer = "<SPAN style='color:black;font-size:9pt'>Through " + esc(modGlobals::longDateText(today)) +
+                             "</SPAN><BR>" + header();
         // One row per completed game he took part in, with his box-score line:
         // the season's plays, archived or not, name the games.
         struct Box {
@@ -181,7 +182,8 @@ private:
                 c(running.stat(62));
             }
             const std::string ids = " GameID=" + num(gameID) + " Level=" + num(level);
-            c(boxViews ? "<IMG src='images/mag.svg'>&nbsp;<SPAN Action=BOX class=link" + ids + ">Box Score...</SPAN>" : "&nbsp;");
+            c(boxViews ? "<IMG src='images/mag.svg'>&nbsp;<SPAN Action=BOX class=link" + ids + ">Box Score...</SPAN>&nbsp;&nbsp;"
+                       : "&nbsp;");
             c(logs ? "<IMG src='images/mag.svg'>&nbsp;<SPAN Action=GAMELOG class=link" + ids + ">Detailed Log...</SPAN>"
                    : "&nbsp;");
             buffer += row + "</TR>";

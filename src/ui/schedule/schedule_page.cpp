@@ -67,15 +67,6 @@ std::string num(std::int64_t v) { return std::to_string(v); }
 const char* const kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
                                    "July",    "August",   "September", "October", "November", "December"};
 
-// What a command of the page did not do, for its error message.
-std::string failedCommand(const std::string& id) {
-    if (id == "UAutoPlay") return "Unattended auto play could not be started";
-    if (id == "AutoPlay" || id == "SimWeek" || id == "SimMonth" || id == "SimSeason") {
-        return "The games could not be played";
-    }
-    return "The schedule could not be shown";
-}
-
 }  // namespace
 
 // --- Calendar arithmetic ---
@@ -305,7 +296,7 @@ void CScheduleHTMLHandler::customItemClick(const dom::NodePtr& element) {
             else modGlobals::confirmUnattendedAutoPlay(false, true);
         }
     } catch (const corvane::Error& e) {
-        modGlobals::common().inform(failedCommand(id) + ": " + modHTML::escapeHtml(e.description()));
+        modGlobals::common().inform("Error loading expansion pack.  Error code: " + modHTML::escapeHtml(e.description()));
         if (auto* pages = mainPages()) pages->SetActiveHandlerByIndex(kPageHome);
     }
 }

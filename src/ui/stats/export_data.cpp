@@ -34,19 +34,26 @@ constexpr ExportFormatInfo kFormats[] = {
 
 // Columns of the table, with what a current-season row reads from Player,
 // ScoutEvals and TeamPlayer, and what an archived row reads from
-// PlayerAccum ("" for none: Null).
+// PlayerAccum ("" for none: Null). The dialog's table has no level and
+// drops the club id once the club's name is filled.
+// Both tables keep it; only the add-in's reads and keeps it; both read it,
+// only the add-in's keeps it.
+enum class Kept { Both, AddInOnly, Read };
 struct Column {
     const char* name;
     const char* current;
     const char* past;
+    Kept kept = Kept::Both;
 };
 const std::vector<Column>& exportColumns() {
     static const std::vector<Column> columns = [] {
         std::vector<Column> c = {{"YearNum", "", ""},
                                  {"PlayerID", "Player.PlayerID", "PlayerID"},
+                                 {"PlayLevel", "Player.PlayLevel", "PlayLevel", Kept::AddInOnly},
                                  {"LastName", "Player.LastName", "LastName"},
                                  {"FirstName", "Player.FirstName", "FirstName"},
-                                 {"TeamName", "TeamPlayer.TeamID", "TeamID"},
+                                 {"TeamID", "TeamPlayer.TeamID", "TeamID", Kept::Read},
+                                 {"TeamName", "", ""},
                                  {"Bats", "Player.Bats", "Bats"},
                                  {"BatsTran", "", ""},
                                  {"Throws", "Player.Throws", "Throws"},
@@ -95,11 +102,17 @@ bool isRating(std::size_t index) {
     return index + 14 >= columns.size() && index + 1 < columns.size();
 }
 
-std::string selectList(bool current) {
+// Whether a kind's query reads the column, and whether its table keeps it.
+bool isRead(const Column& c, ExportTableKind kind) {
+    return kind == ExportTableKind::AddIn || c.kept != Kept::AddInOnly;
+}
+bool isKept(const Column& c, ExportTableKind kind) { return kind == ExportTableKind::AddIn || c.kept == Kept::Both; }
+
+std::string selectList(bool current, ExportTableKind kind) {
     std::string list;
     for (const auto& c : exportColumns()) {
         const char* source = current ? c.current : c.past;
-        if (!*source) continue;
+        if (!*source || !isRead(c, kind)) continue;
         if (!list.empty()) list += ", ";
         list += source;
         list += " AS ";
@@ -109,12 +122,12 @@ std::string selectList(bool current) {
 }
 
 // One row of a query in the table's column order, after the row pass.
-std::vector<Variant> exportRow(const dao::Recordset& rs, std::int32_t year, bool current) {
+std::vector<Variant> exportRow(const dao::Recordset& rs, std::int32_t year, bool current, ExportTableKind kind) {
     const auto& columns = exportColumns();
     std::vector<Variant> row(columns.size());
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const char* source = current ? columns[i].current : columns[i].past;
-        if (*source) row[i] = rs.get(columns[i].name);
+        if (*source && isRead(columns[i], kind)) row[i] = rs.get(columns[i].name);
     }
     row[0] = Variant(year);
     auto at = [&](const char* name) -> Variant& {
@@ -122,15 +135,19 @@ std::vector<Variant> exportRow(const dao::Recordset& rs, std::int32_t year, bool
             if (std::strcmp(columns[i].name, name) == 0) return row[i];
         throw corvane::Error(5, std::string("no export column ") + name);
     };
-    const Variant team = at("TeamName");
-    at("TeamName") = Variant(team.toLongOrZero() > 0 ? modGlobals::team_getTeamNameByID(team.toLongOrZero()) : std::string());
+    const std::int32_t team = at("TeamID").toLongOrZero();
+    at("TeamName") = Variant(team > 0 ? modGlobals::team_getTeamNameByID(team) : std::string());
     at("BatsTran") = Variant(modGlobals::getHandLetter(at("Bats").toLongOrZero()));
     at("ThrowsTran") = Variant(modGlobals::getHandLetter(at("Throws").toLongOrZero()));
     for (std::size_t i = 0; i < columns.size(); ++i)
         if (isRating(i)) row[i] = Variant(modGlobals::toRatingsScale(row[i]));
     const std::int32_t outs = at("OutsPitched").toLongOrZero();
     at("IP") = Variant(outs > 0 ? modGlobals::outsToInnings(outs) : 0.0);
-    return row;
+    std::vector<Variant> kept;
+    kept.reserve(row.size());
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (isKept(columns[i], kind)) kept.push_back(std::move(row[i]));
+    return kept;
 }
 
 std::string cellText(const Variant& v) {
@@ -236,27 +253,30 @@ std::string writeXlsx(const ExportTable& table, const std::string& path, const s
 
 const ExportFormatInfo& exportFormatInfo(ExportFormat format) { return kFormats[static_cast<int>(format)]; }
 
-ExportTable buildPlayerExportTable() {
+ExportTable buildPlayerExportTable(ExportTableKind kind, bool pastSeasons,
+                                   const std::function<void(const std::string&)>& say) {
     auto& world = modGlobals::worldInfo();
     ExportTable table;
-    for (const auto& c : exportColumns()) table.columns.push_back(c.name);
+    for (const auto& c : exportColumns())
+        if (isKept(c, kind)) table.columns.push_back(c.name);
     const std::int32_t scout = modGlobals::g().userScoutID != 0 ? modGlobals::g().userScoutID : 1;
     const std::int32_t year = world.getLong(core::winCurrentYear);
     auto rs = modGlobals::openAssocRecordset(
-        "SELECT " + selectList(true) +
+        "SELECT " + selectList(true, kind) +
             " FROM (Player INNER JOIN ScoutEvals ON Player.PlayerID = ScoutEvals.PlayerID) LEFT JOIN TeamPlayer ON "
             "Player.PlayerID = TeamPlayer.PlayerID WHERE ScoutEvals.ScoutID = " + std::to_string(scout) +
             " ORDER BY Player.PlayerID",
         dao::dbOpenSnapshot, dao::dbForwardOnly);
-    for (; !rs->IsEOF(); rs->MoveNext()) table.rows.push_back(exportRow(*rs, year, true));
+    for (; !rs->IsEOF(); rs->MoveNext()) table.rows.push_back(exportRow(*rs, year, true, kind));
     rs->Close();
-    if (world.getLong(core::winNumSeasonsCompleted) > 0) {
+    if (pastSeasons && world.getLong(core::winNumSeasonsCompleted) > 0) {
+        if (say) say("Processing Historical Data, Please Wait...");
         const std::int32_t start = world.getLong(core::winStartYear);
         auto past = modGlobals::openAssocRecordset(
-            "SELECT YearNumber, " + selectList(false) + " FROM PlayerAccum ORDER BY YearNumber, PlayerID",
+            "SELECT YearNumber, " + selectList(false, kind) + " FROM PlayerAccum ORDER BY YearNumber, PlayerID",
             dao::dbOpenSnapshot, dao::dbForwardOnly);
         for (; !past->IsEOF(); past->MoveNext())
-            table.rows.push_back(exportRow(*past, start + past->get("YearNumber").toLongOrZero() - 1, false));
+            table.rows.push_back(exportRow(*past, start + past->get("YearNumber").toLongOrZero() - 1, false, kind));
         past->Close();
     }
     return table;

@@ -5,6 +5,7 @@
 // name and renamed over it only when whole.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,13 @@ struct ExportTable {
     std::vector<std::vector<corvane::Variant>> rows;
 };
 
-// Read from the open association.
-ExportTable buildPlayerExportTable();
+// The export dialog's table, or the add-in work database's: that one
+// carries each row's level and club id, and adds the past seasons only when
+// the add-in asks for them (say tells of the step).
+enum class ExportTableKind { Dialog, AddIn };
+// Read from the open association; past seasons are added when one is completed.
+ExportTable buildPlayerExportTable(ExportTableKind kind = ExportTableKind::Dialog, bool pastSeasons = true,
+                                   const std::function<void(const std::string&)>& say = {});
 
 // Writes the table to path; "" when written, else the message for the
 // user. An existing file is replaced only by a whole new one; a target that
