@@ -62,11 +62,12 @@ public:
                    rs->getValue(3).toText() + " home " + rs->getValue(4).toText() + " " +
                    rs->getValue(5).toText() + " " + rs->getValue(6).toText();
         }
-        // Who played, as the box score has them: "P <id>" and "B <id> <position>".
+        // Who played, as the box score has them: "P <id>" and "B <id> <position>"
+    // (none for a substitute who never took the field).
         std::string players;
         auto box = modGlobals::g().assocDb->OpenRecordset(
             "SELECT 'P ' || d.PlayerID FROM BoxPitchingDetail d JOIN BoxMaster b ON b.BoxID = d.BoxID "
-            "WHERE b.GameID = ? UNION ALL SELECT 'B ' || d.PlayerID || ' ' || d.PosDesc FROM BoxHittingDetail d "
+            "WHERE b.GameID = ? UNION ALL SELECT 'B ' || d.PlayerID || ' ' || coalesce(d.PosDesc, '') FROM BoxHittingDetail d "
             "JOIN BoxMaster b ON b.BoxID = d.BoxID WHERE b.GameID = ?",
             dao::dbOpenSnapshot, 0, {Variant(gameID_), Variant(gameID_)});
         for (; !box->IsEOF(); box->MoveNext()) players += box->getValue(0).toText() + ";";
