@@ -116,6 +116,18 @@ test('a deal composed, answered, taken straight up and made; a refused deal writ
   const partner = Number(await win.locator('#Combo1').inputValue());
   assert.ok(partner > 1);
   assert.match(await win.locator('#lblDisp').innerText(), /\S/);
+  // Salaries show as money and sort by their amounts.
+  const salaries = () => win.locator('#grdBatterHumanBody tr[PlayerID]').evaluateAll((trs) =>
+    trs.map((tr) => [tr.getAttribute('PlayerID'), tr.children[8].textContent.trim()]));
+  const stored = new Map(sql(file, 'SELECT PlayerID, ContractSalary FROM Player'));
+  for (const [id, text] of await salaries()) assert.equal(text, Number(stored.get(id)).toLocaleString('en-US'), id);
+  const salaryHead = win.locator('#COL_grdBatterHumanHead_9');
+  await salaryHead.click();
+  await win.locator('#COL_grdBatterHumanHead_9[SortDir]').waitFor();
+  const amounts = (await salaries()).map(([, text]) => Number(text.replace(/,/g, '')));
+  const up = amounts[0] <= amounts.at(-1);
+  assert.deepEqual(amounts, [...amounts].sort((a, b) => up ? a - b : b - a));
+  assert.ok(new Set(amounts.map((a) => String(a).length)).size > 1, 'amounts of several lengths');
   await shot(page, 'opened');
 
   // The partner's best player alone on its side: its interests, no answer yet.

@@ -276,7 +276,7 @@ void frmTrades::fillGrid(GridIndex g) {
         const char* const hitting[] = {"Contact", "Power", "Eye", "Speed"};
         const char* const pitching[] = {"Stuff", "Control", "Velocity", "Endurance"};
         for (const char* c : pitchers ? pitching : hitting) add(num(modGlobals::toRatingsScale(rs->get(c))));
-        add(num(whole(rs->get("ContractSalary"))));
+        add(modGlobals::formatMoney(rs->get("ContractSalary")));
         std::string attributes = "PlayerID=" + num(id);
         grid->addRow("", id, attributes, cells);
     }
