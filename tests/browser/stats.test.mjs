@@ -362,6 +362,10 @@ test('statistics page after a season and its rollover', {skip: !fixtureTool && '
     await page.click('#B_HR');
     await page.locator('#BattingStat').filter({hasText: 'Home Runs'}).waitFor();
     sameBoard(await board(page, 'BattingLeaderDetails'), expectedBatting('career', 'B_HR', false, plain('B_HR')), 'career HR');
+    // The items left close up: no gap where the team views stood.
+    const itemTop = async (id) => (await page.locator('#' + id).boundingBox()).y;
+    assert.equal(await itemTop('MiscReports') - await itemTop('SortablePitching'),
+      await itemTop('SortablePitching') - await itemTop('SortableBatting'));
     await shot(page, 'career-home-runs');
     await chooseSeason(page, 'All Past Seasons');
     await page.locator('#TeamBattingStats').waitFor({state: 'visible'});
