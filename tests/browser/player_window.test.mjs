@@ -317,6 +317,22 @@ test('player window', {timeout: 170000}, async () => {
     await page.keyboard.press('Escape');
     await uw.waitFor({state: 'detached'});
 
+    // A click on the window the moment it shows, still filling, is answered.
+    await page.evaluate((id) => new Promise((resolve) => {
+      document.querySelector(`#TeamRoster [PlayerLink][PlayerID="${id}"]`).click();
+      const tryTab = () => {
+        const tab = document.querySelector('.cv-window #S2');
+        if (!tab) return requestAnimationFrame(tryTab);
+        tab.click();
+        resolve();
+      };
+      tryTab();
+    }), unsigned);
+    const early = window(page);
+    await early.locator('#tabHistStats').waitFor({state: 'visible', timeout: 10000});
+    await page.keyboard.press('Escape');
+    await early.waitFor({state: 'detached'});
+
     // A minor leaguer from the minor-league window: every line of his.
     await selectTeam(page, '1');
     await page.click('#ModRoster');

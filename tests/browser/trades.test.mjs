@@ -109,8 +109,13 @@ test('a deal composed, answered, taken straight up and made; a refused deal writ
   const file = path.join(kva, 'Trade.kva');
   await page.click('#MyTeam');
   await page.locator('#SectionInfo').waitFor({state: 'visible'});
-  await page.locator('#TeamTrades').click();
+  // Esc the moment the window shows is answered, filled or not.
   const win = tradeWindow(page);
+  await page.locator('#TeamTrades').click();
+  await win.waitFor();
+  await page.keyboard.press('Escape');
+  await win.waitFor({state: 'detached'});
+  await page.locator('#TeamTrades').click();
   await win.waitFor();
   await win.locator('#grdBatterHumanBody tr[PlayerID]').first().waitFor();
   const partner = Number(await win.locator('#Combo1').inputValue());
