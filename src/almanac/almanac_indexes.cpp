@@ -44,7 +44,7 @@ void CAlmanacGenerator::writeIndexPage() {
     sb.appendLine("<div align=center>");
     sb.appendLine("<table cellpadding=2 cellspacing=4>");
     sb.appendLine("<tr>");
-    auto rs = query("SELECT TeamID FROM Team ORDER BY TeamName ASC");
+    auto rs = query("SELECT TeamID FROM Team ORDER BY TeamName COLLATE NAMES ASC");
     int n = 0;
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const std::int32_t id = whole(rs->getValue(0));
@@ -275,7 +275,7 @@ void CAlmanacGenerator::writeTeamPages() {
     const bool completed = world.getLong(winNumSeasonsCompleted) > 0;
     auto rs = completed ? query("SELECT Team.TeamID, SUM(SeasonResults.Wins) FROM Team INNER JOIN SeasonResults ON "
                                 "Team.TeamID = SeasonResults.TeamID GROUP BY Team.TeamID ORDER BY 2 DESC")
-                        : query("SELECT TeamID FROM Team ORDER BY TeamName ASC");
+                        : query("SELECT TeamID FROM Team ORDER BY TeamName COLLATE NAMES ASC");
     for (; !rs->IsEOF(); rs->MoveNext()) order.push_back(whole(rs->getValue(0)));
     rs->Close();
     // Clubs without a completed season (an expansion) follow the others.
@@ -589,7 +589,7 @@ void CAlmanacGenerator::writeHallOfFamePage() {
 
 void CAlmanacGenerator::writePlayerPages() {
     std::vector<std::int32_t> order;
-    auto rs = query("SELECT PlayerID FROM Player ORDER BY LastName ASC");
+    auto rs = query("SELECT PlayerID FROM Player ORDER BY LastName COLLATE NAMES ASC");
     for (; !rs->IsEOF(); rs->MoveNext()) order.push_back(whole(rs->getValue(0)));
     rs->Close();
     say("Generating individual player pages ...");

@@ -27,12 +27,12 @@ std::string CAlmanacGenerator::rookieListQuery(std::int32_t year, std::int32_t l
         return "SELECT DISTINCT p.PlayerID, p.LastName FROM PlayerAccum a INNER JOIN Player p ON p.PlayerID = "
                "a.PlayerID WHERE a.YearNumber = ? AND a.TeamID IN (SELECT TeamID FROM Team WHERE LeagueID = ?) AND "
                "a.G > 0 AND (SELECT MIN(x.YearNumber) FROM PlayerAccum x WHERE x.PlayerID = p.PlayerID AND x.G > 0) "
-               "= ? ORDER BY p.LastName ASC";
+               "= ? ORDER BY p.LastName COLLATE NAMES ASC";
     }
     params = {leagueID};
     return "SELECT DISTINCT p.PlayerID, p.LastName FROM Player p INNER JOIN TeamPlayer tp ON tp.PlayerID = p.PlayerID "
            "WHERE p.Retired = 0 AND tp.TeamID IN (SELECT TeamID FROM Team WHERE LeagueID = ?) AND p.G > 0 AND "
-           "p.Amateur <> 0 ORDER BY p.LastName ASC";
+           "p.Amateur <> 0 ORDER BY p.LastName COLLATE NAMES ASC";
 }
 
 void CAlmanacGenerator::writeRookieTable(PageText& sb, std::int32_t year, std::int32_t leagueID, bool pitching) {

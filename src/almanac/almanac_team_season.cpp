@@ -255,10 +255,11 @@ void CAlmanacGenerator::writeSeasonRegister(PageText& sb, std::int32_t year, std
     auto rs = seasonExists(year)
                   ? query("SELECT a.* FROM PlayerAccum a JOIN Player p ON p.PlayerID = a.PlayerID WHERE a.TeamID IN "
                           "(SELECT TeamID FROM Team WHERE LeagueID = ?) AND a.YearNumber = ? AND a." + filter +
-                              " ORDER BY p.LastName ASC",
+                              " ORDER BY p.LastName COLLATE NAMES ASC",
                           {leagueID, year - modGlobals::worldInfo().getLong(winStartYear) + 1})
                   : query("SELECT p.* FROM Player p JOIN TeamPlayer tp ON tp.PlayerID = p.PlayerID WHERE tp.TeamID IN "
-                          "(SELECT TeamID FROM Team WHERE LeagueID = ?) AND p." + filter + " ORDER BY p.LastName ASC",
+                          "(SELECT TeamID FROM Team WHERE LeagueID = ?) AND p." + filter +
+                              " ORDER BY p.LastName COLLATE NAMES ASC",
                           {leagueID});
     std::int32_t n = 0;
     for (; !rs->IsEOF(); rs->MoveNext()) {

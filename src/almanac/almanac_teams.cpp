@@ -426,7 +426,7 @@ std::vector<std::pair<std::int32_t, Sums>> clubPlayers(std::int32_t teamID) {
     std::vector<std::pair<std::int32_t, Sums>> list;
     auto rs = query(std::string("SELECT s.* FROM (SELECT PlayerID, ") + kSumColumns +
                         " FROM CareerTotalsByTeam WHERE TeamID = ? AND PlayLevel = 2 GROUP BY PlayerID) s INNER JOIN "
-                        "Player ON s.PlayerID = Player.PlayerID ORDER BY Player.LastName ASC",
+                        "Player ON s.PlayerID = Player.PlayerID ORDER BY Player.LastName COLLATE NAMES ASC",
                     {teamID});
     for (; !rs->IsEOF(); rs->MoveNext()) list.emplace_back(whole(rs->getValue(0)), readSums(rs, 1));
     rs->Close();

@@ -110,8 +110,8 @@ std::string getRegionName(std::int32_t regionID) {
 
 std::string buildTeamsComboHTML(bool withCaption, bool forAddin) {
     if (!associationOpen()) return {};
-    db::ScopedClose rs(db::open("SELECT TeamID, TeamName FROM Team ORDER BY TeamName ASC", dao::dbOpenSnapshot,
-                                dao::dbForwardOnly));
+    db::ScopedClose rs(db::open("SELECT TeamID, TeamName FROM Team ORDER BY TeamName COLLATE NAMES ASC",
+                                dao::dbOpenSnapshot, dao::dbForwardOnly));
     std::string html;
     if (withCaption) {
         html = "<SPAN style='font-size:9pt'>Teams:</SPAN><BR><select "

@@ -11,7 +11,7 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
-import {answerMessage as answer, homeFixture, launchBrowser, openAssociation, programArgs, screenshots, sql,
+import {answerMessage as answer, cutTexts, homeFixture, launchBrowser, openAssociation, programArgs, screenshots, sql,
   sqlValue, startProgram, waitUntil, watchProblems} from './harness.mjs';
 import fs from 'node:fs/promises';
 import {acceptRunOptions, answerMessages} from './messages.mjs';
@@ -209,6 +209,7 @@ test('expansion: the offer, both dialogs, the draft killed and resumed, the repo
   await report.waitFor({timeout: WORK_MS});
   await report.locator('#Caption1').filter({hasText: /\d{4} Expansion Draft/}).waitFor();
   await report.locator('tr[ItemData]').first().waitFor();
+  assert.deepEqual(await cutTexts(report, 'td.KVGridHeader'), [], 'the headings whole');
   await shot(page, 'draft-report');
   const rows = Number(sqlValue(file, 'SELECT COUNT(*) FROM Transactions WHERE TransactionType = 18'));
   assert.ok(rows >= picked, 'the resumed draft kept the first rounds');

@@ -310,3 +310,11 @@ export async function stopRun(page, timeout = 170000) {
   if (how === 'stopped') await aborted.waitFor();
   return how;
 }
+
+// The texts of the elements under `selector` that their box cuts (wider or
+// taller than it), for an assertion that a page shows every heading whole.
+export async function cutTexts(page, selector) {
+  return page.locator(selector).evaluateAll((elements) => elements
+    .filter((e) => e.offsetParent && (e.scrollWidth > e.clientWidth + 1 || e.scrollHeight > e.clientHeight + 1))
+    .map((e) => e.textContent.trim()));
+}

@@ -9,7 +9,7 @@ import {execFileSync} from 'node:child_process';
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
-import {answerMessage, openAssociation, screenshots, sql, startWithHome, watchProblems} from './harness.mjs';
+import {answerMessage, cutTexts, openAssociation, screenshots, sql, startWithHome, watchProblems} from './harness.mjs';
 
 const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
 let session;
@@ -81,6 +81,8 @@ test('issues of every kind in the viewer', {skip: !fixtureTool && 'home_fixture 
     const champions = sql(file, 'SELECT Count(*) FROM KVSNStories WHERE KVSNID = ' + issues.at(-1)[0])[0][0];
     if (champions === '0') await answerMessage(page, 'No stories were published on', '#OKSelect');
     await readIssue(viewer);
+    // The contents show every title whole, the stories start below them.
+    assert.deepEqual(await cutTexts(viewer, '#in_this_issue'), []);
     await shot(page, 'end-of-season-issue');
 
     // The year's first issue: the pre-season issue.

@@ -44,9 +44,9 @@ before(async () => {
     // A pitcher of the club whose contract has run out: the window's longest contract line.
     unsigned = sql(file, `SELECT p.PlayerID FROM Player p JOIN TeamPlayer t ON t.PlayerID = p.PlayerID AND t.TeamID = 1
       WHERE p.PlayLevel = 2 AND p.PrimaryPos = 1 AND p.InjurySeverity = 0 ORDER BY p.PlayerID DESC LIMIT 1`);
-    sql(file, `UPDATE Player SET ContractYearsRemaining = 0, SalaryRequest1 = 12500000, SalaryRequest2 = 12250000,
-      SalaryRequest3 = 12000000, SalaryRequest4 = 11750000, SalaryRequest5 = 11500000, SalaryRequest6 = 11250000,
-      SalaryRequest7 = 11000000 WHERE PlayerID = ${unsigned}`);
+    sql(file, `UPDATE Player SET ContractYearsRemaining = 0, SalaryRequest1 = 125000000, SalaryRequest2 = 122500000,
+      SalaryRequest3 = 120000000, SalaryRequest4 = 117500000, SalaryRequest5 = 115000000, SalaryRequest6 = 112500000,
+      SalaryRequest7 = 110000000 WHERE PlayerID = ${unsigned}`);
     if (databankThere) {
       execFileSync(process.env.CORVANE_PROGRAM, ['--home', home, '--app', process.env.CORVANE_APP_DIR, '--databank',
         databank], {stdio: ['ignore', 'ignore', 'inherit']});
@@ -316,6 +316,22 @@ test('player window', {timeout: 170000}, async () => {
     await shot(page, 'unsigned-player');
     await page.keyboard.press('Escape');
     await uw.waitFor({state: 'detached'});
+
+    // A click on the window the moment it shows, still filling, is answered.
+    await page.evaluate((id) => new Promise((resolve) => {
+      document.querySelector(`#TeamRoster [PlayerLink][PlayerID="${id}"]`).click();
+      const tryTab = () => {
+        const tab = document.querySelector('.cv-window #S2');
+        if (!tab) return requestAnimationFrame(tryTab);
+        tab.click();
+        resolve();
+      };
+      tryTab();
+    }), unsigned);
+    const early = window(page);
+    await early.locator('#tabHistStats').waitFor({state: 'visible', timeout: 10000});
+    await page.keyboard.press('Escape');
+    await early.waitFor({state: 'detached'});
 
     // A minor leaguer from the minor-league window: every line of his.
     await selectTeam(page, '1');

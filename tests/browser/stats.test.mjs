@@ -13,7 +13,7 @@ import {execFileSync} from 'node:child_process';
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
-import {answerMessage, chooseFile, openAssociation, screenshots, startWithHome, watchProblems} from './harness.mjs';
+import {answerMessage, chooseFile, cutTexts, openAssociation, screenshots, startWithHome, watchProblems} from './harness.mjs';
 import {rows, sql} from './season_files.mjs';
 import {fileURLToPath} from 'node:url';
 
@@ -178,6 +178,7 @@ test('statistics page after a season and its rollover', {skip: !fixtureTool && '
         assert.deepEqual(shownBoard.map((r) => share.get(r[0])), expected.map((r) => share.get(r[0])),
           'SB: steals, then the share of attempts that succeeded');
       }
+      assert.deepEqual(await cutTexts(page, '#BattingLeaderDetails tr:first-child td'), [], key + ' headings whole');
     }
     await page.click('#B_Avg');
     await shot(page, 'batting-leaders-2019');
@@ -187,6 +188,7 @@ test('statistics page after a season and its rollover', {skip: !fixtureTool && '
       await page.click('#' + key);
       await caption(page, 'PitchingStat', key);
       sameBoard(await board(page, 'PitchingLeaderDetails'), expectedPitching('past', column, qualified, shown, key), key);
+      assert.deepEqual(await cutTexts(page, '#PitchingLeaderDetails tr:first-child td'), [], key + ' headings whole');
     }
     await page.click('#P_ERA');
     await shot(page, 'pitching-leaders-2019');
@@ -207,6 +209,7 @@ test('statistics page after a season and its rollover', {skip: !fixtureTool && '
     assert.ok(hr[0] !== hr[hr.length - 1], 'home runs differ');
     const descending = hr[0] > hr[hr.length - 1];
     assert.deepEqual(hr, [...hr].sort((a, b) => descending ? b - a : a - b), 'home runs sorted as numbers');
+    assert.deepEqual(await cutTexts(page, '#SortBatterGridHead td.KVGridHeader'), [], 'the sorted heading whole');
     await shot(page, 'sortable-batting-by-hr');
     await clickHeader(page, 'SortBatterGrid', 'Name');
     await page.waitForFunction(() => {
@@ -359,6 +362,10 @@ test('statistics page after a season and its rollover', {skip: !fixtureTool && '
     await page.click('#B_HR');
     await page.locator('#BattingStat').filter({hasText: 'Home Runs'}).waitFor();
     sameBoard(await board(page, 'BattingLeaderDetails'), expectedBatting('career', 'B_HR', false, plain('B_HR')), 'career HR');
+    // The items left close up: no gap where the team views stood.
+    const itemTop = async (id) => (await page.locator('#' + id).boundingBox()).y;
+    assert.equal(await itemTop('MiscReports') - await itemTop('SortablePitching'),
+      await itemTop('SortablePitching') - await itemTop('SortableBatting'));
     await shot(page, 'career-home-runs');
     await chooseSeason(page, 'All Past Seasons');
     await page.locator('#TeamBattingStats').waitFor({state: 'visible'});

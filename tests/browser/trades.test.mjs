@@ -56,6 +56,11 @@ before(async () => {
       UPDATE Player SET Disabled = -1 WHERE PlayerID IN (SELECT MIN(t.PlayerID) FROM TeamPlayer t
         JOIN Player p ON p.PlayerID = t.PlayerID WHERE t.TeamID <> 1 AND p.PrimaryPos <> 1 AND p.PlayLevel <> 2
         GROUP BY t.TeamID);`]);
+    // Three of the club's major-league hitters whose names differ by an accent.
+    execFileSync('sqlite3', [trade, ['Avila', 'Álvarez', 'Alvarez'].map((name, i) => `UPDATE Player
+      SET LastName = '${name}' WHERE PlayerID = (SELECT p.PlayerID FROM Player p JOIN TeamPlayer t
+      ON t.PlayerID = p.PlayerID WHERE t.TeamID = 1 AND p.PrimaryPos <> 1 AND p.PlayLevel = 2
+      ORDER BY p.PlayerID LIMIT 1 OFFSET ${i});`).join('')]);
     // The offer, the shop and the extensions: finances on, a greedy man and
     // six who are not, on one-year contracts.
     const offer = path.join(kva, 'Offer.kva');
@@ -109,13 +114,34 @@ test('a deal composed, answered, taken straight up and made; a refused deal writ
   const file = path.join(kva, 'Trade.kva');
   await page.click('#MyTeam');
   await page.locator('#SectionInfo').waitFor({state: 'visible'});
-  await page.locator('#TeamTrades').click();
+  // Esc the moment the window shows is answered, filled or not.
   const win = tradeWindow(page);
+  await page.locator('#TeamTrades').click();
+  await win.waitFor();
+  await page.keyboard.press('Escape');
+  await win.waitFor({state: 'detached'});
+  await page.locator('#TeamTrades').click();
   await win.waitFor();
   await win.locator('#grdBatterHumanBody tr[PlayerID]').first().waitFor();
   const partner = Number(await win.locator('#Combo1').inputValue());
   assert.ok(partner > 1);
   assert.match(await win.locator('#lblDisp').innerText(), /\S/);
+  // Names in a reader's order: the accented one beside the plain.
+  const planted = (await win.locator('#grdBatterHumanBody tr[PlayerID] td:first-child').allInnerTexts())
+    .map((n) => n.replace(/ DL$/, '').split(' ').at(-1)).filter((n) => /^(Avila|Álvarez|Alvarez)$/.test(n));
+  assert.deepEqual(planted, ['Alvarez', 'Álvarez', 'Avila']);
+  // Salaries show as money and sort by their amounts.
+  const salaries = () => win.locator('#grdBatterHumanBody tr[PlayerID]').evaluateAll((trs) =>
+    trs.map((tr) => [tr.getAttribute('PlayerID'), tr.children[8].textContent.trim()]));
+  const stored = new Map(sql(file, 'SELECT PlayerID, ContractSalary FROM Player'));
+  for (const [id, text] of await salaries()) assert.equal(text, Number(stored.get(id)).toLocaleString('en-US'), id);
+  const salaryHead = win.locator('#COL_grdBatterHumanHead_9');
+  await salaryHead.click();
+  await win.locator('#COL_grdBatterHumanHead_9[SortDir]').waitFor();
+  const amounts = (await salaries()).map(([, text]) => Number(text.replace(/,/g, '')));
+  const up = amounts[0] <= amounts.at(-1);
+  assert.deepEqual(amounts, [...amounts].sort((a, b) => up ? a - b : b - a));
+  assert.ok(new Set(amounts.map((a) => String(a).length)).size > 1, 'amounts of several lengths');
   await shot(page, 'opened');
 
   // The partner's best player alone on its side: its interests, no answer yet.

@@ -284,6 +284,37 @@ TEST_F(Dao, RealsSetThroughACursorKeepTheirFieldsRule) {
     EXPECT_EQ(scalar(*db, "SELECT Anything FROM Money").toDouble(), x * 10);
 }
 
+// Money as the pages show it, stored into a numeric field, is the amount it
+// shows (a grid's money column sorts by it); other texts still fail.
+TEST_F(Dao, ShownMoneyStoredIntoANumberIsItsAmount) {
+    db->Execute("CREATE TABLE Shown (ID INTEGER PRIMARY KEY, N LONG, R DOUBLE)");
+    db->Execute("INSERT INTO Shown (ID) VALUES (1)");
+    auto rs = table("Shown");
+    const struct { const char* text; double amount; } good[] = {
+        {"1,250,000", 1250000}, {"950,000", 950000}, {"$1,250,000", 1250000}, {"-$950", -950},
+        {"1.250.000 \xE2\x82\xAC", 1250000}, {"1\xC2\xA0" "250\xC2\xA0" "000", 1250000}, {"1.25", 1.25}, {"12", 12}};
+    for (const auto& c : good) {
+        rs->Edit();
+        rs->set("R", c.text);
+        rs->Update();
+        EXPECT_EQ(scalar(*db, "SELECT R FROM Shown").toDouble(), c.amount) << c.text;
+    }
+    for (const char* bad : {"1,2", "12,34,567", "1,250.000", "abc", "1,250x", "$"}) {
+        rs->Edit();
+        EXPECT_EQ(errorNumber([&] { rs->set("N", bad); }), errnum::kConversion) << bad;
+        rs->CancelUpdate();
+    }
+    db->Execute("CREATE TABLE Sal (F LONG)");
+    auto sal = table("Sal");
+    for (const char* text : {"1,250,000", "950,000", "12,000,000", "80,000"}) {
+        sal->AddNew();
+        sal->set("F", text);
+        sal->Update();
+    }
+    auto sorted = db->OpenRecordset("SELECT F FROM Sal ORDER BY F", dbOpenSnapshot);
+    EXPECT_EQ(longs(column(*sorted)), (std::vector<long long>{80000, 950000, 1250000, 12000000}));
+}
+
 // Seeking a key again answers from the rows already read; every kind of
 // write in between (SQL, another recordset, a rollback) must show through.
 TEST_F(Dao, RepeatedSeeksSeeEveryWriteInBetween) {

@@ -539,12 +539,70 @@ constexpr Def kScalars[] = {
     {"jet_bool", 1, fnJetBool},
 };
 
+// The letters of Latin-1 and Latin Extended-A (U+00C0 to U+017F) as the
+// plain letter a reader files them under; '\0' where none (the signs).
+constexpr char kLatinBase[] =
+    "aaaaaaaceeeeiiii" "dnooooo\0ouuuuyts"   // U+00C0-U+00DF
+    "aaaaaaaceeeeiiii" "dnooooo\0ouuuuyty"   // U+00E0-U+00FF
+    "aaaaaaccccccccdd" "ddeeeeeeeeeegggg"   // U+0100-U+011F
+    "gggghhhhiiiiiiii" "iiiijjkkklllllll"   // U+0120-U+013F
+    "lllnnnnnnnnnoooo" "oooorrrrrrssssss"   // U+0140-U+015F
+    "ssttttttuuuuuuuu" "uuuuwwyyyzzzzzzs";  // U+0160-U+017F
+
+// One code point of UTF-8 text at `at`, moving past it; a stray byte reads as itself.
+std::uint32_t nextCodePoint(std::string_view s, std::size_t& at) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char lead = byte(at);
+    int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+    if (at + extra >= s.size() + (extra ? 0 : 1)) extra = 0;
+    std::uint32_t cp = extra ? lead & (0x3F >> extra) : lead;
+    for (int k = 1; k <= extra; ++k) {
+        if ((byte(at + k) & 0xC0) != 0x80) {
+            extra = 0;
+            cp = lead;
+            break;
+        }
+        cp = (cp << 6) | (byte(at + k) & 0x3F);
+    }
+    at += 1 + extra;
+    return cp;
+}
+
+// What a name sorts by first: its letters without case or accents.
+std::uint32_t primaryLetter(std::uint32_t cp) {
+    if (cp >= 'A' && cp <= 'Z') return cp + 32;
+    if (cp >= 0xC0 && cp <= 0x17F && kLatinBase[cp - 0xC0]) return static_cast<unsigned char>(kLatinBase[cp - 0xC0]);
+    return cp;
+}
+
+// Names in a reader's order: letters without case or accents first
+// ("Alvarez", "Álvarez", "Alves"), then accents, then case, so that only
+// equal texts compare equal.
+int compareNames(void*, int lengthA, const void* a, int lengthB, const void* b) {
+    const std::string_view x(static_cast<const char*>(a), static_cast<std::size_t>(lengthA));
+    const std::string_view y(static_cast<const char*>(b), static_cast<std::size_t>(lengthB));
+    int accents = 0;
+    int cases = 0;
+    std::size_t i = 0, j = 0;
+    while (i < x.size() && j < y.size()) {
+        const std::uint32_t p = nextCodePoint(x, i), q = nextCodePoint(y, j);
+        const std::uint32_t pp = primaryLetter(p), qq = primaryLetter(q);
+        if (pp != qq) return pp < qq ? -1 : 1;
+        const std::uint32_t pl = p >= 'A' && p <= 'Z' ? p + 32 : p, ql = q >= 'A' && q <= 'Z' ? q + 32 : q;
+        if (!accents && pl != ql) accents = pl < ql ? -1 : 1;
+        if (!cases && p != q) cases = p < q ? 1 : -1;  // lower case first
+    }
+    if (i < x.size() || j < y.size()) return i < x.size() ? 1 : -1;
+    return accents ? accents : cases;
+}
+
 }  // namespace
 
 void registerJetFunctions(sqlite3* db) {
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     for (const auto& d : kScalars) sqlite3_create_function_v2(db, d.name, d.args, flags, nullptr, d.fn, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "stdev", 1, flags, nullptr, nullptr, stdevStep, stdevFinal, nullptr);
+    sqlite3_create_collation_v2(db, kNameCollation, SQLITE_UTF8, nullptr, compareNames, nullptr);
 }
 
 int errorNumberOf(const char* message) {

@@ -135,5 +135,20 @@ TEST_F(JetFunctions, StDevGroupsAndSkipsNull) {
     EXPECT_TRUE(rs->get("SD").isNull());
 }
 
+// Names ordered as a reader files them: an accented letter beside its plain
+// one, case and accents deciding only between otherwise equal names.
+TEST_F(JetFunctions, NamesCollateAsReadersFileThem) {
+    db->Execute("CREATE TABLE N (LastName TEXT(30))");
+    for (const char* name : {"Zeta", "\xC3\x81lvarez", "Alves", "alvarez", "Avila", "\xC3\x81vila", "Alvarez",
+                             "\xC3\x98ster", "Olund", "Oster", "\xC5\xA0imek", "Simms", "Sims", "Al"})
+        db->Execute("INSERT INTO N VALUES (?)", {name});
+    auto rs = db->OpenRecordset("SELECT LastName FROM N ORDER BY LastName COLLATE NAMES", dbOpenSnapshot);
+    std::vector<std::string> order;
+    for (const Variant& v : testing::column(*rs)) order.push_back(v.toText());
+    EXPECT_EQ(order, (std::vector<std::string>{"Al", "alvarez", "Alvarez", "\xC3\x81lvarez", "Alves", "Avila",
+                                               "\xC3\x81vila", "Olund", "Oster", "\xC3\x98ster", "\xC5\xA0imek",
+                                               "Simms", "Sims", "Zeta"}));
+}
+
 }  // namespace
 }  // namespace dao

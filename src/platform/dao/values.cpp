@@ -335,6 +335,57 @@ void checkRange(const ColumnInfo& c, std::int64_t i) {
     if (narrowRange(c.type, lo, hi) && (i < lo || i > hi)) raiseOverflow(c.name);
 }
 
+// A whole amount as the program shows money ("1,250,000", "-$950",
+// "1.250.000 \u20ac"): a text stored into a numeric field converts as the
+// number it shows, so a grid sorts a money column by its amounts.
+bool shownWholeNumber(std::string_view s, double& out) {
+    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    auto isSymbol = [](char c) { return c == '$' || static_cast<unsigned char>(c) >= 0x80; };
+    auto trimBlanks = [](std::string_view& t) {
+        while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+        while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    };
+    trimBlanks(s);
+    const bool negative = !s.empty() && s.front() == '-';
+    if (negative) s.remove_prefix(1);
+    bool symbol = false;
+    while (!s.empty() && isSymbol(s.front())) s.remove_prefix(1), symbol = true;
+    while (!s.empty() && isSymbol(s.back())) s.remove_suffix(1), symbol = true;
+    trimBlanks(s);
+    std::size_t at = 0;
+    while (at < s.size() && isDigit(s[at])) ++at;
+    if (at == 0 || (at > 3 && at < s.size())) return false;
+    std::string digits(s.substr(0, at));
+    std::string_view separator;
+    while (at < s.size()) {
+        std::size_t length = 1;
+        for (std::string_view candidate : {std::string_view("\xC2\xA0"), std::string_view("\xE2\x80\xAF")})
+            if (s.substr(at, candidate.size()) == candidate) length = candidate.size();
+        const std::string_view here = s.substr(at, length);
+        if (!(here == "," || here == "." || here == " " || length > 1)) return false;
+        if (!separator.empty() && here != separator) return false;
+        separator = here;
+        at += length;
+        for (int k = 0; k < 3; ++k, ++at)
+            if (at >= s.size() || !isDigit(s[at])) return false;
+        digits.append(s.substr(at - 3, 3));
+    }
+    if (separator.empty() && !symbol) return false;
+    out = std::stod(digits) * (negative ? -1 : 1);
+    return true;
+}
+
+// The number a value converts to in a numeric field.
+double numberFor(const Variant& v) {
+    try {
+        return v.toDouble();
+    } catch (const corvane::Error&) {
+        double shown;
+        if (v.type() == corvane::VarType::Text && shownWholeNumber(*v.textPtr(), shown)) return shown;
+        throw;
+    }
+}
+
 }  // namespace
 
 void coerceInto(Cell& dst, const ColumnInfo& c, const Variant& v) {
@@ -358,7 +409,7 @@ void coerceInto(Cell& dst, const ColumnInfo& c, const Variant& v) {
                 } else if (t == VT::Boolean) {
                     i = v.toBool() ? -1 : 0;
                 } else {
-                    double d = v.toDouble();
+                    double d = numberFor(v);
                     if (!std::isfinite(d) || std::fabs(d) > 9.2e18) raiseOverflow(c.name);
                     i = static_cast<std::int64_t>(corvane::roundHalfEven(d));
                 }
@@ -369,7 +420,7 @@ void coerceInto(Cell& dst, const ColumnInfo& c, const Variant& v) {
             }
             case Kind::Real:
                 dst.type = SQLITE_FLOAT;
-                dst.d = v.toDouble();
+                dst.d = numberFor(v);
                 // Currency keeps four decimals.
                 if (c.type == FieldType::Currency) dst.d = corvane::roundHalfEven(dst.d * 10000.0) / 10000.0;
                 return;

@@ -286,7 +286,7 @@ void frmExpansionOptions::chooseConfiguration(std::int32_t c) {
 
 void frmExpansionOptions::fillList(const dom::NodePtr& list) {
     std::string options;
-    auto rs = modGlobals::openAssocRecordset("SELECT TeamID, TeamName FROM Team ORDER BY TeamName ASC",
+    auto rs = modGlobals::openAssocRecordset("SELECT TeamID, TeamName FROM Team ORDER BY TeamName COLLATE NAMES ASC",
                                              dao::dbOpenSnapshot, dao::dbForwardOnly);
     for (; !rs->IsEOF(); rs->MoveNext()) {
         options += "<option value=\"" + std::to_string(whole(rs->getValue(0))) + "\">" +

@@ -713,6 +713,7 @@ public:
         uiSession().listen(*oDoc, [this](dom::Event& e) {
             if (e.type == "click" && onClick) onClick();
         });
+        if (whileFilling) whileFilling();
         if (closeInDocumentComplete) window->closeWindow();
     }
     std::int32_t InitialHeight() override { return height; }
@@ -737,6 +738,7 @@ public:
     std::shared_ptr<dom::Document> doc;
     std::vector<std::string> log;
     std::function<void()> onClick;
+    std::function<void()> whileFilling;  // input that arrives while the page fills
     std::int32_t height = 0, width = 0;
     std::pair<std::int32_t, std::int32_t> xy{0, 0};
     bool modal = false;
@@ -763,6 +765,22 @@ protected:
     std::string page_;
     std::vector<std::string> sent_;
 };
+
+// What the user sends a window while it fills (its busy message lets the
+// browser's input in) runs once it is filled, in order: no input is lost.
+TEST_F(PopupTest, InputWhileTheWindowFillsRunsOnceFilled) {
+    TestView view(page_);
+    view.allowEsc = true;
+    view.onClick = [&] { view.log.push_back(std::string("click busy=") + (modGlobals::g().uiBusy ? "1" : "0")); };
+    view.whileFilling = [&] {
+        uiSession().receive(eventFor(*view.doc, "Ask"));
+        uiSession().receive(eventFor(*view.doc, nullptr, "keyup", kKeyEscape));
+        view.log.push_back("filled");
+    };
+    view.open();
+    EXPECT_EQ(view.log, (std::vector<std::string>{"DocumentComplete busy=1", "filled", "click busy=0", "closeDown"}));
+    EXPECT_EQ(uiSession().openWindowCount(), 0u);
+}
 
 TEST_F(PopupTest, SizePlaceBusyForcedUnloadAndEscape) {
     {

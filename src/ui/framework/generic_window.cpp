@@ -100,8 +100,16 @@ void CGenericHTMLWindow::onDocumentComplete() {
         if (e.type == "keyup" && e.keyCode == kKeyEscape && view_ && view_->AllowESC()) closeWindow();
     });
     session_.openWindow(doc_, place);
-    // First activation: the view fills its page, busy meanwhile.
+    // First activation: the view fills its page, busy meanwhile; what the
+    // user sends the window while it fills runs once it is filled.
+    const std::string docId = doc_->id();
     {
+        struct Held {
+            CUiSession& session;
+            const std::string& id;
+            ~Held() { session.releaseInput(id); }
+        } held{session_, docId};
+        session_.holdInput(docId);
         BusyWhile busy;
         view.DocumentComplete(doc_);
     }

@@ -138,7 +138,7 @@ std::string buildInjuryReport(std::int32_t teamID) {
     const std::string sql =
         wholeAssociation
             ? "SELECT * FROM RostersWithInjuries WHERE ((InjurySeverity > 0) OR (Disabled)) "
-              "ORDER BY Disabled DESC, TeamName ASC, PlayLevel DESC, InjurySeverity ASC"
+              "ORDER BY Disabled DESC, TeamName COLLATE NAMES ASC, PlayLevel DESC, InjurySeverity ASC"
             : "SELECT * FROM RostersWithInjuries WHERE TeamID = " + num(teamID) +
                   " AND ((InjurySeverity > 0) OR (Disabled)) ORDER BY Disabled DESC, PlayLevel DESC, InjurySeverity ASC";
     ScopedClose rows(modGlobals::openAssocRecordset(sql, dao::dbOpenDynaset, 0));

@@ -310,6 +310,10 @@ bool CUiSession::dispatch(const web::BrowserEvent& e) {
         }
         return true;
     }
+    if (e.type != "mouseover" && e.type != "mouseout" && std::find(held_.begin(), held_.end(), e.doc) != held_.end()) {
+        heldInput_.push_back(e);
+        return true;
+    }
     if (e.type != "mouseover" && e.type != "mouseout" && belowModalWindow(*doc)) {
         // Sent before the browser put the modal window's backdrop over it:
         // what lies below a modal window takes no input, as the window it
@@ -346,6 +350,20 @@ bool CUiSession::dispatch(const web::BrowserEvent& e) {
         (*listener)(ev);
     }
     return true;
+}
+
+void CUiSession::holdInput(const std::string& docId) { held_.push_back(docId); }
+
+void CUiSession::releaseInput(const std::string& docId) {
+    const auto at = std::find(held_.begin(), held_.end(), docId);
+    if (at == held_.end()) return;
+    held_.erase(at);
+    std::vector<web::BrowserEvent> waiting;
+    const auto mine = std::stable_partition(heldInput_.begin(), heldInput_.end(),
+                                            [&](const web::BrowserEvent& e) { return e.doc != docId; });
+    waiting.assign(std::make_move_iterator(mine), std::make_move_iterator(heldInput_.end()));
+    heldInput_.erase(mine, heldInput_.end());
+    for (const auto& e : waiting) dispatch(e);
 }
 
 void CUiSession::runStep(const std::function<void()>& work) {

@@ -103,6 +103,10 @@ public:
     // False when the event was dropped: its document is not shown or has
     // no listener, or its element is gone.
     bool dispatch(const web::BrowserEvent& event);
+    // While a window fills, the user's input to it waits and then runs in
+    // order, so that nothing sent to a window still filling is lost.
+    void holdInput(const std::string& docId);
+    void releaseInput(const std::string& docId);
 
     // Runs work as one step of the application thread: what it changed is
     // flushed afterwards, and what it deferred is released once the
@@ -155,6 +159,8 @@ private:
     std::vector<Listening> listeners_;
     std::vector<std::shared_ptr<void>> deferred_;
     std::vector<std::string> commands_;
+    std::vector<std::string> held_;
+    std::vector<web::BrowserEvent> heldInput_;
     int depth_ = 0;
     int nextId_ = 0;
     int nextListening_ = 0;

@@ -177,7 +177,7 @@ std::shared_ptr<dao::Recordset> rowsOrNoData(const dom::NodePtr& el, const std::
 
 std::string buildTeamSelect(const std::string& id) {
     std::string html = "<select ID=" + id + " style='width:250px;'><option Value=0 selected>-- Show All Teams --</option>";
-    auto rs = query("SELECT TeamID, TeamName FROM Team ORDER BY TeamName ASC");
+    auto rs = query("SELECT TeamID, TeamName FROM Team ORDER BY TeamName COLLATE NAMES ASC");
     for (; !rs->IsEOF(); rs->MoveNext())
         html += "<option Value=" + num(whole(rs->getValue(0))) + ">" + modHTML::escapeHtml(text(rs->getValue(1))) +
                 "</option>";

@@ -599,7 +599,7 @@ bool frmPlayerData::navigate(bool next) {
 
 std::int32_t frmPlayerData::neighbourInRoster(bool next) {
     auto rs = query("SELECT Player.PlayerID FROM TeamPlayer INNER JOIN Player ON TeamPlayer.PlayerID = Player.PlayerID "
-                    "WHERE PlayLevel = ? AND TeamID = ? ORDER BY LastName ASC",
+                    "WHERE PlayLevel = ? AND TeamID = ? ORDER BY LastName COLLATE NAMES ASC",
                     {mlPlayLevel_, mlTeamID_});
     std::int32_t previous = 0;
     for (; !rs->IsEOF(); rs->MoveNext()) {
@@ -618,8 +618,9 @@ std::int32_t frmPlayerData::neighbourByName(bool next) {
     auto me = query("SELECT LastName FROM Player WHERE PlayerID = ?", {mlPlayerID_});
     if (me->IsEOF()) return 0;
     const std::string pool = mbHallOfFame_ ? "PlayerID IN (SELECT PlayerID FROM HallOfFame)" : "Retired = 0";
-    auto rs = query("SELECT PlayerID FROM Player WHERE " + pool + (next ? " AND LastName > ? ORDER BY LastName ASC"
-                                                                        : " AND LastName < ? ORDER BY LastName DESC"),
+    auto rs = query("SELECT PlayerID FROM Player WHERE " + pool +
+                        (next ? " AND LastName > ? COLLATE NAMES ORDER BY LastName COLLATE NAMES ASC"
+                              : " AND LastName < ? COLLATE NAMES ORDER BY LastName COLLATE NAMES DESC"),
                     {me->get("LastName")});
     return rs->IsEOF() ? 0 : whole(rs->get("PlayerID"));
 }

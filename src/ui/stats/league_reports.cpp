@@ -212,7 +212,7 @@ void CRatingsChangesReportView::fillRows(CHTMLGrid& grid) {
         "Player.StuffRating, Player.ControlRating, Player.VelocityRating, ScoutEvals.Contact, ScoutEvals.Power, "
         "ScoutEvals.Eye FROM (Player INNER JOIN TeamPlayer ON TeamPlayer.PlayerID = Player.PlayerID) LEFT JOIN "
         "ScoutEvals ON ScoutEvals.PlayerID = Player.PlayerID AND ScoutEvals.ScoutID = " + std::to_string(scout) +
-            " WHERE TeamPlayer.TeamID = " + std::to_string(team) + " ORDER BY Player.LastName ASC",
+            " WHERE TeamPlayer.TeamID = " + std::to_string(team) + " ORDER BY Player.LastName COLLATE NAMES ASC",
         dao::dbOpenDynaset, 0);
     for (; !roster->IsEOF(); roster->MoveNext()) {
         const std::int32_t id = roster->get("PlayerID").toLongOrZero();

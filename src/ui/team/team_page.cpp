@@ -444,7 +444,7 @@ void CTeamHTMLHandler::fillInfo() {
     auto rs = modGlobals::openAssocRecordset(
         "SELECT Player.PlayerID, FirstName, LastName, PrimaryPos, SecondaryPos, Age, Bats, Throws, Disabled FROM "
         "Player INNER JOIN TeamPlayer ON Player.PlayerID = TeamPlayer.PlayerID WHERE TeamPlayer.TeamID = ? AND "
-        "Player.PlayLevel = 2 ORDER BY (PrimaryPos = 1), LastName",
+        "Player.PlayLevel = 2 ORDER BY (PrimaryPos = 1), LastName COLLATE NAMES",
         dao::dbOpenSnapshot, dao::dbForwardOnly, {teamID_});
     std::string html = "<table class='team-table'><tr><th>Player</th><th>Pos</th><th>Age</th><th>B/T</th><th>"
                        "Season</th></tr>";

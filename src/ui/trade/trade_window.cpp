@@ -191,7 +191,7 @@ void frmTrades::fillPartnerList() {
     const std::int32_t own = online ? humanTeam() : modGlobals::getHumanTeamID();
     auto rs = modGlobals::openAssocRecordset(
         std::string("SELECT TeamID, TeamName FROM Team WHERE TeamID <> ?") + (online ? " AND HumanOwned = True" : "") +
-            " ORDER BY TeamName ASC",
+            " ORDER BY TeamName COLLATE NAMES ASC",
         dao::dbOpenSnapshot, dao::dbForwardOnly, {own});
     std::string html;
     for (; !rs->IsEOF(); rs->MoveNext())
@@ -255,7 +255,7 @@ void frmTrades::fillGrid(GridIndex g) {
                     "s.Velocity, s.Endurance FROM (Player INNER JOIN TeamPlayer ON Player.PlayerID = "
                     "TeamPlayer.PlayerID) LEFT JOIN ScoutEvals AS s ON s.PlayerID = Player.PlayerID AND s.ScoutID = ? "
                     "WHERE TeamPlayer.TeamID = ? AND PrimaryPos ") +
-            (pitchers ? "= 1" : "<> 1") + " ORDER BY (PlayLevel = 2) DESC, PlayLevel DESC, LastName",
+            (pitchers ? "= 1" : "<> 1") + " ORDER BY (PlayLevel = 2) DESC, PlayLevel DESC, LastName COLLATE NAMES",
         dao::dbOpenSnapshot, dao::dbForwardOnly, {mlScoutID, team});
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const std::int32_t id = whole(rs->get("PlayerID"));
@@ -276,7 +276,7 @@ void frmTrades::fillGrid(GridIndex g) {
         const char* const hitting[] = {"Contact", "Power", "Eye", "Speed"};
         const char* const pitching[] = {"Stuff", "Control", "Velocity", "Endurance"};
         for (const char* c : pitchers ? pitching : hitting) add(num(modGlobals::toRatingsScale(rs->get(c))));
-        add(num(whole(rs->get("ContractSalary"))));
+        add(modGlobals::formatMoney(rs->get("ContractSalary")));
         std::string attributes = "PlayerID=" + num(id);
         grid->addRow("", id, attributes, cells);
     }

@@ -193,8 +193,8 @@ void frmEditPlayer::fillLists() {
     addOption("cboRole", "Closer", 3);
     addOption("cboTeam", "[ Free Agent ]", 0);
     // A club's TeamName is its city, its NickName the name after it.
-    for (auto rs = query("SELECT TeamID, TeamName, NickName FROM Team ORDER BY TeamName ASC"); !rs->IsEOF();
-         rs->MoveNext()) {
+    for (auto rs = query("SELECT TeamID, TeamName, NickName FROM Team ORDER BY TeamName COLLATE NAMES ASC");
+         !rs->IsEOF(); rs->MoveNext()) {
         addOption("cboTeam", rs->get("TeamName").toText() + " " + rs->get("NickName").toText(), whole(rs->get("TeamID")));
     }
     const std::int32_t longest = std::clamp(modGlobals::g().maxYearDeal, 1, 7);
