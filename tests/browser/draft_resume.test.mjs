@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import {after, test} from 'node:test';
-import {answerMessage, homeFixture, screenshots, sql, sqlValue, startWithHome, watchProblems} from './harness.mjs';
+import {answerMessage, homeFixture, openAssociation, screenshots, sql, sqlValue, startWithHome, watchProblems} from './harness.mjs';
 
 const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
 const sessions = [];
@@ -26,14 +26,7 @@ async function openBroken(shot) {
   const page = await context.newPage();
   const problems = watchProblems(page);
   await page.goto(session.app.url);
-  await page.locator('#Welcome').waitFor();
-  await page.click('#load');
-  const dialog = page.locator('.cv-window', {has: page.locator('#cmbAssociation')});
-  await dialog.waitFor();
-  const options = await dialog.locator('#cmbAssociation option').allTextContents();
-  await dialog.locator('#cmbAssociation').selectOption({index: options.findIndex((o) => o.includes('Broken.kva'))});
-  await dialog.locator('#cmdOK').click();
-  await dialog.waitFor({state: 'detached'});
+  await openAssociation(page, 'Broken.kva', {panel: false});
   const question = page.locator('.cv-window', {has: page.locator('#Message').filter({hasText: 'did not properly complete its draft'})});
   await question.waitFor();
   await shot(page, 'question');
