@@ -10,7 +10,7 @@
 //      {"op":"lg-skip"}  ends the running flight at once, the ball on its shadow
 //      {"op":"lg-fireworks", pauseMs, durationMs, fadeMs, bursts:[{at,g,rgb,s1,s2,x,y,slot}], seq, reportTo}
 //      {"op":"lg-sound", slot, rate, loop?}  {"op":"lg-stop-all"}
-//      {"op":"lg-music", id, file}  {"op":"lg-music-stop"}
+//      {"op":"lg-music", tune, file}  {"op":"lg-music-stop"}  (not "id": that names an element)
 // For tests: window.corvaneAudioLog (every sound asked for),
 // window.corvaneShowLog (every show with how it ended and how long it ran)
 // and window.corvaneShowRunning (the op of the show running now).
@@ -129,10 +129,17 @@
 
   function ready() { return ctx && ctx.state === 'running'; }
 
-  // The crowd's loop asked for before the first gesture starts with it.
+  // The crowd's loop and the tune asked for before the first gesture start with it.
   let pendingLoop = null;
+  let pendingTune = null;
   function startPending() {
-    if (!pendingLoop || !ready()) return;
+    if (!ready()) return;
+    if (pendingTune) {
+      const id = pendingTune;
+      pendingTune = null;
+      playTune(id);
+    }
+    if (!pendingLoop) return;
     const slot = pendingLoop;
     pendingLoop = null;
     play(slot, 0, true);
@@ -380,21 +387,26 @@
     }
   }
   C.onOp('lg-music', (doc, op) => {
-    const entry = {music: op.id, file: op.file, heard: ready()};
+    const entry = {music: op.tune, file: op.file, heard: ready()};
     window.corvaneAudioLog.push(entry);
-    if (!entry.heard || !TUNES[op.id]) return;
+    if (!TUNES[op.tune]) return;
+    if (entry.heard) playTune(op.tune);
+    else pendingTune = op.tune;
+  });
+  function playTune(id) {
     if (music) music.disconnect();
     music = ctx.createGain();
     music.connect(master);
-    const tune = TUNES[op.id];
+    const tune = TUNES[id];
     const beat = 60 / tune.bpm;
     let t = ctx.currentTime + 0.05;
     for (const [semis, beats] of tune.notes) {
       if (semis !== null) organNote(music, t, semis, beats * beat);
       t += beats * beat;
     }
-  });
+  }
   C.onOp('lg-music-stop', () => {
+    pendingTune = null;
     if (music) music.disconnect();
     music = null;
   });

@@ -1,8 +1,14 @@
 #include "addins/download_dialog.h"
 
+#include <filesystem>
+
 #include "addins/addin_handler.h"
 #include "addins/addin_library.h"
 #include "core/globals.h"
+#include "core/lifecycle_hooks.h"
+#include "core/paths.h"
+#include "platform/os/files.h"
+#include "records/pictures.h"
 #include "core/message_service.h"
 #include "core/msgbox.h"
 #include "platform/base/text.h"
@@ -98,6 +104,51 @@ void CDownloadDialog::select(int number) {
     set("Author", kind_ == DownloadKind::AddIn ? e.author : std::string());
     set("WebSite", e.webSite);
     if (auto block = doc_->getElementById("WebBlock")) block->style().set("display", e.webSite.empty() ? "none" : "block");
+    // The pack page offers no block of its own; a click in it still opens the shot.
+    const bool shot = kind_ == DownloadKind::AddIn && !e.screenshot.url.empty();
+    if (auto block = doc_->getElementById("ScreenShotBlock")) block->style().set("display", shot ? "block" : "none");
+    if (auto view = doc_->getElementById("ViewScreenShot")) view->setAttribute("shotURL", e.screenshot.url);
+}
+
+void CDownloadDialog::showScreenshot() {
+    if (selected_ < 1 || selected_ > static_cast<int>(entries_.size())) return;
+    const auto& entry = entries_[static_cast<std::size_t>(selected_ - 1)];
+    if (entry.screenshot.url.empty()) return;
+    frmAddinScreenshot window;
+    window.init(entry, source_);
+    window.show();
+}
+
+void frmAddinScreenshot::init(const CatalogueEntry& entry, const DownloadSource& source) {
+    entry_ = entry;
+    source_ = source;
+}
+
+std::string frmAddinScreenshot::DocName() { return modGlobals::g().programFolder + "/html/addinshot.html"; }
+
+void frmAddinScreenshot::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
+    listen(doc, [this](dom::Event& e) {
+        if (e.type == "click" && e.srcElement && e.srcElement->id() == "Command1") close();
+    });
+    auto content = doc->getElementById("content");
+    if (!content) return;
+    modGlobals::setWaitCursor(true);
+    std::string problem;
+    const corvane::Bytes picture = fetchScreenshot(entry_, source_, problem);
+    modGlobals::setWaitCursor(false);
+    if (picture.empty()) {
+        content->setInnerText("The screen shot cannot be shown: " + problem + ".");
+        return;
+    }
+    // Named by its contents: a shot of another add-in never shows an older picture.
+    std::int32_t width = 0, height = 0;
+    const std::string name = "addinshot_" + entry_.screenshot.sha256.substr(0, 16) +
+                             (modIntelJPGLib::jpegSize(picture, width, height) ? ".jpg" : ".png");
+    const std::string file = modGlobals::homePath("\\html\\images\\" + name);
+    corvane::os::createFolders(std::filesystem::path(file).parent_path());
+    corvane::os::writeFileAtomic(file, picture);
+    content->setInnerHTML("<img width=\"710\" height=\"515\" alt=\"\" src=\"" +
+                          modHTML::escapeHtml("images/" + name) + "\">");
 }
 
 void CDownloadDialog::onEvent(dom::Event& e) {
@@ -109,6 +160,14 @@ void CDownloadDialog::onEvent(dom::Event& e) {
         close();
     } else if (e.type == "click" && id == "cmdInstall") {
         install();
+    } else if (e.type == "click" && !(kind_ == DownloadKind::Pack && id == "WebSite")) {
+        // Any click in the information page shows the entry's screen shot.
+        for (auto up = e.srcElement; up; up = up->parentElement()) {
+            if (up->id() == "Main") {
+                showScreenshot();
+                break;
+            }
+        }
     }
 }
 

@@ -12,6 +12,26 @@
 
 namespace corvane::addins {
 
+// "Screen shot": an entry's screen shot, checked as its files are and shown
+// as a picture.
+class frmAddinScreenshot : public CWindowView {
+public:
+    void init(const CatalogueEntry& entry, const DownloadSource& source);
+
+    std::string DocName() override;
+    void DocumentComplete(const std::shared_ptr<dom::Document>& doc) override;
+    std::string Caption() override { return "Screen shot"; }
+    std::int32_t InitialHeight() override { return 9945; }
+    std::int32_t InitialWidth() override { return 14055; }
+    bool ShowTitleBar() override { return true; }
+    bool showX() override { return true; }
+    bool AllowESC() override { return true; }
+
+private:
+    CatalogueEntry entry_;
+    DownloadSource source_;
+};
+
 class CDownloadDialog : public CWindowView {
 public:
     explicit CDownloadDialog(DownloadKind kind);
@@ -33,6 +53,7 @@ private:
     void onEvent(dom::Event& e);
     void select(int number);
     void install();
+    void showScreenshot();
     void set(const char* id, const std::string& text);
 
     DownloadKind kind_;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 #include "addins/addin_library.h"
 #include "core/globals.h"
@@ -10,6 +11,7 @@
 #include "platform/os/files.h"
 #include "platform/os/settings_store.h"
 #include "platform/xml/document.h"
+#include "records/pictures.h"
 
 namespace corvane::addins {
 
@@ -49,6 +51,38 @@ std::string setting(const std::string& section, const std::string& key) {
     return corvane::os::SettingsStore(settingsFile()).get(kApplication, section, key).value_or("");
 }
 
+CatalogueFile catalogueFile(const corvane::xml::Node& node) {
+    CatalogueFile file;
+    file.url = node.text();
+    file.name = lastPart(file.url);
+    file.sha256 = corvane::lowerAscii(node.attribute("sha256").value_or(""));
+    return file;
+}
+
+// The file from url, whole and as the catalogue vouches; nothing, with the
+// reason, otherwise.
+std::optional<corvane::Bytes> fetchChecked(const CatalogueFile& f, const std::string& url,
+                                           const net::TransferOptions& account, std::string& problem) {
+    if (f.name.empty()) {
+        problem = "the address " + f.url + " names no file";
+        return std::nullopt;
+    }
+    if (f.sha256.size() != 64) {
+        problem = "the catalogue gives no SHA-256 for " + f.name;
+        return std::nullopt;
+    }
+    auto got = net::download(url, account);
+    if (!got.ok) {
+        problem = f.name + " could not be downloaded: " + got.error;
+        return std::nullopt;
+    }
+    if (net::sha256Hex(got.data) != f.sha256) {
+        problem = f.name + " is not the file the catalogue names (its SHA-256 differs)";
+        return std::nullopt;
+    }
+    return std::move(got.data);
+}
+
 const char* section(DownloadKind kind) { return kind == DownloadKind::AddIn ? "AddIns" : "ExpansionPacks"; }
 
 }  // namespace
@@ -69,15 +103,9 @@ bool parseCatalogue(const std::string& xml, const std::string& from, std::vector
         const auto author = node.selectSingleNode("AUTHOR");
         e.author = author ? author.text() : std::string();
         e.webSite = author ? author.attribute("website").value_or("") : std::string();
-        e.screenshot = child(node, "SCREENSHOT_URL");
+        if (const auto shot = node.selectSingleNode("SCREENSHOT_URL")) e.screenshot = catalogueFile(shot);
         if (const auto files = node.selectSingleNode("DOWNLOAD_FILES")) {
-            for (const auto& f : files.children()) {
-                CatalogueFile file;
-                file.url = f.text();
-                file.name = lastPart(file.url);
-                file.sha256 = corvane::lowerAscii(f.attribute("sha256").value_or(""));
-                e.files.push_back(std::move(file));
-            }
+            for (const auto& f : files.children()) e.files.push_back(catalogueFile(f));
         }
         entries.push_back(std::move(e));
     }
@@ -109,6 +137,18 @@ bool fetchCatalogue(const DownloadSource& source, std::vector<CatalogueEntry>& e
     return parseCatalogue(std::string(got.data.begin(), got.data.end()), source.catalogueUrl, entries, problem);
 }
 
+corvane::Bytes fetchScreenshot(const CatalogueEntry& entry, const DownloadSource& source, std::string& problem) {
+    auto got = fetchChecked(entry.screenshot, entry.screenshot.url, source.account, problem);
+    if (!got) return {};
+    // Shown, never opened by anything else: only a picture the page can draw.
+    std::int32_t width = 0, height = 0;
+    if (!modIntelJPGLib::jpegSize(*got, width, height) && !modGlobals::pngSize(*got, width, height)) {
+        problem = entry.screenshot.name + " is no JPEG or PNG picture";
+        return {};
+    }
+    return std::move(*got);
+}
+
 InstallResult installEntry(const CatalogueEntry& entry, DownloadKind kind, const DownloadSource& source,
                            const std::string& folder) {
     InstallResult r;
@@ -119,30 +159,15 @@ InstallResult installEntry(const CatalogueEntry& entry, DownloadKind kind, const
     // 1. Every file, whole and as the catalogue vouches, before anything is written.
     std::vector<corvane::Bytes> data;
     for (const auto& f : entry.files) {
-        if (f.name.empty()) {
-            r.problem = "the address " + f.url + " names no file";
-            return r;
-        }
-        if (f.sha256.size() != 64) {
-            r.problem = "the catalogue gives no SHA-256 for " + f.name;
-            return r;
-        }
         // A pack's files are fetched from the account's folder by name.
         std::string url = f.url;
         if (kind == DownloadKind::Pack) {
             const auto cut = source.catalogueUrl.find_last_of('/');
             url = source.catalogueUrl.substr(0, cut + 1) + f.name;
         }
-        auto got = net::download(url, source.account);
-        if (!got.ok) {
-            r.problem = f.name + " could not be downloaded: " + got.error;
-            return r;
-        }
-        if (net::sha256Hex(got.data) != f.sha256) {
-            r.problem = f.name + " is not the file the catalogue names (its SHA-256 differs)";
-            return r;
-        }
-        data.push_back(std::move(got.data));
+        auto got = fetchChecked(f, url, source.account, r.problem);
+        if (!got) return r;
+        data.push_back(std::move(*got));
     }
     // 2. Zips are checked whole before the first file is written.
     corvane::os::createFolders(folder);

@@ -25,7 +25,9 @@ struct CatalogueFile {
 };
 
 struct CatalogueEntry {
-    std::string name, description, author, webSite, screenshot;
+    std::string name, description, author, webSite;
+    // Its address and SHA-256 as for a file; an empty address: none.
+    CatalogueFile screenshot;
     std::vector<CatalogueFile> files;
 };
 
@@ -48,6 +50,10 @@ std::string downloadSettingName(DownloadKind kind);
 
 // Fetches and parses a catalogue; false with the reason.
 bool fetchCatalogue(const DownloadSource& source, std::vector<CatalogueEntry>& entries, std::string& problem);
+
+// The entry's screen shot, fetched and checked as its files are: a JPEG or
+// PNG picture by its contents; nothing, with the reason, otherwise.
+corvane::Bytes fetchScreenshot(const CatalogueEntry& entry, const DownloadSource& source, std::string& problem);
 
 struct InstallResult {
     bool ok = false;

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -105,6 +106,7 @@ protected:
         fs::copy_file(fs::path(CORVANE_SAMPLE_ADDINS) / "game_watcher.so", served_ / "game_watcher.so");
     }
     void TearDown() override {
+        http_.reset();
         auto& G = modGlobals::g();
         G.homeFolder = saved_;
         fs::remove_all(root_);
@@ -116,6 +118,15 @@ protected:
         xml += "</DOWNLOAD_FILES></ADDIN></ADDINS>";
         std::ofstream(file) << xml;
     }
+    // Python's HTTP server on the served folder for the test's life; its
+    // address, or "" when it did not start.
+    std::string serveHttp() {
+        const int port = freePort();
+        http_ = std::make_unique<Server>(std::vector<std::string>{"python3", "-m", "http.server", std::to_string(port),
+                                                                  "--bind", "127.0.0.1", "--directory", served_.string()},
+                                         port);
+        return http_->running() ? "http://127.0.0.1:" + std::to_string(port) + "/" : std::string();
+    }
     std::vector<std::string> installed() {
         std::vector<std::string> names;
         for (const auto& e : fs::recursive_directory_iterator(folder_)) names.push_back(fs::relative(e.path(), folder_).string());
@@ -126,15 +137,12 @@ protected:
     fs::path root_, served_, folder_;
     fs::path store_;
     std::string saved_;
+    std::unique_ptr<Server> http_;
 };
 
 TEST_F(DownloadsTest, AnAddInFromTheHttpCatalogueInstallsAndEveryBadDownloadIsRefusedWithNothingInstalled) {
-    const int port = freePort();
-    Server http({"python3", "-m", "http.server", std::to_string(port), "--bind", "127.0.0.1", "--directory",
-                 served_.string()},
-                port);
-    ASSERT_TRUE(http.running());
-    const std::string base = "http://127.0.0.1:" + std::to_string(port) + "/";
+    const std::string base = serveHttp();
+    ASSERT_FALSE(base.empty());
     corvane::os::SettingsStore(store_).set("Corvane", "AddIns", "CatalogueURL", base + "addins.xml");
     const DownloadSource source = downloadSource(DownloadKind::AddIn);
     ASSERT_EQ(source.catalogueUrl, base + "addins.xml");
@@ -180,6 +188,45 @@ TEST_F(DownloadsTest, AnAddInFromTheHttpCatalogueInstallsAndEveryBadDownloadIsRe
     page.scanAddIns();
     ASSERT_EQ(page.addIns().size(), 1u);
     EXPECT_EQ(page.addIns()[0].name, "Hello Clubs");
+}
+
+// The screen shot is checked as the files are, and must be a picture: a
+// file that matches its SHA-256 but is a library is not shown.
+TEST_F(DownloadsTest, AScreenShotIsShownOnlyWhenItMatchesItsSha256AndIsAPicture) {
+    const std::string base = serveHttp();
+    ASSERT_FALSE(base.empty());
+    // A PNG picture's signature and header, 710 by 515.
+    const std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x02\xc6\0\0\x02\x03\x08\x02\0\0\0", 29) +
+                            std::string(16, '\0');
+    std::ofstream(served_ / "shot.png", std::ios::binary) << png;
+    const std::string picture = sha(served_ / "shot.png"), library = sha(served_ / "hello_addin.so");
+    struct Case {
+        const char* file;
+        std::string hash;
+        const char* problem;  // none: shown
+    } cases[] = {
+        {"shot.png", picture, nullptr},
+        {"shot.png", library, "SHA-256 differs"},
+        {"shot.png", "", "no SHA-256"},
+        {"hello_addin.so", library, "no JPEG or PNG picture"},
+    };
+    const DownloadSource source;
+    for (const auto& c : cases) {
+        std::vector<CatalogueEntry> entries;
+        std::string problem;
+        ASSERT_TRUE(parseCatalogue("<ADDINS><ADDIN><NAME>Shot</NAME><SCREENSHOT_URL sha256=\"" + c.hash + "\">" + base +
+                                       c.file + "</SCREENSHOT_URL></ADDIN></ADDINS>",
+                                   entries, problem));
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].screenshot.url, base + c.file);
+        const corvane::Bytes got = fetchScreenshot(entries[0], source, problem);
+        if (!c.problem) {
+            EXPECT_EQ(std::string(got.begin(), got.end()), png) << problem;
+        } else {
+            EXPECT_TRUE(got.empty()) << c.file;
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+        }
+    }
 }
 
 TEST_F(DownloadsTest, APackFromTheFtpAccountInstallsAsPackFilesAndAZipLeavingItsFolderIsRefused) {

@@ -302,6 +302,10 @@ void CBrowserFront::start() {
     ui::registerTransactionsPage(*impl_->pages);
     ui::registerNewsOnDemandPage(*impl_->pages);
     addins::installAddIns(*impl_->pages);
+    // The title theme, once the window first shows.
+    ui::uiSession().setFirstShown([] {
+        if (const auto& sound = modGlobals::viewTargets().audio) sound->playSound(records::kMusicTitleTheme, 0);
+    });
     // The first page: no question, no busy message, no index.
     impl_->pages->activatePageHandler(std::make_shared<ui::CMainGameMenuHTMLHandler>(), nullptr);
     // "/AUTO_<n>" builds its association first.

@@ -19,8 +19,6 @@ namespace {
 
 using corvane::records::IPageElement;
 
-// The "beep.wav" effect of the sound bank, played at its own frequency.
-constexpr std::int32_t kClickSound = 1004;
 constexpr std::int32_t kNavigationModeSingle = 1;
 constexpr std::int32_t kBaseFormCount = 1;
 
@@ -73,7 +71,7 @@ std::int32_t handlePlayerLinkClick(const IPageElement* element, bool hideRosterC
     if (playerID == 0) return kLinkNotHandled;
 
     auto& targets = viewTargets();
-    if (targets.audio) targets.audio->playSound(kClickSound, 0);
+    if (targets.audio) targets.audio->playSound(corvane::records::kSoundPlayerWindow, 0);
     if (!targets.newPlayerDataWindow)
         throw corvane::Error(corvane::records::kViewNotAvailable, "The player data window is not available.");
     // A link inside a player window opens another over it: each call keeps

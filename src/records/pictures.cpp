@@ -209,6 +209,25 @@ std::string selectPlayerPictureFile() {
     return dialog(request);
 }
 
+bool choosePlayerPicture(std::int32_t playerID) {
+    const std::string file = selectPlayerPictureFile();
+    if (file.empty()) return false;
+    // Only a picture the pages can show is stored; anything else changes
+    // nothing and says why.
+    std::string problem;
+    const corvane::Bytes bytes = readChosenPicture(file, problem);
+    if (bytes.empty()) {
+        modUI::msgBox(problem, modUI::vbExclamation);
+        return false;
+    }
+    auto& database = assocDatabase();
+    dao::Transaction tx(database);
+    const std::int32_t picID = storePlayerPicture(bytes, std::filesystem::path(file).filename().string());
+    database.Execute("UPDATE Player SET PlayerPicID = ? WHERE PlayerID = ?", {picID, playerID});
+    tx.commit();
+    return true;
+}
+
 std::string extractPlayerPicture(std::int32_t playerID, const std::string& path) {
     dao::Recordset& player = corvane::records::text::seekRow(corvane::core::kRsPlayer, playerID);
     const Variant picID = player.get("PlayerPicID");

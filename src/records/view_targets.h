@@ -42,6 +42,14 @@ public:
     virtual std::shared_ptr<IPageElement> insertCell() = 0;
 };
 
+// The cues the windows play (the audio object's ids): the message window's
+// chime, the page switch's crack of the bat, the player window's beep, and
+// the title theme.
+inline constexpr std::int32_t kSoundMessage = 1002;
+inline constexpr std::int32_t kSoundPageSwitch = 1003;
+inline constexpr std::int32_t kSoundPlayerWindow = 1004;
+inline constexpr std::int32_t kMusicTitleTheme = 4;
+
 // The sound and music object.
 class IAudio {
 public:

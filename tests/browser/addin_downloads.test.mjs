@@ -10,6 +10,7 @@ import http from 'node:http';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 import {answerMessage, homeFixture, openAssociation, screenshots, startWithHome, watchProblems} from './harness.mjs';
+import {pngPicture} from './pictures.mjs';
 
 const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
 const samples = process.env.CORVANE_SAMPLE_ADDINS;
@@ -19,15 +20,23 @@ let server;
 before(async () => {
   if (!fixtureTool || !samples) return;
   const library = fsSync.readFileSync(path.join(samples, 'hello_addin.so'));
+  const picture = pngPicture();
+  const sha = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
   server = http.createServer((req, res) => {
     const port = server.address().port;
     if (req.url === '/addins.xml') {
-      const sha = crypto.createHash('sha256').update(library).digest('hex');
+      // The second entry's screen shot is not the one its catalogue vouches for.
       res.end(`<ADDINS><ADDIN><NAME>Hello Clubs</NAME><DESCRIPTION>Lists the clubs</DESCRIPTION>
-        <AUTHOR website="http://example.invalid">Corvane</AUTHOR><DOWNLOAD_FILES>
-        <FILE sha256="${sha}">http://127.0.0.1:${port}/files/hello_addin.so</FILE></DOWNLOAD_FILES></ADDIN></ADDINS>`);
+        <AUTHOR website="http://example.invalid">Corvane</AUTHOR>
+        <SCREENSHOT_URL sha256="${sha(picture)}">http://127.0.0.1:${port}/files/shot.png</SCREENSHOT_URL><DOWNLOAD_FILES>
+        <FILE sha256="${sha(library)}">http://127.0.0.1:${port}/files/hello_addin.so</FILE></DOWNLOAD_FILES></ADDIN>
+        <ADDIN><NAME>Tampered</NAME><DESCRIPTION>Its shot differs</DESCRIPTION><AUTHOR>Someone</AUTHOR>
+        <SCREENSHOT_URL sha256="${sha(library)}">http://127.0.0.1:${port}/files/shot.png</SCREENSHOT_URL>
+        <DOWNLOAD_FILES/></ADDIN></ADDINS>`);
     } else if (req.url === '/files/hello_addin.so') {
       res.end(library);
+    } else if (req.url === '/files/shot.png') {
+      res.end(picture);
     } else {
       res.statusCode = 404;
       res.end();
@@ -61,6 +70,28 @@ test('an add-in downloads from the catalogue and is listed', {skip: (!fixtureToo
   await dialog.locator('#Name', {hasText: 'Hello Clubs'}).waitFor();
   assert.equal(await dialog.locator('#WebSite').textContent(), 'http://example.invalid');
   await shot(page, 'download-dialog');
+
+  // The screen shot, checked and shown as a picture; one that is not the
+  // catalogue's is refused, saying why.
+  const viewer = page.locator('.cv-window', {has: page.locator('#content')});
+  await dialog.locator('#ViewScreenShot').click();
+  await viewer.locator('#content img').waitFor();
+  assert.deepEqual(await viewer.locator('#content img').evaluate((img) =>
+    [img.complete && img.naturalWidth, img.width, img.height]), [120, 710, 515]);
+  await shot(page, 'screen-shot');
+  await viewer.locator('#Command1').click();
+  await viewer.waitFor({state: 'detached'});
+  await dialog.locator('#List1').selectOption({label: 'Tampered'});
+  await dialog.locator('#Name', {hasText: 'Tampered'}).waitFor();
+  assert.ok(await dialog.locator('#WebBlock').isHidden());
+  await dialog.locator('#Description').click();
+  await viewer.locator('#content', {hasText: 'SHA-256 differs'}).waitFor();
+  assert.equal(await viewer.locator('#content img').count(), 0);
+  await shot(page, 'screen-shot-refused');
+  await viewer.locator('#Command1').click();
+  await viewer.waitFor({state: 'detached'});
+  await dialog.locator('#List1').selectOption({label: 'Hello Clubs'});
+  await dialog.locator('#Name', {hasText: 'Hello Clubs'}).waitFor();
   await dialog.locator('#cmdInstall').click();
   await answerMessage(page, /Installation of Add-In Hello Clubs completed successfully\./, '#OKSelect');
   await dialog.locator('#Command1').click();

@@ -236,7 +236,8 @@ export async function startWithFixtureAssociation(file, fixtureArgs) {
 // load dialog (from any page with the menu bar) and waits for its home page.
 // Runs of days then take their stop conditions as they stand, unless the
 // test answers that window itself (runOptions false).
-export async function openAssociation(page, file, {runOptions = true} = {}) {
+// A test that answers a question of the page load passes panel false.
+export async function openAssociation(page, file, {runOptions = true, panel = true} = {}) {
   if (runOptions) acceptRunOptions(page);
   // The first page may still be on its way: the title menu or a page with the menu bar.
   await page.locator('#Welcome, #Opening').first().waitFor();
@@ -253,6 +254,7 @@ export async function openAssociation(page, file, {runOptions = true} = {}) {
   await dialog.locator('#cmbAssociation').selectOption({index});
   await dialog.locator('#cmdOK').click();
   await dialog.waitFor({state: 'detached'});
+  if (!panel) return;
   await page.locator('#CurAssn1').filter({hasText: 'Association Menu'}).waitFor();
   await page.locator('#StatusDiv').filter({hasText: /\S/}).waitFor();
 }

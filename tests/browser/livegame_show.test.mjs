@@ -143,8 +143,9 @@ test('a watched game: pitches, flights, the bat crack, runners, matchups and fir
     assert.ok(pitches.length > 40 && pitches.every((s) => s.how === 'done'), 'every pitch played to its end');
     assert.ok(flights.filter((s) => s.how === 'done').length > 20);
     assert.equal(flights.filter((s) => s.how === 'skip').length, 1, 'only the flight the key ended was skipped');
-    // The bat crack: once per ball in play, at its kind's rate, and heard after the first key.
-    const cracks = sounds.filter((s) => s.slot === 3);
+    // The bat crack: once per ball in play, at its kind's rate, and heard after
+    // the first key (at its own rate, 0, it is the crack of a page switch).
+    const cracks = sounds.filter((s) => s.slot === 3 && s.rate !== 0);
     assert.equal(cracks.length, flights.length);
     assert.ok(cracks.every((s) => s.rate >= 20050 && s.rate <= 24050 && s.rate !== 22050), JSON.stringify(cracks));
     assert.ok(cracks.every((s) => s.heard), 'the crack sounds once the user has pressed a key');
@@ -182,6 +183,8 @@ test('an auto-played game sounds no effect', {skip: !host && 'no live game host 
   await shot(page, 'auto-playing');
   await page.locator('#ScheduleStandIn').waitFor({timeout: 120000});
   const during = await page.evaluate((n) => window.corvaneAudioLog.slice(n), before);
-  assert.deepEqual(during.filter((s) => s.slot || s.music), [], 'no effect and no music while auto-playing');
+  // But the crack of the page switch at the game's end.
+  const effects = during.filter((s) => (s.slot || s.music) && !(s.slot === 3 && s.rate === 0));
+  assert.deepEqual(effects, [], 'no effect and no music while auto-playing');
   assert.deepEqual(problems, []);
 });

@@ -11,6 +11,7 @@ import path from 'node:path';
 import {after, before, test} from 'node:test';
 import {answerMessage, openAssociation, programArgs, screenshots, sql, sqlValue, startProgram, startWithHome,
   watchProblems} from './harness.mjs';
+import {pngPicture} from './pictures.mjs';
 
 const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
 let session;
@@ -24,6 +25,11 @@ before(async () => {
     kva = path.join(home, 'kva', 'Options.kva');
     execFileSync(fixtureTool, ['--home', path.join(home, 'fixture'), '--app', process.env.CORVANE_APP_DIR,
       '--out', kva, '--undrafted'], {stdio: ['ignore', 'ignore', 'inherit']});
+    execFileSync('sqlite3', [kva, 'UPDATE World SET Photos = -1']);
+    // Two generic photos for the association's fictional players.
+    const generic = path.join(home, 'mods', 'faces', 'generic');
+    await fs.mkdir(generic, {recursive: true});
+    for (const name of ['face1.jpg', 'face2.jpg']) await fs.writeFile(path.join(generic, name), pngPicture());
   });
 });
 
@@ -244,6 +250,26 @@ test('options of an open association: names, DH, ratings scale and the outcome w
     await answerMessage(page, /rebuild and compact the database/, '#YesSelect');
     await answerMessage(page, /Database Compact Complete/, '#OKSelect');
     assert.equal(sqlValue(kva, 'SELECT LeagueName FROM League WHERE LeagueID = 1'), 'Founders League');
+    // Photos for every active player: nothing on No, a generic one each on Yes.
+    const active = Number(sqlValue(kva, 'SELECT COUNT(*) FROM Player WHERE Retired = 0'));
+    assert.ok(active > 0);
+    await dialog.locator('#Command3').click();
+    await answerMessage(page, /auto assign player photos\?  This will overwrite/, '#NoSelect');
+    assert.match(await answerMessage(page, /Process complete/, '#OKSelect'), /Process complete\. +0 Players were assigned photos\./);
+    await dialog.locator('#Command3').click();
+    await answerMessage(page, /auto assign player photos/, '#YesSelect');
+    const rebuilt = page.locator('.cv-window', {has: page.locator('.msgbox-text').filter({hasText: 'player photo folders'})});
+    await rebuilt.waitFor();
+    await shot(page, 'photo-cache-rebuilt');
+    await rebuilt.locator('#ok').click();
+    const done = page.locator('.cv-window', {has: page.locator('#Message').filter({hasText: 'Process complete'})});
+    await done.waitFor();
+    await shot(page, 'photos-assigned');
+    assert.match(await answerMessage(page, /Process complete/, '#OKSelect'),
+      new RegExp(`^Process complete\\. +${active} Players were assigned photos\\.$`));
+    assert.equal(sqlValue(kva, `SELECT COUNT(*) FROM Player p JOIN PlayerPics c ON c.ID = p.PlayerPicID
+      WHERE p.Retired = 0`), String(active));
+    assert.equal(sqlValue(kva, `SELECT COUNT(*) FROM PlayerPics WHERE BaseFileName LIKE '%face_.jpg'`), String(active));
     await dialog.locator('#CloseBox').click();
     await dialog.waitFor({state: 'detached'});
     await page.locator('#StatusDiv').filter({hasText: 'ready for the draft'}).waitFor();

@@ -11,8 +11,8 @@ import {execFileSync} from 'node:child_process';
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
-import zlib from 'node:zlib';
 import {answerMessage, openAssociation, screenshots, sql, sqlValue, startWithHome, watchProblems} from './harness.mjs';
+import {chooseFile, dismissBox, pngPicture} from './pictures.mjs';
 
 const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
 const skip = !fixtureTool && 'home_fixture is not built';
@@ -20,48 +20,6 @@ let session;
 let file;
 let notPicture;
 let ownPicture;
-
-// A PNG picture as a user's camera might give one: a lit backdrop and a
-// round shape, 120 by 150.
-function pngPicture() {
-  const width = 120, height = 150;
-  const raw = Buffer.alloc((width * 3 + 1) * height);
-  for (let y = 0; y < height; ++y) {
-    raw[y * (width * 3 + 1)] = 0;
-    for (let x = 0; x < width; ++x) {
-      const inside = (x - 60) ** 2 + (y - 62) ** 2 < 34 ** 2 || ((x - 60) ** 2 < 50 ** 2 && y > 112);
-      const at = y * (width * 3 + 1) + 1 + x * 3;
-      raw[at] = inside ? 205 : 40 + y / 3;
-      raw[at + 1] = inside ? 150 : 90 + y / 4;
-      raw[at + 2] = inside ? 120 : 160;
-    }
-  }
-  const crcTable = Array.from({length: 256}, (_, n) => {
-    let c = n;
-    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
-    return c >>> 0;
-  });
-  const crc = (buf) => {
-    let c = 0xffffffff;
-    for (const b of buf) c = crcTable[(c ^ b) & 0xff] ^ (c >>> 8);
-    return (c ^ 0xffffffff) >>> 0;
-  };
-  const chunk = (type, data) => {
-    const body = Buffer.concat([Buffer.from(type), data]);
-    const out = Buffer.alloc(body.length + 8);
-    out.writeUInt32BE(data.length, 0);
-    body.copy(out, 4);
-    out.writeUInt32BE(crc(body), body.length + 4);
-    return out;
-  };
-  const header = Buffer.alloc(13);
-  header.writeUInt32BE(width, 0);
-  header.writeUInt32BE(height, 4);
-  header[8] = 8;
-  header[9] = 2;
-  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]), chunk('IHDR', header),
-    chunk('IDAT', zlib.deflateSync(raw)), chunk('IEND', Buffer.alloc(0))]);
-}
 
 before(async () => {
   if (skip) return;
@@ -162,23 +120,12 @@ test('edited ratings saved and shown; bad input refused; a created player edited
 
   // A file that is no picture.
   await editor.locator('#cmdEditPic').click();
-  const chooser = page.locator('.cv-window', {has: page.locator('#FileName')});
-  await chooser.waitFor();
-  await shot(page, 'picture-chooser');
-  await chooser.locator('#FileName').fill(notPicture);
-  await chooser.locator('#OKButton').click();
-  const box = page.locator('.cv-window', {has: page.locator('.msgbox-text').filter({hasText: 'This file is not a valid type.'})});
-  await box.waitFor();
-  await box.locator('#ok').click();
-  await box.waitFor({state: 'detached'});
+  await chooseFile(page, notPicture, shot, 'picture-chooser');
+  await dismissBox(page, 'This file is not a valid type.');
   assert.equal(sqlValue(file, `SELECT COUNT(*) FROM PlayerPics`), '0');
   // The user's own PNG picture is taken, kept under the player's name.
   await editor.locator('#cmdEditPic').click();
-  await chooser.waitFor();
-  await chooser.locator('#FileName').fill(ownPicture);
-  await shot(page, 'picture-chooser-own-photo');
-  await chooser.locator('#OKButton').click();
-  await chooser.waitFor({state: 'detached'});
+  await chooseFile(page, ownPicture, shot, 'picture-chooser-own-photo');
   await editor.locator('#picPhoto[src*="playerPic_"]').waitFor();
   assert.ok(await editor.locator('#picPhoto').evaluate((img) => img.complete && img.naturalWidth === 120));
   assert.equal(sqlValue(file, `SELECT COUNT(*) FROM PlayerPics`), '1');

@@ -12,6 +12,7 @@ import fs from 'node:fs/promises';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 import {openAssociation, screenshots, startWithHome, watchProblems} from './harness.mjs';
+import {chooseFile, dismissBox, pngPicture} from './pictures.mjs';
 import {rows, sql} from './season_files.mjs';
 
 let session;
@@ -37,6 +38,8 @@ before(async () => {
     await fs.copyFile(path.join(build, 'kva', built.replace(/\.kva$/, '.kvx')), file.replace(/\.kva$/, '.kvx'));
     await fs.rm(build, {recursive: true, force: true});
     sql(file, 'UPDATE Team SET HumanOwned = -1 WHERE TeamID = 1');
+    // Photos shown: the window's picture can be seen to change.
+    sql(file, 'UPDATE World SET Photos = -1');
     // A hurt major leaguer of the club, not yet on the disabled list.
     sql(file, `UPDATE Player SET InjurySeverity = 12, InjuryID = (SELECT MAX(InjuryID) FROM Player)
       WHERE PlayerID = (SELECT p.PlayerID FROM Player p JOIN TeamPlayer t ON t.PlayerID = p.PlayerID AND t.TeamID = 1
@@ -158,6 +161,32 @@ test('player window', {timeout: 170000}, async () => {
     const pd = frame(page);
     await pd.locator('#PlayerCard svg').waitFor();
     await shot(page, 'season-tab');
+
+    // His picture changed from the window: files that are no picture, or
+    // too large, are refused and change nothing; a PNG picture is shown.
+    const drawn = await pd.locator('#PlayerPic').getAttribute('src');
+    const png = pngPicture();
+    const refusals = [
+      ['letter.jpg', Buffer.from('a letter, not a face'), 'This file is not a valid type.'],
+      ['huge.png', Buffer.concat([png, Buffer.alloc(2 * 1024 * 1024)]), 'a player\'s picture may be at most 2 MB.'],
+    ];
+    for (const [name, bytes, message] of refusals) {
+      await fs.writeFile(path.join(session.home, name), bytes);
+      await pd.locator('#ChangePic').click();
+      await chooseFile(page, path.join(session.home, name), shot, 'picture-' + name);
+      await dismissBox(page, message);
+      assert.equal(await pd.locator('#PlayerPic').getAttribute('src'), drawn, name);
+    }
+    const pics = Number(sql(file, 'SELECT COUNT(*) FROM PlayerPics'));
+    await fs.writeFile(path.join(session.home, 'portrait.png'), png);
+    await pd.locator('#ChangePic').click();
+    await chooseFile(page, path.join(session.home, 'portrait.png'), shot, 'picture-chooser');
+    await pd.locator(`#PlayerPic[src^="images/playerPic_${veteran}.jpg"]`).waitFor();
+    assert.ok(await pd.locator('#PlayerPic').evaluate((img) => img.complete && img.naturalWidth === 120));
+    assert.equal(Number(sql(file, 'SELECT COUNT(*) FROM PlayerPics')), pics + 1);
+    assert.equal(sql(file, `SELECT p.BaseFileName FROM PlayerPics p JOIN Player q ON q.PlayerPicID = p.ID
+      WHERE q.PlayerID = ${veteran}`), 'portrait.png');
+    await shot(page, 'own-picture');
     await pd.locator('#S2').click();
     await pd.locator('#tabHistStats').waitFor({state: 'visible'});
     await shot(page, 'year-by-year');

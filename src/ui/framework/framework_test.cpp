@@ -26,6 +26,7 @@
 #include "platform/xml/document.h"
 #include "core/window_helpers.h"
 #include "records/html_escape.h"
+#include "records/view_targets.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/generic_window.h"
 #include "ui/framework/main_window_paint.h"
@@ -85,6 +86,21 @@ public:
     bool veto = false;
     bool failInDocumentComplete = false;
     std::function<void(FakePage&)> onClick;
+};
+
+// The audio object of the windows' cues, as a test hears them.
+struct HeardCues : records::IAudio {
+    std::vector<std::int32_t> heard;
+    void playSound(std::int32_t soundID, std::int32_t frequency) override {
+        EXPECT_EQ(frequency, 0);
+        heard.push_back(soundID);
+    }
+};
+// Installed for one test.
+struct ScopedCues {
+    std::shared_ptr<HeardCues> cues = std::make_shared<HeardCues>();
+    ScopedCues() { modGlobals::viewTargets().audio = cues; }
+    ~ScopedCues() { modGlobals::viewTargets().audio.reset(); }
 };
 
 class PageHostTest : public ::testing::Test {
@@ -295,6 +311,14 @@ TEST_F(PageHostTest, APageThatSwitchesFromItsOwnClickLivesUntilTheClickReturns) 
     EXPECT_FALSE(uiSession().dispatch(go.event));
 }
 
+TEST_F(PageHostTest, EveryPageSwitchCracksTheBat) {
+    ScopedCues audio;
+    show(7);
+    show(8);
+    show(7);
+    EXPECT_EQ(audio.cues->heard, (std::vector<std::int32_t>(3, records::kSoundPageSwitch)));
+}
+
 class MessageTest : public ::testing::Test {
 protected:
     void SetUp() override { modGlobals::g().programFolder = CORVANE_TEST_APP_DIR; }
@@ -332,6 +356,17 @@ TEST_F(MessageTest, AConfirmationIsAModalLoopWhileATimerTicksAndASecondMessageGo
     EXPECT_EQ(boxes, std::vector<std::string>{"Second?|36"});
     EXPECT_EQ(uiSession().openWindowCount(), 0u);
     EXPECT_EQ(common_.messageView(), nullptr);
+}
+
+TEST_F(MessageTest, TheMessageWindowChimesAsItAppears) {
+    ScopedCues audio;
+    CTimer timer([&] {
+        if (common_.messageView()) answerWith("OKSelect");
+    });
+    timer.setInterval(5);
+    common_.inform("Hello.");
+    timer.setInterval(0);
+    EXPECT_EQ(audio.cues->heard, std::vector<std::int32_t>{records::kSoundMessage});
 }
 
 TEST_F(MessageTest, TheWindowShowsItsStyleAndAnswersOnlyItsOwnKeys) {
@@ -485,6 +520,19 @@ TEST(UiSessionTest, AConnectingBrowserGetsTheWholeStateInOrder) {
     EXPECT_NE(sent[0].find("\"window\":null"), std::string::npos);
     EXPECT_NE(sent[1].find("\"window\":{\"x\":10,\"y\":20,\"w\":300,\"h\":200,\"title\":\"Title\",\"modal\":true,\"z\":1}"),
               std::string::npos);
+}
+
+// The title theme's moment: the first browser that shows the program, not
+// a reload or a second window.
+TEST(UiSessionTest, TheFirstShowingRunsOnceOnTheFirstConnection) {
+    CUiSession session;
+    session.setSender([](std::string) {});
+    int shown = 0;
+    session.setFirstShown([&] { ++shown; });
+    web::InboundMessage connected;
+    connected.kind = web::InboundMessage::Kind::Connected;
+    for (int i = 0; i < 3; ++i) session.receive(connected);
+    EXPECT_EQ(shown, 1);
 }
 
 TEST(UiSessionTest, SizesAHandlerReadsComeFromTheBrowserAndAReloadGoesOnMeasuring) {

@@ -8,6 +8,7 @@
 #include "core/msgbox.h"
 #include "core/unattended_session.h"
 #include "records/html_escape.h"
+#include "records/view_targets.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/ui_session.h"
 
@@ -41,6 +42,7 @@ void CCorvaneMessageView::DocumentComplete(const std::shared_ptr<dom::Document>&
     moDoc_ = oDoc;
     listening_ = session_.listen(*moDoc_, [this](dom::Event& e) { onEvent(e); });
     if (auto el = moDoc_->getElementById("Message")) el->setInnerHTML(message_);
+    if (const auto& sound = modGlobals::viewTargets().audio) sound->playSound(records::kSoundMessage, 0);
     answer_ = kAnswerDismissed;
     if (style_ == kStyleInformation) {
         show(moDoc_, "OKSelect");

@@ -12,6 +12,7 @@
 #include "core/window_helpers.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
+#include "records/view_targets.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/main_window_paint.h"
 #include "ui/framework/page_behaviors.h"
@@ -139,6 +140,7 @@ bool CPageHost::activatePageHandler(HandlerPtr handler, const corvane::Variant* 
     // that is missing or does not parse leaves the current page as it is.
     std::shared_ptr<dom::Document> doc;
     modGlobals::g().homePageShown = false;
+    if (const auto& sound = modGlobals::viewTargets().audio) sound->playSound(records::kSoundPageSwitch, 0);
     try {
         doc = dom::Document::loadFile(path, session_.newDocumentId("page"));
     } catch (const std::exception& e) {

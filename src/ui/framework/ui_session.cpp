@@ -5,6 +5,7 @@
 #include <string_view>
 #include <optional>
 #include <iterator>
+#include <utility>
 
 #include "core/app_loop.h"
 #include "core/write_scope.h"
@@ -268,6 +269,7 @@ void CUiSession::receive(const web::InboundMessage& message) {
     runStep([&] {
         if (message.kind == web::InboundMessage::Kind::Connected) {
             sendFullState();
+            if (auto action = std::exchange(firstShown_, nullptr)) action();
         } else {
             dispatch(message.event);
         }

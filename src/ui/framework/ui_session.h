@@ -97,6 +97,9 @@ public:
     const std::vector<std::string>& commandsSent() const { return commands_; }
     // Sends every shown document whole (a browser connected or reloaded).
     void sendFullState();
+    // Run once, when a browser first shows the program (the window's first
+    // activation).
+    void setFirstShown(std::function<void()> action) { firstShown_ = std::move(action); }
 
     // A message from the browser, run as one step.
     void receive(const web::InboundMessage& message);
@@ -161,6 +164,7 @@ private:
     std::vector<std::string> commands_;
     std::vector<std::string> held_;
     std::vector<web::BrowserEvent> heldInput_;
+    std::function<void()> firstShown_;
     int depth_ = 0;
     int nextId_ = 0;
     int nextListening_ = 0;

@@ -29,6 +29,10 @@
 #include "ui/framework/busy_message.h"
 #include "money/draft_manager.h"
 #include "ui/framework/main_helpers.h"
+#include "ui/framework/main_window_paint.h"
+#include "core/user_settings.h"
+#include "core/assoc_data.h"
+#include "core/engine_settings.h"
 #include "ui/framework/page_host.h"
 #include "ui/home/assoc_checks.h"
 #include "ui/home/home_page.h"
@@ -358,6 +362,34 @@ void CMainMenuHTMLHandler::deleteAssociation(const std::string& file) {
     }
     inform(failed ? "Unable to delete Association (file may be read-only or in use)." : "Association has been deleted.");
     if (wasOpen) showPage(kPageHome);
+}
+
+bool CMainMenuHTMLHandler::confirmDraftResume() {
+    auto rs = modGlobals::openAssocRecordset("SELECT DraftRound FROM World", dao::dbOpenSnapshot, 0);
+    const Variant round = rs->IsEOF() ? Variant() : rs->getValue(0);
+    if (round.isNull() || round.isEmpty() || round.toLong() == 0) {
+        rs->Close();
+        return true;
+    }
+    const std::string title = modUI::appTitle();
+    // Nobody to ask keeps the draft: the draft page resumes it.
+    const int answer = modGlobals::common().confirm(
+        title +
+            " has detected that this association did not properly complete its draft. Would you like to resume the "
+            "draft that was in progress prior to the abnormal termination?  NOTE: If you answer NO here, then " +
+            title + "  will remove the corrupted association and exit.",
+        core::kConfirmYes);
+    rs->Close();
+    if (answer != core::kConfirmNo) return true;
+    // The file stays on disk; only the next start no longer opens it.
+    modGlobals::closeAssociation();
+    auto& G = modGlobals::g();
+    if (G.userSettings) {
+        modGlobals::setXMLValue("//LAST_ASSOCIATION", Variant(std::string()), G.userSettings);
+        modGlobals::saveUserSettings();
+    }
+    modUI::refreshBrowser(false);
+    throw core::ImmediateEnd(core::kExitOk);
 }
 
 void CMainMenuHTMLHandler::finalizeRosterMoves() {

@@ -670,7 +670,7 @@ void CMainMenuHTMLHandler::StateChange(std::int32_t lState) {
     const bool multi = multiOwner();
     switch (lState) {
     case 1: {
-        if (!moDoc_) return;
+        if (!moDoc_ || !confirmDraftResume()) return;
         if (multi) {
             if (commissioner()) {
                 if (values.createGameStyle == 2) {
@@ -726,6 +726,7 @@ void CMainMenuHTMLHandler::StateChange(std::int32_t lState) {
         setPanel(k3B);
         return;
     case 4: {
+        if (!confirmDraftResume()) return;
         if (multi) {
             // Some of a multiplayer panel's lines only add to it: the page
             // may still show an earlier state's.

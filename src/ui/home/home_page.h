@@ -91,6 +91,9 @@ public:
     // draft to spring training, the start of a new season, and the
     // unattended continuation of a page load.
     void moDoc_onclick(const dom::NodePtr& e);
+    // A draft broken off (World.DraftRound set): resume it, or forget the
+    // association and end the program (it then does not return).
+    bool confirmDraftResume();
     void finalizeRosterMoves();
     void advanceToSpringTraining();
     bool startSpring();

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +15,11 @@
 #include "core/league_caches.h"
 #include "core/lifecycle_hooks.h"
 #include "core/main_window.h"
+#include "core/engine_settings.h"
+#include "core/msgbox.h"
+#include "core/paths.h"
+#include "platform/xml/document.h"
+#include "platform/dao/dao.h"
 #include "core/random2.h"
 #include "core/message_service.h"
 #include "core/startup.h"
@@ -517,6 +524,73 @@ TEST_F(HomeTest, DecliningUnattendedPlayKeepsTheTickers) {
     EXPECT_FALSE(modGlobals::g().unattendedAutoPlay);
     page.unload();
     uiSession().showMain(nullptr);
+}
+
+// A draft broken off before the home page of states 1 and 4: kept on Yes
+// and when nobody answers (the question's default); on No the program ends
+// at once with the file on disk and no longer the last association.
+TEST_F(HomeTest, ABrokenOffDraftIsResumedOrForgottenBeforeThePanelIsWritten) {
+    auto& G = modGlobals::g();
+    withPages({kPageDraft});
+    exec("INSERT INTO Games (GamesID, GameMonth, GameDay, GameType, Completed, HomeTeamID, VisTeamID) "
+         "VALUES (1, 4, 1, 0, False, 1, 2)");
+    const struct {
+        int state;
+        int round;
+        std::optional<int> answer;  // none: nobody answers
+        bool asked, ended;
+    } cases[] = {
+        {1, 0, std::nullopt, false, false}, {1, 3, core::kConfirmYes, true, false},
+        {4, 2, std::nullopt, true, false},  {1, 3, core::kConfirmNo, true, true},
+        {4, 1, core::kConfirmNo, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.state) + "/" + std::to_string(c.round));
+        if (!G.assocDb) {
+            G.assocDb = dao::openDatabase(assocPath_.string());
+            G.mainWindow = std::make_shared<core::frmMain>();
+            withPages({kPageDraft});
+        }
+        setWorld("State = " + std::to_string(c.state) + ", DraftRound = " + std::to_string(c.round));
+        G.userSettings = std::make_shared<xml::Document>();
+        G.userSettings->loadString("<USER_SETTINGS><LAST_ASSOCIATION>" + assocPath_.string() +
+                                   "</LAST_ASSOCIATION></USER_SETTINGS>");
+        G.messageService = std::make_shared<core::CHeadlessCommon>();
+        auto& common = dynamic_cast<core::CHeadlessCommon&>(modGlobals::installedMessageService());
+        if (c.answer) common.scriptAnswer(*c.answer);
+        CMainMenuHTMLHandler page;
+        std::shared_ptr<dom::Document> doc;
+        bool ended = false;
+        try {
+            doc = loadHome(page);
+        } catch (const core::ImmediateEnd& end) {
+            ended = true;
+            EXPECT_EQ(end.exitCode(), core::kExitOk);
+        }
+        EXPECT_EQ(ended, c.ended);
+        const bool asked = !common.shown().empty() && common.shown().front().question;
+        EXPECT_EQ(asked, c.asked);
+        if (asked) {
+            EXPECT_EQ(common.shown().front().prompt.find(modUI::appTitle() +
+                                                         " has detected that this association did not properly"),
+                      0u);
+            EXPECT_NE(common.shown().front().prompt.find("then " + modUI::appTitle() + "  will remove"),
+                      std::string::npos);
+        }
+        if (ended) {
+            EXPECT_EQ(G.assocDb, nullptr);
+            EXPECT_TRUE(std::filesystem::exists(assocPath_));
+            auto saved = std::make_shared<xml::Document>();
+            ASSERT_TRUE(saved->loadFile(modGlobals::homePath("\\user.xml")));
+            EXPECT_EQ(modGlobals::getXMLValue("//LAST_ASSOCIATION", saved).toText(), "");
+        } else {
+            ASSERT_NE(G.assocDb, nullptr);
+            auto panel = page.currentDocument()->getElementById("ActionDraft");
+            EXPECT_NE(panel, nullptr) << "the panel offers the draft";
+            page.unload();
+        }
+        uiSession().showMain(nullptr);
+    }
 }
 
 // A state no step goes on from ends the unattended run, saying which,

@@ -77,7 +77,7 @@ void CAudio::playSound(std::int32_t lSound, std::int32_t lFrequency) {
 
 void CAudio::playMusicFile(std::int32_t id, const std::string& file) {
     if (!options().SoundFX) return;
-    send("{\"op\":\"lg-music\",\"id\":" + std::to_string(id) + ",\"file\":\"" + file + "\"}");
+    send("{\"op\":\"lg-music\",\"tune\":" + std::to_string(id) + ",\"file\":\"" + file + "\"}");
 }
 
 void CAudio::stopActiveMP3() { send("{\"op\":\"lg-music-stop\"}"); }
@@ -102,6 +102,11 @@ void CAudio::playJetFlyBy() { playAmbientSlot(44, false); }
 CAudio& audio() {
     static CAudio service;
     return service;
+}
+
+void installAudio() {
+    // The object lives as long as the program: nothing to release.
+    modGlobals::viewTargets().audio = std::shared_ptr<records::IAudio>(std::shared_ptr<void>(), &audio());
 }
 
 }  // namespace corvane::ui

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/random2.h"
+#include "records/view_targets.h"
 
 namespace corvane::ui {
 
@@ -19,12 +20,12 @@ inline constexpr std::int32_t kEffectCheer = 1008;
 inline constexpr std::int32_t kEffectMitt = 1017;
 inline constexpr std::int32_t kEffectBase = 1000;
 
-class CAudio {
+class CAudio : public records::IAudio {
 public:
     CAudio();
 
     // lFrequency: the effect's playback rate in samples a second, 0 its own.
-    void playSound(std::int32_t lSound, std::int32_t lFrequency);
+    void playSound(std::int32_t lSound, std::int32_t lFrequency) override;
     void playCrowdLoop();
     void StopAll();
     void playCrowdClap();
@@ -60,5 +61,7 @@ private:
 
 // The program-wide audio object.
 CAudio& audio();
+// Makes it the one the other windows play their cues on.
+void installAudio();
 
 }  // namespace corvane::ui

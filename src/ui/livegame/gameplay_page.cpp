@@ -618,6 +618,7 @@ void CGamePlayHTMLHandler::ParkInformationLoaded() {
 
 void registerLiveGamePage(CPageHost& host) {
     installLineupCardHooks();
+    installAudio();
     host.registerPage(kPageLiveGame, [] { return std::make_shared<CGamePlayHTMLHandler>(); });
     playerMenuServices().showUsageSettings = showUsageHints;
 }

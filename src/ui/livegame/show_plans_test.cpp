@@ -285,7 +285,7 @@ TEST(ShowPlans, TheAudioServiceObeysTheSoundOptions) {
     ASSERT_FALSE(sent().empty());
     EXPECT_EQ(sent().back(), R"({"op":"lg-sound","slot":3,"rate":22600})");
     a.playSound(kMusicIntro, 0);
-    EXPECT_NE(sent().back().find("\"lg-music\",\"id\":3"), std::string::npos) << "music is no ambient sound";
+    EXPECT_NE(sent().back().find("\"lg-music\",\"tune\":3"), std::string::npos) << "music is no ambient sound";
 
     options.disableAmbientSound = false;
     a.playSound(kEffectBatCrack, 0);

@@ -570,7 +570,10 @@ void frmPlayerData::updateCommandVisibility() {
         levelLinks();
     }
     for (const char* link : {"GameLog", "Trend"}) display(link, whole(p->get("G")) > 0 ? "" : "none");
-    if (viewOnly) display("EditBio", "none");
+    if (viewOnly) {
+        display("EditBio", "none");
+        display("ChangePic", "none");
+    }
     // The views the player menu opens too; absent until their windows exist.
     const auto& views = playerMenuServices();
     if (!views.showSeasonGraph) display("Trend", "none");
@@ -639,7 +642,11 @@ void frmPlayerData::afterRosterMove() {
 bool frmPlayerData::runCommand(const std::string& key, bool& rosterMove) {
     auto& common = modGlobals::common();
     const std::int32_t id = mlPlayerID_;
-    if (key == "USAGEHINTS") {
+    if (key == "CHANGEPIC") {
+        if (modGlobals::choosePlayerPicture(id)) {
+            if (auto p = el("PlayerPic")) p->setSrc(modGlobals::playerPictureSource(id));
+        }
+    } else if (key == "USAGEHINTS") {
         showUsageHints(id);
     } else if (key == "GAMELOG") {
         showPlayerGameLog(id);

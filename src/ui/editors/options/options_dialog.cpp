@@ -1,12 +1,16 @@
 #include "online/online_dialogs.h"
 #include "ui/editors/options/options_dialog.h"
 
+#include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "core/app_loop.h"
 #include "core/assoc_data.h"
 #include "core/association.h"
 #include "core/file_maintenance.h"
+#include "core/lifecycle_hooks.h"
+#include "core/photo_cache.h"
 #include "core/globals.h"
 #include "core/message_service.h"
 #include "core/msgbox.h"
@@ -18,9 +22,12 @@
 #include "core/xml_attr.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
+#include "historical/conversion/lahman_replay.h"
 #include "historical/import/schedule_windows.h"
 #include "platform/xml/document.h"
 #include "records/html_escape.h"
+#include "records/pic_assign.h"
+#include "records/pictures.h"
 #include "records/schedule_facts.h"
 #include "roster/lineup_rebuild.h"
 #include "sim/model/custom_weights.h"
@@ -55,6 +62,54 @@ void inform(const std::string& text) { modGlobals::common().inform(text, false);
 
 // The width the dialog judges "Windowed Mode" by: the screen's, when the
 // display information knows it (0: the stage is in a browser window of any size).
+std::string textOf(const corvane::Variant& v) { return v.isNull() || v.isEmpty() ? std::string() : v.toText(); }
+
+// A real player's photo, found by his historical names; "" when the
+// historical database does not know him (or is not there).
+std::string historicalPhotoPath(dao::Database* hist, const std::string& historicalID) {
+    if (!hist) return {};
+    auto rs = hist->OpenRecordset("SELECT nameFirst, nameLast FROM Master WHERE PlayerID = ?", dao::dbOpenSnapshot,
+                                  dao::dbForwardOnly, {corvane::Variant(historicalID)});
+    if (rs->IsEOF()) return {};
+    const std::string first = textOf(rs->getValue(0)), last = textOf(rs->getValue(1));
+    rs->Close();
+    records::CPicAssign assigner;
+    assigner.init();
+    return assigner.autoAssignPlayerFacePic(first, last, 0, 0, false, true);
+}
+
+// Every active player's photo from the photo folders; the number assigned.
+std::int32_t assignPlayerPhotos() {
+    struct Row {
+        std::int32_t id;
+        std::string first, last, historicalID;
+    };
+    std::vector<Row> players;
+    auto rs = modGlobals::openAssocRecordset("SELECT * FROM Player WHERE Retired = False", dao::dbOpenSnapshot, 0);
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        players.push_back({rs->get("PlayerID").toLong(), textOf(rs->get("FirstName")), textOf(rs->get("LastName")),
+                           textOf(rs->get("SpareTextField1"))});
+    }
+    rs->Close();
+    records::CPicAssign shared;
+    shared.init();
+    const auto hist = historical::openHomeHistoricalDatabase();
+    auto& db = modGlobals::assocDatabase();
+    dao::Transaction tx(db);
+    std::int32_t count = 0;
+    for (const Row& p : players) {
+        const std::string photo = !p.historicalID.empty()
+                                      ? historicalPhotoPath(hist.get(), p.historicalID)
+                                      : shared.autoAssignPlayerFacePic(p.first, p.last, 0, 0, false, false);
+        if (photo.empty()) continue;
+        ++count;
+        const std::int32_t pic = modGlobals::importPlayerPicture(p.id, photo);
+        db.Execute("UPDATE Player SET PlayerPicID = ? WHERE PlayerID = ?", {pic, p.id});
+    }
+    tx.commit();
+    return count;
+}
+
 int screenWidth() {
     const auto& info = modGlobals::g().screenInfo;
     return info ? info->ScreenWidth() : 0;
@@ -86,6 +141,7 @@ void frmOptions::load() {
         fillEngineList();
         fillRatingsScaleList();
         if (associationOpen()) setChecked("chkPhotos", modGlobals::worldInfo().getBool(core::winPhotos));
+        if (associationOpen() && !modGlobals::worldInfo().getBool(core::winPhotos)) enable("Command3", false);
     }
     // 5.
     const auto& o = modGlobals::g().userOptions;
@@ -295,6 +351,24 @@ void frmOptions::Command2_Click() {
     core::appLoop().post([] { modGlobals::quitApplication(); });
 }
 
+void frmOptions::Command3_Click() {
+    if (!ensureAssociationOpen()) return;
+    std::int32_t count = 0;
+    if (modGlobals::common().confirm("Are you sure you want to auto assign player photos?  This will overwrite any "
+                                     "current player photo assignments?") == core::kConfirmYes) {
+        // Made anew from the photo folders as they are now.
+        std::error_code ec;
+        std::filesystem::remove(modGlobals::photoCachePath(), ec);
+        modGlobals::refreshPhotoCache("");
+        modGlobals::setWaitCursor(true);
+        struct Pointer {
+            ~Pointer() { modGlobals::setWaitCursor(false); }
+        } pointer;
+        count = assignPlayerPhotos();
+    }
+    inform("Process complete.  " + std::to_string(count) + " Players were assigned photos.");
+}
+
 void frmOptions::cmdAdvancedSimOptions_Click() {
     {
         frmAdvancedSimOptions weights;
@@ -335,6 +409,7 @@ void frmOptions::onEvent(dom::Event& e) {
         else if (id == "CloseBox") closeDialog();
         else if (id == "cmdCompact") cmdCompact_Click();
         else if (id == "Command2") Command2_Click();
+        else if (id == "Command3") Command3_Click();
         else if (id == "cmdAdvancedSimOptions") cmdAdvancedSimOptions_Click();
         else if (id == "cmdFTP") online::frmCommishInfo().show();
         else if (id == "cmdSked") cmdSked_Click();

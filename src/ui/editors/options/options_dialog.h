@@ -41,6 +41,8 @@ public:
     void cmdCompact_Click();
     // The data patch: the repair dialog; a chosen patch file ends the program.
     void Command2_Click();
+    // Every active player's photo from the photo folders, after a question.
+    void Command3_Click();
     void cmdAdvancedSimOptions_Click();
     void cmdSked_Click();
     void cmdOOTP_Click();

@@ -642,23 +642,7 @@ void frmEditPlayer::heal() {
 }
 
 void frmEditPlayer::changePicture() {
-    const std::string file = modGlobals::selectPlayerPictureFile();
-    if (file.empty()) return;
-    // Only a picture the pages can show is stored, under the player's own
-    // name; anything else changes nothing and says why.
-    std::string problem;
-    const corvane::Bytes bytes = modGlobals::readChosenPicture(file, problem);
-    if (bytes.empty()) {
-        modUI::msgBox(problem, modUI::vbExclamation);
-        return;
-    }
-    dao::Transaction tx(db());
-    const std::int32_t picID =
-        modGlobals::storePlayerPicture(bytes, std::filesystem::path(file).filename().string());
-    db().Execute("UPDATE Player SET PlayerPicID = ? WHERE PlayerID = ?", {picID, playerID_});
-    tx.commit();
-    if (picID > 0) showPicture();
-    else if (auto img = el("picPhoto")) img->setSrc("images/nophoto.svg");
+    if (modGlobals::choosePlayerPicture(playerID_)) showPicture();
 }
 
 void frmEditPlayer::onEvent(dom::Event& e) {
