@@ -216,7 +216,7 @@ TEST_F(DownloadsTest, AScreenShotIsShownOnlyWhenItMatchesItsSha256AndIsAPicture)
         std::string problem;
         ASSERT_TRUE(parseCatalogue("<ADDINS><ADDIN><NAME>Shot</NAME><SCREENSHOT_URL sha256=\"" + c.hash + "\">" + base +
                                        c.file + "</SCREENSHOT_URL></ADDIN></ADDINS>",
-                                   entries, problem));
+                                   "catalogue.xml", entries, problem));
         ASSERT_EQ(entries.size(), 1u);
         EXPECT_EQ(entries[0].screenshot.url, base + c.file);
         const corvane::Bytes got = fetchScreenshot(entries[0], source, problem);
