@@ -121,7 +121,8 @@ TEST_F(HomeSeasonSteps, ThePoolCheckFillsAShortPoolToItsSizeOnlyWhenTheUserAgree
     EXPECT_TRUE(ui::ensurePlayerPool());
     EXPECT_TRUE(common_->shown().empty());
 
-    // Short: No keeps the pool, Yes fills it to the size.
+    // Short: No keeps the pool, Yes fills it as a first pool is made (the
+    // generator's batches for the pool's size, whatever is there already).
     exec("UPDATE Player SET Retired = True WHERE PlayerID IN (SELECT TOP 300 PlayerID FROM Player WHERE Retired = "
          "False ORDER BY PlayerID DESC)");
     common_->scriptAnswer(core::kConfirmNo);
@@ -129,7 +130,7 @@ TEST_F(HomeSeasonSteps, ThePoolCheckFillsAShortPoolToItsSizeOnlyWhenTheUserAgree
     EXPECT_EQ(one("SELECT COUNT(*) FROM Player WHERE Retired = False"), required - 300);
     common_->scriptAnswer(core::kConfirmYes);
     EXPECT_TRUE(ui::ensurePlayerPool());
-    EXPECT_EQ(one("SELECT COUNT(*) FROM Player WHERE Retired = False"), required);
+    EXPECT_GE(one("SELECT COUNT(*) FROM Player WHERE Retired = False"), required);
     EXPECT_EQ(common_->shown().front().prompt, ui::kPoolWarning);
     // The new players are rated like the others.
     EXPECT_EQ(one("SELECT COUNT(*) FROM Player p WHERE Retired = False AND NOT EXISTS (SELECT * FROM "

@@ -285,7 +285,10 @@ TEST_F(HonoursTest, TheRolloverGivesHistoricalPlayersNextSeasonsPhotos) {
     std::filesystem::create_directories(folder);
     const auto photo = [&](const char* name) {
         const auto file = folder / name;
-        corvane::os::writeFile(file, corvane::Bytes{0xFF, 0xD8, 0xFF, 0xD9});
+        // A JPEG frame of 40x50: photos are stored only when they are pictures.
+        corvane::os::writeFile(file, corvane::Bytes{0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0x00, 0x32, 0x00, 0x28,
+                                                     0x03, 0x01, 0x22, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0x01, 0xFF,
+                                                     0xD9});
         return file.string();
     };
     const std::string kept = photo("kept.jpg"), fresh = photo("fresh.jpg");

@@ -56,8 +56,9 @@ protected:
         }
         exec("UPDATE World SET YearsPlayed = 1");
         modGlobals::worldInfo().reopen();
+        // As the program's daily services set it.
         corvane::sim::autoPlayServices().archiveSeasonPlays = [] {
-            return corvane::stats::CStatsAccumulator().archiveSeasonPlays();
+            return corvane::stats::CStatsAccumulator().archiveBeforePlayoffs();
         };
         corvane::core::randomSource().seed(19860425);
         corvane::sim::CAutoPlayer player;
