@@ -186,7 +186,7 @@ void CAlmanacGenerator::writeRatings(PageText& sb, std::int32_t playerID, bool p
         rs->Close();
         if (!seasonExists(current)) {
             auto live = query(std::string("SELECT Age, ContractSalary, ") + (pitcher ? "OutsPitched" : "B_PA") +
-                                  columns.substr(1) + " FROM Player WHERE PlayerID = ?",
+                                  columns + " FROM Player WHERE PlayerID = ?",
                               {playerID});
             if (!live->IsEOF() && whole(live->getValue(2)) > 0) {
                 const std::int32_t club = modGlobals::getTeamIDOfPlayer(playerID);
