@@ -69,7 +69,8 @@ test('imports: a custom schedule through the options dialog, a real player throu
 
     // Retrosheet's schedule: the file fits by its numbers; the question is declined.
     await options.locator('#cmdSked').click();
-    const retrosheet = window(page, '#Command3');
+    // Its own Command3, not the options dialog's behind it.
+    const retrosheet = page.locator('.cv-window', {has: page.locator('#Command3'), hasNot: page.locator('#TabStrip1')});
     await retrosheet.waitFor();
     await shot(page, 'retrosheet-window');
     await retrosheet.locator('#Command3').click();
