@@ -42,10 +42,12 @@ before(async () => {
     hurt = sqlValue(file, `SELECT p.PlayerID FROM Player p JOIN TeamPlayer t ON t.PlayerID = p.PlayerID
       WHERE t.TeamID = 1 AND p.PlayLevel = 1 AND p.Disabled = 0 AND p.InjurySeverity = 0 ORDER BY p.PlayerID LIMIT 1`);
     assert.ok(hurt, 'the user\'s club has a minor leaguer');
-    // He is the club's only man on the list: the others (minor leaguers
-    // placed without a stint, free to come back any day) are back already.
-    sql(file, `UPDATE Player SET Disabled = 0 WHERE PlayerID IN (SELECT PlayerID FROM DisabledList WHERE TeamID = 1);
-      DELETE FROM DisabledList WHERE TeamID = 1;
+    // He is the club's only minor leaguer on the list: the others (placed
+    // without a stint, free to come back any day) are back already. A major
+    // leaguer hurt by then stays on it, as the user's own to move.
+    const minors = 'SELECT PlayerID FROM DisabledList WHERE TeamID = 1 AND PlayLevelWhenPutOnDL <> 2';
+    sql(file, `UPDATE Player SET Disabled = 0 WHERE PlayerID IN (${minors});
+      DELETE FROM DisabledList WHERE PlayerID IN (${minors});
       UPDATE Player SET PlayLevel = 0, Disabled = -1 WHERE PlayerID = ${hurt};
       INSERT INTO DisabledList (PlayerID, TeamID, OriginalDays, DaysRemaining, PlayLevelWhenPutOnDL)
         VALUES (${hurt}, 1, 60, 60, 1);
