@@ -39,7 +39,7 @@ async function readIssue(viewer) {
   const title = await viewer.locator('#issue').innerText();
   const stories = viewer.locator('#MainTable [id^=story_]');
   const n = await stories.count();
-  const sentences = new Set();
+  const sentences = new Map();
   for (let i = 0; i < n; ++i) {
     const story = stories.nth(i);
     const headline = (await story.locator('h2').innerText()).trim();
@@ -50,8 +50,12 @@ async function readIssue(viewer) {
     // Table rows (cells apart by tabs) are no sentences.
     const said = body.split(/(?<=[.!?:])\s+/).filter((s) => s.length > 30 && /[a-z]{4}/.test(s) && !s.includes('\t'));
     for (const sentence of said) {
-      assert.ok(!sentences.has(sentence), 'said twice in ' + title + ': ' + sentence);
-      sentences.add(sentence);
+      // One man's season line heads each award he won: the stories name him first.
+      const earlier = sentences.get(sentence);
+      const sameMan = earlier !== undefined && earlier.split(' ')[0] === headline.split(' ')[0] &&
+        sentence.includes(headline.split(' ')[0]);
+      assert.ok(earlier === undefined || sameMan, 'said twice in ' + title + ': ' + sentence);
+      sentences.set(sentence, headline);
     }
   }
   return {title, count: n};
