@@ -9,6 +9,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -303,7 +304,12 @@ int main(int argc, char** argv) {
         if (!args.databank.empty()) return makeDatabank(args);
         return run(args);
     } catch (const corvane::core::ImmediateEnd& e) {
-        return e.exitCode();
+        // At once: the server's threads still run, and the destructors of a
+        // return from main would race them.
+        std::cout.flush();
+        std::cerr.flush();
+        std::fflush(nullptr);
+        std::_Exit(e.exitCode());
     } catch (const corvane::core::FatalExit&) {
         modGlobals::saveBadCopy();
         return corvane::core::kExitFatal;
