@@ -297,6 +297,8 @@ private:
         if (w.getElementById("NextWeek")) return week(w);
         if (w.getElementById("OKOffer")) return offer(w);
         if (w.getElementById("AutoOK")) return click(w, "AutoOK");
+        // How a sandbox's empty pool is filled: as the chooser offers it.
+        if (w.getElementById("optGen_0")) return click(w, "cmdOK");
         // The stop conditions before a run of days, as they stand.
         if (w.getElementById("chkInjury")) return click(w, "Command1");
         // A news issue shown at opening day or at the champion: read and closed.
