@@ -12,6 +12,7 @@
 #include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
+#include "platform/dao/jet_functions.h"
 #include "platform/dao/sql_text.h"
 #include "records/html_escape.h"
 #include "ui/framework/busy_message.h"
@@ -87,13 +88,19 @@ std::vector<std::string> splitCommas(const std::string& s) {
 
 // A type word of the row table's DDL: it comes from the page, so only a
 // type the database layer knows (with a size) goes into the statement.
-const std::string& checkedType(const std::string& type) {
+// The spelling of a column's declared type, or nothing where it is no type.
+std::optional<dao::detail::TypeSpelling> typeSpelling(const std::string& type) {
     static const std::regex kTypeWord(R"(([A-Za-z][A-Za-z0-9_]*)(\s*\(\s*([0-9]{1,4})\s*\))?)");
     std::smatch m;
     dao::detail::TypeSpelling spelling;
     if (!std::regex_match(type, m, kTypeWord) ||
         !dao::detail::jetType(m[1].str(), m[3].matched ? std::stoi(m[3].str()) : 0, spelling))
-        throw corvane::Error(dao::errnum::kSyntax, "Syntax error in field definition: " + type);
+        return std::nullopt;
+    return spelling;
+}
+
+const std::string& checkedType(const std::string& type) {
+    if (!typeSpelling(type)) throw corvane::Error(dao::errnum::kSyntax, "Syntax error in field definition: " + type);
     return type;
 }
 
@@ -209,6 +216,8 @@ void CHTMLGrid::init(const std::shared_ptr<dom::Document>& doc, const dom::NodeP
         c.headerAttributes = fields[5];
         c.align = corvane::trimWhitespace(fields[6]);
         c.type = corvane::trimWhitespace(fields[7]);
+        const auto spelling = typeSpelling(c.type);
+        c.text = spelling && spelling->text;
         c.visible = true;
         const std::string f = "F" + std::to_string(n);
         ddl += f + " " + checkedType(c.type) + "," + f + "_ALL Memo," + f + "_Expandos Memo,";
@@ -746,7 +755,10 @@ void CHTMLGrid::sortByHeader(const dom::NodePtr& h, SortCause cause) {
                 else modHTML::showBusyMessage(true, kLoadingText, false, false);
             }
             // 7.-8.
-            const std::string order = " ORDER BY F" + std::to_string(field) + " " + word;
+            // Text sorts as a reader files names: Álvarez beside Alvarez.
+            const std::string collation =
+                columns_[static_cast<std::size_t>(field - 1)].text ? std::string(" COLLATE ") + dao::detail::kNameCollation : "";
+            const std::string order = " ORDER BY F" + std::to_string(field) + collation + " " + word;
             if (reorderShownRows(order, oldSortCol)) {
                 if (navigable_) navCursor_ = 1;
             } else {

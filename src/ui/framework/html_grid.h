@@ -155,6 +155,7 @@ private:
         std::string headerAttributes;
         std::string align;
         std::string type;
+        bool text = false;  // the type holds text
         bool visible = true;
     };
     struct Settings {

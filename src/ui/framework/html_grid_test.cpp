@@ -299,20 +299,39 @@ TEST_F(GridTest, HeaderClicksSortInTheDatabaseWithPinnedRowsLast) {
     EXPECT_EQ(owner_.take(), std::vector<std::string>{"sorted"});
 }
 
+// Rows with only their first cell filled, shown.
+template <std::size_t N>
+void addFirstColumnRows(CHTMLGrid& grid, const std::pair<std::int32_t, const char*> (&names)[N]) {
+    for (const auto& [id, name] : names) {
+        std::vector<corvane::Variant> cells = {std::string(name), "", "", "", "", "", "", "", "", ""};
+        std::string extra;
+        grid.addRow("", id, extra, cells);
+    }
+    grid.refreshDisplay();
+}
+
 TEST_F(GridTest, ANameSortsByItselfWhateverFollowsItsNonBreakingSpace) {
     auto grid = makeGrid();
     grid->clear();
     const std::pair<std::int32_t, const char*> names[] = {
         {1, "<SPAN>Hunter</SPAN>&nbsp;<SPAN>C</SPAN>"}, {2, "<SPAN>Hu</SPAN>&nbsp;<SPAN>1B</SPAN>"},
         {3, "Huckaby&nbsp;SS"}, {4, "<SPAN>Hub</SPAN>&nbsp;<SPAN>LF</SPAN>"}};
-    for (const auto& [id, name] : names) {
-        std::vector<corvane::Variant> cells = {std::string(name), "", "", "", "", "", "", "", "", ""};
-        std::string extra;
-        grid->addRow("", id, extra, cells);
-    }
-    grid->refreshDisplay();
+    addFirstColumnRows(*grid, names);
     send(header(1), "click");
     EXPECT_EQ(shownOrder(*grid), (std::vector<std::int32_t>{1, 3, 4, 2}));
+}
+
+// A reader files Álvarez beside Alvarez, not after Avila.
+TEST_F(GridTest, AccentedNamesSortBesideTheirPlainLetters) {
+    auto grid = makeGrid();
+    grid->clear();
+    const std::pair<std::int32_t, const char*> names[] = {
+        {1, "Avila"}, {2, "\xC3\x81lvarez"}, {3, "Alvarez"}, {4, "\xC3\x96sterberg"}, {5, "Ortiz"}, {6, "alves"}};
+    addFirstColumnRows(*grid, names);
+    send(header(1), "click");
+    EXPECT_EQ(shownOrder(*grid), (std::vector<std::int32_t>{4, 5, 1, 6, 2, 3}));
+    send(header(1), "click");
+    EXPECT_EQ(shownOrder(*grid), (std::vector<std::int32_t>{3, 2, 6, 1, 5, 4}));
 }
 
 TEST_F(GridTest, AnOwnerThatSortsItselfFindsTheDirectionTurnedAndTheRowsAsTheyWere) {
