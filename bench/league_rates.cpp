@@ -383,12 +383,130 @@ void addExtraInningEstimate(const LeagueRates& sim, LeagueRates& real) {
     real["extra_inning_share"] = std::max(0.0, (innings - nine) / (extra - nine));
 }
 
-std::string ratesTable(const LeagueRates& sim, const std::optional<LeagueRates>& real) {
+namespace {
+
+constexpr int kTop = 10;
+constexpr double kRegularPA = 500, kQualifiedOuts = 450, kWorkhorseOuts = 540;
+
+// One player's season line, as the spread reads it.
+struct SeasonLine {
+    double pa = 0, ab = 0, hits = 0, bb = 0, hbp = 0, hr = 0;
+    double outs = 0, earnedRuns = 0, wins = 0;
+};
+
+// The best and the 90th-percentile value (the tenth of the way from the
+// best) of `values`, where `higher` says which end is the best.
+void bestAndNinetieth(LeagueRates& r, const std::string& name, std::vector<double> values, bool higher) {
+    if (values.empty()) return;
+    std::sort(values.begin(), values.end());
+    if (higher) std::reverse(values.begin(), values.end());
+    r["best_" + name] = values.front();
+    r["p90_" + name] = values[static_cast<std::size_t>(0.1 * static_cast<double>(values.size() - 1) + 0.5)];
+}
+
+LeagueRates spreadOf(const std::vector<SeasonLine>& lines) {
+    LeagueRates r;
+    std::vector<double> hr, wins, hrRate, avg, obp, era;
+    double regulars = 0, workhorses = 0;
+    for (const SeasonLine& l : lines) {
+        hr.push_back(l.hr);
+        wins.push_back(l.wins);
+        if (l.pa >= kRegularPA) {
+            regulars += 1;
+            hrRate.push_back(ratio(l.hr, l.pa));
+            avg.push_back(ratio(l.hits, l.ab));
+            obp.push_back(ratio(l.hits + l.bb + l.hbp, l.ab + l.bb + l.hbp));
+        }
+        if (l.outs >= kQualifiedOuts) era.push_back(27.0 * l.earnedRuns / l.outs);
+        if (l.outs >= kWorkhorseOuts) workhorses += 1;
+    }
+    for (auto* v : {&hr, &wins}) std::sort(v->rbegin(), v->rend());
+    for (int k = 0; k < kTop; ++k) {
+        const auto at = static_cast<std::size_t>(k);
+        if (at < hr.size()) r["HR_" + std::to_string(k + 1)] = hr[at];
+        if (at < wins.size()) r["W_" + std::to_string(k + 1)] = wins[at];
+    }
+    bestAndNinetieth(r, "HR_per_PA_500", hrRate, true);
+    bestAndNinetieth(r, "AVG_500", avg, true);
+    bestAndNinetieth(r, "OBP_500", obp, true);
+    bestAndNinetieth(r, "ERA_150", era, false);
+    r["players_500_PA"] = regulars;
+    r["pitchers_180_IP"] = workhorses;
+    return r;
+}
+
+}  // namespace
+
+const std::vector<std::string>& spreadKeys() {
+    static const std::vector<std::string> keys = [] {
+        std::vector<std::string> k;
+        for (int i = 1; i <= kTop; ++i) k.push_back("HR_" + std::to_string(i));
+        for (int i = 1; i <= kTop; ++i) k.push_back("W_" + std::to_string(i));
+        for (const char* rate : {"HR_per_PA_500", "AVG_500", "OBP_500", "ERA_150"}) {
+            k.push_back(std::string("best_") + rate);
+            k.push_back(std::string("p90_") + rate);
+        }
+        k.push_back("players_500_PA");
+        k.push_back("pitchers_180_IP");
+        return k;
+    }();
+    return keys;
+}
+
+LeagueRates simulatedSpread(dao::Database& db) {
+    std::vector<SeasonLine> lines;
+    // The earned runs behind the ERA shown: ERA x outs / 27.
+    auto rs = db.OpenRecordset(
+        "SELECT B_PA, B_AB, B_Hits, B_BB, B_HBP, B_HR, OutsPitched, P_ERA, Wins FROM Player "
+        "WHERE B_PA > 0 OR OutsPitched > 0",
+        dao::dbOpenSnapshot);
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        auto v = [&](int i) {
+            const Variant x = rs->getValue(i);
+            return x.isNull() ? 0.0 : x.toDouble();
+        };
+        SeasonLine l{v(0), v(1), v(2), v(3), v(4), v(5), v(6), 0, v(8)};
+        l.earnedRuns = v(7) * l.outs / 27.0;
+        lines.push_back(l);
+    }
+    return spreadOf(lines);
+}
+
+std::optional<LeagueRates> realSpread(const std::string& databankFolder, int year) {
+    const auto batting = readYear(std::filesystem::path(databankFolder) / "Batting.csv", year);
+    const auto pitching = readYear(std::filesystem::path(databankFolder) / "Pitching.csv", year);
+    if (!batting || !pitching || batting->rows.empty()) return std::nullopt;
+    std::unordered_map<std::string, SeasonLine> players;
+    const std::size_t id = batting->column.at("playerID");
+    for (const auto& row : batting->rows) {
+        SeasonLine& l = players[row[id]];
+        auto n = [&](const char* c) { return batting->number(row, c); };
+        l.ab += n("AB");
+        l.hits += n("H");
+        l.bb += n("BB");
+        l.hbp += n("HBP");
+        l.hr += n("HR");
+        l.pa += n("AB") + n("BB") + n("HBP") + n("SH") + n("SF");
+    }
+    const std::size_t pid = pitching->column.at("playerID");
+    for (const auto& row : pitching->rows) {
+        SeasonLine& l = players[row[pid]];
+        l.outs += pitching->number(row, "IPouts");
+        l.earnedRuns += pitching->number(row, "ER");
+        l.wins += pitching->number(row, "W");
+    }
+    std::vector<SeasonLine> lines;
+    for (const auto& [name, line] : players) lines.push_back(line);
+    return spreadOf(lines);
+}
+
+std::string ratesTable(const LeagueRates& sim, const std::optional<LeagueRates>& real,
+                       const std::vector<std::string>& keys) {
     std::ostringstream out;
     char line[160];
     std::snprintf(line, sizeof line, "%-24s %10s %10s %8s\n", "rate", "sim", "real", "sim/real");
     out << line;
-    for (const auto& key : rateKeys()) {
+    for (const auto& key : keys) {
         auto s = sim.find(key);
         const bool haveReal = real && real->count(key);
         char simText[32] = "-", realText[32] = "-", share[32] = "";

@@ -41,8 +41,24 @@ std::optional<LeagueRates> realRates(const std::string& teamsCsv, int year);
 // unplayed home ninths included) as the real ones.
 void addExtraInningEstimate(const LeagueRates& sim, LeagueRates& real);
 
+// The keys of the spread around the rates, in print order: the top ten
+// home-run and win totals (HR_1 the most), the best and the 90th-percentile
+// rates of the men with 500 plate appearances (HR per PA, AVG, OBP) and of
+// those with 150 innings (ERA, the 90th percentile counted from the best),
+// how many reach 500 plate appearances and 180 innings.
+const std::vector<std::string>& spreadKeys();
+
+// The spread of the open association's major leaguers this season.
+LeagueRates simulatedSpread(dao::Database& db);
+
+// The spread of the real major leaguers of one year, a player's stints
+// added up, from Batting.csv and Pitching.csv in the databank folder.
+// Nothing when a file or the year is missing.
+std::optional<LeagueRates> realSpread(const std::string& databankFolder, int year);
+
 // The table of both, one key a line, and the share sim/real where both exist.
-std::string ratesTable(const LeagueRates& sim, const std::optional<LeagueRates>& real);
+std::string ratesTable(const LeagueRates& sim, const std::optional<LeagueRates>& real,
+                       const std::vector<std::string>& keys = rateKeys());
 
 // The correlation of the clubs' winning percentages in the open association
 // with those of the real clubs they stand for (Team.ForceLahman, the

@@ -232,6 +232,10 @@ int run(const Options& o) {
     if (!real) std::cout << "(no real totals: " << csv << " is missing or has no year " << o.year << ")\n";
 
     std::cout << corvane::bench::ratesTable(sim, real);
+    std::cout << "\nthe spread around them:\n"
+              << corvane::bench::ratesTable(corvane::bench::simulatedSpread(*modGlobals::g().assocDb),
+                                            corvane::bench::realSpread(o.databank, o.year),
+                                            corvane::bench::spreadKeys());
     if (o.clubs) {
         // The spread between regulars (400 plate appearances or more).
         auto rs = modGlobals::g().assocDb->OpenRecordset(

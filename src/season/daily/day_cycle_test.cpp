@@ -399,7 +399,7 @@ TEST_F(DayCycleTest, ThirtyPassesRecoverRestHealAccrueAndBackUpOnSchedule) {
     dao::testing::Digest digest;
     digest.addTables(db(), {"MinorStats", "Player", "DisabledList", "Transactions", "Team"});
     digest.add(std::int64_t{corvane::core::randomSource().randomInt(1, 1000000000)});
-    EXPECT_EQ(digest.value(), 8738672193130966770u);
+    EXPECT_EQ(digest.value(), 8355602229320067714u);
 }
 
 }  // namespace

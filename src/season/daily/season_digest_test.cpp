@@ -46,11 +46,11 @@ protected:
 // A month of games of the fixture's clubs; fast: the fast switch (no
 // play-by-play stored, the World row not re-read after writes).
 TEST_F(SeasonDigestTest, AMonthOfGamesWritesTheSameRows) {
-    EXPECT_EQ(playMonth(false), 2652457704697074547u);
+    EXPECT_EQ(playMonth(false), 14439799327117142988u);
 }
 
 TEST_F(SeasonDigestTest, AMonthOfFastGamesWritesTheSameRows) {
-    EXPECT_EQ(playMonth(true), 13872066034906732439u);
+    EXPECT_EQ(playMonth(true), 9426420725525475840u);
 }
 
 }  // namespace

@@ -302,10 +302,17 @@ TEST_F(TunablesTest, PositionRecoveryAndCosts) {
     EXPECT_EQ(restAfterDayOff(t, 80, 80, 6), 80);
     EXPECT_THROW(restAfterDayOff(t, 80, 50, 1), corvane::Error);
 
-    const auto& c = loaded(edited("FatigueCost_Start_C=\"150\"", "FatigueCost_Start_C=\"200\""));
+    const auto& c = loaded(edited("FatigueCost_Start_C=\"500\"", "FatigueCost_Start_C=\"200\""));
     EXPECT_DOUBLE_EQ(c.startFatigueCost[defPos_C], 2.0);
-    EXPECT_DOUBLE_EQ(c.startFatigueCost[defPos_DH], 1.0);
-    EXPECT_DOUBLE_EQ(c.appearFatigueCost[defPos_C], 0.75);
+    EXPECT_DOUBLE_EQ(c.startFatigueCost[defPos_DH], 3.0);
+    EXPECT_DOUBLE_EQ(c.appearFatigueCost[defPos_C], 2.5);
+    EXPECT_DOUBLE_EQ(c.appearFatigueCost[defPos_DH], 1.5);
+
+    // Without the costs in the file, a start costs a point (a catcher's 1.5).
+    const std::string costs = shippedSettings().substr(shippedSettings().find("<COST_START"));
+    const auto& d = loaded(edited(costs.substr(0, costs.find("/>") + 2), ""));
+    EXPECT_DOUBLE_EQ(d.startFatigueCost[defPos_C], 1.5);
+    EXPECT_DOUBLE_EQ(d.startFatigueCost[defPos_DH], 1.0);
 }
 
 TEST_F(TunablesTest, TestingInjuryFrequencyWarnsOncePerFrequency) {

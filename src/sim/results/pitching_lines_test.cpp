@@ -320,12 +320,12 @@ TEST_F(PitchingResultsTest, RestByPositionAndRole) {
         return Cells{{psd_AppearedInGame, true}, {psd_StartedGame, false}, {psd_PositionToChargeFatigueOn, charged}};
     };
     const Case cases[] = {
-        {"starting catcher", 2, start(2), 20, 60, 18.5},
-        {"substitute catcher", 2, sub(2), 20, 60, 19.25},
-        {"starting shortstop", 6, start(6), 20, 60, 19},
-        {"substitute shortstop", 6, sub(6), 20, 60, 19.5},
-        {"starter charged nowhere pays his primary", 2, start(0), 20, 60, 18.5},
-        {"substitute charged at 1 pays his primary", 2, sub(1), 20, 60, 19.25},
+        {"starting catcher", 2, start(2), 20, 60, 15},
+        {"substitute catcher", 2, sub(2), 20, 60, 17.5},
+        {"starting shortstop", 6, start(6), 20, 60, 17},
+        {"substitute shortstop", 6, sub(6), 20, 60, 18.5},
+        {"starter charged nowhere pays his primary", 2, start(0), 20, 60, 15},
+        {"substitute charged at 1 pays his primary", 2, sub(1), 20, 60, 17.5},
         {"never below 0", 2, start(2), 1, 60, 0},
         {"sat at first base", 3, {}, 40, 60, 48},
         {"sat at his durability", 3, {}, 60, 60, 60},
