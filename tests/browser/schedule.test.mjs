@@ -125,6 +125,13 @@ test('schedule page: calendar, quick sim, a week, a stopped month and the texts 
   assert.deepEqual(cells.map((t) => t.trim()),
     [...Array(6).fill(''), ...Array.from({length: 30}, (_, i) => String(i + 1)), ...Array(6).fill('')]);
   await page.locator('#TodaysGames .schedHeader').filter({hasText: 'June 1, 2019'}).waitFor();
+  // An empty cell is no day: it keeps no date of the month shown before, and a click on it selects nothing.
+  assert.deepEqual(await page.locator('#Calendar td.daylink').evaluateAll((tds) =>
+    tds.filter((td) => !td.textContent.trim() && td.hasAttribute('D')).map((td) => td.id)), []);
+  await page.click('#A6');
+  await page.click('#A2');
+  await page.locator('#TodaysGames .schedHeader').filter({hasText: 'June 1, 2019'}).waitFor();
+  assert.equal(await page.locator('#MonthText').textContent(), 'June 2019');
   // A later day has no commands, only the teams and their starters.
   assert.equal(await page.locator('#TodaysGames [Sim="1"]').count(), 0);
   assert.ok(await page.locator('#TodaysGames .schedGame').count() > 0);

@@ -834,6 +834,31 @@ TEST_F(StandingsTest, TheCompactStandingsNameEveryLeagueAndCarryEveryClubsID) {
         EXPECT_NE(html.find("TeamID=\"" + std::to_string(team) + "\""), std::string::npos) << team;
 }
 
+TEST_F(StandingsTest, TheBackgroundIsShuffledAtEachLoadOnlyWhileTheUserAsksForIt) {
+    withPages({kPageStandings});
+    auto& options = modGlobals::g().userOptions;
+    for (const bool shuffle : {false, true}) {
+        options.ShufflePix = shuffle;
+        auto page = std::make_shared<CStandingsHTMLHandler>();
+        auto doc = dom::Document::loadFile(page->GetHTMLDocument(), uiSession().newDocumentId("page"));
+        uiSession().showMain(doc);
+        const std::string template_ = doc->getElementById("BGImage")->attribute("src");
+        page->DocumentComplete(doc);
+        const std::string shown = doc->getElementById("BGImage")->attribute("src");
+        if (!shuffle) {
+            EXPECT_EQ(shown, template_);
+            continue;
+        }
+        std::set<std::string> allowed;
+        for (int n = 1; n <= 16; ++n) allowed.insert("images/kvbg_" + std::to_string(n) + ".svg");
+        EXPECT_TRUE(allowed.count(shown)) << shown;
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(modGlobals::g().programFolder) / "html" / shown))
+            << shown;
+        page->unload();
+    }
+    options.ShufflePix = false;
+}
+
 TEST_F(HomeTest, DisabledListPromptStaysOpenUntilAChoiceAndReportsIt) {
     struct Choice {
         const char* id;

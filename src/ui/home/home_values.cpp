@@ -3,6 +3,8 @@
 #include <map>
 
 #include "core/globals.h"
+#include "core/random2.h"
+#include "platform/dom/document.h"
 #include "core/world_info.h"
 #include "ui/framework/page_host.h"
 
@@ -72,6 +74,12 @@ bool homeActionAvailable(const std::string& id) {
 bool pageExists(int pageIndex) {
     auto* pages = mainPages();
     return pages && pages->hasPage(pageIndex);
+}
+
+void shuffleBackground(const std::shared_ptr<dom::Document>& doc) {
+    if (!doc || !modGlobals::g().userOptions.ShufflePix) return;
+    const std::int32_t n = corvane::core::randomSource().randomInt(1, 16);
+    if (auto bg = doc->getElementById("BGImage")) bg->setAttribute("src", "images/kvbg_" + std::to_string(n) + ".svg");
 }
 
 }  // namespace corvane::ui

@@ -5,8 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
+
+namespace dom {
+class Document;
+}
 
 namespace corvane::ui {
 
@@ -52,5 +57,9 @@ bool homeActionAvailable(const std::string& id);
 // Whether the main window has a page of that index (a team link is only a
 // link once the team page exists).
 bool pageExists(int pageIndex);
+
+// With the user's ShufflePix option on, the page's "BGImage" shows one of
+// the sixteen backgrounds, drawn anew at each load.
+void shuffleBackground(const std::shared_ptr<dom::Document>& doc);
 
 }  // namespace corvane::ui

@@ -70,6 +70,7 @@ void CStandingsHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document
     attach(doc);
     if (auto e = moDoc_->getElementById("PremiumScreen")) e->style().set("display", "none");
     if (auto e = moDoc_->getElementById("StandingsContainer")) e->style().set("display", "");
+    shuffleBackground(moDoc_);
     showStandings();
     const std::string date = modGlobals::longDateText(modGlobals::leagueToday());
     for (const char* id : {"DateCap1", "DateCap2"}) {

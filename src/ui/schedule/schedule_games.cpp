@@ -122,7 +122,9 @@ void CScheduleHTMLHandler::drawCalendar(const Date& dtShown) {
             cell->setAttribute("M", num(dtShown.month));
             cell->setAttribute("D", num(day));
         } else {
+            // No day: a date left from the month shown before would be selected by a click.
             cell->setInnerText("");
+            for (const char* a : {"Y", "M", "D"}) cell->removeAttribute(a);
         }
         auto& style = cell->style();
         if (i < first) {

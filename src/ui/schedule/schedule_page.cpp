@@ -130,6 +130,7 @@ void CScheduleHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
     modGlobals::setDatabaseReopened(false);
     modHTML::showBusyMessage(true, kLoadingText, false, false);
     moDoc_ = doc;
+    shuffleBackground(moDoc_);
     if (listening_) uiSession().stopListening(std::exchange(listening_, 0));
     listening_ = uiSession().listen(*moDoc_, [this](dom::Event& e) { onEvent(e); }, [this](const dom::NodePtr& clicked) {
         // Stop clicked as a question came up: the run stops once it is answered.
