@@ -54,6 +54,8 @@ test('pre-game lineups, then a pitching change and a pinch hitter on the card', 
       assert.match(await pregame.locator(`#${side}Pitcher`).innerText(), /\((L|R)\)\s+\d+-\d+\s+\d+\.\d\d/);
       assert.match(await pregame.locator(`#${side}TeamFacts`).innerText(), / is \d+-\d+$/);
     }
+    const clubOf = async (side) => (await pregame.locator(`#${side}TeamFacts`).innerText()).replace(/ is \d+-\d+$/, '');
+    const [homeClub, visClub] = [await clubOf('Home'), await clubOf('Vis')];
     assert.equal(await pregame.locator('#ChangeLineupH').isVisible(), true, 'club 1 is at home');
     assert.equal(await pregame.locator('#ChangeLineupV').isVisible(), false);
     await shot(page, 'pregame');
@@ -71,6 +73,13 @@ test('pre-game lineups, then a pitching change and a pinch hitter on the card', 
     await shot(page, 'card-help');
     await help.locator('#CloseBox').click();
     await help.waitFor({state: 'detached'});
+    // The other club's card and back: the title names the club shown.
+    const title = card.locator('.cv-titlebar');
+    assert.equal(await title.innerText(), `Lineup Card - ${homeClub}`);
+    await card.locator('#OtherTeam').click();
+    await title.filter({hasText: `Lineup Card - ${visClub}`}).waitFor({timeout: 5000});
+    await card.locator('#OtherTeam').click();
+    await title.filter({hasText: `Lineup Card - ${homeClub}`}).waitFor({timeout: 5000});
     await card.locator('#OKSelect').click();
     await card.waitFor({state: 'detached'});
     // Escape leaves the pop-up open; Enter closes it.

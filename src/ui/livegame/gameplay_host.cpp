@@ -7,11 +7,13 @@
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/message_service.h"
+#include "core/speech_news.h"
 #include "platform/dao/dao.h"
 #include "core/world_info.h"
 #include "platform/base/text.h"
 #include "records/code_texts.h"
 #include "records/html_escape.h"
+#include "records/lookups.h"
 #include "records/stat_lines.h"
 #include "sim/teamstate/team_game_state.h"
 #include "ui/framework/busy_message.h"
@@ -303,6 +305,12 @@ void CGamePlayHTMLHandler::announceAB(const std::string& sPitcher, std::int32_t 
     // 2.
     if (auto* w = log()) {
         w->announceAB(sPitcher, lPitcherID, sBatter, lBatterID, bIncludeBatterSummary, bIncludePitcherSummary);
+    }
+    // 3. The voice says the batter's name up to an apostrophe.
+    if (!mbAutoPlaying) {
+        std::string name = modGlobals::player_getPlayerNameByID(lBatterID);
+        if (const std::size_t quote = name.find('\''); quote != std::string::npos) name.erase(quote);
+        modGlobals::speak("At Bat!, " + name, false);
     }
     // 4.
     msBatterName = sBatter;

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,11 @@
 #include "core/message_service.h"
 #include "core/paths.h"
 #include "core/random2.h"
+#include "core/speech_news.h"
 #include "core/user_settings.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
+#include "records/lookups.h"
 #include "season/daily/auto_play_test_support.h"
 #include "sim/results/auto_player.h"
 #include "ui/framework/ui_session.h"
@@ -218,6 +221,42 @@ TEST_F(LiveGameTest, AutoPlayToTheBottomOfTheSeventhResumesNormalPlayThere) {
 
 // A quit asked for while the page auto-plays breaks the game off at the
 // next play, not at its end; nothing of it is written.
+TEST_F(LiveGameTest, EachBatterIsAnnouncedByNameUpToAnApostropheUntilAutoPlayBegins) {
+    struct Voice : core::ISpeechVoice {
+        std::vector<std::string> spoken;
+        void Speak(const std::string& text, int) override { spoken.push_back(text); }
+    };
+    auto voice = std::make_shared<Voice>();
+    const auto previous = core::setSpeechVoiceFactory([voice] { return voice; });
+    auto& G = modGlobals::g();
+    G.userOptions.speech = true;
+    db().Execute("UPDATE Player SET LastName = LastName || '''s'");
+    auto page = newPage();
+    std::size_t atSwitch = 0;
+    whenReady([&] { return voice->spoken.size() >= 5; },
+              [&] {
+                  atSwitch = voice->spoken.size();
+                  page->startAutoPlayTo(kAutoPlayToEnd);
+              });
+    page->DocumentComplete(doc_);
+    G.userOptions.speech = false;
+    G.speechVoice.reset();
+    core::setSpeechVoiceFactory(previous);
+    ASSERT_TRUE(page->gameComplete());
+    ASSERT_EQ(atSwitch, 5U);
+    EXPECT_EQ(voice->spoken.size(), atSwitch) << "nobody is announced while the computer plays";
+    // Every name of the box score's batters, cut before its apostrophe.
+    std::set<std::string> announced;
+    for (const auto& row : corvane::sim::books::rows(
+             db(), "SELECT d.PlayerID FROM BoxHittingDetail d JOIN BoxMaster m ON m.BoxID = d.BoxID WHERE m.GameID = ?",
+             {corvane::Variant(kGameID)})) {
+        const std::string name = modGlobals::player_getPlayerNameByID(static_cast<std::int32_t>(row[0]));
+        ASSERT_EQ(name.substr(name.size() - 2), "'s");
+        announced.insert("At Bat!, " + name.substr(0, name.size() - 2));
+    }
+    for (const std::string& text : voice->spoken) EXPECT_TRUE(announced.count(text)) << text;
+}
+
 TEST_F(LiveGameTest, AQuitDuringAutoPlayBreaksTheGameOffAtTheNextPlay) {
     auto page = newPage();
     std::int32_t askedIn = 0;

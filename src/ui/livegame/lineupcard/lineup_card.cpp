@@ -444,6 +444,8 @@ void CLineupCardView::moDoc_onclick(dom::Event& e) {
         refreshCard();
         if (auto note = moDoc->getElementById("OtherTeam"))
             note->setInnerText(rules_->ownTeamShown() ? "Show the other team" : "Back to your team");
+        if (moWindow)
+            moWindow->setCaption("Lineup Card - " + modGlobals::team_getTeamNameByID(rules_->team().TeamID()));
     } else if (id == "OKSELECT") {
         // 5.
         if (rules_->okToClose()) closeCard();

@@ -444,11 +444,12 @@ void CLineupCardRules::substitutePlayer(CPlayerState& oNewPlayer, bool bPinchFor
             out.setValue(psd_AppearanceType, 0);
             moTeam->setCurrentPitcher(newID);
         } else {
+            // A pinch hitter for the pitcher answers neither forced change.
             if (!bPinchForPitcher) {
                 moTeam->changePitcher(&oNewPlayer, slot);
+                mbSubstitutionMade = true;
                 mbPitcherChanged = true;
             }
-            mbSubstitutionMade = true;
             if (wasInLineupAtOpen(newID)) oNewPlayer.setValue(psd_AppearanceType, appearanceTypeAtOpen(newID));
             replaceRunner(outID, oNewPlayer);
             closeNow = mbForcePitchingChange && mbPitcherChanged;

@@ -176,6 +176,15 @@ TEST_F(LineupCardTest, APinchHitterForThePitcherSetsTheMustChangePitcherFlag) {
         EXPECT_EQ(team().CurrentPitcher(), pitcher) << "he still pitches until the card is opened again";
         EXPECT_EQ(card.closes, 0);
     }
+    // Nor does he stand for the hurt fielder the card was opened to replace.
+    open(true, 2);
+    const std::int32_t hurtID = team().lineupPlayerAtPosition(6)->playerID();
+    open(true, 2, false, false, hurtID);
+    selectRow(pitcherSlot());
+    bench(*fresh(false));
+    EXPECT_EQ(card.closes, 0);
+    EXPECT_FALSE(rules->okToClose());
+    EXPECT_EQ(card.informs.back(), "You must substitute for " + team().playerByID(hurtID)->getText(psd_name) + ".");
 }
 
 TEST_F(LineupCardTest, ADoubleSwitchMarksTheOldPitcherForReplacement) {
