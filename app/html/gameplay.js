@@ -11,7 +11,8 @@
 //      {"op":"lg-fireworks", pauseMs, durationMs, fadeMs, bursts:[{at,g,rgb,s1,s2,x,y,slot}], seq, reportTo}
 //      {"op":"lg-sound", slot, rate, loop?}  {"op":"lg-stop-all"}
 //      {"op":"lg-music", tune, file}  {"op":"lg-music-stop"}  (not "id": that names an element)
-// For tests: window.corvaneAudioLog (every sound asked for),
+//      {"op":"lg-speak", text}  the speech voice (Web Speech), queued after what it is saying
+// For tests: window.corvaneAudioLog (every sound asked for, a spoken line as {speech}),
 // window.corvaneShowLog (every show with how it ended and how long it ran)
 // and window.corvaneShowRunning (the op of the show running now).
 'use strict';
@@ -409,6 +410,14 @@
     pendingTune = null;
     if (music) music.disconnect();
     music = null;
+  });
+
+  // ------------------------------------------------------------ speech
+
+  C.onOp('lg-speak', (doc, op) => {
+    const synth = window.speechSynthesis;
+    window.corvaneAudioLog.push({speech: op.text, heard: !!synth});
+    if (synth && window.SpeechSynthesisUtterance) synth.speak(new SpeechSynthesisUtterance(op.text));
   });
 
   // ------------------------------------------------------------ fireworks

@@ -34,6 +34,7 @@
 #include "ui/home/assoc_checks.h"
 #include "historical/import/schedule_windows.h"
 #include "ui/editors/ballpark/park_view.h"
+#include "ui/framework/browser_voice.h"
 #include "ui/framework/common_dialog.h"
 #include "ui/framework/file_dialog.h"
 #include "ui/framework/html_helpers.h"
@@ -231,6 +232,7 @@ void CBrowserFront::start() {
     impl_->bridge->start();
     G.messageService = std::make_shared<ui::CWebCommon>(session);
     ui::installBrowserMessageBox(session);
+    ui::installBrowserVoice();
     // Whoever asks for a file gets the program's chooser.
     modGlobals::viewTargets().showOpenFileDialog = [](const records::FileDialogRequest& request) {
         ui::CFileDialog files;

@@ -2,10 +2,10 @@
 // them: the title theme once the window shows (heard from the first
 // gesture on), the crack of the bat on every page switch, the message
 // window's chime, the player window's beep; with "Enable Sounds" off
-// nothing sounds any more.
+// nothing sounds any more. With speech on, the user's results are spoken.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
-import {answerMessage, homeFixture, openAssociation, screenshots, startWithHome, watchProblems} from './harness.mjs';
+import {answerMessage, homeFixture, openAssociation, screenshots, startWithHome, waitUntil, watchProblems} from './harness.mjs';
 
 const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
 let session;
@@ -68,9 +68,35 @@ test('the windows\' cues follow the sound option', {skip: !fixtureTool && 'home_
   await player.locator('#pdClose').click();
   await player.waitFor({state: 'detached'});
 
+  // Speech on: a week's play says each of the user's results in the browser's voice.
+  const options = page.locator('.cv-window', {has: page.locator('#TabStrip1')});
+  await page.click('#MNUOptions');
+  await options.waitFor();
+  await options.locator('#chkSpeech').check();
+  await options.locator('#Command1').click();
+  await options.waitFor({state: 'detached'});
+  await page.locator('#StatusDiv').filter({hasText: /\S/}).waitFor();
+  await page.click('#StatusDiv #ActionTodaysGames');
+  await page.locator('#TodaysGames .schedGame').first().waitFor();
+  await page.locator('#InsertMenu #SimWeek').waitFor();
+  const heading = await page.locator('#TodaysGames .schedHeader').innerText();
+  await page.click('#InsertMenu #SimWeek');
+  // The week's notices of the user's club (an injury, say) are acknowledged as they come.
+  const notice = page.locator('.cv-window #OKSelect');
+  const weekOver = page.locator('#TodaysGames .schedHeader').filter({hasNotText: heading});
+  await waitUntil(async () => {
+    if (await notice.count()) await notice.first().click().catch(() => {});
+    return (await weekOver.count()) > 0 && !(await page.locator('#StopSim').isVisible());
+  }, 170000);
+  await shot(page, 'week-spoken');
+  const spoken = (await log(page)).filter((e) => e.speech).map((e) => e.speech);
+  assert.ok(spoken.length > 0, 'a result was spoken');
+  for (const line of spoken) assert.match(line, /^Milwaukee (beat|lost to) .+ \d+ to \d+$/);
+  await page.click('#MainMenu');
+  await page.locator('#StatusDiv').filter({hasText: /\S/}).waitFor();
+
   // Sounds off: no crack, no chime.
   await page.click('#MNUOptions');
-  const options = page.locator('.cv-window', {has: page.locator('#TabStrip1')});
   await options.waitFor();
   await options.locator('#chkSound').uncheck();
   await options.locator('#Command1').click();

@@ -1,0 +1,9 @@
+// The program's speech voice: the browser's, through the shown window.
+#pragma once
+
+namespace corvane::ui {
+
+// Makes the browser the voice of modGlobals::speak.
+void installBrowserVoice();
+
+}  // namespace corvane::ui
