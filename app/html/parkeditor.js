@@ -1,5 +1,5 @@
 // The ball-park editor's pointer work in the browser: a fence point of the
-// park's outline dragged along its line from home plate (the distance goes
+// park's outline dragged up or down its path (the distance goes
 // into the point's Distance field as typed text, and the field reports its
 // change, so that the program limits and redraws it); the numeric fields'
 // keys (digits and the decimal point); and in the GameCast layout editor
@@ -22,7 +22,7 @@
 
   // ------------------------------------------------------------ fence points
 
-  let fence = null;  // {svg, point, angle, homeX, homeY, scale, field, feet}
+  let fence = null;  // {svg, point, x0, across, divisor, homeY, scale, field, feet}
 
   function svgPoint(svg, e) {
     const m = svg.getScreenCTM();
@@ -46,8 +46,8 @@
     holder.classList.add('bp-dragging');
     fence = {
       holder: holder, svg: svg, point: point, field: field, feet: null,
-      angle: Number(point.getAttribute('data-angle')) * Math.PI / 180,
-      homeX: Number(svg.getAttribute('data-home-x')), homeY: Number(svg.getAttribute('data-home-y')),
+      x0: Number(point.getAttribute('data-x0')), across: Number(point.getAttribute('data-across')),
+      divisor: Number(point.getAttribute('data-divisor')) / 1000, homeY: Number(svg.getAttribute('data-home-y')),
       scale: Number(svg.getAttribute('data-scale')),
     };
   }, true);
@@ -56,13 +56,13 @@
     if (!fence) return;
     const p = svgPoint(fence.svg, e);
     if (!p) return;
-    const sin = Math.sin(fence.angle);
-    const cos = Math.cos(fence.angle);
-    // The pointer's place along the point's line from home plate.
-    const along = Math.max(1, (p.x - fence.homeX) * sin + (fence.homeY - p.y) * cos);
-    fence.feet = Math.round(along / fence.scale);
-    fence.point.setAttribute('cx', (fence.homeX + along * sin).toFixed(1));
-    fence.point.setAttribute('cy', (fence.homeY - along * cos).toFixed(1));
+    const a = fence.across;
+    // The pointer's height above home plate along the point's path: straight
+    // up, or out along a foul line; the drawing's divisor turns it into feet.
+    const along = Math.max(1, ((fence.homeY - p.y) + a * (p.x - fence.x0)) / (1 + a * a));
+    fence.feet = Math.round(along / fence.scale * fence.divisor);
+    fence.point.setAttribute('cx', (fence.x0 + a * along).toFixed(1));
+    fence.point.setAttribute('cy', (fence.homeY - along).toFixed(1));
     fence.point.setAttribute('data-feet', String(fence.feet));
   }, true);
 

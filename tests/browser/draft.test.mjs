@@ -184,7 +184,16 @@ test('initial draft in the draft room', {skip: !fixtureTool && 'home_fixture is 
   await view.locator('#CompPick').click();
   const auto = page.locator('.cv-window', {has: page.locator('#Philosophy')});
   await auto.waitFor();
+  assert.equal(await auto.locator('.cv-titlebar').innerText(), 'Auto Draft');
+  const rounds = await auto.locator('#StopRound option').allTextContents();
+  assert.equal(rounds[0], 'Until Round 4');
+  assert.equal(rounds.at(-1), 'For the rest of the draft');
+  assert.equal(await auto.locator('#StopRound').inputValue(), '4');
+  assert.equal(await auto.locator('#StopRound option').last().getAttribute('value'), '99');
+  assert.equal(await auto.locator('#Philosophy').inputValue(), '-1');
+  assert.equal(await auto.locator('#Philosophy option').count(), 16);
   await auto.locator('#Philosophy').selectOption('13');
+  await auto.locator('#StopRound').selectOption('99');
   await shot(page, 'computer-picks');
   await auto.locator('#AutoOK').click();
   await auto.waitFor({state: 'detached'});

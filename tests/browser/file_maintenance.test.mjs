@@ -85,6 +85,8 @@ test('the data patch utility applies a patch file, then the program exits', {ski
     const repair = page.locator('.cv-window', {has: page.locator('#Command1_2')});
     await repair.waitFor();
     await shot(page, 'repair-dialog');
+    assert.equal(await repair.locator('#Command1_1').textContent(), 'Attempt to auto-repair any detected data errors...');
+    assert.ok(await repair.locator('#Command1_1').isDisabled());
     // Close leaves everything as it was.
     await repair.locator('#Command1_3').click();
     await repair.waitFor({state: 'detached'});

@@ -93,6 +93,11 @@ test('home page actions: spring training, templates, unattended options, delete'
   await answer(page, /save the current association's configuration as a template/);
   const desc = page.locator('.cv-window', {has: page.locator('#txtDescription')});
   await desc.waitFor();
+  assert.equal(await desc.locator('#lblComment').textContent(),
+    'Enter a brief comment that describes this association tempolate:');
+  assert.equal(await desc.locator('#lblNote').textContent(), 'Note: The association template description is optional.');
+  assert.match(await desc.locator('#lblHeader').textContent(), /^It is a good idea to add a descriptive comment here/);
+  assert.equal(await desc.locator('#cmdCancel').count(), 0);
   assert.equal(await desc.locator('#txtDescription').inputValue(),
     '2 Leagues, 2 Divisions, 16 Teams, Fictional Players');
   await shot(page, 'template-description');

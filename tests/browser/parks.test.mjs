@@ -46,7 +46,7 @@ test('park picker: a park chosen with its preview', async () => {
   assert.equal(await picker.locator('#Preview .park-watermark').count(), 2);
   const labels = await picker.locator('#Preview .fence-label').allTextContents();
   assert.equal(labels.length, 9);
-  assert.ok(labels.every((l) => /^\d+'\d+' wall$/.test(l)), labels.join(' | '));
+  assert.ok(labels.every((l) => /^\d+'\u00a0\/\u00a0\d+'$/.test(l)), labels.join(' | '));
   await shot(page, 'park-chosen');
   await picker.locator('#cmdOK').click();
   await picker.waitFor({state: 'detached'});

@@ -70,6 +70,8 @@ test('players page and current roster', {skip: !fixtureTool && 'home_fixture is 
     await page.click('#CustomFilters');
     const filters = page.locator('.cv-window', {has: page.locator('#cmdApply')});
     await filters.waitFor();
+    assert.equal((await filters.locator('.cf-criteria td:nth-child(2)').allTextContents()).filter((t) => t).join('|'),
+      'Only show players where:|Only show players where:|Only show players where:');
     await filters.locator('#OptPitchers').check();
     await filters.locator('#Combo1_1').selectOption('9');
     await filters.locator('#Text1_1').fill('70');

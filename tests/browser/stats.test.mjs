@@ -534,6 +534,8 @@ test('the home page opens the ratings changes before the new season', {skip: !fi
   const report = page.locator('.cv-window', {has: page.locator('#DivBodyBatter')});
   await checkRatingsChanges(report, preseason);
   assert.equal(await report.locator('.cv-titlebar').innerText(), 'Ratings Changes');
+  assert.equal(await report.locator('#Caption1').textContent(), '');
+  assert.equal(await report.locator('#Verbiage').textContent(), '');
   await shot(page, 'ratings-changes');
   await report.locator('#OKSelect').click();
   await report.waitFor({state: 'detached'});

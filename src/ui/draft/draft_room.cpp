@@ -106,17 +106,20 @@ void CAutoDraftParams::DocumentComplete(const std::shared_ptr<dom::Document>& oD
     moDoc_ = oDoc;
     listening_ = uiSession().listen(*moDoc_, [this](dom::Event& e) { onEvent(e); });
     if (auto el = moDoc_->getElementById("TeamName")) el->setInnerText(modGlobals::team_getTeamNameByID(teamID_));
-    // Up to the end of the draft, or a round after this one when the user
-    // wants the choice back.
+    // The next round first: the user takes the picks back from there.
     std::string rounds;
     const std::int32_t last = modGlobals::getRosterSize();
     for (std::int32_t r = round_ + 1; r <= last; ++r) {
-        rounds += "<OPTION value=" + std::to_string(r) + ">" + std::to_string(r) + "</OPTION>";
+        rounds += std::string("<OPTION ") + (r == round_ + 1 ? "selected" : "") + " value=" + std::to_string(r) +
+                  ">Until Round " + std::to_string(r) + "</OPTION>";
     }
-    rounds += "<OPTION value=0 selected>the end of the draft</OPTION>";
+    rounds += "<OPTION value=" + std::to_string(kRestOfTheDraft) + ">For the rest of the draft</OPTION>";
     if (auto el = moDoc_->getElementById("StopRound")) el->setInnerHTML(rounds);
-    std::string strategies;
-    for (std::int32_t s = money::dp_First; s <= money::dp_Last; ++s) {
+    // -1 stands for the neutral strategy.
+    std::string strategies = "<OPTION selected value=-1>" +
+                             modHTML::escapeHtml(modGlobals::getDraftStrategyText(money::dp_Neutral)) + "</OPTION>";
+    for (std::int32_t s = money::dp_Neutral + 1; s <= money::dp_Last; ++s) {
+        if (s == money::dp_ConservePoints && !financesOn()) continue;
         strategies += "<OPTION value=" + std::to_string(s) + ">" +
                       modHTML::escapeHtml(modGlobals::getDraftStrategyText(s)) + "</OPTION>";
     }

@@ -28,9 +28,11 @@ struct PoolGridState {
     std::int32_t viewPercent = 25;
 };
 
-// The settings of "Computer Picks": until which round, by which strategy.
+// The settings of "Auto Draft": until which round, by which strategy.
 class CAutoDraftParams : public IGenericHostCallBack {
 public:
+    // The stop round that means the whole rest of the draft.
+    static constexpr std::int32_t kRestOfTheDraft = 99;
     // Modal: returns once the window has closed.
     void init(std::int32_t teamID, std::int32_t round);
     bool Cancelled() const { return cancelled_; }
@@ -38,10 +40,10 @@ public:
     std::int32_t Philosophy() const { return philosophy_; }
     const std::shared_ptr<dom::Document>& document() const { return moDoc_; }
 
-    std::string Caption() override { return "Computer Picks"; }
+    std::string Caption() override { return "Auto Draft"; }
     std::string DocName() override;
-    std::int32_t InitialWidth() override { return 460 * kTwipsPerPixel; }
-    std::int32_t InitialHeight() override { return 212 * kTwipsPerPixel; }
+    std::int32_t InitialWidth() override { return 623 * kTwipsPerPixel; }
+    std::int32_t InitialHeight() override { return 390 * kTwipsPerPixel; }
     bool ShowTitleBar() override { return true; }
     void DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) override;
     void closeDown() override;

@@ -88,8 +88,6 @@ void frmTemplateDesc::onEvent(dom::Event& e) {
         Description = trimmed(el("txtDescription") ? el("txtDescription")->value() : std::string());
         if (Description.size() > 255) Description.resize(255);
         close();
-    } else if (id == "cmdCancel") {
-        close();
     }
 }
 

@@ -266,15 +266,65 @@ TEST_F(NewAssocTest, TheStadiumDiagramLabelsTheNinePointsInOrderAndRefusesAMissi
     el->setInnerHTML("");
     modGlobals::renderStadiumDiagram(true, id, 350, 315, el, 0.55, true);
     auto rs = modGlobals::g().tablesDb->OpenRecordset("SELECT * FROM Stadium WHERE StadiumID = ?", dao::dbOpenSnapshot, 0, {id});
+    // Drawn in the order left pole, right pole, then left to right.
     std::vector<std::string> expected;
-    for (const char* c : {"LF1", "LF2", "LF3", "CF1", "CF2", "CF3", "RF1", "RF2", "RF3"}) {
-        expected.push_back(rs->get(std::string(c) + "_Dist").toText() + "'" + rs->get(std::string(c) + "_Ht").toText() + "' wall");
+    for (const char* c : {"LF1", "RF3", "LF2", "LF3", "CF1", "CF2", "CF3", "RF1", "RF2"}) {
+        expected.push_back(rs->get(std::string(c) + "_Dist").toText() + "'\u00a0/\u00a0" +
+                           rs->get(std::string(c) + "_Ht").toText() + "'");
     }
     std::vector<std::string> labels;
-    for (const auto& text : doc->getElementsByTagName("text")) {
-        if (text->className() == "fence-label") labels.push_back(text->innerText());
+    for (const auto& div : doc->getElementsByTagName("div")) {
+        if (div->className() == "fence-label") labels.push_back(div->innerText());
     }
     EXPECT_EQ(labels, expected);
+}
+
+// The ball-park editor's drawing: home plate at (319, 428), scale 0.78.
+TEST_F(NewAssocTest, TheParkOutlineStandsWhereItsFencePointsScaleTo) {
+    using Points = std::vector<std::pair<int, int>>;
+    struct Case {
+        const char* what;
+        std::int32_t fence[kFencePoints];
+        Points points;
+    };
+    const Case cases[] = {
+        {"a symmetric park", {330, 350, 375, 390, 410, 390, 375, 350, 330},
+         {{66, 175}, {129, 146}, {192, 119}, {255, 99}, {319, 76}, {382, 99}, {445, 119}, {508, 146}, {572, 175}}},
+        {"a right-field line shorter than the left is drawn as wide",
+         {325, 360, 380, 395, 405, 385, 370, 340, 310},
+         {{70, 179}, {132, 139}, {194, 114}, {256, 94}, {319, 80}, {381, 103}, {443, 123}, {505, 155}, {568, 191}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto doc = dom::Document::parse("<body><div id=P>kept</div></body>");
+        const auto el = doc->getElementById("P");
+        CRenderStadium renderer;
+        renderer.init(el, 0, 0);
+        for (int i = 1; i <= kFencePoints; ++i) {
+            renderer.FenceDistance(i, c.fence[i - 1]);
+            renderer.FenceHeight(i, 10);
+        }
+        renderer.renderPark(319, 428, 0.78, false, "black");
+        renderer.renderPark(319, 428, 0.78, false, "black");
+        Points points;
+        for (const auto& p : doc->getElementsByTagName("circle")) {
+            points.emplace_back(p->attributeLong("cx"), p->attributeLong("cy"));
+        }
+        EXPECT_EQ(points, c.points);
+        // Drawn again from what the element held: one outline, ten lines.
+        EXPECT_EQ(doc->getElementsByTagName("svg").length(), 1u);
+        EXPECT_EQ(doc->getElementsByTagName("line").length(), 10u);
+        EXPECT_EQ(el->innerText().substr(0, 4), "kept");
+        // Each label 25 pixels above its point, centred on it.
+        dom::NodePtr first;
+        for (const auto& div : doc->getElementsByTagName("div")) {
+            if (!first && div->className() == "fence-label") first = div;
+        }
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->style().get("left"), std::to_string(c.points[0].first - 22) + "px");
+        EXPECT_EQ(first->style().get("top"), std::to_string(c.points[0].second - 25) + "px");
+        EXPECT_EQ(first->innerText(), std::to_string(c.fence[0]) + "'\u00a0/\u00a010'");
+    }
 }
 
 TEST_F(NewAssocTest, TheParkPickerRedrawsOnEachChoiceAndReturnsThePark) {

@@ -1,5 +1,5 @@
-// The outline of a ball park drawn into an element of a page as SVG: the
-// foul lines, the infield and the fence through its nine points, each
+// The outline of a ball park drawn into an element of a page: the foul
+// lines and the fence through its nine points (SVG lines), each point
 // labelled with its distance and wall height.
 #pragma once
 
@@ -14,7 +14,8 @@ inline constexpr int kFencePoints = 9;
 
 class CRenderStadium {
 public:
-    // Draws on top of what the element holds; offsets shift the drawing.
+    // Keeps what the element holds: every drawing starts again from it.
+    // The offsets move the labels only.
     void init(dom::NodePtr element, std::int32_t xOffset, std::int32_t yOffset);
     // Index 1 (left-field line) to 9 (right-field line), in feet.
     void FenceDistance(int index, std::int32_t feet);
@@ -23,7 +24,14 @@ public:
                     const std::string& lineColour);
 
 private:
+    // The point's distance as a pixel length from home plate.
+    std::int32_t scaleDistance(int index, std::int32_t feet) const;
+    std::string addDistanceLabel(std::int32_t x, std::int32_t y, std::int32_t feet, std::int32_t height) const;
+
     dom::NodePtr element_;
+    std::string savedMarkup_;
+    std::int64_t scale4_ = 0;  // the scale factor in ten-thousandths
+    bool forceTextAbove_ = false;
     std::int32_t xOffset_ = 0;
     std::int32_t yOffset_ = 0;
     std::int32_t distance_[kFencePoints] = {};

@@ -189,13 +189,10 @@ void CAmmyDraftHistReport::fillRows(CHTMLGrid& grid) {
 
 // --- Ratings changes ---
 
-std::string CRatingsChangesReportView::title() {
-    return modGlobals::team_getTeamNameByID(teamID_ != 0 ? teamID_ : modGlobals::getHumanTeamID()) + " - Ratings Changes";
-}
+// The window's caption names this report; the page itself carries no title.
+std::string CRatingsChangesReportView::title() { return {}; }
 
-std::string CRatingsChangesReportView::description() {
-    return "How far each player's ratings have moved since his last season, as the club's scout sees them.";
-}
+std::string CRatingsChangesReportView::description() { return {}; }
 
 std::vector<std::string> CRatingsChangesReportView::columns() {
     std::vector<std::string> columns = {"Name,210,0,1,1,DBField=,Left,String", "Age,40,0,1,1,DBField=,Left,Long"};
