@@ -1169,7 +1169,10 @@ void CLinRosMod::runCommand(const std::string& id) {
     } else if (id == "mod_AutoRosters") {
         if (allowed.rosterChangesAllowed()) autoRosters();
     } else if (id == "auto_fill") {
-        if (allowed.rosterChangesAllowed()) autoFill();
+        if (allowed.rosterChangesAllowed())
+            autoFill();
+        else
+            modGlobals::common().inform("Roster moves are not allowed at this time.");
     } else if (id == "clear_locked") {
         if (allowed.rosterChangesAllowed()) clearLocked();
     } else if (id == "mod_AutoLineup") {
