@@ -298,6 +298,15 @@ test('online: an owner and the commissioner exchange the association through the
       await op.locator(`#VsL2[PlayerID="${fifth}"]`).waitFor();
       await op.locator(`#VsL5[PlayerID="${second}"]`).waitFor();
       await shot(op, 'owner-lineup-changed');
+      // While the commissioner simulates, the auto-fill is refused, and says so
+      // after the refusal's own message.
+      const simming = path.join(folder, 'simming.dat');
+      await fs.writeFile(simming, 'simming');
+      await op.click('#auto_fill');
+      assert.match(await answerMessage(op, /Roster moves and other changes are not allowed at this time\./, '#OKSelect'),
+        /commissioner is currently simulating games/);
+      assert.equal(await answerMessage(op, /./, '#OKSelect'), 'Roster moves are not allowed at this time.');
+      await fs.rm(simming);
       // A pitcher called up from the minors, to take the released man's place.
       await op.click('#ShowMinors2');
       const minors = windowWith(op, '#cmdMajors');

@@ -311,6 +311,17 @@ async function steps(page, shot, problems) {
     Player.PlayerID WHERE TeamID = 1 AND PlayLevel = 1 AND PrimaryPos = 1 AND Disabled = 0 LIMIT 1`);
   const teamName = one(file, "SELECT TeamName || ' ' || NickName FROM Team WHERE TeamID = 1");
   const otherName = one(file, 'SELECT TeamName FROM Team WHERE TeamID = 2');
+  // A lineup slot's name as the slot writes it, initial and last name.
+  const slotName = (id) => one(file, `SELECT substr(FirstName, 1, 1) || '.' || LastName FROM Player WHERE PlayerID = ${id}`);
+  const names = {third: slotName(before[1].slots[3][0]), fifth: slotName(before[1].slots[5][0])};
+  // The statistics follow the name: at once in a slot filled from the file,
+  // two blanks further on in a slot an edit has drawn.
+  const gapAfter = async (id, name) => {
+    const html = await page.locator('#' + id).innerHTML();
+    const at = html.indexOf(name + '&nbsp;');
+    assert.ok(at >= 0, id + ': ' + html);
+    return html.slice(at + name.length).match(/^(&nbsp;)*/)[0].length / 6;
+  };
 
   // The home page's quick link leads to the club's page, which opens on its information.
   await openAssociation(page, 'Roster.kva');
@@ -361,6 +372,7 @@ async function steps(page, shot, problems) {
   assert.equal(Number(await page.locator('#totMajPlayers').innerText()), 25);
   await shot(page, 'roster');
 
+  assert.equal(await gapAfter('VsL3', names.third), 1);
   // Two batters of the lineup against left-handers swap places.
   const [second, fifth] = [await slotPlayer(page, 'VsL2'), await slotPlayer(page, 'VsL5')];
   assert.deepEqual([String(second), String(fifth)], [before[1].slots[2][0], before[1].slots[5][0]]);
@@ -370,6 +382,7 @@ async function steps(page, shot, problems) {
   await page.locator(`#VsL2[PlayerID="${fifth}"]`).waitFor();
   await page.locator(`#VsL5[PlayerID="${second}"]`).waitFor();
   await page.locator('#def_2').waitFor({state: 'hidden'});
+  assert.equal(await gapAfter('VsL2', names.fifth), 3);
 
   // A position change trades positions with the teammate who held it.
   const [third, fourth] = [before[1].slots[3], before[1].slots[4]];
@@ -377,6 +390,10 @@ async function steps(page, shot, problems) {
   await page.click('#def_' + fourth[1]);
   await page.locator(`#VsL3[DefPos="${fourth[1]}"]`).waitFor();
   await page.locator(`#VsL4[DefPos="${third[1]}"]`).waitFor();
+  // Only the position is written again.
+  assert.equal(await gapAfter('VsL3', names.third), 1);
+  assert.equal((await page.locator('#VsL3 .slot-pos').textContent()).trim(),
+    ['', 'P', 'C', '1B', '2B', '3B', 'SS', 'LF', 'CF', 'RF', 'DH'][Number(fourth[1])]);
 
   // The closer goes to an empty bullpen slot, then the third starter to the closer's slot.
   assert.equal(staffBefore[1].length, 5);

@@ -483,7 +483,7 @@ void CLinRosMod::fillLineupTable(dao::Recordset& rs, std::int32_t lineupType) {
         auto slot = el(lineupSlotId(lineupType, wholeValue(rs.get("BattingPos"))));
         if (!slot) continue;
         setWhole(slot, "BatSeq", wholeValue(rs.get("BattingPos")));
-        showBatterInSlot(slot, wholeValue(rs.get("PlayerID")), wholeValue(rs.get("FieldingPos")));
+        showBatterInSlot(slot, wholeValue(rs.get("PlayerID")), wholeValue(rs.get("FieldingPos")), true);
     }
 }
 
@@ -554,21 +554,23 @@ std::int32_t CLinRosMod::countPitchers(std::int32_t level) {
 
 // ------------------------------------------------------------------ slots
 
-std::string CLinRosMod::slotName(std::int32_t playerID, std::string& colour) {
+std::string CLinRosMod::slotName(std::int32_t playerID, std::string& colour, bool gap) {
     const SlotPlayer p = readSlotPlayer(playerID);
     colour = conditionColour(playerID, p);
     const std::string initial = p.firstName.empty() ? std::string() : p.firstName.substr(0, 1);
-    return modHTML::escapeHtml(initial + "." + p.lastName) + "&nbsp;&nbsp;" + playerStatText(playerID, p);
+    return modHTML::escapeHtml(initial + "." + p.lastName) + (gap ? "&nbsp;&nbsp;" : "") +
+           playerStatText(playerID, p);
 }
 
-void CLinRosMod::showBatterInSlot(const dom::NodePtr& slot, std::int32_t playerID, std::int32_t position) {
+void CLinRosMod::showBatterInSlot(const dom::NodePtr& slot, std::int32_t playerID, std::int32_t position,
+                                  bool fromTable) {
     if (!slot) return;
     if (playerID < 1) {
         clearLineupSlot(slot);
         return;
     }
     std::string colour;
-    const std::string name = slotName(playerID, colour);
+    const std::string name = slotName(playerID, colour, !fromTable);
     const SlotPlayer p = readSlotPlayer(playerID);
     slot->style().set("color", colour);
     setWhole(slot, "BatterSwap", 1);
@@ -595,8 +597,16 @@ void CLinRosMod::showPitcherInSlot(const dom::NodePtr& slot, std::int32_t player
     slot->style().set("font-size", "8pt");
 }
 
-// The slot's position changes in its model and the slot is drawn again.
+// The slot's position changes in its model; only its abbreviation is
+// written again, the rest of the line stays as it was drawn.
 void CLinRosMod::setSlotPosition(const dom::NodePtr& slot, std::int32_t position) {
+    if (!slot) return;
+    setWhole(slot, "DefPos", position);
+    for (const auto& span : slot->getElementsByTagName("span")) {
+        if (span->className() != "slot-pos") continue;
+        span->setInnerText(modGlobals::getPositionAbbrev(position, false, 0));
+        return;
+    }
     showBatterInSlot(slot, whole(slot, "PlayerID"), position);
 }
 
@@ -1169,7 +1179,10 @@ void CLinRosMod::runCommand(const std::string& id) {
     } else if (id == "mod_AutoRosters") {
         if (allowed.rosterChangesAllowed()) autoRosters();
     } else if (id == "auto_fill") {
-        if (allowed.rosterChangesAllowed()) autoFill();
+        if (allowed.rosterChangesAllowed())
+            autoFill();
+        else
+            modGlobals::common().inform("Roster moves are not allowed at this time.");
     } else if (id == "clear_locked") {
         if (allowed.rosterChangesAllowed()) clearLocked();
     } else if (id == "mod_AutoLineup") {

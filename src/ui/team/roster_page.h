@@ -87,14 +87,17 @@ private:
     std::int32_t countPitchers(std::int32_t level);
 
     // Slots: the model and its drawing.
-    void showBatterInSlot(const dom::NodePtr& slot, std::int32_t playerID, std::int32_t position);
+    // A lineup filled from the database shows the statistics right after the
+    // name; a batter placed by an edit shows them two blanks further on.
+    void showBatterInSlot(const dom::NodePtr& slot, std::int32_t playerID, std::int32_t position,
+                          bool fromTable = false);
     void showPitcherInSlot(const dom::NodePtr& slot, std::int32_t playerID, bool nextStarter);
     void clearLineupSlot(const dom::NodePtr& slot);
     void clearLineupSlots();
     void clearStaffSlot(const dom::NodePtr& slot);
     void clearStaffSlots();
     void setSlotPosition(const dom::NodePtr& slot, std::int32_t position);
-    std::string slotName(std::int32_t playerID, std::string& colour);
+    std::string slotName(std::int32_t playerID, std::string& colour, bool gap = true);
 
     // Selection and looks.
     void toggleSelection(const dom::NodePtr& el);
