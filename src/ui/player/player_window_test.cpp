@@ -10,6 +10,7 @@
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
 #include "platform/dom/document.h"
+#include "records/formatting.h"
 #include "ui/framework/trade_openers.h"
 #include "ui/player/player_window.h"
 
@@ -106,6 +107,30 @@ TEST_F(PlayerWindowTest, PitchingTotalsCountInningsFromOuts) {
     EXPECT_EQ(totals[15], "4.17") << "17 earned runs over 110 outs";
     EXPECT_EQ(totals[16], "1.35") << "50 hits and walks over 37 whole innings";
     EXPECT_EQ(cells(rows.item(1))[5], "10.2");
+}
+
+TEST_F(PlayerWindowTest, MilestonesShowTheShortDate) {
+    modGlobals::g().assocDb->Execute(
+        "INSERT INTO Milestones (PlayerID, MilestoneID, DateAchieved, MilestoneValue) VALUES (1, 1, '2006-05-04', 100)");
+    ui::frmPlayerData w;
+    auto doc = show(w, 1);
+    const auto rows = doc->getElementById("Milestones")->getElementsByTagName("TR");
+    ASSERT_EQ(rows.length(), 1u);
+    EXPECT_EQ(cells(rows.item(0))[0], modGlobals::formatShortDate(core::Date{2006, 5, 4}));
+}
+
+TEST_F(PlayerWindowTest, RetirementSentenceCountsTheSeasonsPlayedActive) {
+    auto& db = *modGlobals::g().assocDb;
+    db.Execute("INSERT INTO Player (PlayerID, FirstName, LastName, PlayLevel, PrimaryPos, Age, Retired) VALUES "
+               "(4, 'Dee', 'Veteran', 0, 6, 38, -1)");
+    // Two seasons played, the third archived after he retired.
+    db.Execute("INSERT INTO PlayerAccum (PlayerID, YearNumber, PlayLevel, G, Retired) VALUES (4, 1, 2, 100, 0), "
+               "(4, 2, 2, 90, 0), (4, 3, 2, 0, -1)");
+    db.Execute("INSERT INTO Transactions (Sequence, YearNumber, TransactionType, SourceTeamID, PlayerID) VALUES "
+               "(1, 2007, 2, 2, 4)");
+    ui::frmPlayerData w;
+    auto doc = show(w, 4);
+    EXPECT_EQ(doc->getElementById("PlayerTeamName")->innerText(), "RETIRED From Bears in 2007 after a 2 year career.");
 }
 
 TEST_F(PlayerWindowTest, ALinkWhosePlayerIsGoneSaysSoAndOffersNothing) {
