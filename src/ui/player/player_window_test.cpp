@@ -7,11 +7,13 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
+#include "core/msgbox.h"
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
 #include "platform/dom/document.h"
 #include "records/formatting.h"
 #include "ui/framework/trade_openers.h"
+#include "ui/player/player_views.h"
 #include "ui/player/player_window.h"
 
 namespace {
@@ -131,6 +133,26 @@ TEST_F(PlayerWindowTest, RetirementSentenceCountsTheSeasonsPlayedActive) {
     ui::frmPlayerData w;
     auto doc = show(w, 4);
     EXPECT_EQ(doc->getElementById("PlayerTeamName")->innerText(), "RETIRED From Bears in 2007 after a 2 year career.");
+}
+
+TEST_F(PlayerWindowTest, NoHistoryMessagesAndTheirTitles) {
+    modGlobals::g().assocDb->Execute(
+        "INSERT INTO Player (PlayerID, FirstName, LastName, PlayLevel, PrimaryPos, Age, Retired) VALUES "
+        "(5, 'Ed', 'Gone', 0, 6, 40, -1), (6, 'Fy', 'Gone', 0, 1, 40, -1)");
+    std::vector<std::pair<std::string, std::string>> shown;
+    modUI::ScopedMsgBoxHandler record([&](const std::string& text, int, const std::string& title) {
+        shown.emplace_back(text, title);
+        return modUI::vbOK;
+    });
+    ui::showStatsHistory(5);
+    ui::showStatsHistory(6);
+    ui::showRatingsHistory(5);
+    const std::string stats = "No statistical history available for this player.";
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {stats, "Baseball"},
+        {stats, modUI::appTitle()},
+        {"No ratings history available for this player -- he never made it to pro ball.", modUI::appTitle()}};
+    EXPECT_EQ(shown, expected);
 }
 
 TEST_F(PlayerWindowTest, ALinkWhosePlayerIsGoneSaysSoAndOffersNothing) {
