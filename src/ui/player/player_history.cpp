@@ -76,8 +76,9 @@ void fill(dom::Document& doc, std::string_view id, const std::string& html) {
 // One table of batting seasons; true when it has a row.
 bool battingTable(HistoryContext& c, bool post, bool& leaderMarked) {
     const auto titles = titlesOf(c.playerID);
-    auto rs = query(post ? "SELECT * FROM PostSeasonTotals WHERE PlayerID = ? AND G > 0 ORDER BY YearNumber"
-                         : "SELECT * FROM PlayerAccum WHERE PlayerID = ? AND G > 0 ORDER BY YearNumber",
+    // Seasons without games are read too: they count towards the repeated header.
+    auto rs = query(post ? "SELECT * FROM PostSeasonTotals WHERE PlayerID = ? ORDER BY YearNumber"
+                         : "SELECT * FROM PlayerAccum WHERE PlayerID = ? ORDER BY YearNumber",
                     {c.playerID});
     if (rs->IsEOF()) return false;
     std::string html = headerRow(post ? kBattingPostCaptions : kBattingCaptions);
@@ -88,6 +89,7 @@ bool battingTable(HistoryContext& c, bool post, bool& leaderMarked) {
         const std::int32_t yearNumber = whole(rs->get("YearNumber"));
         const std::int32_t year = post ? yearNumber : startYear() + yearNumber - 1;
         if (!post && ++count % 10 == 0) html += headerRow(kBattingCaptions);
+        if (whole(rs->get("G")) <= 0) continue;
         auto lead = [&](Awards award) { return !post && titles.count({award, year}) > 0; };
         const std::int32_t rg = whole(rs->get("G")), rab = whole(rs->get("B_AB")), rr = whole(rs->get("R")),
                            rh = whole(rs->get("B_Hits")), rd = whole(rs->get("B_2b")), rt = whole(rs->get("B_3B")),
@@ -112,13 +114,15 @@ bool battingTable(HistoryContext& c, bool post, bool& leaderMarked) {
         sb += rsb, cs += rcs, as += ras, po += rpo, e += re, sf += whole(rs->get("SAC"));
     }
     const long long tb = h + d + 2 * t + 3 * hr;
-    html += "<tr class=pd-hist-total>" + cell(post ? "Post Season Totals:" : "Major League Totals:") + cell(num(g)) +
-            cell(num(ab)) + cell(num(r)) + cell(num(h)) + cell(num(d)) + cell(num(t)) + cell(num(hr)) +
-            cell(num(rbi)) + cell(num(bb)) + cell(num(so)) + cell(num(sb)) + cell(num(cs));
-    if (!post) html += cell(num(as)) + cell(num(po)) + cell(num(e)) + cell(fieldingPct(as, po, e));
-    html += cell(rate(ab + bb + sf > 0 ? double(h + bb) / double(ab + bb + sf) : 0)) +
-            cell(rate(ab > 0 ? double(tb) / double(ab) : 0)) + cell(rate(ab > 0 ? double(h) / double(ab) : 0)) +
-            "</tr>";
+    if (g > 0) {
+        html += "<tr class=pd-hist-total>" + cell(post ? "Post Season Totals:" : "Major League Totals:") +
+                cell(num(g)) + cell(num(ab)) + cell(num(r)) + cell(num(h)) + cell(num(d)) + cell(num(t)) +
+                cell(num(hr)) + cell(num(rbi)) + cell(num(bb)) + cell(num(so)) + cell(num(sb)) + cell(num(cs));
+        if (!post) html += cell(num(as)) + cell(num(po)) + cell(num(e)) + cell(fieldingPct(as, po, e));
+        html += cell(rate(ab + bb + sf > 0 ? double(h + bb) / double(ab + bb + sf) : 0)) +
+                cell(rate(ab > 0 ? double(tb) / double(ab) : 0)) + cell(rate(ab > 0 ? double(h) / double(ab) : 0)) +
+                "</tr>";
+    }
     fill(c.doc, post ? "HistoticalBatterPost" : "HistoticalBatter", html);
     return true;
 }
@@ -235,7 +239,7 @@ void buildBattingHistoryTable(HistoryContext& c) {
     const bool season = battingTable(c, false, leader);
     const bool post = postSeasonRows(c.playerID) > 0 && battingTable(c, true, leader);
     c.anyMajorSeason = c.anyMajorSeason || season;
-    setDisplay(c.doc, "HistBatDIV", season ? "block" : "none");
+    setDisplay(c.doc, "HistBatDIV", season || post ? "block" : "none");
     setDisplay(c.doc, "HistBatDIVPost", post ? "block" : "none");
     if (leader) setDisplay(c.doc, "BattingLeader", "");
 }
@@ -324,9 +328,18 @@ void writeCurrentSeason(dom::Document& doc, dao::Recordset& p, bool pitcher) {
         put("B_SO2", n("B_K"));
         put("B_SB2", n("SB"));
         put("B_CS2", n("CS"));
+        put("B_GIDP2", n("B_DP_Hit"));
         put("B_OBP2", rate(number(p.get("B_OBP"))));
         put("B_SLG2", rate(number(p.get("B_Slug"))));
         put("B_AVG2", rate(number(p.get("B_Avg"))));
+        auto grouped = [&](const char* column) { return modGlobals::formatFixed(number(p.get(column)), 0, true, true); };
+        put("B_AS2", grouped("Assists"));
+        put("B_PO2", grouped("PO"));
+        put("B_DP2", grouped("B_DP"));
+        put("B_E2", grouped("E"));
+        const bool catcher = whole(p.get("PrimaryPos")) == 2 || whole(p.get("SecondaryPos")) == 2;
+        put("B_PB2", catcher ? grouped("PB") : "---");
+        put("B_FPCT2", rate(number(p.get("FPCT"))));
         put("B_VSL2", rate(corvane::Variant(splits.stat(63)).toDouble()));
         put("B_VSR2", rate(corvane::Variant(splits.stat(64)).toDouble()));
     }

@@ -99,6 +99,36 @@ TEST_F(PlayerWindowTest, YearByYearRowsTotalsAndClubsOfASeason) {
     EXPECT_EQ(cells(rows.item(3)), totals);
 }
 
+TEST_F(PlayerWindowTest, CurrentSeasonFieldingAndSeasonsWithoutGames) {
+    auto& db = *modGlobals::g().assocDb;
+    db.Execute("UPDATE Player SET G = 120, Assists = 1312, PO = 210, B_DP = 95, E = 12, PB = 3, FPCT = 0.975, "
+               "B_DP_Hit = 7 WHERE PlayerID IN (1, 3)");
+    db.Execute("UPDATE Player SET SecondaryPos = 2 WHERE PlayerID = 3");
+    db.Execute("INSERT INTO PlayerAccum (PlayerID, YearNumber, PlayLevel, G) VALUES (3, 1, 2, 0)");
+    struct Case {
+        std::int32_t player;
+        const char* passedBalls;
+    };
+    for (const Case& k : {Case{1, "---"}, Case{3, "3"}}) {
+        ui::frmPlayerData w;
+        auto doc = show(w, k.player);
+        auto text = [&](const char* id) {
+            auto e = doc->getElementById(id);
+            return e ? e->innerText() : std::string("(no cell)");
+        };
+        EXPECT_EQ(text("B_GIDP2"), "7") << k.player;
+        EXPECT_EQ(text("B_AS2"), "1,312") << k.player;
+        EXPECT_EQ(text("B_E2"), "12") << k.player;
+        EXPECT_EQ(text("B_FPCT2"), ".975") << k.player;
+        EXPECT_EQ(text("B_PB2"), k.passedBalls) << "passed balls are a catcher's, by either position";
+    }
+    // A season on the books without a game: the table stands with its header alone.
+    ui::frmPlayerData w;
+    auto doc = show(w, 3);
+    EXPECT_EQ(doc->getElementById("HistBatDIV")->style().get("display"), "block");
+    EXPECT_EQ(doc->getElementById("HistoticalBatter")->rows().length(), 1u);
+}
+
 TEST_F(PlayerWindowTest, PitchingTotalsCountInningsFromOuts) {
     ui::frmPlayerData w;
     auto doc = show(w, 2);
