@@ -12,8 +12,10 @@
 #include "records/formatting.h"
 #include "records/html_escape.h"
 #include "records/linkable_names.h"
+#include "records/page_markup.h"
 #include "records/lookups.h"
 #include "core/speech_news.h"
+#include "season/daily/schedule.h"
 #include "season/end/awards.h"
 #include "stats/player_accum_stats.h"
 #include "stats/splits.h"
@@ -205,13 +207,6 @@ std::string minorCells(dao::Recordset& rs, bool pitcher) {
     return row;
 }
 
-// The name of the man a trade brought back, a link when he is still there.
-std::string partnerLink(std::int32_t playerID) {
-    const std::string name = modGlobals::player_getPlayerNameByID(playerID);
-    if (name.empty()) return "(unknown)";
-    return modHTML::styledPlayerLinkTag(playerID, "", 0, 0) + esc(name) + "</SPAN>";
-}
-
 }  // namespace
 
 std::string getTeamsOfYearText(std::int32_t playerID, std::int32_t year, bool postSeason) {
@@ -370,19 +365,25 @@ std::string transactionHistoryHtml(std::int32_t playerID, bool neverPro) {
         const std::int32_t source = whole(rs->get("SourceTeamID"));
         const std::string by = source > 0 ? " by " + esc(modGlobals::team_getTeamNameByID(source)) + " " : "";
         const std::string money2 = modGlobals::formatMoney(rs->get("variable2"));
-        std::string date = esc(text(rs->get("VariableDate")));
+        const std::string stored = text(rs->get("VariableDate"));
+        const auto when = stored.size() >= 10 ? core::Date::fromIso(stored.substr(0, 10)) : std::nullopt;
+        std::string date = esc(when ? modGlobals::formatShortDate(*when) : stored);
         std::string colour = "black", line;
         switch (type) {
-            case 1:
-                colour = "blue";
-                line = "Traded from " + esc(modGlobals::team_getTeamNameByID(source)) + " to " +
-                       esc(modGlobals::team_getTeamNameByID(whole(rs->get("TargetTeamID")))) + " for " +
-                       partnerLink(whole(rs->get("variable")));
-                break;
+            case 1: {
+                // The trade sentence writes both cells, the cash note included.
+                records::RowText cells;
+                modGlobals::buildTradeText(when.value_or(core::Date{}), source, whole(rs->get("PlayerID")),
+                                           whole(rs->get("TargetTeamID")), whole(rs->get("variable")),
+                                           whole(rs->get("variable2")), &cells, true, true, "white");
+                html += "<tr>" + cells.markup() + "</tr>";
+                continue;
+            }
             case 2: {
                 line = "Retired at the age of " +
                        num(whole(query("SELECT Age FROM Player WHERE PlayerID = ?", {playerID})->getValue(0)));
-                line += neverPro ? " after never making it to pro ball." : "";
+                line += neverPro ? std::string(" after never making it to pro ball.")
+                                 : " after a " + num(modGlobals::countPlayerSeasons(playerID)) + " Year Career";
                 break;
             }
             case 3: line = "Released" + by; break;
@@ -413,11 +414,16 @@ std::string transactionHistoryHtml(std::int32_t playerID, bool neverPro) {
                 const std::string deal = finances ? " to a " + num(whole(rs->get("variable"))) + " Year deal worth " +
                                                         money2 + " per season"
                                                   : std::string();
-                if (whole(rs->get("AmmyRound")) > 0)
+                const Variant ammyRound = rs->get("AmmyRound");
+                if (whole(ammyRound) > 0)
                     line = num(whole(rs->get("YearNumber"))) + " Draft - Signed in round " +
                            num(whole(rs->get("RoundDrafted"))) + deal + by;
-                else if (!rs->get("AmmyRound").isNull())
-                    line = num(whole(rs->get("YearNumber"))) + " Draft - Signed" + deal + by;
+                else if (!ammyRound.isNull() && !ammyRound.isEmpty() && whole(ammyRound) == 0)
+                    line = num(whole(rs->get("YearNumber"))) + " Draft - Signed " +
+                           (finances ? "a " + num(whole(rs->get("variable"))) + " Year deal worth " + money2 +
+                                           " per season"
+                                     : std::string()) +
+                           by;
                 break;
             }
             case 12: line = "placed on " + num(whole(rs->get("variable2"))) + " day DL."; break;
@@ -431,7 +437,10 @@ std::string transactionHistoryHtml(std::int32_t playerID, bool neverPro) {
                 colour = "";
                 line = money::transactions().formatTradeText(3, text(rs->get("GUID_ID")), source, playerID);
                 break;
-            case 18: line = "Signed in round " + num(whole(rs->get("RoundDrafted"))) + " of the expansion draft."; break;
+            case 18:
+                line = "Signed in round " + num(whole(rs->get("RoundDrafted"))) + " of the " +
+                       (when ? num(when->year) : std::string()) + " expansion draft.";
+                break;
             default: continue;
         }
         html += "<tr" + (colour.empty() ? std::string() : " style='color:" + colour + "'") +

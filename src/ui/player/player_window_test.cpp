@@ -185,6 +185,32 @@ TEST_F(PlayerWindowTest, NoHistoryMessagesAndTheirTitles) {
     EXPECT_EQ(shown, expected);
 }
 
+TEST_F(PlayerWindowTest, TransactionHistorySentences) {
+    auto& db = *modGlobals::g().assocDb;
+    db.Execute("UPDATE PlayerAccum SET Retired = 0 WHERE PlayerID = 1");
+    db.Execute("INSERT INTO Transactions (Sequence, YearNumber, TransactionType, SourceTeamID, TargetTeamID, PlayerID, "
+               "VariableDate, variable, variable2, RoundDrafted, AmmyRound) VALUES "
+               "(1, 2006, 1, 2, 1, 1, '2006-05-04', 3, 5, 0, 0), (2, 2005, 11, 1, 0, 1, '2005-06-10', 3, 0, 0, -1), "
+               "(3, 2006, 18, 1, 0, 1, '2006-03-01', 0, 0, 2, 0), (4, 2007, 2, 1, 0, 1, '2007-10-01', 0, 0, 0, 0)");
+    ui::frmPlayerData w;
+    auto doc = show(w, 1);
+    w.showTab(5);
+    const auto rows = doc->getElementById("TransactionHistory")->getElementsByTagName("TR");
+    std::vector<std::vector<std::string>> got;
+    for (std::size_t i = 0; i < rows.length(); ++i) {
+        auto texts = cells(rows.item(i));
+        for (auto& t : texts)
+            for (std::size_t at; (at = t.find("\xc2\xa0")) != std::string::npos;) t.replace(at, 2, " ");
+        got.push_back(texts);
+    }
+    const std::vector<std::vector<std::string>> expected = {
+        {modGlobals::formatShortDate(core::Date{2007, 10, 1}), "Retired at the age of 29 after a 2 Year Career"},
+        {modGlobals::formatShortDate(core::Date{2006, 3, 1}), "Signed in round 2 of the 2006 expansion draft."},
+        {modGlobals::formatShortDate(core::Date{2005, 6, 10}), ""},
+        {modGlobals::formatShortDate(core::Date{2006, 5, 4}), "Traded by Bears to Anglers for Cy Other (Also received 5 points."}};
+    EXPECT_EQ(got, expected);
+}
+
 TEST_F(PlayerWindowTest, ALinkWhosePlayerIsGoneSaysSoAndOffersNothing) {
     ui::frmPlayerData w;
     std::shared_ptr<dom::Document> doc;
