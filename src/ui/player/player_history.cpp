@@ -341,14 +341,35 @@ void writeCurrentSeason(dom::Document& doc, dao::Recordset& p, bool pitcher) {
 }
 
 std::string awardsListHtml(std::int32_t playerID) {
-    auto rs = query("SELECT AwardID, YearNumber FROM Awards WHERE PlayerID = ? ORDER BY YearNumber DESC, AwardID",
+    auto rs = query("SELECT AwardID, YearNumber, fValue FROM Awards WHERE PlayerID = ? ORDER BY YearNumber DESC, "
+                    "AwardID",
                     {playerID});
     if (rs->IsEOF()) return "<div class=pd-note>No awards or honours.</div>";
     season::CAwardsCalc names;
-    std::string html = "<table id=AwardsTable width=99% class=pd-list>";
-    for (; !rs->IsEOF(); rs->MoveNext())
-        html += "<tr><td width=14% class=pd-year>" + num(whole(rs->get("YearNumber"))) + "</td><td>" +
-                esc(names.getAwardName(whole(rs->get("AwardID")))) + "</td></tr>";
+    std::string html = "<table id=AwardsTable cellpadding=3 class=pd-list>";
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const std::int32_t award = whole(rs->get("AwardID")), year = whole(rs->get("YearNumber"));
+        const std::string when = num(year) + " - ";
+        if (award == season::kv_AllStarTeam || award == season::kv_AllStarTeamStarter) {
+            html += "<tr style='font-size:9pt;color:purple'><td>" +
+                    esc(when + "Elected to the All Star Team (" +
+                        (award == season::kv_AllStarTeam ? "Reserve" : "Starter") + ").  Received " +
+                        modGlobals::formatFixed(number(rs->get("fValue")), 0, true, true) + " votes.") +
+                    "</td></tr>";
+            continue;
+        }
+        const bool glove = (award > season::kv_Gold_Glove_Base && award <= season::kv_Gold_Glove_Base + 9) ||
+                           (award > season::kv_SilverSlugger_Base && award <= season::kv_SilverSlugger_Base + 10);
+        const bool voted = award == season::kv_Vorn || award == season::kv_MVP || award == season::kv_BestRookieBatter ||
+                           award == season::kv_BestRookiePitcher;
+        const bool won = glove || voted || award == season::kv_BattingTitle;
+        std::string value;
+        if (voted) value = " ";
+        else if (!glove) value = "(" + names.getVoteText(award, year, -1, playerID).toText() + ")";
+        html += std::string("<tr style='font-size:9pt") + (won ? ";color:red" : "") + "'><td>" +
+                esc(when + (won ? "Won the " : "Led the league - ") + names.getAwardName(award)) + "</td><td>" +
+                esc(value) + "</td></tr>";
+    }
     return html + "</table>";
 }
 

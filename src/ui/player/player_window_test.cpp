@@ -12,6 +12,7 @@
 #include "platform/dao/dao.h"
 #include "platform/dom/document.h"
 #include "records/formatting.h"
+#include "season/end/awards.h"
 #include "ui/framework/trade_openers.h"
 #include "ui/player/player_views.h"
 #include "ui/player/player_window.h"
@@ -209,6 +210,29 @@ TEST_F(PlayerWindowTest, TransactionHistorySentences) {
         {modGlobals::formatShortDate(core::Date{2005, 6, 10}), ""},
         {modGlobals::formatShortDate(core::Date{2006, 5, 4}), "Traded by Bears to Anglers for Cy Other (Also received 5 points."}};
     EXPECT_EQ(got, expected);
+}
+
+TEST_F(PlayerWindowTest, AwardsListLines) {
+    modGlobals::g().assocDb->Execute(
+        "INSERT INTO Awards (PlayerID, AwardID, YearNumber, fValue) VALUES (1, 8, 2006, 45), (1, 31, 2006, 1234567), "
+        "(1, 2, 2006, 900), (1, 4, 2005, 0.3333)");
+    ui::frmPlayerData w;
+    auto doc = show(w, 1);
+    const auto rows = doc->getElementById("Notables")->getElementsByTagName("TR");
+    std::vector<std::vector<std::string>> got;
+    for (std::size_t i = 0; i < rows.length(); ++i) {
+        got.emplace_back();
+        for (const auto& c : rows.item(i)->cells()) got.back().push_back(c->innerHTML());
+    }
+    season::CAwardsCalc names;
+    const std::vector<std::vector<std::string>> expected = {
+        {"2006 - Won the " + names.getAwardName(2), " "},
+        {"2006 - Led the league - " + names.getAwardName(8), "(45)"},
+        {"2006 - Elected to the All Star Team (Starter).  Received 1,234,567 votes."},
+        {"2005 - Won the " + names.getAwardName(4), "(.333)"}};
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(rows.item(0)->style().get("color"), "red");
+    EXPECT_EQ(rows.item(2)->style().get("color"), "purple");
 }
 
 TEST_F(PlayerWindowTest, ALinkWhosePlayerIsGoneSaysSoAndOffersNothing) {
