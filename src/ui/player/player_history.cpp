@@ -497,35 +497,82 @@ std::shared_ptr<dao::Database> historicalDatabase() {
 
 std::string buildHistoricalStatsTable(const std::string& historicalID, bool pitcher) {
     const auto hist = historicalDatabase();
-    if (!hist) return {};
-    const char* sql = pitcher
-        ? "SELECT p.yearID, t.name, p.W, p.L, p.G, p.GS, p.SV, p.IPouts, p.H, p.ER, p.HR, p.BB, p.SO FROM Pitching p "
-          "LEFT JOIN Teams t ON t.yearID = p.yearID AND t.teamID = p.teamID WHERE p.playerID = ? ORDER BY p.yearID, p.stint"
-        : "SELECT b.yearID, t.name, b.G, b.AB, b.R, b.H, b.[2B], b.[3B], b.HR, b.RBI, b.BB, b.SO, b.SB FROM Batting b "
-          "LEFT JOIN Teams t ON t.yearID = b.yearID AND t.teamID = b.teamID WHERE b.playerID = ? ORDER BY b.yearID, b.stint";
-    auto rs = hist->OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly, {Variant(historicalID)});
-    if (rs->IsEOF()) return {};
-    std::string html = "<div class=pd-block-title>Real-Life Statistics</div><table id=RealLifeTable class=pd-hist>" +
-                       headerRow(pitcher ? std::vector<const char*>{"Year", "Team", "W", "L", "G", "GS", "SV", "IP", "H",
-                                                                    "ER", "HR", "BB", "SO", "ERA"}
-                                         : std::vector<const char*>{"Year", "Team", "G", "AB", "R", "H", "2B", "3B", "HR",
-                                                                    "RBI", "BB", "SO", "SB", "AVG"});
+    return hist ? buildHistoricalStatsTable(*hist, historicalID, pitcher) : std::string();
+}
+
+std::string buildHistoricalStatsTable(dao::Database& hist, const std::string& historicalID, bool pitcher) {
+    // A stint of a club the databank has no season of is left out.
+    const char* sql = pitcher ? "SELECT DISTINCT p.*, t.name FROM Pitching p INNER JOIN Teams t ON t.yearID = p.yearID "
+                                "AND t.teamID = p.teamID WHERE p.playerID = ? ORDER BY p.yearID, p.stint"
+                              : "SELECT DISTINCT b.*, t.name FROM Batting b INNER JOIN Teams t ON t.yearID = b.yearID "
+                                "AND t.teamID = b.teamID WHERE b.playerID = ? ORDER BY b.yearID, b.stint";
+    auto rs = hist.OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly, {Variant(historicalID)});
+    const std::vector<const char*> counts =
+        pitcher ? std::vector<const char*>{"G", "GS", "CG", "SHO", "H", "R", "ER", "HR", "BB", "SO", "W", "L", "SV"}
+                : std::vector<const char*>{"G", "AB", "R", "H", "2B", "3B", "HR", "RBI", "BB", "SO", "SB", "CS"};
+    std::vector<long long> sums(counts.size(), 0);
+    long long outsSum = 0, sacSum = 0;
+    auto sumOf = [&](const char* column) {
+        for (std::size_t i = 0; i < counts.size(); ++i)
+            if (std::string_view(counts[i]) == column) return sums[i];
+        return 0LL;
+    };
+    auto right = [](const std::string& v) { return "<TD align=right>" + v + "</TD>"; };
+    auto whip = [](double hitsAndWalks, double outs) {
+        return hitsAndWalks < 1 || outs < 1 ? std::string("0.00") : two(hitsAndWalks / (outs / 3));
+    };
+    auto rates = [&](double h, double bb, double ab, double sac, double d, double t, double hr) {
+        const double tb = h + d + 2 * t + 3 * hr;
+        return right(h + bb < 1 || ab + bb + sac < 1 ? ".000" : rate((h + bb) / (ab + bb + sac))) +
+               right(tb < 1 || ab < 1 ? ".000" : rate(tb / ab)) + right(h < 1 || ab < 1 ? ".000" : rate(h / ab));
+    };
+    const char* const rowStyle = "<TR style='background-color:white;color:black;font-size:10pt'>";
+    std::string html = "<TABLE width=90% cellpadding=1 style='background-color:rgb(114,170,131);color:white;"
+                       "font-size:12px;'><TR style='font-weight:bold'>";
+    for (const char* c : pitcher ? std::vector<const char*>{"Year", "Team", "G",  "GS", "CG", "SHO", "IP", "H", "R",
+                                                            "ER",   "HR",   "BB", "SO", "W",  "L",   "SV", "ERA", "WHIP"}
+                                 : std::vector<const char*>{"Year", "Team", "G",  "AB", "R",  "H",   "2B",  "3B", "HR",
+                                                            "RBI",  "BB",   "SO", "SB", "CS", "OBP", "SLG", "AVG"})
+        html += std::string("<td align=center>") + c + "</td>";
+    html += "</TR>";
     for (; !rs->IsEOF(); rs->MoveNext()) {
-        html += "<tr>" + cell(num(whole(rs->getValue(0)))) + cell(esc(text(rs->getValue(1))));
-        if (pitcher) {
-            for (int i = 2; i <= 6; ++i) html += cell(num(whole(rs->getValue(i))));
-            const std::int32_t outs = whole(rs->getValue(7));
-            html += cell(innings(outs));
-            for (int i = 8; i <= 12; ++i) html += cell(num(whole(rs->getValue(i))));
-            html += cell(modGlobals::formatERA(whole(rs->getValue(9)), outs));
-        } else {
-            for (int i = 2; i <= 12; ++i) html += cell(num(whole(rs->getValue(i))));
-            const double ab = number(rs->getValue(3));
-            html += cell(rate(ab > 0 ? number(rs->getValue(5)) / ab : 0));
+        const std::string team = text(rs->get("name"));
+        html += rowStyle + ("<TD>" + num(whole(rs->get("yearID"))) + "</TD>") +
+                (team.empty() ? std::string("<TD>&nbsp;</TD>") : "<TD>" + esc(team) + "</TD>");
+        std::vector<long long> row(counts.size());
+        for (std::size_t i = 0; i < counts.size(); ++i) {
+            row[i] = whole(rs->get(counts[i]));
+            sums[i] += row[i];
         }
-        html += "</tr>";
+        if (pitcher) {
+            const long long outs = whole(rs->get("IPouts"));
+            outsSum += outs;
+            for (std::size_t i = 0; i < 4; ++i) html += right(num(row[i]));
+            html += right(innings(outs));
+            for (std::size_t i = 4; i < counts.size(); ++i) html += right(num(row[i]));
+            html += right(two(number(rs->get("ERA")))) + right(whip(double(row[4] + row[8]), double(outs)));
+        } else {
+            const long long sac = whole(rs->get("SH"));
+            sacSum += sac;
+            for (const long long v : row) html += right(num(v));
+            html += rates(double(row[3]), double(row[8]), double(row[1]), double(sac), double(row[4]), double(row[5]),
+                          double(row[6]));
+        }
+        html += "</TR>";
     }
-    return html + "</table>";
+    html += rowStyle + std::string("<TD colspan=2>Career Totals:</TD>");
+    if (pitcher) {
+        for (std::size_t i = 0; i < 4; ++i) html += right(num(sums[i]));
+        html += right(innings(outsSum));
+        for (std::size_t i = 4; i < counts.size(); ++i) html += right(num(sums[i]));
+        html += right(modGlobals::formatERA(static_cast<std::int32_t>(sumOf("ER")), static_cast<std::int32_t>(outsSum))) +
+                right(whip(double(sumOf("H") + sumOf("BB")), double(outsSum)));
+    } else {
+        for (const long long v : sums) html += right(num(v));
+        html += rates(double(sumOf("H")), double(sumOf("BB")), double(sumOf("AB")), double(sacSum), double(sumOf("2B")),
+                      double(sumOf("3B")), double(sumOf("HR")));
+    }
+    return html + "</TR></TABLE>";
 }
 
 }  // namespace corvane::ui

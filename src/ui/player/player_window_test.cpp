@@ -10,6 +10,8 @@
 #include "core/msgbox.h"
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
+#include "platform/dao/dao_test_support.h"
+#include "ui/player/player_history.h"
 #include "platform/dom/document.h"
 #include "records/formatting.h"
 #include "season/end/awards.h"
@@ -233,6 +235,45 @@ TEST_F(PlayerWindowTest, AwardsListLines) {
     EXPECT_EQ(got, expected);
     EXPECT_EQ(rows.item(0)->style().get("color"), "red");
     EXPECT_EQ(rows.item(2)->style().get("color"), "purple");
+}
+
+TEST_F(PlayerWindowTest, RealLifeTablesWithCareerTotals) {
+    dao::testing::TempDir dir;
+    auto hist = dao::createDatabase(dir.file("hist.db"));
+    hist->Execute("CREATE TABLE Teams (yearID LONG, teamID TEXT, name TEXT)");
+    hist->Execute("INSERT INTO Teams VALUES (1987, 'BOS', 'Boston Red Sox'), (1988, 'BOS', 'Boston Red Sox')");
+    hist->Execute("CREATE TABLE Pitching (playerID TEXT, yearID LONG, stint LONG, teamID TEXT, W LONG, L LONG, G LONG, "
+                  "GS LONG, CG LONG, SHO LONG, SV LONG, IPouts LONG, H LONG, ER LONG, HR LONG, BB LONG, SO LONG, "
+                  "ERA DOUBLE, R LONG)");
+    // The 1989 stint's club has no season in the databank.
+    hist->Execute("INSERT INTO Pitching VALUES ('arm01', 1987, 1, 'BOS', 10, 5, 30, 30, 4, 1, 0, 600, 180, 70, 15, 50, "
+                  "150, 3.15, 80), ('arm01', 1988, 1, 'BOS', 2, 1, 10, 0, 0, 0, 3, 7, 4, 2, 0, 1, 3, 7.71, NULL), "
+                  "('arm01', 1989, 1, 'XXX', 1, 1, 1, 1, 0, 0, 0, 3, 1, 1, 0, 0, 0, 9.0, 1)");
+    hist->Execute("CREATE TABLE Batting (playerID TEXT, yearID LONG, stint LONG, teamID TEXT, G LONG, AB LONG, R LONG, "
+                  "H LONG, [2B] LONG, [3B] LONG, HR LONG, RBI LONG, BB LONG, SO LONG, SB LONG, CS LONG, SH LONG)");
+    hist->Execute("INSERT INTO Batting VALUES ('bat01', 1987, 1, 'BOS', 2, 4, 1, 1, 1, 0, 0, 1, 0, 1, 0, 0, 0), "
+                  "('bat01', 1988, 1, 'BOS', 1, 1, 1, 1, 0, 0, 1, 1, 1, 0, 0, 0, 1)");
+    auto table = [&](const char* id, bool pitcher) {
+        auto doc = dom::Document::parse("<div id=T>" + ui::buildHistoricalStatsTable(*hist, id, pitcher) + "</div>");
+        std::vector<std::vector<std::string>> rows;
+        for (const auto& tr : doc->getElementById("T")->getElementsByTagName("TR")) rows.push_back(cells(tr));
+        return rows;
+    };
+    const auto pitching = table("arm01", true);
+    ASSERT_EQ(pitching.size(), 4u) << "header, two seasons, career";
+    EXPECT_EQ(pitching[0].size(), 18u);
+    EXPECT_EQ(pitching[2], (std::vector<std::string>{"1988", "Boston Red Sox", "10", "0", "0", "0", "2.1", "4", "0",
+                                                      "2", "0", "1", "3", "2", "1", "3", "7.71", "2.14"}));
+    EXPECT_EQ(pitching[3], (std::vector<std::string>{"Career Totals:", "40", "30", "4", "1", "202.1", "184", "80", "72",
+                                                      "15", "51", "153", "12", "6", "3", "3.20", "1.16"}));
+    const auto batting = table("bat01", false);
+    ASSERT_EQ(batting.size(), 4u);
+    EXPECT_EQ(batting[1], (std::vector<std::string>{"1987", "Boston Red Sox", "2", "4", "1", "1", "1", "0", "0", "1",
+                                                     "0", "1", "0", "0", ".250", ".500", ".250"}));
+    EXPECT_EQ(batting[2].back(), "1.000");
+    EXPECT_EQ(batting[2][batting[2].size() - 2], "4.000") << "one home run in one at-bat";
+    EXPECT_EQ(batting[3], (std::vector<std::string>{"Career Totals:", "3", "5", "2", "2", "1", "0", "1", "2", "1", "1",
+                                                     "0", "0", ".429", "1.200", ".400"}));
 }
 
 TEST_F(PlayerWindowTest, ALinkWhosePlayerIsGoneSaysSoAndOffersNothing) {
