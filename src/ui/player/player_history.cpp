@@ -252,10 +252,11 @@ void buildPitchingHistoryTable(HistoryContext& c) {
 }
 
 void buildMinorHistory(HistoryContext& c, bool pitcher) {
-    auto rs = query("SELECT * FROM MinorStats WHERE PlayerID = ? ORDER BY YearNumber ASC, [Level] DESC", {c.playerID});
+    auto rs = query("SELECT * FROM MinorStats WHERE PlayerID = ? AND YearNumber <= ? ORDER BY YearNumber ASC, [Level] DESC",
+                    {c.playerID, modGlobals::worldInfo().getLong(core::winCurrentYear)});
     if (rs->IsEOF()) return;
-    std::string html = "<div class=pd-block-title>" + std::string(pitcher ? "Minor League Pitching" : "Minor League Hitting") +
-                       " - Year by Year</div><table id=MinorHistoryTable class=pd-hist>" + minorHead(pitcher, true);
+    std::string html = "<div class=pd-block-title>Historical Minor League " + std::string(pitcher ? "Pitching" : "Batting") +
+                       " Stats</div><table id=MinorHistoryTable class=pd-hist>" + minorHead(pitcher, true);
     for (; !rs->IsEOF(); rs->MoveNext())
         html += "<tr>" + cell(num(whole(rs->get("YearNumber")))) + minorCells(*rs, pitcher) + "</tr>";
     fill(c.doc, "MinorHistory", html + "</table>");
