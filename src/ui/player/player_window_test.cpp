@@ -277,15 +277,17 @@ TEST_F(PlayerWindowTest, RealLifeTablesWithCareerTotals) {
 }
 
 TEST_F(PlayerWindowTest, MinorLeagueHistoryUpToThisSeason) {
-    modGlobals::g().assocDb->Execute(
-        "INSERT INTO MinorStats (PlayerID, YearNumber, TeamID, Level, P_OutsPitched, P_ERA) VALUES "
-        "(2, 2006, 2, 1, 45, 0.5), (2, 2008, 2, -2, 7, 1)");
+    // 2008 lies ahead of the league's 2007.
+    for (const char* season : {"(2, 2006, 2, 1, 45, 0.5)", "(2, 2008, 2, -2, 7, 1)"})
+        modGlobals::g().assocDb->Execute(
+            std::string("INSERT INTO MinorStats (PlayerID, YearNumber, TeamID, Level, P_OutsPitched, P_ERA) VALUES ") +
+            season);
     ui::frmPlayerData w;
-    auto doc = show(w, 2);
-    auto history = doc->getElementById("MinorHistory");
-    EXPECT_NE(history->innerText().find("Historical Minor League Pitching Stats"), std::string::npos);
+    const auto doc = show(w, 2);
+    EXPECT_NE(doc->getElementById("MinorHistory")->innerText().find("Historical Minor League Pitching Stats"),
+              std::string::npos);
     const auto rows = doc->getElementById("MinorHistoryTable")->rows();
-    ASSERT_EQ(rows.length(), 2u) << "the header and 2006; 2008 lies ahead";
+    ASSERT_EQ(rows.length(), 2u) << "the header and 2006";
     const auto row = cells(rows.item(1));
     EXPECT_EQ(row[0], "2006");
     EXPECT_EQ(row[3], "15");
