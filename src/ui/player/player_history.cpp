@@ -528,7 +528,7 @@ std::string buildHistoricalStatsTable(dao::Database& hist, const std::string& hi
                right(tb < 1 || ab < 1 ? ".000" : rate(tb / ab)) + right(h < 1 || ab < 1 ? ".000" : rate(h / ab));
     };
     const char* const rowStyle = "<TR style='background-color:white;color:black;font-size:10pt'>";
-    std::string html = "<TABLE width=90% cellpadding=1 style='background-color:rgb(114,170,131);color:white;"
+    std::string html = "<TABLE id=RealLifeTable width=90% cellpadding=1 style='background-color:rgb(114,170,131);color:white;"
                        "font-size:12px;'><TR style='font-weight:bold'>";
     for (const char* c : pitcher ? std::vector<const char*>{"Year", "Team", "G",  "GS", "CG", "SHO", "IP", "H", "R",
                                                             "ER",   "HR",   "BB", "SO", "W",  "L",   "SV", "ERA", "WHIP"}
