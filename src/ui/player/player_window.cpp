@@ -25,6 +25,7 @@
 #include "stats/career_milestones.h"
 #include "records/schedule_facts.h"
 #include "records/status_texts.h"
+#include "records/view_openers.h"
 #include "roster/player_actions.h"
 #include "roster/roster_rules.h"
 #include "roster/roster_services.h"
@@ -33,6 +34,7 @@
 #include "season/end/awards.h"
 #include "ui/framework/html_helpers.h"
 #include "ui/framework/player_menu.h"
+#include "ui/framework/print_support.h"
 #include "ui/framework/trade_openers.h"
 #include "ui/framework/ui_session.h"
 #include "online/trading_block.h"
@@ -747,6 +749,13 @@ bool frmPlayerData::runCommand(const std::string& key, bool& rosterMove) {
             display("TradingBlockOFF", "none");
             display("TradingBlockON", "");
         }
+    } else if (key == "PRINTCARD") {
+        // The picture link is no part of the printed card.
+        display("ChangePic", "none");
+        CPrintSupport().printDialog(moDoc_, false);
+        display("ChangePic", "");
+    } else if (key == "VIEWALMANAC") {
+        modGlobals::browseAlmanac(0, id);
     } else if (key == "PDCLOSE") {
         closeWindow();
         return false;

@@ -7,6 +7,7 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
+#include "core/message_service.h"
 #include "core/msgbox.h"
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
@@ -292,6 +293,25 @@ TEST_F(PlayerWindowTest, MinorLeagueHistoryUpToThisSeason) {
     EXPECT_EQ(row[0], "2006");
     EXPECT_EQ(row[3], "15");
     EXPECT_EQ(row.back(), "0.50");
+}
+
+TEST_F(PlayerWindowTest, AlmanacAndPrintCommands) {
+    auto messages = std::make_shared<core::CHeadlessCommon>();
+    const auto before = modGlobals::g().messageService;
+    modGlobals::g().messageService = messages;
+    ui::frmPlayerData w;
+    auto doc = show(w, 1);
+    for (const char* id : {"PrintCard", "ViewAlmanac"}) {
+        dom::Event click;
+        click.type = "click";
+        click.srcElement = doc->getElementById(id);
+        ASSERT_TRUE(click.srcElement) << id;
+        w.onClick(click);
+    }
+    modGlobals::g().messageService = before;
+    EXPECT_EQ(doc->getElementById("ChangePic")->style().get("display"), "") << "back after the print";
+    ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_EQ(messages->shown()[0].prompt, "No browsable almanac pages exist for this player.");
 }
 
 TEST_F(PlayerWindowTest, ALinkWhosePlayerIsGoneSaysSoAndOffersNothing) {
