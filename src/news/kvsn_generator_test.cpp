@@ -257,6 +257,28 @@ TEST_F(KVSNTest, EveryHighlightTellsTheBattersSeason) {
     EXPECT_NE(detail.find(season, first + 1), std::string::npos) << detail;
 }
 
+TEST_F(KVSNTest, AnAllStarPitcherOfNoKnownClassTakesThePitcherBeforesRole) {
+    modGlobals::g().skipNewsPublication = false;
+    exec("INSERT INTO AllStarHistory (PlayerID, Pos, PitcherClass, Starter, Votes, YearNumber, LeagueID) VALUES "
+         "(5, 2, 0, 0, 900, 2005, 1), (2, 1, 0, 0, 800, 2005, 1), (1, 1, 1, 0, 700, 2005, 1), "
+         "(3, 1, 0, 0, 600, 2005, 1)");
+    auto program = std::make_shared<CKVSNGenerator>();
+    program->openTables();
+    modGlobals::registerTableKeeper(program);
+    postAllStarSelections();
+    modGlobals::unregisterTableKeeper(*program);
+    program->closeTables();
+    const std::string body = scalar("SELECT StoryDetail FROM KVSNNotables").toText();
+    auto roleOf = [&](const std::string& name) {
+        const auto at = body.find(name + "</SPAN>&nbsp;(");
+        if (at == std::string::npos) return std::string("(not listed)");
+        const auto open = body.find("&nbsp;(", at) + 7;
+        return body.substr(open, body.find(')', open) - open);
+    };
+    EXPECT_EQ(roleOf("Bo Spot"), "") << "the first pitcher has none before him: " << body;
+    EXPECT_EQ(roleOf("Cy Closer"), "Starting Rotation") << body;
+}
+
 // A bite's headline is kept as text (the pages escape it); its body is
 // markup, so the names in it are escaped there.
 TEST_F(KVSNTest, ABitesBodyEscapesTheNamesItsHeadlineKeeps) {
