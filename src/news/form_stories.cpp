@@ -2,7 +2,6 @@
 // weeks, and the week's best batting performances.
 #include <cmath>
 #include <cstdlib>
-#include <set>
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
@@ -243,8 +242,6 @@ void CKVSNGenerator::doPlayerHighLights() {
     std::string html = newsBiteDiv("KVSN looks at some of the best offensive showings over the past week:") + "<BR>";
     const std::int32_t year = modGlobals::worldInfo().getLong(core::winCurrentYear);
     bool first = true;
-    // A batter listed twice tells his season line once, on his newest game.
-    std::set<std::int32_t> toldSeason;
     // 6.
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const std::int32_t home = rs->getValue(6).toLongOrZero();
@@ -278,13 +275,10 @@ void CKVSNGenerator::doPlayerHighLights() {
         html += "<DIV class=newsbite>" + modGlobals::monthName(date.month) + std::to_string(date.day) +
                 (rbiLine ? " (KVSN News):" : " (KVSN News): ") + storyTeamName(team) + (rbiLine ? " 's " : "'s ") +
                 storyPlayerLink(rs->getValue(0).toLongOrZero(), firstName + " " + lastName) + middle +
-                gameResultLink(rs->getValue(5).toLongOrZero(), team, opponent) + ".";
-        if (toldSeason.insert(rs->getValue(0).toLongOrZero()).second) {
-            html += "&nbsp;&nbsp;" + modHTML::escapeHtml(firstName) + " is hitting " +
-                    rateText(fieldDouble(rs->getValue(12))) + " with " + fieldText(rs->getValue(13)) + " HRs and " +
-                    fieldText(rs->getValue(14)) + " RBI on the season.";
-        }
-        html += "</DIV><BR><BR>";
+                gameResultLink(rs->getValue(5).toLongOrZero(), team, opponent) + ".&nbsp;&nbsp;" +
+                modHTML::escapeHtml(firstName) + " is hitting " + rateText(fieldDouble(rs->getValue(12))) + " with " +
+                fieldText(rs->getValue(13)) + " HRs and " + fieldText(rs->getValue(14)) + " RBI on the season." +
+                "</DIV><BR><BR>";
     }
     rs->Close();
     // 7.

@@ -209,6 +209,76 @@ TEST_F(KVSNTest, TheInjuryReportNamesAClubOnlyForAManWhoHasOne) {
     EXPECT_EQ(detail.find("()"), std::string::npos) << detail;
 }
 
+// Each league's award stories open with the same lead, the second league's too.
+TEST_F(KVSNTest, EveryLeaguesAwardStoriesOpenAlike) {
+    modGlobals::g().skipNewsPublication = false;
+    installNewsHooks();
+    exec("INSERT INTO League (LeagueID, LeagueName, DH) VALUES (2, 'Inland League', -1)");
+    generator_.addIssueRow(3);
+    struct Case {
+        const char* story;
+        const char* lead;
+    };
+    const Case cases[] = {
+        {"doGold", "The annual gold glove award has been handed out to the following players:"},
+        {"doCorvaneSluggers",
+         "The Corvane Slugger Award, is handed out annually to the best slugger at each position in the league."},
+        {"doLeaders", "Let's take a look at the players that led the association in key statistical categories."},
+    };
+    for (const Case& c : cases) {
+        for (const int league : {1, 2}) {
+            SCOPED_TRACE(std::string(c.story) + " " + std::to_string(league));
+            exec("DELETE FROM KVSNStories");
+            ASSERT_TRUE(generator_.callStory(c.story, Variant(league)));
+            const std::string detail = scalar("SELECT StoryDetail FROM KVSNStories").toText();
+            EXPECT_EQ(detail.rfind(CKVSNGenerator::newsBiteDiv(c.lead), 0), 0u) << detail;
+        }
+    }
+}
+
+// A batter who stood out in two games of the week is told with his season
+// line in both.
+TEST_F(KVSNTest, EveryHighlightTellsTheBattersSeason) {
+    modGlobals::g().skipNewsPublication = false;
+    exec("UPDATE Player SET B_Avg = 0.3, B_HR = 9, RBI = 30 WHERE PlayerID = 6");
+    exec("INSERT INTO Games (GamesID, GameMonth, GameDay, Completed, GameType) VALUES (3, 4, 5, True, 0), "
+         "(4, 4, 6, True, 0)");
+    exec("INSERT INTO BoxMaster (BoxID, GameID, PlayLevel, HomeTeam, VisTeam, HomeTotRuns, VisTotRuns) VALUES "
+         "(1, 1, 2, 1, 2, 3, 2), (3, 3, 2, 1, 2, 5, 4), (4, 4, 2, 1, 2, 6, 1)");
+    exec("INSERT INTO BoxHittingDetail (BoxID, PlayerID, HomeVisIndex, Hits, rbi, Hrs) VALUES (3, 6, 1, 4, 1, 0), "
+         "(4, 6, 1, 4, 2, 0)");
+    today(4, 8);
+    generator_.addIssueRow(0);
+    generator_.doPlayerHighLights();
+    const std::string detail = scalar("SELECT StoryDetail FROM KVSNStories").toText();
+    const std::string season = "Fay is hitting .300 with 9 HRs and 30 RBI on the season.";
+    const auto first = detail.find(season);
+    ASSERT_NE(first, std::string::npos) << detail;
+    EXPECT_NE(detail.find(season, first + 1), std::string::npos) << detail;
+}
+
+TEST_F(KVSNTest, AnAllStarPitcherOfNoKnownClassTakesThePitcherBeforesRole) {
+    modGlobals::g().skipNewsPublication = false;
+    exec("INSERT INTO AllStarHistory (PlayerID, Pos, PitcherClass, Starter, Votes, YearNumber, LeagueID) VALUES "
+         "(5, 2, 0, 0, 900, 2005, 1), (2, 1, 0, 0, 800, 2005, 1), (1, 1, 1, 0, 700, 2005, 1), "
+         "(3, 1, 0, 0, 600, 2005, 1)");
+    auto program = std::make_shared<CKVSNGenerator>();
+    program->openTables();
+    modGlobals::registerTableKeeper(program);
+    postAllStarSelections();
+    modGlobals::unregisterTableKeeper(*program);
+    program->closeTables();
+    const std::string body = scalar("SELECT StoryDetail FROM KVSNNotables").toText();
+    auto roleOf = [&](const std::string& name) {
+        const auto at = body.find(name + "</SPAN>&nbsp;(");
+        if (at == std::string::npos) return std::string("(not listed)");
+        const auto open = body.find("&nbsp;(", at) + 7;
+        return body.substr(open, body.find(')', open) - open);
+    };
+    EXPECT_EQ(roleOf("Bo Spot"), "") << "the first pitcher has none before him: " << body;
+    EXPECT_EQ(roleOf("Cy Closer"), "Starting Rotation") << body;
+}
+
 // A bite's headline is kept as text (the pages escape it); its body is
 // markup, so the names in it are escaped there.
 TEST_F(KVSNTest, ABitesBodyEscapesTheNamesItsHeadlineKeeps) {

@@ -282,9 +282,10 @@ void postAllStarSelections() {
                            "following players have been elected to the " +
                            year + " All Star Team" + (leagues > 1 ? "s." : ".")) +
                        "<BR>";
-    // The role word of a pitcher whose class is unknown stays that of the row before.
+    // The role word of a pitcher whose class is unknown stays that of the pitcher before.
     std::string role;
     for (const bool pitchers : {false, true}) {
+        if (pitchers) role.clear();
         for (std::int32_t league = 1; league <= leagues; ++league) {
             auto rs = modGlobals::openAssocRecordset(
                 std::string("SELECT PlayerID, Pos, PitcherClass, Starter, Votes FROM AllStarHistory WHERE YearNumber = "

@@ -116,19 +116,9 @@ void awardList(CKVSNGenerator& generator, std::int32_t league, bool gold) {
     const std::int32_t year = seasonYear();
     StoryRow row(generator, modGlobals::getLeagueName(league) + " " + std::to_string(year) +
                                 (gold ? " Gold Glove Winners" : " Corvane Slugger Winners"));
-    // One issue carries every league's list: the later leagues' leads name
-    // their league, so no sentence is said twice.
-    const std::string leagueName = modGlobals::getLeagueName(league);
-    std::string lead;
-    if (league <= 1) {
-        lead = gold ? "The annual gold glove award has been handed out to the following players:"
-                    : "The Corvane Slugger Award, is handed out annually to the best slugger at each position in the "
-                      "league.";
-    } else {
-        const std::string league = modHTML::escapeHtml(leagueName);
-        lead = gold ? "Over in the " + league + ", the gold gloves went to these sure-handed players:"
-                    : "The " + league + "'s Corvane Slugger Awards, one for the best bat at each position, go to:";
-    }
+    const std::string lead =
+        gold ? "The annual gold glove award has been handed out to the following players:"
+             : "The Corvane Slugger Award, is handed out annually to the best slugger at each position in the league.";
     std::string html =
         CKVSNGenerator::newsBiteDiv(lead) +
         CKVSNGenerator::fixedHeightPictureDiv(CKVSNGenerator::pictureURL("mvp.svg"), "bottom right", "169px") + "<BR>";
@@ -185,12 +175,8 @@ void worldChamps(CKVSNGenerator& generator) {
 void leaders(CKVSNGenerator& generator, std::int32_t league) {
     if (skipped()) return;
     StoryRow row(generator, "Top Performers - " + modGlobals::getLeagueName(league));
-    const std::string lead =
-        league <= 1 ? std::string("Let's take a look at the players that led the association in key statistical "
-                                  "categories.")
-                    : "And here is who set the pace in the " + modHTML::escapeHtml(modGlobals::getLeagueName(league)) +
-                          ", category by category.";
-    row.save(CKVSNGenerator::newsBiteDiv(lead) +
+    row.save(CKVSNGenerator::newsBiteDiv(
+                 "Let's take a look at the players that led the association in key statistical categories.") +
              "<BR>" + CKVSNGenerator::storyTableStart(CKVSNGenerator::pictureURL("kvsnstats.svg"), "top center", "99%") +
              storyHeaderRow("<TD>Category</TD><TD>Player(s)</TD>") + awardCategoryRows(seasonYear(), league, 4, 24) +
              "</TABLE>");

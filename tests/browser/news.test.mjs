@@ -34,12 +34,16 @@ after(async () => {
 const viewerOf = (page) => page.locator('.cv-window', {has: page.locator('#in_this_issue')});
 
 // The issue on screen as a reader takes it in: its title, its stories'
-// headlines and sentences. No story is empty, no sentence is said twice.
+// headlines and sentences. No story is empty, no sentence is said twice,
+// but for the repeats the news has: a batter's season line on each of his
+// highlights, and each league's award story opening as the first league's.
 async function readIssue(viewer) {
   const title = await viewer.locator('#issue').innerText();
   const stories = viewer.locator('#MainTable [id^=story_]');
   const n = await stories.count();
   const sentences = new Map();
+  const leagues = sql(file, 'SELECT LeagueName FROM League').map((r) => r[0]).filter((l) => l.length > 0);
+  const withoutLeague = (h) => leagues.reduce((t, l) => t.split(l).join('#'), h);
   for (let i = 0; i < n; ++i) {
     const story = stories.nth(i);
     const headline = (await story.locator('h2').innerText()).trim();
@@ -50,12 +54,15 @@ async function readIssue(viewer) {
     // Table rows (cells apart by tabs) are no sentences.
     const said = body.split(/(?<=[.!?:])\s+/).filter((s) => s.length > 30 && /[a-z]{4}/.test(s) && !s.includes('\t'));
     for (const sentence of said) {
-      // One man's season line heads each award he won: the stories name him first.
       const earlier = sentences.get(sentence);
-      const sameMan = earlier !== undefined && earlier.split(' ')[0] === headline.split(' ')[0] &&
+      // One man's season line heads each award he won: the stories name him first.
+      const sameMan = earlier !== undefined && earlier.headline.split(' ')[0] === headline.split(' ')[0] &&
         sentence.includes(headline.split(' ')[0]);
-      assert.ok(earlier === undefined || sameMan, 'said twice in ' + title + ': ' + sentence);
-      sentences.set(sentence, headline);
+      const sameStory = earlier !== undefined && earlier.story === i;
+      const otherLeague = earlier !== undefined && earlier.headline !== headline &&
+        withoutLeague(earlier.headline) === withoutLeague(headline);
+      assert.ok(earlier === undefined || sameMan || sameStory || otherLeague, 'said twice in ' + title + ': ' + sentence);
+      sentences.set(sentence, {headline, story: i});
     }
   }
   return {title, count: n};

@@ -416,8 +416,12 @@ test('real-life statistics of a real player', {timeout: 60000,
     await pd.locator('#S7').click();
     await pd.locator('#RealLifeTable').waitFor();
     const shown = await pd.locator('#RealLifeTable tr').evaluateAll((trs) =>
-      trs.slice(1).map((tr) => [tr.cells[0].textContent, tr.cells[8].textContent]));
+      trs.slice(1, -1).map((tr) => [tr.cells[0].textContent, tr.cells[8].textContent]));
     assert.deepEqual(shown, seasons, 'every real season with its home runs');
+    const career = await pd.locator('#RealLifeTable tr').last().locator('td').evaluateAll((tds) =>
+      tds.map((td) => td.textContent));
+    assert.equal(career[0], 'Career Totals:');
+    assert.equal(career[7], String(seasons.reduce((sum, [, hr]) => sum + Number(hr), 0)), 'the career home runs');
     await shot(page, 'real-life');
     assert.deepEqual(problems, []);
   } catch (err) {

@@ -12,8 +12,10 @@
 #include "records/formatting.h"
 #include "records/html_escape.h"
 #include "records/linkable_names.h"
+#include "records/page_markup.h"
 #include "records/lookups.h"
 #include "core/speech_news.h"
+#include "season/daily/schedule.h"
 #include "season/end/awards.h"
 #include "stats/player_accum_stats.h"
 #include "stats/splits.h"
@@ -76,8 +78,9 @@ void fill(dom::Document& doc, std::string_view id, const std::string& html) {
 // One table of batting seasons; true when it has a row.
 bool battingTable(HistoryContext& c, bool post, bool& leaderMarked) {
     const auto titles = titlesOf(c.playerID);
-    auto rs = query(post ? "SELECT * FROM PostSeasonTotals WHERE PlayerID = ? AND G > 0 ORDER BY YearNumber"
-                         : "SELECT * FROM PlayerAccum WHERE PlayerID = ? AND G > 0 ORDER BY YearNumber",
+    // Seasons without games are read too: they count towards the repeated header.
+    auto rs = query(post ? "SELECT * FROM PostSeasonTotals WHERE PlayerID = ? ORDER BY YearNumber"
+                         : "SELECT * FROM PlayerAccum WHERE PlayerID = ? ORDER BY YearNumber",
                     {c.playerID});
     if (rs->IsEOF()) return false;
     std::string html = headerRow(post ? kBattingPostCaptions : kBattingCaptions);
@@ -88,6 +91,7 @@ bool battingTable(HistoryContext& c, bool post, bool& leaderMarked) {
         const std::int32_t yearNumber = whole(rs->get("YearNumber"));
         const std::int32_t year = post ? yearNumber : startYear() + yearNumber - 1;
         if (!post && ++count % 10 == 0) html += headerRow(kBattingCaptions);
+        if (whole(rs->get("G")) <= 0) continue;
         auto lead = [&](Awards award) { return !post && titles.count({award, year}) > 0; };
         const std::int32_t rg = whole(rs->get("G")), rab = whole(rs->get("B_AB")), rr = whole(rs->get("R")),
                            rh = whole(rs->get("B_Hits")), rd = whole(rs->get("B_2b")), rt = whole(rs->get("B_3B")),
@@ -112,13 +116,15 @@ bool battingTable(HistoryContext& c, bool post, bool& leaderMarked) {
         sb += rsb, cs += rcs, as += ras, po += rpo, e += re, sf += whole(rs->get("SAC"));
     }
     const long long tb = h + d + 2 * t + 3 * hr;
-    html += "<tr class=pd-hist-total>" + cell(post ? "Post Season Totals:" : "Major League Totals:") + cell(num(g)) +
-            cell(num(ab)) + cell(num(r)) + cell(num(h)) + cell(num(d)) + cell(num(t)) + cell(num(hr)) +
-            cell(num(rbi)) + cell(num(bb)) + cell(num(so)) + cell(num(sb)) + cell(num(cs));
-    if (!post) html += cell(num(as)) + cell(num(po)) + cell(num(e)) + cell(fieldingPct(as, po, e));
-    html += cell(rate(ab + bb + sf > 0 ? double(h + bb) / double(ab + bb + sf) : 0)) +
-            cell(rate(ab > 0 ? double(tb) / double(ab) : 0)) + cell(rate(ab > 0 ? double(h) / double(ab) : 0)) +
-            "</tr>";
+    if (g > 0) {
+        html += "<tr class=pd-hist-total>" + cell(post ? "Post Season Totals:" : "Major League Totals:") +
+                cell(num(g)) + cell(num(ab)) + cell(num(r)) + cell(num(h)) + cell(num(d)) + cell(num(t)) +
+                cell(num(hr)) + cell(num(rbi)) + cell(num(bb)) + cell(num(so)) + cell(num(sb)) + cell(num(cs));
+        if (!post) html += cell(num(as)) + cell(num(po)) + cell(num(e)) + cell(fieldingPct(as, po, e));
+        html += cell(rate(ab + bb + sf > 0 ? double(h + bb) / double(ab + bb + sf) : 0)) +
+                cell(rate(ab > 0 ? double(tb) / double(ab) : 0)) + cell(rate(ab > 0 ? double(h) / double(ab) : 0)) +
+                "</tr>";
+    }
     fill(c.doc, post ? "HistoticalBatterPost" : "HistoticalBatter", html);
     return true;
 }
@@ -201,13 +207,6 @@ std::string minorCells(dao::Recordset& rs, bool pitcher) {
     return row;
 }
 
-// The name of the man a trade brought back, a link when he is still there.
-std::string partnerLink(std::int32_t playerID) {
-    const std::string name = modGlobals::player_getPlayerNameByID(playerID);
-    if (name.empty()) return "(unknown)";
-    return modHTML::styledPlayerLinkTag(playerID, "", 0, 0) + esc(name) + "</SPAN>";
-}
-
 }  // namespace
 
 std::string getTeamsOfYearText(std::int32_t playerID, std::int32_t year, bool postSeason) {
@@ -235,7 +234,7 @@ void buildBattingHistoryTable(HistoryContext& c) {
     const bool season = battingTable(c, false, leader);
     const bool post = postSeasonRows(c.playerID) > 0 && battingTable(c, true, leader);
     c.anyMajorSeason = c.anyMajorSeason || season;
-    setDisplay(c.doc, "HistBatDIV", season ? "block" : "none");
+    setDisplay(c.doc, "HistBatDIV", season || post ? "block" : "none");
     setDisplay(c.doc, "HistBatDIVPost", post ? "block" : "none");
     if (leader) setDisplay(c.doc, "BattingLeader", "");
 }
@@ -253,10 +252,11 @@ void buildPitchingHistoryTable(HistoryContext& c) {
 }
 
 void buildMinorHistory(HistoryContext& c, bool pitcher) {
-    auto rs = query("SELECT * FROM MinorStats WHERE PlayerID = ? ORDER BY YearNumber ASC, [Level] DESC", {c.playerID});
+    auto rs = query("SELECT * FROM MinorStats WHERE PlayerID = ? AND YearNumber <= ? ORDER BY YearNumber ASC, [Level] DESC",
+                    {c.playerID, modGlobals::worldInfo().getLong(core::winCurrentYear)});
     if (rs->IsEOF()) return;
-    std::string html = "<div class=pd-block-title>" + std::string(pitcher ? "Minor League Pitching" : "Minor League Hitting") +
-                       " - Year by Year</div><table id=MinorHistoryTable class=pd-hist>" + minorHead(pitcher, true);
+    std::string html = "<div class=pd-block-title>Historical Minor League " + std::string(pitcher ? "Pitching" : "Batting") +
+                       " Stats</div><table id=MinorHistoryTable class=pd-hist>" + minorHead(pitcher, true);
     for (; !rs->IsEOF(); rs->MoveNext())
         html += "<tr>" + cell(num(whole(rs->get("YearNumber")))) + minorCells(*rs, pitcher) + "</tr>";
     fill(c.doc, "MinorHistory", html + "</table>");
@@ -324,23 +324,53 @@ void writeCurrentSeason(dom::Document& doc, dao::Recordset& p, bool pitcher) {
         put("B_SO2", n("B_K"));
         put("B_SB2", n("SB"));
         put("B_CS2", n("CS"));
+        put("B_GIDP2", n("B_DP_Hit"));
         put("B_OBP2", rate(number(p.get("B_OBP"))));
         put("B_SLG2", rate(number(p.get("B_Slug"))));
         put("B_AVG2", rate(number(p.get("B_Avg"))));
+        auto grouped = [&](const char* column) { return modGlobals::formatFixed(number(p.get(column)), 0, true, true); };
+        put("B_AS2", grouped("Assists"));
+        put("B_PO2", grouped("PO"));
+        put("B_DP2", grouped("B_DP"));
+        put("B_E2", grouped("E"));
+        const bool catcher = whole(p.get("PrimaryPos")) == 2 || whole(p.get("SecondaryPos")) == 2;
+        put("B_PB2", catcher ? grouped("PB") : "---");
+        put("B_FPCT2", rate(number(p.get("FPCT"))));
         put("B_VSL2", rate(corvane::Variant(splits.stat(63)).toDouble()));
         put("B_VSR2", rate(corvane::Variant(splits.stat(64)).toDouble()));
     }
 }
 
 std::string awardsListHtml(std::int32_t playerID) {
-    auto rs = query("SELECT AwardID, YearNumber FROM Awards WHERE PlayerID = ? ORDER BY YearNumber DESC, AwardID",
+    auto rs = query("SELECT AwardID, YearNumber, fValue FROM Awards WHERE PlayerID = ? ORDER BY YearNumber DESC, "
+                    "AwardID",
                     {playerID});
     if (rs->IsEOF()) return "<div class=pd-note>No awards or honours.</div>";
     season::CAwardsCalc names;
-    std::string html = "<table id=AwardsTable width=99% class=pd-list>";
-    for (; !rs->IsEOF(); rs->MoveNext())
-        html += "<tr><td width=14% class=pd-year>" + num(whole(rs->get("YearNumber"))) + "</td><td>" +
-                esc(names.getAwardName(whole(rs->get("AwardID")))) + "</td></tr>";
+    std::string html = "<table id=AwardsTable cellpadding=3 class=pd-list>";
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const std::int32_t award = whole(rs->get("AwardID")), year = whole(rs->get("YearNumber"));
+        const std::string when = num(year) + " - ";
+        if (award == season::kv_AllStarTeam || award == season::kv_AllStarTeamStarter) {
+            html += "<tr style='font-size:9pt;color:purple'><td>" +
+                    esc(when + "Elected to the All Star Team (" +
+                        (award == season::kv_AllStarTeam ? "Reserve" : "Starter") + ").  Received " +
+                        modGlobals::formatFixed(number(rs->get("fValue")), 0, true, true) + " votes.") +
+                    "</td></tr>";
+            continue;
+        }
+        const bool glove = (award > season::kv_Gold_Glove_Base && award <= season::kv_Gold_Glove_Base + 9) ||
+                           (award > season::kv_SilverSlugger_Base && award <= season::kv_SilverSlugger_Base + 10);
+        const bool voted = award == season::kv_Vorn || award == season::kv_MVP || award == season::kv_BestRookieBatter ||
+                           award == season::kv_BestRookiePitcher;
+        const bool won = glove || voted || award == season::kv_BattingTitle;
+        std::string value;
+        if (voted) value = " ";
+        else if (!glove) value = "(" + names.getVoteText(award, year, -1, playerID).toText() + ")";
+        html += std::string("<tr style='font-size:9pt") + (won ? ";color:red" : "") + "'><td>" +
+                esc(when + (won ? "Won the " : "Led the league - ") + names.getAwardName(award)) + "</td><td>" +
+                esc(value) + "</td></tr>";
+    }
     return html + "</table>";
 }
 
@@ -357,19 +387,25 @@ std::string transactionHistoryHtml(std::int32_t playerID, bool neverPro) {
         const std::int32_t source = whole(rs->get("SourceTeamID"));
         const std::string by = source > 0 ? " by " + esc(modGlobals::team_getTeamNameByID(source)) + " " : "";
         const std::string money2 = modGlobals::formatMoney(rs->get("variable2"));
-        std::string date = esc(text(rs->get("VariableDate")));
+        const std::string stored = text(rs->get("VariableDate"));
+        const auto when = stored.size() >= 10 ? core::Date::fromIso(stored.substr(0, 10)) : std::nullopt;
+        std::string date = esc(when ? modGlobals::formatShortDate(*when) : stored);
         std::string colour = "black", line;
         switch (type) {
-            case 1:
-                colour = "blue";
-                line = "Traded from " + esc(modGlobals::team_getTeamNameByID(source)) + " to " +
-                       esc(modGlobals::team_getTeamNameByID(whole(rs->get("TargetTeamID")))) + " for " +
-                       partnerLink(whole(rs->get("variable")));
-                break;
+            case 1: {
+                // The trade sentence writes both cells, the cash note included.
+                records::RowText cells;
+                modGlobals::buildTradeText(when.value_or(core::Date{}), source, whole(rs->get("PlayerID")),
+                                           whole(rs->get("TargetTeamID")), whole(rs->get("variable")),
+                                           whole(rs->get("variable2")), &cells, true, true, "white");
+                html += "<tr>" + cells.markup() + "</tr>";
+                continue;
+            }
             case 2: {
                 line = "Retired at the age of " +
                        num(whole(query("SELECT Age FROM Player WHERE PlayerID = ?", {playerID})->getValue(0)));
-                line += neverPro ? " after never making it to pro ball." : "";
+                line += neverPro ? std::string(" after never making it to pro ball.")
+                                 : " after a " + num(modGlobals::countPlayerSeasons(playerID)) + " Year Career";
                 break;
             }
             case 3: line = "Released" + by; break;
@@ -400,11 +436,16 @@ std::string transactionHistoryHtml(std::int32_t playerID, bool neverPro) {
                 const std::string deal = finances ? " to a " + num(whole(rs->get("variable"))) + " Year deal worth " +
                                                         money2 + " per season"
                                                   : std::string();
-                if (whole(rs->get("AmmyRound")) > 0)
+                const Variant ammyRound = rs->get("AmmyRound");
+                if (whole(ammyRound) > 0)
                     line = num(whole(rs->get("YearNumber"))) + " Draft - Signed in round " +
                            num(whole(rs->get("RoundDrafted"))) + deal + by;
-                else if (!rs->get("AmmyRound").isNull())
-                    line = num(whole(rs->get("YearNumber"))) + " Draft - Signed" + deal + by;
+                else if (!ammyRound.isNull() && !ammyRound.isEmpty() && whole(ammyRound) == 0)
+                    line = num(whole(rs->get("YearNumber"))) + " Draft - Signed " +
+                           (finances ? "a " + num(whole(rs->get("variable"))) + " Year deal worth " + money2 +
+                                           " per season"
+                                     : std::string()) +
+                           by;
                 break;
             }
             case 12: line = "placed on " + num(whole(rs->get("variable2"))) + " day DL."; break;
@@ -418,7 +459,10 @@ std::string transactionHistoryHtml(std::int32_t playerID, bool neverPro) {
                 colour = "";
                 line = money::transactions().formatTradeText(3, text(rs->get("GUID_ID")), source, playerID);
                 break;
-            case 18: line = "Signed in round " + num(whole(rs->get("RoundDrafted"))) + " of the expansion draft."; break;
+            case 18:
+                line = "Signed in round " + num(whole(rs->get("RoundDrafted"))) + " of the " +
+                       (when ? num(when->year) : std::string()) + " expansion draft.";
+                break;
             default: continue;
         }
         html += "<tr" + (colour.empty() ? std::string() : " style='color:" + colour + "'") +
@@ -454,35 +498,82 @@ std::shared_ptr<dao::Database> historicalDatabase() {
 
 std::string buildHistoricalStatsTable(const std::string& historicalID, bool pitcher) {
     const auto hist = historicalDatabase();
-    if (!hist) return {};
-    const char* sql = pitcher
-        ? "SELECT p.yearID, t.name, p.W, p.L, p.G, p.GS, p.SV, p.IPouts, p.H, p.ER, p.HR, p.BB, p.SO FROM Pitching p "
-          "LEFT JOIN Teams t ON t.yearID = p.yearID AND t.teamID = p.teamID WHERE p.playerID = ? ORDER BY p.yearID, p.stint"
-        : "SELECT b.yearID, t.name, b.G, b.AB, b.R, b.H, b.[2B], b.[3B], b.HR, b.RBI, b.BB, b.SO, b.SB FROM Batting b "
-          "LEFT JOIN Teams t ON t.yearID = b.yearID AND t.teamID = b.teamID WHERE b.playerID = ? ORDER BY b.yearID, b.stint";
-    auto rs = hist->OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly, {Variant(historicalID)});
-    if (rs->IsEOF()) return {};
-    std::string html = "<div class=pd-block-title>Real-Life Statistics</div><table id=RealLifeTable class=pd-hist>" +
-                       headerRow(pitcher ? std::vector<const char*>{"Year", "Team", "W", "L", "G", "GS", "SV", "IP", "H",
-                                                                    "ER", "HR", "BB", "SO", "ERA"}
-                                         : std::vector<const char*>{"Year", "Team", "G", "AB", "R", "H", "2B", "3B", "HR",
-                                                                    "RBI", "BB", "SO", "SB", "AVG"});
+    return hist ? buildHistoricalStatsTable(*hist, historicalID, pitcher) : std::string();
+}
+
+std::string buildHistoricalStatsTable(dao::Database& hist, const std::string& historicalID, bool pitcher) {
+    // A stint of a club the databank has no season of is left out.
+    const char* sql = pitcher ? "SELECT DISTINCT p.*, t.name FROM Pitching p INNER JOIN Teams t ON t.yearID = p.yearID "
+                                "AND t.teamID = p.teamID WHERE p.playerID = ? ORDER BY p.yearID, p.stint"
+                              : "SELECT DISTINCT b.*, t.name FROM Batting b INNER JOIN Teams t ON t.yearID = b.yearID "
+                                "AND t.teamID = b.teamID WHERE b.playerID = ? ORDER BY b.yearID, b.stint";
+    auto rs = hist.OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly, {Variant(historicalID)});
+    const std::vector<const char*> counts =
+        pitcher ? std::vector<const char*>{"G", "GS", "CG", "SHO", "H", "R", "ER", "HR", "BB", "SO", "W", "L", "SV"}
+                : std::vector<const char*>{"G", "AB", "R", "H", "2B", "3B", "HR", "RBI", "BB", "SO", "SB", "CS"};
+    std::vector<long long> sums(counts.size(), 0);
+    long long outsSum = 0, sacSum = 0;
+    auto sumOf = [&](const char* column) {
+        for (std::size_t i = 0; i < counts.size(); ++i)
+            if (std::string_view(counts[i]) == column) return sums[i];
+        return 0LL;
+    };
+    auto right = [](const std::string& v) { return "<TD align=right>" + v + "</TD>"; };
+    auto whip = [](double hitsAndWalks, double outs) {
+        return hitsAndWalks < 1 || outs < 1 ? std::string("0.00") : two(hitsAndWalks / (outs / 3));
+    };
+    auto rates = [&](double h, double bb, double ab, double sac, double d, double t, double hr) {
+        const double tb = h + d + 2 * t + 3 * hr;
+        return right(h + bb < 1 || ab + bb + sac < 1 ? ".000" : rate((h + bb) / (ab + bb + sac))) +
+               right(tb < 1 || ab < 1 ? ".000" : rate(tb / ab)) + right(h < 1 || ab < 1 ? ".000" : rate(h / ab));
+    };
+    const char* const rowStyle = "<TR style='background-color:white;color:black;font-size:10pt'>";
+    std::string html = "<TABLE id=RealLifeTable width=90% cellpadding=1 style='background-color:rgb(114,170,131);color:white;"
+                       "font-size:12px;'><TR style='font-weight:bold'>";
+    for (const char* c : pitcher ? std::vector<const char*>{"Year", "Team", "G",  "GS", "CG", "SHO", "IP", "H", "R",
+                                                            "ER",   "HR",   "BB", "SO", "W",  "L",   "SV", "ERA", "WHIP"}
+                                 : std::vector<const char*>{"Year", "Team", "G",  "AB", "R",  "H",   "2B",  "3B", "HR",
+                                                            "RBI",  "BB",   "SO", "SB", "CS", "OBP", "SLG", "AVG"})
+        html += std::string("<td align=center>") + c + "</td>";
+    html += "</TR>";
     for (; !rs->IsEOF(); rs->MoveNext()) {
-        html += "<tr>" + cell(num(whole(rs->getValue(0)))) + cell(esc(text(rs->getValue(1))));
-        if (pitcher) {
-            for (int i = 2; i <= 6; ++i) html += cell(num(whole(rs->getValue(i))));
-            const std::int32_t outs = whole(rs->getValue(7));
-            html += cell(innings(outs));
-            for (int i = 8; i <= 12; ++i) html += cell(num(whole(rs->getValue(i))));
-            html += cell(modGlobals::formatERA(whole(rs->getValue(9)), outs));
-        } else {
-            for (int i = 2; i <= 12; ++i) html += cell(num(whole(rs->getValue(i))));
-            const double ab = number(rs->getValue(3));
-            html += cell(rate(ab > 0 ? number(rs->getValue(5)) / ab : 0));
+        const std::string team = text(rs->get("name"));
+        html += rowStyle + ("<TD>" + num(whole(rs->get("yearID"))) + "</TD>") +
+                (team.empty() ? std::string("<TD>&nbsp;</TD>") : "<TD>" + esc(team) + "</TD>");
+        std::vector<long long> row(counts.size());
+        for (std::size_t i = 0; i < counts.size(); ++i) {
+            row[i] = whole(rs->get(counts[i]));
+            sums[i] += row[i];
         }
-        html += "</tr>";
+        if (pitcher) {
+            const long long outs = whole(rs->get("IPouts"));
+            outsSum += outs;
+            for (std::size_t i = 0; i < 4; ++i) html += right(num(row[i]));
+            html += right(innings(outs));
+            for (std::size_t i = 4; i < counts.size(); ++i) html += right(num(row[i]));
+            html += right(two(number(rs->get("ERA")))) + right(whip(double(row[4] + row[8]), double(outs)));
+        } else {
+            const long long sac = whole(rs->get("SH"));
+            sacSum += sac;
+            for (const long long v : row) html += right(num(v));
+            html += rates(double(row[3]), double(row[8]), double(row[1]), double(sac), double(row[4]), double(row[5]),
+                          double(row[6]));
+        }
+        html += "</TR>";
     }
-    return html + "</table>";
+    html += rowStyle + std::string("<TD colspan=2>Career Totals:</TD>");
+    if (pitcher) {
+        for (std::size_t i = 0; i < 4; ++i) html += right(num(sums[i]));
+        html += right(innings(outsSum));
+        for (std::size_t i = 4; i < counts.size(); ++i) html += right(num(sums[i]));
+        html += right(modGlobals::formatERA(static_cast<std::int32_t>(sumOf("ER")), static_cast<std::int32_t>(outsSum))) +
+                right(whip(double(sumOf("H") + sumOf("BB")), double(outsSum)));
+    } else {
+        for (const long long v : sums) html += right(num(v));
+        html += rates(double(sumOf("H")), double(sumOf("BB")), double(sumOf("AB")), double(sacSum), double(sumOf("2B")),
+                      double(sumOf("3B")), double(sumOf("HR")));
+    }
+    return html + "</TR></TABLE>";
 }
 
 }  // namespace corvane::ui

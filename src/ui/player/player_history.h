@@ -35,5 +35,7 @@ std::string transactionHistoryHtml(std::int32_t playerID, bool neverPro);
 std::string splitsHtml(std::int32_t playerID);
 // The real-life seasons; "" when the historical database or the player is not there.
 std::string buildHistoricalStatsTable(const std::string& historicalID, bool pitcher);
+// The same from the given historical database: a row per stint and the career totals.
+std::string buildHistoricalStatsTable(dao::Database& hist, const std::string& historicalID, bool pitcher);
 
 }  // namespace corvane::ui

@@ -235,9 +235,7 @@ public:
         caption_ = head.caption;
         panes_ = stats_ ? statsHistoryPanes(playerID_, level_) : ratingsHistoryPanes(playerID_);
         if (head.retired && (panes_.empty() || panes_.front().points.empty())) {
-            modUI::msgBox(stats_ ? "No statistical history available for this player."
-                                 : "No ratings history available for this player -- he never made it to pro ball.",
-                          modUI::vbInformation, modUI::appTitle());
+            sayNoHistory(head.pitcher);
             return;
         }
         open();
@@ -263,6 +261,15 @@ public:
     }
 
 private:
+    // The statistics message of a hitter has always carried its own title.
+    void sayNoHistory(bool pitcher) const {
+        if (stats_)
+            modUI::msgBox("No statistical history available for this player.", modUI::vbInformation,
+                          pitcher ? modUI::appTitle() : "Baseball");
+        else
+            modUI::msgBox("No ratings history available for this player -- he never made it to pro ball.",
+                          modUI::vbInformation, modUI::appTitle());
+    }
     double maximum() const {
         if (stats_) return 0;
         switch (modGlobals::worldInfo().getLong(core::winRatingsScale)) {
@@ -292,8 +299,7 @@ private:
         panes_ = statsHistoryPanes(playerID_, level_);
         const PlayerHead head = headOf(playerID_, "Statistical History");
         if (head.retired && (panes_.empty() || panes_.front().points.empty())) {
-            modUI::msgBox("No statistical history available for this player.", modUI::vbInformation,
-                          head.pitcher ? modUI::appTitle() : "Baseball");
+            sayNoHistory(head.pitcher);
             closeWindow();
             return;
         }

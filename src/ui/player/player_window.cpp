@@ -25,13 +25,16 @@
 #include "stats/career_milestones.h"
 #include "records/schedule_facts.h"
 #include "records/status_texts.h"
+#include "records/view_openers.h"
 #include "roster/player_actions.h"
 #include "roster/roster_rules.h"
 #include "roster/roster_services.h"
 #include "season/daily/league_calendar.h"
+#include "season/daily/schedule.h"
 #include "season/end/awards.h"
 #include "ui/framework/html_helpers.h"
 #include "ui/framework/player_menu.h"
+#include "ui/framework/print_support.h"
 #include "ui/framework/trade_openers.h"
 #include "ui/framework/ui_session.h"
 #include "online/trading_block.h"
@@ -325,11 +328,7 @@ void frmPlayerData::buildPlayerPage() {
         if (!tr->IsEOF()) {
             std::string sentence;
             const std::int32_t year = whole(tr->get("YearNumber"));
-            const std::int32_t seasons = std::max<std::int32_t>(
-                1, static_cast<std::int32_t>(
-                       query("SELECT COUNT(DISTINCT YearNumber) FROM PlayerAccum WHERE PlayerID = ?", {mlPlayerID_})
-                           ->getValue(0)
-                           .toLong()));
+            const std::int32_t seasons = modGlobals::countPlayerSeasons(mlPlayerID_);
             if (whole(player.get("SpareField3")) != 0) {
                 sentence = "RETIRED due to a career-ending injury.";
             } else if (const std::int32_t source = whole(tr->get("SourceTeamID")); source != 0) {
@@ -482,7 +481,9 @@ void frmPlayerData::buildMilestonesList() {
         std::string milestone;
         if (const auto& m = modGlobals::mileStones())
             milestone = m->milestoneText(whole(rs->get("MilestoneID")), whole(rs->get("MilestoneValue")));
-        html += "<TR><TD width=14%>" + modHTML::escapeHtml(text(rs->get("DateAchieved"))) +
+        const std::string stored = text(rs->get("DateAchieved"));
+        const auto date = stored.size() >= 10 ? core::Date::fromIso(stored.substr(0, 10)) : std::nullopt;
+        html += "<TR><TD width=14%>" + modHTML::escapeHtml(date ? modGlobals::formatShortDate(*date) : stored) +
                 "</TD><TD align=left>" + modHTML::escapeHtml(milestone) + "</TD></TR>";
     }
     setHTML("Milestones", html + "</TABLE>");
@@ -748,6 +749,13 @@ bool frmPlayerData::runCommand(const std::string& key, bool& rosterMove) {
             display("TradingBlockOFF", "none");
             display("TradingBlockON", "");
         }
+    } else if (key == "PRINTCARD") {
+        // The picture link is no part of the printed card.
+        display("ChangePic", "none");
+        CPrintSupport().printDialog(moDoc_, false);
+        display("ChangePic", "");
+    } else if (key == "VIEWALMANAC") {
+        modGlobals::browseAlmanac(0, id);
     } else if (key == "PDCLOSE") {
         closeWindow();
         return false;

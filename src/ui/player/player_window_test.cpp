@@ -7,10 +7,17 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
+#include "core/message_service.h"
+#include "core/msgbox.h"
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
+#include "platform/dao/dao_test_support.h"
+#include "ui/player/player_history.h"
 #include "platform/dom/document.h"
+#include "records/formatting.h"
+#include "season/end/awards.h"
 #include "ui/framework/trade_openers.h"
+#include "ui/player/player_views.h"
 #include "ui/player/player_window.h"
 
 namespace {
@@ -96,6 +103,36 @@ TEST_F(PlayerWindowTest, YearByYearRowsTotalsAndClubsOfASeason) {
     EXPECT_EQ(cells(rows.item(3)), totals);
 }
 
+TEST_F(PlayerWindowTest, CurrentSeasonFieldingAndSeasonsWithoutGames) {
+    auto& db = *modGlobals::g().assocDb;
+    db.Execute("UPDATE Player SET G = 120, Assists = 1312, PO = 210, B_DP = 95, E = 12, PB = 3, FPCT = 0.975, "
+               "B_DP_Hit = 7 WHERE PlayerID IN (1, 3)");
+    db.Execute("UPDATE Player SET SecondaryPos = 2 WHERE PlayerID = 3");
+    db.Execute("INSERT INTO PlayerAccum (PlayerID, YearNumber, PlayLevel, G) VALUES (3, 1, 2, 0)");
+    struct Case {
+        std::int32_t player;
+        const char* passedBalls;
+    };
+    for (const Case& k : {Case{1, "---"}, Case{3, "3"}}) {
+        ui::frmPlayerData w;
+        auto doc = show(w, k.player);
+        auto text = [&](const char* id) {
+            auto e = doc->getElementById(id);
+            return e ? e->innerText() : std::string("(no cell)");
+        };
+        EXPECT_EQ(text("B_GIDP2"), "7") << k.player;
+        EXPECT_EQ(text("B_AS2"), "1,312") << k.player;
+        EXPECT_EQ(text("B_E2"), "12") << k.player;
+        EXPECT_EQ(text("B_FPCT2"), ".975") << k.player;
+        EXPECT_EQ(text("B_PB2"), k.passedBalls) << "passed balls are a catcher's, by either position";
+    }
+    // A season on the books without a game: the table stands with its header alone.
+    ui::frmPlayerData w;
+    auto doc = show(w, 3);
+    EXPECT_EQ(doc->getElementById("HistBatDIV")->style().get("display"), "block");
+    EXPECT_EQ(doc->getElementById("HistoticalBatter")->rows().length(), 1u);
+}
+
 TEST_F(PlayerWindowTest, PitchingTotalsCountInningsFromOuts) {
     ui::frmPlayerData w;
     auto doc = show(w, 2);
@@ -106,6 +143,175 @@ TEST_F(PlayerWindowTest, PitchingTotalsCountInningsFromOuts) {
     EXPECT_EQ(totals[15], "4.17") << "17 earned runs over 110 outs";
     EXPECT_EQ(totals[16], "1.35") << "50 hits and walks over 37 whole innings";
     EXPECT_EQ(cells(rows.item(1))[5], "10.2");
+}
+
+TEST_F(PlayerWindowTest, MilestonesShowTheShortDate) {
+    modGlobals::g().assocDb->Execute(
+        "INSERT INTO Milestones (PlayerID, MilestoneID, DateAchieved, MilestoneValue) VALUES (1, 1, '2006-05-04', 100)");
+    ui::frmPlayerData w;
+    auto doc = show(w, 1);
+    const auto rows = doc->getElementById("Milestones")->getElementsByTagName("TR");
+    ASSERT_EQ(rows.length(), 1u);
+    EXPECT_EQ(cells(rows.item(0))[0], modGlobals::formatShortDate(core::Date{2006, 5, 4}));
+}
+
+TEST_F(PlayerWindowTest, RetirementSentenceCountsTheSeasonsPlayedActive) {
+    auto& db = *modGlobals::g().assocDb;
+    db.Execute("INSERT INTO Player (PlayerID, FirstName, LastName, PlayLevel, PrimaryPos, Age, Retired) VALUES "
+               "(4, 'Dee', 'Veteran', 0, 6, 38, -1)");
+    // Two seasons played, the third archived after he retired.
+    db.Execute("INSERT INTO PlayerAccum (PlayerID, YearNumber, PlayLevel, G, Retired) VALUES (4, 1, 2, 100, 0), "
+               "(4, 2, 2, 90, 0), (4, 3, 2, 0, -1)");
+    db.Execute("INSERT INTO Transactions (Sequence, YearNumber, TransactionType, SourceTeamID, PlayerID) VALUES "
+               "(1, 2007, 2, 2, 4)");
+    ui::frmPlayerData w;
+    auto doc = show(w, 4);
+    EXPECT_EQ(doc->getElementById("PlayerTeamName")->innerText(), "RETIRED From Bears in 2007 after a 2 year career.");
+}
+
+TEST_F(PlayerWindowTest, NoHistoryMessagesAndTheirTitles) {
+    modGlobals::g().assocDb->Execute(
+        "INSERT INTO Player (PlayerID, FirstName, LastName, PlayLevel, PrimaryPos, Age, Retired) VALUES "
+        "(5, 'Ed', 'Gone', 0, 6, 40, -1), (6, 'Fy', 'Gone', 0, 1, 40, -1)");
+    std::vector<std::pair<std::string, std::string>> shown;
+    modUI::ScopedMsgBoxHandler record([&](const std::string& text, int, const std::string& title) {
+        shown.emplace_back(text, title);
+        return modUI::vbOK;
+    });
+    ui::showStatsHistory(5);
+    ui::showStatsHistory(6);
+    ui::showRatingsHistory(5);
+    const std::string stats = "No statistical history available for this player.";
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {stats, "Baseball"},
+        {stats, modUI::appTitle()},
+        {"No ratings history available for this player -- he never made it to pro ball.", modUI::appTitle()}};
+    EXPECT_EQ(shown, expected);
+}
+
+TEST_F(PlayerWindowTest, TransactionHistorySentences) {
+    auto& db = *modGlobals::g().assocDb;
+    db.Execute("UPDATE PlayerAccum SET Retired = 0 WHERE PlayerID = 1");
+    db.Execute("INSERT INTO Transactions (Sequence, YearNumber, TransactionType, SourceTeamID, TargetTeamID, PlayerID, "
+               "VariableDate, variable, variable2, RoundDrafted, AmmyRound) VALUES "
+               "(1, 2006, 1, 2, 1, 1, '2006-05-04', 3, 5, 0, 0), (2, 2005, 11, 1, 0, 1, '2005-06-10', 3, 0, 0, -1), "
+               "(3, 2006, 18, 1, 0, 1, '2006-03-01', 0, 0, 2, 0), (4, 2007, 2, 1, 0, 1, '2007-10-01', 0, 0, 0, 0)");
+    ui::frmPlayerData w;
+    auto doc = show(w, 1);
+    w.showTab(5);
+    const auto rows = doc->getElementById("TransactionHistory")->getElementsByTagName("TR");
+    std::vector<std::vector<std::string>> got;
+    for (std::size_t i = 0; i < rows.length(); ++i) {
+        auto texts = cells(rows.item(i));
+        for (auto& t : texts)
+            for (std::size_t at; (at = t.find("\xc2\xa0")) != std::string::npos;) t.replace(at, 2, " ");
+        got.push_back(texts);
+    }
+    const std::vector<std::vector<std::string>> expected = {
+        {modGlobals::formatShortDate(core::Date{2007, 10, 1}), "Retired at the age of 29 after a 2 Year Career"},
+        {modGlobals::formatShortDate(core::Date{2006, 3, 1}), "Signed in round 2 of the 2006 expansion draft."},
+        {modGlobals::formatShortDate(core::Date{2005, 6, 10}), ""},
+        {modGlobals::formatShortDate(core::Date{2006, 5, 4}), "Traded by Bears to Anglers for Cy Other (Also received 5 points."}};
+    EXPECT_EQ(got, expected);
+}
+
+TEST_F(PlayerWindowTest, AwardsListLines) {
+    modGlobals::g().assocDb->Execute(
+        "INSERT INTO Awards (PlayerID, AwardID, YearNumber, fValue) VALUES (1, 8, 2006, 45), (1, 31, 2006, 1234567), "
+        "(1, 2, 2006, 900), (1, 4, 2005, 0.3333)");
+    ui::frmPlayerData w;
+    auto doc = show(w, 1);
+    const auto rows = doc->getElementById("Notables")->getElementsByTagName("TR");
+    std::vector<std::vector<std::string>> got;
+    for (std::size_t i = 0; i < rows.length(); ++i) {
+        got.emplace_back();
+        for (const auto& c : rows.item(i)->cells()) got.back().push_back(c->innerHTML());
+    }
+    season::CAwardsCalc names;
+    const std::vector<std::vector<std::string>> expected = {
+        {"2006 - Won the " + names.getAwardName(2), " "},
+        {"2006 - Led the league - " + names.getAwardName(8), "(45)"},
+        {"2006 - Elected to the All Star Team (Starter).  Received 1,234,567 votes."},
+        {"2005 - Won the " + names.getAwardName(4), "(.333)"}};
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(rows.item(0)->style().get("color"), "red");
+    EXPECT_EQ(rows.item(2)->style().get("color"), "purple");
+}
+
+TEST_F(PlayerWindowTest, RealLifeTablesWithCareerTotals) {
+    dao::testing::TempDir dir;
+    auto hist = dao::createDatabase(dir.file("hist.db"));
+    hist->Execute("CREATE TABLE Teams (yearID LONG, teamID TEXT, name TEXT)");
+    hist->Execute("INSERT INTO Teams VALUES (1987, 'BOS', 'Boston Red Sox'), (1988, 'BOS', 'Boston Red Sox')");
+    hist->Execute("CREATE TABLE Pitching (playerID TEXT, yearID LONG, stint LONG, teamID TEXT, W LONG, L LONG, G LONG, "
+                  "GS LONG, CG LONG, SHO LONG, SV LONG, IPouts LONG, H LONG, ER LONG, HR LONG, BB LONG, SO LONG, "
+                  "ERA DOUBLE, R LONG)");
+    // The 1989 stint's club has no season in the databank.
+    hist->Execute("INSERT INTO Pitching VALUES ('arm01', 1987, 1, 'BOS', 10, 5, 30, 30, 4, 1, 0, 600, 180, 70, 15, 50, "
+                  "150, 3.15, 80), ('arm01', 1988, 1, 'BOS', 2, 1, 10, 0, 0, 0, 3, 7, 4, 2, 0, 1, 3, 7.71, NULL), "
+                  "('arm01', 1989, 1, 'XXX', 1, 1, 1, 1, 0, 0, 0, 3, 1, 1, 0, 0, 0, 9.0, 1)");
+    hist->Execute("CREATE TABLE Batting (playerID TEXT, yearID LONG, stint LONG, teamID TEXT, G LONG, AB LONG, R LONG, "
+                  "H LONG, [2B] LONG, [3B] LONG, HR LONG, RBI LONG, BB LONG, SO LONG, SB LONG, CS LONG, SH LONG)");
+    hist->Execute("INSERT INTO Batting VALUES ('bat01', 1987, 1, 'BOS', 2, 4, 1, 1, 1, 0, 0, 1, 0, 1, 0, 0, 0), "
+                  "('bat01', 1988, 1, 'BOS', 1, 1, 1, 1, 0, 0, 1, 1, 1, 0, 0, 0, 1)");
+    auto table = [&](const char* id, bool pitcher) {
+        auto doc = dom::Document::parse("<div id=T>" + ui::buildHistoricalStatsTable(*hist, id, pitcher) + "</div>");
+        std::vector<std::vector<std::string>> rows;
+        for (const auto& tr : doc->getElementById("T")->getElementsByTagName("TR")) rows.push_back(cells(tr));
+        return rows;
+    };
+    const auto pitching = table("arm01", true);
+    ASSERT_EQ(pitching.size(), 4u) << "header, two seasons, career";
+    EXPECT_EQ(pitching[0].size(), 18u);
+    EXPECT_EQ(pitching[2], (std::vector<std::string>{"1988", "Boston Red Sox", "10", "0", "0", "0", "2.1", "4", "0",
+                                                      "2", "0", "1", "3", "2", "1", "3", "7.71", "2.14"}));
+    EXPECT_EQ(pitching[3], (std::vector<std::string>{"Career Totals:", "40", "30", "4", "1", "202.1", "184", "80", "72",
+                                                      "15", "51", "153", "12", "6", "3", "3.20", "1.16"}));
+    const auto batting = table("bat01", false);
+    ASSERT_EQ(batting.size(), 4u);
+    EXPECT_EQ(batting[1], (std::vector<std::string>{"1987", "Boston Red Sox", "2", "4", "1", "1", "1", "0", "0", "1",
+                                                     "0", "1", "0", "0", ".250", ".500", ".250"}));
+    EXPECT_EQ(batting[2].back(), "1.000");
+    EXPECT_EQ(batting[2][batting[2].size() - 2], "4.000") << "one home run in one at-bat";
+    EXPECT_EQ(batting[3], (std::vector<std::string>{"Career Totals:", "3", "5", "2", "2", "1", "0", "1", "2", "1", "1",
+                                                     "0", "0", ".429", "1.200", ".400"}));
+}
+
+TEST_F(PlayerWindowTest, MinorLeagueHistoryUpToThisSeason) {
+    // 2008 lies ahead of the league's 2007.
+    for (const char* season : {"(2, 2006, 2, 1, 45, 0.5)", "(2, 2008, 2, -2, 7, 1)"})
+        modGlobals::g().assocDb->Execute(
+            std::string("INSERT INTO MinorStats (PlayerID, YearNumber, TeamID, Level, P_OutsPitched, P_ERA) VALUES ") +
+            season);
+    ui::frmPlayerData w;
+    const auto doc = show(w, 2);
+    EXPECT_NE(doc->getElementById("MinorHistory")->innerText().find("Historical Minor League Pitching Stats"),
+              std::string::npos);
+    const auto rows = doc->getElementById("MinorHistoryTable")->rows();
+    ASSERT_EQ(rows.length(), 2u) << "the header and 2006";
+    const auto row = cells(rows.item(1));
+    EXPECT_EQ(row[0], "2006");
+    EXPECT_EQ(row[3], "15");
+    EXPECT_EQ(row.back(), "0.50");
+}
+
+TEST_F(PlayerWindowTest, AlmanacAndPrintCommands) {
+    auto messages = std::make_shared<core::CHeadlessCommon>();
+    const auto before = modGlobals::g().messageService;
+    modGlobals::g().messageService = messages;
+    ui::frmPlayerData w;
+    auto doc = show(w, 1);
+    for (const char* id : {"PrintCard", "ViewAlmanac"}) {
+        dom::Event click;
+        click.type = "click";
+        click.srcElement = doc->getElementById(id);
+        ASSERT_TRUE(click.srcElement) << id;
+        w.onClick(click);
+    }
+    modGlobals::g().messageService = before;
+    EXPECT_EQ(doc->getElementById("ChangePic")->style().get("display"), "") << "back after the print";
+    ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_EQ(messages->shown()[0].prompt, "No browsable almanac pages exist for this player.");
 }
 
 TEST_F(PlayerWindowTest, ALinkWhosePlayerIsGoneSaysSoAndOffersNothing) {

@@ -16,6 +16,7 @@
 #include "records/linkable_names.h"
 #include "records/lookups.h"
 #include "records/stat_lines.h"
+#include "records/page_markup.h"
 #include "records/view_targets.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/page_host.h"
@@ -25,79 +26,14 @@ namespace corvane::ui {
 namespace {
 
 using corvane::Variant;
+using records::CellText;
+using records::RowText;
+using records::StyleText;
 
 constexpr int kMaxEntries = 250;
 constexpr const char* kAllThisYear = "All This Year's Transactions";
 
 std::string num(long long v) { return std::to_string(v); }
-
-// A style attribute as the page's document writes one: " style=\"FONT-SIZE: 9pt; COLOR: x\"".
-class StyleText {
-public:
-    void set(std::string_view property, std::string_view value) {
-        if (value.empty()) return;
-        if (!text_.empty()) text_ += "; ";
-        for (char c : property) text_ += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-        text_ += ": ";
-        text_ += value;
-    }
-    std::string attribute() const {
-        return text_.empty() ? std::string() : " style=\"" + modHTML::escapeHtml(text_) + "\"";
-    }
-
-private:
-    std::string text_;
-};
-
-// A cell of the list written as markup, for the trade sentence.
-class CellText : public records::IPageElement {
-public:
-    std::optional<std::string> getAttribute(std::string_view) const override { return std::nullopt; }
-    void setStyle(std::string_view property, std::string_view value) override { style_.set(cssName(property), value); }
-    std::string innerHTML() const override { return html_; }
-    void setInnerHTML(std::string_view html) override { html_ = std::string(html); }
-    void setInnerText(std::string_view text) override { html_ = modHTML::escapeHtml(text); }
-    std::string markup() const { return "<TD" + style_.attribute() + ">" + html_ + "</TD>"; }
-
-private:
-    // "fontWeight" as the style sheet spells it: "font-weight".
-    static std::string cssName(std::string_view property) {
-        std::string out;
-        for (char c : property) {
-            if (c >= 'A' && c <= 'Z') {
-                out += '-';
-                out += static_cast<char>(c - 'A' + 'a');
-            } else {
-                out += c;
-            }
-        }
-        return out;
-    }
-    StyleText style_;
-    std::string html_;
-};
-
-// The cells the trade sentence appends to a row, kept to be written out.
-class RowText : public records::IPageTableRow {
-public:
-    std::optional<std::string> getAttribute(std::string_view) const override { return std::nullopt; }
-    void setStyle(std::string_view, std::string_view) override {}
-    std::string innerHTML() const override { return markup(); }
-    void setInnerHTML(std::string_view) override {}
-    void setInnerText(std::string_view) override {}
-    std::shared_ptr<records::IPageElement> insertCell() override {
-        cells_.push_back(std::make_shared<CellText>());
-        return cells_.back();
-    }
-    std::string markup() const {
-        std::string out;
-        for (const auto& cell : cells_) out += cell->markup();
-        return out;
-    }
-
-private:
-    std::vector<std::shared_ptr<CellText>> cells_;
-};
 
 std::string cell(const StyleText& style, const std::string& html, const std::string& attributes = {}) {
     return "<TD" + attributes + style.attribute() + ">" + html + "</TD>";
