@@ -58,6 +58,12 @@ TEST_F(AlmanacTest, ANewAssociationGetsACompleteSiteThatIsUpToDate) {
     EXPECT_NE(drafted.find("Pitching Stats</div>"), std::string::npos);
     EXPECT_EQ(drafted.find("<tr class=tableRowOdd>"), std::string::npos);
     EXPECT_TRUE(generator.almanacIsUpToDate()) << "no season completed: up to date";
+    // The home page's tables close on their last cell or on the row begun
+    // after a full one.
+    const std::string home = readAll(folder / "index.html");
+    EXPECT_TRUE(std::regex_search(home, std::regex("(</span></td>|<tr>\r\n)</table>\r\n</div>\r\n<br>\r\n"
+                                                   "<div align=center>\r\n<a href='players.html'")));
+    EXPECT_TRUE(std::regex_search(home, std::regex("Z</a><span class=listingStat1>&nbsp;\\(\\d+\\)</span></td></table>")));
     EXPECT_EQ(steps.front(), "Extracting team logos...");
     EXPECT_EQ(steps.back(), "Generating individual player pages ...");
 }
@@ -393,6 +399,21 @@ TEST_F(AlmanacTest, APlayerSectionThatCannotBeReadIsLeftOpen) {
         ASSERT_NE(to, std::string::npos) << "the page goes on with its next section";
         EXPECT_EQ(html.substr(from, to - from).find("</table>") != std::string::npos, c.closed);
     }
+}
+
+// A letter page's career line is a row of its own table in the form of the
+// row around it.
+TEST_F(AlmanacTest, ALetterPagesCareerLineSharesItsRowsForm) {
+    exec("INSERT INTO CareerTotals (PlayerID, PlayLevel, G, B_AVG, B_HR, RBI) VALUES (5, 2, 120, 0.3124, 14, 66)");
+    const std::string last = scalar("SELECT LastName FROM Player WHERE PlayerID = 5").toText();
+    ASSERT_FALSE(last.empty());
+    CAlmanacGenerator generator;
+    generator.init(true);
+    const std::string page = readAll(fs::path(generator.folder()) / ("player_" + last.substr(0, 1) + ".html"));
+    EXPECT_NE(page.find("<td align=right><table><tr  class=tableRowOdd><td align=right>.312</td><td align=right>14</td>"
+                        "<td align=right>66</td></tr></table></td>"),
+              std::string::npos)
+        << page;
 }
 
 TEST_F(AlmanacTest, FileNamesAreTheSitesOwn) {
