@@ -599,10 +599,11 @@ void CAlmanacGenerator::writePlayerPages() {
     } release{historyFiles_};
     for (std::int32_t id : order) {
         if (!pagedPlayers_.count(id)) continue;
-        // A kept page costs no progress text and no look-up.
         const PlayerRow* p = player(id);
-        if (!p || (!bRebuildAll_ && p->retired && fileInFolder(playerFileName(id)))) continue;
+        if (!p) continue;
+        // Announced also when his page is kept.
         say("Generating individual player page for " + modGlobals::player_getPlayerNameByID(id) + " ...");
+        if (!bRebuildAll_ && p->retired && fileInFolder(playerFileName(id))) continue;
         writePlayerPage(id);
     }
 }

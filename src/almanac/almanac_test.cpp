@@ -18,6 +18,7 @@
 #include "core/world_info.h"
 #include "historical/historical_db.h"
 #include "platform/dao/digest_test_support.h"
+#include "records/lookups.h"
 #include "records/records_fixture.h"
 
 namespace corvane::almanac {
@@ -414,6 +415,25 @@ TEST_F(AlmanacTest, ALetterPagesCareerLineSharesItsRowsForm) {
                         "<td align=right>66</td></tr></table></td>"),
               std::string::npos)
         << page;
+}
+
+// Only what changed: a retired player's page stays as it was, and the run
+// still names him as it passes.
+TEST_F(AlmanacTest, ARetiredPlayersKeptPageIsStillAnnounced) {
+    exec("INSERT INTO CareerTotalsByTeam (PlayerID, TeamID, YearNumber, PlayLevel, G) VALUES (5, 1, 2005, 2, 12)");
+    exec("UPDATE Player SET Retired = -1 WHERE PlayerID = 5");
+    CAlmanacGenerator generator;
+    generator.init(true);
+    const fs::path page = fs::path(generator.folder()) / "player_5.html";
+    ASSERT_TRUE(fs::exists(page));
+    std::ofstream(page, std::ios::binary | std::ios::trunc) << "kept";
+    std::vector<std::string> steps;
+    generator.statusMsg = [&](const std::string& text) { steps.push_back(text); };
+    generator.init(false);
+    EXPECT_EQ(readAll(page), "kept");
+    const std::string announced =
+        "Generating individual player page for " + modGlobals::player_getPlayerNameByID(5) + " ...";
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), announced), 1);
 }
 
 TEST_F(AlmanacTest, FileNamesAreTheSitesOwn) {
