@@ -436,6 +436,16 @@ TEST_F(AlmanacTest, ARetiredPlayersKeptPageIsStillAnnounced) {
     EXPECT_EQ(std::count(steps.begin(), steps.end(), announced), 1);
 }
 
+// The starters page of a club whose league uses the designated hitter:
+// his column's title stands apart, not centred.
+TEST_F(AlmanacTest, TheStartersPageOfADesignatedHitterLeagueHasItsColumn) {
+    exec("UPDATE League SET DH = -1");
+    CAlmanacGenerator generator;
+    generator.init(true);
+    const std::string page = readAll(fs::path(generator.folder()) / "team_starters_1.html");
+    EXPECT_NE(page.find("<TD align=center><B>RF</B></TD><TD><B>DH</B></TD></TR>"), std::string::npos);
+}
+
 TEST_F(AlmanacTest, FileNamesAreTheSitesOwn) {
     struct Case {
         std::string got, expected;
