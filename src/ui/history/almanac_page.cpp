@@ -769,6 +769,17 @@ void CAlmanacHTMLHandler::showKVSNYear(std::int32_t year) {
 
 void CAlmanacHTMLHandler::onClick(const dom::NodePtr& el) {
     if (!moDoc_ || !el) return;
+    // An add-in's menu item: the page clears its history for the add-in
+    // before the menu runs it; the add-in's own panel stays as it is.
+    const auto& G = modGlobals::g();
+    if (el->attribute("StandardMenu") == "1" && el->attribute("ExtensionItem") == "1" && !G.uiBusy &&
+        !G.autoPlayRunning) {
+        kvsnView_ = false;
+        for (const char* id : kSections)
+            if (std::string(id) != "PremiumScreen") setDisplay(*moDoc_, id, "none");
+        setTitle("");
+        return;
+    }
     if (el->id() == "ViewIssue") {
         const auto date = core::Date::fromIso(el->getAttribute("IssueDate").value_or(""));
         const auto& newView = modGlobals::viewTargets().newNewsIssueView;

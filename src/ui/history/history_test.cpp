@@ -266,6 +266,22 @@ TEST_F(HistoryTest, AnnualAwardsListTheNewestSeasonFirstInItsOwnColour) {
                                               "2 2005 rgb(239,239,231)", "2 2004 white"}));
 }
 
+// An add-in's item of the page's menu: the history sections and the title
+// make way for it, its own panel is left as it stands.
+TEST_F(HistoryTest, AnAddInsMenuItemClearsTheHistoryForIt) {
+    auto doc = page("almanac.html");
+    FirstSeasonAlmanac almanac(doc);
+    almanac.buildPage();
+    doc->getElementById("PremiumScreen")->style().set("display", "");
+    doc->body()->insertAdjacentHTML("beforeend", "<span id=custom_11 StandardMenu=1 ExtensionItem=1></span>");
+    almanac.onClick(doc->getElementById("custom_11"));
+    EXPECT_EQ(textOf(*doc, "AlmanacTitle"), "");
+    for (const char* id : {"CareerRecords", "MenuBarO", "SeasonRecords", "TeamRecords", "HallOfFame", "Awards",
+                           "PChamps", "PostHistory", "HistoryStandings", "HistoryKVSN"})
+        EXPECT_EQ(display(*doc, id), "none") << id;
+    EXPECT_EQ(display(*doc, "PremiumScreen"), "");
+}
+
 // An issue as the viewer renders it off screen, with its own busy box.
 class RenderedIssue : public records::INewsIssueView {
 public:
