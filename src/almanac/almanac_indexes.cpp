@@ -57,7 +57,6 @@ void CAlmanacGenerator::writeIndexPage() {
         }
     }
     rs->Close();
-    sb.appendLine("</tr>");
     sb.appendLine("</table>");
     sb.appendLine("</div>");
 
@@ -79,7 +78,6 @@ void CAlmanacGenerator::writeIndexPage() {
             sb.appendLine("<tr>");
         }
     }
-    sb.appendLine("</tr>");
     sb.appendLine("</table>");
     sb.appendLine("</div>");
 
@@ -242,7 +240,7 @@ std::string CAlmanacGenerator::playerYearsText(std::int32_t playerID) {
 }
 
 std::string CAlmanacGenerator::playerCareerStatsCells(std::int32_t playerID, std::int32_t rowNumber) {
-    std::string s = std::string("<table><tr class=") + stripe(rowNumber) + ">";
+    std::string s = std::string("<table><tr  class=") + stripe(rowNumber) + ">";
     const PlayerRow* p = player(playerID);
     if (p && p->primaryPos == 1) {
         auto rs = query("SELECT P_ERA, Wins, Losses FROM CareerTotals WHERE PlayerID = ? ORDER BY PlayLevel = 2 DESC, PlayLevel DESC", {playerID});
@@ -601,10 +599,11 @@ void CAlmanacGenerator::writePlayerPages() {
     } release{historyFiles_};
     for (std::int32_t id : order) {
         if (!pagedPlayers_.count(id)) continue;
-        // A kept page costs no progress text and no look-up.
         const PlayerRow* p = player(id);
-        if (!p || (!bRebuildAll_ && p->retired && fileInFolder(playerFileName(id)))) continue;
+        if (!p) continue;
+        // Announced also when his page is kept.
         say("Generating individual player page for " + modGlobals::player_getPlayerNameByID(id) + " ...");
+        if (!bRebuildAll_ && p->retired && fileInFolder(playerFileName(id))) continue;
         writePlayerPage(id);
     }
 }

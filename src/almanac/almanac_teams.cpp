@@ -523,7 +523,7 @@ std::string CAlmanacGenerator::teamFinishText(std::int32_t teamID, std::int32_t 
 }
 
 void CAlmanacGenerator::writePositionalStartersTable(PageText& sb, std::int32_t teamID) {
-    static const char* const kTitles[] = {"", "", "C", "1B", "2B", "3B", "SS", "LF", "CF", "RF", "DH"};
+    static const char* const kTitles[] = {"", "", "C", "1B", "2B", "3B", "SS", "LF", "CF", "RF"};
     // The club's current league decides the designated hitter's column.
     const TeamRow* club = team(teamID);
     const bool dh = club && leaguesWithDH_.count(club->leagueID);
@@ -531,7 +531,8 @@ void CAlmanacGenerator::writePositionalStartersTable(PageText& sb, std::int32_t 
     sb.appendLine("<TABLE width=95% class=startersTable>");
     sb.appendLine("<thead>");
     std::string head = "<TR class=startersHead><TD><B>Year&nbsp;/&nbsp;Finish</B></TD>";
-    for (std::int32_t p = 2; p <= lastPos; ++p) head += std::string("<TD align=center><B>") + kTitles[p] + "</B></TD>";
+    for (std::int32_t p = 2; p <= 9; ++p) head += std::string("<TD align=center><B>") + kTitles[p] + "</B></TD>";
+    if (dh) head += "<TD><B>DH</B></TD>";
     sb.appendLine(head + "</TR>");
     sb.appendLine("</thead>");
     const std::int32_t start = modGlobals::worldInfo().getLong(winStartYear);

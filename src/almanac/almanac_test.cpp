@@ -18,6 +18,7 @@
 #include "core/world_info.h"
 #include "historical/historical_db.h"
 #include "platform/dao/digest_test_support.h"
+#include "records/lookups.h"
 #include "records/records_fixture.h"
 
 namespace corvane::almanac {
@@ -58,6 +59,12 @@ TEST_F(AlmanacTest, ANewAssociationGetsACompleteSiteThatIsUpToDate) {
     EXPECT_NE(drafted.find("Pitching Stats</div>"), std::string::npos);
     EXPECT_EQ(drafted.find("<tr class=tableRowOdd>"), std::string::npos);
     EXPECT_TRUE(generator.almanacIsUpToDate()) << "no season completed: up to date";
+    // The home page's tables close on their last cell or on the row begun
+    // after a full one.
+    const std::string home = readAll(folder / "index.html");
+    EXPECT_TRUE(std::regex_search(home, std::regex("(</span></td>|<tr>\r\n)</table>\r\n</div>\r\n<br>\r\n"
+                                                   "<div align=center>\r\n<a href='players.html'")));
+    EXPECT_TRUE(std::regex_search(home, std::regex("Z</a><span class=listingStat1>&nbsp;\\(\\d+\\)</span></td></table>")));
     EXPECT_EQ(steps.front(), "Extracting team logos...");
     EXPECT_EQ(steps.back(), "Generating individual player pages ...");
 }
@@ -393,6 +400,50 @@ TEST_F(AlmanacTest, APlayerSectionThatCannotBeReadIsLeftOpen) {
         ASSERT_NE(to, std::string::npos) << "the page goes on with its next section";
         EXPECT_EQ(html.substr(from, to - from).find("</table>") != std::string::npos, c.closed);
     }
+}
+
+// A letter page's career line is a row of its own table in the form of the
+// row around it.
+TEST_F(AlmanacTest, ALetterPagesCareerLineSharesItsRowsForm) {
+    exec("INSERT INTO CareerTotals (PlayerID, PlayLevel, G, B_AVG, B_HR, RBI) VALUES (5, 2, 120, 0.3124, 14, 66)");
+    const std::string last = scalar("SELECT LastName FROM Player WHERE PlayerID = 5").toText();
+    ASSERT_FALSE(last.empty());
+    CAlmanacGenerator generator;
+    generator.init(true);
+    const std::string page = readAll(fs::path(generator.folder()) / ("player_" + last.substr(0, 1) + ".html"));
+    EXPECT_NE(page.find("<td align=right><table><tr  class=tableRowOdd><td align=right>.312</td><td align=right>14</td>"
+                        "<td align=right>66</td></tr></table></td>"),
+              std::string::npos)
+        << page;
+}
+
+// Only what changed: a retired player's page stays as it was, and the run
+// still names him as it passes.
+TEST_F(AlmanacTest, ARetiredPlayersKeptPageIsStillAnnounced) {
+    exec("INSERT INTO CareerTotalsByTeam (PlayerID, TeamID, YearNumber, PlayLevel, G) VALUES (5, 1, 2005, 2, 12)");
+    exec("UPDATE Player SET Retired = -1 WHERE PlayerID = 5");
+    CAlmanacGenerator generator;
+    generator.init(true);
+    const fs::path page = fs::path(generator.folder()) / "player_5.html";
+    ASSERT_TRUE(fs::exists(page));
+    std::ofstream(page, std::ios::binary | std::ios::trunc) << "kept";
+    std::vector<std::string> steps;
+    generator.statusMsg = [&](const std::string& text) { steps.push_back(text); };
+    generator.init(false);
+    EXPECT_EQ(readAll(page), "kept");
+    const std::string announced =
+        "Generating individual player page for " + modGlobals::player_getPlayerNameByID(5) + " ...";
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), announced), 1);
+}
+
+// The starters page of a club whose league uses the designated hitter:
+// his column's title stands apart, not centred.
+TEST_F(AlmanacTest, TheStartersPageOfADesignatedHitterLeagueHasItsColumn) {
+    exec("UPDATE League SET DH = -1");
+    CAlmanacGenerator generator;
+    generator.init(true);
+    const std::string page = readAll(fs::path(generator.folder()) / "team_starters_1.html");
+    EXPECT_NE(page.find("<TD align=center><B>RF</B></TD><TD><B>DH</B></TD></TR>"), std::string::npos);
 }
 
 TEST_F(AlmanacTest, FileNamesAreTheSitesOwn) {

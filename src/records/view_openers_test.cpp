@@ -42,12 +42,14 @@ public:
     void init(const corvane::core::Date& d, bool latest, bool htmlOnly, bool hide) override {
         log_.add("news " + d.toIso() + " " + std::to_string(latest) + std::to_string(htmlOnly) + std::to_string(hide));
     }
+    const std::string& IssueHTML() const override { return noIssue_; }
     void showModal() override { log_.add("modal"); }
     void init(const std::string& file, std::int32_t type, bool generateNow) override {
         log_.add("browser " + file + " type " + std::to_string(type) + (generateNow ? " generate" : ""));
     }
 
 private:
+    const std::string noIssue_;
     ViewLog& log_;
 };
 

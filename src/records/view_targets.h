@@ -116,6 +116,8 @@ class INewsIssueView {
 public:
     virtual ~INewsIssueView() = default;
     virtual void init(const corvane::core::Date& issueDate, bool useLatestDate, bool htmlOnly, bool hideButtons) = 0;
+    // The body an off-screen init rendered.
+    virtual const std::string& IssueHTML() const = 0;
 };
 // A modal window with nothing to set up (the unattended auto-play options).
 class IModalWindow {

@@ -181,6 +181,9 @@ test('the almanac window builds the site and its links lead through it', {skip: 
   await answerMessage(page, /Are you sure you want to rebuild the almanac\?/);
   await frame.locator('a.titleLink', {hasText: 'Teams'}).waitFor({timeout: 120000});
   assert.equal(await win.locator('#picWait').isVisible(), false, 'the wait panel is gone again');
+  assert.equal(await page.locator('#KVBusyMsg').textContent(), 'Updating Browsable Almanac.  Please Wait...',
+    'the main window said what the run was doing');
+  assert.equal(await page.locator('#CorvaneBusy').isVisible(), false, 'and is no longer busy');
   await shot(page, 'rebuilt');
 
   // Escape closes the window.

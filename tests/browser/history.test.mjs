@@ -137,6 +137,11 @@ before(async () => {
       WHERE s.WorldChamp <> 0 AND s.YearNumber = ${q.startYear}`);
     // The first season's post-season, kept in its history rows.
     facts.firstYear = q.startYear;
+    // Unattended seasons publish no news: two issues of the first season.
+    sql(kva, `INSERT INTO KVSN (KVSNID, PublishDate, SpecialCode) VALUES (91, '${q.startYear}-08-02', 0),
+      (90, '${q.startYear}-05-10', 0); INSERT INTO KVSNStories (KVSNID, HeaderText, StoryDetail) VALUES
+      (90, 'Opening Month', 'The season is under way.'), (91, 'Dog Days', 'August heat.')`);
+    facts.issues = ['issue_90', 'issue_91'];
     facts.kept = rows(kva, `SELECT ID, VisScore, HomeScore, length(BoxHTML) FROM PlayoffGameHistory WHERE
       GameSequence = ${q.startYear} ORDER BY ID`).map((r) => r.map(Number));
   });
@@ -342,6 +347,25 @@ test('box score, game log, season graph, almanac and kept box scores', {skip: !p
     await kept.waitFor({state: 'detached'});
     await results.locator('#OKSelect').click();
     await results.waitFor({state: 'detached'});
+
+    // The year in the news: the first season's issues in their order, each
+    // scaled down with the link that opens it in the viewer.
+    await page.click('#KVSNY');
+    await page.locator('#HistoryKVSN').waitFor({state: 'visible'});
+    await page.locator('#kvsnData #ViewIssue').nth(facts.issues.length - 1).waitFor();
+    assert.equal(await page.locator('#AlmanacTitle').innerText(), 'The Year in KVSN - ' + facts.firstYear);
+    assert.ok(await page.locator('#YearFilterP').isVisible(), 'the selects the awards list hid are back');
+    assert.deepEqual(await page.locator('#kvsnData #ViewIssue').evaluateAll((els) =>
+      els.map((el) => el.getAttribute('IssueLink'))), facts.issues);
+    assert.match(await page.locator('#kvsnData #issue_90').innerText(), /Opening Month/);
+    await shot(page, 'almanac-HistoryKVSN');
+    await page.locator('#kvsnData #ViewIssue').first().click();
+    const viewer = page.locator('.cv-window', {has: page.locator('#in_this_issue')});
+    await viewer.waitFor();
+    await shot(page, 'almanac-news-issue');
+    assert.equal(await viewer.locator('#NextIssue').isVisible(), false, 'the viewer opens without its arrows');
+    await page.keyboard.press('Escape');
+    await viewer.waitFor({state: 'detached'});
 
     console.log('FIGURES ' + JSON.stringify({autoSeconds: facts.autoSeconds, boxMs: facts.boxMs,
       almanacMs: facts.almanacMs}));

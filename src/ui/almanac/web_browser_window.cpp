@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "almanac/almanac_generator.h"
 #include "core/app_loop.h"
@@ -55,6 +56,14 @@ std::string urlPath(const std::string& path) {
         }
     }
     return out;
+}
+
+// One run of the generator, under the main window's busy box.
+void runAlmanac(bool rebuildAll, const std::function<void(const std::string&)>& status) {
+    modHTML::showBusyMessage(true, "Updating Browsable Almanac.  Please Wait...", false, false);
+    almanac::CAlmanacGenerator generator;
+    generator.statusMsg = status;
+    generator.init(rebuildAll);
 }
 
 }  // namespace
@@ -134,10 +143,10 @@ void frmWebBrowser::cmdGenerate_Click(int index) {
     setText("lblWait", "");
     modGlobals::pumpMessages();
     try {
-        almanac::CAlmanacGenerator generator;
-        generator.statusMsg = [this](const std::string& text) { statusMsg(text); };
-        generator.init(rebuildAll_);
+        runAlmanac(rebuildAll_, [this](const std::string& text) { statusMsg(text); });
+        modHTML::hideBusyMessage(true);
     } catch (const corvane::Error& e) {
+        modHTML::hideBusyMessage(true);
         rebuilding_ = false;
         if (isOpen()) {
             showElement("picWait", false);
@@ -189,9 +198,8 @@ void registerAlmanacBrowser() {
     modGlobals::viewTargets().newWebBrowserWindow = [] { return std::make_shared<frmWebBrowser>(); };
     season::seasonEndServices().updateAlmanac = [](bool rebuildAll,
                                                    const std::function<void(const std::string&)>& status) {
-        almanac::CAlmanacGenerator generator;
-        generator.statusMsg = status;
-        generator.init(rebuildAll);
+        // The season's own processing goes on under its busy box after the run.
+        runAlmanac(rebuildAll, status);
     };
 }
 

@@ -55,8 +55,12 @@ void showBusyMessage(bool show, const std::string& text, bool /*minor*/, bool hi
         setBodyCursor(doc, "wait");
         return;
     }
-    busySelectsHidden = hideSelectBoxes;
-    if (hideSelectBoxes && doc) showSelectElements(true, *doc);
+    // A later message that hides nothing keeps the selects an earlier one
+    // hid, so that the end of the busy state shows them again.
+    if (hideSelectBoxes) {
+        busySelectsHidden = true;
+        if (doc) showSelectElements(true, *doc);
+    }
     setBodyCursor(doc, "wait");
     if (!doc) return;
     auto line = doc->getElementById("KVBusyMsg");

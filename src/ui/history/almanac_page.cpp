@@ -5,7 +5,9 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
+#include "core/lifecycle_hooks.h"
 #include "core/random2.h"
+#include "core/speech_news.h"
 #include "core/world_info.h"
 #include "platform/base/string_builder.h"
 #include "platform/base/variant.h"
@@ -255,6 +257,7 @@ void CAlmanacHTMLHandler::setTitle(const std::string& value) {
 void CAlmanacHTMLHandler::customItemClick(const dom::NodePtr& element) {
     if (!element || !moDoc_) return;
     const std::string id = element->id();
+    kvsnView_ = false;
     if (id == "ABrowse") {
         modGlobals::browseAlmanac(0, 0);
     } else if (id == "CRecs") {
@@ -283,6 +286,17 @@ void CAlmanacHTMLHandler::customItemClick(const dom::NodePtr& element) {
     } else if (id == "STANDINGSMNU") {
         showSections({"HistoryStandings"});
         setTitle("Standings by Year");
+    } else if (id == "KVSNY") {
+        kvsnView_ = true;
+        showSections({"HistoryKVSN"});
+        if (modGlobals::worldInfo().getLong(core::winNumSeasonsCompleted) != 0) {
+            auto select = moDoc_->getElementById("YearFilterP");
+            const std::int32_t year = select ? selectedNumber(select) : 0;
+            setTitle("The Year in KVSN - " + num(year));
+            showKVSNYear(year);
+        } else {
+            setTitle("The Year in KVSN - (No Seasons Completed)");
+        }
     }
 }
 
@@ -580,6 +594,8 @@ void CAlmanacHTMLHandler::buildAwardsList() {
             const std::int32_t player = whole(rs->getValue(2)), league = whole(rs->getValue(3));
             if (year != y) {
                 y = year;
+                if (const auto& status = modGlobals::lifecycleHooks().setStatusText)
+                    status("Loading awards for season " + num(y), true);
                 ++seasons;
             }
             sb.append("<TR AwardRow=1 AwardID=" + num(award) + " style='" + (seasons % 2 ? kRowGrey : kRowWhite) +
@@ -666,8 +682,13 @@ void CAlmanacHTMLHandler::buildYearSelect() {
     if (!select.empty() || existed) {
         if (!existed) standings->insertAdjacentHTML("afterbegin", select);
         showStandingsForYear(static_cast<std::int32_t>(scalar("SELECT MAX(YearNumber) FROM SeasonResults")));
+        // The news year's select; its issues wait for the menu or a change.
+        auto news = moDoc_->getElementById("HistoryKVSN");
+        if (news && !moDoc_->getElementById("YearFilterP"))
+            news->insertAdjacentHTML("afterbegin", modGlobals::buildSeasonSelect(true, false, "YearFilterP"));
     } else {
         standings->setInnerHTML(kNoDataSpan);
+        if (auto info = moDoc_->getElementById("KVSNInfo")) info->setInnerHTML(kNoDataSpan);
     }
 }
 
@@ -705,8 +726,66 @@ void CAlmanacHTMLHandler::showStandingsForYear(std::int32_t year) {
     }
 }
 
+void CAlmanacHTMLHandler::showKVSNYear(std::int32_t year) {
+    if (kvsnView_) setTitle("The Year in KVSN - " + num(year));
+    modHTML::showBusyMessage(true, "Loading KVSN Highlight Issues for " + num(year) + " season ", false, false);
+    for (const char* id : {"KVSNInfo", "kvsnData"})
+        if (auto el = moDoc_->getElementById(id)) el->setInnerHTML("");
+    auto data = moDoc_->getElementById("kvsnData");
+    const auto& newView = modGlobals::viewTargets().newNewsIssueView;
+    if (data && newView) {
+        auto rs = query("SELECT KVSNID, PublishDate FROM KVSN WHERE PublishDate >= ? AND PublishDate < ? ORDER BY "
+                        "PublishDate ASC",
+                        {Variant(core::Date{year, 1, 1}.toIso()), Variant(core::Date{year + 1, 1, 1}.toIso())});
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            const std::string published = text(rs->getValue(1));
+            const auto date = core::Date::fromIso(published.substr(0, 10));
+            if (!date) continue;
+            const std::string id = num(whole(rs->getValue(0)));
+            std::string html;
+            {
+                // The issue's arrows belong to the viewer: rendered hidden.
+                auto issue = newView();
+                issue->init(*date, false, true, true);
+                html = neutraliseIssueIds(issue->IssueHTML());
+            }
+            data->insertAdjacentHTML("beforeend", "<BR><SPAN style='color:white'><B>" + modGlobals::longDateText(*date) +
+                                                      " Issue</B></SPAN><BR>");
+            data->insertAdjacentHTML("beforeend", "<div id=issue_" + id +
+                                                      " style='background-color:white;zoom:.55;width:75;'>" + html +
+                                                      "</DIV>");
+            data->insertAdjacentHTML(
+                "beforeend",
+                "<SPAN QZMouseOver=1 QZOverColor=Gold style='position:relative;left:200;cursor:hand;text-decoration:"
+                "underline;font-size:12pt;font-family:arial;color:white;font-weight:bold;position:relative;top:5px' "
+                "ID=ViewIssue IssueDate='" +
+                    date->toIso() + "' IssueLink=issue_" + id + ">View this issue</SPAN>");
+            data->insertAdjacentHTML("beforeend", "<BR>");
+        }
+        rs->Close();
+    }
+    modHTML::hideBusyMessage(true);
+}
+
 void CAlmanacHTMLHandler::onClick(const dom::NodePtr& el) {
     if (!moDoc_ || !el) return;
+    // An add-in's menu item: the page clears its history for the add-in
+    // before the menu runs it; the add-in's own panel stays as it is.
+    const auto& G = modGlobals::g();
+    if (el->attribute("StandardMenu") == "1" && el->attribute("ExtensionItem") == "1" && !G.uiBusy &&
+        !G.autoPlayRunning) {
+        kvsnView_ = false;
+        for (const char* id : kSections)
+            if (std::string(id) != "PremiumScreen") setDisplay(*moDoc_, id, "none");
+        setTitle("");
+        return;
+    }
+    if (el->id() == "ViewIssue") {
+        const auto date = core::Date::fromIso(el->getAttribute("IssueDate").value_or(""));
+        const auto& newView = modGlobals::viewTargets().newNewsIssueView;
+        if (date && newView) newView()->init(*date, false, false, true);
+        return;
+    }
     for (auto node = el; node; node = node->parentElement()) {
         if (node->attributeLong("PlayerLink") == 1 && node->attributeLong("PlayerID") > 0) {
             if (modGlobals::handlePlayerLinkClick(nullptr, false, false, node->attributeLong("PlayerID")) ==
@@ -737,9 +816,12 @@ void CAlmanacHTMLHandler::onChange(const dom::NodePtr& el) {
             if (!row->attributeBool("AwardRow")) continue;
             row->style().set("display", award == 0 || row->attributeLong("AwardID") == award ? "" : "none");
         }
-    } else if (id == "YearFilter") {
+    } else if (id == "YearFilter" || id == "YearFilterP") {
+        modHTML::showBusyMessage(false, "Loading, Please Wait...", false, false);
         const std::int32_t year = selectedNumber(el);
-        if (year > 0) showStandingsForYear(year);
+        if (kvsnView_) showKVSNYear(year);
+        else if (year > 0) showStandingsForYear(year);
+        modHTML::hideBusyMessage(true);
     }
 }
 

@@ -41,6 +41,9 @@ public:
     void showSingleSeasonRecords();
     void buildAwardsList();
     void showStandingsForYear(std::int32_t year);
+    // The news issues published in the year, each scaled down with a link
+    // that opens it.
+    void showKVSNYear(std::int32_t year);
 
 protected:
     void onClick(const dom::NodePtr& el) override;
@@ -63,6 +66,8 @@ private:
 
     std::vector<Item> items_;
     bool pageLoading_ = false;
+    // The year selects feed the news year while it is the section shown.
+    bool kvsnView_ = false;
     bool singleSeasonShown_ = false;
     bool awardsShown_ = false;
     std::int32_t seasonsCompleted_ = 0;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/globals.h"
+#include "core/lifecycle_hooks.h"
 #include "platform/dom/document.h"
 #include "core/assoc_data.h"
 #include "platform/dao/dao.h"
@@ -21,6 +22,8 @@
 #include "ui/history/season_end_dialogs.h"
 #include "core/startup.h"
 #include "core/world_info.h"
+#include "core/speech_news.h"
+#include "records/view_targets.h"
 
 namespace corvane::ui {
 namespace {
@@ -213,6 +216,8 @@ TEST_F(HistoryTest, SeasonEndListsNameTheLastSeasonsTeamAndBoldTheUsersOwn) {
 class FirstSeasonAlmanac : public CAlmanacHTMLHandler {
 public:
     explicit FirstSeasonAlmanac(std::shared_ptr<dom::Document> doc) { moDoc_ = std::move(doc); }
+    using CAlmanacHTMLHandler::onChange;
+    using CAlmanacHTMLHandler::onClick;
 };
 
 // An association in its first season has no history: every section says so.
@@ -229,6 +234,121 @@ TEST_F(HistoryTest, AlmanacOfAFirstSeasonShowsTheEmptyForms) {
     EXPECT_NE(almanac.buildSingleSeasonRecords(0).find("No seasons completed"), std::string::npos);
     almanac.buildAwardsList();
     EXPECT_EQ(textOf(*doc, "AwardsData"), "No data available.");
+    EXPECT_EQ(textOf(*doc, "KVSNInfo"), "No data available.");
+    EXPECT_FALSE(doc->getElementById("YearFilterP"));
+    doc->body()->insertAdjacentHTML("beforeend", "<span id=KVSNY></span>");
+    almanac.customItemClick(doc->getElementById("KVSNY"));
+    EXPECT_EQ(textOf(*doc, "AlmanacTitle"), "The Year in KVSN - (No Seasons Completed)");
+    EXPECT_EQ(display(*doc, "HistoryKVSN"), "");
+    EXPECT_EQ(display(*doc, "CareerRecords"), "none");
+}
+
+// The annual awards: newest season first, each season in one colour, the
+// status line naming every season as it is read.
+TEST_F(HistoryTest, AnnualAwardsListTheNewestSeasonFirstInItsOwnColour) {
+    exec("INSERT INTO Awards (PlayerID, AwardID, YearNumber, LeagueID, fValue) VALUES (5, 2, 2004, 1, 10), "
+         "(9, 1, 2005, 1, 3), (5, 2, 2005, 1, 20), (7, 2, 2005, 1, 30)");
+    std::vector<std::string> status;
+    auto& hooks = modGlobals::lifecycleHooks();
+    const auto kept = hooks.setStatusText;
+    hooks.setStatusText = [&](const std::string& text, bool) { status.push_back(text); };
+    auto doc = page("almanac.html");
+    FirstSeasonAlmanac almanac(doc);
+    almanac.buildAwardsList();
+    hooks.setStatusText = kept;
+    EXPECT_EQ(status, (std::vector<std::string>{"Loading awards for season 2005", "Loading awards for season 2004"}));
+    std::vector<std::string> rows;
+    for (const auto& tr : doc->getElementById("AwardsData")->getElementsByTagName("TR"))
+        if (tr->attributeBool("AwardRow"))
+            rows.push_back(tr->getAttribute("AwardID").value_or("") + " " +
+                           tr->getElementsByTagName("TD").item(0)->innerText() + " " + tr->style().get("background-color"));
+    EXPECT_EQ(rows, (std::vector<std::string>{"1 2005 rgb(239,239,231)", "2 2005 rgb(239,239,231)",
+                                              "2 2005 rgb(239,239,231)", "2 2004 white"}));
+}
+
+// An add-in's item of the page's menu: the history sections and the title
+// make way for it, its own panel is left as it stands.
+TEST_F(HistoryTest, AnAddInsMenuItemClearsTheHistoryForIt) {
+    auto doc = page("almanac.html");
+    FirstSeasonAlmanac almanac(doc);
+    almanac.buildPage();
+    doc->getElementById("PremiumScreen")->style().set("display", "");
+    doc->body()->insertAdjacentHTML("beforeend", "<span id=custom_11 StandardMenu=1 ExtensionItem=1></span>");
+    almanac.onClick(doc->getElementById("custom_11"));
+    EXPECT_EQ(textOf(*doc, "AlmanacTitle"), "");
+    for (const char* id : {"CareerRecords", "MenuBarO", "SeasonRecords", "TeamRecords", "HallOfFame", "Awards",
+                           "PChamps", "PostHistory", "HistoryStandings", "HistoryKVSN"})
+        EXPECT_EQ(display(*doc, id), "none") << id;
+    EXPECT_EQ(display(*doc, "PremiumScreen"), "");
+}
+
+// An issue as the viewer renders it off screen, with its own busy box.
+class RenderedIssue : public records::INewsIssueView {
+public:
+    void init(const core::Date& date, bool latest, bool htmlOnly, bool hide) override {
+        html_ = "<div id=KVBusyMsg></div><div id=BlueDiv>" + date.toIso() + "</div>";
+        opened.push_back(date.toIso() + (latest ? " latest" : "") + (htmlOnly ? " html" : "") + (hide ? " hidden" : ""));
+    }
+    const std::string& IssueHTML() const override { return html_; }
+    static inline std::vector<std::string> opened;
+
+private:
+    std::string html_;
+};
+
+// The year in the news: every issue of the chosen season, oldest first, each
+// with its link; the year selects feed it while it is the section shown.
+TEST_F(HistoryTest, TheYearInTheNewsShowsEverySeasonsIssueWithItsLink) {
+    exec("INSERT INTO SeasonResults (TeamID, YearNumber, Wins, Losses, Place) VALUES (1, 2004, 90, 72, 1), "
+         "(1, 2005, 80, 82, 3)");
+    exec("INSERT INTO KVSN (KVSNID, PublishDate) VALUES (4, '2005-06-12'), (3, '2005-04-10'), (7, '2004-09-01')");
+    exec("UPDATE World SET YearsPlayed = 2");
+    modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+    auto& views = modGlobals::viewTargets();
+    const auto kept = views.newNewsIssueView;
+    views.newNewsIssueView = [] { return std::make_shared<RenderedIssue>(); };
+    RenderedIssue::opened.clear();
+    auto doc = page("almanac.html");
+    FirstSeasonAlmanac almanac(doc);
+    almanac.buildPage();
+    auto select = doc->getElementById("YearFilterP");
+    ASSERT_TRUE(select);
+    EXPECT_EQ(select->parentElement(), doc->getElementById("HistoryKVSN"));
+    EXPECT_EQ(textOf(*doc, "kvsnData"), "") << "no issue before the menu asks";
+    select->setValue("2005");
+    doc->body()->insertAdjacentHTML("beforeend", "<span id=KVSNY></span>");
+    almanac.customItemClick(doc->getElementById("KVSNY"));
+    EXPECT_EQ(textOf(*doc, "AlmanacTitle"), "The Year in KVSN - 2005");
+    const std::string html = doc->getElementById("kvsnData")->innerHTML();
+    EXPECT_LT(html.find("2005-04-10"), html.find("2005-06-12"));
+    EXPECT_EQ(html.find("2004-09-01"), std::string::npos);
+    EXPECT_NE(html.find(modGlobals::longDateText(*core::Date::fromIso("2005-04-10")) + " Issue</B>"),
+              std::string::npos);
+    EXPECT_FALSE(doc->getElementById("KVBusyMsg")) << "the page's busy box keeps its id";
+    EXPECT_TRUE(doc->getElementById("BlueDivKVSN"));
+    std::vector<std::string> links;
+    for (const auto& el : doc->getElementById("kvsnData")->getElementsByTagName("SPAN"))
+        if (el->id() == "ViewIssue") links.push_back(el->getAttribute("IssueLink").value_or("") + " " + el->innerText());
+    EXPECT_EQ(links, (std::vector<std::string>{"issue_3 View this issue", "issue_4 View this issue"}));
+    EXPECT_EQ(RenderedIssue::opened, (std::vector<std::string>{"2005-04-10 html hidden", "2005-06-12 html hidden"}));
+    // A change of year while the news is shown: that year's issues.
+    select->setValue("2004");
+    almanac.onChange(select);
+    EXPECT_EQ(textOf(*doc, "AlmanacTitle"), "The Year in KVSN - 2004");
+    EXPECT_NE(doc->getElementById("kvsnData")->innerHTML().find("issue_7"), std::string::npos);
+    // A link opens the viewer on its issue, without its arrows.
+    RenderedIssue::opened.clear();
+    for (const auto& el : doc->getElementById("kvsnData")->getElementsByTagName("SPAN"))
+        if (el->id() == "ViewIssue") almanac.onClick(el);
+    EXPECT_EQ(RenderedIssue::opened, (std::vector<std::string>{"2004-09-01 hidden"}));
+    // Another section: the year selects are the standings' again.
+    doc->body()->insertAdjacentHTML("beforeend", "<span id=STANDINGSMNU></span>");
+    almanac.customItemClick(doc->getElementById("STANDINGSMNU"));
+    select->setValue("2005");
+    almanac.onChange(select);
+    EXPECT_EQ(textOf(*doc, "AlmanacTitle"), "Standings by Year");
+    EXPECT_NE(textOf(*doc, "PostSeasonInfo").find("2005 Final Standings"), std::string::npos);
+    views.newNewsIssueView = kept;
 }
 
 TEST(CareerQualifierTest, GrowsForFiveSeasonsThenStays) {

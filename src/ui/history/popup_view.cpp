@@ -26,4 +26,22 @@ void CHistoryPopup::closeDown() {
     window_.reset();
 }
 
+namespace {
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+}  // namespace
+
+std::string neutraliseIssueIds(std::string html) {
+    replaceAll(html, "id=BlueDiv", "ID=BlueDivKVSN");
+    replaceAll(html, "id=CorvaneBusy", "ID=xx");
+    // The minor id first: it begins with the other.
+    replaceAll(html, "id=KVBusyMsgMinor", "ID=xx");
+    replaceAll(html, "id=KVBusyMsg", "ID=xx");
+    return html;
+}
+
 }  // namespace corvane::ui

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "ui/framework/generic_window.h"
 
@@ -31,5 +32,9 @@ private:
     std::shared_ptr<CGenericHTMLWindow> window_;
     int listening_ = 0;
 };
+
+// An issue's HTML with the viewer's ids renamed so that the page's own
+// busy message keeps working while the issue is shown.
+std::string neutraliseIssueIds(std::string html);
 
 }  // namespace corvane::ui

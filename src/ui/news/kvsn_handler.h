@@ -19,7 +19,7 @@ public:
     // and returns once it has closed; in off-screen mode no window opens and
     // IssueHTML holds the rendered body.
     void init(const core::Date& issueDate, bool useLatestDate, bool htmlOnly, bool hideButtons) override;
-    const std::string& IssueHTML() const { return issueHtml_; }
+    const std::string& IssueHTML() const override { return issueHtml_; }
 
     // Shows the issue of that number, or with 0 the one published on the
     // viewer's date.

@@ -39,11 +39,6 @@ constexpr const char* kNothingToReport =
     "<DIV class=newsbite style='font-size:9pt;color:black'>Our reporters came back empty-handed on that one: nobody "
     "fits the bill yet.  Check back after a few more games.</DIV>";
 
-void replaceAll(std::string& text, const std::string& from, const std::string& to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
-
 dao::Database& workDatabase() {
     auto& db = modGlobals::g().workDb;
     if (!db) throw dao::Error(dao::errnum::kNoDatabase, "The work database is not open.");
@@ -51,15 +46,6 @@ dao::Database& workDatabase() {
 }
 
 }  // namespace
-
-std::string neutraliseIssueIds(std::string html) {
-    replaceAll(html, "id=BlueDiv", "ID=BlueDivKVSN");
-    replaceAll(html, "id=CorvaneBusy", "ID=xx");
-    // The minor id first: it begins with the other.
-    replaceAll(html, "id=KVBusyMsgMinor", "ID=xx");
-    replaceAll(html, "id=KVBusyMsg", "ID=xx");
-    return html;
-}
 
 CKVSNOnDemandHTMLHandler::~CKVSNOnDemandHTMLHandler() { releaseObjects(); }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/base/variant.h"
+#include "ui/history/popup_view.h"
 #include "ui/home/standings_page.h"
 
 namespace dao {
@@ -57,10 +58,6 @@ private:
     std::shared_ptr<news::CKVSNGenerator> generator_;
     std::vector<corvane::Variant> catalogue_;
 };
-
-// An issue's HTML with the viewer's ids renamed so that the page's own
-// busy message keeps working while the issue is shown.
-std::string neutraliseIssueIds(std::string html);
 
 // Registers page 20 and installs the services below.
 void registerNewsOnDemandPage(CPageHost& host);
