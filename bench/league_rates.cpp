@@ -38,6 +38,8 @@ double cell(dao::Database& db, const std::string& sql, const std::vector<Variant
 
 double ratio(double a, double b) { return b > 0 ? a / b : 0.0; }
 
+}  // namespace
+
 double standardDeviation(const std::vector<double>& xs) {
     if (xs.empty()) return 0;
     double mean = 0;
@@ -63,6 +65,8 @@ double correlation(const std::vector<double>& xs, const std::vector<double>& ys)
     }
     return sxx > 0 && syy > 0 ? sxy / std::sqrt(sxx * syy) : 0;
 }
+
+namespace {
 
 // One CSV line split on commas, quotes removed (the databank quotes text
 // fields and never puts commas inside them).

@@ -65,6 +65,12 @@ std::string ratesTable(const LeagueRates& sim, const std::optional<LeagueRates>&
 // Teams.csv rows of the year); 0 when fewer than three clubs pair up.
 double winningPercentageCorrelation(dao::Database& db, const std::string& teamsCsv, int year);
 
+// The population standard deviation; 0 for none.
+double standardDeviation(const std::vector<double>& xs);
+// Pearson's correlation of the first min(sizes) pairs; 0 below three pairs
+// or when either side does not vary.
+double correlation(const std::vector<double>& xs, const std::vector<double>& ys);
+
 // {"key":value,...} with the keys in print order.
 std::string ratesJson(const LeagueRates& rates);
 

@@ -21,8 +21,12 @@
 // wpct_correlation: the clubs' simulated against their real winning
 // percentages. --clubs adds a line per club: its franchise points, the
 // opening-day value of its major leaguers (by a league-wide scout's trade
-// values: the mean of its best 13 hitters and of its best 12 pitchers), its
-// record and its runs for and against. --weights puts the association's
+// values: the mean of its best 13 hitters and of its best 12 pitchers; and
+// by the lines the plate-appearance model reads, valued per plate appearance
+// by linear weights: the mean of its best 9 hitters and of the 12 pitchers
+// who allow least), its record and its runs for and against, then how those
+// lines go with the runs, and how much of a regular's line reaches his
+// season. --weights puts the association's
 // custom play-outcome weights in force (as the advanced simulation options
 // store them: the names resultOut, resultHit, resultWalk, resultStrikeout,
 // hitSingle, hitDouble, hitTriple, hitHomeRun, each 1 to 100, 50 for the
@@ -38,6 +42,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/association.h"
@@ -147,13 +152,72 @@ double peakRssMb() {
 struct ClubLine {
     std::int32_t teamID = 0;
     double points = 0, payroll = 0, hitters = 0, pitchers = 0;
+    double lineup = 0, staff = 0;  // by the lines the plate-appearance model reads
 };
+
+// The run value of a walk and of each kind of hit on the scale of on-base
+// average, the usual linear weights.
+constexpr double kWalkValue = 0.69, kSingleValue = 0.89, kDoubleValue = 1.27, kTripleValue = 1.62,
+                 kHomeRunValue = 2.10;
+// The kind of a hit is drawn on the batter's line alone: a pitcher's hits
+// count at about the mean value of a hit.
+constexpr double kHitAllowedValue = 1.1;
+// The share of plate appearances against left-handed pitchers or batters.
+constexpr double kLeftShare = 0.3;
+
+// The value per plate appearance of the lines the plate-appearance model
+// reads for every player of one kind (1 batting, 2 pitching: what he
+// allows), per 600 and with Hits the singles; the split against left-handers
+// weighs kLeftShare.
+std::unordered_map<std::int32_t, double> lineValues(std::int32_t type) {
+    std::unordered_map<std::int32_t, double> values;
+    auto rs = modGlobals::g().assocDb->OpenRecordset(
+        "SELECT PlayerID, Split, PA, Hits, Doubles, Triples, hr, BB FROM SplitControlStats WHERE Type = ?",
+        dao::dbOpenSnapshot, dao::dbReadOnly, {type});
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        auto v = [&](int i) { return rs->getValue(i).toDouble(); };
+        if (v(2) <= 0) continue;
+        const double hits = type == 1 ? kSingleValue * v(3) + kDoubleValue * v(4) + kTripleValue * v(5) +
+                                            kHomeRunValue * v(6)
+                                      : kHitAllowedValue * (v(3) + v(4) + v(5) + v(6));
+        const double value = (kWalkValue * v(7) + hits) / v(2);
+        values[rs->getValue(0).toLong()] += (rs->getValue(1).toLong() == 1 ? kLeftShare : 1 - kLeftShare) * value;
+    }
+    return values;
+}
+
+// A season line's value per plate appearance on the same weights (hit by
+// pitch counted as a walk).
+double seasonValue(double pa, double hits, double doubles, double triples, double homeRuns, double walks) {
+    const double singles = hits - doubles - triples - homeRuns;
+    return pa > 0 ? (kWalkValue * walks + kSingleValue * singles + kDoubleValue * doubles + kTripleValue * triples +
+                     kHomeRunValue * homeRuns) /
+                        pa
+                  : 0;
+}
+
+// The mean of the n best of values (highest, or lowest when low is set).
+double meanOfBest(std::vector<double> values, std::size_t n, bool low) {
+    if (low) std::sort(values.begin(), values.end());
+    else std::sort(values.rbegin(), values.rend());
+    values.resize(std::min(n, values.size()));
+    double sum = 0;
+    for (double x : values) sum += x;
+    return values.empty() ? 0 : sum / static_cast<double>(values.size());
+}
+
+// The slope of ys on xs by least squares; 0 when xs do not vary.
+double slopeOf(const std::vector<double>& xs, const std::vector<double>& ys) {
+    const double sx = corvane::bench::standardDeviation(xs);
+    return sx > 0 ? corvane::bench::correlation(xs, ys) * corvane::bench::standardDeviation(ys) / sx : 0;
+}
 
 // The mean trade value of a club's best n major leaguers of one kind, by the
 // first club's scout (one judge for every club).
 std::vector<ClubLine> openingDayClubs() {
     auto& db = *modGlobals::g().assocDb;
     std::vector<ClubLine> clubs;
+    const auto battingLines = lineValues(1), pitchingLines = lineValues(2);
     auto scoutRs = db.OpenRecordset("SELECT ScoutID FROM Team ORDER BY TeamID", dao::dbOpenSnapshot, dao::dbReadOnly);
     const std::int32_t scout = scoutRs->IsEOF() ? 0 : scoutRs->getValue(0).toLong();
     auto rs = db.OpenRecordset("SELECT TeamID, FranchisePoints FROM Team ORDER BY TeamID", dao::dbOpenSnapshot,
@@ -181,6 +245,22 @@ std::vector<ClubLine> openingDayClubs() {
         };
         c.hitters = best(false, 13);
         c.pitchers = best(true, 12);
+        // The lineup: the best 9 hitters by their lines; the staff: the 12
+        // pitchers who allow least.
+        std::vector<double> batting, pitching;
+        auto players = db.OpenRecordset(
+            "SELECT Player.PlayerID, Player.PrimaryPos FROM Player INNER JOIN TeamPlayer ON Player.PlayerID = "
+            "TeamPlayer.PlayerID WHERE TeamPlayer.TeamID = ? AND Player.PlayLevel = 2",
+            dao::dbOpenSnapshot, dao::dbReadOnly, {c.teamID});
+        for (; !players->IsEOF(); players->MoveNext()) {
+            const std::int32_t id = players->getValue(0).toLong();
+            const bool pitcher = players->getValue(1).toLong() == 1;
+            const auto& values = pitcher ? pitchingLines : battingLines;
+            const auto it = values.find(id);
+            if (it != values.end()) (pitcher ? pitching : batting).push_back(it->second);
+        }
+        c.lineup = meanOfBest(batting, 9, false);
+        c.staff = meanOfBest(pitching, 12, true);
         clubs.push_back(c);
     }
     return clubs;
@@ -249,26 +329,63 @@ int run(const Options& o) {
             hr.push_back(v(5) / v(0));
             k.push_back(v(7) / v(0));
         }
-        auto sd = [](const std::vector<double>& x) {
-            double m = 0, q = 0;
-            for (double a : x) m += a;
-            m /= static_cast<double>(x.size());
-            for (double a : x) q += (a - m) * (a - m);
-            return std::sqrt(q / static_cast<double>(x.size()));
-        };
+        const auto sd = [](const std::vector<double>& x) { return corvane::bench::standardDeviation(x); };
         if (!obp.empty())
             std::printf("regulars %zu: SD OBP %.4f SLG %.4f HR/PA %.4f SO/PA %.4f\n", obp.size(), sd(obp), sd(slg),
                         sd(hr), sd(k));
+        // How much of a hitter's line reaches his season: the slope of the
+        // season's value on the line's (1 when the model passes it whole;
+        // the luck of a season adds spread but no slope).
+        const auto lines = lineValues(1);
+        auto seasons = modGlobals::g().assocDb->OpenRecordset(
+            "SELECT PlayerID, B_PA, B_Hits, B_2b, B_3B, B_HR, B_BB + B_HBP FROM Player WHERE B_PA >= 400 AND "
+            "PrimaryPos <> 1",
+            dao::dbOpenSnapshot, dao::dbReadOnly);
+        std::vector<double> lineValue, season;
+        for (; !seasons->IsEOF(); seasons->MoveNext()) {
+            auto v = [&](int i) { return seasons->getValue(i).toDouble(); };
+            const auto it = lines.find(seasons->getValue(0).toLong());
+            if (it == lines.end()) continue;
+            lineValue.push_back(it->second);
+            season.push_back(seasonValue(v(1), v(2), v(3), v(4), v(5), v(6)));
+        }
+        std::printf("regulars' value a plate appearance: lines SD %.4f, seasons SD %.4f, slope of season on line %.2f\n",
+                    sd(lineValue), sd(season), slopeOf(lineValue, season));
     }
+    std::vector<double> lineups, staffs, scored, allowed, wpct, differential;
     for (const ClubLine& c : opening) {
         auto rs = modGlobals::g().assocDb->OpenRecordset(
             "SELECT Wins, Losses, RunsFrom, RunsAgainst FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot,
             dao::dbReadOnly, {c.teamID});
-        char line[200];
-        std::snprintf(line, sizeof line, "club %3d points %9.0f payroll %9.0f hitters %6.1f pitchers %6.1f W %3d L %3d RF %4d RA %4d\n",
-                      c.teamID, c.points, c.payroll, c.hitters, c.pitchers, rs->getValue(0).toLong(), rs->getValue(1).toLong(),
-                      rs->getValue(2).toLong(), rs->getValue(3).toLong());
+        const std::int32_t w = rs->getValue(0).toLong(), l = rs->getValue(1).toLong();
+        const std::int32_t rf = rs->getValue(2).toLong(), ra = rs->getValue(3).toLong();
+        char line[240];
+        std::snprintf(line, sizeof line,
+                      "club %3d points %9.0f payroll %9.0f hitters %6.1f pitchers %6.1f lineup %.4f staff %.4f W %3d L "
+                      "%3d RF %4d RA %4d\n",
+                      c.teamID, c.points, c.payroll, c.hitters, c.pitchers, c.lineup, c.staff, w, l, rf, ra);
         std::cout << line;
+        if (w + l == 0) continue;
+        lineups.push_back(c.lineup);
+        staffs.push_back(c.staff);
+        scored.push_back(static_cast<double>(rf) / (w + l));
+        allowed.push_back(static_cast<double>(ra) / (w + l));
+        wpct.push_back(static_cast<double>(w) / (w + l));
+        differential.push_back(static_cast<double>(rf - ra) / (w + l));
+    }
+    if (lineups.size() >= 3) {
+        using corvane::bench::correlation;
+        using corvane::bench::standardDeviation;
+        std::vector<double> talent;
+        for (std::size_t i = 0; i < lineups.size(); ++i) talent.push_back(lineups[i] - staffs[i]);
+        std::printf("clubs' opening-day lines: SD lineup %.4f, staff %.4f; correlation lineup with runs scored a game "
+                    "%.2f, staff with runs allowed %.2f, lineup less staff with run differential %.2f and winning "
+                    "percentage %.2f\n",
+                    standardDeviation(lineups), standardDeviation(staffs), correlation(lineups, scored),
+                    correlation(staffs, allowed), correlation(talent, differential), correlation(talent, wpct));
+        std::printf("runs a game for one SD: lineup %.3f scored, staff %.3f allowed\n",
+                    slopeOf(lineups, scored) * standardDeviation(lineups),
+                    slopeOf(staffs, allowed) * standardDeviation(staffs));
     }
     const double correlation =
         o.replay ? corvane::bench::winningPercentageCorrelation(*modGlobals::g().assocDb, csv, o.year) : 0;

@@ -451,13 +451,13 @@ void rebuildDerivedTables(dao::Database& db) {
     db.Execute("CREATE INDEX kvPlayerID ON Master (playerID)");
     // The starters' extra share of their pitch count by season, from the
     // season's complete games per team-game: -0.33, plus 6.7 times the rate
-    // above 0.145, as tools/data/make_era_usage_tables.py derives it for the
-    // reference database.
+    // above 0.145, never below -0.2, as tools/data/make_era_usage_tables.py
+    // derives it for the reference database.
     if (db.tableExists("ToastModifiers")) db.Execute("DROP TABLE ToastModifiers");
     db.Execute("CREATE TABLE ToastModifiers (YearID LONG, ToastMod DOUBLE)");
     db.Execute(
         "INSERT INTO ToastModifiers (YearID, ToastMod) SELECT yearID, "
-        "ROUND(-0.33 + 6.7 * IIf(rate > 0.145, rate - 0.145, 0), 4) FROM "
+        "ROUND(IIf(6.7 * (rate - 0.145) > 0.13, -0.33 + 6.7 * (rate - 0.145), -0.2), 4) FROM "
         "(SELECT yearID, 1.0 * SUM(CG) / SUM(G) AS rate FROM Teams GROUP BY yearID HAVING SUM(G) > 0)");
     db.Execute("CREATE TABLE tbCorvaneVersion (Version LONG)");
     db.Execute("INSERT INTO tbCorvaneVersion (Version) VALUES (?)", {Variant(kDerivedVersion)});

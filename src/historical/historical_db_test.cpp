@@ -147,7 +147,7 @@ TEST_F(HistoricalDbTest, CheckFindsWhatAStartMustRebuild) {
         EXPECT_EQ(rows(*db, "SELECT COUNT(*) FROM tbCorvaneBatters"), "3\n");
         // 7 complete games in 162 team-games are under the knee: the floor;
         // 40 in 161 are 0.1034 above it.
-        EXPECT_EQ(rows(*db, "SELECT ToastMod FROM ToastModifiers ORDER BY YearID"), "-0.33\n0.3631\n");
+        EXPECT_EQ(rows(*db, "SELECT ToastMod FROM ToastModifiers ORDER BY YearID"), "-0.2\n0.3631\n");
     }
     // A current file is left as it is.
     std::string told = "untouched";
