@@ -391,7 +391,8 @@ SeriesStatus CPlayoffHelper::seriesStatusText(std::int32_t gameID) {
             (winner == home ? h : v)++;
         }
     }
-    const auto name = [](std::int32_t id) { return modGlobals::team_getTeamNameByID(id); };
+    // The text is markup (the schedule page shows it): a name is text in it.
+    const auto name = [](std::int32_t id) { return modHTML::escapeHtml(modGlobals::team_getTeamNameByID(id)); };
     const auto score = [](std::int32_t a, std::int32_t b) { return std::to_string(a) + "-" + std::to_string(b); };
     if (h > v) {
         s.text = " (" + name(home) + (h == 4 ? " wins the series " : " leads the series ") + score(h, v) + ")<BR>";

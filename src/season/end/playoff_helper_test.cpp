@@ -1,4 +1,5 @@
 #include "season/end/playoff_helper.h"
+#include "records/lookups.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,12 @@ TEST_F(PlayoffTest, WildCardPostSeasonRunsToItsChampion) {
     playRound(3);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Games WHERE GameType = -1"), 12);
     EXPECT_EQ(helper.seriesTextForGame(first), " (Club2 wins the series 4-0)<BR>");
+    // The text goes into the schedule page's markup: a name is text there.
+    exec("UPDATE Team SET TeamName = 'Club<b>2' WHERE TeamID = 2");
+    modGlobals::forgetTeamName(2);
+    EXPECT_EQ(helper.seriesTextForGame(first), " (Club&lt;b&gt;2 wins the series 4-0)<BR>");
+    exec("UPDATE Team SET TeamName = 'Club2' WHERE TeamID = 2");
+    modGlobals::forgetTeamName(2);
     EXPECT_FALSE(helper.isPostseasonComplete());
     // No playable game left in state 10: the next game date builds round 2
     // between the winners of each league (1 and 2, 16 and 17).
