@@ -78,6 +78,9 @@ test('free-agent period: an offer, its line, the weeks, a counter offer and skip
   await filters.locator('#cmdApply').click();
   await filters.waitFor({state: 'detached'});
   await period.locator('#PitActiveFld').filter({hasText: 'CUSTOM FILTERS APPLIED'}).waitFor();
+  // The period page's own mark, smaller and light blue, after the sort.
+  assert.match(await period.locator('#PitActiveFld span').getAttribute('style'), /font-size:\s*9pt;\s*color:\s*lightblue/);
+  assert.match(await period.locator('#PitcherCap').innerText(), /^Pitchers - Top \d+% by:$/);
   const lefties = await period.locator('#PitBody tr[PlayerID]').evaluateAll((rows) => rows.map((r) => r.getAttribute('PlayerID')));
   assert.ok(lefties.length > 0, 'no left-handed pitcher in the pool');
   assert.equal(sql(`SELECT COUNT(*) FROM Player WHERE PlayerID IN (${lefties.join(',')}) AND (Throws <> 1 OR PrimaryPos <> 1)`), '0');

@@ -74,10 +74,6 @@ std::string lowerId(const dom::NodePtr& el) { return el ? corvane::lowerAscii(el
 
 bool validTeam(std::int32_t teamID) { return teamID >= 1 && teamID <= kMaxTeams; }
 
-void setTextOf(dom::Document& doc, const char* id, const std::string& text) {
-    if (auto el = doc.getElementById(id)) el->setInnerText(text);
-}
-
 }  // namespace
 
 bool openPlayerLink(const dom::NodePtr& el) {
@@ -239,6 +235,17 @@ std::vector<std::size_t> listedPoolRows(const std::vector<double>& tradeValues, 
     return rows;
 }
 
+// Titles: the pool and the share listed, then the sort and the filter mark.
+void writePoolGridTitles(dom::Document& doc, const PoolGridState& state, bool pitchers, const char* mark) {
+    if (auto el = doc.getElementById(pitchers ? "PitcherCap" : "BatterCap")) {
+        el->setInnerHTML(std::string(pitchers ? "Pitchers" : "Position Players") + " - Top " +
+                         std::to_string(state.viewPercent) + "% by:");
+    }
+    if (auto el = doc.getElementById(pitchers ? "PitActiveFld" : "BatActiveFld")) {
+        el->setInnerHTML(modHTML::escapeHtml(state.sortCaption) + mark);
+    }
+}
+
 void fillPoolGrid(dom::Document& doc, CHTMLGrid& grid, const PoolGridState& state, bool pitchers,
                   const std::string& condition) {
     modHTML::showBusyMessageIn(doc, "");
@@ -314,11 +321,7 @@ void fillPoolGrid(dom::Document& doc, CHTMLGrid& grid, const PoolGridState& stat
             grid.addRow("", ids[i], extra, rows[i]);
         }
     }
-    // Titles: the pool, the share listed and the sort.
-    const std::string title = std::string(pitchers ? "Pitchers" : "Position Players") + " (Top " +
-                              std::to_string(state.viewPercent) + "%)";
-    setTextOf(doc, pitchers ? "PitcherCap" : "BatterCap", title);
-    setTextOf(doc, pitchers ? "PitActiveFld" : "BatActiveFld", "sorted by " + state.sortCaption);
+    writePoolGridTitles(doc, state, pitchers, "");
     grid.refreshDisplay();
     modHTML::hideBusyMessageIn(&doc);
 }
@@ -463,15 +466,10 @@ void CDraftPlayerView::fillGrid(bool pitchers) {
     }
 }
 
-// Titles: the pool, the share listed and the sort.
 void CDraftPlayerView::writeTitles(bool pitchers) {
-    const GridState& state = pitchers ? pitchers_ : batters_;
-    const std::string title = std::string(pitchers ? "Pitchers" : "Position Players") + " (Top " +
-                              std::to_string(state.viewPercent) + "%)";
-    setText(pitchers ? "PitcherCap" : "BatterCap", title);
-    if (auto el = moDoc_->getElementById(pitchers ? "PitActiveFld" : "BatActiveFld")) {
-        el->setInnerHTML(modHTML::escapeHtml("sorted by " + state.sortCaption) +
-                         (customFiltersApplied_ ? kCustomFiltersMark : ""));
+    if (moDoc_) {
+        writePoolGridTitles(*moDoc_, pitchers ? pitchers_ : batters_, pitchers,
+                            customFiltersApplied_ ? kCustomFiltersMark : "");
     }
 }
 

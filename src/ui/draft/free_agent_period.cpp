@@ -288,8 +288,7 @@ void CFreeAgentPeriodHTML::fillGrid(bool pitchers) {
     fillPoolGrid(*moDoc_, pitchers ? *moPitcherGrid_ : *moBatterGrid_, pitchers ? pitchers_ : batters_, pitchers,
                  filter + " AND (Player.Retired = False) AND (Player.Amateur = False)");
     if (customFiltersApplied_) {
-        if (auto el = moDoc_->getElementById(pitchers ? "PitActiveFld" : "BatActiveFld"))
-            el->insertAdjacentHTML("beforeEnd", kCustomFiltersMark);
+        writePoolGridTitles(*moDoc_, pitchers ? pitchers_ : batters_, pitchers, kFreeAgentFiltersMark);
     }
     show("FinancialStatus", true);
 }
