@@ -187,6 +187,9 @@ test('free-agent period: an offer, its line, the weeks, a counter offer and skip
     await message.first().waitFor({state: 'detached'}).catch(() => {});
   }
   await shot(page, 'before-skip');
+  // The other clubs' signings name each man's age and positions.
+  assert.match(await period.locator('#OtherSignings').innerText(),
+    /Signed [^\n]+ \(\d+ yr old [A-Z0-9]+(\/[A-Z0-9]+)?\) to a \d+ Year deal worth /);
   await period.locator('#SkipRest').click();
   const skip = message.filter({hasText: /retract all your bids and skip the rest/});
   await skip.waitFor();

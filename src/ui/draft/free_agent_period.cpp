@@ -19,6 +19,7 @@
 #include "records/html_escape.h"
 #include "records/linkable_names.h"
 #include "records/lookups.h"
+#include "records/stat_lines.h"
 #include "roster/roster_rules.h"
 #include "ui/draft/custom_filters.h"
 #include "ui/draft/pool_grid.h"
@@ -348,7 +349,9 @@ void CFreeAgentPeriodHTML::listOffersAndSignings() {
         const std::int32_t player = wholeOf(signings->get("PlayerID"));
         const std::int32_t club = wholeOf(signings->get("SourceTeamID"));
         const std::string line = modHTML::playerLinkTag(player, club, scout, "", true, "") + " Signed " +
-                                 modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(player)) + " to a " +
+                                 modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(player) +
+                                                    modGlobals::getPositionAgeText(player)) +
+                                 " to a " +
                                  std::to_string(wholeOf(signings->get("variable"))) + " Year deal worth " +
                                  moneyText(numberOf(signings->get("variable2"))) + " " + unitWord() +
                                  " per season.</SPAN><BR><BR>";
