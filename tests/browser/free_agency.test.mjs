@@ -106,6 +106,7 @@ test('free-agent period: an offer, its line, the weeks, a counter offer and skip
   await period.locator('#SubmitOffer').click();
   const sheet = page.locator('.cv-window', {has: page.locator('#OKOffer')});
   await sheet.waitFor();
+  assert.match(await sheet.locator('#SignControls #SignYears').first().getAttribute('style'), /font-size:\s*9pt/);
   await sheet.locator('#SignControls #SignYears').first().click();
   await sheet.locator('#TotValue').filter({hasText: /1 year at/}).waitFor();
   await shot(page, 'offer-sheet');

@@ -132,7 +132,7 @@ void CFreeAgentOfferSheet::DocumentComplete(const std::shared_ptr<dom::Document>
     std::string html;
     for (std::int32_t i = 1; i <= longestDeal(); ++i) {
         const std::int32_t asked = request(playerID_, i);
-        html += "<SPAN QZMouseOver=1 QZUnderlineOver=1 class=offer-choice ID=SignYears Points=" +
+        html += "<SPAN QZMouseOver=1 QZUnderlineOver=1 class=offer-choice style='font-size:9pt' ID=SignYears Points=" +
                 std::to_string(asked) + " Years=" + std::to_string(i) + ">Offer " +
                 modHTML::escapeHtml(first + " " + last) + " a " + std::to_string(i) + " year deal. At " +
                 moneyText(asked) + " " + unitWord() + " per year.</SPAN>";
