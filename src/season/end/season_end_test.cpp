@@ -7,6 +7,7 @@
 #include "core/association.h"
 #include "core/engine_settings.h"
 #include "core/globals.h"
+#include "core/lifecycle_hooks.h"
 #include "core/message_service.h"
 #include "core/msgbox.h"
 #include "core/random2.h"
@@ -181,7 +182,13 @@ TEST_F(HonoursTest, HallOfFameElectsRetiredCareersOnce) {
     exec("UPDATE Player SET Retired = -1 WHERE PlayerID IN (12, 8, 7)");
     // 500/100 + 3100/500 + 1600/500 + 5 + 305/285 + 2 = 22.5: elected;
     // 8 has too few plate appearances; 7 scores 10.4.
+    auto& busy = modGlobals::lifecycleHooks().showBusyMessage;
+    const auto saved = busy;
+    std::vector<std::string> shown;
+    busy = [&](bool, const std::string& text, bool, bool) { shown.push_back(text); };
     EXPECT_TRUE(CHallOfFameCalc().init());
+    busy = saved;
+    EXPECT_EQ(shown, std::vector<std::string>{"Hall of Fame Balloting in Progress..."});
     EXPECT_EQ(count("SELECT COUNT(*) FROM HallOfFame"), 1);
     EXPECT_EQ(count("SELECT PlayerID FROM HallOfFame"), 12);
     EXPECT_FALSE(CHallOfFameCalc().init());
