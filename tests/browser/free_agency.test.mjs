@@ -102,6 +102,16 @@ test('free-agent period: an offer, its line, the weeks, a counter offer and skip
   for (let i = 0; i < Math.min(40, await rows.count()); i++) dearest.push(await rows.nth(i).getAttribute('PlayerID'));
   const target = sql(`SELECT PlayerID FROM Player WHERE PlayerID IN (${dearest.join(',')}) AND ` +
     'CurrentFavoriteFATeam > 1 ORDER BY Greed, PlayerID LIMIT 1') || dearest[0];
+  // The period's own columns: the initial and last name, the club he leans
+  // towards (bold) or "*None*", and his summary at the end.
+  const favourite = sql(`SELECT TeamName FROM Team WHERE TeamID = (SELECT CurrentFavoriteFATeam FROM Player ` +
+    `WHERE PlayerID = ${target})`);
+  const cells = period.locator(`#BatBody tr[PlayerID="${target}"] td`);
+  assert.equal(await cells.count(), 15);
+  assert.match(await cells.nth(1).innerText(), /^[A-Z]\.[^ ]/);
+  assert.equal(await cells.nth(2).innerText(), favourite || '*None*');
+  if (favourite) assert.equal(await cells.nth(2).locator('b').count(), 1);
+  assert.equal(await period.locator('#PitBody tr[PlayerID]').first().locator('td').count(), 13);
   await period.locator(`#BatBody tr[PlayerID="${target}"]`).click();
   await period.locator('#SubmitOffer').click();
   const sheet = page.locator('.cv-window', {has: page.locator('#OKOffer')});

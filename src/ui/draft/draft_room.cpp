@@ -35,6 +35,7 @@
 #include "records/linkable_names.h"
 #include "records/lookups.h"
 #include "records/roster_targets.h"
+#include "records/stat_lines.h"
 #include "records/team_info.h"
 #include "roster/lineup_rebuild.h"
 #include "roster/roster_rules.h"
@@ -247,21 +248,25 @@ void writePoolGridTitles(dom::Document& doc, const PoolGridState& state, bool pi
 }
 
 void fillPoolGrid(dom::Document& doc, CHTMLGrid& grid, const PoolGridState& state, bool pitchers,
-                  const std::string& condition) {
+                  std::int32_t periodTeamID, const std::string& condition) {
     modHTML::showBusyMessageIn(doc, "");
-    const std::int32_t scout = modGlobals::g().userScoutID != 0 ? modGlobals::g().userScoutID : 1;
+    const bool period = periodTeamID != 0;
+    const std::int32_t scout = period                               ? modGlobals::getScoutIDByTeam(periodTeamID)
+                               : modGlobals::g().userScoutID != 0 ? modGlobals::g().userScoutID
+                                                                  : 1;
     const std::string ending = " ORDER BY " + state.sortField + " " + state.sortDir;
     const std::string sql =
         pitchers ? "SELECT  Player.LastName, Player.FirstName, Player.NickName, Player.PrimaryPos, Player.SecondaryPos, "
                    "Player.Age, Player.SalaryRequest1,Player.SalaryRequest4,Player.SalaryRequest7, Player.PlayerID, "
-                   "Player.Throws, Player.PitcherClass, ScoutEvals.* FROM Player INNER JOIN ScoutEvals ON "
+                   "Player.Throws, Player.PitcherClass, Player.CurrentFavoriteFATeam, ScoutEvals.* FROM Player INNER JOIN "
+                   "ScoutEvals ON "
                    "Player.PlayerID = ScoutEvals.PlayerID WHERE ScoutEvals.ScoutID = ? AND (Player.PrimaryPos = 1) "
                    "AND (Player.PlayerID NOT IN (SELECT PlayerID FROM TeamPlayer where PlayerID = Player.PlayerID)) " +
                        condition + ending
                  : "SELECT  LastName, FirstName, NickName, Retired, Player.PrimaryPos, Player.SecondaryPos, Player.Age, "
                    "Player.SalaryRequest1,Player.SalaryRequest4,Player.SalaryRequest7, Player.PlayerID,Player.Bats,"
-                   "Player.Throws, ScoutEvals.* FROM Player INNER JOIN ScoutEvals ON Player.PlayerID = "
-                   "ScoutEvals.PlayerID WHERE (Player.PrimaryPos <> 1) AND (ScoutEvals.ScoutID = ?) AND  "
+                   "Player.Throws, Player.CurrentFavoriteFATeam, ScoutEvals.* FROM Player INNER JOIN ScoutEvals ON "
+                   "Player.PlayerID = ScoutEvals.PlayerID WHERE (Player.PrimaryPos <> 1) AND (ScoutEvals.ScoutID = ?) AND  "
                    "(Player.PlayerID NOT IN (SELECT PlayerID FROM TeamPlayer where PlayerID = Player.PlayerID))" +
                        condition + ending;
     auto rs = query(sql, {scout});
@@ -280,7 +285,27 @@ void fillPoolGrid(dom::Document& doc, CHTMLGrid& grid, const PoolGridState& stat
             cells.push_back(std::move(v));
             cells.emplace_back("");
         };
-        if (pitchers) {
+        if (period) {
+            // The period page: the initial and last name, the club he leans
+            // towards and his summary.
+            const std::string first = textOf(rs->get("FirstName"));
+            const std::int32_t favourite = wholeOf(rs->get("CurrentFavoriteFATeam"));
+            add("<IMG src='images/mag.svg' style='position:relative;top:0;left:" + std::string(pitchers ? "6" : "9") +
+                ";cursor:hand' " + modDice::playerLinkAttributes(id, 0, 0) + ">");
+            add(modHTML::escapeHtml(corvane::firstCharacter(first) + "." + textOf(rs->get("LastName"))));
+            if (pitchers) add(modGlobals::getThrowsLetter(wholeOf(rs->get("Throws"))));
+            add(favourite > 0 ? "<B>" + modHTML::escapeHtml(modGlobals::team_getTeamNameByID(favourite)) + "</B>"
+                              : std::string("*None*"));
+            add(rs->get("Age"));
+            if (!pitchers) add(modGlobals::getPositionAbbrev(wholeOf(rs->get("PrimaryPos")), false, 0));
+            for (const char* c : pitchers ? std::vector<const char*>{"Stuff", "Velocity", "Control", "FuturePotential",
+                                                                      "Endurance", "Hands"}
+                                          : std::vector<const char*>{"Contact", "Power", "FuturePotential", "Eye",
+                                                                      "Hands", "Speed", "Arm", "Range"})
+                add(rating(c));
+            add(salary);
+            add(modGlobals::buildPlayerSummaryHTML(id, true));
+        } else if (pitchers) {
             const std::int32_t cls = wholeOf(rs->get("PitcherClass"));
             const char* role = cls == 1 ? "(SP)" : cls == 2 ? "(RP)" : cls == 3 ? "(CL)" : "";
             add(magnifier);
@@ -454,7 +479,7 @@ void CDraftPlayerView::fillGrid(bool pitchers) {
         show("ContractContainer", false);
         show("FinancialStatus", false);
     }
-    fillPoolGrid(*moDoc_, grid, state, pitchers,
+    fillPoolGrid(*moDoc_, grid, state, pitchers, 0,
                  filterClause() +
                      (mode_ == money::dmAmmyDraft ? " AND (Player.Amateur)" : " AND (Player.Retired = False)"));
     writeTitles(pitchers);

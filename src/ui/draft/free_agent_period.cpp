@@ -286,7 +286,7 @@ void CFreeAgentPeriodHTML::fillGrid(bool pitchers) {
     show("FinancialStatus", false);
     const std::string filter = customFilterSQL_.empty() ? std::string()
                                                         : " AND (Player.PlayerID IN " + customFilterSQL_ + ")";
-    fillPoolGrid(*moDoc_, pitchers ? *moPitcherGrid_ : *moBatterGrid_, pitchers ? pitchers_ : batters_, pitchers,
+    fillPoolGrid(*moDoc_, pitchers ? *moPitcherGrid_ : *moBatterGrid_, pitchers ? pitchers_ : batters_, pitchers, teamID_,
                  filter + " AND (Player.Retired = False) AND (Player.Amateur = False)");
     if (customFiltersApplied_) {
         writePoolGridTitles(*moDoc_, pitchers ? pitchers_ : batters_, pitchers, kFreeAgentFiltersMark);
@@ -470,8 +470,10 @@ void CFreeAgentPeriodHTML::RowSelect(std::int32_t, dom::NodePtr& oEl, bool& bCan
 }
 
 void CFreeAgentPeriodHTML::HeaderClick(dom::NodePtr& oEl, std::int32_t lDir, bool& bCustomSort) {
-    bCustomSort = true;
-    if (const auto pitchers = sortPoolGridByHeader(oEl, lDir, batters_, pitchers_)) fillGrid(*pitchers);
+    // A column without a field of the query is sorted by the grid itself.
+    const auto pitchers = sortPoolGridByHeader(oEl, lDir, batters_, pitchers_);
+    bCustomSort = pitchers.has_value();
+    if (pitchers) fillGrid(*pitchers);
 }
 
 void CFreeAgentPeriodHTML::closeDown() {

@@ -13,9 +13,11 @@
 
 namespace corvane::ui {
 
-// Refills the grid; condition narrows the pool (" AND (...)").
+// Refills the grid; condition narrows the pool (" AND (...)"). For the
+// free-agent period page periodTeamID is its club, whose scout rates the
+// pool, and the rows carry the page's own columns; 0 for the pick view.
 void fillPoolGrid(dom::Document& doc, CHTMLGrid& grid, const PoolGridState& state, bool pitchers,
-                  const std::string& condition);
+                  std::int32_t periodTeamID, const std::string& condition);
 
 // The rows listed at a share of the pool, in the pool's order: the best by
 // the scout's trade value (ties in the pool's order), at least the first 100
