@@ -104,6 +104,8 @@ test('free-agent period: an offer, its line, the weeks, a counter offer and skip
     'CurrentFavoriteFATeam > 1 ORDER BY Greed, PlayerID LIMIT 1') || dearest[0];
   // The period's own columns: the initial and last name, the club he leans
   // towards (bold) or "*None*", and his summary at the end.
+  // The front office's figures stand dark on their white box.
+  assert.notEqual(await period.locator('#TotSalaries').evaluate((el) => getComputedStyle(el).color), 'rgb(255, 255, 255)');
   const favourite = sql(`SELECT TeamName FROM Team WHERE TeamID = (SELECT CurrentFavoriteFATeam FROM Player ` +
     `WHERE PlayerID = ${target})`);
   const cells = period.locator(`#BatBody tr[PlayerID="${target}"] td`);
