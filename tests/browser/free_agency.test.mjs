@@ -119,6 +119,8 @@ test('free-agent period: an offer, its line, the weeks, a counter offer and skip
   const sheet = page.locator('.cv-window', {has: page.locator('#OKOffer')});
   await sheet.waitFor();
   assert.match(await sheet.locator('#SignControls #SignYears').first().getAttribute('style'), /font-size:\s*9pt/);
+  // No length chosen yet: the total reads as its sum of none.
+  assert.match(await sheet.locator('#TotValue').innerText(), /^0 year at 0 \S+ per year$/);
   await sheet.locator('#SignControls #SignYears').first().click();
   await sheet.locator('#TotValue').filter({hasText: /1 year at/}).waitFor();
   await shot(page, 'offer-sheet');

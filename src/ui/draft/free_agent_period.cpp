@@ -161,10 +161,8 @@ void CFreeAgentOfferSheet::updateOfferTotal() {
     percent_ = points ? std::max(Variant(points->value()).toLongOrZero(), 0) : 0;
     if (auto el = moDoc_->getElementById("pctInc")) el->setInnerText("+" + std::to_string(percent_) + "%");
     if (auto el = moDoc_->getElementById("TotValue")) {
-        el->setInnerText(years_ == 0 ? std::string("Choose a contract length.")
-                                     : std::to_string(years_) + (years_ > 1 ? " years " : " year ") + "at " +
-                                           moneyText(offeredSalary()) + " " + modGlobals::g().moneyUnitWord +
-                                           " per year");
+        el->setInnerText(std::to_string(years_) + (years_ > 1 ? " years " : " year ") + "at " +
+                         moneyText(offeredSalary()) + " " + modGlobals::g().moneyUnitWord + " per year");
     }
 }
 
