@@ -35,6 +35,9 @@ before(async () => {
       'Available = -1 WHERE PlayerID IN (SELECT PlayerID FROM TeamPlayer WHERE PlayerID % 7 = 0)');
     sql('DELETE FROM PitchingStaffRoles WHERE PlayerID % 7 = 0');
     sql('DELETE FROM TeamPlayer WHERE PlayerID % 7 = 0');
+    // An amateur nobody signed, first of the pool by name.
+    sql("UPDATE Player SET LastName = 'Aaberg' WHERE PlayerID = (SELECT MIN(PlayerID) FROM Player WHERE Amateur <> 0 " +
+      'AND Retired = 0 AND PrimaryPos <> 1 AND PlayerID NOT IN (SELECT PlayerID FROM TeamPlayer))');
   });
 });
 
@@ -60,6 +63,15 @@ test('free-agent period: an offer, its line, the weeks, a counter offer and skip
   const message = page.locator('.cv-window', {has: page.locator('#Message')});
   await period.locator('#WeekCap').filter({hasText: 'Week 1 of 16'}).waitFor({timeout: 60000});
   await shot(page, 'week-1');
+
+  // The whole pool lists every man on no club, the amateurs nobody signed too.
+  const amateur = sql("SELECT PlayerID FROM Player WHERE LastName = 'Aaberg'");
+  assert.ok(amateur, 'the fixture has an unsigned amateur');
+  await period.locator('[ViewNum="100"]').click();
+  await period.locator('#BatterCap').filter({hasText: 'Top 100%'}).waitFor();
+  assert.equal(await period.locator('#BatBody tr[PlayerID]').first().getAttribute('PlayerID'), amateur);
+  await period.locator('[ViewNum="25"]').click();
+  await period.locator('#BatterCap').filter({hasText: 'Top 25%'}).waitFor();
 
   // The club's current roster over the week, then the pool's pitchers
   // narrowed by the custom filters to the left-handed ones, then all again.

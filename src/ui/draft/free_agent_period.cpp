@@ -285,7 +285,7 @@ void CFreeAgentPeriodHTML::fillGrid(bool pitchers) {
     const std::string filter = customFilterSQL_.empty() ? std::string()
                                                         : " AND (Player.PlayerID IN " + customFilterSQL_ + ")";
     fillPoolGrid(*moDoc_, pitchers ? *moPitcherGrid_ : *moBatterGrid_, pitchers ? pitchers_ : batters_, pitchers, teamID_,
-                 filter + " AND (Player.Retired = False) AND (Player.Amateur = False)");
+                 filter + " AND (Player.Retired = False)");
     if (customFiltersApplied_) {
         writePoolGridTitles(*moDoc_, pitchers ? pitchers_ : batters_, pitchers, kFreeAgentFiltersMark);
     }
