@@ -1073,8 +1073,12 @@ bool COtherDrafts::signAfterQuestion(const Signing& q, const CounterAnswer& answ
                                    teamHtml(t) + "</B>");
             }
         } else if (human) {
-            inform("Congratulations to " + teamHtml(t) + " -- " + linkOf(playerID) + " has accepted their " +
-                   std::to_string(years) + " year -- " + moneyText(salary) + " offer!");
+            // Online the commissioner runs the period: the news is the owners'.
+            const bool online = modGlobals::isOnlineAssociation();
+            if (!online || !modGlobals::isCommissionerMode()) {
+                inform("Congratulations to " + teamHtml(t) + " -- " + (online ? playerHtml(playerID) : linkOf(playerID)) +
+                       " has accepted their " + std::to_string(years) + " year -- " + moneyText(salary) + " offer!");
+            }
         } else {
             std::string list;
             auto rs = query("SELECT TeamID FROM FreeAgentAI WHERE PlayerID = ?", {playerID});
@@ -1084,7 +1088,7 @@ bool COtherDrafts::signAfterQuestion(const Signing& q, const CounterAnswer& answ
                                            skipRest_[static_cast<std::size_t>(other)]))
                     list += teamHtml(other) + ", ";
             }
-            if (!list.empty())
+            if (!list.empty() && !modGlobals::isCommissionerMode())
                 inform(playerHtml(playerID) + " has rejected offers from " + list.substr(0, list.size() - 2) +
                        ".  He has decided to sign a " + std::to_string(years) + " year, " + moneyText(salary) +
                        " deal with <B>" + teamHtml(t) + "</B>");

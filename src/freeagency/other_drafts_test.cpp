@@ -748,6 +748,47 @@ TEST_F(SigningPhaseTest, ABrokeClubIsRescuedByALocalBuyerOrMoves) {
     G.customDb.reset();
 }
 
+// An owner's signing in a free-agent period of several owners: online the
+// owners are told with the man's plain name and the commissioner, who runs
+// the period, is not; on one machine the man is a link. A computer club's
+// signing names the owners it beat, to the owners only.
+TEST_F(SigningPhaseTest, AnOwnersSigningIsToldToTheOwnersAndNotToTheCommissioner) {
+    exec("UPDATE World SET State = 5, MultiPlayer = -1");
+    exec("UPDATE Team SET HumanOwned = (TeamID = 2)");
+    pool(2000, 2, false);
+    const std::string name = scalar("SELECT TeamName FROM Team WHERE TeamID = 2").toText();
+    struct Case {
+        bool online, commissioner;
+        std::size_t told;
+    } cases[] = {{true, true, 0}, {true, false, 1}, {false, false, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.online ? "online" : "one machine") + (c.commissioner ? ", commissioner" : ""));
+        db().BeginTrans();
+        setWorld("FTPAddress", c.online ? "127.0.0.1:1" : "");
+        reloadWorld();
+        modGlobals::setCommissionerMode(c.commissioner);
+        detail::forgetMoney(0);
+        exec("INSERT INTO FreeAgentAI (PlayerID, TeamID, MagicNumber, YearOffer, SalaryOffer, HumanOffer, PlayerSlot) "
+             "VALUES (2001, 2, -1, 1, 0, -1, 2), (2000, 3, 50, 1, 0, 0, 10), (2000, 2, -1, 1, 0, -1, 10)");
+        COtherDrafts phase;
+        ready(phase, corvane::money::dmFreeAgentPeriod);
+        const std::size_t seen = informed().size();
+        bool broke = false;
+        ASSERT_TRUE(phase.attemptSigning(2001, 2, 3, broke));
+        ASSERT_TRUE(phase.attemptSigning(2000, 3, 3, broke));
+        db().Rollback();
+        ASSERT_EQ(informed().size(), seen + 2 * c.told);
+        if (c.told == 0) continue;
+        const std::string man = informed()[seen];
+        EXPECT_EQ(man.rfind("Congratulations to " + name + " -- ", 0), 0u) << man;
+        EXPECT_EQ(man.find("PlayerLink") != std::string::npos, !c.online) << man;
+        EXPECT_NE(informed()[seen + 1].find(" has rejected offers from " + name + ".  He has decided to sign a 1 year, "),
+                  std::string::npos)
+            << informed()[seen + 1];
+    }
+    modGlobals::setCommissionerMode(false);
+}
+
 // The money of an offer: a percent over the request of its length, the
 // length kept to 1 .. the longest deal, halves to the even neighbour.
 TEST_F(SigningPhaseTest, AnOfferIsPricedFromTheRequestOfItsLength) {

@@ -147,13 +147,6 @@ std::int32_t teamInYear(std::int32_t playerID, std::int32_t year) {
     return rs->IsEOF() ? 0 : rs->get("TeamID").toLong();
 }
 
-// The first character of a UTF-8 text (all its bytes).
-std::string firstCharacter(const std::string& s) {
-    std::size_t n = s.empty() ? 0 : 1;
-    while (n < s.size() && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) ++n;
-    return s.substr(0, n);
-}
-
 }  // namespace
 
 namespace modHTML {
@@ -264,7 +257,7 @@ std::string buildLinkablePlayerName(std::int32_t playerID, const std::string& st
     if (lastNameOnly) {
         span = tag + modHTML::escapeHtml(lastName) + "</SPAN>";
     } else {
-        const std::string first = initialOnly ? firstCharacter(firstName) + "." : firstName;
+        const std::string first = initialOnly ? corvane::firstCharacter(firstName) + "." : firstName;
         const std::string nick =
             showNickname && !nickName.empty() ? " \"" + modHTML::escapeHtml(nickName) + "\"" : std::string();
         span = tag + modHTML::escapeHtml(first) + nick + " " + modHTML::escapeHtml(lastName) + "</SPAN>" + suffix;

@@ -35,6 +35,9 @@ before(async () => {
       'Available = -1 WHERE PlayerID IN (SELECT PlayerID FROM TeamPlayer WHERE PlayerID % 7 = 0)');
     sql('DELETE FROM PitchingStaffRoles WHERE PlayerID % 7 = 0');
     sql('DELETE FROM TeamPlayer WHERE PlayerID % 7 = 0');
+    // An amateur nobody signed, first of the pool by name.
+    sql("UPDATE Player SET LastName = 'Aaberg' WHERE PlayerID = (SELECT MIN(PlayerID) FROM Player WHERE Amateur <> 0 " +
+      'AND Retired = 0 AND PrimaryPos <> 1 AND PlayerID NOT IN (SELECT PlayerID FROM TeamPlayer))');
   });
 });
 
@@ -61,6 +64,15 @@ test('free-agent period: an offer, its line, the weeks, a counter offer and skip
   await period.locator('#WeekCap').filter({hasText: 'Week 1 of 16'}).waitFor({timeout: 60000});
   await shot(page, 'week-1');
 
+  // The whole pool lists every man on no club, the amateurs nobody signed too.
+  const amateur = sql("SELECT PlayerID FROM Player WHERE LastName = 'Aaberg'");
+  assert.ok(amateur, 'the fixture has an unsigned amateur');
+  await period.locator('[ViewNum="100"]').click();
+  await period.locator('#BatterCap').filter({hasText: 'Top 100%'}).waitFor();
+  assert.equal(await period.locator('#BatBody tr[PlayerID]').first().getAttribute('PlayerID'), amateur);
+  await period.locator('[ViewNum="25"]').click();
+  await period.locator('#BatterCap').filter({hasText: 'Top 25%'}).waitFor();
+
   // The club's current roster over the week, then the pool's pitchers
   // narrowed by the custom filters to the left-handed ones, then all again.
   const roster = page.locator('.cv-window', {has: page.locator('#CloseRoster')});
@@ -78,6 +90,9 @@ test('free-agent period: an offer, its line, the weeks, a counter offer and skip
   await filters.locator('#cmdApply').click();
   await filters.waitFor({state: 'detached'});
   await period.locator('#PitActiveFld').filter({hasText: 'CUSTOM FILTERS APPLIED'}).waitFor();
+  // The period page's own mark, smaller and light blue, after the sort.
+  assert.match(await period.locator('#PitActiveFld span').getAttribute('style'), /font-size:\s*9pt;\s*color:\s*lightblue/);
+  assert.match(await period.locator('#PitcherCap').innerText(), /^Pitchers - Top \d+% by:$/);
   const lefties = await period.locator('#PitBody tr[PlayerID]').evaluateAll((rows) => rows.map((r) => r.getAttribute('PlayerID')));
   assert.ok(lefties.length > 0, 'no left-handed pitcher in the pool');
   assert.equal(sql(`SELECT COUNT(*) FROM Player WHERE PlayerID IN (${lefties.join(',')}) AND (Throws <> 1 OR PrimaryPos <> 1)`), '0');
@@ -99,10 +114,25 @@ test('free-agent period: an offer, its line, the weeks, a counter offer and skip
   for (let i = 0; i < Math.min(40, await rows.count()); i++) dearest.push(await rows.nth(i).getAttribute('PlayerID'));
   const target = sql(`SELECT PlayerID FROM Player WHERE PlayerID IN (${dearest.join(',')}) AND ` +
     'CurrentFavoriteFATeam > 1 ORDER BY Greed, PlayerID LIMIT 1') || dearest[0];
+  // The period's own columns: the initial and last name, the club he leans
+  // towards (bold) or "*None*", and his summary at the end.
+  // The front office's figures stand dark on their white box.
+  assert.notEqual(await period.locator('#TotSalaries').evaluate((el) => getComputedStyle(el).color), 'rgb(255, 255, 255)');
+  const favourite = sql(`SELECT TeamName FROM Team WHERE TeamID = (SELECT CurrentFavoriteFATeam FROM Player ` +
+    `WHERE PlayerID = ${target})`);
+  const cells = period.locator(`#BatBody tr[PlayerID="${target}"] td`);
+  assert.equal(await cells.count(), 15);
+  assert.match(await cells.nth(1).innerText(), /^[A-Z]\.[^ ]/);
+  assert.equal(await cells.nth(2).innerText(), favourite || '*None*');
+  if (favourite) assert.equal(await cells.nth(2).locator('b').count(), 1);
+  assert.equal(await period.locator('#PitBody tr[PlayerID]').first().locator('td').count(), 13);
   await period.locator(`#BatBody tr[PlayerID="${target}"]`).click();
   await period.locator('#SubmitOffer').click();
   const sheet = page.locator('.cv-window', {has: page.locator('#OKOffer')});
   await sheet.waitFor();
+  assert.match(await sheet.locator('#SignControls #SignYears').first().getAttribute('style'), /font-size:\s*9pt/);
+  // No length chosen yet: the total reads as its sum of none.
+  assert.match(await sheet.locator('#TotValue').innerText(), /^0 year at 0 \S+ per year$/);
   await sheet.locator('#SignControls #SignYears').first().click();
   await sheet.locator('#TotValue').filter({hasText: /1 year at/}).waitFor();
   await shot(page, 'offer-sheet');
@@ -184,6 +214,9 @@ test('free-agent period: an offer, its line, the weeks, a counter offer and skip
     await message.first().waitFor({state: 'detached'}).catch(() => {});
   }
   await shot(page, 'before-skip');
+  // The other clubs' signings name each man's age and positions.
+  assert.match(await period.locator('#OtherSignings').innerText(),
+    /Signed [^\n]+ \(\d+ yr old [A-Z0-9]+(\/[A-Z0-9]+)?\) to a \d+ Year deal worth /);
   await period.locator('#SkipRest').click();
   const skip = message.filter({hasText: /retract all your bids and skip the rest/});
   await skip.waitFor();

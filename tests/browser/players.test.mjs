@@ -97,7 +97,7 @@ test('players page and current roster', {skip: !fixtureTool && 'home_fixture is 
     await filters.locator('#cmdRemoveAll').click();
     await filters.waitFor({state: 'detached'});
     await page.locator('#BatterGridContainer').waitFor({state: 'visible'});
-    await page.waitForFunction(() => document.querySelector('#PitActiveFld').textContent === 'sorted by Name');
+    await page.waitForFunction(() => document.querySelector('#PitActiveFld').textContent === 'Name');
 
     // A created position player, rated by every scout; the lists are not
     // drawn again for him.

@@ -323,11 +323,19 @@ test('statistics page after a season and its rollover', {skip: !fixtureTool && '
       WHERE PlayLevel = 2 GROUP BY Team.TeamID ORDER BY AVG(Age) DESC`);
     assert.deepEqual(ages.map((r) => r.slice(0, 4)), expectedAges);
     await shot(page, 'team-ages');
+    // A rostered man without a salary is listed too, last.
+    const unpaid = sql(file, 'SELECT MAX(PlayerID) FROM TeamPlayer');
+    const pay = sql(file, `SELECT ContractSalary FROM Player WHERE PlayerID = ${unpaid}`);
+    sql(file, `UPDATE Player SET ContractSalary = 0 WHERE PlayerID = ${unpaid}`);
     await page.locator('#Reports').selectOption({label: 'Player Salaries'});
     await page.locator('#ReportsOutput tr', {hasText: 'Yrs Remaining'}).waitFor();
+    sql(file, `UPDATE Player SET ContractSalary = ${pay} WHERE PlayerID = ${unpaid}`);
     const top = rows(file, `SELECT Player.PlayerID FROM Player JOIN TeamPlayer ON TeamPlayer.PlayerID = Player.PlayerID
       WHERE ContractSalary = (SELECT MAX(ContractSalary) FROM Player JOIN TeamPlayer USING (PlayerID))`).map((r) => r[0]);
     assert.ok(top.includes(await page.locator('#ReportsOutput tr').nth(1).locator('[PlayerID]').getAttribute('PlayerID')));
+    assert.equal(await page.locator('#ReportsOutput tr').count(),
+      1 + Number(sql(file, 'SELECT COUNT(*) FROM TeamPlayer JOIN Team USING (TeamID)')));
+    assert.equal(await page.locator('#ReportsOutput tr').last().locator('[PlayerID]').getAttribute('PlayerID'), unpaid);
     await shot(page, 'player-salaries');
 
     // The association's amateur draft history, in the ledger's order, and

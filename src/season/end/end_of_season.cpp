@@ -576,8 +576,8 @@ void CEndOfSeason::checkRecord(double v, std::int32_t playerID, bool found, std:
     if (!lower && v == 0) return;
     const auto first = worldLong(winNumSeasonsCompleted) == 1;
     if (!modGlobals::g().unattendedAutoPlay) {
-        std::string line = modGlobals::buildLinkablePlayerName(playerID, "", false, false, false, 0, false);
-        line += "&nbsp;(" +
+        std::string line = modHTML::playerLinkTag(playerID, 0, 0, "", true, "") +
+                           modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(playerID)) + "&nbsp;(" +
                 modGlobals::getPositionAbbrev(
                     wholeOrZero(scalar("SELECT PrimaryPos FROM Player WHERE PlayerID = ?", {playerID})), false, 0) +
                 ")</SPAN><SPAN>";

@@ -44,6 +44,7 @@ std::int32_t awardCount(std::int32_t playerID, std::int32_t awardID) {
 // --- Hall of Fame ---
 
 bool CHallOfFameCalc::init() {
+    modGlobals::showBusyText("Hall of Fame Balloting in Progress...");
     const double r = worldLong(winNumGamesPerSeason) / 162.0;
     // Without a schedule there is no season length to scale careers by.
     if (r <= 0) return false;

@@ -7,6 +7,7 @@
 #include "core/association.h"
 #include "core/engine_settings.h"
 #include "core/globals.h"
+#include "core/lifecycle_hooks.h"
 #include "core/message_service.h"
 #include "core/msgbox.h"
 #include "core/random2.h"
@@ -15,6 +16,8 @@
 #include "creation/pool_services.h"
 #include "platform/os/files.h"
 #include "platform/dao/digest_test_support.h"
+#include "records/code_texts.h"
+#include "records/lookups.h"
 #include "season/end/awards.h"
 #include "season/end/end_of_season.h"
 #include "season/end/honours.h"
@@ -97,7 +100,19 @@ TEST_F(HonoursTest, SingleSeasonRecordsGoToEachCategorysLeaderAsItsQueryOrders) 
     for (const bool withNull : {false, true}) {
         exec("DELETE FROM Records");
         if (withNull) stats(3, "OutsPitched = 600, P_ERA = NULL, PrimaryPos = 1, G = 40");
-        CEndOfSeason().checkSingleSeasonRecords();
+        CEndOfSeason season;
+        season.checkSingleSeasonRecords();
+        // Each leader's line: his underlined link holds his name and position.
+        const std::string& line = season.brokenRecordsHTML;
+        const std::string name = modGlobals::player_getPlayerNameByID(5);
+        EXPECT_EQ(line.rfind("<SPAN  style='cursor:hand;text-decoration:Underline;'", 0), 0u) << line;
+        EXPECT_NE(line.find(">" + name + "&nbsp;(" +
+                            modGlobals::getPositionAbbrev(count("SELECT PrimaryPos FROM Player WHERE PlayerID = 5"),
+                                                          false, 0) +
+                            ")</SPAN><SPAN>"),
+                  std::string::npos)
+            << line;
+        EXPECT_EQ(line.find("</SPAN></SPAN>"), std::string::npos) << line;
         for (const auto& c : cases) {
             SCOPED_TRACE(std::to_string(c.type) + (withNull ? " with a NULL" : ""));
             auto rs = db().OpenRecordset(c.leader, dao::dbOpenSnapshot, 0, {c.type == 3 ? 3.1 * games : games});
@@ -181,7 +196,13 @@ TEST_F(HonoursTest, HallOfFameElectsRetiredCareersOnce) {
     exec("UPDATE Player SET Retired = -1 WHERE PlayerID IN (12, 8, 7)");
     // 500/100 + 3100/500 + 1600/500 + 5 + 305/285 + 2 = 22.5: elected;
     // 8 has too few plate appearances; 7 scores 10.4.
+    auto& busy = modGlobals::lifecycleHooks().showBusyMessage;
+    const auto saved = busy;
+    std::vector<std::string> shown;
+    busy = [&](bool, const std::string& text, bool, bool) { shown.push_back(text); };
     EXPECT_TRUE(CHallOfFameCalc().init());
+    busy = saved;
+    EXPECT_EQ(shown, std::vector<std::string>{"Hall of Fame Balloting in Progress..."});
     EXPECT_EQ(count("SELECT COUNT(*) FROM HallOfFame"), 1);
     EXPECT_EQ(count("SELECT PlayerID FROM HallOfFame"), 12);
     EXPECT_FALSE(CHallOfFameCalc().init());

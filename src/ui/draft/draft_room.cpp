@@ -35,6 +35,7 @@
 #include "records/linkable_names.h"
 #include "records/lookups.h"
 #include "records/roster_targets.h"
+#include "records/stat_lines.h"
 #include "records/team_info.h"
 #include "roster/lineup_rebuild.h"
 #include "roster/roster_rules.h"
@@ -73,10 +74,6 @@ bool firstRealPlayersSeason() {
 std::string lowerId(const dom::NodePtr& el) { return el ? corvane::lowerAscii(el->id()) : std::string(); }
 
 bool validTeam(std::int32_t teamID) { return teamID >= 1 && teamID <= kMaxTeams; }
-
-void setTextOf(dom::Document& doc, const char* id, const std::string& text) {
-    if (auto el = doc.getElementById(id)) el->setInnerText(text);
-}
 
 }  // namespace
 
@@ -242,22 +239,37 @@ std::vector<std::size_t> listedPoolRows(const std::vector<double>& tradeValues, 
     return rows;
 }
 
+// Titles: the pool and the share listed, then the sort and the filter mark.
+void writePoolGridTitles(dom::Document& doc, const PoolGridState& state, bool pitchers, const char* mark) {
+    if (auto el = doc.getElementById(pitchers ? "PitcherCap" : "BatterCap")) {
+        el->setInnerHTML(std::string(pitchers ? "Pitchers" : "Position Players") + " - Top " +
+                         std::to_string(state.viewPercent) + "% by:");
+    }
+    if (auto el = doc.getElementById(pitchers ? "PitActiveFld" : "BatActiveFld")) {
+        el->setInnerHTML(modHTML::escapeHtml(state.sortCaption) + mark);
+    }
+}
+
 void fillPoolGrid(dom::Document& doc, CHTMLGrid& grid, const PoolGridState& state, bool pitchers,
-                  const std::string& condition) {
+                  std::int32_t periodTeamID, const std::string& condition) {
     modHTML::showBusyMessageIn(doc, "");
-    const std::int32_t scout = modGlobals::g().userScoutID != 0 ? modGlobals::g().userScoutID : 1;
+    const bool period = periodTeamID != 0;
+    const std::int32_t scout = period                               ? modGlobals::getScoutIDByTeam(periodTeamID)
+                               : modGlobals::g().userScoutID != 0 ? modGlobals::g().userScoutID
+                                                                  : 1;
     const std::string ending = " ORDER BY " + state.sortField + " " + state.sortDir;
     const std::string sql =
         pitchers ? "SELECT  Player.LastName, Player.FirstName, Player.NickName, Player.PrimaryPos, Player.SecondaryPos, "
                    "Player.Age, Player.SalaryRequest1,Player.SalaryRequest4,Player.SalaryRequest7, Player.PlayerID, "
-                   "Player.Throws, Player.PitcherClass, ScoutEvals.* FROM Player INNER JOIN ScoutEvals ON "
+                   "Player.Throws, Player.PitcherClass, Player.CurrentFavoriteFATeam, ScoutEvals.* FROM Player INNER JOIN "
+                   "ScoutEvals ON "
                    "Player.PlayerID = ScoutEvals.PlayerID WHERE ScoutEvals.ScoutID = ? AND (Player.PrimaryPos = 1) "
                    "AND (Player.PlayerID NOT IN (SELECT PlayerID FROM TeamPlayer where PlayerID = Player.PlayerID)) " +
                        condition + ending
                  : "SELECT  LastName, FirstName, NickName, Retired, Player.PrimaryPos, Player.SecondaryPos, Player.Age, "
                    "Player.SalaryRequest1,Player.SalaryRequest4,Player.SalaryRequest7, Player.PlayerID,Player.Bats,"
-                   "Player.Throws, ScoutEvals.* FROM Player INNER JOIN ScoutEvals ON Player.PlayerID = "
-                   "ScoutEvals.PlayerID WHERE (Player.PrimaryPos <> 1) AND (ScoutEvals.ScoutID = ?) AND  "
+                   "Player.Throws, Player.CurrentFavoriteFATeam, ScoutEvals.* FROM Player INNER JOIN ScoutEvals ON "
+                   "Player.PlayerID = ScoutEvals.PlayerID WHERE (Player.PrimaryPos <> 1) AND (ScoutEvals.ScoutID = ?) AND  "
                    "(Player.PlayerID NOT IN (SELECT PlayerID FROM TeamPlayer where PlayerID = Player.PlayerID))" +
                        condition + ending;
     auto rs = query(sql, {scout});
@@ -276,7 +288,27 @@ void fillPoolGrid(dom::Document& doc, CHTMLGrid& grid, const PoolGridState& stat
             cells.push_back(std::move(v));
             cells.emplace_back("");
         };
-        if (pitchers) {
+        if (period) {
+            // The period page: the initial and last name, the club he leans
+            // towards and his summary.
+            const std::string first = textOf(rs->get("FirstName"));
+            const std::int32_t favourite = wholeOf(rs->get("CurrentFavoriteFATeam"));
+            add("<IMG src='images/mag.svg' style='position:relative;top:0;left:" + std::string(pitchers ? "6" : "9") +
+                ";cursor:hand' " + modDice::playerLinkAttributes(id, 0, 0) + ">");
+            add(modHTML::escapeHtml(corvane::firstCharacter(first) + "." + textOf(rs->get("LastName"))));
+            if (pitchers) add(modGlobals::getThrowsLetter(wholeOf(rs->get("Throws"))));
+            add(favourite > 0 ? "<B>" + modHTML::escapeHtml(modGlobals::team_getTeamNameByID(favourite)) + "</B>"
+                              : std::string("*None*"));
+            add(rs->get("Age"));
+            if (!pitchers) add(modGlobals::getPositionAbbrev(wholeOf(rs->get("PrimaryPos")), false, 0));
+            for (const char* c : pitchers ? std::vector<const char*>{"Stuff", "Velocity", "Control", "FuturePotential",
+                                                                      "Endurance", "Hands"}
+                                          : std::vector<const char*>{"Contact", "Power", "FuturePotential", "Eye",
+                                                                      "Hands", "Speed", "Arm", "Range"})
+                add(rating(c));
+            add(salary);
+            add(modGlobals::buildPlayerSummaryHTML(id, true));
+        } else if (pitchers) {
             const std::int32_t cls = wholeOf(rs->get("PitcherClass"));
             const char* role = cls == 1 ? "(SP)" : cls == 2 ? "(RP)" : cls == 3 ? "(CL)" : "";
             add(magnifier);
@@ -317,11 +349,7 @@ void fillPoolGrid(dom::Document& doc, CHTMLGrid& grid, const PoolGridState& stat
             grid.addRow("", ids[i], extra, rows[i]);
         }
     }
-    // Titles: the pool, the share listed and the sort.
-    const std::string title = std::string(pitchers ? "Pitchers" : "Position Players") + " (Top " +
-                              std::to_string(state.viewPercent) + "%)";
-    setTextOf(doc, pitchers ? "PitcherCap" : "BatterCap", title);
-    setTextOf(doc, pitchers ? "PitActiveFld" : "BatActiveFld", "sorted by " + state.sortCaption);
+    writePoolGridTitles(doc, state, pitchers, "");
     grid.refreshDisplay();
     modHTML::hideBusyMessageIn(&doc);
 }
@@ -454,7 +482,7 @@ void CDraftPlayerView::fillGrid(bool pitchers) {
         show("ContractContainer", false);
         show("FinancialStatus", false);
     }
-    fillPoolGrid(*moDoc_, grid, state, pitchers,
+    fillPoolGrid(*moDoc_, grid, state, pitchers, 0,
                  filterClause() +
                      (mode_ == money::dmAmmyDraft ? " AND (Player.Amateur)" : " AND (Player.Retired = False)"));
     writeTitles(pitchers);
@@ -466,15 +494,10 @@ void CDraftPlayerView::fillGrid(bool pitchers) {
     }
 }
 
-// Titles: the pool, the share listed and the sort.
 void CDraftPlayerView::writeTitles(bool pitchers) {
-    const GridState& state = pitchers ? pitchers_ : batters_;
-    const std::string title = std::string(pitchers ? "Pitchers" : "Position Players") + " (Top " +
-                              std::to_string(state.viewPercent) + "%)";
-    setText(pitchers ? "PitcherCap" : "BatterCap", title);
-    if (auto el = moDoc_->getElementById(pitchers ? "PitActiveFld" : "BatActiveFld")) {
-        el->setInnerHTML(modHTML::escapeHtml("sorted by " + state.sortCaption) +
-                         (customFiltersApplied_ ? kCustomFiltersMark : ""));
+    if (moDoc_) {
+        writePoolGridTitles(*moDoc_, pitchers ? pitchers_ : batters_, pitchers,
+                            customFiltersApplied_ ? kCustomFiltersMark : "");
     }
 }
 

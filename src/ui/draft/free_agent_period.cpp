@@ -19,6 +19,7 @@
 #include "records/html_escape.h"
 #include "records/linkable_names.h"
 #include "records/lookups.h"
+#include "records/stat_lines.h"
 #include "roster/roster_rules.h"
 #include "ui/draft/custom_filters.h"
 #include "ui/draft/pool_grid.h"
@@ -131,7 +132,7 @@ void CFreeAgentOfferSheet::DocumentComplete(const std::shared_ptr<dom::Document>
     std::string html;
     for (std::int32_t i = 1; i <= longestDeal(); ++i) {
         const std::int32_t asked = request(playerID_, i);
-        html += "<SPAN QZMouseOver=1 QZUnderlineOver=1 class=offer-choice ID=SignYears Points=" +
+        html += "<SPAN QZMouseOver=1 QZUnderlineOver=1 class=offer-choice style='font-size:9pt' ID=SignYears Points=" +
                 std::to_string(asked) + " Years=" + std::to_string(i) + ">Offer " +
                 modHTML::escapeHtml(first + " " + last) + " a " + std::to_string(i) + " year deal. At " +
                 moneyText(asked) + " " + unitWord() + " per year.</SPAN>";
@@ -160,10 +161,8 @@ void CFreeAgentOfferSheet::updateOfferTotal() {
     percent_ = points ? std::max(Variant(points->value()).toLongOrZero(), 0) : 0;
     if (auto el = moDoc_->getElementById("pctInc")) el->setInnerText("+" + std::to_string(percent_) + "%");
     if (auto el = moDoc_->getElementById("TotValue")) {
-        el->setInnerText(years_ == 0 ? std::string("Choose a contract length.")
-                                     : std::to_string(years_) + (years_ > 1 ? " years " : " year ") + "at " +
-                                           moneyText(offeredSalary()) + " " + modGlobals::g().moneyUnitWord +
-                                           " per year");
+        el->setInnerText(std::to_string(years_) + (years_ > 1 ? " years " : " year ") + "at " +
+                         moneyText(offeredSalary()) + " " + modGlobals::g().moneyUnitWord + " per year");
     }
 }
 
@@ -285,11 +284,10 @@ void CFreeAgentPeriodHTML::fillGrid(bool pitchers) {
     show("FinancialStatus", false);
     const std::string filter = customFilterSQL_.empty() ? std::string()
                                                         : " AND (Player.PlayerID IN " + customFilterSQL_ + ")";
-    fillPoolGrid(*moDoc_, pitchers ? *moPitcherGrid_ : *moBatterGrid_, pitchers ? pitchers_ : batters_, pitchers,
-                 filter + " AND (Player.Retired = False) AND (Player.Amateur = False)");
+    fillPoolGrid(*moDoc_, pitchers ? *moPitcherGrid_ : *moBatterGrid_, pitchers ? pitchers_ : batters_, pitchers, teamID_,
+                 filter + " AND (Player.Retired = False)");
     if (customFiltersApplied_) {
-        if (auto el = moDoc_->getElementById(pitchers ? "PitActiveFld" : "BatActiveFld"))
-            el->insertAdjacentHTML("beforeEnd", kCustomFiltersMark);
+        writePoolGridTitles(*moDoc_, pitchers ? pitchers_ : batters_, pitchers, kFreeAgentFiltersMark);
     }
     show("FinancialStatus", true);
 }
@@ -349,7 +347,9 @@ void CFreeAgentPeriodHTML::listOffersAndSignings() {
         const std::int32_t player = wholeOf(signings->get("PlayerID"));
         const std::int32_t club = wholeOf(signings->get("SourceTeamID"));
         const std::string line = modHTML::playerLinkTag(player, club, scout, "", true, "") + " Signed " +
-                                 modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(player)) + " to a " +
+                                 modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(player) +
+                                                    modGlobals::getPositionAgeText(player)) +
+                                 " to a " +
                                  std::to_string(wholeOf(signings->get("variable"))) + " Year deal worth " +
                                  moneyText(numberOf(signings->get("variable2"))) + " " + unitWord() +
                                  " per season.</SPAN><BR><BR>";
@@ -468,8 +468,10 @@ void CFreeAgentPeriodHTML::RowSelect(std::int32_t, dom::NodePtr& oEl, bool& bCan
 }
 
 void CFreeAgentPeriodHTML::HeaderClick(dom::NodePtr& oEl, std::int32_t lDir, bool& bCustomSort) {
-    bCustomSort = true;
-    if (const auto pitchers = sortPoolGridByHeader(oEl, lDir, batters_, pitchers_)) fillGrid(*pitchers);
+    // A column without a field of the query is sorted by the grid itself.
+    const auto pitchers = sortPoolGridByHeader(oEl, lDir, batters_, pitchers_);
+    bCustomSort = pitchers.has_value();
+    if (pitchers) fillGrid(*pitchers);
 }
 
 void CFreeAgentPeriodHTML::closeDown() {

@@ -166,7 +166,7 @@ TEST_F(PlayersPageTest, PlayersPageListsThePoolWithClubs) {
     EXPECT_NE(page.cell("BatBody", 0, 1).find("TeamID=\"2\">Bears<"), std::string::npos);
     EXPECT_NE(page.cell("BatBody", 6, 1).find("TeamID=\"0\"></SPAN>"), std::string::npos) << "a free agent";
     EXPECT_NE(page.cell("PitBody", 1, 0).find("(CL)"), std::string::npos) << "Closer";
-    EXPECT_EQ(page.doc->getElementById("BatterCap")->innerText(), "Position Players (Top 25%)");
+    EXPECT_EQ(page.doc->getElementById("BatterCap")->innerText(), "Position Players - Top 25% by:");
     EXPECT_EQ(display(*page.doc, "ImportReal"), "none") << "no import window is wired in this test";
     EXPECT_NE(display(*page.doc, "createhitter"), "none");
     EXPECT_TRUE(page.view->AllowRosterMoves());
@@ -183,14 +183,14 @@ TEST_F(PlayersPageTest, ViewPercentFillsTheShownGridOnly) {
     fifty->setId("Fifty");
     page.doc->body()->appendChild(fifty);
     page.click("Fifty");
-    EXPECT_EQ(page.doc->getElementById("PitcherCap")->innerText(), "Pitchers (Top 50%)");
-    EXPECT_EQ(page.doc->getElementById("BatterCap")->innerText(), "Position Players (Top 25%)");
+    EXPECT_EQ(page.doc->getElementById("PitcherCap")->innerText(), "Pitchers - Top 50% by:");
+    EXPECT_EQ(page.doc->getElementById("BatterCap")->innerText(), "Position Players - Top 25% by:");
     // 0 lists the shown grid again at its share.
     exec("DELETE FROM ScoutEvals WHERE PlayerID = 8");
     fifty->setAttribute("ViewNum", "0");
     page.click("Fifty");
     EXPECT_EQ(page.listed("PitBody"), 4u);
-    EXPECT_EQ(page.doc->getElementById("PitcherCap")->innerText(), "Pitchers (Top 50%)");
+    EXPECT_EQ(page.doc->getElementById("PitcherCap")->innerText(), "Pitchers - Top 50% by:");
 }
 
 // A pool of 300 free batters whose names run against their worth: "Aa000"
@@ -380,7 +380,7 @@ TEST_F(PlayersPageTest, CustomFiltersNarrowAndRestoreThePlayersPage) {
     EXPECT_FALSE(customFilters());
     EXPECT_EQ(display(*page.doc, "BatterGridContainer"), "");
     EXPECT_EQ(page.listed("PitBody"), 5u);
-    EXPECT_EQ(page.doc->getElementById("PitActiveFld")->innerText(), "sorted by Name");
+    EXPECT_EQ(page.doc->getElementById("PitActiveFld")->innerText(), "Name");
 }
 
 // The draft room's pick lines: the position as its letters, with no blank

@@ -13,9 +13,11 @@
 
 namespace corvane::ui {
 
-// Refills the grid; condition narrows the pool (" AND (...)").
+// Refills the grid; condition narrows the pool (" AND (...)"). For the
+// free-agent period page periodTeamID is its club, whose scout rates the
+// pool, and the rows carry the page's own columns; 0 for the pick view.
 void fillPoolGrid(dom::Document& doc, CHTMLGrid& grid, const PoolGridState& state, bool pitchers,
-                  const std::string& condition);
+                  std::int32_t periodTeamID, const std::string& condition);
 
 // The rows listed at a share of the pool, in the pool's order: the best by
 // the scout's trade value (ties in the pool's order), at least the first 100
@@ -38,8 +40,15 @@ std::optional<bool> sortPoolGridByHeader(const dom::NodePtr& header, std::int32_
 // the column's name; an empty column leaves the sort as it is.
 void sortPoolGridByFilter(PoolGridState& state, const std::string& sortField);
 
-// The note after a grid's sort line while custom filters narrow it.
+// The note after a grid's sort line while custom filters narrow it: the
+// pick-and-sign view's and the free-agent period page's.
 inline constexpr const char* kCustomFiltersMark = " <SPAN style='color:orange'>&nbsp;CUSTOM FILTERS APPLIED</SPAN>";
+inline constexpr const char* kFreeAgentFiltersMark =
+    " <SPAN style='font-size:9pt;color:lightblue'>&nbsp;CUSTOM FILTERS APPLIED</SPAN>";
+
+// Writes a grid's title ("BatterCap", "PitcherCap") and its sort line with
+// mark after it.
+void writePoolGridTitles(dom::Document& doc, const PoolGridState& state, bool pitchers, const char* mark);
 
 // Drops a pool grid; its events no longer reach the page.
 void dropPoolGrid(std::shared_ptr<CHTMLGrid>& grid);

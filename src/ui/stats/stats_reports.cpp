@@ -111,11 +111,12 @@ void CStatsHTMLHandler::showPlayerSalaries() {
     auto output = moDoc_->getElementById("ReportsOutput");
     if (!output) return;
     output->setInnerHTML("");
-    // The clubs' players with their contracts, the highest salary first.
+    // Every club's rostered players with their contracts, the highest salary first.
     auto rs = modGlobals::openAssocRecordset(
-        "SELECT Player.PlayerID, Player.Age, Player.PrimaryPos, Player.SecondaryPos, Player.ContractSalary, "
-        "Player.ContractYearsRemaining FROM Player INNER JOIN TeamPlayer ON TeamPlayer.PlayerID = Player.PlayerID "
-        "WHERE Player.ContractSalary > 0 ORDER BY Player.ContractSalary DESC",
+        "SELECT RostersAndSalsByTeam.PlayerID, Player.Age, RostersAndSalsByTeam.PrimaryPos, "
+        "RostersAndSalsByTeam.SecondaryPos, RostersAndSalsByTeam.ContractSalary, "
+        "RostersAndSalsByTeam.ContractYearsRemaining FROM RostersAndSalsByTeam INNER JOIN Player ON Player.PlayerID = "
+        "RostersAndSalsByTeam.PlayerID ORDER BY RostersAndSalsByTeam.ContractSalary DESC",
         dao::dbOpenDynaset, dao::dbForwardOnly);
     CString out;
     out.init(65536);
