@@ -37,6 +37,7 @@
 #include "ui/framework/ui_session.h"
 #include "ui/stats/export_data.h"
 #include "ui/team/team_page.h"
+#include "ui/views/help_view.h"
 
 namespace corvane::addins {
 
@@ -466,7 +467,9 @@ void CAddInHandler::onClick(const dom::NodePtr& el) {
             openDownloads();
             return;
         }
-        // Links to web sites are not followed: no browser leaves the program's pages.
+        // A web address opens outside, never in the page.
+        if (corvane::upperAscii(el->tagName()) == "A" && el->attributeLong("website") == 1)
+            ui::shellOpen(ui::fromWww(el->attribute("href")));
         const std::string coClass = el->attribute("CoClass");
         if (!coClass.empty()) {
             startFromPage(coClass);

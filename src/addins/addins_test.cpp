@@ -26,9 +26,12 @@
 #include "platform/dao/dao.h"
 #include "platform/dao/digest_test_support.h"
 #include "platform/dom/document.h"
+#include "platform/web/event_queue.h"
 #include "season/daily/auto_play_test_support.h"
 #include "ui/framework/page_host.h"
+#include "ui/framework/ui_session.h"
 #include "ui/stats/export_data.h"
+#include "ui/views/help_view.h"
 
 namespace corvane::addins {
 namespace {
@@ -374,6 +377,34 @@ TEST_F(AddInsTest, AFailedExportTellsTheUserAndRunsNothing) {
     ASSERT_EQ(messages->shown().size(), 1u);
     EXPECT_EQ(messages->shown()[0].prompt, "Unable to create work data file.");
     EXPECT_EQ(doc->getElementById("addInData")->innerHTML(), "");
+}
+
+// A click on a web address of the add-in page opens it outside, from its
+// "www" on; an address without one is not opened.
+TEST_F(AddInsTest, AWebAddressOfThePageOpensOutsideFromItsWww) {
+    std::vector<std::string> opened;
+    ui::shellOpenHandler() = [&](const std::string& address) { opened.push_back(address); };
+    CAddInHandler page;
+    auto doc = dom::Document::parse(
+        "<html><body><div id=InsertMenu></div><div id=addInData></div><div>"
+        "<A id=plain website=1 href='http://www.example.org/league'>site</A>"
+        "<A id=capitals website=1 href='HTTP://WWW.Example.org/'>site</A>"
+        "<A id=nowww website=1 href='http://example.org/'>site</A>"
+        "<A id=other href='http://www.example.org/other'>site</A></div></body></html>",
+        ui::uiSession().newDocumentId("page"));
+    ui::uiSession().showMain(doc);
+    page.DocumentComplete(doc);
+    for (const char* id : {"plain", "capitals", "nowww", "other"}) {
+        web::InboundMessage m;
+        m.event.doc = doc->id();
+        m.event.type = "click";
+        m.event.node = doc->getElementById(id)->nid();
+        ui::uiSession().receive(m);
+    }
+    page.unload();
+    ui::uiSession().showMain(nullptr);
+    ui::shellOpenHandler() = nullptr;
+    EXPECT_EQ(opened, (std::vector<std::string>{"www.example.org/league", "WWW.Example.org/"}));
 }
 
 TEST_F(AddInsTest, TheExtensionHearsEveryGameOfARunPageLoadsStatesAndItsMenuItem) {
