@@ -143,8 +143,9 @@ CorvaneHost makeHostApi(CAddInHandler* owner) {
         return safely(host, "", [&](CAddInHandler& h) {
             const std::string path = modGlobals::exportTeamLogo(teamID, "", "");
             if (path.empty()) return h.keep("");
-            return h.keep("<IMG style='cursor:hand' TeamLink=1 TeamID=" + std::to_string(teamID) + " src='" +
-                          modHTML::escapeHtml(path) + "'>");
+            // Written into the html tree's images, where the page finds it.
+            return h.keep("<IMG style='cursor:hand' TeamLink=1 TeamID=" + std::to_string(teamID) + " src='images/" +
+                          modHTML::escapeHtml(fs::path(path).filename().string()) + "'>");
         });
     };
     h.helperCallExtenderMethod = [](void* host, const char* method, const char* argument) {
@@ -165,6 +166,9 @@ CorvaneHost makeHostApi(CAddInHandler* owner) {
             e->setInnerHTML(text(html));
             return 1;
         });
+    };
+    h.helperGetPlayerPicHTML = [](void* host, std::int32_t playerID) {
+        return safely(host, "", [&](CAddInHandler& h) { return h.keep(h.extractPlayerPic(playerID)); });
     };
     h.showReport = nullptr;  // set in the .cpp's report section
     return h;
@@ -642,7 +646,21 @@ void CAddInHandler::releaseAddIn() {
         guarded("terminate", ignored, [&] { current_->api().terminate(current_->self()); });
     }
     closeWorkDatabase();
+    for (const auto& file : tempFiles_) {
+        std::error_code ec;
+        fs::remove(file, ec);
+    }
     current_.reset();
+}
+
+std::string CAddInHandler::extractPlayerPic(std::int32_t playerID) {
+    const std::string name = "playerPic_" + std::to_string(playerID) + ".jpg";
+    const std::string file =
+        (fs::path(modGlobals::g().homeFolder) / "html" / kPictureFolder / name).string();
+    if (modGlobals::extractPlayerPicture(playerID, file).empty()) return {};
+    tempFiles_.push_back(file);
+    return "<IMG PlayerLink=1 PlayerID=" + std::to_string(playerID) + " style='cursor:hand' src='" +
+           std::string(kPictureFolder) + "/" + name + "'>";
 }
 
 void CAddInHandler::closeWorkDatabase() {
