@@ -248,6 +248,7 @@ private:
                     modGlobals::handlePlayerLinkClick(nullptr, false, false, el->attributeLong("PlayerID"));
                     return;
                 }
+                if (ui::openTeamLink(el)) return;
                 const std::string tag = el->attribute("CorvaneTag");
                 if (!tag.empty()) host_.sendTag(tag);
             } catch (...) {

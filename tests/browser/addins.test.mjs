@@ -52,6 +52,11 @@ test('the add-in page lists and runs the add-ins', {skip: (!fixtureTool || !samp
   await modal.locator('#teamsComboAddin').selectOption({index: 2});
   await modal.locator('#HelloGreeting', {hasText: 'Hello, '}).waitFor();
   await shot(page, 'modal-addin');
+  // A club's name in the add-in opens its team page behind the window.
+  const club = modal.locator('#HelloTeams [TeamLink="1"]').first();
+  const clubName = (await club.textContent()).trim();
+  await club.click();
+  await page.locator('#TeamTitle', {hasText: clubName}).waitFor();
   await page.keyboard.press('Escape');
   await modal.waitFor({state: 'detached'});
 
