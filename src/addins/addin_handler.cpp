@@ -14,6 +14,7 @@
 #include "core/kill_points.h"
 #include "core/main_window.h"
 #include "core/message_service.h"
+#include "core/msgbox.h"
 #include "core/startup.h"
 #include "core/work_db.h"
 #include "core/world_info.h"
@@ -35,6 +36,7 @@
 #include "ui/framework/main_window_paint.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/ui_session.h"
+#include "ui/editors/ballpark/park_view.h"
 #include "ui/stats/export_data.h"
 #include "ui/team/team_page.h"
 #include "ui/views/help_view.h"
@@ -181,8 +183,8 @@ public:
     CExpansionPackRepView(std::string caption, std::string html) : caption_(std::move(caption)), html_(std::move(html)) {}
     std::string DocName() override { return modGlobals::g().programFolder + "/html/rep_container.html"; }
     void DocumentComplete(const std::shared_ptr<dom::Document>& doc) override {
-        if (auto e = doc->getElementById("Caption1")) e->setInnerText(caption_);
-        if (auto e = doc->getElementById("Caption2")) e->setInnerText("");
+        for (const char* id : {"Caption1", "Caption2"})
+            if (auto e = doc->getElementById(id)) e->setInnerText(caption_);
         if (auto data = doc->getElementById("ReportData")) {
             data->setInnerHTML(html_);
             data->style().set("display", "");
@@ -195,9 +197,10 @@ public:
             }
             if (e.srcElement->attributeLong("PlayerLink") == 1)
                 modGlobals::handlePlayerLinkClick(nullptr, false, false, e.srcElement->attributeLong("PlayerID"));
+            if (const std::int32_t park = e.srcElement->attributeLong("ParkLinkID"); park > 0) ui::showParkWindow(park);
         });
     }
-    std::string Caption() override { return "Corvane - Report Viewer"; }
+    std::string Caption() override { return modUI::appTitle() + " - Report Viewer"; }
     std::int32_t InitialHeight() override { return 629 * ui::kTwipsPerPixel; }
     std::int32_t InitialWidth() override { return 869 * ui::kTwipsPerPixel; }
     bool AllowESC() override { return true; }

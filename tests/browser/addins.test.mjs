@@ -85,7 +85,15 @@ test('the add-in page lists and runs the add-ins', {skip: (!fixtureTool || !samp
   await item.click();
   const report = page.locator('.cv-window', {has: page.locator('#WatcherReport')});
   await report.waitFor();
+  assert.equal(await report.locator('#Caption1').textContent(), 'Game Watcher');
+  assert.equal(await report.locator('#Caption2').textContent(), 'Game Watcher');
   await shot(page, 'extension-report');
+  // A park link in the report opens the park's window over it.
+  await report.locator('#WatcherPark').click();
+  const park = page.locator('.cv-window', {has: page.locator('#lblPark')});
+  await park.waitFor();
+  await park.locator('#Command1').click();
+  await park.waitFor({state: 'detached'});
   await report.locator('#OKSelect').click();
   await report.waitFor({state: 'detached'});
   assert.deepEqual(problems, []);
