@@ -36,6 +36,7 @@
 #include "ui/framework/main_window_paint.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/ui_session.h"
+#include "ui/home/home_values.h"
 #include "ui/editors/ballpark/park_view.h"
 #include "ui/stats/export_data.h"
 #include "ui/team/team_page.h"
@@ -427,6 +428,7 @@ std::string CAddInHandler::renderAddInList() const {
 std::string CAddInHandler::GetHTMLDocument() { return modGlobals::g().programFolder + "/html/addins.html"; }
 
 void CAddInHandler::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
+    ui::homeValues().lastTeamPageView.clear();
     attach(doc);
     hostDoc_ = doc;
     if (auto* pages = ui::mainPages()) pages->DocVisible(true);

@@ -31,6 +31,7 @@
 #include "season/daily/auto_play_test_support.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/ui_session.h"
+#include "ui/home/home_values.h"
 #include "ui/stats/export_data.h"
 #include "ui/views/help_view.h"
 
@@ -406,6 +407,18 @@ TEST_F(AddInsTest, ThePicturesAnAddInAsksForAreOnThePageAndThePhotosGoWithTheAdd
     EXPECT_TRUE(fs::exists(home_ / "html" / "images" / "teamlogo1.gif"));
     page.releaseAddIn();
     EXPECT_FALSE(fs::exists(photo));
+}
+
+// Like every page but the team page's own, the add-in page makes the team
+// page open at its first section next time.
+TEST_F(AddInsTest, TheAddInPageForgetsTheTeamPagesLastSection) {
+    ui::homeValues().lastTeamPageView = "Lineups";
+    CAddInHandler page;
+    auto doc = dom::Document::parse("<html><body><div id=InsertMenu></div><div id=addInData></div></body></html>",
+                                    ui::uiSession().newDocumentId("page"));
+    page.DocumentComplete(doc);
+    page.unload();
+    EXPECT_EQ(ui::homeValues().lastTeamPageView, "");
 }
 
 // A click on a web address of the add-in page opens it outside, from its
