@@ -61,7 +61,9 @@ const char* caption(void*) { return "Watcher Report"; }
 void menuItemClick(void* self, int32_t team) {
     note("menu " + std::to_string(team));
     const CorvaneHost& h = *me(self)->host;
-    const std::string html = "<DIV id=WatcherReport>Games seen: " + std::to_string(me(self)->games) + "</DIV>";
+    const std::string html = "<DIV id=WatcherReport>Games seen: " + std::to_string(me(self)->games) +
+                             "</DIV><SPAN id=WatcherPark ParkLinkID=1 style='cursor:hand;text-decoration:underline'>"
+                             "The first park</SPAN>";
     // Headless runs have no window to show it in.
     if (!std::getenv("CORVANE_WATCHER_LOG")) h.showReport(h.host, "Game Watcher", html.c_str());
 }

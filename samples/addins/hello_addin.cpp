@@ -17,7 +17,10 @@ Hello* me(void* self) { return static_cast<Hello*>(self); }
 
 int addRow(void* context, int, const char* const*, const char* const* values) {
     auto* html = static_cast<std::string*>(context);
-    *html += "<TR><TD>";
+    // The club's name links to its team page.
+    *html += "<TR><TD TeamLink=1 TeamID=";
+    *html += values[2] ? values[2] : "0";
+    *html += " style='cursor:hand;text-decoration:underline'>";
     *html += values[0] ? values[0] : "";
     *html += "</TD><TD align=right>";
     *html += values[1] ? values[1] : "0";
@@ -36,7 +39,7 @@ void render(Hello& h) {
     html += "</DIV><DIV id=HelloGreeting>" + h.greeting + "</DIV>";
     html += "<TABLE id=HelloTeams><TR><TD><B>Club</B></TD><TD><B>Players</B></TD></TR>";
     if (host.queryWorkDatabase(host.host,
-                               "SELECT TeamName, COUNT(*) FROM Players WHERE TeamName <> '' GROUP BY TeamName "
+                               "SELECT TeamName, COUNT(*), MIN(TeamID) FROM Players WHERE TeamName <> '' GROUP BY TeamName "
                                "ORDER BY TeamName",
                                addRow, &html) != 0) {
         html += "<TR><TD colspan=2>The work database could not be read.</TD></TR>";

@@ -14,6 +14,7 @@
 #include "core/kill_points.h"
 #include "core/main_window.h"
 #include "core/message_service.h"
+#include "core/msgbox.h"
 #include "core/startup.h"
 #include "core/work_db.h"
 #include "core/world_info.h"
@@ -35,8 +36,11 @@
 #include "ui/framework/main_window_paint.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/ui_session.h"
+#include "ui/home/home_values.h"
+#include "ui/editors/ballpark/park_view.h"
 #include "ui/stats/export_data.h"
 #include "ui/team/team_page.h"
+#include "ui/views/help_view.h"
 
 namespace corvane::addins {
 
@@ -142,8 +146,9 @@ CorvaneHost makeHostApi(CAddInHandler* owner) {
         return safely(host, "", [&](CAddInHandler& h) {
             const std::string path = modGlobals::exportTeamLogo(teamID, "", "");
             if (path.empty()) return h.keep("");
-            return h.keep("<IMG style='cursor:hand' TeamLink=1 TeamID=" + std::to_string(teamID) + " src='" +
-                          modHTML::escapeHtml(path) + "'>");
+            // Written into the html tree's images, where the page finds it.
+            return h.keep("<IMG style='cursor:hand' TeamLink=1 TeamID=" + std::to_string(teamID) + " src='images/" +
+                          modHTML::escapeHtml(fs::path(path).filename().string()) + "'>");
         });
     };
     h.helperCallExtenderMethod = [](void* host, const char* method, const char* argument) {
@@ -165,6 +170,9 @@ CorvaneHost makeHostApi(CAddInHandler* owner) {
             return 1;
         });
     };
+    h.helperGetPlayerPicHTML = [](void* host, std::int32_t playerID) {
+        return safely(host, "", [&](CAddInHandler& h) { return h.keep(h.extractPlayerPic(playerID)); });
+    };
     h.showReport = nullptr;  // set in the .cpp's report section
     return h;
 }
@@ -176,8 +184,8 @@ public:
     CExpansionPackRepView(std::string caption, std::string html) : caption_(std::move(caption)), html_(std::move(html)) {}
     std::string DocName() override { return modGlobals::g().programFolder + "/html/rep_container.html"; }
     void DocumentComplete(const std::shared_ptr<dom::Document>& doc) override {
-        if (auto e = doc->getElementById("Caption1")) e->setInnerText(caption_);
-        if (auto e = doc->getElementById("Caption2")) e->setInnerText("");
+        for (const char* id : {"Caption1", "Caption2"})
+            if (auto e = doc->getElementById(id)) e->setInnerText(caption_);
         if (auto data = doc->getElementById("ReportData")) {
             data->setInnerHTML(html_);
             data->style().set("display", "");
@@ -190,9 +198,10 @@ public:
             }
             if (e.srcElement->attributeLong("PlayerLink") == 1)
                 modGlobals::handlePlayerLinkClick(nullptr, false, false, e.srcElement->attributeLong("PlayerID"));
+            if (const std::int32_t park = e.srcElement->attributeLong("ParkLinkID"); park > 0) ui::showParkWindow(park);
         });
     }
-    std::string Caption() override { return "Corvane - Report Viewer"; }
+    std::string Caption() override { return modUI::appTitle() + " - Report Viewer"; }
     std::int32_t InitialHeight() override { return 629 * ui::kTwipsPerPixel; }
     std::int32_t InitialWidth() override { return 869 * ui::kTwipsPerPixel; }
     bool AllowESC() override { return true; }
@@ -243,6 +252,7 @@ private:
                     modGlobals::handlePlayerLinkClick(nullptr, false, false, el->attributeLong("PlayerID"));
                     return;
                 }
+                if (ui::openTeamLink(el)) return;
                 const std::string tag = el->attribute("CorvaneTag");
                 if (!tag.empty()) host_.sendTag(tag);
             } catch (...) {
@@ -418,6 +428,7 @@ std::string CAddInHandler::renderAddInList() const {
 std::string CAddInHandler::GetHTMLDocument() { return modGlobals::g().programFolder + "/html/addins.html"; }
 
 void CAddInHandler::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
+    ui::homeValues().lastTeamPageView.clear();
     attach(doc);
     hostDoc_ = doc;
     if (auto* pages = ui::mainPages()) pages->DocVisible(true);
@@ -466,7 +477,9 @@ void CAddInHandler::onClick(const dom::NodePtr& el) {
             openDownloads();
             return;
         }
-        // Links to web sites are not followed: no browser leaves the program's pages.
+        // A web address opens outside, never in the page.
+        if (corvane::upperAscii(el->tagName()) == "A" && el->attributeLong("website") == 1)
+            ui::shellOpen(ui::fromWww(el->attribute("href")));
         const std::string coClass = el->attribute("CoClass");
         if (!coClass.empty()) {
             startFromPage(coClass);
@@ -639,7 +652,21 @@ void CAddInHandler::releaseAddIn() {
         guarded("terminate", ignored, [&] { current_->api().terminate(current_->self()); });
     }
     closeWorkDatabase();
+    for (const auto& file : tempFiles_) {
+        std::error_code ec;
+        fs::remove(file, ec);
+    }
     current_.reset();
+}
+
+std::string CAddInHandler::extractPlayerPic(std::int32_t playerID) {
+    const std::string name = "playerPic_" + std::to_string(playerID) + ".jpg";
+    const std::string file =
+        (fs::path(modGlobals::g().homeFolder) / "html" / kPictureFolder / name).string();
+    if (modGlobals::extractPlayerPicture(playerID, file).empty()) return {};
+    tempFiles_.push_back(file);
+    return "<IMG PlayerLink=1 PlayerID=" + std::to_string(playerID) + " style='cursor:hand' src='" +
+           std::string(kPictureFolder) + "/" + name + "'>";
 }
 
 void CAddInHandler::closeWorkDatabase() {

@@ -91,6 +91,8 @@ public:
     bool renderHTMLFromFile(const std::string& path);
     int queryWorkDatabase(const std::string& sql, CorvaneRowFn row, void* context);
     std::string callExtenderMethod(const std::string& method, const std::string& argument);
+    // Writes the player's photo for the add-in and gives its IMG; "" when he has none.
+    std::string extractPlayerPic(std::int32_t playerID);
     // A text the host returns across the boundary, valid to the next call.
     const char* keep(std::string s);
     std::string lastError_;
@@ -114,6 +116,8 @@ private:
     std::shared_ptr<dom::Document> hostDoc_;
     CModalAddInWindow* modal_ = nullptr;
     std::string workPath_;
+    // Files written for the add-in, deleted when it is released.
+    std::vector<std::string> tempFiles_;
     std::string kept_;
     CorvaneHost hostApi_{};
 };

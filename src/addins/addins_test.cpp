@@ -26,9 +26,14 @@
 #include "platform/dao/dao.h"
 #include "platform/dao/digest_test_support.h"
 #include "platform/dom/document.h"
+#include "platform/web/event_queue.h"
+#include "records/pictures.h"
 #include "season/daily/auto_play_test_support.h"
 #include "ui/framework/page_host.h"
+#include "ui/framework/ui_session.h"
+#include "ui/home/home_values.h"
 #include "ui/stats/export_data.h"
+#include "ui/views/help_view.h"
 
 namespace corvane::addins {
 namespace {
@@ -374,6 +379,74 @@ TEST_F(AddInsTest, AFailedExportTellsTheUserAndRunsNothing) {
     ASSERT_EQ(messages->shown().size(), 1u);
     EXPECT_EQ(messages->shown()[0].prompt, "Unable to create work data file.");
     EXPECT_EQ(doc->getElementById("addInData")->innerHTML(), "");
+}
+
+// The pictures an add-in asks for: a player's photo written for the add-in
+// and gone when it is released, none for a man without one; the club's logo
+// as the page can show it.
+TEST_F(AddInsTest, ThePicturesAnAddInAsksForAreOnThePageAndThePhotosGoWithTheAddIn) {
+    auto& assoc = db();
+    const std::int32_t withPhoto = assoc.OpenRecordset("SELECT MIN(PlayerID) FROM Player")->getValue(0).toLong();
+    const std::int32_t without = assoc.OpenRecordset("SELECT MAX(PlayerID) FROM Player")->getValue(0).toLong();
+    const std::int32_t pic = modGlobals::storePlayerPicture(corvane::Bytes{0xFF, 0xD8, 0xFF, 0xE0, 'p', 'i', 'c'}, "p");
+    ASSERT_GT(pic, 0);
+    assoc.Execute("UPDATE Player SET PlayerPicID = ? WHERE PlayerID = ?", {pic, withPhoto});
+    assoc.Execute("UPDATE Player SET PlayerPicID = 0 WHERE PlayerID = ?", {without});
+    assoc.Execute("UPDATE Team SET Logo = 'GIF89a-logo' WHERE TeamID = 1");
+    CAddInHandler page;
+    const CorvaneHost& api = page.hostInterface();
+    const std::string id = std::to_string(withPhoto);
+    EXPECT_EQ(std::string(api.helperGetPlayerPicHTML(api.host, withPhoto)),
+              "<IMG PlayerLink=1 PlayerID=" + id + " style='cursor:hand' src='addinpics/playerPic_" + id + ".jpg'>");
+    const fs::path photo = home_ / "html" / "addinpics" / ("playerPic_" + id + ".jpg");
+    EXPECT_TRUE(fs::exists(photo));
+    EXPECT_EQ(std::string(api.helperGetPlayerPicHTML(api.host, without)), "");
+    EXPECT_FALSE(fs::exists(home_ / "html" / "addinpics" / ("playerPic_" + std::to_string(without) + ".jpg")));
+    EXPECT_EQ(std::string(api.helperGetTeamLogoPicHTML(api.host, 1)),
+              "<IMG style='cursor:hand' TeamLink=1 TeamID=1 src='images/teamlogo1.gif'>");
+    EXPECT_TRUE(fs::exists(home_ / "html" / "images" / "teamlogo1.gif"));
+    page.releaseAddIn();
+    EXPECT_FALSE(fs::exists(photo));
+}
+
+// Like every page but the team page's own, the add-in page makes the team
+// page open at its first section next time.
+TEST_F(AddInsTest, TheAddInPageForgetsTheTeamPagesLastSection) {
+    ui::homeValues().lastTeamPageView = "Lineups";
+    CAddInHandler page;
+    auto doc = dom::Document::parse("<html><body><div id=InsertMenu></div><div id=addInData></div></body></html>",
+                                    ui::uiSession().newDocumentId("page"));
+    page.DocumentComplete(doc);
+    page.unload();
+    EXPECT_EQ(ui::homeValues().lastTeamPageView, "");
+}
+
+// A click on a web address of the add-in page opens it outside, from its
+// "www" on; an address without one is not opened.
+TEST_F(AddInsTest, AWebAddressOfThePageOpensOutsideFromItsWww) {
+    std::vector<std::string> opened;
+    ui::shellOpenHandler() = [&](const std::string& address) { opened.push_back(address); };
+    CAddInHandler page;
+    auto doc = dom::Document::parse(
+        "<html><body><div id=InsertMenu></div><div id=addInData></div><div>"
+        "<A id=plain website=1 href='http://www.example.org/league'>site</A>"
+        "<A id=capitals website=1 href='HTTP://WWW.Example.org/'>site</A>"
+        "<A id=nowww website=1 href='http://example.org/'>site</A>"
+        "<A id=other href='http://www.example.org/other'>site</A></div></body></html>",
+        ui::uiSession().newDocumentId("page"));
+    ui::uiSession().showMain(doc);
+    page.DocumentComplete(doc);
+    for (const char* id : {"plain", "capitals", "nowww", "other"}) {
+        web::InboundMessage m;
+        m.event.doc = doc->id();
+        m.event.type = "click";
+        m.event.node = doc->getElementById(id)->nid();
+        ui::uiSession().receive(m);
+    }
+    page.unload();
+    ui::uiSession().showMain(nullptr);
+    ui::shellOpenHandler() = nullptr;
+    EXPECT_EQ(opened, (std::vector<std::string>{"www.example.org/league", "WWW.Example.org/"}));
 }
 
 TEST_F(AddInsTest, TheExtensionHearsEveryGameOfARunPageLoadsStatesAndItsMenuItem) {

@@ -32,7 +32,7 @@ extern "C" {
 #endif
 
 /* Bumped whenever a struct of this header changes. */
-#define CORVANE_ADDIN_CONTRACT 1u
+#define CORVANE_ADDIN_CONTRACT 2u
 
 /* The name of the one exported function. */
 #define CORVANE_ADDIN_ENTRY "corvane_addin_entry"
@@ -103,6 +103,9 @@ typedef struct CorvaneHost {
     int (*pageSetElementHTML)(void* host, CorvanePage* page, const char* id, const char* html);
     /* Opens a report window with this HTML over the main window. */
     void (*showReport)(void* host, const char* caption, const char* html);
+    /* An IMG of the player's photo, written for the add-in until it is
+     * released; "" for a player without one. */
+    const char* (*helperGetPlayerPicHTML)(void* host, int32_t playerID);
 } CorvaneHost;
 
 struct CorvaneExtension;

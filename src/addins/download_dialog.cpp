@@ -17,6 +17,8 @@
 #include "ui/framework/generic_window.h"
 #include "ui/framework/main_window_paint.h"
 #include "ui/framework/ui_session.h"
+#include "ui/home/owner_windows.h"
+#include "ui/views/help_view.h"
 
 namespace corvane::addins {
 
@@ -160,7 +162,11 @@ void CDownloadDialog::onEvent(dom::Event& e) {
         close();
     } else if (e.type == "click" && id == "cmdInstall") {
         install();
-    } else if (e.type == "click" && !(kind_ == DownloadKind::Pack && id == "WebSite")) {
+    } else if (e.type == "click" && kind_ == DownloadKind::Pack && id == "WebSite") {
+        // The author's web address opens outside, and only a web address.
+        const std::string address = e.srcElement->innerText();
+        if (!address.empty() && ui::webSiteAddress(address) == address) ui::shellOpen(address);
+    } else if (e.type == "click") {
         // Any click in the information page shows the entry's screen shot.
         for (auto up = e.srcElement; up; up = up->parentElement()) {
             if (up->id() == "Main") {

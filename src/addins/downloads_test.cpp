@@ -23,11 +23,16 @@
 #include <vector>
 
 #include "addins/addin_handler.h"
+#include "addins/download_dialog.h"
 #include "addins/downloads.h"
 #include "core/globals.h"
+#include "platform/dom/document.h"
 #include "platform/net/transfer.h"
 #include "platform/os/files.h"
 #include "platform/os/settings_store.h"
+#include "platform/web/event_queue.h"
+#include "ui/framework/ui_session.h"
+#include "ui/views/help_view.h"
 
 extern char** environ;
 
@@ -280,6 +285,30 @@ TEST_F(DownloadsTest, APackFromTheFtpAccountInstallsAsPackFilesAndAZipLeavingIts
     catalogue(served_ / "packs.xml", "http://elsewhere.invalid/any/",
               {{"pack.zip", sha(served_ / "pack.zip")}, {"hello_addin.so", sha(served_ / "hello_addin.so")}});
     ASSERT_TRUE(fetchCatalogue(source, entries, problem)) << problem;
+    // In the pack dialog the author's web address opens outside; a click
+    // elsewhere in the page opens nothing, the pack having no screen shot.
+    {
+        std::vector<std::string> opened;
+        ui::shellOpenHandler() = [&](const std::string& address) { opened.push_back(address); };
+        CDownloadDialog dialog(DownloadKind::Pack);
+        ASSERT_TRUE(dialog.init());
+        auto doc = dom::Document::parse("<html><body><select id=List1></select><div id=Main><span id=Name></span>"
+                                        "<span id=Description></span><div id=WebBlock><span id=WebSite></span></div>"
+                                        "</div><button id=cmdInstall></button></body></html>",
+                                        ui::uiSession().newDocumentId("window"));
+        ui::uiSession().showMain(doc);
+        dialog.DocumentComplete(doc);
+        for (const char* id : {"WebSite", "Description"}) {
+            web::InboundMessage m;
+            m.event.doc = doc->id();
+            m.event.type = "click";
+            m.event.node = doc->getElementById(id)->nid();
+            ui::uiSession().receive(m);
+        }
+        ui::uiSession().showMain(nullptr);
+        ui::shellOpenHandler() = nullptr;
+        EXPECT_EQ(opened, std::vector<std::string>{"http://example.invalid"});
+    }
     r = installEntry(entries[0], DownloadKind::Pack, source, folder_.string());
     ASSERT_TRUE(r.ok) << r.problem;
     EXPECT_EQ(installed(), (std::vector<std::string>{"game_watcher.pack", "hello_addin.pack", "readme.txt"}));

@@ -21,6 +21,7 @@
 #include "platform/os/files.h"
 #include "records/html_escape.h"
 #include "records/lookups.h"
+#include "records/pictures.h"
 #include "season/daily/league_calendar.h"
 #include "ui/framework/busy_message.h"
 
@@ -427,6 +428,7 @@ bool CMPChangesProc::importRosterMovesFile(bool showMessages, std::int32_t teamI
     }
     processOwnerRequests();
     // 3: the team's settings and owner details.
+    bool logoCame = false;
     {
         auto rs = fileRows(file, std::string("SELECT ") + kTeamColumns +
                                      ", Password, email, OtherInfo, OwnerName, WebSite, Logo FROM Team");
@@ -451,6 +453,7 @@ bool CMPChangesProc::importRosterMovesFile(bool showMessages, std::int32_t teamI
             if (!logo.isNull() && !logo.toText().empty()) {
                 set += ", Logo = ?";
                 v.push_back(logo);
+                logoCame = true;
             }
             v.push_back(teamID);
             master.Execute("UPDATE Team SET " + set + " WHERE TeamID = ?", v);
@@ -525,6 +528,7 @@ bool CMPChangesProc::importRosterMovesFile(bool showMessages, std::int32_t teamI
     master.Execute("INSERT INTO MiscData (UniqueKey, DataValueMemo) VALUES (?, ?)", {appliedKey, digest});
     if (showMessages) inform("Roster moves for " + team + " have been imported.");
     write.commit();
+    if (logoCame) modGlobals::exportTeamLogo(teamID, "", "");
     return true;
 }
 

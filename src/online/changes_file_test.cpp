@@ -272,7 +272,8 @@ TEST_F(ExchangeTest, TheTradingBlockAndTheOwnersDetailsTravelWithTheMoves) {
     modGlobals::addToTradingBlock(1, "Need a left-handed reliever, and a fourth starter too");
     modGlobals::addToTradingBlock(4, "Not his to offer");  // team 2's man, put on the block in the owner's copy
     modGlobals::assocExecute("UPDATE Team SET OwnerName = 'Pat', eMail = 'pat@example.org', WebSite = "
-                             "'example.org/sox', OtherInfo = 'Evenings', Password = ? WHERE TeamID = 1",
+                             "'example.org/sox', OtherInfo = 'Evenings', Password = ?, Logo = 'GIF89a-new' WHERE "
+                             "TeamID = 1",
                              {os::hashPassword("Tm1")});
     ASSERT_TRUE(CMPChangesProc().Create(1, 1));
 
@@ -288,6 +289,10 @@ TEST_F(ExchangeTest, TheTradingBlockAndTheOwnersDetailsTravelWithTheMoves) {
     const std::string stored = text("SELECT Password FROM Team WHERE TeamID = 1");
     EXPECT_TRUE(passwordMatches("Tm1", stored));
     EXPECT_FALSE(passwordMatches("tm1", stored));
+    // The club's logo picture is written anew from the logo that came.
+    const fs::path logo = fs::path(home_) / "html" / "images" / "teamlogo1.gif";
+    ASSERT_TRUE(fs::exists(logo));
+    EXPECT_EQ(os::readTextFile(logo.string()), "GIF89a-new");
 
     // Taken off the block on the owner's side: gone from the master too.
     ASSERT_TRUE(internet().uploadAssn(false));

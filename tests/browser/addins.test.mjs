@@ -2,8 +2,10 @@
 // add-ins installed: the menu bar's add-in page lists them, a click on one
 // runs it in the page with its own HTML from the work database, its team
 // selector reaches it, and the list comes back; the extension's item on the
-// schedule page opens its report window.
+// schedule page opens its report window; a work database that cannot be
+// made stops the run with the page's message.
 import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
@@ -50,6 +52,11 @@ test('the add-in page lists and runs the add-ins', {skip: (!fixtureTool || !samp
   await modal.locator('#teamsComboAddin').selectOption({index: 2});
   await modal.locator('#HelloGreeting', {hasText: 'Hello, '}).waitFor();
   await shot(page, 'modal-addin');
+  // A club's name in the add-in opens its team page behind the window.
+  const club = modal.locator('#HelloTeams [TeamLink="1"]').first();
+  const clubName = (await club.textContent()).trim();
+  await club.click();
+  await page.locator('#TeamTitle', {hasText: clubName}).waitFor();
   await page.keyboard.press('Escape');
   await modal.waitFor({state: 'detached'});
 
@@ -78,7 +85,15 @@ test('the add-in page lists and runs the add-ins', {skip: (!fixtureTool || !samp
   await item.click();
   const report = page.locator('.cv-window', {has: page.locator('#WatcherReport')});
   await report.waitFor();
+  assert.equal(await report.locator('#Caption1').textContent(), 'Game Watcher');
+  assert.equal(await report.locator('#Caption2').textContent(), 'Game Watcher');
   await shot(page, 'extension-report');
+  // A park link in the report opens the park's window over it.
+  await report.locator('#WatcherPark').click();
+  const park = page.locator('.cv-window', {has: page.locator('#lblPark')});
+  await park.waitFor();
+  await park.locator('#Command1').click();
+  await park.waitFor({state: 'detached'});
   await report.locator('#OKSelect').click();
   await report.waitFor({state: 'detached'});
   assert.deepEqual(problems, []);
@@ -116,5 +131,81 @@ test('a work database left by a killed run goes at the next start', {skip: (!fix
     await context.close();
   } finally {
     await next.stop();
+  }
+});
+
+// The folder takes no new file, also for root (its immutable flag); false
+// when this machine cannot make it so.
+async function refuseNewFiles(dir) {
+  await fs.chmod(dir, 0o555);
+  if (process.getuid() === 0) {
+    try {
+      execFileSync('chattr', ['+i', dir], {stdio: 'ignore'});
+    } catch {
+      // No such flag here: the probe below tells.
+    }
+  }
+  const probe = path.join(dir, 'probe');
+  try {
+    await fs.writeFile(probe, '');
+  } catch {
+    return true;
+  }
+  await fs.rm(probe);
+  await allowNewFiles(dir);
+  return false;
+}
+
+async function allowNewFiles(dir) {
+  try {
+    execFileSync('chattr', ['-i', dir], {stdio: 'ignore'});
+  } catch {
+    // It was never set.
+  }
+  await fs.chmod(dir, 0o755);
+}
+
+// The add-in folder cannot take the run's work database: the user is told in
+// the page's words, the add-in does not run and the list stays.
+test('a work database that cannot be made stops the run with its message', {skip: (!fixtureTool || !samples) &&
+  'home_fixture or the samples are not built'}, async (t) => {
+  const addins = path.join(session.home, 'mods', 'addins');
+  const shot = screenshots('addins_refused');
+  const app = await startProgram(process.env.CORVANE_PROGRAM, programArgs(session.home));
+  const context = await session.browser.newContext({viewport: {width: 1024, height: 768}});
+  try {
+    const page = await context.newPage();
+    const problems = watchProblems(page);
+    await page.goto(app.url);
+    await openAssociation(page, 'Season.kva');
+    await page.click('#AddIns');
+    const list = page.locator('#addInData');
+    await list.locator('text=Hello Clubs').waitFor();
+    const caption = await page.locator('#Caption').textContent();
+    if (!(await refuseNewFiles(addins))) {
+      t.skip('this machine lets every user write into any folder');
+      return;
+    }
+    try {
+      await list.locator('td', {hasText: 'Hello Clubs'}).first().click();
+      const message = page.locator('.cv-window', {has: page.locator('#Message')});
+      await message.waitFor();
+      assert.equal(await message.locator('#Message').textContent(), 'Unable to create work data file.');
+      await shot(page, 'work-database-refused');
+      await message.locator('#OKSelect').click();
+      await message.waitFor({state: 'detached'});
+    } finally {
+      await allowNewFiles(addins);
+    }
+    assert.equal(await page.locator('#HelloTeams').count(), 0, 'the add-in did not run');
+    await list.locator('text=Hello Clubs').waitFor();
+    assert.equal(await page.locator('#Caption').textContent(), caption);
+    assert.ok(await page.locator('#Download').isVisible(), 'the catalogue stays on offer');
+    assert.equal(await page.locator('#BackToAddIns').isVisible(), false);
+    assert.deepEqual((await fs.readdir(addins)).filter((f) => /^work-/.test(f)), []);
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+    await app.stop();
   }
 });

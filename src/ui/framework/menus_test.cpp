@@ -528,7 +528,8 @@ TEST_F(UiMenusTest, TheDebugDumpBeepsSavesThePageAndAScreenshot) {
 
 class FakeAddIns : public IAddInHandler {
 public:
-    explicit FakeAddIns(std::vector<std::string>& log) : log_(log) {}
+    FakeAddIns(std::vector<std::string>& log, const std::function<void()>& whileRunning)
+        : log_(log), whileRunning_(whileRunning) {}
     void loadAddIns() override { log_.push_back("load"); }
     std::string addInsComboHTML(bool) override {
         return "<select id=AddinCombo><option>( Click to select an Add-In )<option value=1>Scout<option value=2>"
@@ -536,11 +537,15 @@ public:
     }
     void prepareAddIn(int n) override { log_.push_back("prepare " + std::to_string(n)); }
     bool isModalAddIn() override { return false; }
-    void startAddIn() override { log_.push_back("start"); }
+    void startAddIn() override {
+        log_.push_back("start");
+        if (whileRunning_) whileRunning_();
+    }
     void showModalAddIn(int n) override { log_.push_back("modal " + std::to_string(n)); }
 
 private:
     std::vector<std::string>& log_;
+    const std::function<void()>& whileRunning_;
 };
 
 class BarPage : public IStandardMenu {
@@ -583,7 +588,7 @@ protected:
     void SetUp() override {
         UiMenusTest::SetUp();
         if (HasFatalFailure()) return;
-        standardMenuServices().newAddInHandler = [this] { return std::make_shared<FakeAddIns>(addIns_); };
+        standardMenuServices().newAddInHandler = [this] { return std::make_shared<FakeAddIns>(addIns_, whileRunning_); };
     }
     // The page loaded and the bar set up for it.
     void load() {
@@ -619,6 +624,7 @@ protected:
     BarPage page_;
     std::unique_ptr<CStandardMenu> bar_;
     std::vector<std::string> addIns_;
+    std::function<void()> whileRunning_;
 };
 
 TEST_F(StandardMenuTest, ItemStatesFollowTheSeasonState) {
@@ -751,6 +757,18 @@ TEST_F(StandardMenuTest, ClicksAndListsSwitchOrRunUnlessBusyOrRefused) {
     page_.fail = false;
     click("Stats");
     EXPECT_EQ(switches_->pages.back(), "12");
+}
+
+// An add-in whose run switches the main page (a team link in its window)
+// ends the bar that started it: the bar's list still goes back to its first
+// entry, and nothing of the ended bar is used.
+TEST_F(StandardMenuTest, AnAddInThatSwitchesThePageEndsTheBarThatStartedIt) {
+    load();
+    const auto list = doc_->getElementById("AddinCombo");
+    whileRunning_ = [this] { bar_.reset(); };
+    choose("AddinCombo", 2);
+    EXPECT_EQ(addIns_, (std::vector<std::string>{"load", "prepare 2", "start"}));
+    EXPECT_EQ(list->selectedIndex(), 0);
 }
 
 // ---------------------------------------------------------- menu items

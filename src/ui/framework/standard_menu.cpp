@@ -494,12 +494,14 @@ void CStandardMenu::moAddInsList_onchange(dom::Event& e) {
         moAddInsList_->setSelectedIndex(0);
         return;
     }
-    const int index = moAddInsList_->selectedIndex();
-    const auto option = moAddInsList_->options().item(index < 0 ? 0 : static_cast<std::size_t>(index));
+    // The add-in may switch the main page (a team link in its window), which
+    // ends this bar: from its start on only the list itself is used.
+    const dom::NodePtr list = moAddInsList_;
+    const int index = list->selectedIndex();
+    const auto option = list->options().item(index < 0 ? 0 : static_cast<std::size_t>(index));
     const int number = option ? std::atoi(option->value().c_str()) : 0;
     if (number <= 0) return;
-    auto& handler = standardMenuServices().addInHandler;
-    if (handler) {
+    if (const auto handler = standardMenuServices().addInHandler) {
         try {
             handler->prepareAddIn(number);
             if (handler->isModalAddIn()) handler->showModalAddIn(number);
@@ -508,7 +510,7 @@ void CStandardMenu::moAddInsList_onchange(dom::Event& e) {
             modGlobals::common().inform("The add-in could not be started: " + err.description());
         }
     }
-    moAddInsList_->setSelectedIndex(0);
+    list->setSelectedIndex(0);
 }
 
 }  // namespace corvane::ui

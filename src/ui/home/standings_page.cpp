@@ -54,12 +54,16 @@ void CMenuPageHandler::onEvent(dom::Event& e) {
     }
 }
 
-void CMenuPageHandler::onClick(const dom::NodePtr& el) {
-    if (el->attributeLong("TeamLink") == 1 && el->attributeLong("TeamID") > 0 && pageExists(kPageTeamView)) {
-        if (auto* pages = mainPages())
-            pages->SetActiveHandlerByIndex(kPageTeamView, corvane::Variant(el->attributeLong("TeamID")));
-    }
+bool openTeamLink(const dom::NodePtr& el) {
+    if (!el || el->attributeLong("TeamLink") != 1 || el->attributeLong("TeamID") <= 0 || !pageExists(kPageTeamView))
+        return false;
+    auto* pages = mainPages();
+    if (!pages) return false;
+    pages->SetActiveHandlerByIndex(kPageTeamView, corvane::Variant(el->attributeLong("TeamID")));
+    return true;
 }
+
+void CMenuPageHandler::onClick(const dom::NodePtr& el) { openTeamLink(el); }
 
 // --- Standings ---
 

@@ -14,6 +14,10 @@
 
 namespace corvane::ui {
 
+// A team link (TeamLink=1 with a TeamID above 0) switches the main window to
+// that team's page; false for any other element.
+bool openTeamLink(const dom::NodePtr& el);
+
 // What both pages share: the document, its events, the menu bar.
 class CMenuPageHandler : public IGenericHTMLHandler, public IStandardMenu {
 public:

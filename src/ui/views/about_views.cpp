@@ -19,13 +19,6 @@ namespace {
 
 constexpr const char* kReadMeKey = "//SHOW_README";
 
-// The address from the first "www" on (any case), in its own case; empty
-// when it has none.
-std::string fromWww(const std::string& address) {
-    const auto at = corvane::upperAscii(address).find("WWW");
-    return at == std::string::npos ? std::string() : address.substr(at);
-}
-
 // The credits page of the html folder, written into both about windows.
 void fillCredits(dom::Document& doc, const char* id) {
     auto credits = doc.getElementById(id);

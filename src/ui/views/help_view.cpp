@@ -45,6 +45,11 @@ std::string clickedAnchorAddress(const dom::NodePtr& element) {
     return element->attribute("href");
 }
 
+std::string fromWww(const std::string& address) {
+    const auto at = corvane::upperAscii(address).find("WWW");
+    return at == std::string::npos ? std::string() : address.substr(at);
+}
+
 // --- The information pages ---
 
 CInfoPageView::~CInfoPageView() {

@@ -73,6 +73,10 @@ std::function<void(const std::string&)>& shellOpenHandler();
 // link is no anchor): empty for any other element.
 std::string clickedAnchorAddress(const dom::NodePtr& element);
 
+// The address from the first "www" on (any case), in its own case; empty
+// when it has none.
+std::string fromWww(const std::string& address);
+
 }  // namespace corvane::ui
 
 namespace modHTML {
