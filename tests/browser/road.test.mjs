@@ -194,6 +194,8 @@ test(`the whole road with the user's own club (seed ${seed})`, {timeout: 600000}
       await click(page.locator('#NextRound'), visible(view));
       const auto = page.locator('.cv-window', {has: page.locator('#Philosophy')});
       await click(view.locator('#CompPick'), visible(auto));
+      // The window offers the next round first; the user hands over the rest of the draft.
+      await auto.locator('#StopRound').selectOption('99');
       await click(auto.locator('#AutoOK'), hidden(auto));
       await controls.waitFor({state: 'visible', timeout: WORK_MS});
       // No pause between the rounds after this; the computer picks for the user.
