@@ -167,7 +167,6 @@ TEST_F(NewsStories, LeaderboardsListTheTopOfTheirCategoryAsTheFileHasIt) {
             const Category c = names.at(name);
             ++seen[name];
             const auto listed = rankedRows(stories[0].detail);
-            ASSERT_TRUE(listed.size() == 10 || listed.size() == 15 || listed.size() == 20) << header;
             // The independent list: who may compete, best first.
             std::string where = pitching ? " WHERE OutsPitched > 0" : " WHERE B_AB > 0 AND PrimaryPos <> 1";
             if (c.qualified) {
@@ -178,6 +177,10 @@ TEST_F(NewsStories, LeaderboardsListTheTopOfTheirCategoryAsTheFileHasIt) {
             const auto expected = rows(std::string("SELECT ") + c.column + ", PlayerID FROM Player" + where +
                                        " ORDER BY " + c.column + (c.ascending ? " ASC" : " DESC"));
             ASSERT_GE(expected.size(), listed.size()) << header;
+            // 10, 15 or 20 rows; fewer only when fewer men have the figure at all.
+            ASSERT_TRUE(listed.size() == 10 || listed.size() == 15 || listed.size() == 20 ||
+                        (listed.size() == expected.size() && listed.size() < 20))
+                << header << ": " << listed.size() << " of " << expected.size();
             for (std::size_t i = 0; i < listed.size(); ++i) {
                 double want = real(expected[i][0]);
                 if (std::string(c.column) == "OutsPitched")

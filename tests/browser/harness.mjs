@@ -276,6 +276,20 @@ export function sql(file, statement) {
   return out === '' ? [] : out.split('\n').map((line) => line.split('|'));
 }
 export const sqlValue = (file, statement) => sql(file, statement)[0]?.[0];
+// Names in a reader's order, as the program files them: letters without
+// their accents or case first (Álvarez beside Alvarez), the rest by code.
+export function readerKey(text) {
+  return text.normalize('NFD').replace(/\p{M}/gu, '').replace(/[A-Z]/g, (c) => c.toLowerCase());
+}
+export function readerOrder(a, b) {
+  const x = readerKey(a), y = readerKey(b);
+  return x < y ? -1 : x > y ? 1 : 0;
+}
+// Whether texts stand in a reader's order, up or down.
+export function inReaderOrder(texts) {
+  const keys = texts.map(readerKey);
+  return keys.every((k, i) => i === 0 || keys[i - 1] <= k) || keys.every((k, i) => i === 0 || keys[i - 1] >= k);
+}
 // The message window whose text matches: its text, then the answer.
 export async function answerMessage(page, pattern, button = '#YesSelect') {
   const message = page.locator('.cv-window', {has: page.locator('#Message').filter({hasText: pattern})});

@@ -196,15 +196,18 @@ test('the replay\'s rosters loaded: a real player\'s real-life lines are the rel
 
   // His lines in the release's own files, every column the table shows.
   const teams = new Map(csvRows('Teams.csv').map((t) => [`${t.yearID} ${t.teamID}`, t.name]));
-  const n = (v) => String(Number(v || 0));
-  const expected = csvRows('Batting.csv').filter((b) => b.playerID === realID)
+  const counts = ['G', 'AB', 'R', 'H', '2B', '3B', 'HR', 'RBI', 'BB', 'SO', 'SB', 'CS'];
+  const rate = (a, b) => (a >= 1 && b >= 1 ? a / b : 0).toFixed(3).replace(/^0/, '');
+  // On-base as the table figures it: hits and walks over at-bats, walks and sacrifices.
+  const rates = (v) => [rate(v.H + v.BB, v.AB + v.BB + v.SH),
+    rate(v.H + v['2B'] + 2 * v['3B'] + 3 * v.HR, v.AB), rate(v.H, v.AB)];
+  const stints = csvRows('Batting.csv').filter((b) => b.playerID === realID && teams.has(`${b.yearID} ${b.teamID}`))
     .sort((a, b) => Number(a.yearID) - Number(b.yearID) || Number(a.stint) - Number(b.stint))
-    .map((b) => {
-      const ab = Number(b.AB || 0);
-      const avg = (ab > 0 ? Number(b.H || 0) / ab : 0).toFixed(3).replace(/^0/, '');
-      return [b.yearID, teams.get(`${b.yearID} ${b.teamID}`) ?? '', ...['G', 'AB', 'R', 'H', '2B', '3B', 'HR', 'RBI', 'BB',
-        'SO', 'SB'].map((c) => n(b[c])), avg];
-    });
+    .map((b) => Object.fromEntries([...counts, 'SH'].map((c) => [c, Number(b[c] || 0)]).concat([['year', b.yearID],
+      ['team', teams.get(`${b.yearID} ${b.teamID}`)]])));
+  const total = Object.fromEntries([...counts, 'SH'].map((c) => [c, stints.reduce((sum, b) => sum + b[c], 0)]));
+  const expected = stints.map((b) => [b.year, b.team, ...counts.map((c) => String(b[c])), ...rates(b)])
+    .concat([['Career Totals:', ...counts.map((c) => String(total[c])), ...rates(total)]]);
   assert.ok(expected.some((row) => row[0] === '1968'), `${realID} played in 1968`);
   const [first, last] = csvRows('People.csv').filter((p) => p.playerID === realID).map((p) => [p.nameFirst, p.nameLast])[0];
 
@@ -216,7 +219,7 @@ test('the replay\'s rosters loaded: a real player\'s real-life lines are the rel
   await pd.locator('#RealLifeTable').waitFor();
   const table = await pd.locator('#RealLifeTable tr').evaluateAll((trs) => trs.map((tr) =>
     [...tr.cells].map((c) => c.textContent.trim())));
-  assert.deepEqual(table[0], ['Year', 'Team', 'G', 'AB', 'R', 'H', '2B', '3B', 'HR', 'RBI', 'BB', 'SO', 'SB', 'AVG']);
+  assert.deepEqual(table[0], ['Year', 'Team', ...counts, 'OBP', 'SLG', 'AVG']);
   assert.deepEqual(table.slice(1), expected);
   await shot(page, 'real-life');
   await page.keyboard.press('Escape');

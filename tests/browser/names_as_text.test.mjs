@@ -9,7 +9,7 @@
 // player's name as it is in the file.
 import assert from 'node:assert/strict';
 import {after, test} from 'node:test';
-import {answerMessage, homeFixture, openAssociation, screenshots, startWithHome, watchProblems} from './harness.mjs';
+import {answerMessage, homeFixture, inReaderOrder, openAssociation, screenshots, startWithHome, watchProblems} from './harness.mjs';
 import {rows, sql} from './season_files.mjs';
 
 const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
@@ -109,10 +109,7 @@ test('the sortable grids show names of every kind', {skip: !fixtureTool && 'home
     const body = `#${grid}Body tr[ItemData]:not([ItemData="-13"]) td:first-child`;
     const names = () => page.locator(body).evaluateAll((tds) => tds.map((td) =>
       td.textContent.replace(/\u00a0/g, ' ').trim().toLowerCase()));
-    const sorted = (shown) => {
-      const up = [...shown].sort((a, b) => a < b ? -1 : a > b ? 1 : 0).join('|');
-      return shown.join('|') === up || [...shown].reverse().join('|') === up;
-    };
+    const sorted = inReaderOrder;
     // The sort lands after its header's direction: until it is in order or the bound passes.
     const deadline = Date.now() + GRID_BOUND;
     let shown = await names();

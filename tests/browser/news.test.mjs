@@ -145,12 +145,22 @@ test('issues of every kind in the viewer', {skip: !fixtureTool && 'home_fixture 
     await viewer.locator('#OKSelect').click();
     await viewer.waitFor({state: 'detached'});
 
-    // The home page's pane lists the newest issue's headlines; one opens it.
+    // The home page's pane lists the newest issue's headlines during the
+    // season; one opens it. Once every game is played (no series ended in a
+    // sweep that left games unplayed) the season is over and the pane says
+    // when it shows them.
     await page.click('#MainMenu');
+    const status = page.locator('#StatusDiv');
+    await status.filter({hasText: /\S/}).waitFor();
     const pane = page.locator('#KVSN_Content');
-    await pane.filter({hasText: /\d{4}/}).waitFor();
-    await shot(page, 'home-news-pane');
-    if (champions !== '0') {
+    if (await status.filter({hasText: 'The Season is over.'}).count()) {
+      await pane.filter({hasText: 'shown here during the regular season'}).waitFor();
+      await shot(page, 'home-news-pane');
+    } else {
+      await pane.filter({hasText: /\d{4}/}).waitFor();
+      await shot(page, 'home-news-pane');
+    }
+    if (champions !== '0' && !(await status.filter({hasText: 'The Season is over.'}).count())) {
       await pane.locator('#KVSNLaunch').first().click();
       await viewer.waitFor();
       await viewer.locator('#issue').filter({hasText: 'Issue #' + issues.at(-1)[0] + ' '}).waitFor();

@@ -13,7 +13,7 @@ import {execFileSync} from 'node:child_process';
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
-import {answerMessage, chooseFile, cutTexts, openAssociation, screenshots, startWithHome, watchProblems} from './harness.mjs';
+import {answerMessage, chooseFile, cutTexts, inReaderOrder, openAssociation, readerOrder, screenshots, startWithHome, watchProblems} from './harness.mjs';
 import {rows, sql} from './season_files.mjs';
 import {fileURLToPath} from 'node:url';
 
@@ -222,8 +222,9 @@ test('statistics page after a season and its rollover', {skip: !fixtureTool && '
     const byLast = rows(file, `SELECT LastName FROM PlayerAccum WHERE YearNumber = 1 AND PrimaryPos <> 1 AND PlayLevel = 2`)
       .map((r) => r[0]);
     assert.deepEqual([...lastNames].sort(), [...byLast].sort().slice(0, lastNames.length).sort());
-    const up = [...lastNames].sort((a, b) => a.toLowerCase() < b.toLowerCase() ? -1 : a.toLowerCase() > b.toLowerCase() ? 1 : 0);
-    assert.ok(lastNames.join('|') === up.join('|') || lastNames.join('|') === [...up].reverse().join('|'),
+    // As a reader files them: Vázquez before Vidro, Peña before Perez.
+    const up = [...lastNames].sort(readerOrder);
+    assert.ok(inReaderOrder(lastNames),
       'names sorted by last name: ' + JSON.stringify(lastNames.map((n, i) => [n, up[up.length - 1 - i]]).filter((p) => p[0] !== p[1]).slice(0, 5)));
 
     // A player's name opens his window; Next walks the grid's rows in their
