@@ -128,6 +128,7 @@ std::string addInFolder() { return (fs::path(modGlobals::g().homeFolder) / "mods
 
 std::vector<std::string> addInLibraryFiles(const std::string& folder) {
     std::vector<std::string> files = corvane::os::listFiles(folder, "*.so");
+    std::erase_if(files, [](const std::string& f) { return corvane::lowerAscii(f).find("interop.") != std::string::npos; });
     std::sort(files.begin(), files.end(),
               [](const std::string& a, const std::string& b) { return corvane::lowerAscii(a) < corvane::lowerAscii(b); });
     return files;

@@ -107,6 +107,8 @@ TEST_F(AddInsTest, DiscoveryListsTheSamplesAndReportsEveryLibraryThatIsNoGoodAdd
     };
     for (const auto& c : broken) install(CORVANE_BROKEN_ADDINS, c.file);
     std::ofstream(folder_ / "notes.so") << "not a library";
+    // An interop library is neither loaded nor reported, whatever it holds.
+    fs::copy_file(fs::path(CORVANE_SAMPLE_ADDINS) / "hello_addin.so", folder_ / "Interop.Hello.so");
 
     auto host = programHost();
     EXPECT_EQ(names(*host), (std::vector<std::string>{"Game Watcher", "Hello Clubs"}));
@@ -117,7 +119,10 @@ TEST_F(AddInsTest, DiscoveryListsTheSamplesAndReportsEveryLibraryThatIsNoGoodAdd
         EXPECT_TRUE(found) << c.file << " should be reported with " << c.problem;
     }
     bool junk = false;
-    for (const auto& p : host->problems()) junk = junk || p.file == "notes.so";
+    for (const auto& p : host->problems()) {
+        junk = junk || p.file == "notes.so";
+        EXPECT_EQ(p.file.find("Interop."), std::string::npos) << p.file;
+    }
     EXPECT_TRUE(junk);
     EXPECT_EQ(extensionRegistry().extensions().size(), 1u);
 
