@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "core/globals.h"
+#include "core/startup.h"
 #include "platform/base/text.h"
-#include "platform/os/clock.h"
 #include "platform/os/files.h"
 
 namespace corvane::addins {
@@ -175,7 +175,7 @@ void installHeldAddIns(const std::string& folder) {
     try {
         if (corvane::os::listFiles(hold, "*").empty()) {
             corvane::os::createFolders(hold);
-            corvane::os::writeTextFile(hold / kHoldMarker, "Hold folder created: " + corvane::os::localNow().isoText() + "\n");
+            corvane::os::writeTextFile(hold / kHoldMarker, "Hold folder created: " + modGlobals::generalDateTimeText() + "\n");
         }
     } catch (...) {
     }

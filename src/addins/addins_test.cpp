@@ -20,6 +20,7 @@
 #include "core/globals.h"
 #include "core/kill_test_support.h"
 #include "core/message_service.h"
+#include "core/startup.h"
 #include "core/world_info.h"
 #include "core/write_scope.h"
 #include "news/kvsn_generator.h"
@@ -140,7 +141,14 @@ TEST_F(AddInsTest, DiscoveryListsTheSamplesAndReportsEveryLibraryThatIsNoGoodAdd
 
 TEST_F(AddInsTest, AnEmptyFolderListsNothingAndOffersNoSelector) {
     CAddInHandler page;
+    const std::string before = modGlobals::generalDateTimeText();
     page.scanAddIns();
+    const std::string after = modGlobals::generalDateTimeText();
+    // The scan makes the hold folder with its marker, dated as the system writes dates.
+    std::ifstream marker(folder_ / "hold" / "hold.txt");
+    std::string line;
+    ASSERT_TRUE(std::getline(marker, line));
+    EXPECT_TRUE(line == "Hold folder created: " + before || line == "Hold folder created: " + after) << line;
     EXPECT_TRUE(page.addIns().empty());
     EXPECT_TRUE(page.problems().empty());
     EXPECT_EQ(page.renderAddInList(), "");
