@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "core/globals.h"
+#include "core/startup.h"
 #include "platform/base/text.h"
-#include "platform/os/clock.h"
 #include "platform/os/files.h"
 
 namespace corvane::addins {
@@ -128,6 +128,7 @@ std::string addInFolder() { return (fs::path(modGlobals::g().homeFolder) / "mods
 
 std::vector<std::string> addInLibraryFiles(const std::string& folder) {
     std::vector<std::string> files = corvane::os::listFiles(folder, "*.so");
+    std::erase_if(files, [](const std::string& f) { return corvane::lowerAscii(f).find("interop.") != std::string::npos; });
     std::sort(files.begin(), files.end(),
               [](const std::string& a, const std::string& b) { return corvane::lowerAscii(a) < corvane::lowerAscii(b); });
     return files;
@@ -174,7 +175,7 @@ void installHeldAddIns(const std::string& folder) {
     try {
         if (corvane::os::listFiles(hold, "*").empty()) {
             corvane::os::createFolders(hold);
-            corvane::os::writeTextFile(hold / kHoldMarker, "Hold folder created: " + corvane::os::localNow().isoText() + "\n");
+            corvane::os::writeTextFile(hold / kHoldMarker, "Hold folder created: " + modGlobals::generalDateTimeText() + "\n");
         }
     } catch (...) {
     }

@@ -71,7 +71,8 @@ inline std::string text(const char* s) { return s ? std::string(s) : std::string
 
 // The folder add-ins are installed in: <home>/mods/addins.
 std::string addInFolder();
-// The .so files of the folder, sorted by name (case ignored).
+// The .so files of the folder, sorted by name (case ignored); interop
+// libraries ("interop." in the name, any case) are never add-ins.
 std::vector<std::string> addInLibraryFiles(const std::string& folder);
 
 // The registration file (<add-in folder>/registered.txt): one line per

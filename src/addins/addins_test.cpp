@@ -20,6 +20,7 @@
 #include "core/globals.h"
 #include "core/kill_test_support.h"
 #include "core/message_service.h"
+#include "core/startup.h"
 #include "core/world_info.h"
 #include "core/write_scope.h"
 #include "news/kvsn_generator.h"
@@ -107,6 +108,8 @@ TEST_F(AddInsTest, DiscoveryListsTheSamplesAndReportsEveryLibraryThatIsNoGoodAdd
     };
     for (const auto& c : broken) install(CORVANE_BROKEN_ADDINS, c.file);
     std::ofstream(folder_ / "notes.so") << "not a library";
+    // An interop library is neither loaded nor reported, whatever it holds.
+    fs::copy_file(fs::path(CORVANE_SAMPLE_ADDINS) / "hello_addin.so", folder_ / "Interop.Hello.so");
 
     auto host = programHost();
     EXPECT_EQ(names(*host), (std::vector<std::string>{"Game Watcher", "Hello Clubs"}));
@@ -117,7 +120,10 @@ TEST_F(AddInsTest, DiscoveryListsTheSamplesAndReportsEveryLibraryThatIsNoGoodAdd
         EXPECT_TRUE(found) << c.file << " should be reported with " << c.problem;
     }
     bool junk = false;
-    for (const auto& p : host->problems()) junk = junk || p.file == "notes.so";
+    for (const auto& p : host->problems()) {
+        junk = junk || p.file == "notes.so";
+        EXPECT_EQ(p.file.find("Interop."), std::string::npos) << p.file;
+    }
     EXPECT_TRUE(junk);
     EXPECT_EQ(extensionRegistry().extensions().size(), 1u);
 
@@ -135,7 +141,14 @@ TEST_F(AddInsTest, DiscoveryListsTheSamplesAndReportsEveryLibraryThatIsNoGoodAdd
 
 TEST_F(AddInsTest, AnEmptyFolderListsNothingAndOffersNoSelector) {
     CAddInHandler page;
+    const std::string before = modGlobals::generalDateTimeText();
     page.scanAddIns();
+    const std::string after = modGlobals::generalDateTimeText();
+    // The scan makes the hold folder with its marker, dated as the system writes dates.
+    std::ifstream marker(folder_ / "hold" / "hold.txt");
+    std::string line;
+    ASSERT_TRUE(std::getline(marker, line));
+    EXPECT_TRUE(line == "Hold folder created: " + before || line == "Hold folder created: " + after) << line;
     EXPECT_TRUE(page.addIns().empty());
     EXPECT_TRUE(page.problems().empty());
     EXPECT_EQ(page.renderAddInList(), "");

@@ -1,14 +1,21 @@
 // The rules of the conversions that need no database: the pitching line
 // per 600 batters faced, the pitcher's class, the fielding ratings and the
-// position codes; the replay's clubs named as in their season.
+// position codes; a real pitcher's season converted into the fixture
+// association; the replay's clubs named as in their season.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "creation/pool_services.h"
 #include "historical/conversion/lahman_replay.h"
 #include "historical/conversion/real_import.h"
+#include "historical/historical_db.h"
+#include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/dao_test_support.h"
+#include "players/players_test_support.h"
 
 namespace corvane::historical {
 namespace {
@@ -94,6 +101,99 @@ TEST(Names, ProperCaseAndPositionCodes) {
         {"DH", 7}, {"P", 1}, {" SS ", 6}, {"OF", -1}, {"O", -1}, {"XX", 0}, {"", 0}, {"ss", 0},
     };
     for (const auto& [code, pos] : codes) EXPECT_EQ(detail::positionCode(code), pos) << code;
+}
+
+// A databank of one season with one left-handed starter (30 starts, 600
+// outs) converted into the fixture association.
+class RealPitcherTest : public players::testing::PlayerGenTest {
+protected:
+    void SetUp() override {
+        PlayerGenTest::SetUp();
+        if (HasFatalFailure()) return;
+        const std::filesystem::path bank = folder_.path() / "bank";
+        std::filesystem::create_directories(bank);
+        const std::pair<const char*, const char*> files[] = {
+            {"People.csv", "playerID,birthYear,nameFirst,nameLast,weight,height,bats,throws\n"
+                           "lefty01,1970,Al,Jones,180,70,L,L\n"},
+            {"Batting.csv", "playerID,yearID,stint,teamID,lgID,G,AB,R,H,2B,3B,HR,RBI,SB,CS,BB,SO,IBB,HBP,SH,SF,GIDP\n"
+                            "lefty01,2001,1,NYA,AL,30,60,2,9,1,0,0,3,0,0,2,30,0,0,5,0,1\n"},
+            {"Pitching.csv", "playerID,yearID,stint,teamID,lgID,W,L,G,GS,CG,SHO,SV,IPouts,H,ER,HR,BB,SO,BAOpp,ERA\n"
+                             "lefty01,2001,1,NYA,AL,12,8,30,30,4,1,0,600,180,70,15,60,150,0.25,3.15\n"},
+            {"Fielding.csv", "playerID,yearID,stint,teamID,lgID,POS,G,GS,InnOuts,PO,A,E,DP\n"
+                             "lefty01,2001,1,NYA,AL,P,30,30,600,10,30,1,2\n"},
+            {"Appearances.csv", "yearID,teamID,lgID,playerID,G_all,G_lf,G_cf,G_rf,G_of\n"},
+            {"Teams.csv", "yearID,lgID,teamID,franchID,divID,G,W,L,CG,name,teamIDretro\n"
+                          "2001,AL,NYA,NYY,E,161,95,65,40,New York Yankees,NYA\n"},
+        };
+        for (const auto& [name, text] : files) std::ofstream(bank / name, std::ios::binary) << text;
+        const auto target = folder_.path() / historical::getHistoricalDbFileName();
+        makeHistoricalDatabase(bank, target, [](const std::string&, double) {});
+        hist_ = dao::openDatabase(target.string());
+        savedFace_ = creation::poolServices().facePicture;
+    }
+    void TearDown() override {
+        creation::poolServices().facePicture = savedFace_;
+        if (hist_) hist_->Close();
+        PlayerGenTest::TearDown();
+    }
+    std::shared_ptr<dao::Database> hist_;
+    decltype(creation::PoolServices::facePicture) savedFace_;
+};
+
+TEST_F(RealPitcherTest, ARealStarterIsConvertedAsHisSeasonSays) {
+    // The photo is looked up before the player's row is written.
+    struct Lookup {
+        std::string first, last;
+        std::int32_t year = 0;
+        bool fictional = true, forced = true;
+        std::int32_t rowsAlready = -1;
+    };
+    std::vector<Lookup> lookups;
+    creation::poolServices().facePicture = [&](const std::string& first, const std::string& last, std::int32_t year,
+                                               bool fictional, bool forced) {
+        auto rs = db().OpenRecordset("SELECT COUNT(*) FROM Player WHERE SpareTextField1 = 'lefty01'", dao::dbOpenSnapshot);
+        lookups.push_back({first, last, year, fictional, forced, rs->getValue(0).toLong()});
+        return std::string();
+    };
+    importRealPlayersOfYear(*hist_, nullptr, 2001, ImportOptions{});
+    ASSERT_EQ(lookups.size(), 1u);
+    EXPECT_EQ(lookups[0].first, "Al");
+    EXPECT_EQ(lookups[0].last, "Jones");
+    EXPECT_EQ(lookups[0].year, 2001);
+    EXPECT_FALSE(lookups[0].fictional);
+    EXPECT_FALSE(lookups[0].forced) << "a whole season is not looked up by name by force";
+    EXPECT_EQ(lookups[0].rowsAlready, 0) << "the photo is chosen while the row is being filled";
+
+    auto p = db().OpenRecordset(
+        "SELECT PlayerID, PrimaryPos, Category, LahmanTeamID, HoldRating, arm, range, Hands, Rest, Durability, "
+        "PitcherClass, AvailPitches, Pitches, Age FROM Player WHERE SpareTextField1 = 'lefty01'",
+        dao::dbOpenSnapshot);
+    ASSERT_FALSE(p->IsEOF());
+    EXPECT_EQ(p->get("PrimaryPos").toLong(), 1);
+    EXPECT_EQ(p->get("Category").toLong(), 2);
+    EXPECT_EQ(p->get("LahmanTeamID").toText(), "NYA");
+    EXPECT_GE(p->get("HoldRating").toLong(), 55);
+    EXPECT_GE(p->get("arm").toLong(), 65);
+    EXPECT_LE(p->get("arm").toLong(), 75);
+    EXPECT_EQ(p->get("range").toLong(), 60);
+    EXPECT_EQ(p->get("Hands").toLong(), 61);
+    // 31 years old: durability drawn in 70..85, kept as his rest; 30 starts
+    // raise it by a tenth. 200 innings over 30 starts, times 13: 86.7,
+    // raised to the band's 90.
+    EXPECT_EQ(p->get("Age").toLong(), 31);
+    const std::int32_t rest = p->get("Rest").toLong();
+    EXPECT_GE(rest, 70);
+    EXPECT_LE(rest, 85);
+    EXPECT_EQ(p->get("Durability").toLong(), std::min(100, corvane::roundHalfEvenInt32(1.1 * rest)));
+    EXPECT_EQ(p->get("PitcherClass").toLong(), 1);
+    EXPECT_EQ(p->get("AvailPitches").toLong(), 90);
+    EXPECT_EQ(p->get("Pitches").toLong(), 90);
+    auto splits = db().OpenRecordset("SELECT Type, Split, PA FROM SplitControlStats WHERE PlayerID = ? ORDER BY Type, Split",
+                                     dao::dbOpenSnapshot, 0, {p->get("PlayerID")});
+    std::string lines;
+    for (; !splits->IsEOF(); splits->MoveNext())
+        lines += splits->getValue(0).toText() + "/" + splits->getValue(1).toText() + ":" + splits->getValue(2).toText() + " ";
+    EXPECT_EQ(lines, "1/1:600 1/2:600 2/1:600 2/2:600 ");
 }
 
 TEST(Replay, ARenamedClubTakesTheCityAndNicknameOfItsSeason) {

@@ -327,12 +327,16 @@ std::int32_t savePlayer(Context& c) {
     return c.players.get("PlayerID").toLong();
 }
 
-void attachPicture(Context& c, std::int32_t playerID, const MasterRow& m) {
+// The photo file for the player; empty for none.
+std::string lookUpPicture(Context& c, const MasterRow& m) {
     const auto& face = creation::poolServices().facePicture;
-    if (!face) return;
+    if (!face) return {};
     // Players picked one by one are looked up by name even in a fictional
     // association; a whole season there gets generic photos.
-    const std::string path = face(m.first, m.last, c.year, false, !c.options.onlyPlayer.empty());
+    return face(m.first, m.last, c.year, false, !c.options.onlyPlayer.empty());
+}
+
+void attachPicture(Context& c, std::int32_t playerID, const std::string& path) {
     if (path.empty()) return;
     const std::int32_t picture = modGlobals::importPlayerPicture(playerID, path);
     c.players.Edit();
@@ -518,7 +522,7 @@ void convertRealBatter(Context& c, const MasterRow& m) {
                                      dao::dbOpenSnapshot, dao::dbReadOnly, {Variant(m.id), Variant(c.year)});
     p.set("LahmanTeamID", Variant(club->IsEOF() ? std::string() : text(club->getValue(0))));
     const std::int32_t playerID = savePlayer(c);
-    attachPicture(c, playerID, m);
+    attachPicture(c, playerID, lookUpPicture(c, m));
     const std::int32_t bats = m.bats == "B" ? 5 : m.bats == "L" ? 1 : 2;
     writeBatterSplits(c, playerID, m.id, bats, m.throws_ == "L" ? 1 : 2);
 }
@@ -605,6 +609,8 @@ void convertRealPitcher(Context& c, const MasterRow& m, const std::string& teamI
     const std::int32_t throws_ = m.throws_ == "L" ? 1 : 2;
     p.set("PrimaryPos", Variant(1));
     p.set("LahmanTeamID", Variant(teamID == "free" ? std::string() : teamID));
+    // Chosen here, before the ratings' draws; stored once the row has its id.
+    const std::string picture = lookUpPicture(c, m);
     p.set("Category", Variant(2));
     p.set("HoldRating", Variant(throws_ == 1 ? rng().randomInt(55, 100) : rng().randomInt(50, 85)));
     const detail::FieldingRatings f = detail::rateFielding(c.avg, 1, 0, 0, 0, 0);
@@ -630,7 +636,7 @@ void convertRealPitcher(Context& c, const MasterRow& m, const std::string& teamI
     p.set("ImprovementSeed", Variant(rollRealImprovementSeed(c, m.id, 2, age, cls)));
     setRealPitcherWorkload(c, m.id, cls, durability, srcG, srcGS, srcOuts);
     const std::int32_t playerID = savePlayer(c);
-    attachPicture(c, playerID, m);
+    attachPicture(c, playerID, picture);
     writePitcherSplits(c, playerID, m.id, throws_, cls);
 }
 

@@ -12,6 +12,7 @@
 
 #include "core/bad_files_test_support.h"
 #include "core/message_service.h"
+#include "core/speech_news.h"
 #include "core/world_info.h"
 #include "historical/import/schedule_test_support.h"
 #include "historical/import/schedule_windows.h"
@@ -225,11 +226,16 @@ TEST_F(ScheduleFilesTest, TheOOTPWindowTakesOnlyTheAssociationsClubs) {
     frmImportOOTP window;
     window.prepare();
     ASSERT_TRUE(window.document());
+    // It opens on the last Sunday of March, shown before any file is chosen.
+    const auto dateLabel = [&] { return window.document()->getElementById("lblStartDateTrans")->innerText(); };
+    EXPECT_EQ(dateLabel(), "Season starts on " + modGlobals::longDateText({kYear, 3, 27}));
+    EXPECT_TRUE(window.document()->getElementById("lblStartDateTrans")->disabled());
     const std::string strange = write("strange.csv", "#h\n1,1,2,0\n1,3,4,0\n1,5,25,0\n2,6,1,0\n");
     window.chooseFile(strange);
     EXPECT_EQ(window.chosenFile(), "");
     ASSERT_EQ(messages->shown().size(), 1u);
     EXPECT_NE(messages->shown()[0].prompt.find("team 25"), std::string::npos) << messages->shown()[0].prompt;
+    EXPECT_EQ(dateLabel(), "n/a");
     const std::string good = write("good.csv", std::string("#h\n") + kOOTPWeek);
     window.chooseFile(good);
     EXPECT_EQ(window.chosenFile(), good);

@@ -166,8 +166,9 @@ void frmImportOOTP::load() {
     setText("lblCorvaneConfig", modGlobals::getLeagueStructureName(world().getLong(core::winAssnConfig)));
     for (std::int32_t m : {kMarch, kApril}) addOption("cboMonth", kMonthNames[m], m);
     selectValue("cboMonth", kMarch);
-    fillDays();
     resetSelection();
+    // The window opens with March's last Sunday shown, greyed until a file is chosen.
+    fillDays();
 }
 
 void frmImportOOTP::fillDays() {
@@ -185,7 +186,7 @@ void frmImportOOTP::updateStartDate() {
     const std::int32_t day = selectedValue("cboDays");
     if (month == 0 || day == 0) return;
     start_ = Date{year(), month, day};
-    if (!path_.empty()) setText("lblStartDateTrans", "Season starts on " + modGlobals::longDateText(start_));
+    setText("lblStartDateTrans", "Season starts on " + modGlobals::longDateText(start_));
 }
 
 void frmImportOOTP::enableChoice(bool on) {
