@@ -11,4 +11,8 @@ namespace modGlobals {
 // when it is not a number.
 std::optional<double> parseLocaleNumber(std::string_view text);
 
+// The value of the text's leading number (blanks skipped, sign, digits,
+// point, exponent): ".5" is 0.5, "12abc" 12, and a text without one 0.
+double leadingNumber(std::string_view text);
+
 }  // namespace modGlobals

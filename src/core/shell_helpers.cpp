@@ -1,8 +1,7 @@
 #include "core/shell_helpers.h"
 
-#include <cstdlib>
-
 #include "core/assoc_data.h"
+#include "core/locale_number.h"
 #include "platform/dao/dao.h"
 #include "platform/dom/node.h"
 
@@ -12,10 +11,6 @@ namespace {
 
 constexpr std::int16_t kKeyBackspace = 8;
 constexpr std::int16_t kKeyPoint = 46;
-
-// The way a leading-number parser reads a box: blanks skipped, the longest
-// numeric prefix, nothing numeric is 0.
-double leadingValue(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
 
 }  // namespace
 
@@ -33,8 +28,8 @@ void decimalKeyFilter(std::int16_t& keyCode) {
 
 std::string clampText(const std::string& text, std::int32_t minimum, std::int32_t maximum) {
     std::string out = text;
-    if (leadingValue(out) < minimum) out = std::to_string(minimum);
-    if (leadingValue(out) > maximum) out = std::to_string(maximum);
+    if (modGlobals::leadingNumber(out) < minimum) out = std::to_string(minimum);
+    if (modGlobals::leadingNumber(out) > maximum) out = std::to_string(maximum);
     return out;
 }
 

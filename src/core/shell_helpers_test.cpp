@@ -26,7 +26,7 @@ TEST(ShellHelpers, KeyFiltersKeepDigitsAndBackspace) {
 TEST(ShellHelpers, ClampPullsTheLeadingNumberIntoRange) {
     const std::pair<const char*, const char*> cases[] = {
         {"", "1"}, {"150", "99"}, {"0.5", "1"}, {"7", "7"}, {"abc", "1"}, {"12ab", "12ab"}, {" 3.25", " 3.25"},
-        {"99", "99"}, {"100", "99"},
+        {"99", "99"}, {"100", "99"}, {"inf", "1"}, {"nan", "1"}, {"0x50", "1"}, {"1e3", "99"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(modShell::clampText(in, 1, 99), out) << in;
     EXPECT_EQ(modShell::clampText("150", 0, 100), "100");

@@ -116,29 +116,6 @@ std::string formatFixed(double value, int decimals, bool leadingZero, bool group
     return out;
 }
 
-double leadingNumber(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    const std::size_t start = i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    bool digits = false;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, digits = true;
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, digits = true;
-    }
-    if (!digits) return 0;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        std::size_t j = i + 1;
-        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
-        if (j < text.size() && text[j] >= '0' && text[j] <= '9') {
-            while (j < text.size() && text[j] >= '0' && text[j] <= '9') ++j;
-            i = j;
-        }
-    }
-    return std::strtod(std::string(text.substr(start, i - start)).c_str(), nullptr);
-}
-
 std::string formatERA(std::int32_t earnedRuns, std::int32_t outsPitched) {
     if (outsPitched <= 0 || earnedRuns == 0) return formatFixed(0, 2);
     return formatFixed(earnedRuns * 9.0 / (outsPitched / 3.0), 2);

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/date.h"
+#include "core/locale_number.h"
 #include "records/text_codes.h"
 #include "platform/base/variant.h"
 
@@ -19,10 +20,6 @@ namespace modGlobals {
 // program's decimal separator; without the leading zero the text of 0.312
 // is ".312"; with grouping the integer part gets the locale's separator.
 std::string formatFixed(double value, int decimals, bool leadingZero = true, bool grouping = false);
-
-// The value of the text's leading number (blanks skipped, sign, digits,
-// point, exponent): ".5" is 0.5, "12abc" 12, and a text without one 0.
-double leadingNumber(std::string_view text);
 
 // Earned run average as "0.00"; "0.00" when no outs or no earned runs.
 std::string formatERA(std::int32_t earnedRuns, std::int32_t outsPitched);

@@ -34,12 +34,13 @@ void frmAutoPlayOptions::onEvent(dom::Event& e) {
     }
     if (e.type != "click" || !e.srcElement) return;
     const std::string id = e.srcElement->id();
-    if (id == "cmdOK") {
+    // The close box is no Cancel: it hands back the chosen item as OK does.
+    if (id == "cmdOK" || id == "CloseBox") {
         auto list = el("cmbPlayUntil");
         const int index = list ? list->selectedIndex() : 0;
         target_ = index >= 0 && index < static_cast<int>(choices_.size()) ? choices_[index] : kAutoPlayToEnd;
         close();
-    } else if (id == "cmdCancel" || id == "CloseBox") {
+    } else if (id == "cmdCancel") {
         target_ = 0;
         close();
     }

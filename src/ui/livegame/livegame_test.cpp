@@ -27,6 +27,7 @@
 #include "season/daily/auto_play_test_support.h"
 #include "sim/results/auto_player.h"
 #include "ui/framework/ui_session.h"
+#include "ui/livegame/autoplay_options.h"
 #include "ui/livegame/gameplay_page.h"
 #include "ui/livegame/live_texts.h"
 #include "ui/livegame/pbp_options.h"
@@ -430,6 +431,40 @@ TEST(LiveTextsTest, HitLocationsAndTheSpeedOptions) {
 
 namespace corvane::ui {
 namespace {
+
+// Auto-complete: OK and the close box hand back the chosen item, Cancel and
+// Escape 0.
+TEST_F(LiveGameTest, TheAutoCompleteDialogHandsBackTheChosenHalfInning) {
+    struct Case {
+        const char* element;  // nullptr: Escape
+        int index;            // the item chosen; -1 leaves End of game
+        std::int32_t target;
+    };
+    const Case cases[] = {
+        {"cmdOK", 2, 2},  {"cmdOK", -1, kAutoPlayToEnd},   {"CloseBox", -1, kAutoPlayToEnd},
+        {"CloseBox", 1, -1}, {"cmdCancel", 2, 0}, {nullptr, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.element ? c.element : "Escape") + " " + std::to_string(c.index));
+        frmAutoPlayOptions dialog;
+        dialog.setCurrentInning(1, true);
+        dialog.prepare();
+        auto list = dialog.document()->getElementById("cmbPlayUntil");
+        ASSERT_EQ(list->options().length(), 18U);
+        if (c.index >= 0) list->setSelectedIndex(c.index);
+        dom::Event e;
+        if (c.element) {
+            e.type = "click";
+            e.srcElement = dialog.document()->getElementById(c.element);
+        } else {
+            e.type = "keydown";
+            e.keyCode = 27;
+        }
+        dialog.handle(e);
+        EXPECT_FALSE(dialog.isOpen());
+        EXPECT_EQ(dialog.autoPlayTarget(), c.target);
+    }
+}
 
 TEST_F(LiveGameTest, TheOptionsDialogWritesUserXmlAndThePitchDelayFollows) {
     ASSERT_TRUE(modGlobals::loadUserSettings());

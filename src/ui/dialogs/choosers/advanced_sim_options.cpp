@@ -76,7 +76,12 @@ void frmAdvancedSimOptions::setSlider(int i, std::int32_t value) {
         if (slider->value() != std::to_string(value)) resetPending_ = false;
         slider->setValue(std::to_string(value));
     }
-    if (auto box = el(boxId(i).c_str())) box->setValue(std::to_string(value));
+    showInBox(i, value);
+}
+
+void frmAdvancedSimOptions::showInBox(int i, std::int32_t value) {
+    boxText_[i] = std::to_string(value);
+    if (auto box = el(boxId(i).c_str())) box->setValue(boxText_[i]);
 }
 
 void frmAdvancedSimOptions::boxTyped(int i) {
@@ -88,6 +93,8 @@ void frmAdvancedSimOptions::boxTyped(int i) {
         if (c >= '0' && c <= '9' && digits.size() < kBoxDigits) digits += c;
     }
     if (digits != box->value()) box->setValue(digits);
+    if (digits == boxText_[i]) return;
+    boxText_[i] = digits;
     resetPending_ = false;
     const std::int32_t v = leadingNumber(digits);
     if (inRange(v)) {
@@ -149,7 +156,7 @@ void frmAdvancedSimOptions::onEvent(dom::Event& e) {
     } else if (e.type == "change") {
         if (const int i = rowOf(id, "slider", nullptr); i >= 0) {
             resetPending_ = false;
-            if (auto box = el(boxId(i).c_str())) box->setValue(std::to_string(sliderValue(i)));
+            showInBox(i, sliderValue(i));
         } else if (const int j = rowOf(id, nullptr, "box"); j >= 0) {
             boxLeft(j);
         }

@@ -4,9 +4,11 @@
 // every load of the engine settings while the switch row is there.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
+#include "sim/model/custom_weights.h"
 #include "ui/framework/html_dialog.h"
 
 namespace corvane::ui {
@@ -35,7 +37,10 @@ private:
     void setSlider(int i, std::int32_t value);
     void boxTyped(int i);
     void boxLeft(int i);
+    void showInBox(int i, std::int32_t value);
     bool resetPending_ = false;
+    // Each box's text as last seen: a key that leaves it as it was changes nothing.
+    std::array<std::string, sim::kCustomWeightCount> boxText_;
 };
 
 }  // namespace corvane::ui

@@ -8,6 +8,8 @@
 #include "core/lifecycle_test_support.h"
 #include "sim/model/custom_weights.h"
 #include "ui/dialogs/choosers/advanced_sim_options.h"
+#include "ui/framework/ui_session.h"
+#include "ui/framework/ui_test_support.h"
 
 namespace corvane::ui {
 namespace {
@@ -39,6 +41,7 @@ TEST_F(AdvancedSimOptionsTest, ResetAndOkLeaveTheRowsTheyShould) {
         int storedHomeRuns;  // 0: no rows stored
         int resetAnswer;     // 0: no reset
         std::vector<std::string> after;
+        int keyAfterReset = 0;  // a key released in the Singles box that leaves its text as it is
     };
     const Case cases[] = {
         {"no rows: OK writes the marker and eight neutral weights", 0, 0, allAt("50")},
@@ -46,6 +49,8 @@ TEST_F(AdvancedSimOptionsTest, ResetAndOkLeaveTheRowsTheyShould) {
         {"a reset that moves a slider: OK writes the rows again, all 50", 70, core::kConfirmYes, allAt("50")},
         {"a reset with every slider at 50: OK leaves no row", 50, core::kConfirmYes, {}},
         {"a reset answered No changes nothing", 70, core::kConfirmNo, allAt("70")},
+        {"Tab into a box after a reset with every slider at 50 changes no text: OK leaves no row", 50,
+         core::kConfirmYes, {}, 9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -66,6 +71,12 @@ TEST_F(AdvancedSimOptionsTest, ResetAndOkLeaveTheRowsTheyShould) {
             dialog.resetToDefault();
             // The reset deletes at once; No keeps them.
             if (c.resetAnswer == core::kConfirmYes) EXPECT_TRUE(rows().empty());
+        }
+        if (c.keyAfterReset) {
+            // Shown, so that its events reach it.
+            uiSession().openWindow(dialog.document(), WindowPlace{0, 0, 540, 490, {}, true});
+            uiSession().receive(test::eventFor(*dialog.document(), "txtHit_0", "keyup", c.keyAfterReset));
+            uiSession().closeWindow(*dialog.document());
         }
         dialog.ok();
         EXPECT_EQ(rows(), c.after);

@@ -95,6 +95,12 @@ void frmChangeCity::load() {
 }
 
 void frmChangeCity::onEvent(dom::Event& e) {
+    // Escape is the Cancel button; the window's own Escape would close
+    // through the checks and writes of the close box.
+    if (e.type == "keyup" && e.keyCode == kKeyEscape) {
+        cancel();
+        return;
+    }
     if (!e.srcElement) return;
     const std::string id = e.srcElement->id();
     if (e.type == "change" && id == "txtFinances" && finances_ && boxFinances() < payroll_) {

@@ -27,7 +27,6 @@ public:
     std::int32_t InitialWidth() override { return 6885; }
     bool ShowTitleBar() override { return true; }
     bool showX() override { return true; }
-    bool AllowESC() override { return true; }
     void closeDown() override;
     bool OKToUnload() override;
 

@@ -10,6 +10,8 @@
 #include "creation/build_sequence.h"
 #include "creation/creation_fixture.h"
 #include "ui/dialogs/choosers/region_info.h"
+#include "ui/framework/ui_session.h"
+#include "ui/framework/ui_test_support.h"
 
 namespace {
 
@@ -85,6 +87,20 @@ TEST_F(RegionInfoTest, RefusesEmptyNamesAndWritesTheRegionWhereItBelongs) {
         d.cancel();
         EXPECT_TRUE(d.CityName().empty());
         EXPECT_TRUE(d.Nickname().empty());
+    }
+    // Escape is the Cancel button: closing after it checks and writes nothing.
+    {
+        frmChangeCity d;
+        open(d, 3);
+        type(d, "txtRegion", "Nowhere");
+        auto& session = corvane::ui::uiSession();
+        // Shown, so that its events reach it.
+        session.openWindow(d.document(), corvane::ui::WindowPlace{0, 0, 460, 480, {}, true});
+        session.receive(corvane::ui::test::eventFor(*d.document(), "txtRegion", "keyup", 27));
+        // What the window asks as it closes.
+        EXPECT_TRUE(d.OKToUnload());
+        session.closeWindow(*d.document());
+        EXPECT_TRUE(d.CityName().empty());
     }
     {
         frmChangeCity d;
