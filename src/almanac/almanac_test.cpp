@@ -59,6 +59,10 @@ TEST_F(AlmanacTest, ANewAssociationGetsACompleteSiteThatIsUpToDate) {
     EXPECT_NE(drafted.find("Pitching Stats</div>"), std::string::npos);
     EXPECT_EQ(drafted.find("<tr class=tableRowOdd>"), std::string::npos);
     EXPECT_TRUE(generator.almanacIsUpToDate()) << "no season completed: up to date";
+    // A full leader list has no section of the tab bar active; the leaders index has its own.
+    for (const char* list : {"season_leader_Batter_B_HR.html", "career_leader_team_Pitcher_1_P_ERA.html"})
+        EXPECT_EQ(readAll(folder / list).find("class=activeTab"), std::string::npos) << list;
+    EXPECT_NE(readAll(folder / "leaders.html").find("<li class=activeTab><a href='leaders.html'>"), std::string::npos);
     // The home page's tables close on their last cell or on the row begun
     // after a full one.
     const std::string home = readAll(folder / "index.html");
