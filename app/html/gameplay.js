@@ -13,7 +13,7 @@
 //      {"op":"lg-music", tune, file}  {"op":"lg-music-stop"}  (not "id": that names an element)
 //      {"op":"lg-speak", text}  the speech voice (Web Speech), queued after what it is saying
 // For tests: window.corvaneAudioLog (every sound asked for, a spoken line as {speech}),
-// window.corvaneShowLog (every show with how it ended and how long it ran)
+// window.corvaneShowLog (every show with how it ended, at which of its steps, and how long it ran)
 // and window.corvaneShowRunning (the op of the show running now).
 'use strict';
 
@@ -26,8 +26,9 @@
 
   // ------------------------------------------------------------ reports
 
-  function report(doc, op, how) {
-    window.corvaneShowLog.push({op: op.op, seq: op.seq, how: how, ms: Math.round(performance.now() - (op.began || 0))});
+  function report(doc, op, how, extra) {
+    window.corvaneShowLog.push(Object.assign({op: op.op, seq: op.seq, how: how,
+      ms: Math.round(performance.now() - (op.began || 0))}, extra));
     window.corvaneShowRunning = null;
     const el = C.findNode(doc, op.reportTo);
     if (!el) return;
@@ -77,13 +78,15 @@
       cancelAnimationFrame(job.frame);
       clearTimeout(job.timer);
       if (running === job) running = null;
-      // Skipped or landed, the ball ends on its shadow.
+      // Landed, or skipped at the step it had reached, the ball ends on its shadow.
+      let at = count - 1;
+      if (how === 'skip' && stepMs > 0) at = Math.min(at, Math.floor((performance.now() - start) / stepMs));
       if (op.op === 'lg-flight') {
-        show(count - 1);
+        show(at);
         ball.style.left = shadow.style.left;
         ball.style.top = shadow.style.top;
       }
-      report(doc, op, how);
+      report(doc, op, how, {step: at, steps: count});
     };
     function tick(now) {
       const i = stepMs > 0 ? Math.floor((now - start) / stepMs) : count;

@@ -8,6 +8,7 @@
 #include "almanac/almanac_support.h"
 #include "core/globals.h"
 #include "core/world_info.h"
+#include "records/formatting.h"
 #include "records/lookups.h"
 
 namespace corvane::almanac {
@@ -72,11 +73,8 @@ void CAlmanacGenerator::writeLeaderboards(PageText& sb, std::int32_t year, std::
         const auto value = [&](double v) {
             if (column == "P_ERA") return fixed(v, 3);
             if (board.rate) return noLeadingZero(v, 4);
-            if (column == "OutsPitched") {
-                // One decimal always: 245.0 for 735 outs.
-                const auto outs = std::llround(v);
-                return num(outs / 3) + "." + num(outs % 3);
-            }
+            // One decimal always and no leading zero: 245.0 for 735 outs, .2 for 2.
+            if (column == "OutsPitched") return noLeadingZero(modGlobals::outsToInnings(std::llround(v)), 1);
             return num(std::llround(v));
         };
         std::vector<Variant> params;

@@ -285,7 +285,7 @@ void CAlmanacGenerator::writeLeaderPage(const LeaderList& list, std::int32_t kin
                                         const std::vector<std::string>& fields, const std::string& group,
                                         std::int32_t teamID) {
     PageText sb;
-    writePageHeader(sb, "", 5);
+    writePageHeader(sb, "", 0);
     sb.appendLine(leaderPageLinks(fields, kind, group, teamID));
     sb.appendLine("<div align=center>");
     sb.appendLine("<br>");

@@ -31,6 +31,8 @@ using testing::readAll;
 class AlmanacTest : public corvane::test::RecordsTest {};
 
 TEST_F(AlmanacTest, ANewAssociationGetsACompleteSiteThatIsUpToDate) {
+    // A reliever with two outs so far leads the season's innings.
+    exec("UPDATE Player SET OutsPitched = 2 WHERE PlayerID = 3");
     CAlmanacGenerator generator;
     std::vector<std::string> steps;
     generator.statusMsg = [&](const std::string& text) { steps.push_back(text); };
@@ -59,6 +61,15 @@ TEST_F(AlmanacTest, ANewAssociationGetsACompleteSiteThatIsUpToDate) {
     EXPECT_NE(drafted.find("Pitching Stats</div>"), std::string::npos);
     EXPECT_EQ(drafted.find("<tr class=tableRowOdd>"), std::string::npos);
     EXPECT_TRUE(generator.almanacIsUpToDate()) << "no season completed: up to date";
+    // Innings in a leaderboard box have one decimal and no leading zero.
+    const std::string main = readAll(folder / "lg_1_season_2005_StatsAnLeaders.html");
+    const auto innings = main.find("Innings Pitched</div>");
+    ASSERT_NE(innings, std::string::npos);
+    EXPECT_EQ(main.substr(main.find("<td align=right>", innings), 23), "<td align=right>.2</td>");
+    // A full leader list has no section of the tab bar active; the leaders index has its own.
+    for (const char* list : {"season_leader_Batter_B_HR.html", "career_leader_team_Pitcher_1_P_ERA.html"})
+        EXPECT_EQ(readAll(folder / list).find("class=activeTab"), std::string::npos) << list;
+    EXPECT_NE(readAll(folder / "leaders.html").find("<li class=activeTab><a href='leaders.html'>"), std::string::npos);
     // The home page's tables close on their last cell or on the row begun
     // after a full one.
     const std::string home = readAll(folder / "index.html");

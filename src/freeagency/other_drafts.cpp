@@ -375,19 +375,23 @@ void COtherDrafts::computeRosterNeeds() {
         }
     }
     const bool online = multiPlayer() && modGlobals::isOnlineAssociation();
-    // One query for every club's players in place of one per club.
+    // One query for every club's players in place of one per club. A man on
+    // the disabled list fills no slot, though he counts against a full
+    // organisation.
     struct Row {
         std::int32_t pos, cls;
+        bool disabled;
     };
     std::vector<std::vector<Row>> players(offersStale_.size());
     {
         auto rs = query(
-            "SELECT TeamPlayer.TeamID, Player.PrimaryPos, Player.PitcherClass FROM TeamPlayer INNER JOIN Player ON "
-            "TeamPlayer.PlayerID = Player.PlayerID");
+            "SELECT TeamPlayer.TeamID, Player.PrimaryPos, Player.PitcherClass, Player.Disabled FROM TeamPlayer INNER "
+            "JOIN Player ON TeamPlayer.PlayerID = Player.PlayerID");
         for (; !rs->IsEOF(); rs->MoveNext()) {
             const std::int32_t id = wholeOf(rs->getValue(0));
             if (id > 0 && id < static_cast<std::int32_t>(players.size()))
-                players[static_cast<std::size_t>(id)].push_back({wholeOf(rs->getValue(1)), wholeOf(rs->getValue(2))});
+                players[static_cast<std::size_t>(id)].push_back(
+                    {wholeOf(rs->getValue(1)), wholeOf(rs->getValue(2)), wholeOf(rs->getValue(3)) != 0});
         }
     }
     for (auto& r : teams_) {
@@ -407,6 +411,7 @@ void COtherDrafts::computeRosterNeeds() {
             r.pitchers = modGlobals::countTeamPitchers(r.teamID);
         } else {
             for (const Row& p : list) {
+                if (p.disabled) continue;
                 if (p.pos == 1) {
                     if (p.cls == 1) ++r.starters;
                     --r.need[kPitcherSlot];

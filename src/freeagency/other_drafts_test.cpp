@@ -817,6 +817,9 @@ TEST_F(SigningPhaseTest, NeedsCountTheOrganisationAgainstTheTargets) {
     // Club 4: five catchers, 23 pitchers (12 starters).
     for (std::int32_t i = 0; i < 5; ++i) add({.id = 3000 + i, .team = 4, .pos = 2});
     for (std::int32_t i = 0; i < 23; ++i) add({.id = 3100 + i, .team = 4, .pos = 1, .pitcherClass = i < 12 ? 1 : 3});
+    // Men on the disabled list fill no slot.
+    add({.id = 3200, .team = 4, .pos = 2, .disabled = true});
+    add({.id = 3201, .team = 4, .pos = 1, .pitcherClass = 1, .disabled = true});
     COtherDrafts phase;
     ready(phase, corvane::money::dmFreeAgentPeriod);
     const TeamSigningState& r = phase.team(phase.teamSlot(4));

@@ -143,6 +143,10 @@ test('a watched game: pitches, flights, the bat crack, runners, matchups and fir
     assert.ok(pitches.length > 40 && pitches.every((s) => s.how === 'done'), 'every pitch played to its end');
     assert.ok(flights.filter((s) => s.how === 'done').length > 20);
     assert.equal(flights.filter((s) => s.how === 'skip').length, 1, 'only the flight the key ended was skipped');
+    // The skipped ball stays on its shadow where the key caught it, short of the landing point.
+    const skipped = flights.find((s) => s.how === 'skip');
+    assert.ok(skipped.step < skipped.steps - 1, JSON.stringify(skipped));
+    assert.ok(flights.every((s) => s.how === 'skip' || s.step === s.steps - 1), 'a landed ball ends on its last step');
     // The bat crack: once per ball in play, at its kind's rate, and heard after
     // the first key (at its own rate, 0, it is the crack of a page switch).
     const cracks = sounds.filter((s) => s.slot === 3 && s.rate !== 0);

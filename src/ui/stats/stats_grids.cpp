@@ -296,7 +296,7 @@ void fillPitchingStatsGrid(std::int32_t year, corvane::ui::CHTMLGrid& grid, bool
         cell(value(st, m ? "P_Wins" : "Wins"));
         cell(value(st, m ? "P_Losses" : "Losses"));
         const std::int32_t outs = whole(st, m ? "P_OutsPitched" : "OutsPitched");
-        cell(outs > 0 ? num(outs / 3) + "." + num(outs % 3) : "0");
+        cell(outs > 0 ? formatFixed(outsToInnings(outs), 1, true, true) : "0");
         cell(value(st, "P_Hits"));
         cell(minorLineShown ? "0" : value(st, "G"));
         cell(value(st, m ? "P_GS" : "GS"));
