@@ -22,12 +22,16 @@
 #include <vector>
 
 #include "core/app_loop.h"
+#include "core/assoc_data.h"
+#include "platform/dao/dao.h"
 #include "core/association.h"
 #include "core/globals.h"
 #include "core/work_db.h"
 #include "platform/dom/document.h"
 #include "platform/web/server.h"
 #include "ui/framework/html_grid.h"
+#include "ui/framework/html_helpers.h"
+#include "ui/history/box_score_view.h"
 #include "ui/framework/ui_session.h"
 #include "ui/framework/web_bridge.h"
 #include "ui/stats/stats_page.h"
@@ -292,6 +296,25 @@ void reportTimes(benchmark::State& state, std::vector<double>& ms) {
     state.counters["p95_ms"] = ms[ms.size() * 95 / 100];
 }
 
+// Each round's fill of a page (it returns the page) to the patch that
+// carries it, flushed; the last patch's size beside the times.
+template <class Fill>
+void timeFillToPatch(benchmark::State& state, Fill fill) {
+    using namespace std::chrono;
+    std::vector<double> ms;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const auto start = steady_clock::now();
+        auto m = fill(start).flush();
+        const auto took = duration<double, std::milli>(steady_clock::now() - start).count();
+        bytes = m ? m->size() : 0;
+        ms.push_back(took);
+        state.SetIterationTime(took / 1000);
+    }
+    state.counters["patch_kB"] = static_cast<double>(bytes) / 1024;
+    reportTimes(state, ms);
+}
+
 // A click from a browser on loopback to its handler and back as a patch:
 // the event's POST, the server's queue, the application thread, the
 // handler's change and the patch on the event stream, as a browser sees it.
@@ -447,38 +470,79 @@ StatsPage& statsPage() {
     return page;
 }
 
+// False, the benchmark skipped with the reason, where the file did not open.
+bool fileOpened(benchmark::State& state) {
+    if (statsPage().skip.empty()) return true;
+    state.SkipWithError(statsPage().skip.c_str());
+    return false;
+}
+
 // The page's document loaded and filled (DocumentComplete), then flushed
 // as the patch the browser gets.
 void BM_StatsPageOpen(benchmark::State& state) {
     using namespace std::chrono;
+    if (!fileOpened(state)) return;
     auto& p = statsPage();
-    if (!p.skip.empty()) {
-        state.SkipWithError(p.skip.c_str());
-        return;
-    }
-    std::vector<double> ms, fill;
-    std::size_t bytes = 0;
-    for (auto _ : state) {
+    std::vector<double> fill;
+    timeFillToPatch(state, [&](steady_clock::time_point start) -> Document& {
         // The pages of earlier rounds stay: a page host releases them later too.
         if (p.doc) p.kept.push_back({p.handler, p.doc});
         p.handler = std::make_shared<corvane::ui::CStatsHTMLHandler>();
-        const auto start = steady_clock::now();
         p.doc = Document::loadFile(p.handler->GetHTMLDocument(), "page-stats");
         p.doc->snapshot();
         p.handler->DocumentComplete(p.doc);
         fill.push_back(duration<double, std::milli>(steady_clock::now() - start).count());
-        auto m = p.doc->flush();
-        const auto took = duration<double, std::milli>(steady_clock::now() - start).count();
-        bytes = m ? m->size() : 0;
-        ms.push_back(took);
-        state.SetIterationTime(took / 1000);
-    }
+        return *p.doc;
+    });
     std::sort(fill.begin(), fill.end());
     state.counters["fill_median_ms"] = fill[fill.size() / 2];
-    state.counters["patch_kB"] = static_cast<double>(bytes) / 1024;
-    reportTimes(state, ms);
 }
 BENCHMARK(BM_StatsPageOpen)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The league's injuries page on the same file: the report built and set
+// into the page, then flushed as the patch the browser gets. The page's
+// second of busy message before it is not timed.
+void BM_InjuriesPageFill(benchmark::State& state) {
+    using namespace std::chrono;
+    if (!fileOpened(state)) return;
+    auto doc = Document::loadFile(modGlobals::g().programFolder + "/html/ainj.html", "page-injuries");
+    doc->snapshot();
+    timeFillToPatch(state, [&](steady_clock::time_point) -> Document& {
+        auto list = doc->getElementById("tranData");
+        list->setInnerHTML("");
+        list->insertAdjacentHTML("beforeEnd", modHTML::buildInjuryReport(0));
+        return *doc;
+    });
+}
+BENCHMARK(BM_InjuriesPageFill)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The box score window's page on the same file: games of the season in turn
+// (the first of each tenth of them), the template loaded and filled, then
+// flushed as the patch the browser gets.
+void BM_BoxScoreFill(benchmark::State& state) {
+    using namespace std::chrono;
+    if (!fileOpened(state)) return;
+    std::vector<std::int32_t> games;
+    {
+        auto rs = modGlobals::openAssocRecordset("SELECT GameID FROM BoxMaster ORDER BY GameID", dao::dbOpenSnapshot, 0);
+        for (; !rs->IsEOF(); rs->MoveNext()) games.push_back(rs->get("GameID").toLongOrZero());
+        rs->Close();
+    }
+    if (games.empty()) {
+        state.SkipWithError("the file has no box scores");
+        return;
+    }
+    std::size_t k = 0;
+    std::shared_ptr<Document> doc;
+    timeFillToPatch(state, [&](steady_clock::time_point) -> Document& {
+        const std::int32_t game = games[(k++ % 10) * games.size() / 10];
+        doc = Document::loadFile(modHTML::templatePath(2), "page-box");
+        doc->snapshot();
+        corvane::ui::fillBoxScorePage(*doc, game);
+        return *doc;
+    });
+}
+BENCHMARK(BM_BoxScoreFill)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 
 }  // namespace
