@@ -239,7 +239,8 @@ public:
         events_ = std::make_unique<httplib::Client>("127.0.0.1", server_->port());
         events_->set_keep_alive(true);
         events_->set_tcp_nodelay(true);  // as browsers do
-        return waitFor("\"op\":\"load\"");
+        // The whole of the full state: a click sent before its end waits behind the rest of it.
+        return waitForMessageWith("\"op\":\"load\"");
     }
     // Posts a click on the node of the document; false when refused.
     bool click(const std::string& doc, int node) {
@@ -251,23 +252,36 @@ public:
         return answer && answer->status < 300;
     }
     bool waitFor(const std::string& text, std::chrono::seconds limit = std::chrono::seconds(30)) {
-        std::unique_lock lock(m_);
-        return cv_.wait_for(lock, limit, [&] { return received_.find(text) != std::string::npos; });
+        return waitUntilFound(text, false, limit);
     }
     // The text and the end of the stream message that holds it.
-    bool waitForMessageWith(const std::string& text) {
-        std::unique_lock lock(m_);
-        return cv_.wait_for(lock, std::chrono::seconds(30), [&] {
-            const auto at = received_.find(text);
-            return at != std::string::npos && received_.find("\n\n", at) != std::string::npos;
-        });
-    }
+    bool waitForMessageWith(const std::string& text) { return waitUntilFound(text, true, std::chrono::seconds(30)); }
     void forget() {
         std::lock_guard lock(m_);
         received_.clear();
     }
 
 private:
+    // Each wake-up searches only what came since the last one (and the
+    // text's length before it): a page's full state of megabytes searched
+    // whole on every chunk of it was what the slowest sorts measured.
+    bool waitUntilFound(const std::string& text, bool toMessageEnd, std::chrono::seconds limit) {
+        std::unique_lock lock(m_);
+        std::size_t from = 0, at = std::string::npos;
+        return cv_.wait_for(lock, limit, [&] {
+            if (at == std::string::npos) {
+                at = received_.find(text, from);
+                from = received_.size() < text.size() ? 0 : received_.size() - text.size() + 1;
+                if (at == std::string::npos) return false;
+                from = at + text.size();
+            }
+            if (!toMessageEnd) return true;
+            const auto end = received_.find("\n\n", from);
+            from = received_.size() < 2 ? 0 : std::max(from, received_.size() - 1);
+            return end != std::string::npos;
+        });
+    }
+
     corvane::web::Server& server() {
         corvane::web::ServerOptions options;
         options.log = [](std::string_view) {};
@@ -294,6 +308,7 @@ void reportTimes(benchmark::State& state, std::vector<double>& ms) {
     std::sort(ms.begin(), ms.end());
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["p95_ms"] = ms[ms.size() * 95 / 100];
+    state.counters["max_ms"] = ms.back();
 }
 
 // Each round's fill of a page (it returns the page) to the patch that
@@ -336,6 +351,10 @@ void BM_ClickRoundTrip(benchmark::State& state) {
     std::vector<double> ms;
     int n = 0;
     for (auto _ : state) {
+        // Only what comes back for this click is searched: the page's full
+        // state before it is half a megabyte, and a search through it on
+        // every wake-up was a third of the figure.
+        browser.forget();
         const auto start = steady_clock::now();
         if (!browser.click("page-1", button)) {
             state.SkipWithError("the event was refused");
