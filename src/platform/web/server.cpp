@@ -31,7 +31,7 @@ constexpr std::size_t kMaxEventBytes = 1 << 20;
 constexpr std::size_t kMaxCaptureBytes = 4 << 20;
 constexpr std::size_t kMaxCaptureErrorBytes = 200;
 constexpr std::size_t kMaxLoggedPath = 200;
-constexpr time_t kKeepAliveSeconds = 1;
+constexpr std::size_t kKeptRequests = 1000;
 constexpr auto kStartTimeout = std::chrono::seconds(10);
 constexpr const char* kListenAddress = "127.0.0.1";
 // How long a browser waits before it reconnects a dropped stream.
@@ -463,12 +463,13 @@ struct Server::Impl {
         // once, not held back to be coalesced.
         http.set_tcp_nodelay(true);
         http.set_payload_max_length(kMaxCaptureBytes);
-        // One request a connection: an idle kept-alive connection holds a
-        // thread, and stop() waits for it without looking at the stop, up to
-        // the keep-alive time after the last picture the page loaded. On
-        // loopback a connection costs next to nothing.
-        http.set_keep_alive_max_count(1);
-        http.set_keep_alive_timeout(kKeepAliveSeconds);
+        // The session's connections are kept: between requests they wait on
+        // the gate (no thread held, closed at once by a stop), and after the
+        // header's time without a request they are closed. Others serve one
+        // request. The figures here are only what the answers tell the browser.
+        http.set_keep_alive_max_count(kKeptRequests);
+        http.set_keep_alive_timeout(
+            std::max<time_t>(1, std::chrono::duration_cast<std::chrono::seconds>(options.headerTimeout).count()));
         http.set_default_headers({
             {"Content-Security-Policy", kContentSecurityPolicy},
             {"X-Content-Type-Options", "nosniff"},

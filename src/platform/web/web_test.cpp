@@ -1021,6 +1021,45 @@ TEST_F(WebServerTest, FloodOfEventsIsThinnedAndRefusedWithoutBlocking) {
 }
 
 // The window is told the program has ended, so that it stops reconnecting.
+// The page's connections stay open for its next requests (a click is no
+// new connection); others serve one request. A stop ends the kept ones at
+// once, though they wait for their next request.
+TEST_F(WebServerTest, TheSessionsConnectionsServeRequestAfterRequestAndAStopEndsThemAtOnce) {
+    // The answer on the connection, read to the end of its body.
+    auto answerOn = [](int fd) {
+        std::string raw;
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        for (;;) {
+            const Answer a = parseAnswer(raw);
+            const std::string length = a.header("content-length");
+            if (a.status && a.body.size() >= (length.empty() ? 0 : std::stoul(length))) return a;
+            if (!readSome(fd, raw, 100ms) || std::chrono::steady_clock::now() > deadline) return parseAnswer(raw);
+        }
+    };
+    UniqueFd page = connectTo(port_);
+    for (const Request& r : {Request{"GET", "/client.js", good(), ""}, Request{"GET", "/css/main.css", good(), ""},
+                             post(R"({"doc":"page-1","node":3,"type":"click"})")}) {
+        SCOPED_TRACE(r.target);
+        sendAll(page.get(), r.text());
+        const Answer a = answerOn(page.get());
+        EXPECT_LT(a.status, 300);
+        EXPECT_NE(a.header("connection"), "close");
+    }
+    EXPECT_EQ(exchange(port_, {"GET", "/client.js", good(), ""}).body, "'use strict';");
+
+    UniqueFd stranger = connectTo(port_);
+    sendAll(stranger.get(), Request{"GET", "/client.js", {host()}, ""}.text());
+    EXPECT_EQ(answerOn(stranger.get()).header("connection"), "close");
+    std::string rest;
+    EXPECT_FALSE(readSome(stranger.get(), rest, 2s));
+
+    const auto t0 = std::chrono::steady_clock::now();
+    server_->stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 500ms);
+    EXPECT_FALSE(readSome(page.get(), rest, 1s));
+    EXPECT_EQ(logSize(), 1u) << lastLog();  // the stranger's refusal
+}
+
 TEST_F(WebServerTest, StoppingTellsOpenStreamsTheProgramEndedAndEndsThemAtOnce) {
     StreamReader s(port_, good());
     ASSERT_TRUE(s.waitFor(": open"));
