@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <gmock/gmock.h>
+#include <httplib.h>
 #include <gtest/gtest.h>
 
 #include "platform/base/error.h"
@@ -863,6 +864,29 @@ TEST_F(WebServerTest, UnchangedStaticFilesAreRevalidatedWithoutABody) {
     auto headers = good();
     headers.push_back("If-None-Match: *");
     EXPECT_EQ(exchange(port_, {"GET", "/none.css", headers, ""}).status, 404);
+}
+
+// Text goes out compressed once, in the coding the browser takes.
+TEST_F(WebServerTest, TextIsSentCompressedOnceInACodingTheBrowserTakes) {
+    std::string script;
+    for (int i = 0; i < 2000; ++i) script += "const row" + std::to_string(i) + " = document.getElementById('r');\n";
+    writeFile(program_ / "big.js", script);
+    httplib::Client client("127.0.0.1", port_);
+    const std::string cookie = cookie_.substr(std::string("Cookie: ").size());
+    struct Case {
+        const char* accepted;
+        const char* coding;
+    };
+    for (const Case& c : {Case{"gzip, deflate, br", "br"}, Case{"br", "br"}, Case{"gzip", "gzip"}, Case{"identity", ""}}) {
+        SCOPED_TRACE(c.accepted);
+        auto answer = client.Get("/big.js", {{"Host", "127.0.0.1:" + std::to_string(port_)}, {"Cookie", cookie},
+                                             {"Accept-Encoding", c.accepted}});
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, 200);
+        EXPECT_EQ(answer->body, script);
+        EXPECT_EQ(answer->get_header_value("Content-Encoding"), c.coding);
+        EXPECT_LE(answer->get_header_value_count("Content-Encoding"), 1u);
+    }
 }
 
 TEST_F(WebServerTest, ProvidedResourcesAreNeverCached) {
