@@ -1,8 +1,10 @@
 // The server-side document model on a page's hot paths: a grid of a few
-// thousand rows parsed, filled, serialized and patched; and the statistics
-// page on an association file (CORVANE_STATS_BENCH_FILE, e.g. home_fixture
-// --teams 30 --season --state 99): its opening fill to the patch that
-// carries it.
+// thousand rows parsed, filled, serialized and patched; a click's and a
+// header sort's round trip from loopback; the title menu's files served; and
+// the statistics, injuries and box score pages on an association file
+// (CORVANE_STATS_BENCH_FILE, e.g. home_fixture --teams 30 --season --state 99):
+// their fill to the patch that carries it. bench/stats_timing.mjs and
+// bench/pages_timing.mjs time the same pages in a browser.
 #include <benchmark/benchmark.h>
 
 #include <httplib.h>
@@ -13,6 +15,9 @@
 #include <cstdlib>
 #include <atomic>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -371,6 +376,66 @@ void BM_ClickRoundTrip(benchmark::State& state) {
     reportTimes(state, ms);
 }
 BENCHMARK(BM_ClickRoundTrip)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The title menu's start as the server sees it: the page and the scripts
+// and style sheets it names, asked for at once on six connections as a
+// browser does, and taken compressed as a browser takes them.
+void BM_TitlePageFiles(benchmark::State& state) {
+    using namespace std::chrono;
+    const std::filesystem::path html = std::filesystem::path(CORVANE_BENCH_APP_DIR) / "html";
+    std::vector<std::string> files{"/"};
+    {
+        std::ifstream in(html / "index.html");
+        const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::regex named(R"re((?:src|href)="([^"/][^"]*\.(?:js|css))")re");
+        for (std::sregex_iterator it(page.begin(), page.end(), named), end; it != end; ++it)
+            files.push_back("/" + (*it)[1].str());
+    }
+    corvane::web::ServerOptions options;
+    options.log = [](std::string_view) {};
+    options.staticRoots = {html};
+    corvane::web::Server server(options);
+    server.start();
+    const std::string host = "127.0.0.1:" + std::to_string(server.port());
+    httplib::Client login("127.0.0.1", server.port());
+    auto first = login.Get("/?t=" + server.token(), {{"Host", host}});
+    std::string cookie = first ? first->get_header_value("Set-Cookie") : "";
+    cookie = cookie.substr(0, cookie.find(';'));
+    const httplib::Headers headers{{"Host", host}, {"Cookie", cookie}, {"Accept-Encoding", "gzip, deflate, br"}};
+    std::vector<double> ms;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const auto start = steady_clock::now();
+        std::vector<std::thread> askers;
+        std::atomic<std::size_t> got{0}, failed{0}, next{0};
+        // Six connections to a server at a time, as browsers open.
+        for (int c = 0; c < 6; ++c)
+            askers.emplace_back([&] {
+                httplib::Client client("127.0.0.1", server.port());
+                client.set_keep_alive(true);
+                client.set_decompress(false);
+                for (std::size_t i; (i = next++) < files.size();) {
+                    auto answer = client.Get(files[i], headers);
+                    if (answer && answer->status == 200) got += answer->body.size();
+                    else ++failed;
+                }
+            });
+        for (auto& t : askers) t.join();
+        const auto took = duration<double, std::milli>(steady_clock::now() - start).count();
+        if (failed) {
+            state.SkipWithError("a file was refused");
+            break;
+        }
+        bytes = got;
+        ms.push_back(took);
+        state.SetIterationTime(took / 1000);
+    }
+    state.counters["files"] = static_cast<double>(files.size());
+    state.counters["sent_kB"] = static_cast<double>(bytes) / 1024;
+    reportTimes(state, ms);
+    server.stop();
+}
+BENCHMARK(BM_TitlePageFiles)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The pages' grid of 2,000 rows and 25 columns: filled (rows into the work
 // database and one body text), then sorted by header clicks posted from
