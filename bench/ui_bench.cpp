@@ -1,8 +1,10 @@
 // The server-side document model on a page's hot paths: a grid of a few
-// thousand rows parsed, filled, serialized and patched; and the statistics
-// page on an association file (CORVANE_STATS_BENCH_FILE, e.g. home_fixture
-// --teams 30 --season --state 99): its opening fill to the patch that
-// carries it.
+// thousand rows parsed, filled, serialized and patched; a click's and a
+// header sort's round trip from loopback; the title menu's files served; and
+// the statistics, injuries and box score pages on an association file
+// (CORVANE_STATS_BENCH_FILE, e.g. home_fixture --teams 30 --season --state 99):
+// their fill to the patch that carries it. bench/stats_timing.mjs and
+// bench/pages_timing.mjs time the same pages in a browser.
 #include <benchmark/benchmark.h>
 
 #include <httplib.h>
@@ -13,6 +15,9 @@
 #include <cstdlib>
 #include <atomic>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -22,12 +27,16 @@
 #include <vector>
 
 #include "core/app_loop.h"
+#include "core/assoc_data.h"
+#include "platform/dao/dao.h"
 #include "core/association.h"
 #include "core/globals.h"
 #include "core/work_db.h"
 #include "platform/dom/document.h"
 #include "platform/web/server.h"
 #include "ui/framework/html_grid.h"
+#include "ui/framework/html_helpers.h"
+#include "ui/history/box_score_view.h"
 #include "ui/framework/ui_session.h"
 #include "ui/framework/web_bridge.h"
 #include "ui/stats/stats_page.h"
@@ -235,7 +244,8 @@ public:
         events_ = std::make_unique<httplib::Client>("127.0.0.1", server_->port());
         events_->set_keep_alive(true);
         events_->set_tcp_nodelay(true);  // as browsers do
-        return waitFor("\"op\":\"load\"");
+        // The whole of the full state: a click sent before its end waits behind the rest of it.
+        return waitForMessageWith("\"op\":\"load\"");
     }
     // Posts a click on the node of the document; false when refused.
     bool click(const std::string& doc, int node) {
@@ -247,23 +257,36 @@ public:
         return answer && answer->status < 300;
     }
     bool waitFor(const std::string& text, std::chrono::seconds limit = std::chrono::seconds(30)) {
-        std::unique_lock lock(m_);
-        return cv_.wait_for(lock, limit, [&] { return received_.find(text) != std::string::npos; });
+        return waitUntilFound(text, false, limit);
     }
     // The text and the end of the stream message that holds it.
-    bool waitForMessageWith(const std::string& text) {
-        std::unique_lock lock(m_);
-        return cv_.wait_for(lock, std::chrono::seconds(30), [&] {
-            const auto at = received_.find(text);
-            return at != std::string::npos && received_.find("\n\n", at) != std::string::npos;
-        });
-    }
+    bool waitForMessageWith(const std::string& text) { return waitUntilFound(text, true, std::chrono::seconds(30)); }
     void forget() {
         std::lock_guard lock(m_);
         received_.clear();
     }
 
 private:
+    // Each wake-up searches only what came since the last one (and the
+    // text's length before it): a page's full state of megabytes searched
+    // whole on every chunk of it was what the slowest sorts measured.
+    bool waitUntilFound(const std::string& text, bool toMessageEnd, std::chrono::seconds limit) {
+        std::unique_lock lock(m_);
+        std::size_t from = 0, at = std::string::npos;
+        return cv_.wait_for(lock, limit, [&] {
+            if (at == std::string::npos) {
+                at = received_.find(text, from);
+                from = received_.size() < text.size() ? 0 : received_.size() - text.size() + 1;
+                if (at == std::string::npos) return false;
+                from = at + text.size();
+            }
+            if (!toMessageEnd) return true;
+            const auto end = received_.find("\n\n", from);
+            from = received_.size() < 2 ? 0 : std::max(from, received_.size() - 1);
+            return end != std::string::npos;
+        });
+    }
+
     corvane::web::Server& server() {
         corvane::web::ServerOptions options;
         options.log = [](std::string_view) {};
@@ -290,6 +313,26 @@ void reportTimes(benchmark::State& state, std::vector<double>& ms) {
     std::sort(ms.begin(), ms.end());
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["p95_ms"] = ms[ms.size() * 95 / 100];
+    state.counters["max_ms"] = ms.back();
+}
+
+// Each round's fill of a page (it returns the page) to the patch that
+// carries it, flushed; the last patch's size beside the times.
+template <class Fill>
+void timeFillToPatch(benchmark::State& state, Fill fill) {
+    using namespace std::chrono;
+    std::vector<double> ms;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const auto start = steady_clock::now();
+        auto m = fill(start).flush();
+        const auto took = duration<double, std::milli>(steady_clock::now() - start).count();
+        bytes = m ? m->size() : 0;
+        ms.push_back(took);
+        state.SetIterationTime(took / 1000);
+    }
+    state.counters["patch_kB"] = static_cast<double>(bytes) / 1024;
+    reportTimes(state, ms);
 }
 
 // A click from a browser on loopback to its handler and back as a patch:
@@ -313,6 +356,10 @@ void BM_ClickRoundTrip(benchmark::State& state) {
     std::vector<double> ms;
     int n = 0;
     for (auto _ : state) {
+        // Only what comes back for this click is searched: the page's full
+        // state before it is half a megabyte, and a search through it on
+        // every wake-up was a third of the figure.
+        browser.forget();
         const auto start = steady_clock::now();
         if (!browser.click("page-1", button)) {
             state.SkipWithError("the event was refused");
@@ -329,6 +376,66 @@ void BM_ClickRoundTrip(benchmark::State& state) {
     reportTimes(state, ms);
 }
 BENCHMARK(BM_ClickRoundTrip)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The title menu's start as the server sees it: the page and the scripts
+// and style sheets it names, asked for at once on six connections as a
+// browser does, and taken compressed as a browser takes them.
+void BM_TitlePageFiles(benchmark::State& state) {
+    using namespace std::chrono;
+    const std::filesystem::path html = std::filesystem::path(CORVANE_BENCH_APP_DIR) / "html";
+    std::vector<std::string> files{"/"};
+    {
+        std::ifstream in(html / "index.html");
+        const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::regex named(R"re((?:src|href)="([^"/][^"]*\.(?:js|css))")re");
+        for (std::sregex_iterator it(page.begin(), page.end(), named), end; it != end; ++it)
+            files.push_back("/" + (*it)[1].str());
+    }
+    corvane::web::ServerOptions options;
+    options.log = [](std::string_view) {};
+    options.staticRoots = {html};
+    corvane::web::Server server(options);
+    server.start();
+    const std::string host = "127.0.0.1:" + std::to_string(server.port());
+    httplib::Client login("127.0.0.1", server.port());
+    auto first = login.Get("/?t=" + server.token(), {{"Host", host}});
+    std::string cookie = first ? first->get_header_value("Set-Cookie") : "";
+    cookie = cookie.substr(0, cookie.find(';'));
+    const httplib::Headers headers{{"Host", host}, {"Cookie", cookie}, {"Accept-Encoding", "gzip, deflate, br"}};
+    std::vector<double> ms;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const auto start = steady_clock::now();
+        std::vector<std::thread> askers;
+        std::atomic<std::size_t> got{0}, failed{0}, next{0};
+        // Six connections to a server at a time, as browsers open.
+        for (int c = 0; c < 6; ++c)
+            askers.emplace_back([&] {
+                httplib::Client client("127.0.0.1", server.port());
+                client.set_keep_alive(true);
+                client.set_decompress(false);
+                for (std::size_t i; (i = next++) < files.size();) {
+                    auto answer = client.Get(files[i], headers);
+                    if (answer && answer->status == 200) got += answer->body.size();
+                    else ++failed;
+                }
+            });
+        for (auto& t : askers) t.join();
+        const auto took = duration<double, std::milli>(steady_clock::now() - start).count();
+        if (failed) {
+            state.SkipWithError("a file was refused");
+            break;
+        }
+        bytes = got;
+        ms.push_back(took);
+        state.SetIterationTime(took / 1000);
+    }
+    state.counters["files"] = static_cast<double>(files.size());
+    state.counters["sent_kB"] = static_cast<double>(bytes) / 1024;
+    reportTimes(state, ms);
+    server.stop();
+}
+BENCHMARK(BM_TitlePageFiles)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The pages' grid of 2,000 rows and 25 columns: filled (rows into the work
 // database and one body text), then sorted by header clicks posted from
@@ -447,38 +554,79 @@ StatsPage& statsPage() {
     return page;
 }
 
+// False, the benchmark skipped with the reason, where the file did not open.
+bool fileOpened(benchmark::State& state) {
+    if (statsPage().skip.empty()) return true;
+    state.SkipWithError(statsPage().skip.c_str());
+    return false;
+}
+
 // The page's document loaded and filled (DocumentComplete), then flushed
 // as the patch the browser gets.
 void BM_StatsPageOpen(benchmark::State& state) {
     using namespace std::chrono;
+    if (!fileOpened(state)) return;
     auto& p = statsPage();
-    if (!p.skip.empty()) {
-        state.SkipWithError(p.skip.c_str());
-        return;
-    }
-    std::vector<double> ms, fill;
-    std::size_t bytes = 0;
-    for (auto _ : state) {
+    std::vector<double> fill;
+    timeFillToPatch(state, [&](steady_clock::time_point start) -> Document& {
         // The pages of earlier rounds stay: a page host releases them later too.
         if (p.doc) p.kept.push_back({p.handler, p.doc});
         p.handler = std::make_shared<corvane::ui::CStatsHTMLHandler>();
-        const auto start = steady_clock::now();
         p.doc = Document::loadFile(p.handler->GetHTMLDocument(), "page-stats");
         p.doc->snapshot();
         p.handler->DocumentComplete(p.doc);
         fill.push_back(duration<double, std::milli>(steady_clock::now() - start).count());
-        auto m = p.doc->flush();
-        const auto took = duration<double, std::milli>(steady_clock::now() - start).count();
-        bytes = m ? m->size() : 0;
-        ms.push_back(took);
-        state.SetIterationTime(took / 1000);
-    }
+        return *p.doc;
+    });
     std::sort(fill.begin(), fill.end());
     state.counters["fill_median_ms"] = fill[fill.size() / 2];
-    state.counters["patch_kB"] = static_cast<double>(bytes) / 1024;
-    reportTimes(state, ms);
 }
 BENCHMARK(BM_StatsPageOpen)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The league's injuries page on the same file: the report built and set
+// into the page, then flushed as the patch the browser gets. The page's
+// second of busy message before it is not timed.
+void BM_InjuriesPageFill(benchmark::State& state) {
+    using namespace std::chrono;
+    if (!fileOpened(state)) return;
+    auto doc = Document::loadFile(modGlobals::g().programFolder + "/html/ainj.html", "page-injuries");
+    doc->snapshot();
+    timeFillToPatch(state, [&](steady_clock::time_point) -> Document& {
+        auto list = doc->getElementById("tranData");
+        list->setInnerHTML("");
+        list->insertAdjacentHTML("beforeEnd", modHTML::buildInjuryReport(0));
+        return *doc;
+    });
+}
+BENCHMARK(BM_InjuriesPageFill)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The box score window's page on the same file: games of the season in turn
+// (the first of each tenth of them), the template loaded and filled, then
+// flushed as the patch the browser gets.
+void BM_BoxScoreFill(benchmark::State& state) {
+    using namespace std::chrono;
+    if (!fileOpened(state)) return;
+    std::vector<std::int32_t> games;
+    {
+        auto rs = modGlobals::openAssocRecordset("SELECT GameID FROM BoxMaster ORDER BY GameID", dao::dbOpenSnapshot, 0);
+        for (; !rs->IsEOF(); rs->MoveNext()) games.push_back(rs->get("GameID").toLongOrZero());
+        rs->Close();
+    }
+    if (games.empty()) {
+        state.SkipWithError("the file has no box scores");
+        return;
+    }
+    std::size_t k = 0;
+    std::shared_ptr<Document> doc;
+    timeFillToPatch(state, [&](steady_clock::time_point) -> Document& {
+        const std::int32_t game = games[(k++ % 10) * games.size() / 10];
+        doc = Document::loadFile(modHTML::templatePath(2), "page-box");
+        doc->snapshot();
+        corvane::ui::fillBoxScorePage(*doc, game);
+        return *doc;
+    });
+}
+BENCHMARK(BM_BoxScoreFill)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 
 }  // namespace

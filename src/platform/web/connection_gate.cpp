@@ -62,6 +62,8 @@ public:
     // Past the body's time the gate answers, not the request's handling.
     bool is_writable() const override { return !timedOut_ && waitFor(sock_, POLLOUT, writeMs_) && alive(); }
     bool timedOut() const { return timedOut_; }
+    // Nothing the gate read is left over (a request sent before the answer).
+    bool readAll() const { return offset_ >= head_.size(); }
 
     ssize_t read(char* ptr, size_t size) override {
         if (offset_ < head_.size()) {
@@ -133,6 +135,7 @@ struct GatedServer::Gate {
         socket_t sock;
         std::string head;
         std::chrono::steady_clock::time_point deadline;
+        bool kept = false;  // a session's connection back for its next request
     };
 
     GatedServer& server;
@@ -162,13 +165,20 @@ struct GatedServer::Gate {
         // Answers are small writes someone waits for.
         int yes = 1;
         ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+        wait(sock, false);
+    }
+    // A session's connection kept open waits for its next header here, as a
+    // new one does: it holds no thread meanwhile, and a stop closes it at once.
+    void keep(socket_t sock) { wait(sock, true); }
+
+    void wait(socket_t sock, bool kept) {
         {
             std::lock_guard lock(mutex);
             if (stopping) {
                 closeSocket(sock);
                 return;
             }
-            incoming.push_back({sock, {}, std::chrono::steady_clock::now() + options.headerTimeout});
+            incoming.push_back({sock, {}, std::chrono::steady_clock::now() + options.headerTimeout, kept});
         }
         poke();
     }
@@ -195,8 +205,8 @@ struct GatedServer::Gate {
         const bool session = end != std::string::npos && options.isSession &&
                              options.isSession(std::string_view(w.head).substr(0, end));
         auto& pool = session ? *sessionPool : *otherPool;
-        pool.enqueue([server = &server, sock = w.sock, head = std::move(w.head)]() mutable {
-            server->serve(sock, std::move(head));
+        pool.enqueue([server = &server, sock = w.sock, head = std::move(w.head), session]() mutable {
+            server->serve(sock, std::move(head), session);
         });
     }
 
@@ -222,7 +232,11 @@ struct GatedServer::Gate {
         closeSocket(sock);
         if (told) told();
     }
-    void timeOut(const Waiting& w) { timeOut(w.sock, options.onHeaderTimeout); }
+    // A kept connection that sent nothing more is closed without a word.
+    void timeOut(const Waiting& w) {
+        if (w.kept && w.head.empty()) closeSocket(w.sock);
+        else timeOut(w.sock, options.onHeaderTimeout);
+    }
 
     void run() {
         std::deque<Waiting> waiting;
@@ -305,13 +319,16 @@ bool GatedServer::process_and_close_socket(socket_t sock) {
     return true;
 }
 
-void GatedServer::serve(socket_t sock, std::string head) {
+void GatedServer::serve(socket_t sock, std::string head, bool session) {
     HeadStream stream(sock, std::move(head), millis(read_timeout_sec_, read_timeout_usec_),
                       millis(write_timeout_sec_, write_timeout_usec_),
                       std::chrono::steady_clock::now() + gate_->options.bodyTimeout);
+    // The session's connections stay open: a new connection for every event
+    // the page posts cost a connect, an accept and a close on each click.
     bool closed = false;
-    process_request(stream, true, closed, nullptr);
+    const bool served = process_request(stream, !session, closed, nullptr);
     if (stream.timedOut()) gate_->timeOut(sock, gate_->options.onBodyTimeout);
+    else if (session && served && !closed && stream.readAll()) gate_->keep(sock);
     else closeSocket(sock);
 }
 

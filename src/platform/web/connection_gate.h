@@ -49,8 +49,9 @@ public:
 private:
     // Called on the accepting thread: the connection goes to the gate.
     bool process_and_close_socket(socket_t sock) override;
-    // One request on a server thread, the bytes the gate read first included.
-    void serve(socket_t sock, std::string head);
+    // One request on a server thread, the bytes the gate read first
+    // included; a session's connection then goes back to the gate.
+    void serve(socket_t sock, std::string head, bool session);
 
     std::shared_ptr<Gate> gate_;
 };

@@ -1,5 +1,6 @@
 #include "platform/web/server.h"
 
+#include <brotli/encode.h>
 #include <httplib.h>
 #include <sys/socket.h>
 
@@ -30,7 +31,7 @@ constexpr std::size_t kMaxEventBytes = 1 << 20;
 constexpr std::size_t kMaxCaptureBytes = 4 << 20;
 constexpr std::size_t kMaxCaptureErrorBytes = 200;
 constexpr std::size_t kMaxLoggedPath = 200;
-constexpr time_t kKeepAliveSeconds = 1;
+constexpr std::size_t kKeptRequests = 1000;
 constexpr auto kStartTimeout = std::chrono::seconds(10);
 constexpr const char* kListenAddress = "127.0.0.1";
 // How long a browser waits before it reconnects a dropped stream.
@@ -96,6 +97,47 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& file) {
     buf << in.rdbuf();
     if (in.bad()) return std::nullopt;
     return std::move(buf).str();
+}
+
+// The library's own brotli pass runs at the slowest quality: some 90 ms for
+// the main script or style sheet, ten of them at a start, which held the
+// title menu back by a third of a second. A middle quality compresses them
+// in about a millisecond to within a tenth of that size.
+constexpr int kBrotliQuality = 5;
+
+bool compressible(std::string_view type) {
+    return (type.substr(0, 5) == "text/" && type.substr(0, 17) != "text/event-stream") ||
+           type.substr(0, 13) == "image/svg+xml" || type.substr(0, 16) == "application/json" ||
+           type.substr(0, 15) == "application/xml";
+}
+
+// As the library decides it: any mention of br.
+bool acceptsBrotli(const httplib::Request& req) {
+    return req.get_header_value("Accept-Encoding").find("br") != std::string::npos;
+}
+
+// A body as the library would send it, compressed by us where the browser
+// takes brotli. A body of known length given as content is left as it is
+// by the library.
+void setBody(const httplib::Request& req, httplib::Response& res, std::string body, const std::string& type) {
+    if (!body.empty() && compressible(type) && acceptsBrotli(req)) {
+        std::string packed(BrotliEncoderMaxCompressedSize(body.size()), '\0');
+        std::size_t size = packed.size();
+        if (BrotliEncoderCompress(kBrotliQuality, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_TEXT, body.size(),
+                                  reinterpret_cast<const std::uint8_t*>(body.data()), &size,
+                                  reinterpret_cast<std::uint8_t*>(packed.data())) == BROTLI_TRUE) {
+            packed.resize(size);
+            auto shared = std::make_shared<std::string>(std::move(packed));
+            res.set_header("Content-Encoding", "br");
+            res.set_header("Vary", "Accept-Encoding");
+            res.set_content_provider(shared->size(), type,
+                                     [shared](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                         return sink.write(shared->data() + offset, length);
+                                     });
+            return;
+        }
+    }
+    res.set_content(std::move(body), type);
 }
 
 // The browser version the stream's request carries: 1 to 4 digits, else 0.
@@ -360,7 +402,7 @@ struct Server::Impl {
                     return;
                 }
                 res.set_header("Cache-Control", "no-store");
-                res.set_content(std::move(resource->body), resource->contentType);
+                setBody(req, res, std::move(resource->body), resource->contentType);
                 return;
             }
         }
@@ -389,7 +431,7 @@ struct Server::Impl {
         }
         res.set_header("Cache-Control", "no-cache");
         if (!tag.empty()) res.set_header("ETag", tag);
-        res.set_content(std::move(*body), contentTypeFor(found.file));
+        setBody(req, res, std::move(*body), contentTypeFor(found.file));
     }
 
     void refuseSlow(const char* part, std::chrono::milliseconds limit) {
@@ -421,12 +463,13 @@ struct Server::Impl {
         // once, not held back to be coalesced.
         http.set_tcp_nodelay(true);
         http.set_payload_max_length(kMaxCaptureBytes);
-        // One request a connection: an idle kept-alive connection holds a
-        // thread, and stop() waits for it without looking at the stop, up to
-        // the keep-alive time after the last picture the page loaded. On
-        // loopback a connection costs next to nothing.
-        http.set_keep_alive_max_count(1);
-        http.set_keep_alive_timeout(kKeepAliveSeconds);
+        // The session's connections are kept: between requests they wait on
+        // the gate (no thread held, closed at once by a stop), and after the
+        // header's time without a request they are closed. Others serve one
+        // request. The figures here are only what the answers tell the browser.
+        http.set_keep_alive_max_count(kKeptRequests);
+        http.set_keep_alive_timeout(
+            std::max<time_t>(1, std::chrono::duration_cast<std::chrono::seconds>(options.headerTimeout).count()));
         http.set_default_headers({
             {"Content-Security-Policy", kContentSecurityPolicy},
             {"X-Content-Type-Options", "nosniff"},

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <gmock/gmock.h>
+#include <httplib.h>
 #include <gtest/gtest.h>
 
 #include "platform/base/error.h"
@@ -865,6 +866,29 @@ TEST_F(WebServerTest, UnchangedStaticFilesAreRevalidatedWithoutABody) {
     EXPECT_EQ(exchange(port_, {"GET", "/none.css", headers, ""}).status, 404);
 }
 
+// Text goes out compressed once, in the coding the browser takes.
+TEST_F(WebServerTest, TextIsSentCompressedOnceInACodingTheBrowserTakes) {
+    std::string script;
+    for (int i = 0; i < 2000; ++i) script += "const row" + std::to_string(i) + " = document.getElementById('r');\n";
+    writeFile(program_ / "big.js", script);
+    httplib::Client client("127.0.0.1", port_);
+    const std::string cookie = cookie_.substr(std::string("Cookie: ").size());
+    struct Case {
+        const char* accepted;
+        const char* coding;
+    };
+    for (const Case& c : {Case{"gzip, deflate, br", "br"}, Case{"br", "br"}, Case{"gzip", "gzip"}, Case{"identity", ""}}) {
+        SCOPED_TRACE(c.accepted);
+        auto answer = client.Get("/big.js", {{"Host", "127.0.0.1:" + std::to_string(port_)}, {"Cookie", cookie},
+                                             {"Accept-Encoding", c.accepted}});
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, 200);
+        EXPECT_EQ(answer->body, script);
+        EXPECT_EQ(answer->get_header_value("Content-Encoding"), c.coding);
+        EXPECT_LE(answer->get_header_value_count("Content-Encoding"), 1u);
+    }
+}
+
 TEST_F(WebServerTest, ProvidedResourcesAreNeverCached) {
     Answer a = exchange(port_, {"GET", "/pictures/7.jpg", good(), ""});
     EXPECT_EQ(a.status, 200);
@@ -1021,6 +1045,45 @@ TEST_F(WebServerTest, FloodOfEventsIsThinnedAndRefusedWithoutBlocking) {
 }
 
 // The window is told the program has ended, so that it stops reconnecting.
+// The page's connections stay open for its next requests (a click is no
+// new connection); others serve one request. A stop ends the kept ones at
+// once, though they wait for their next request.
+TEST_F(WebServerTest, TheSessionsConnectionsServeRequestAfterRequestAndAStopEndsThemAtOnce) {
+    // The answer on the connection, read to the end of its body.
+    auto answerOn = [](int fd) {
+        std::string raw;
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        for (;;) {
+            const Answer a = parseAnswer(raw);
+            const std::string length = a.header("content-length");
+            if (a.status && a.body.size() >= (length.empty() ? 0 : std::stoul(length))) return a;
+            if (!readSome(fd, raw, 100ms) || std::chrono::steady_clock::now() > deadline) return parseAnswer(raw);
+        }
+    };
+    UniqueFd page = connectTo(port_);
+    for (const Request& r : {Request{"GET", "/client.js", good(), ""}, Request{"GET", "/css/main.css", good(), ""},
+                             post(R"({"doc":"page-1","node":3,"type":"click"})")}) {
+        SCOPED_TRACE(r.target);
+        sendAll(page.get(), r.text());
+        const Answer a = answerOn(page.get());
+        EXPECT_LT(a.status, 300);
+        EXPECT_NE(a.header("connection"), "close");
+    }
+    EXPECT_EQ(exchange(port_, {"GET", "/client.js", good(), ""}).body, "'use strict';");
+
+    UniqueFd stranger = connectTo(port_);
+    sendAll(stranger.get(), Request{"GET", "/client.js", {host()}, ""}.text());
+    EXPECT_EQ(answerOn(stranger.get()).header("connection"), "close");
+    std::string rest;
+    EXPECT_FALSE(readSome(stranger.get(), rest, 2s));
+
+    const auto t0 = std::chrono::steady_clock::now();
+    server_->stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 500ms);
+    EXPECT_FALSE(readSome(page.get(), rest, 1s));
+    EXPECT_EQ(logSize(), 1u) << lastLog();  // the stranger's refusal
+}
+
 TEST_F(WebServerTest, StoppingTellsOpenStreamsTheProgramEndedAndEndsThemAtOnce) {
     StreamReader s(port_, good());
     ASSERT_TRUE(s.waitFor(": open"));
