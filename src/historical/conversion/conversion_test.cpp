@@ -5,8 +5,11 @@
 
 #include <string>
 
+#include "core/globals.h"
+#include "core/message_service.h"
 #include "historical/conversion/lahman_replay.h"
 #include "historical/conversion/real_import.h"
+#include "historical/historical_db.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/dao_test_support.h"
 
@@ -130,6 +133,40 @@ TEST(Replay, ARenamedClubTakesTheCityAndNicknameOfItsSeason) {
         EXPECT_EQ(replay.teams()[0].city, c.city) << c.year << " " << c.code;
         EXPECT_EQ(replay.teams()[0].nickname, c.nickname) << c.year << " " << c.code;
     }
+}
+
+// The program's own opening of the home folder's historical database tells
+// the user before it analyses a file that has no season tables yet.
+TEST(HomeHistoricalDatabase, TheFirstAnalysisIsAnnouncedFirst) {
+    dao::testing::TempDir dir;
+    closeHistoricalDatabase();
+    {
+        auto hist = dao::createDatabase(dir.file("lahmankv.mdb"));
+        hist->Execute("CREATE TABLE Master (playerID TEXT)");
+        hist->Execute("CREATE TABLE Batting (playerID TEXT, yearID LONG, stint LONG, teamID TEXT, G LONG, AB LONG, "
+                      "H LONG, [2B] LONG, [3B] LONG, HR LONG, BB LONG, SO LONG, SH LONG, SF LONG, IBB LONG, HBP LONG, "
+                      "GIDP LONG, SB LONG, CS LONG)");
+        hist->Execute("CREATE TABLE Pitching (playerID TEXT, yearID LONG, stint LONG, teamID TEXT, G LONG, W LONG, "
+                      "L LONG, GS LONG, CG LONG, SV LONG, IPouts LONG, H LONG, ER LONG, HR LONG, BB LONG, SO LONG)");
+        hist->Execute("CREATE TABLE Teams (yearID LONG, G LONG, CG LONG)");
+        hist->Close();
+    }
+    auto& G = modGlobals::g();
+    const std::string home = G.homeFolder;
+    G.homeFolder = dir.file("");
+    auto messages = std::make_shared<core::CHeadlessCommon>();
+    G.messageService = messages;
+    const auto db = openHomeHistoricalDatabase();
+    G.messageService.reset();
+    G.homeFolder = home;
+    ASSERT_NE(db, nullptr);
+    EXPECT_TRUE(derivedTablesCurrent(*db));
+    closeHistoricalDatabase();
+    ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_EQ(messages->shown()[0].prompt,
+              "Corvane has detected the Lahman database.  The database must be analyzed before continuing.  This "
+              "one-time process may take several minutes.");
+    EXPECT_FALSE(messages->shown()[0].forced);
 }
 
 }  // namespace

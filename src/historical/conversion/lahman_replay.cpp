@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/globals.h"
+#include "core/message_service.h"
 #include "creation/build_sequence.h"
 #include "creation/league_structure.h"
 #include "historical/historical_db.h"
@@ -154,7 +155,9 @@ std::shared_ptr<dao::Database> openHomeHistoricalDatabase() {
     const auto& home = modGlobals::g().homeFolder;
     if (home.empty()) return nullptr;
     try {
-        return openHistoricalDatabase(std::filesystem::path(home) / getHistoricalDbFileName());
+        // The user hears why the first opening takes a while.
+        return openHistoricalDatabase(std::filesystem::path(home) / getHistoricalDbFileName(),
+                                      [](const std::string& why) { modGlobals::common().inform(why, false); });
     } catch (const std::exception&) {
         // A damaged file: the program goes on without historical data.
         return nullptr;

@@ -796,10 +796,13 @@ std::int32_t importRealPlayersOfYear(dao::Database& hist, core::IProgessInfo* pr
     dao::Database& assoc = *G.assocDb;
     auto& world = modGlobals::worldInfo();
     const bool sandbox = world.getBool(core::winSandBox);
-    if (options.onlyPlayer.empty() && progress) {
-        std::string status = "Importing Year " + std::to_string(year) +
-                             (options.seasonRollover && !sandbox ? " Rookies..." : " Players...");
-        progress->statusMessage(status);
+    // The generator's own season brings players; another one rookies, unless
+    // the association is a sandbox. One player is imported without a word.
+    if (options.onlyPlayer.empty()) {
+        creation::CLeagueGenerator::postStatus(
+            progress,
+            "Importing Year " + std::to_string(year) + (options.generatorSeason || sandbox ? " Players..." : " Rookies..."),
+            false);
     }
 
     players::CPlayerGen gen;
@@ -895,6 +898,7 @@ std::int32_t RealPlayerImporter::importRealPlayersOfYear(creation::CLeagueGenera
     }
     ImportOptions options;
     options.appendRealYear = appendRealYear;
+    options.generatorSeason = true;
     return historical::importRealPlayersOfYear(*hist, progress, year, options);
 }
 

@@ -40,6 +40,8 @@ struct ImportOptions {
     std::string onlyPlayer;
     bool reimportExisting = false;
     bool sandbox = false;
+    // The season is the league generator's own (league creation).
+    bool generatorSeason = false;
 };
 
 // Imports the season into the open association; the number of source rows
