@@ -106,6 +106,9 @@ TEST_F(Replay, LaysOutTheRealSeasonWithEveryPlayerOfIt) {
         EXPECT_GT(expected, 600);
         EXPECT_EQ(count(db, "SELECT COUNT(DISTINCT SpareTextField1) FROM Player WHERE SpareTextField1 <> ''"), expected);
         EXPECT_EQ(count(db, "SELECT COUNT(*) FROM Player WHERE SpareTextField1 <> ''"), expected);
+        // Each keeps the season his ratings were converted from.
+        EXPECT_EQ(count(db, "SELECT COUNT(*) FROM Player WHERE SpareTextField1 <> '' AND LahmanYear = ?", {s.year}),
+                  expected);
         // Each has his two batting lines; a pitcher his pitching lines too.
         EXPECT_EQ(count(db,
                         "SELECT COUNT(*) FROM Player p WHERE p.SpareTextField1 <> '' AND (SELECT COUNT(*) FROM "

@@ -92,6 +92,7 @@ std::int32_t fillRealPlayerRecord(Context& c, const MasterRow& m) {
     auto& p = c.players;
     p.set("Veteran", Variant(false));
     p.set("Amateur", Variant(c.options.amateur));
+    p.set("LahmanYear", Variant(c.year));
     std::string last = detail::properCase(m.last);
     if (c.options.appendRealYear && c.year != 0) {
         const std::string y = std::to_string(c.year);
