@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/globals.h"
+#include "core/lifecycle_hooks.h"
 #include "core/message_service.h"
 #include "historical/conversion/lahman_replay.h"
 #include "historical/conversion/real_import.h"
@@ -197,9 +199,16 @@ TEST(HomeHistoricalDatabase, TheFirstAnalysisIsAnnouncedFirst) {
     G.homeFolder = dir.file("");
     auto messages = std::make_shared<core::CHeadlessCommon>();
     G.messageService = messages;
+    std::vector<std::string> busy;
+    auto& hooks = modGlobals::lifecycleHooks();
+    hooks.showBusyMessage = [&](bool, const std::string& text, bool, bool) { busy.push_back(text); };
+    hooks.hideBusyMessage = [&](bool) { busy.push_back("(hidden)"); };
     const auto db = openHomeHistoricalDatabase();
+    hooks.showBusyMessage = nullptr;
+    hooks.hideBusyMessage = nullptr;
     G.messageService.reset();
     G.homeFolder = home;
+    EXPECT_EQ(busy, (std::vector<std::string>{"Analyzing data, please wait...", "(hidden)"}));
     ASSERT_NE(db, nullptr);
     EXPECT_TRUE(derivedTablesCurrent(*db));
     closeHistoricalDatabase();
