@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/globals.h"
+#include "core/lifecycle_hooks.h"
 #include "headless_season.h"
 #include "historical/conversion/real_import.h"
 #include "historical/historical_db.h"
@@ -104,6 +106,9 @@ TEST_F(Replay, LaysOutTheRealSeasonWithEveryPlayerOfIt) {
         EXPECT_GT(expected, 600);
         EXPECT_EQ(count(db, "SELECT COUNT(DISTINCT SpareTextField1) FROM Player WHERE SpareTextField1 <> ''"), expected);
         EXPECT_EQ(count(db, "SELECT COUNT(*) FROM Player WHERE SpareTextField1 <> ''"), expected);
+        // Each keeps the season his ratings were converted from.
+        EXPECT_EQ(count(db, "SELECT COUNT(*) FROM Player WHERE SpareTextField1 <> '' AND LahmanYear = ?", {s.year}),
+                  expected);
         // Each has his two batting lines; a pitcher his pitching lines too.
         EXPECT_EQ(count(db,
                         "SELECT COUNT(*) FROM Player p WHERE p.SpareTextField1 <> '' AND (SELECT COUNT(*) FROM "
@@ -150,7 +155,15 @@ TEST_F(Replay, LaysOutTheRealSeasonWithEveryPlayerOfIt) {
     historical::ImportOptions rookies;
     rookies.amateur = true;
     rookies.seasonRollover = true;
+    // Unattended play shows the import's status in the main window.
+    std::vector<std::string> statuses;
+    auto& setStatusText = modGlobals::lifecycleHooks().setStatusText;
+    const auto shownBefore = setStatusText;
+    setStatusText = [&](const std::string& text, bool) { statuses.push_back(text); };
     const auto added = historical::importRealPlayersOfYear(*hist, nullptr, 2020, rookies);
+    setStatusText = shownBefore;
+    ASSERT_FALSE(statuses.empty());
+    EXPECT_EQ(statuses.front(), "Importing Year 2020 Rookies...");
     EXPECT_GT(added, 100);
     const auto after = count(db, "SELECT COUNT(DISTINCT SpareTextField1) FROM Player WHERE SpareTextField1 <> ''");
     EXPECT_GT(after, before);

@@ -25,6 +25,10 @@ public:
     CLeagueGenerator(const CLeagueGenerator&) = delete;
     CLeagueGenerator& operator=(const CLeagueGenerator&) = delete;
 
+    // A progress text: to the main window's status line in unattended play,
+    // else to the sink (none: nowhere).
+    static void postStatus(core::IProgessInfo* oMsg, const std::string& text, bool force);
+
     // ===== Builder: settings, Create, stadiums, scouts, approval =====
 
     // The settings grid holds every configuration: leagues 1..2, divisions
@@ -204,7 +208,6 @@ private:
     friend struct PoolAccess;
     struct PoolState;
     PoolState& pool();
-    void postStatus(core::IProgessInfo* oMsg, const std::string& text, bool force);
     void rateFromAnalysedStats(core::IProgessInfo* oMsg, std::int32_t lOnlyThisPlayerID);
     void rateDefense();
     void rankForArbitration();

@@ -42,8 +42,9 @@ void reopen(bool exclusive) {
 
 // Changes this program's template made after the version numbers stopped
 // counting (keys of Outcomes2 and BoxPitchingDetail, the news tables'
-// bodies and tags, the trading block's comments): a file without them is
-// given them, in one change.
+// bodies and tags, the trading block's comments, the season a real
+// player was converted from): a file without them is given them, in one
+// change.
 void applyTemplateChanges(dao::Database& db) {
     using corvane::lowerAscii;
     std::vector<std::string> changes;
@@ -67,13 +68,14 @@ void applyTemplateChanges(dao::Database& db) {
         const char* name;
         const char* type;
     };
-    static constexpr Column kNewsColumns[] = {
+    static constexpr Column kLaterColumns[] = {
         {"KVSNStories", "StoryDetail", "LONGTEXT"},  {"KVSNStories", "MiscData1", "LONG"},
         {"KVSNStories", "MiscData2", "LONG"},        {"KVSNStories", "MiscData3", "LONG"},
         {"KVSNNotables", "HeaderText", "TEXT(255)"}, {"KVSNNotables", "StoryDetail", "LONGTEXT"},
         {"KVSNNotables", "SpecialCode", "LONG DEFAULT 0"}, {"mp_PlayersOnBlock", "Comment", "TEXT(50)"},
+        {"Player", "LahmanYear", "LONG DEFAULT 0"},  {"PlayerAccum", "LahmanYear", "LONG DEFAULT 0"},
     };
-    for (const auto& c : kNewsColumns) {
+    for (const auto& c : kLaterColumns) {
         if (!modGlobals::tableExists(c.table, db)) continue;
         bool present = false;
         for (const auto& field : db.tableDef(c.table).fields) present = present || lowerAscii(field.name) == lowerAscii(c.name);

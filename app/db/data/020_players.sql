@@ -24,6 +24,7 @@ CREATE TABLE Player (
     mlYears LONG DEFAULT 0,
     YRS LONG DEFAULT 0,
     LahmanTeamID TEXT(10) COLLATE NOCASE,
+    LahmanYear LONG DEFAULT 0,
     PrimaryPos LONG DEFAULT 0,
     SecondaryPos LONG DEFAULT 0,
     Category LONG DEFAULT 0,

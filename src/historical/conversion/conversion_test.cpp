@@ -7,7 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "core/globals.h"
+#include "core/lifecycle_hooks.h"
+#include "core/message_service.h"
 #include "creation/pool_services.h"
 #include "historical/conversion/lahman_replay.h"
 #include "historical/conversion/real_import.h"
@@ -22,6 +26,16 @@ namespace {
 
 using detail::PitcherSeason;
 using detail::SplitLine;
+
+void expectLine(const SplitLine& got, const SplitLine& expected, const char* what) {
+    EXPECT_EQ(got.present, expected.present) << what;
+    EXPECT_EQ(got.hits, expected.hits) << what;
+    EXPECT_EQ(got.doubles, expected.doubles) << what;
+    EXPECT_EQ(got.triples, expected.triples) << what;
+    EXPECT_EQ(got.hr, expected.hr) << what;
+    EXPECT_EQ(got.bb, expected.bb) << what;
+    EXPECT_EQ(got.k, expected.k) << what;
+}
 
 struct PitchingCase {
     const char* what;
@@ -39,13 +53,44 @@ TEST(PitchingSplit, ReproducesTheWorkedLines) {
         {"short season", {210, 70, 8, 20, 45}, 2, 2, 1, {138, 44, 4, 24, 90, 22, true}},
     };
     for (const auto& c : cases) {
-        const SplitLine got = detail::pitchingSplit(c.season, {}, false, c.throws_, c.split, c.cls);
-        EXPECT_EQ(got.hits, c.expected.hits) << c.what;
-        EXPECT_EQ(got.doubles, c.expected.doubles) << c.what;
-        EXPECT_EQ(got.triples, c.expected.triples) << c.what;
-        EXPECT_EQ(got.hr, c.expected.hr) << c.what;
-        EXPECT_EQ(got.bb, c.expected.bb) << c.what;
-        EXPECT_EQ(got.k, c.expected.k) << c.what;
+        expectLine(detail::pitchingSplit(c.season, {}, false, c.throws_, c.split, c.cls), c.expected, c.what);
+    }
+}
+
+// The batting lines per 600 plate appearances of a converted batter, by the
+// pitcher's hand: rates of the season, blended with or replaced by those of
+// the neighbouring seasons, and a part-timer's penalty on the stored counts.
+TEST(BattingSplit, ReproducesTheWorkedLines) {
+    using detail::BatTotals;
+    struct Case {
+        const char* what;
+        BatTotals season, window;
+        std::int32_t bats, split;
+        SplitLine expected;
+    };
+    const BatTotals none{};
+    const BatTotals history{720, 200, 40, 5, 20, 80, 140, 10, 10};
+    const BatTotals regular{560, 150, 30, 6, 10, 60, 100, 10, 10};
+    const BatTotals partTimer{105, 26, 5, 1, 2, 12, 25, 2, 1};
+    const Case cases[] = {
+        // 97.5 singles are stored as 98 before the factor 1.05: 103.
+        {"regular, left-handed pitcher", regular, none, 2, 1, {103, 28, 6, 9, 56, 94, true}},
+        {"regular, right-handed pitcher", regular, none, 2, 2, {91, 25, 5, 8, 50, 104, true}},
+        // 400 plate appearances without history: two thirds of the rates,
+        // strikeouts four thirds.
+        {"400 plate appearances", {350, 95, 20, 3, 12, 40, 70, 5, 5}, none, 1, 1, {55, 17, 3, 10, 35, 158, true}},
+        {"blended", {580, 170, 35, 4, 25, 55, 110, 8, 7}, history, 5, 2, {91, 28, 3, 18, 48, 113, true}},
+        {"200 plate appearances take the history", {180, 48, 9, 1, 5, 16, 40, 2, 2}, history, 2, 1,
+         {104, 29, 4, 15, 59, 102, true}},
+        // Below 150 the stored counts are cut: 86 singles stored, times 1.05
+        // stored as 90, times 0.85 is 76.5: 76.
+        {"part-timer, left-handed pitcher", partTimer, history, 1, 1, {76, 21, 3, 11, 46, 119, true}},
+        {"part-timer, right-handed pitcher", partTimer, history, 1, 2, {91, 26, 3, 13, 54, 101, true}},
+        // 150 plate appearances and no history: a copied line.
+        {"too short to stand alone", {130, 30, 5, 1, 2, 15, 30, 3, 2}, none, 2, 1, {}},
+    };
+    for (const auto& c : cases) {
+        expectLine(detail::batterSplit(c.season, c.window, c.bats, 2, c.split), c.expected, c.what);
     }
 }
 
@@ -230,6 +275,47 @@ TEST(Replay, ARenamedClubTakesTheCityAndNicknameOfItsSeason) {
         EXPECT_EQ(replay.teams()[0].city, c.city) << c.year << " " << c.code;
         EXPECT_EQ(replay.teams()[0].nickname, c.nickname) << c.year << " " << c.code;
     }
+}
+
+// The program's own opening of the home folder's historical database tells
+// the user before it analyses a file that has no season tables yet.
+TEST(HomeHistoricalDatabase, TheFirstAnalysisIsAnnouncedFirst) {
+    dao::testing::TempDir dir;
+    closeHistoricalDatabase();
+    {
+        auto hist = dao::createDatabase(dir.file("lahmankv.mdb"));
+        hist->Execute("CREATE TABLE Master (playerID TEXT)");
+        hist->Execute("CREATE TABLE Batting (playerID TEXT, yearID LONG, stint LONG, teamID TEXT, G LONG, AB LONG, "
+                      "H LONG, [2B] LONG, [3B] LONG, HR LONG, BB LONG, SO LONG, SH LONG, SF LONG, IBB LONG, HBP LONG, "
+                      "GIDP LONG, SB LONG, CS LONG)");
+        hist->Execute("CREATE TABLE Pitching (playerID TEXT, yearID LONG, stint LONG, teamID TEXT, G LONG, W LONG, "
+                      "L LONG, GS LONG, CG LONG, SV LONG, IPouts LONG, H LONG, ER LONG, HR LONG, BB LONG, SO LONG)");
+        hist->Execute("CREATE TABLE Teams (yearID LONG, G LONG, CG LONG)");
+        hist->Close();
+    }
+    auto& G = modGlobals::g();
+    const std::string home = G.homeFolder;
+    G.homeFolder = dir.file("");
+    auto messages = std::make_shared<core::CHeadlessCommon>();
+    G.messageService = messages;
+    std::vector<std::string> busy;
+    auto& hooks = modGlobals::lifecycleHooks();
+    hooks.showBusyMessage = [&](bool, const std::string& text, bool, bool) { busy.push_back(text); };
+    hooks.hideBusyMessage = [&](bool) { busy.push_back("(hidden)"); };
+    const auto db = openHomeHistoricalDatabase();
+    hooks.showBusyMessage = nullptr;
+    hooks.hideBusyMessage = nullptr;
+    G.messageService.reset();
+    G.homeFolder = home;
+    EXPECT_EQ(busy, (std::vector<std::string>{"Analyzing data, please wait...", "(hidden)"}));
+    ASSERT_NE(db, nullptr);
+    EXPECT_TRUE(derivedTablesCurrent(*db));
+    closeHistoricalDatabase();
+    ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_EQ(messages->shown()[0].prompt,
+              "Corvane has detected the Lahman database.  The database must be analyzed before continuing.  This "
+              "one-time process may take several minutes.");
+    EXPECT_FALSE(messages->shown()[0].forced);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "core/globals.h"
+#include "core/lifecycle_hooks.h"
+#include "core/message_service.h"
 #include "creation/build_sequence.h"
 #include "creation/league_structure.h"
 #include "historical/historical_db.h"
@@ -153,12 +155,22 @@ std::string CLahmanReplay::getDivisionName(std::int32_t league, std::int32_t div
 std::shared_ptr<dao::Database> openHomeHistoricalDatabase() {
     const auto& home = modGlobals::g().homeFolder;
     if (home.empty()) return nullptr;
+    // The user hears why the first opening takes a while, and waits under
+    // the busy message.
+    bool busy = false;
+    auto analyse = [&busy](const std::string& why) {
+        modGlobals::common().inform(why, false);
+        modGlobals::showBusyText("Analyzing data, please wait...");
+        busy = true;
+    };
+    std::shared_ptr<dao::Database> db;
     try {
-        return openHistoricalDatabase(std::filesystem::path(home) / getHistoricalDbFileName());
+        db = openHistoricalDatabase(std::filesystem::path(home) / getHistoricalDbFileName(), analyse);
     } catch (const std::exception&) {
         // A damaged file: the program goes on without historical data.
-        return nullptr;
     }
+    if (busy) modGlobals::hideBusyText();
+    return db;
 }
 
 std::optional<std::string> historicalBirthplace(const std::string& historicalID) {

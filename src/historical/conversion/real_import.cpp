@@ -92,6 +92,7 @@ std::int32_t fillRealPlayerRecord(Context& c, const MasterRow& m) {
     auto& p = c.players;
     p.set("Veteran", Variant(false));
     p.set("Amateur", Variant(c.options.amateur));
+    p.set("LahmanYear", Variant(c.year));
     std::string last = detail::properCase(m.last);
     if (c.options.appendRealYear && c.year != 0) {
         const std::string y = std::to_string(c.year);
@@ -395,9 +396,7 @@ bool copyRanked(Context& c, int type, int split, std::int32_t d, detail::SplitLi
 
 // ---------------------------------------------------------------- batter
 
-struct BatTotals {
-    double ab = 0, h = 0, d2 = 0, d3 = 0, hr = 0, bb = 0, so = 0, sh = 0, sf = 0;
-};
+using detail::BatTotals;
 
 BatTotals batTotals(Context& c, const std::string& id, bool window) {
     const std::string where = window ? "YearID BETWEEN ? AND ? AND YearID <> ?" : "YearID = ? AND srcAB >= 1";
@@ -414,64 +413,15 @@ BatTotals batTotals(Context& c, const std::string& id, bool window) {
     return t;
 }
 
-double handednessFactor(std::int32_t bats, std::int32_t throws_, std::int32_t split) {
-    if (bats == split) return bats == 1 ? 0.87 : 0.89;
-    if (bats == 5) return throws_ == split ? 0.89 : 1.00;
-    return bats == 1 ? 1.03 : 1.00;
-}
-
 void writeBatterSplits(Context& c, std::int32_t playerID, const std::string& id, std::int32_t bats,
                        std::int32_t throws_) {
     const BatTotals season = batTotals(c, id, false);
     const BatTotals win = batTotals(c, id, true);
-    struct Rates {
-        double s1 = 0, s2 = 0, s3 = 0, hr = 0, bb = 0, so = 0;
-    };
-    auto ratesOf = [](const BatTotals& t, double pa) {
-        auto cnt = [](double x) { return static_cast<double>(clampLong(whole(x), 1, 99999)); };
-        Rates r;
-        r.s1 = r4(cnt(t.h - (t.d2 + t.d3 + t.hr)) / pa);
-        r.s2 = r4(cnt(t.d2) / pa);
-        r.s3 = r4(cnt(t.d3) / pa);
-        r.hr = r4(cnt(t.hr) / pa);
-        r.bb = r4(cnt(t.bb) / pa);
-        r.so = r4(cnt(t.so) / pa);
-        return r;
-    };
-    const bool hasWindow = win.ab + win.bb >= 600;
-    Rates w;
-    if (hasWindow) w = ratesOf(win, r4(win.ab + win.bb + win.sh + win.sf));
-    const double S = std::max(1.0, r4(season.ab + season.bb + season.sh + season.sf));
-    Rates r = ratesOf(season, S);
-    double v = 1;
-    bool substituted = false;
-    if (!hasWindow) {
-        v = S >= 600 ? 1 : r4(S / 600);
-    } else if (S < 300) {
-        r = w;
-        substituted = true;
-    } else {
-        auto blend = [](double s, double x) { return r4(0.6 * s + 0.4 * x); };
-        r = {blend(r.s1, w.s1), blend(r.s2, w.s2), blend(r.s3, w.s3), blend(r.hr, w.hr), blend(r.bb, w.bb),
-             blend(r.so, w.so)};
-    }
     for (std::int32_t s = 1; s <= 2; ++s) {
-        const double h = r4(handednessFactor(bats, throws_, s));
-        const double h2 = r4(2 - h);
-        detail::SplitLine line;
+        detail::SplitLine line = detail::batterSplit(season, win, bats, throws_, s);
         std::int32_t sh = -1, sf = -1;
-        if (S > 150 || substituted) {
-            auto count = [&](double rate, double scale, double hand) {
-                return r4(r4(r4(kLinePA * rate) * scale) * hand);
-            };
-            double bb = count(r.bb, v, h), hits = r4(count(r.s1, v, h) * 1.05), hr = count(r.hr, v, h),
-                   d2 = count(r.s2, v, h), d3 = count(r.s3, v, h), k = count(r.so, 2 - v, h2);
-            if (S < 150 && substituted) {
-                bb = r4(bb * 0.9), hits = r4(hits * 0.85), hr = r4(hr * 0.85), d2 = r4(d2 * 0.85),
-                d3 = r4(d3 * 0.85), k = r4(k * 1.025);
-            }
-            line = {whole(hits), whole(d2), whole(d3), whole(hr), whole(bb), whole(k), true};
-        } else {
+        if (!line.present) {
+            const double S = detail::plateAppearances(season);
             std::int32_t d = 0;
             if (S <= 50) d = rng().randomInt(1, 35);
             else if (S <= 75) d = rng().randomInt(10, 75);
@@ -708,6 +658,67 @@ std::int32_t classifyPitcher(std::int32_t gs, std::int32_t g, std::int32_t sv, d
     return candidate && closers ? 3 : 2;
 }
 
+double handednessFactor(std::int32_t bats, std::int32_t throws_, std::int32_t split) {
+    if (bats == split) return bats == 1 ? 0.87 : 0.89;
+    if (bats == 5) return throws_ == split ? 0.89 : 1.00;
+    return bats == 1 ? 1.03 : 1.00;
+}
+
+double plateAppearances(const BatTotals& season) {
+    return std::max(1.0, r4(season.ab + season.bb + season.sh + season.sf));
+}
+
+SplitLine batterSplit(const BatTotals& season, const BatTotals& win, std::int32_t bats, std::int32_t throws_,
+                      std::int32_t split) {
+    struct Rates {
+        double s1 = 0, s2 = 0, s3 = 0, hr = 0, bb = 0, so = 0;
+    };
+    auto ratesOf = [](const BatTotals& t, double pa) {
+        auto cnt = [](double x) { return static_cast<double>(clampLong(whole(x), 1, 99999)); };
+        Rates r;
+        r.s1 = r4(cnt(t.h - (t.d2 + t.d3 + t.hr)) / pa);
+        r.s2 = r4(cnt(t.d2) / pa);
+        r.s3 = r4(cnt(t.d3) / pa);
+        r.hr = r4(cnt(t.hr) / pa);
+        r.bb = r4(cnt(t.bb) / pa);
+        r.so = r4(cnt(t.so) / pa);
+        return r;
+    };
+    const bool hasWindow = win.ab + win.bb >= 600;
+    Rates w;
+    if (hasWindow) w = ratesOf(win, r4(win.ab + win.bb + win.sh + win.sf));
+    const double S = plateAppearances(season);
+    Rates r = ratesOf(season, S);
+    double v = 1;
+    bool substituted = false;
+    if (!hasWindow) {
+        v = S >= 600 ? 1 : r4(S / 600);
+    } else if (S < 300) {
+        r = w;
+        substituted = true;
+    } else {
+        auto blend = [](double s, double x) { return r4(0.6 * s + 0.4 * x); };
+        r = {blend(r.s1, w.s1), blend(r.s2, w.s2), blend(r.s3, w.s3), blend(r.hr, w.hr), blend(r.bb, w.bb),
+             blend(r.so, w.so)};
+    }
+    // Too short a season without a history to stand for it: a copied line.
+    if (!(S > 150 || substituted)) return {};
+    const double h = r4(handednessFactor(bats, throws_, split));
+    const double h2 = r4(2 - h);
+    auto count = [&](double rate, double scale, double hand) { return r4(r4(r4(kLinePA * rate) * scale) * hand); };
+    // The count columns keep whole numbers: a later factor works on the
+    // value as it was stored.
+    auto stored = [](double x) { return static_cast<double>(whole(x)); };
+    double bb = stored(count(r.bb, v, h)), hits = stored(r4(stored(count(r.s1, v, h)) * 1.05)),
+           hr = stored(count(r.hr, v, h)), d2 = stored(count(r.s2, v, h)), d3 = stored(count(r.s3, v, h)),
+           k = stored(count(r.so, 2 - v, h2));
+    if (S < 150 && substituted) {
+        bb = stored(r4(bb * 0.9)), hits = stored(r4(hits * 0.85)), hr = stored(r4(hr * 0.85)),
+        d2 = stored(r4(d2 * 0.85)), d3 = stored(r4(d3 * 0.85)), k = stored(r4(k * 1.025));
+    }
+    return {whole(hits), whole(d2), whole(d3), whole(hr), whole(bb), whole(k), true};
+}
+
 SplitLine pitchingSplit(const PitcherSeason& season, const PitcherSeason& w, bool hasWindow, std::int32_t throws_,
                         std::int32_t split, std::int32_t cls) {
     const double v = throws_ == split ? (throws_ == 1 ? 0.96 : 1.00) : 1.07;
@@ -802,10 +813,13 @@ std::int32_t importRealPlayersOfYear(dao::Database& hist, core::IProgessInfo* pr
     dao::Database& assoc = *G.assocDb;
     auto& world = modGlobals::worldInfo();
     const bool sandbox = world.getBool(core::winSandBox);
-    if (options.onlyPlayer.empty() && progress) {
-        std::string status = "Importing Year " + std::to_string(year) +
-                             (options.seasonRollover && !sandbox ? " Rookies..." : " Players...");
-        progress->statusMessage(status);
+    // The generator's own season brings players; another one rookies, unless
+    // the association is a sandbox. One player is imported without a word.
+    if (options.onlyPlayer.empty()) {
+        creation::CLeagueGenerator::postStatus(
+            progress,
+            "Importing Year " + std::to_string(year) + (options.generatorSeason || sandbox ? " Players..." : " Rookies..."),
+            false);
     }
 
     players::CPlayerGen gen;
@@ -901,6 +915,7 @@ std::int32_t RealPlayerImporter::importRealPlayersOfYear(creation::CLeagueGenera
     }
     ImportOptions options;
     options.appendRealYear = appendRealYear;
+    options.generatorSeason = true;
     return historical::importRealPlayersOfYear(*hist, progress, year, options);
 }
 

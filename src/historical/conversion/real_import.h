@@ -40,6 +40,8 @@ struct ImportOptions {
     std::string onlyPlayer;
     bool reimportExisting = false;
     bool sandbox = false;
+    // The season is the league generator's own (league creation).
+    bool generatorSeason = false;
 };
 
 // Imports the season into the open association; the number of source rows
@@ -90,6 +92,19 @@ struct SplitLine {
     std::int32_t hits = 0, doubles = 0, triples = 0, hr = 0, bb = 0, k = 0;
     bool present = false;
 };
+// A batter's season (or neighbouring seasons) totals, to four places.
+struct BatTotals {
+    double ab = 0, h = 0, d2 = 0, d3 = 0, hr = 0, bb = 0, so = 0, sh = 0, sf = 0;
+};
+// The hand factor of a batter against a pitcher's hand.
+double handednessFactor(std::int32_t bats, std::int32_t throws_, std::int32_t split);
+// At-bats, walks, sacrifice hits and flies of the season; at least 1.
+double plateAppearances(const BatTotals& season);
+// The batting line per 600 plate appearances against one pitcher's hand,
+// from the season and the neighbouring seasons; not present when the season
+// is too short to stand alone (a line of another batter is copied then).
+SplitLine batterSplit(const BatTotals& season, const BatTotals& window, std::int32_t bats, std::int32_t throws_,
+                      std::int32_t split);
 SplitLine pitchingSplit(const PitcherSeason& season, const PitcherSeason& windowAverage, bool hasWindow,
                         std::int32_t throws_, std::int32_t split, std::int32_t pitcherClass);
 }  // namespace detail

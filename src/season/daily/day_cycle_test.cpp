@@ -399,7 +399,7 @@ TEST_F(DayCycleTest, ThirtyPassesRecoverRestHealAccrueAndBackUpOnSchedule) {
     dao::testing::Digest digest;
     digest.addTables(db(), {"MinorStats", "Player", "DisabledList", "Transactions", "Team"});
     digest.add(std::int64_t{corvane::core::randomSource().randomInt(1, 1000000000)});
-    EXPECT_EQ(digest.value(), 8355602229320067714u);
+    EXPECT_EQ(digest.value(), 3332685961736019552u);
 }
 
 }  // namespace

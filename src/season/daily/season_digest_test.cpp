@@ -46,11 +46,11 @@ protected:
 // A month of games of the fixture's clubs; fast: the fast switch (no
 // play-by-play stored, the World row not re-read after writes).
 TEST_F(SeasonDigestTest, AMonthOfGamesWritesTheSameRows) {
-    EXPECT_EQ(playMonth(false), 14439799327117142988u);
+    EXPECT_EQ(playMonth(false), 1242316100874407400u);
 }
 
 TEST_F(SeasonDigestTest, AMonthOfFastGamesWritesTheSameRows) {
-    EXPECT_EQ(playMonth(true), 9426420725525475840u);
+    EXPECT_EQ(playMonth(true), 10711572983914238580u);
 }
 
 }  // namespace
