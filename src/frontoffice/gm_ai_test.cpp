@@ -214,7 +214,11 @@ TEST_F(HumanOfferTest, AnswersLeadWhereTheyShould) {
     for (int i = 0; i < 6; ++i) search();
     EXPECT_EQ(declined(), questions() - 1);
     EXPECT_LE(declined(), 2);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM (SELECT DISTINCT PlayerID FROM DeclinedOffers)"), declined());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM (SELECT DISTINCT HumanPlayerID FROM DeclinedOffers)"), declined());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM DeclinedOffers INNER JOIN TeamPlayer ON DeclinedOffers.HumanPlayerID = "
+                    "TeamPlayer.PlayerID WHERE TeamPlayer.TeamID = ?",
+                    {modGlobals::getHumanTeamID()}),
+              declined());
 }
 
 // A deal worked on opens the trade window with the club as the partner and
