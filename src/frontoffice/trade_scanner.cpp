@@ -28,7 +28,6 @@
 #include "roster/roster_internal.h"
 #include "roster/roster_rules.h"
 #include "roster/roster_services.h"
-#include "season/daily/day_complete.h"
 #include "season/daily/transaction_ledger.h"
 #include "sim/teamstate/ai_hints.h"
 
@@ -394,9 +393,6 @@ CTradeAndFAScanner::TryEnd CTradeAndFAScanner::examineTrade(const ScanCandidate&
             return askHumanOwner(c, P);
         }
         if (humanOwned) return TryEnd::Next;
-        // A club at the season's trade limit makes no more trades, as
-        // partner either.
-        if (modGlobals::dayCompleteHelper().hasReachedTradeLimit(P)) return TryEnd::Next;
         auto scanner = std::make_shared<CTradeAndFAScanner>();
         scanner->scanOptions(P, scanDate_, false, seasonPercent_, teamID_, false, 0);
         found = partners_.emplace(P, scanner).first;
