@@ -19,6 +19,7 @@
 #include "records/records_hooks.h"
 #include "roster/roster_audit.h"
 #include "roster/roster_hooks.h"
+#include "roster/roster_services.h"
 #include "season/daily/daily_services.h"
 #include "season/daily/schedule.h"
 #include "season/daily/simulate_minors.h"
@@ -83,6 +84,8 @@ void installProgramHooks() {
         const auto hist = historical();
         return hist && corvane::historical::isWithRealTeamNextYear(*hist, playerID, teamID, year);
     };
+    // The player cutter keeps a real player whose real club is his club next season.
+    corvane::roster::rosterServices().isWithRealTeamNextYear = seasonEnd.isWithRealTeamNextYear;
     seasonEnd.importRealRookies = [historical](std::int32_t season, bool appendRealYear) -> std::int32_t {
         const auto hist = historical();
         if (!hist) return 0;

@@ -64,6 +64,8 @@ TEST(ProgramHooks, EveryBuiltSubsystemIsWired) {
         {"free money for the rosters", static_cast<bool>(corvane::roster::rosterServices().freeMoney)},
         {"cheapest free agent for the rosters",
          static_cast<bool>(corvane::roster::rosterServices().cheapestFreeAgentSalary)},
+        {"real clubs next season for the player cutter",
+         static_cast<bool>(corvane::roster::rosterServices().isWithRealTeamNextYear)},
         {"contract offer for the daily cycle", static_cast<bool>(corvane::season::dailyCycleServices().computeOffer)},
         {"signing for the daily cycle", static_cast<bool>(corvane::season::dailyCycleServices().signPlayer)},
         {"disabled list for the daily cycle",

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -10,6 +11,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/assoc_cache.h"
@@ -1325,6 +1327,32 @@ TEST_F(CutterTest, ProtectionsKeepTheLikelyRelease) {
     setEval(399, "PercentRank = 0, FuturePotential = 10");
     exec("DELETE FROM AIHints");
     EXPECT_EQ(seasonEnd(), 1);
+
+    // Real players kept with their real clubs: one who is with his real club
+    // next season stays; only both options together keep him.
+    exec("INSERT INTO TeamPlayer (PlayerID, TeamID) VALUES (399, ?)", {kTeam});
+    std::vector<std::array<std::int32_t, 3>> asked;
+    corvane::roster::rosterServices().isWithRealTeamNextYear = [&](std::int32_t player, std::int32_t team,
+                                                                   std::int32_t year) {
+        asked.push_back({player, team, year});
+        return player == 399;
+    };
+    const std::int32_t year = corvane::roster::detail::worldLong(corvane::core::winCurrentYear);
+    for (const auto& [real, affinity, kept] : {std::tuple{-1, -1, true}, {-1, 0, false}, {0, -1, false}}) {
+        SCOPED_TRACE(std::to_string(real) + " " + std::to_string(affinity));
+        setWorld("RealPlayers", real);
+        setWorld("PlayerAffinity", affinity);
+        asked.clear();
+        EXPECT_EQ(seasonEnd(), kept ? 0 : 1);
+        if (kept) {
+            ASSERT_FALSE(asked.empty());
+            EXPECT_EQ(asked.front(), (std::array<std::int32_t, 3>{399, kTeam, year + 1}));
+        } else {
+            EXPECT_TRUE(asked.empty());
+            exec("INSERT INTO TeamPlayer (PlayerID, TeamID) VALUES (399, ?)", {kTeam});
+        }
+    }
+    corvane::roster::rosterServices().isWithRealTeamNextYear = nullptr;
 }
 
 TEST_F(CutterTest, TheOneClubCutAndTheSuggestion) {

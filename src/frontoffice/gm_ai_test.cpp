@@ -29,6 +29,8 @@
 #include "roster/roster_internal.h"
 #include "roster/roster_rules.h"
 #include "roster/roster_services.h"
+#include "season/daily/day_complete.h"
+#include "season/daily/league_calendar.h"
 #include "sim/model/engine_tunables.h"
 #include "sim/model/injury.h"
 #include "sim/results/game_injuries.h"
@@ -165,6 +167,40 @@ TEST_F(GmTest, ThePartnerAsksForItsStarsValueAndItsReplacementMargin) {
     EXPECT_FALSE(partner.evaluateOffer(w, 1004, 90, 5, 0));
 }
 
+// A partner already at the season's five trades still answers: only the
+// searching club's own count keeps it from looking.
+TEST_F(GmTest, APartnerAtTheSeasonsTradeLimitStillTrades) {
+    fullClub(kTeam, 1000);
+    fullClub(kPartner, 3000);
+    // Each scout has seen the other club's players; the partner's rates the
+    // club's players higher than the club's own scout does.
+    exec("INSERT INTO ScoutEvals (PlayerID, ScoutID, CurrentTradeValue) SELECT PlayerID, ?, CurrentTradeValue FROM "
+         "ScoutEvals WHERE ScoutID = ?",
+         {kTeam, kPartner});
+    exec("INSERT INTO ScoutEvals (PlayerID, ScoutID, CurrentTradeValue) SELECT PlayerID, ?, CurrentTradeValue + 40 FROM "
+         "ScoutEvals WHERE ScoutID = ? AND PlayerID IN (SELECT PlayerID FROM TeamPlayer WHERE TeamID = ?)",
+         {kPartner, kTeam, kTeam});
+    const auto deal = [] {
+        corvane::core::randomSource().seed(2);
+        CTradeAndFAScanner scanner;
+        scanner.scanOptions(kTeam, {2019, 6, 14}, false, 50, 0, false, 0);
+        const std::int32_t result = scanner.chooseMove(true, false);
+        return std::array<std::int32_t, 4>{result, scanner.PartnerTeamID(), scanner.TargetPlayerID(),
+                                           scanner.OfferedPlayerID()};
+    };
+    const auto before = deal();
+    ASSERT_EQ(before[0], kScanTrade);
+    ASSERT_EQ(before[1], kPartner);
+    const std::int32_t year = modGlobals::getCurrentDate(true).year;
+    for (int n = 0; n < 5; ++n) {
+        exec("INSERT INTO Transactions (TransactionType, SourceTeamID, TargetTeamID, YearNumber, RoundDrafted) "
+             "VALUES (1, ?, 7, ?, 0)",
+             {kPartner, year});
+    }
+    ASSERT_TRUE(modGlobals::dayCompleteHelper().hasReachedTradeLimit(kPartner));
+    EXPECT_EQ(deal(), before);
+}
+
 // -------------------------------------------------- a human owner's answers --
 
 class HumanOfferTest : public GmTest {
@@ -214,7 +250,11 @@ TEST_F(HumanOfferTest, AnswersLeadWhereTheyShould) {
     for (int i = 0; i < 6; ++i) search();
     EXPECT_EQ(declined(), questions() - 1);
     EXPECT_LE(declined(), 2);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM (SELECT DISTINCT PlayerID FROM DeclinedOffers)"), declined());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM (SELECT DISTINCT HumanPlayerID FROM DeclinedOffers)"), declined());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM DeclinedOffers INNER JOIN TeamPlayer ON DeclinedOffers.HumanPlayerID = "
+                    "TeamPlayer.PlayerID WHERE TeamPlayer.TeamID = ?",
+                    {modGlobals::getHumanTeamID()}),
+              declined());
 }
 
 // A deal worked on opens the trade window with the club as the partner and

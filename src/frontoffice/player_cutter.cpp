@@ -282,6 +282,10 @@ std::int32_t CPlayerCutter::releaseSurplusPlayers(std::int32_t, corvane::core::I
          !rs->IsEOF(); rs->MoveNext()) {
         teams.emplace_back(num(rs->getValue(0)), rs->getValue(1).toBool());
     }
+    // An association of real players that keeps them with their real clubs.
+    auto realClubKeeps = corvane::roster::rosterServices().isWithRealTeamNextYear;
+    if (!worldBool(corvane::core::winRealPlayers) || !worldBool(corvane::core::winPlayerAffinity)) realClubKeeps = nullptr;
+    const std::int32_t nextYear = worldLong(corvane::core::winCurrentYear) + 1;
     std::int32_t result = 0;
     for (const auto& [team, human] : teams) {
         if (human && !modGlobals::g().unattendedAutoPlay && !suggestion) continue;
@@ -311,6 +315,7 @@ std::int32_t CPlayerCutter::releaseSurplusPlayers(std::int32_t, corvane::core::I
             const bool pitcher = c.primary == 1;
             if ((group == 1 && !pitcher) || (group == 2 && pitcher)) continue;
             if (lockedOnRoster(c.id)) continue;
+            if (realClubKeeps && excludedPlayerID == 0 && realClubKeeps(c.id, team, nextYear)) continue;
             if (seasonEnd && finances && c.years == c.yearsLeft) continue;
             if (isProtectedByPotential(c.potential, c.age)) continue;
             if (seasonEnd) {

@@ -28,7 +28,6 @@
 #include "roster/roster_internal.h"
 #include "roster/roster_rules.h"
 #include "roster/roster_services.h"
-#include "season/daily/day_complete.h"
 #include "season/daily/transaction_ledger.h"
 #include "sim/teamstate/ai_hints.h"
 
@@ -394,9 +393,6 @@ CTradeAndFAScanner::TryEnd CTradeAndFAScanner::examineTrade(const ScanCandidate&
             return askHumanOwner(c, P);
         }
         if (humanOwned) return TryEnd::Next;
-        // A club at the season's trade limit makes no more trades, as
-        // partner either.
-        if (modGlobals::dayCompleteHelper().hasReachedTradeLimit(P)) return TryEnd::Next;
         auto scanner = std::make_shared<CTradeAndFAScanner>();
         scanner->scanOptions(P, scanDate_, false, seasonPercent_, teamID_, false, 0);
         found = partners_.emplace(P, scanner).first;
@@ -426,7 +422,7 @@ namespace {
 // hint against trading him.
 bool offerToOwnerStands(std::int32_t club, std::int32_t player) {
     const std::int32_t declined =
-        num(scalar("SELECT COUNT(*) FROM DeclinedOffers WHERE CompTeamID = ? AND PlayerID = ?", {club, player}));
+        num(scalar("SELECT COUNT(*) FROM DeclinedOffers WHERE CompTeamID = ? AND HumanPlayerID = ?", {club, player}));
     if (declined != 0 || scalar("SELECT Disabled FROM Player WHERE PlayerID = ?", {player}).toBool()) return false;
     if (tradeOfferSuppressed()) return false;
     corvane::sim::CPlayerAIHints hints;
@@ -436,7 +432,7 @@ bool offerToOwnerStands(std::int32_t club, std::int32_t player) {
 
 // The question to the owner and what his answer does: Stop when the
 // club's search ends with it, Next when it looks on.
-bool putOfferToOwner(std::int32_t club, std::int32_t player, std::int32_t humanTeam, corvane::core::Date date) {
+bool putOfferToOwner(std::int32_t club, std::int32_t player, std::int32_t humanTeam) {
     auto& G = modGlobals::g();
     G.gbRestrictPlayerWindow = true;
     const std::string text =
@@ -465,8 +461,7 @@ bool putOfferToOwner(std::int32_t club, std::int32_t player, std::int32_t humanT
             return true;
         }
         case kOfferAnswerNo:
-            exec("INSERT INTO DeclinedOffers (CompTeamID, HumanTeamID, PlayerID, OfferDate) VALUES (?, ?, ?, ?)",
-                 {club, humanTeam, player, date.toIso()});
+            exec("INSERT INTO DeclinedOffers (HumanPlayerID, CompTeamID) VALUES (?, ?)", {player, club});
             return false;
         case kOfferAnswerNoMoreOffers:
             tradeOfferSuppressed() = true;
@@ -480,7 +475,7 @@ bool putOfferToOwner(std::int32_t club, std::int32_t player, std::int32_t humanT
 
 bool putTradeOfferToOwner(std::int32_t clubID, std::int32_t playerID, std::int32_t humanTeamID) {
     if (!offerToOwnerStands(clubID, playerID)) return false;
-    putOfferToOwner(clubID, playerID, humanTeamID, modGlobals::getCurrentDate(true));
+    putOfferToOwner(clubID, playerID, humanTeamID);
     return true;
 }
 
@@ -491,13 +486,12 @@ CTradeAndFAScanner::TryEnd CTradeAndFAScanner::askHumanOwner(const ScanCandidate
         // asked once it has ended (the offer standing still), and the
         // club's search ends here.
         const std::int32_t club = teamID_, player = c.PlayerID;
-        const corvane::core::Date date = scanDate_;
-        corvane::core::afterWrite([club, player, humanTeam, date] {
-            if (offerToOwnerStands(club, player)) putOfferToOwner(club, player, humanTeam, date);
+        corvane::core::afterWrite([club, player, humanTeam] {
+            if (offerToOwnerStands(club, player)) putOfferToOwner(club, player, humanTeam);
         });
         return TryEnd::Stop;
     }
-    return putOfferToOwner(teamID_, c.PlayerID, humanTeam, scanDate_) ? TryEnd::Stop : TryEnd::Next;
+    return putOfferToOwner(teamID_, c.PlayerID, humanTeam) ? TryEnd::Stop : TryEnd::Next;
 }
 
 std::int32_t CTradeAndFAScanner::askingValue(std::int32_t a, std::int32_t r, bool pitcher, bool regular) {

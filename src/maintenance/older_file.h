@@ -30,6 +30,9 @@ inline void undoTemplateChanges(dao::Database& db) {
         db.Execute(std::string("ALTER TABLE KVSNStories DROP COLUMN ") + c);
     }
     for (const char* c : {"HeaderText", "StoryDetail"}) db.Execute(std::string("ALTER TABLE KVSNNotables DROP COLUMN ") + c);
+    db.Execute("ALTER TABLE DeclinedOffers RENAME COLUMN HumanPlayerID TO PlayerID");
+    db.Execute("ALTER TABLE DeclinedOffers ADD COLUMN HumanTeamID LONG DEFAULT 0");
+    db.Execute("ALTER TABLE DeclinedOffers ADD COLUMN OfferDate DATETIME");
 }
 
 // Makes the open file one of `version` (302 to 374), in one change.

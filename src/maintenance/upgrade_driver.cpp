@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <exception>
 #include <string>
 #include <vector>
@@ -43,8 +44,8 @@ void reopen(bool exclusive) {
 // Changes this program's template made after the version numbers stopped
 // counting (keys of Outcomes2 and BoxPitchingDetail, the news tables'
 // bodies and tags, the trading block's comments, the season a real
-// player was converted from): a file without them is given them, in one
-// change.
+// player was converted from, the declined offers' columns): a file
+// without them is given them, in one change.
 void applyTemplateChanges(dao::Database& db) {
     using corvane::lowerAscii;
     std::vector<std::string> changes;
@@ -80,6 +81,18 @@ void applyTemplateChanges(dao::Database& db) {
         bool present = false;
         for (const auto& field : db.tableDef(c.table).fields) present = present || lowerAscii(field.name) == lowerAscii(c.name);
         if (!present) changes.push_back(std::string("ALTER TABLE ") + c.table + " ADD COLUMN " + c.name + " " + c.type);
+    }
+    // DeclinedOffers came with the asking club's human counterpart and the
+    // date: it keeps the player asked about and the club that asked.
+    if (modGlobals::tableExists("DeclinedOffers", db)) {
+        std::vector<std::string> names;
+        for (const auto& field : db.tableDef("DeclinedOffers").fields) names.push_back(lowerAscii(field.name));
+        const auto has = [&](const char* n) { return std::find(names.begin(), names.end(), n) != names.end(); };
+        if (has("playerid") && !has("humanplayerid"))
+            changes.push_back("ALTER TABLE DeclinedOffers RENAME COLUMN PlayerID TO HumanPlayerID");
+        for (const char* gone : {"HumanTeamID", "OfferDate"}) {
+            if (has(lowerAscii(gone).c_str())) changes.push_back(std::string("ALTER TABLE DeclinedOffers DROP COLUMN ") + gone);
+        }
     }
     if (changes.empty()) return;
     dao::Transaction change(db);

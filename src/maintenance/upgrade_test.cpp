@@ -296,10 +296,13 @@ TEST_F(UpgradeTest, ACurrentFileWithoutTheTemplatesLaterChangesIsGivenThem) {
     {
         auto file = dao::openDatabase(file_);
         undoTemplateChanges(*file);
+        file->Execute("INSERT INTO DeclinedOffers (CompTeamID, HumanTeamID, PlayerID) VALUES (3, 1, 77)");
         file->Close();
     }
     ASSERT_TRUE(open());
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Outcomes2").toLong(), 4);
+    // The declined offer keeps the player asked about and the club that asked.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM DeclinedOffers WHERE HumanPlayerID = 77 AND CompTeamID = 3").toLong(), 1);
     modGlobals::closeAssociation();
     EXPECT_EQ(schemaOf(file_), schemaOf(templateFile()));
     const std::string upgraded = bytesOf(file_);

@@ -9,10 +9,8 @@ ALTER TABLE Team ADD COLUMN Tendency19 LONG DEFAULT 0;
 -- Offers that human owners turned down, forgotten when the offering team's
 -- GM state changes.
 CREATE TABLE DeclinedOffers (
-    CompTeamID LONG DEFAULT 0,
-    HumanTeamID LONG DEFAULT 0,
-    PlayerID LONG DEFAULT 0,
-    OfferDate DATETIME COLLATE NOCASE
+    HumanPlayerID LONG DEFAULT 0,
+    CompTeamID LONG DEFAULT 0
 );
 
 CREATE INDEX CompTeamID ON DeclinedOffers (CompTeamID);
