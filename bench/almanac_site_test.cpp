@@ -28,6 +28,7 @@
 #include "core/association.h"
 #include "core/globals.h"
 #include "core/history_files.h"
+#include "core/startup.h"
 #include "core/world_info.h"
 #include "dynasty_run.h"
 #include "headless_season.h"
@@ -837,6 +838,73 @@ TEST_F(AlmanacAfterRollover, TeamPagesListTheCompletedSeasonsAndNotTheNextOne) {
     const auto check = almanac::testing::checkSite(folder);
     EXPECT_EQ(check.broken, std::vector<std::string>{});
     EXPECT_EQ(check.unreached, std::vector<std::string>{});
+}
+
+
+// Two seasons with the site built, then one more played by the program.
+class AlmanacOneMoreSeason : public PlayedSite {
+protected:
+    static void SetUpTestSuite() { play(2, false, 7); }
+    static void closeFile() {
+        modGlobals::closeAssociation();
+        auto& G = modGlobals::g();
+        if (G.assocDb) G.assocDb->Close();
+        modGlobals::resetGlobals();
+        modGlobals::releaseSingleInstance();
+    }
+    static bool reopen() {
+        return startHeadlessProgram(CORVANE_TEST_APP_DIR, home_->file("home"), 1) &&
+               modGlobals::openAssociation(run_->associationFile(), false, 0, false);
+    }
+    static std::map<std::string, std::string> pages(const fs::path& folder) {
+        std::map<std::string, std::string> out;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().extension() == ".html") out[entry.path().filename().string()] = readAll(entry.path());
+        return out;
+    }
+};
+
+// The site only what changed leaves after a season is, page for page and
+// byte for byte, the one a whole build writes, both after the season and
+// after a run with nothing changed; the older seasons' club pages are kept.
+TEST_F(AlmanacOneMoreSeason, OnlyWhatChangedEqualsAWholeBuildByteForByte) {
+    fs::path folder;
+    {
+        almanac::CAlmanacGenerator generator;
+        generator.init(true);
+        folder = generator.folder();
+    }
+    const std::int32_t first = modGlobals::worldInfo().getLong(core::winStartYear);
+    const std::string club = sql1("SELECT MIN(TeamID) FROM SeasonResults");
+    const fs::path older = folder / almanac::CAlmanacGenerator::teamSeasonFileName(std::stoi(club), first);
+    ASSERT_TRUE(fs::exists(older));
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    fs::last_write_time(older, old);
+    const std::string seasons = sql1("SELECT COUNT(DISTINCT YearNumber) FROM SeasonResults");
+    closeFile();
+    ASSERT_EQ(run_->playThrough(3).status, 0) << "one more season";
+    ASSERT_TRUE(reopen());
+    ASSERT_EQ(sql1("SELECT COUNT(DISTINCT YearNumber) FROM SeasonResults"), std::to_string(std::stoi(seasons) + 1));
+    for (const char* run : {"after a season", "with nothing changed"}) {
+        almanac::CAlmanacGenerator().init(false);
+        const auto changed = pages(folder);
+        EXPECT_EQ(fs::last_write_time(older), old) << run << ": an older season's club page is kept";
+        almanac::CAlmanacGenerator().init(true);
+        const auto whole = pages(folder);
+        ASSERT_EQ(changed.size(), whole.size()) << run;
+        for (const auto& [name, html] : whole) {
+            const auto at = changed.find(name);
+            ASSERT_NE(at, changed.end()) << run << ": " << name;
+            if (at->second == html) continue;
+            // The first line that differs, to show what went stale.
+            std::istringstream kept(at->second), built(html);
+            std::string a, b;
+            while (std::getline(kept, a) && std::getline(built, b) && a == b) {
+            }
+            ADD_FAILURE() << run << ": " << name << " differs:\n  kept:  " << a << "\n  built: " << b;
+        }
+        fs::last_write_time(older, old);
+    }
 }
 
 }  // namespace

@@ -91,6 +91,7 @@ void CAlmanacGenerator::init(bool bRebuildAll) {
         fs::remove(probe, ec);
     }
     today_ = todayText();
+    coveredYear_ = bRebuildAll ? 0 : coveredSeason();
     // Until the run's last page the site is marked unfinished: a run broken
     // off leaves no site that looks complete.
     writeCookieFile(false);
@@ -283,15 +284,22 @@ void CAlmanacGenerator::writeCookieFile(bool finished) {
     }
 }
 
+std::int32_t CAlmanacGenerator::coveredSeason() {
+    std::ifstream in(fs::path(folder_) / "cookie.dat", std::ios::binary);
+    unsigned char bytes[4] = {};
+    if (!in || !in.read(reinterpret_cast<char*>(bytes), 4)) return 0;
+    std::uint32_t u = 0;
+    for (int i = 0; i < 4; ++i) u |= static_cast<std::uint32_t>(bytes[i]) << (8 * i);
+    return std::max(0, static_cast<std::int32_t>(u));
+}
+
+bool CAlmanacGenerator::rolledOverSinceLastRun() {
+    return coveredYear_ <= 0 || scalar("SELECT COUNT(*) FROM SeasonResults WHERE YearNumber > ?", {coveredYear_}) > 0;
+}
+
 bool CAlmanacGenerator::almanacIsUpToDate() {
     try {
-        std::ifstream in(fs::path(folder_) / "cookie.dat", std::ios::binary);
-        if (!in) return false;
-        unsigned char bytes[4] = {};
-        if (!in.read(reinterpret_cast<char*>(bytes), 4)) return false;
-        std::uint32_t u = 0;
-        for (int i = 0; i < 4; ++i) u |= static_cast<std::uint32_t>(bytes[i]) << (8 * i);
-        const auto covered = static_cast<std::int32_t>(u);
+        const std::int32_t covered = coveredSeason();
         if (covered <= 0) return false;  // a run that never finished
         if (modGlobals::worldInfo().getLong(winNumSeasonsCompleted) <= 0) return true;
         return covered >= scalar("SELECT MAX(YearNumber) FROM SeasonResults");
