@@ -393,11 +393,29 @@ void CAlmanacGenerator::writePageFooter(PageText& sb) {
     sb.appendLine("</html>");
 }
 
+namespace {
+
+// Whether the file holds exactly `text` followed by `end`.
+bool fileHolds(const fs::path& file, const std::string& text, std::string_view end) {
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    if (ec || size != text.size() + end.size()) return false;
+    std::ifstream in(file, std::ios::binary);
+    std::string held(size, '\0');
+    if (!in.read(held.data(), static_cast<std::streamsize>(size))) return false;
+    return held.compare(0, text.size(), text) == 0 && held.compare(text.size(), end.size(), end) == 0;
+}
+
+}  // namespace
+
 void CAlmanacGenerator::writePageFile(const PageText& sb, const std::string& fileName) {
     if (fileName.empty()) throw corvane::Error(kFolderNotWritable, "An almanac page has no name.");
     // Written beside its place and renamed, so that a run stopped halfway
     // leaves every page whole, old or new.
     const fs::path file = fs::path(folder_) / fileName;
+    // A page that reads as it stands is left alone: a write and a rename
+    // cost more than the read, the more so with thousands of pages.
+    if (fileHolds(file, sb.text(), "\r\n")) return;
     fs::path temp = file;
     temp += ".tmp";
     {
