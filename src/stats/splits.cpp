@@ -192,8 +192,7 @@ void CSplits::loadSplits(const HistoryFiles* history) {
         }
         // Past the regular season its plays count from the history files once
         // they are there, from Outcomes2 until then; the play-offs' never.
-        if (history && !history->archived_) history->archived_ = seasonPlaysArchived();
-        const bool archived = history ? *history->archived_ : seasonPlaysArchived();
+        const bool archived = seasonPlaysArchived();
         const std::int32_t year = world.getLong(wi::winCurrentYear);
         const std::string where = pitcher_ ? " WHERE PitcherID = ?" : " WHERE BatterID = ?";
 

@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,9 +40,6 @@ public:
         bool gap_ = false;     // the run of files on disk breaks off
         bool failed_ = false;  // a file of the run could not be opened
         mutable std::shared_ptr<const Careers> careers_;
-        // Whether the season's plays were archived, asked once: the files
-        // held open for a run do not take the season's plays meanwhile.
-        mutable std::optional<bool> archived_;
     };
 
     // Records the player and the aggregation and counts at once; with
