@@ -6,11 +6,15 @@
 // page count as one line of JSON.
 //
 //   almanac_bench [--seasons N] [--games N] [--home DIR] [--no-play]
+//                 [--snapshot DIR] [--only-changed]
 //
 // --games shortens the schedule (0: the full one); --home keeps the played
 // association there, and a later start on the same home plays on from it;
 // --no-play builds both runs on the association kept there as it stands, so
 // that two builds of the almanac can be timed on one association.
+// --snapshot copies the home as it stands before the only-what-changed run
+// (the season played, the site of the seasons before it), so that run can be
+// timed again on a copy of it: --no-play --only-changed --home COPY.
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -76,14 +80,17 @@ double almanacRun(const std::string& home, const std::string& file, bool rebuild
 int main(int argc, char** argv) {
     int seasons = 10, games = 0;
     std::string home;
-    bool play = true;
+    bool play = true, onlyChanged = false;
+    std::string snapshot;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--no-play") play = false;
+        else if (a == "--only-changed") onlyChanged = true;
         else if (i + 1 == argc) break;
         else if (a == "--seasons") seasons = std::atoi(argv[++i]);
         else if (a == "--games") games = std::atoi(argv[++i]);
         else if (a == "--home") home = argv[++i];
+        else if (a == "--snapshot") snapshot = argv[++i];
     }
     if (!play && home.empty()) {
         std::cerr << "almanac_bench: --no-play needs the --home of a played association\n";
@@ -111,10 +118,17 @@ int main(int argc, char** argv) {
     const double playSeconds = secondsSince(played);
     std::size_t pages = 0, pagesAfter = 0;
     double fullCpu = 0, changedCpu = 0;
-    const double full = almanacRun(home, run.associationFile(), true, pages, fullCpu);
-    std::cout << "full run: " << full << " s, " << pages << " pages" << std::endl;
+    double full = 0;
+    if (!(onlyChanged && !play)) {
+        full = almanacRun(home, run.associationFile(), true, pages, fullCpu);
+        std::cout << "full run: " << full << " s, " << pages << " pages" << std::endl;
+    }
     if (play)
         if (const auto r = run.playThrough(seasons + 1); r.status != 0) return failed("one more season", r);
+    if (!snapshot.empty()) {
+        fs::remove_all(snapshot);
+        fs::copy(home, snapshot, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    }
     const double changed = almanacRun(home, run.associationFile(), false, pagesAfter, changedCpu);
     std::cout << "{\"seasons\": " << seasons << ", \"games\": " << games << ", \"playSeconds\": " << playSeconds
               << ", \"fullSeconds\": " << full << ", \"fullCpuSeconds\": " << fullCpu << ", \"pages\": " << pages

@@ -28,6 +28,7 @@
 #include "core/association.h"
 #include "core/globals.h"
 #include "core/history_files.h"
+#include "core/startup.h"
 #include "core/world_info.h"
 #include "dynasty_run.h"
 #include "headless_season.h"
@@ -42,9 +43,17 @@ namespace fs = std::filesystem;
 
 constexpr int kSeasons = 3;
 constexpr int kGames = 16;
+// Appended to a page to see whether a run writes it again.
+constexpr const char* kMark = "<!-- marked -->";
 
 using almanac::testing::readAll;
 using almanac::testing::scanPage;
+
+bool markedPage(const fs::path& file) {
+    const std::string html = readAll(file);
+    const std::string mark = kMark;
+    return html.size() >= mark.size() && html.compare(html.size() - mark.size(), mark.size(), mark) == 0;
+}
 
 // An association the program played, open in this process.
 class PlayedSite : public ::testing::Test {
@@ -685,21 +694,21 @@ TEST_F(AlmanacSite, OnlyWhatChangedKeepsOldSeasonsAndRetiredPlayersAndRewritesTh
                                      "p.PlayerID WHERE p.Retired <> 0");
     const std::string active = sql1("SELECT MIN(p.PlayerID) FROM Player p JOIN CareerTotalsByTeam c ON c.PlayerID = "
                                     "p.PlayerID WHERE p.Retired = 0");
-    // Old modification times mark what the next run rewrites.
-    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    // A mark at the end of a page tells whether the next run wrote it
+    // again (a page that reads as it stands is left alone).
     std::vector<fs::path> marked{page(start), page(current - 1), folder / "index.html", folder / "teams.html"};
     if (!retired.empty()) marked.push_back(folder / ("player_" + retired + ".html"));
     if (!active.empty()) marked.push_back(folder / ("player_" + active + ".html"));
     for (const auto& f : marked) {
         ASSERT_TRUE(fs::exists(f)) << f;
-        fs::last_write_time(f, old);
+        std::ofstream(f, std::ios::app) << kMark;
     }
     almanac::CAlmanacGenerator again;
     const auto t0 = std::chrono::steady_clock::now();
     again.init(false);
     std::cout << "only what changed: " << std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count()
               << " s\n";
-    const auto rewritten = [&](const fs::path& f) { return fs::last_write_time(f) > old + std::chrono::hours(1); };
+    const auto rewritten = [&](const fs::path& f) { return !markedPage(f); };
     EXPECT_FALSE(rewritten(page(start))) << "an older season's page is kept";
     EXPECT_TRUE(rewritten(page(current - 1))) << "the season before the current one is rewritten";
     EXPECT_TRUE(rewritten(folder / "index.html"));
@@ -837,6 +846,74 @@ TEST_F(AlmanacAfterRollover, TeamPagesListTheCompletedSeasonsAndNotTheNextOne) {
     const auto check = almanac::testing::checkSite(folder);
     EXPECT_EQ(check.broken, std::vector<std::string>{});
     EXPECT_EQ(check.unreached, std::vector<std::string>{});
+}
+
+
+// Two seasons with the site built, then one more played by the program.
+class AlmanacOneMoreSeason : public PlayedSite {
+protected:
+    static void SetUpTestSuite() { play(2, false, 7); }
+    static void closeFile() {
+        modGlobals::closeAssociation();
+        auto& G = modGlobals::g();
+        if (G.assocDb) G.assocDb->Close();
+        modGlobals::resetGlobals();
+        modGlobals::releaseSingleInstance();
+    }
+    static bool reopen() {
+        return startHeadlessProgram(CORVANE_TEST_APP_DIR, home_->file("home"), 1) &&
+               modGlobals::openAssociation(run_->associationFile(), false, 0, false);
+    }
+    static std::map<std::string, std::string> pages(const fs::path& folder) {
+        std::map<std::string, std::string> out;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().extension() == ".html") out[entry.path().filename().string()] = readAll(entry.path());
+        return out;
+    }
+};
+
+// The site only what changed leaves after a season is, page for page and
+// byte for byte, the one a whole build writes, both after the season and
+// after a run with nothing changed; the older seasons' club pages are kept.
+TEST_F(AlmanacOneMoreSeason, OnlyWhatChangedEqualsAWholeBuildByteForByte) {
+    fs::path folder;
+    {
+        almanac::CAlmanacGenerator generator;
+        generator.init(true);
+        folder = generator.folder();
+    }
+    const std::int32_t first = modGlobals::worldInfo().getLong(core::winStartYear);
+    const std::string club = sql1("SELECT MIN(TeamID) FROM SeasonResults");
+    const fs::path older = folder / almanac::CAlmanacGenerator::teamSeasonFileName(std::stoi(club), first);
+    ASSERT_TRUE(fs::exists(older));
+    const std::string olderPage = readAll(older);
+    std::ofstream(older, std::ios::app) << kMark;
+    const std::string seasons = sql1("SELECT COUNT(DISTINCT YearNumber) FROM SeasonResults");
+    closeFile();
+    ASSERT_EQ(run_->playThrough(3).status, 0) << "one more season";
+    ASSERT_TRUE(reopen());
+    ASSERT_EQ(sql1("SELECT COUNT(DISTINCT YearNumber) FROM SeasonResults"), std::to_string(std::stoi(seasons) + 1));
+    for (const char* run : {"after a season", "with nothing changed"}) {
+        almanac::CAlmanacGenerator().init(false);
+        EXPECT_TRUE(markedPage(older)) << run << ": an older season's club page is kept";
+        std::ofstream(older, std::ios::binary | std::ios::trunc) << olderPage;
+        const auto changed = pages(folder);
+        almanac::CAlmanacGenerator().init(true);
+        const auto whole = pages(folder);
+        ASSERT_EQ(changed.size(), whole.size()) << run;
+        for (const auto& [name, html] : whole) {
+            const auto at = changed.find(name);
+            ASSERT_NE(at, changed.end()) << run << ": " << name;
+            if (at->second == html) continue;
+            // The first line that differs, to show what went stale.
+            std::istringstream kept(at->second), built(html);
+            std::string a, b;
+            while (std::getline(kept, a) && std::getline(built, b) && a == b) {
+            }
+            ADD_FAILURE() << run << ": " << name << " differs:\n  kept:  " << a << "\n  built: " << b;
+        }
+        std::ofstream(older, std::ios::app) << kMark;
+    }
 }
 
 }  // namespace

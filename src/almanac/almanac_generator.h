@@ -199,7 +199,9 @@ private:
                                 std::int32_t teamID);
 
     // --- season pages (seasons.cpp)
-    void writeSeasonPages(std::int32_t year);
+    // All of a year's pages, or only those that show the present: the
+    // rookies' and draft picks' careers to date, the players' ages now.
+    void writeSeasonPages(std::int32_t year, bool allPages = true);
     void writeSeasonMainPage(std::int32_t year, std::int32_t leagueID);
     void writeSeasonPageHeader(PageText& sb, std::int32_t year, const std::string& title, std::int32_t activeTab,
                                std::int32_t leagueID);
@@ -289,6 +291,12 @@ private:
 
     std::string folder_;
     bool bRebuildAll_ = false;
+    // The latest season the site covered when this run began (0: none, or
+    // a run that never finished).
+    std::int32_t coveredYear_ = 0;
+    std::int32_t coveredSeason();
+    // Whether a season was rolled over since the last finished run.
+    bool rolledOverSinceLastRun();
     // The history files, open while the player pages are written.
     const stats::CSplits::HistoryFiles* historyFiles_ = nullptr;
     std::string today_;

@@ -359,10 +359,11 @@ void CAlmanacGenerator::writeSeasonsIndex() {
             bool missing = false;
             for (std::int32_t kind = 1; kind <= 8 && !missing; ++kind)
                 missing = seasonKindWritten(kind) && !fileInFolder(leagueSeasonFileName(kind, year, firstLeague));
-            if (year == current - 1 || bRebuildAll_ || missing) {
-                say("Writing season pages for " + num(year));
-                writeSeasonPages(year);
-            }
+            // A year the last finished run saw rolled over keeps the pages
+            // of its own play.
+            const bool allPages = year == current - 1 || year > coveredYear_ || bRebuildAll_ || missing;
+            say("Writing season pages for " + num(year));
+            writeSeasonPages(year, allPages);
             const bool complete = seasonExists(year);
             std::vector<std::int32_t> leagues;
             auto rs = complete ? query("SELECT LeagueID FROM LeagueHistory WHERE YearNumber = ? ORDER BY LeagueID ASC",
@@ -591,6 +592,7 @@ void CAlmanacGenerator::writePlayerPages() {
     for (; !rs->IsEOF(); rs->MoveNext()) order.push_back(whole(rs->getValue(0)));
     rs->Close();
     say("Generating individual player pages ...");
+    const bool keepRetired = !bRebuildAll_ && !rolledOverSinceLastRun();
     const stats::CSplits::HistoryFiles history;
     historyFiles_ = &history;
     struct Release {
@@ -603,7 +605,9 @@ void CAlmanacGenerator::writePlayerPages() {
         if (!p) continue;
         // Announced also when his page is kept.
         say("Generating individual player page for " + modGlobals::player_getPlayerNameByID(id) + " ...");
-        if (!bRebuildAll_ && p->retired && fileInFolder(playerFileName(id))) continue;
+        // A retired player's page is kept until the next rollover, which
+        // moves his age, his ratings' years and his club on.
+        if (keepRetired && p->retired && fileInFolder(playerFileName(id))) continue;
         writePlayerPage(id);
     }
 }

@@ -78,7 +78,7 @@ std::int32_t CAlmanacGenerator::teamOfPlayerInYear(std::int32_t playerID, std::i
     return id;
 }
 
-void CAlmanacGenerator::writeSeasonPages(std::int32_t year) {
+void CAlmanacGenerator::writeSeasonPages(std::int32_t year, bool allPages) {
     std::vector<std::int32_t> leagues;
     auto rs = seasonExists(year)
                   ? query("SELECT LeagueID FROM LeagueHistory WHERE YearNumber = ? ORDER BY LeagueID ASC", {year})
@@ -86,8 +86,8 @@ void CAlmanacGenerator::writeSeasonPages(std::int32_t year) {
     for (; !rs->IsEOF(); rs->MoveNext()) leagues.push_back(whole(rs->getValue(0)));
     rs->Close();
     for (std::int32_t league : leagues) {
-        writeSeasonMainPage(year, league);
-        for (std::int32_t kind = 2; kind <= 8; ++kind) writeSeasonSubPage(kind, year, league);
+        if (allPages) writeSeasonMainPage(year, league);
+        for (std::int32_t kind = allPages ? 2 : 6; kind <= 8; ++kind) writeSeasonSubPage(kind, year, league);
     }
 }
 

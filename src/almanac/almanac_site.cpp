@@ -91,6 +91,7 @@ void CAlmanacGenerator::init(bool bRebuildAll) {
         fs::remove(probe, ec);
     }
     today_ = todayText();
+    coveredYear_ = bRebuildAll ? 0 : coveredSeason();
     // Until the run's last page the site is marked unfinished: a run broken
     // off leaves no site that looks complete.
     writeCookieFile(false);
@@ -283,15 +284,22 @@ void CAlmanacGenerator::writeCookieFile(bool finished) {
     }
 }
 
+std::int32_t CAlmanacGenerator::coveredSeason() {
+    std::ifstream in(fs::path(folder_) / "cookie.dat", std::ios::binary);
+    unsigned char bytes[4] = {};
+    if (!in || !in.read(reinterpret_cast<char*>(bytes), 4)) return 0;
+    std::uint32_t u = 0;
+    for (int i = 0; i < 4; ++i) u |= static_cast<std::uint32_t>(bytes[i]) << (8 * i);
+    return std::max(0, static_cast<std::int32_t>(u));
+}
+
+bool CAlmanacGenerator::rolledOverSinceLastRun() {
+    return coveredYear_ <= 0 || scalar("SELECT COUNT(*) FROM SeasonResults WHERE YearNumber > ?", {coveredYear_}) > 0;
+}
+
 bool CAlmanacGenerator::almanacIsUpToDate() {
     try {
-        std::ifstream in(fs::path(folder_) / "cookie.dat", std::ios::binary);
-        if (!in) return false;
-        unsigned char bytes[4] = {};
-        if (!in.read(reinterpret_cast<char*>(bytes), 4)) return false;
-        std::uint32_t u = 0;
-        for (int i = 0; i < 4; ++i) u |= static_cast<std::uint32_t>(bytes[i]) << (8 * i);
-        const auto covered = static_cast<std::int32_t>(u);
+        const std::int32_t covered = coveredSeason();
         if (covered <= 0) return false;  // a run that never finished
         if (modGlobals::worldInfo().getLong(winNumSeasonsCompleted) <= 0) return true;
         return covered >= scalar("SELECT MAX(YearNumber) FROM SeasonResults");
@@ -385,11 +393,29 @@ void CAlmanacGenerator::writePageFooter(PageText& sb) {
     sb.appendLine("</html>");
 }
 
+namespace {
+
+// Whether the file holds exactly `text` followed by `end`.
+bool fileHolds(const fs::path& file, const std::string& text, std::string_view end) {
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    if (ec || size != text.size() + end.size()) return false;
+    std::ifstream in(file, std::ios::binary);
+    std::string held(size, '\0');
+    if (!in.read(held.data(), static_cast<std::streamsize>(size))) return false;
+    return held.compare(0, text.size(), text) == 0 && held.compare(text.size(), end.size(), end) == 0;
+}
+
+}  // namespace
+
 void CAlmanacGenerator::writePageFile(const PageText& sb, const std::string& fileName) {
     if (fileName.empty()) throw corvane::Error(kFolderNotWritable, "An almanac page has no name.");
     // Written beside its place and renamed, so that a run stopped halfway
     // leaves every page whole, old or new.
     const fs::path file = fs::path(folder_) / fileName;
+    // A page that reads as it stands is left alone: a write and a rename
+    // cost more than the read, the more so with thousands of pages.
+    if (fileHolds(file, sb.text(), "\r\n")) return;
     fs::path temp = file;
     temp += ".tmp";
     {

@@ -192,8 +192,14 @@ void CSplits::loadSplits(const HistoryFiles* history) {
         }
         // Past the regular season its plays count from the history files once
         // they are there, from Outcomes2 until then; the play-offs' never.
-        const bool archived = seasonPlaysArchived();
         const std::int32_t year = world.getLong(wi::winCurrentYear);
+        const std::int64_t asked = (static_cast<std::int64_t>(world.getLong(wi::winState)) << 32) |
+                                   static_cast<std::uint32_t>(year);
+        if (history && history->archivedAsked_ != asked) {
+            history->archived_ = seasonPlaysArchived();
+            history->archivedAsked_ = asked;
+        }
+        const bool archived = history ? history->archived_ : seasonPlaysArchived();
         const std::string where = pitcher_ ? " WHERE PitcherID = ?" : " WHERE BatterID = ?";
 
         const bool season = aggType_ == kSeason;

@@ -40,6 +40,11 @@ public:
         bool gap_ = false;     // the run of files on disk breaks off
         bool failed_ = false;  // a file of the run could not be opened
         mutable std::shared_ptr<const Careers> careers_;
+        // Whether the season's plays were archived, as asked in one state
+        // of one year: the question stats the files, the held files do not
+        // take the plays while the state stands.
+        mutable std::int64_t archivedAsked_ = -1;
+        mutable bool archived_ = false;
     };
 
     // Records the player and the aggregation and counts at once; with
