@@ -15,6 +15,7 @@
 #include "core/xml_attr.h"
 #include "platform/base/error.h"
 #include "platform/base/rounding.h"
+#include "platform/base/text.h"
 #include "platform/xml/document.h"
 
 namespace modGlobals {
@@ -83,18 +84,6 @@ double settingsCurrency(const Variant& v) {
 }
 
 // Counts UTF-8 characters; the byte offset of character n (or the size).
-std::size_t utf8Offset(std::string_view s, std::size_t n, std::size_t& count) {
-    count = 0;
-    std::size_t off = s.size();
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
-            if (count == n) off = std::min(off, i);
-            ++count;
-        }
-    }
-    return off;
-}
-
 }  // namespace
 
 std::string formatFixed(double value, int decimals, bool leadingZero, bool grouping) {
@@ -229,7 +218,7 @@ std::string toSqlDateLiteral(const corvane::core::Date& date) {
 
 std::string truncateText(std::string_view text) {
     std::size_t count = 0;
-    const std::size_t keep = utf8Offset(text, kTruncatedKeep, count);
+    const std::size_t keep = corvane::utf8Offset(text, kTruncatedKeep, count);
     if (count < kTruncateAt) return std::string(text);
     return std::string(text.substr(0, keep)) + "...";
 }

@@ -1,5 +1,6 @@
 #include "platform/base/text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 
@@ -108,6 +109,18 @@ std::string trimWhitespace(std::string_view s) {
     if (first == std::string_view::npos) return {};
     const auto last = s.find_last_not_of(" \t\r\n");
     return std::string(s.substr(first, last - first + 1));
+}
+
+std::size_t utf8Offset(std::string_view s, std::size_t n, std::size_t& count) {
+    count = 0;
+    std::size_t off = s.size();
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+            if (count == n) off = std::min(off, i);
+            ++count;
+        }
+    }
+    return off;
 }
 
 }  // namespace corvane

@@ -28,12 +28,16 @@ std::string lowerAscii(std::string_view s);
 std::string upperAscii(std::string_view s);
 // The text without the blanks, tabs and line breaks around it.
 std::string trimWhitespace(std::string_view s);
-// The first character of a UTF-8 text, all its bytes ("" for "").
-inline std::string firstCharacter(std::string_view s) {
-    std::size_t n = s.empty() ? 0 : 1;
-    while (n < s.size() && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) ++n;
-    return std::string(s.substr(0, n));
+// The byte offset where the UTF-8 character after the first n begins (the
+// text's size when it has n or fewer); `count` receives its character count.
+std::size_t utf8Offset(std::string_view s, std::size_t n, std::size_t& count);
+// The first n characters of a UTF-8 text, never a character cut in two.
+inline std::string firstCharacters(std::string_view s, std::size_t n) {
+    std::size_t count = 0;
+    return std::string(s.substr(0, utf8Offset(s, n, count)));
 }
+// The first character of a UTF-8 text, all its bytes ("" for "").
+inline std::string firstCharacter(std::string_view s) { return firstCharacters(s, 1); }
 
 // The text as it may be written to a terminal, whatever file it came from:
 // valid UTF-8, line breaks and tabs stay; control characters (C0, DEL, C1)

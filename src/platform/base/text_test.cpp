@@ -39,3 +39,23 @@ TEST(JsonNumberList, WritesEachNumberOnceBetweenCommas) {
     };
     for (const auto& [numbers, text] : cases) EXPECT_EQ(corvane::jsonNumberList(numbers), text);
 }
+
+// A text cut to a number of characters keeps every character whole.
+TEST(FirstCharacters, CutsBetweenCharactersNeverInsideOne) {
+    const struct {
+        std::string text;
+        std::size_t n;
+        std::string kept;
+    } cases[] = {
+        {"", 3, ""},
+        {"abc", 5, "abc"},
+        {"abc", 2, "ab"},
+        {"\xC3\xA9\xC3\xA9\xC3\xA9", 2, "\xC3\xA9\xC3\xA9"},         // é: two bytes each
+        {"a\xE2\x82\xAC" "b", 2, "a\xE2\x82\xAC"},                    // €: three bytes
+        {"\xF0\x9F\x8F\x86x", 1, "\xF0\x9F\x8F\x86"},                 // a trophy: four bytes
+        {"x\xF0\x9F\x8F\x86", 1, "x"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(corvane::firstCharacters(c.text, c.n), c.kept) << c.text << " " << c.n;
+    EXPECT_EQ(corvane::firstCharacter("\xC3\x85str\xC3\xB6m"), "\xC3\x85");
+    EXPECT_EQ(corvane::firstCharacters(std::string(300, 'x') , 255).size(), 255u);
+}

@@ -19,11 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string trimmed(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
-}
+// The template's description column holds this many characters.
+constexpr std::size_t kDescriptionLength = 255;
 
 void copyClosedFile(const fs::path& from, const fs::path& to) {
     if (auto& hook = templateCopyHook()) {
@@ -85,8 +82,8 @@ void frmTemplateDesc::onEvent(dom::Event& e) {
     if (e.type != "click" || !e.srcElement) return;
     const std::string id = e.srcElement->id();
     if (id == "cmdOK") {
-        Description = trimmed(el("txtDescription") ? el("txtDescription")->value() : std::string());
-        if (Description.size() > 255) Description.resize(255);
+        Description = corvane::trimWhitespace(el("txtDescription") ? el("txtDescription")->value() : std::string());
+        Description = corvane::firstCharacters(Description, kDescriptionLength);
         close();
     }
 }
