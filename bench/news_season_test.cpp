@@ -326,7 +326,9 @@ TEST(NewsSeason, IssuesAppearOnTheirDatesAndTheRolloverKeepsTheArchive) {
     EXPECT_FALSE(generator->IssueBuilt());
     EXPECT_EQ(issues().size(), before);
 
-    // The post-season and the champion's issue.
+    // The post-season and the champion's issue, published also when nobody
+    // watches (the user's own play is the news test of the browser).
+    G.unattendedAutoPlay = true;
     for (int round = 0; round < 6 && !season::CPlayoffHelper().isPostseasonComplete(); ++round) {
         if (playRegularSeason().gamesPlayed == 0) modGlobals::getNextGameDate();
     }

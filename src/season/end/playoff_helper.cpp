@@ -512,10 +512,8 @@ void CPlayoffHelper::announceChampion() {
                                     std::to_string(world.getLong(corvane::core::winCurrentYear)) + " World Champions!",
                                 false);
     world.WorldInfoData(corvane::core::winAnnouncedChamps, Variant(true));
-    // Fast simulation and unattended play publish no issue.
-    if (modGlobals::g().fastSimulationMode || modGlobals::g().unattendedAutoPlay ||
-        modGlobals::g().skipNewsIssues)
-        return;
+    // Fast simulation publishes no issue; unattended play does, unseen.
+    if (modGlobals::g().fastSimulationMode || modGlobals::g().skipNewsIssues) return;
     if (auto news = modGlobals::g().newsGenerator) {
         news->setSpecialReport(true);
         auto today = modGlobals::getCurrentDate(true);
