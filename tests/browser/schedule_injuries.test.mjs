@@ -46,7 +46,7 @@ before(async () => {
       '--out', file, '--state', '8', '--through', '4/20'], {stdio: ['ignore', 'ignore', 'inherit']});
     const settings = await fs.readFile(path.join(process.env.CORVANE_APP_DIR, 'xml', 'corvane.xml'), 'utf8');
     // No career ends: their roster fix would stop the run before the Stop.
-    const raised = settings.replace(/<INJURIES freq="1" freqPitchers="1">/,
+    const raised = settings.replace(/<INJURIES freq="[\d.]+" freqPitchers="[\d.]+">/,
       `<INJURIES freq="${INJURY_RATE}" freqPitchers="${INJURY_RATE}">`).replace(/CEI="\d+"/g, 'CEI="0"');
     assert.notEqual(raised, settings, 'the shipped injury rates are where the test looks for them');
     await fs.writeFile(path.join(kva, 'injuries.xml'), raised);

@@ -329,7 +329,7 @@ TEST_F(TunablesTest, TestingInjuryFrequencyWarnsOncePerFrequency) {
     };
     for (const auto& c : cases) {
         messages.clear();
-        const auto& t = loaded(edited("<INJURIES freq=\"1\" freqPitchers=\"1\">", c.injuries));
+        const auto& t = loaded(edited("<INJURIES freq=\"1.75\" freqPitchers=\"1\">", c.injuries));
         EXPECT_EQ(messages.size(), c.messages) << c.injuries;
         for (const auto& m : messages) EXPECT_EQ(m, "Don't forget to tweak injuries back");
         EXPECT_DOUBLE_EQ(t.injuryFreq, c.freq);
