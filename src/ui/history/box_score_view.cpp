@@ -523,9 +523,11 @@ std::string BoxScoreFill::fieldingNote(std::int32_t side, std::int32_t teamID) {
         note += playerLink(player) + " (" + num(whole(rs->getValue(1))) + ", " + std::to_string(toDate) + "); ";
     }
     rs->Close();
+    // A game's events are written with its box: the box's key finds them
+    // without a pass over the whole season's events.
     auto dp = modGlobals::openAssocRecordset(
-        "SELECT Description FROM BoxMiscEvents WHERE InfoType = ? AND TeamID = ? AND GameID = ?", dao::dbOpenSnapshot, 0,
-        {kEventDPTurned, teamID, gameID_});
+        "SELECT Description FROM BoxMiscEvents WHERE BoxID = ? AND InfoType = ? AND TeamID = ? AND GameID = ?",
+        dao::dbOpenSnapshot, 0, {boxID_, kEventDPTurned, teamID, gameID_});
     std::vector<std::string> plays;
     for (; !dp->IsEOF(); dp->MoveNext()) plays.push_back(text(dp->getValue(0)));
     dp->Close();
