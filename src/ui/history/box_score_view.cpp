@@ -186,6 +186,7 @@ private:
     void statRowCells(dom::Node& table, const std::string& nameHtml, bool sub, const std::vector<std::string>& cells,
                       std::int32_t playerID);
     std::string lowerBound(const char* column) const;
+    std::string boxesOfPostseason() const;
     std::string battingNote(std::int32_t side, std::int32_t teamID);
     std::string fieldingNote(std::int32_t side, std::int32_t teamID);
     std::string pitchingNote(std::int32_t side);
@@ -440,6 +441,14 @@ std::string BoxScoreFill::lowerBound(const char* column) const {
     return postseason_ ? std::string(" AND ") + column + " >= " + num(firstPost_) : std::string();
 }
 
+// A post-season game's events since the first post-season game, found by
+// their boxes' key (each event carries its box's game) instead of a pass
+// over the whole season's events.
+std::string BoxScoreFill::boxesOfPostseason() const {
+    if (!postseason_) return std::string();
+    return " AND BoxID IN (SELECT BoxID FROM BoxMaster WHERE GameID < " + num(gameID_) + lowerBound("GameID") + ")";
+}
+
 std::string BoxScoreFill::battingNote(std::int32_t side, std::int32_t teamID) {
     std::string note;
     struct Hit {
@@ -572,7 +581,7 @@ void BoxScoreFill::loadRunningCounts() {
          });
     each("SELECT PlayerID, InfoType, COUNT(*) FROM BoxMiscEvents WHERE PlayerID IN (SELECT PlayerID FROM "
          "BoxMiscEvents WHERE BoxID = ?) AND InfoType IN (?, ?, ?) AND GameID < ?" + lowerBound("GameID") +
-         " GROUP BY PlayerID, InfoType",
+         boxesOfPostseason() + " GROUP BY PlayerID, InfoType",
          {boxID_, kEventSB, kEventCS, kEventGIDP, gameID_}, [this](dao::Recordset& rs) {
              running_[whole(rs.getValue(0))].events[whole(rs.getValue(1))] = whole(rs.getValue(2));
          });
