@@ -394,12 +394,8 @@ void BoxScoreFill::battingTables() {
 }
 
 void BoxScoreFill::pitchingTables() {
-    if (postseason_) {
-        season::CPlayoffHelper helper;
-        firstPost_ = helper.getFirstPlayoffGameID();
-        if (firstPost_ == 0 || gameID_ < firstPost_) postseason_ = false;
-        else lastPost_ = helper.getLastPlayoffGameID();
-    }
+    // The play-offs' first and last games are the ones load() read.
+    if (postseason_ && (firstPost_ == 0 || gameID_ < firstPost_)) postseason_ = false;
     auto homeTable = doc_.getElementById("HomePitchingDetail");
     auto visTable = doc_.getElementById("VisPitchingDetail");
     const auto lines = postseason_ ? linesFor(pitching_, true) : std::unordered_map<std::int32_t, stats::CPlayerAccumStats>{};
