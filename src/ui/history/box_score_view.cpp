@@ -186,6 +186,7 @@ private:
     void statRowCells(dom::Node& table, const std::string& nameHtml, bool sub, const std::vector<std::string>& cells,
                       std::int32_t playerID);
     std::string lowerBound(const char* column) const;
+    std::string boxesOfPostseason() const;
     std::string battingNote(std::int32_t side, std::int32_t teamID);
     std::string fieldingNote(std::int32_t side, std::int32_t teamID);
     std::string pitchingNote(std::int32_t side);
@@ -393,12 +394,8 @@ void BoxScoreFill::battingTables() {
 }
 
 void BoxScoreFill::pitchingTables() {
-    if (postseason_) {
-        season::CPlayoffHelper helper;
-        firstPost_ = helper.getFirstPlayoffGameID();
-        if (firstPost_ == 0 || gameID_ < firstPost_) postseason_ = false;
-        else lastPost_ = helper.getLastPlayoffGameID();
-    }
+    // The play-offs' first and last games are the ones load() read.
+    if (postseason_ && (firstPost_ == 0 || gameID_ < firstPost_)) postseason_ = false;
     auto homeTable = doc_.getElementById("HomePitchingDetail");
     auto visTable = doc_.getElementById("VisPitchingDetail");
     const auto lines = postseason_ ? linesFor(pitching_, true) : std::unordered_map<std::int32_t, stats::CPlayerAccumStats>{};
@@ -438,6 +435,14 @@ void BoxScoreFill::pitchingTables() {
 // post-season game, all earlier games otherwise.
 std::string BoxScoreFill::lowerBound(const char* column) const {
     return postseason_ ? std::string(" AND ") + column + " >= " + num(firstPost_) : std::string();
+}
+
+// A post-season game's events since the first post-season game, found by
+// their boxes' key (each event carries its box's game) instead of a pass
+// over the whole season's events.
+std::string BoxScoreFill::boxesOfPostseason() const {
+    if (!postseason_) return std::string();
+    return " AND BoxID IN (SELECT BoxID FROM BoxMaster WHERE GameID < " + num(gameID_) + lowerBound("GameID") + ")";
 }
 
 std::string BoxScoreFill::battingNote(std::int32_t side, std::int32_t teamID) {
@@ -523,9 +528,11 @@ std::string BoxScoreFill::fieldingNote(std::int32_t side, std::int32_t teamID) {
         note += playerLink(player) + " (" + num(whole(rs->getValue(1))) + ", " + std::to_string(toDate) + "); ";
     }
     rs->Close();
+    // A game's events are written with its box: the box's key finds them
+    // without a pass over the whole season's events.
     auto dp = modGlobals::openAssocRecordset(
-        "SELECT Description FROM BoxMiscEvents WHERE InfoType = ? AND TeamID = ? AND GameID = ?", dao::dbOpenSnapshot, 0,
-        {kEventDPTurned, teamID, gameID_});
+        "SELECT Description FROM BoxMiscEvents WHERE BoxID = ? AND InfoType = ? AND TeamID = ? AND GameID = ?",
+        dao::dbOpenSnapshot, 0, {boxID_, kEventDPTurned, teamID, gameID_});
     std::vector<std::string> plays;
     for (; !dp->IsEOF(); dp->MoveNext()) plays.push_back(text(dp->getValue(0)));
     dp->Close();
@@ -570,7 +577,7 @@ void BoxScoreFill::loadRunningCounts() {
          });
     each("SELECT PlayerID, InfoType, COUNT(*) FROM BoxMiscEvents WHERE PlayerID IN (SELECT PlayerID FROM "
          "BoxMiscEvents WHERE BoxID = ?) AND InfoType IN (?, ?, ?) AND GameID < ?" + lowerBound("GameID") +
-         " GROUP BY PlayerID, InfoType",
+         boxesOfPostseason() + " GROUP BY PlayerID, InfoType",
          {boxID_, kEventSB, kEventCS, kEventGIDP, gameID_}, [this](dao::Recordset& rs) {
              running_[whole(rs.getValue(0))].events[whole(rs.getValue(1))] = whole(rs.getValue(2));
          });
