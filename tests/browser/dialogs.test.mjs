@@ -121,11 +121,19 @@ test('the stop conditions before a run of days; the roster editor\'s rotation si
     assert.ok(stopDay < dayNumber(5, 20), 'the month ran to its end');
     assert.equal(sqlValue(file, `SELECT COUNT(*) FROM Games WHERE Completed <> 0 AND
       GameMonth * 100 + GameDay > ${stopDay}`), '0', 'games after the day of the stop');
-    assert.equal(stopDay, eligibleDay,
-      `the run stopped after ${stopDay}, not on the day the man may return (${eligibleDay})`);
+    // The first of the user's men to come back stops the run: the fixture's
+    // man, or one the month hurt and the user put on the list, back sooner.
     const notice = messages.seen.find((m) => /available to return/.test(m.text));
-    assert.ok(notice.text.includes(sqlValue(file, `SELECT FirstName || ' ' || LastName FROM Player
-      WHERE PlayerID = ${hurt}`)), notice.text);
+    const [, noticeMonth, noticeDay] = notice.text.match(/(January|February|March|April|May|June|July|August|September|October|November|December) (\d+), \d{4}/) || [];
+    const months = ['January', 'February', 'March', 'April', 'May', 'June', 'July', 'August', 'September', 'October',
+      'November', 'December'];
+    const returnDay = dayNumber(months.indexOf(noticeMonth) + 1, Number(noticeDay));
+    assert.equal(stopDay, returnDay, `the run stopped after ${stopDay}, not on the day of the notice: ${notice.text}`);
+    assert.ok(returnDay <= eligibleDay, `the fixture's man may return on ${eligibleDay}, the run went on to ${returnDay}`);
+    if (returnDay === eligibleDay) {
+      assert.ok(notice.text.includes(sqlValue(file, `SELECT FirstName || ' ' || LastName FROM Player
+        WHERE PlayerID = ${hurt}`)), notice.text);
+    }
     assert.match(await fs.readFile(path.join(path.dirname(path.dirname(file)), 'user.xml'), 'utf8'),
       /stopDLEligible="true"/);
 

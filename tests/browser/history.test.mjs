@@ -137,11 +137,14 @@ before(async () => {
       WHERE s.WorldChamp <> 0 AND s.YearNumber = ${q.startYear}`);
     // The first season's post-season, kept in its history rows.
     facts.firstYear = q.startYear;
-    // Unattended seasons publish no news: two issues of the first season.
+    // Unattended seasons publish only the champion's issue: two more of the
+    // first season's, and every one of them in the order of its date.
     sql(kva, `INSERT INTO KVSN (KVSNID, PublishDate, SpecialCode) VALUES (91, '${q.startYear}-08-02', 0),
       (90, '${q.startYear}-05-10', 0); INSERT INTO KVSNStories (KVSNID, HeaderText, StoryDetail) VALUES
       (90, 'Opening Month', 'The season is under way.'), (91, 'Dog Days', 'August heat.')`);
-    facts.issues = ['issue_90', 'issue_91'];
+    facts.issues = rows(kva, `SELECT 'issue_' || KVSNID FROM KVSN WHERE substr(PublishDate, 1, 4) = '${q.startYear}'
+      ORDER BY PublishDate, KVSNID`).map((r) => r[0]);
+    assert.ok(facts.issues.length >= 3, 'the champion\'s issue of the first season: ' + facts.issues);
     facts.kept = rows(kva, `SELECT ID, VisScore, HomeScore, length(BoxHTML) FROM PlayoffGameHistory WHERE
       GameSequence = ${q.startYear} ORDER BY ID`).map((r) => r.map(Number));
   });
