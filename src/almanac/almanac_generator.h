@@ -295,6 +295,13 @@ private:
     // a run that never finished).
     std::int32_t coveredYear_ = 0;
     std::int32_t coveredSeason();
+    // What the pages are made from (the association's files, the day, the
+    // program) and the site's files as the last finished run left them: a
+    // run that finds both as it wrote them has nothing to do.
+    std::string dataStamp();
+    std::string siteListing();
+    bool siteStandsAsWritten(const std::string& stamp);
+    void writeStampFile(const std::string& stamp);
     // Whether a season was rolled over since the last finished run.
     bool rolledOverSinceLastRun();
     // The history files, open while the player pages are written.
