@@ -42,11 +42,13 @@ constexpr int kFolderNotWritable = 75;
 // The stamp of the last finished run: what its pages were made from, then
 // the site's files as it left them.
 constexpr const char* kStampFile = "stamp.dat";
+// What the last finished run's club season pages showed of today's players and clubs.
+constexpr const char* kShownFile = "shown.dat";
 
 // The files every generator writes again before its run, whose times say
 // nothing of the pages.
 bool rewrittenEachRun(const std::string& relative) {
-    return relative == kStampFile || relative == "cookie.dat" || relative == "almanac.css" ||
+    return relative == kStampFile || relative == kShownFile || relative == "cookie.dat" || relative == "almanac.css" ||
            relative == "almanac_print.css" || relative == "tableft.svg" || relative == "tabright.svg" ||
            relative == "photos/nophoto.svg";
 }
@@ -149,6 +151,7 @@ void CAlmanacGenerator::init(bool bRebuildAll) {
         (this->*step)();
         core::killPoint(std::string("almanac ") + name);
     }
+    writeShownToday();
     writeCookieFile(true);
     if (!stamp.empty()) writeStampFile(stamp);
 }
@@ -178,8 +181,8 @@ void CAlmanacGenerator::loadCaches() {
         teams_[whole(rs->get("TeamID"))] = t;
     }
     rs->Close();
-    rs = query("SELECT PlayerID, FirstName, LastName, PrimaryPos, SecondaryPos, Age, PlayerPicID, G, Retired "
-               "FROM Player");
+    rs = query("SELECT PlayerID, FirstName, LastName, PrimaryPos, SecondaryPos, Age, PlayerPicID, G, Retired, Bats, "
+               "Throws FROM Player");
     for (; !rs->IsEOF(); rs->MoveNext()) {
         PlayerRow p;
         p.first = esc(text(rs->getValue(1)));
@@ -191,6 +194,8 @@ void CAlmanacGenerator::loadCaches() {
         p.picID = whole(rs->getValue(6));
         p.games = whole(rs->getValue(7));
         p.retired = whole(rs->getValue(8)) != 0;
+        p.bats = whole(rs->getValue(9));
+        p.throws = whole(rs->getValue(10));
         players_[whole(rs->getValue(0))] = p;
     }
     rs->Close();
@@ -226,6 +231,58 @@ void CAlmanacGenerator::loadCaches() {
     const std::int32_t current = world.getLong(winCurrentYear);
     if (current <= last && !seasonExists(current)) {
         for (const auto& [id, t] : teams_) teamSeasonPages_.insert({id, current});
+    }
+    findStaleTeamSeasons();
+}
+
+std::map<std::string, std::size_t> CAlmanacGenerator::shownToday() {
+    std::map<std::string, std::size_t> shown;
+    const std::hash<std::string> hash;
+    for (const auto& [id, p] : players_) {
+        shown["p" + num(id)] = hash(p.first + "\n" + p.last + "\n" + num(p.primaryPos) + " " + num(p.secondaryPos) +
+                                    " " + num(p.bats) + " " + num(p.throws) + " " + num(pagedPlayers_.count(id)));
+    }
+    for (const auto& [id, t] : teams_) shown["t" + num(id)] = hash(t.name + "\n" + t.nick);
+    return shown;
+}
+
+void CAlmanacGenerator::findStaleTeamSeasons() {
+    staleTeamSeasons_.clear();
+    allTeamSeasonsStale_ = true;
+    if (bRebuildAll_) return;
+    std::ifstream in(fs::path(folder_) / kShownFile);
+    if (!in) return;
+    std::map<std::string, std::size_t> held;
+    std::string key;
+    std::size_t value = 0;
+    while (in >> key >> value) held[key] = value;
+    const auto now = shownToday();
+    std::set<std::int32_t> changed;
+    for (const auto& [k, v] : held) {
+        const auto at = now.find(k);
+        if (at != now.end() && at->second == v) continue;
+        if (k[0] != 'p') return;  // a club shown otherwise: every page of its rivals shows it
+        changed.insert(std::stoi(k.substr(1)));
+    }
+    for (const auto& [k, v] : now)
+        if (k[0] == 't' && !held.count(k)) return;
+    allTeamSeasonsStale_ = false;
+    if (changed.empty()) return;
+    auto rs = query("SELECT PlayerID, TeamID, YearNumber FROM CareerTotalsByTeam");
+    for (; !rs->IsEOF(); rs->MoveNext())
+        if (changed.count(whole(rs->getValue(0)))) staleTeamSeasons_.insert({whole(rs->getValue(1)), whole(rs->getValue(2))});
+    rs->Close();
+}
+
+void CAlmanacGenerator::writeShownToday() {
+    const fs::path file = fs::path(folder_) / kShownFile;
+    std::ofstream out(file, std::ios::trunc);
+    for (const auto& [k, v] : shownToday()) out << k << " " << v << "\n";
+    if (!out) {
+        // Without it the next run writes every club season page again.
+        out.close();
+        std::error_code ec;
+        fs::remove(file, ec);
     }
 }
 
