@@ -914,7 +914,9 @@ TEST_F(AlmanacOneMoreSeason, OnlyWhatChangedEqualsAWholeBuildByteForByte) {
             std::ofstream(f, std::ios::binary | std::ios::trunc) << html;
         }
         EXPECT_GT(kept, 0u) << run << ": the older seasons' club pages are kept";
-        if (std::string(run) == "with nothing changed") EXPECT_EQ(kept, older.size()) << run;
+        if (std::string(run) == "with nothing changed") {
+            EXPECT_EQ(kept, older.size()) << run;
+        }
         const auto changed = pages(folder);
         almanac::CAlmanacGenerator().init(true);
         const auto whole = pages(folder);
