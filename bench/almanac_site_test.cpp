@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <iterator>
@@ -874,7 +875,8 @@ protected:
 
 // The site only what changed leaves after a season is, page for page and
 // byte for byte, the one a whole build writes, both after the season and
-// after a run with nothing changed; the older seasons' club pages are kept.
+// after a run with nothing changed; the older seasons' club pages are kept,
+// all of them when nothing changed.
 TEST_F(AlmanacOneMoreSeason, OnlyWhatChangedEqualsAWholeBuildByteForByte) {
     fs::path folder;
     {
@@ -883,11 +885,17 @@ TEST_F(AlmanacOneMoreSeason, OnlyWhatChangedEqualsAWholeBuildByteForByte) {
         folder = generator.folder();
     }
     const std::int32_t first = modGlobals::worldInfo().getLong(core::winStartYear);
-    const std::string club = sql1("SELECT MIN(TeamID) FROM SeasonResults");
-    const fs::path older = folder / almanac::CAlmanacGenerator::teamSeasonFileName(std::stoi(club), first);
-    ASSERT_TRUE(fs::exists(older));
-    const std::string olderPage = readAll(older);
-    std::ofstream(older, std::ios::app) << kMark;
+    std::vector<fs::path> older;
+    for (const auto& row : rows("SELECT TeamID FROM SeasonResults WHERE YearNumber = " + std::to_string(first)))
+        older.push_back(folder / almanac::CAlmanacGenerator::teamSeasonFileName(std::stoi(row[0]), first));
+    ASSERT_FALSE(older.empty());
+    const auto mark = [&] {
+        for (const auto& f : older) {
+            ASSERT_TRUE(fs::exists(f)) << f;
+            std::ofstream(f, std::ios::app) << kMark;
+        }
+    };
+    mark();
     const std::string seasons = sql1("SELECT COUNT(DISTINCT YearNumber) FROM SeasonResults");
     closeFile();
     ASSERT_EQ(run_->playThrough(3).status, 0) << "one more season";
@@ -895,8 +903,20 @@ TEST_F(AlmanacOneMoreSeason, OnlyWhatChangedEqualsAWholeBuildByteForByte) {
     ASSERT_EQ(sql1("SELECT COUNT(DISTINCT YearNumber) FROM SeasonResults"), std::to_string(std::stoi(seasons) + 1));
     for (const char* run : {"after a season", "with nothing changed"}) {
         almanac::CAlmanacGenerator().init(false);
-        EXPECT_TRUE(markedPage(older)) << run << ": an older season's club page is kept";
-        std::ofstream(older, std::ios::binary | std::ios::trunc) << olderPage;
+        // A page kept loses its mark; one written again (a player on it is
+        // shown otherwise now) must equal the whole build below.
+        std::size_t kept = 0;
+        for (const auto& f : older) {
+            if (!markedPage(f)) continue;
+            ++kept;
+            std::string html = readAll(f);
+            html.resize(html.size() - std::strlen(kMark));
+            std::ofstream(f, std::ios::binary | std::ios::trunc) << html;
+        }
+        EXPECT_GT(kept, 0u) << run << ": the older seasons' club pages are kept";
+        if (std::string(run) == "with nothing changed") {
+            EXPECT_EQ(kept, older.size()) << run;
+        }
         const auto changed = pages(folder);
         almanac::CAlmanacGenerator().init(true);
         const auto whole = pages(folder);
@@ -906,13 +926,13 @@ TEST_F(AlmanacOneMoreSeason, OnlyWhatChangedEqualsAWholeBuildByteForByte) {
             ASSERT_NE(at, changed.end()) << run << ": " << name;
             if (at->second == html) continue;
             // The first line that differs, to show what went stale.
-            std::istringstream kept(at->second), built(html);
+            std::istringstream keptPage(at->second), built(html);
             std::string a, b;
-            while (std::getline(kept, a) && std::getline(built, b) && a == b) {
+            while (std::getline(keptPage, a) && std::getline(built, b) && a == b) {
             }
             ADD_FAILURE() << run << ": " << name << " differs:\n  kept:  " << a << "\n  built: " << b;
         }
-        std::ofstream(older, std::ios::app) << kMark;
+        mark();
     }
 }
 

@@ -93,7 +93,7 @@ private:
     struct PlayerRow {
         std::string first, last;  // escaped
         std::string lastRaw;
-        std::int32_t primaryPos = 0, secondaryPos = 0, age = 0, picID = 0, games = 0;
+        std::int32_t primaryPos = 0, secondaryPos = 0, age = 0, picID = 0, games = 0, bats = 0, throws = 0;
         bool retired = false;
     };
 
@@ -295,6 +295,21 @@ private:
     // a run that never finished).
     std::int32_t coveredYear_ = 0;
     std::int32_t coveredSeason();
+    // What the pages are made from (the association's files, the day, the
+    // program) and the site's files as the last finished run left them: a
+    // run that finds both as it wrote them has nothing to do.
+    std::string dataStamp();
+    std::string siteListing();
+    bool siteStandsAsWritten(const std::string& stamp);
+    void writeStampFile(const std::string& stamp);
+    // What a kept club season page shows of today's players and clubs (names,
+    // positions, hands), as the last finished run wrote it: the pages of the
+    // seasons of a player or club shown otherwise now are written again.
+    std::map<std::string, std::size_t> shownToday();
+    void findStaleTeamSeasons();
+    void writeShownToday();
+    std::set<std::pair<std::int32_t, std::int32_t>> staleTeamSeasons_;
+    bool allTeamSeasonsStale_ = false;
     // Whether a season was rolled over since the last finished run.
     bool rolledOverSinceLastRun();
     // The history files, open while the player pages are written.

@@ -6,6 +6,10 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <string_view>
+#include <vector>
 
 #include "almanac/almanac_generator.h"
 #include "almanac/almanac_support.h"
@@ -34,6 +38,36 @@ constexpr const char* kTabs[][2] = {{"index.html", "Home"},     {"teams.html", "
 
 // The error of a folder the run cannot write.
 constexpr int kFolderNotWritable = 75;
+
+// The stamp of the last finished run: what its pages were made from, then
+// the site's files as it left them.
+constexpr const char* kStampFile = "stamp.dat";
+// What the last finished run's club season pages showed of today's players and clubs.
+constexpr const char* kShownFile = "shown.dat";
+
+// The files every generator writes again before its run, whose times say
+// nothing of the pages.
+bool rewrittenEachRun(const std::string& relative) {
+    return relative == kStampFile || relative == kShownFile || relative == "cookie.dat" || relative == "almanac.css" ||
+           relative == "almanac_print.css" || relative == "tableft.svg" || relative == "tabright.svg" ||
+           relative == "photos/nophoto.svg";
+}
+
+// A file's size and the hash of its bytes ("-" when there is none).
+std::string contentStamp(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return "-";
+    std::string block(1 << 20, '\0');
+    std::size_t hash = 0, size = 0;
+    while (in) {
+        in.read(block.data(), static_cast<std::streamsize>(block.size()));
+        const auto got = static_cast<std::size_t>(in.gcount());
+        if (got == 0) break;
+        size += got;
+        hash = hash * 1099511628211ULL ^ std::hash<std::string_view>{}(std::string_view(block.data(), got));
+    }
+    return std::to_string(size) + " " + std::to_string(hash);
+}
 
 std::string esc(const std::string& s) { return modHTML::escapeHtml(s); }
 
@@ -92,6 +126,15 @@ void CAlmanacGenerator::init(bool bRebuildAll) {
     }
     today_ = todayText();
     coveredYear_ = bRebuildAll ? 0 : coveredSeason();
+    const std::string stamp = dataStamp();
+    if (!bRebuildAll && coveredYear_ > 0 && !stamp.empty() && siteStandsAsWritten(stamp)) {
+        say("The almanac is up to date.");
+        return;
+    }
+    {
+        std::error_code ec;
+        fs::remove(fs::path(folder_) / kStampFile, ec);
+    }
     // Until the run's last page the site is marked unfinished: a run broken
     // off leaves no site that looks complete.
     writeCookieFile(false);
@@ -108,7 +151,9 @@ void CAlmanacGenerator::init(bool bRebuildAll) {
         (this->*step)();
         core::killPoint(std::string("almanac ") + name);
     }
+    writeShownToday();
     writeCookieFile(true);
+    if (!stamp.empty()) writeStampFile(stamp);
 }
 
 void CAlmanacGenerator::loadCaches() {
@@ -136,8 +181,8 @@ void CAlmanacGenerator::loadCaches() {
         teams_[whole(rs->get("TeamID"))] = t;
     }
     rs->Close();
-    rs = query("SELECT PlayerID, FirstName, LastName, PrimaryPos, SecondaryPos, Age, PlayerPicID, G, Retired "
-               "FROM Player");
+    rs = query("SELECT PlayerID, FirstName, LastName, PrimaryPos, SecondaryPos, Age, PlayerPicID, G, Retired, Bats, "
+               "Throws FROM Player");
     for (; !rs->IsEOF(); rs->MoveNext()) {
         PlayerRow p;
         p.first = esc(text(rs->getValue(1)));
@@ -149,6 +194,8 @@ void CAlmanacGenerator::loadCaches() {
         p.picID = whole(rs->getValue(6));
         p.games = whole(rs->getValue(7));
         p.retired = whole(rs->getValue(8)) != 0;
+        p.bats = whole(rs->getValue(9));
+        p.throws = whole(rs->getValue(10));
         players_[whole(rs->getValue(0))] = p;
     }
     rs->Close();
@@ -184,6 +231,58 @@ void CAlmanacGenerator::loadCaches() {
     const std::int32_t current = world.getLong(winCurrentYear);
     if (current <= last && !seasonExists(current)) {
         for (const auto& [id, t] : teams_) teamSeasonPages_.insert({id, current});
+    }
+    findStaleTeamSeasons();
+}
+
+std::map<std::string, std::size_t> CAlmanacGenerator::shownToday() {
+    std::map<std::string, std::size_t> shown;
+    const std::hash<std::string> hash;
+    for (const auto& [id, p] : players_) {
+        shown["p" + num(id)] = hash(p.first + "\n" + p.last + "\n" + num(p.primaryPos) + " " + num(p.secondaryPos) +
+                                    " " + num(p.bats) + " " + num(p.throws) + " " + num(pagedPlayers_.count(id)));
+    }
+    for (const auto& [id, t] : teams_) shown["t" + num(id)] = hash(t.name + "\n" + t.nick);
+    return shown;
+}
+
+void CAlmanacGenerator::findStaleTeamSeasons() {
+    staleTeamSeasons_.clear();
+    allTeamSeasonsStale_ = true;
+    if (bRebuildAll_) return;
+    std::ifstream in(fs::path(folder_) / kShownFile);
+    if (!in) return;
+    std::map<std::string, std::size_t> held;
+    std::string key;
+    std::size_t value = 0;
+    while (in >> key >> value) held[key] = value;
+    const auto now = shownToday();
+    std::set<std::int32_t> changed;
+    for (const auto& [k, v] : held) {
+        const auto at = now.find(k);
+        if (at != now.end() && at->second == v) continue;
+        if (k[0] != 'p') return;  // a club shown otherwise: every page of its rivals shows it
+        changed.insert(std::stoi(k.substr(1)));
+    }
+    for (const auto& [k, v] : now)
+        if (k[0] == 't' && !held.count(k)) return;
+    allTeamSeasonsStale_ = false;
+    if (changed.empty()) return;
+    auto rs = query("SELECT PlayerID, TeamID, YearNumber FROM CareerTotalsByTeam");
+    for (; !rs->IsEOF(); rs->MoveNext())
+        if (changed.count(whole(rs->getValue(0)))) staleTeamSeasons_.insert({whole(rs->getValue(1)), whole(rs->getValue(2))});
+    rs->Close();
+}
+
+void CAlmanacGenerator::writeShownToday() {
+    const fs::path file = fs::path(folder_) / kShownFile;
+    std::ofstream out(file, std::ios::trunc);
+    for (const auto& [k, v] : shownToday()) out << k << " " << v << "\n";
+    if (!out) {
+        // Without it the next run writes every club season page again.
+        out.close();
+        std::error_code ec;
+        fs::remove(file, ec);
     }
 }
 
@@ -291,6 +390,72 @@ std::int32_t CAlmanacGenerator::coveredSeason() {
     std::uint32_t u = 0;
     for (int i = 0; i < 4; ++i) u |= static_cast<std::uint32_t>(bytes[i]) << (8 * i);
     return std::max(0, static_cast<std::int32_t>(u));
+}
+
+std::string CAlmanacGenerator::dataStamp() {
+    const auto& G = modGlobals::g();
+    // Without the file the data has no stamp, and every run does its work.
+    if (G.currentAssociationFile.empty() || !fs::is_regular_file(G.currentAssociationFile)) return {};
+    std::string stamp = today_ + "\n" + G.moneyUnitWord + "\n";
+    // The program itself: another build may write other pages.
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const auto size = fs::file_size(exe, ec);
+        const auto time = fs::last_write_time(exe, ec).time_since_epoch().count();
+        stamp += exe.string() + " " + std::to_string(size) + " " + std::to_string(time) + "\n";
+    }
+    // The association and its history files, with their logs: every write
+    // to what a page shows changes their bytes.
+    std::vector<fs::path> files{G.currentAssociationFile};
+    for (std::int32_t n = 0; n <= modGlobals::lastHistoryFileIndex(); ++n) {
+        const std::string path = modGlobals::historyFilePath(n);
+        if (!path.empty()) files.emplace_back(path);
+    }
+    for (const auto& file : files) {
+        fs::path log = file;
+        log += "-wal";
+        stamp += file.filename().string() + " " + contentStamp(file) + " " + contentStamp(log) + "\n";
+    }
+    return stamp;
+}
+
+std::string CAlmanacGenerator::siteListing() {
+    std::vector<std::string> lines;
+    std::error_code ec;
+    const fs::path root(folder_);
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        const std::string relative = it->path().lexically_relative(root).generic_string();
+        if (rewrittenEachRun(relative)) continue;
+        const auto size = it->file_size(ec);
+        const auto time = it->last_write_time(ec).time_since_epoch().count();
+        lines.push_back(relative + " " + std::to_string(size) + " " + std::to_string(time) + "\n");
+    }
+    std::sort(lines.begin(), lines.end());
+    std::string listing;
+    for (const auto& line : lines) listing += line;
+    return listing;
+}
+
+bool CAlmanacGenerator::siteStandsAsWritten(const std::string& stamp) {
+    std::ifstream in(fs::path(folder_) / kStampFile, std::ios::binary);
+    if (!in) return false;
+    std::string held((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return held == stamp + "--\n" + siteListing();
+}
+
+void CAlmanacGenerator::writeStampFile(const std::string& stamp) {
+    const fs::path file = fs::path(folder_) / kStampFile;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << stamp << "--\n" << siteListing();
+    if (!out) {
+        // Without it the next run only does its work again.
+        out.close();
+        std::error_code ec;
+        fs::remove(file, ec);
+    }
 }
 
 bool CAlmanacGenerator::rolledOverSinceLastRun() {

@@ -211,8 +211,12 @@ std::string CAlmanacGenerator::teamPageHeader(std::int32_t teamID, const std::st
 }
 
 void CAlmanacGenerator::writeTeamSeasonPages(std::int32_t teamID, std::int32_t year) {
-    // Every season's page is written again: it shows the players' present
-    // positions, which a rollover moves on.
+    // A season rolled over before the last finished run was written whole
+    // then: only what changed keeps it, unless its page is missing or one
+    // of its players or clubs is shown otherwise now.
+    if (!bRebuildAll_ && year <= coveredYear_ && seasonExists(year) && !allTeamSeasonsStale_ &&
+        !staleTeamSeasons_.count({teamID, year}) && fileInFolder(teamSeasonFileName(teamID, year)))
+        return;
     say("Generating " + num(year) + " season page for " + modGlobals::team_getTeamNameByID(teamID));
     // A page that fails is left out; the club's other years go on.
     try {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <regex>
 
@@ -170,6 +171,44 @@ TEST_F(AlmanacTest, ARunKilledAtAnyStepLeavesNoSiteThatLooksComplete) {
     EXPECT_EQ(check.unreached, std::vector<std::string>{});
     for (const auto& e : fs::recursive_directory_iterator(folder))
         EXPECT_NE(e.path().extension(), ".tmp") << e.path();
+}
+
+// A run with nothing changed since the last finished one writes nothing;
+// a change to the data or to a file of the site makes the next do its work.
+TEST_F(AlmanacTest, ARunWithNothingChangedStopsAtOnceAndAnyChangeMakesItWork) {
+    modGlobals::g().currentAssociationFile = assocPath_.string();
+    CAlmanacGenerator().init(true);
+    const fs::path folder = CAlmanacGenerator().folder();
+    const auto run = [] {
+        std::vector<std::string> steps;
+        CAlmanacGenerator generator;
+        generator.statusMsg = [&](const std::string& text) { steps.push_back(text); };
+        generator.init(false);
+        return steps;
+    };
+    const std::vector<std::string> upToDate{"The almanac is up to date."};
+    EXPECT_EQ(run(), upToDate);
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"a nickname", [&] { exec("UPDATE Team SET NickName = 'Zebras'"); }},
+        {"a page removed", [&] { fs::remove(folder / "teams.html"); }},
+        {"a page changed by hand", [&] { std::ofstream(folder / "index.html", std::ios::app) << "x"; }},
+        {"a logo removed", [&] { fs::remove(folder / "logos" / "logo_1.svg"); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change();
+        EXPECT_NE(run(), upToDate);
+        EXPECT_EQ(run(), upToDate);
+    }
+    EXPECT_NE(readAll(folder / "teams.html").find("Zebras"), std::string::npos);
+    EXPECT_TRUE(fs::exists(folder / "logos" / "logo_1.svg"));
+    // Rebuild all always rebuilds.
+    std::vector<std::string> steps;
+    CAlmanacGenerator generator;
+    generator.statusMsg = [&](const std::string& text) { steps.push_back(text); };
+    generator.init(true);
+    EXPECT_NE(steps, upToDate);
+    modGlobals::g().currentAssociationFile.clear();
 }
 
 // The program the test above kills.
