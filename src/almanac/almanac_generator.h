@@ -303,12 +303,11 @@ private:
     bool siteStandsAsWritten(const std::string& stamp);
     void writeStampFile(const std::string& stamp);
     // What a kept club season page shows of today's players and clubs (names,
-    // positions, hands), as the last finished run wrote it: the pages of the
-    // seasons of a player or club shown otherwise now are written again.
+    // positions, hands), as the last finished run wrote it: when a player or club is
+    // shown otherwise now, every older club season page is written again.
     std::map<std::string, std::size_t> shownToday();
     void findStaleTeamSeasons();
     void writeShownToday();
-    std::set<std::pair<std::int32_t, std::int32_t>> staleTeamSeasons_;
     bool allTeamSeasonsStale_ = false;
     // Whether a season was rolled over since the last finished run.
     bool rolledOverSinceLastRun();

@@ -247,7 +247,6 @@ std::map<std::string, std::size_t> CAlmanacGenerator::shownToday() {
 }
 
 void CAlmanacGenerator::findStaleTeamSeasons() {
-    staleTeamSeasons_.clear();
     allTeamSeasonsStale_ = true;
     if (bRebuildAll_) return;
     std::ifstream in(fs::path(folder_) / kShownFile);
@@ -264,14 +263,15 @@ void CAlmanacGenerator::findStaleTeamSeasons() {
         if (k[0] != 'p') return;  // a club shown otherwise: every page of its rivals shows it
         changed.insert(std::stoi(k.substr(1)));
     }
-    for (const auto& [k, v] : now)
-        if (k[0] == 't' && !held.count(k)) return;
-    allTeamSeasonsStale_ = false;
-    if (changed.empty()) return;
-    auto rs = query("SELECT PlayerID, TeamID, YearNumber FROM CareerTotalsByTeam");
-    for (; !rs->IsEOF(); rs->MoveNext())
-        if (changed.count(whole(rs->getValue(0)))) staleTeamSeasons_.insert({whole(rs->getValue(1)), whole(rs->getValue(2))});
-    rs->Close();
+    for (const auto& [k, v] : now) {
+        if (held.count(k)) continue;
+        if (k[0] == 't') return;
+        // A man the last run did not know may stand on its pages as plain text.
+        changed.insert(std::stoi(k.substr(1)));
+    }
+    // A man shown otherwise stands on pages beyond his own lines (drafts,
+    // transactions): every older club page is written again then.
+    allTeamSeasonsStale_ = !changed.empty();
 }
 
 void CAlmanacGenerator::writeShownToday() {

@@ -215,7 +215,7 @@ void CAlmanacGenerator::writeTeamSeasonPages(std::int32_t teamID, std::int32_t y
     // then: only what changed keeps it, unless its page is missing or one
     // of its players or clubs is shown otherwise now.
     if (!bRebuildAll_ && year <= coveredYear_ && seasonExists(year) && !allTeamSeasonsStale_ &&
-        !staleTeamSeasons_.count({teamID, year}) && fileInFolder(teamSeasonFileName(teamID, year)))
+        fileInFolder(teamSeasonFileName(teamID, year)))
         return;
     say("Generating " + num(year) + " season page for " + modGlobals::team_getTeamNameByID(teamID));
     // A page that fails is left out; the club's other years go on.
