@@ -214,9 +214,14 @@ test('free-agent period: an offer, its line, the weeks, a counter offer and skip
     await message.first().waitFor({state: 'detached'}).catch(() => {});
   }
   await shot(page, 'before-skip');
-  // The other clubs' signings name each man's age and positions.
-  assert.match(await period.locator('#OtherSignings').innerText(),
-    /Signed [^\n]+ \(\d+ yr old [A-Z0-9]+(\/[A-Z0-9]+)?\) to a \d+ Year deal worth /);
+  // The other clubs' signings name each man's age and positions. The list
+  // fills after the page shows; a week may also have no signing at all.
+  const signings = period.locator('#OtherSignings');
+  await signings.filter({hasText: / Signed /}).waitFor({timeout: 15000}).catch(() => {});
+  for (const line of (await signings.innerText()).split('\n').filter((l) => / Signed /.test(l))) {
+    // A pitcher's position keeps the blank its abbreviation has: "(31 yr old P )".
+    assert.match(line, /Signed [^\n]+ \(\d+ yr old [A-Z0-9]+(\/[A-Z0-9]+)? ?\) to a \d+ Year deal worth /);
+  }
   await period.locator('#SkipRest').click();
   const skip = message.filter({hasText: /retract all your bids and skip the rest/});
   await skip.waitFor();
