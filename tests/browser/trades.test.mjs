@@ -137,8 +137,15 @@ test('a deal composed, answered, taken straight up and made; a refused deal writ
   for (const [id, text] of await salaries()) assert.equal(text, Number(stored.get(id)).toLocaleString('en-US'), id);
   const salaryHead = win.locator('#COL_grdBatterHumanHead_9');
   await salaryHead.click();
-  await win.locator('#COL_grdBatterHumanHead_9[SortDir]').waitFor();
-  const amounts = (await salaries()).map(([, text]) => Number(text.replace(/,/g, '')));
+  // Every header carries SortDir (empty when unsorted): the sort has landed
+  // once this one has a direction and its rows stand in its order.
+  await win.locator('#COL_grdBatterHumanHead_9[SortDir="ASC"], #COL_grdBatterHumanHead_9[SortDir="DESC"]').waitFor();
+  const inOrder = (xs) => xs.every((x, i) => i === 0 || xs[i - 1] <= x) || xs.every((x, i) => i === 0 || xs[i - 1] >= x);
+  let amounts = [];
+  for (const end = Date.now() + 10000; Date.now() < end; await page.waitForTimeout(100)) {
+    amounts = (await salaries()).map(([, text]) => Number(text.replace(/,/g, '')));
+    if (inOrder(amounts)) break;
+  }
   const up = amounts[0] <= amounts.at(-1);
   assert.deepEqual(amounts, [...amounts].sort((a, b) => up ? a - b : b - a));
   assert.ok(new Set(amounts.map((a) => String(a).length)).size > 1, 'amounts of several lengths');
