@@ -673,7 +673,9 @@ TEST_F(HomeTest, LeaderTablesRankFormatAndCutAtTheRowCount) {
     exec("UPDATE Team SET Wins = 0, Losses = 0 WHERE TeamID = 1");
     exec("UPDATE Player SET OutsPitched = 200, Wins = 7, CG = 7, SHO = 7, P_ERA = 0, Saves = 7, P_K = 7, P_BB = 7, "
          "P_Avg_Against = 0.2 WHERE PrimaryPos = 1");
-    // Ties across the cut: five pitchers share every value, three rows shown.
+    // Ties across the cut: five pitchers share every value, three rows shown. Seeded: the box draws
+    // its category at random, and an unseeded run may miss a category in any number of draws.
+    corvane::core::randomSource().seed(20050610);
     bool innings = false;
     for (int i = 0; i < 60; ++i) {
         const std::string html = modTicker::buildPitchingLeaders(0, 3);
