@@ -17,6 +17,7 @@
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/message_service.h"
+#include "core/notices.h"
 #include "core/write_scope.h"
 #include "platform/base/error.h"
 #include "platform/os/unique_fd.h"
@@ -142,6 +143,8 @@ void CAppLoop::runOne(Queued& message) {
         // The message's own action ends here; the others are not its concern.
         modGlobals::common().inform(failureText(e), true);
     }
+    // What the message's work left for the user, once it is done.
+    showNotices();
 }
 
 void CAppLoop::doEvents() {

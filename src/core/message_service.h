@@ -9,11 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace corvane::core {
+#include "core/questions.h"
 
-// Answers of confirm.
-inline constexpr int kConfirmYes = 4;
-inline constexpr int kConfirmNo = 8;
+namespace corvane::core {
 
 class CCommon {
 public:

@@ -24,6 +24,7 @@
 #include "core/lifecycle_test_support.h"
 #include "core/main_window.h"
 #include "core/message_service.h"
+#include "core/notices.h"
 #include "core/msgbox.h"
 #include "core/screen_info.h"
 #include "core/startup.h"
@@ -665,6 +666,57 @@ TEST_F(AppLoopTransactionTest, NothingWaitsForTheUserInsideAWrite) {
     EXPECT_EQ(prompts().back(), "outside");
     EXPECT_EQ(corvane::core::afterWriteActionsPending(), 0u);
     corvane::core::setWriteScopeViolationHandler(previous);
+    modGlobals::resetGlobals();
+}
+
+// An operation's notices are values: left inside a write they are shown at
+// its end, left outside one when the loop's message that left them returns;
+// never in the middle of the work.
+TEST_F(AppLoopTransactionTest, NoticesWaitForTheWriteOrTheMessageThatLeftThem) {
+    auto service = std::make_shared<CHeadlessCommon>();
+    modGlobals::g().messageService = service;
+    std::vector<std::string> seen;
+    const auto previous = corvane::core::setNoticeShower([&](const corvane::core::Notice& n) {
+        seen.push_back(n.text + (n.force ? "!" : "") + (modGlobals::associationWriteOpen() ? " inside" : ""));
+    });
+    {
+        dao::Transaction game(db());
+        corvane::core::leaveNotice("injured");
+        {
+            dao::Transaction step(db());
+            corvane::core::leaveNotice("released", true);
+            step.commit();
+        }
+        corvane::core::showNotices();
+        EXPECT_TRUE(seen.empty());
+        game.commit();
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"injured", "released!"}));
+    seen.clear();
+    {
+        dao::Transaction undone(db());
+        corvane::core::leaveNotice("rolled back");
+    }
+    EXPECT_EQ(seen, std::vector<std::string>{"rolled back"});
+    seen.clear();
+
+    corvane::core::CAppLoop loop;
+    loop.post([&] {
+        corvane::core::leaveNotice("short list");
+        EXPECT_TRUE(seen.empty()) << "the work goes on";
+        corvane::core::leaveNotice("trade");
+    });
+    loop.doEvents();
+    EXPECT_EQ(seen, (std::vector<std::string>{"short list", "trade"}));
+    EXPECT_EQ(corvane::core::noticesPending(), 0u);
+
+    // Without a shower of the pages they go to the message service.
+    corvane::core::setNoticeShower(previous);
+    corvane::core::leaveNotice("outside");
+    EXPECT_TRUE(service->shown().empty());
+    corvane::core::showNotices();
+    ASSERT_EQ(service->shown().size(), 1u);
+    EXPECT_EQ(service->shown()[0].prompt, "outside");
     modGlobals::resetGlobals();
 }
 

@@ -1,0 +1,62 @@
+#include "core/notices.h"
+
+#include <deque>
+#include <utility>
+
+#include "core/assoc_data.h"
+#include "core/message_service.h"
+#include "core/write_scope.h"
+
+namespace corvane::core {
+namespace {
+
+struct State {
+    std::deque<Notice> pending;
+    NoticeShower shower;
+    // A write's end is already asked to show them.
+    bool waitingForWrite = false;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+void showDefault(const Notice& n) { modGlobals::installedMessageService().inform(n.text, n.force); }
+
+}  // namespace
+
+void leaveNotice(std::string text, bool force) {
+    auto& s = state();
+    s.pending.push_back({std::move(text), force});
+    if (!modGlobals::associationWriteOpen() || s.waitingForWrite) return;
+    s.waitingForWrite = true;
+    afterWrite([] {
+        state().waitingForWrite = false;
+        showNotices();
+    });
+}
+
+std::vector<Notice> takeNotices() {
+    auto& s = state();
+    std::vector<Notice> out(std::make_move_iterator(s.pending.begin()), std::make_move_iterator(s.pending.end()));
+    s.pending.clear();
+    return out;
+}
+
+std::size_t noticesPending() { return state().pending.size(); }
+
+NoticeShower setNoticeShower(NoticeShower shower) { return std::exchange(state().shower, std::move(shower)); }
+
+void showNotices() {
+    auto& s = state();
+    if (modGlobals::associationWriteOpen()) return;
+    while (!s.pending.empty()) {
+        const Notice n = std::move(s.pending.front());
+        s.pending.pop_front();
+        if (s.shower) s.shower(n);
+        else showDefault(n);
+    }
+}
+
+}  // namespace corvane::core

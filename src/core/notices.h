@@ -1,0 +1,36 @@
+// What an operation below the pages has to tell the user. Such an operation
+// never shows anything and never waits for anyone: it leaves its notices
+// here, as values, and they are shown once the write they were left in has
+// ended, or, when left outside a write, once the message of the application
+// loop that left them returns.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace corvane::core {
+
+struct Notice {
+    std::string text;
+    // Shown during unattended play too.
+    bool force = false;
+};
+
+void leaveNotice(std::string text, bool force = false);
+// The notices left and not yet shown, in order; they are forgotten.
+std::vector<Notice> takeNotices();
+std::size_t noticesPending();
+
+// Who shows the notices. The pages install theirs; without one a notice
+// goes to the message service as it stands.
+using NoticeShower = std::function<void(const Notice&)>;
+// Installs a shower (an empty one restores the default) and returns the
+// one it replaces.
+NoticeShower setNoticeShower(NoticeShower shower);
+// Hands every notice left to the shower, in order, the ones its showing
+// leaves too. Nothing while a write is open: they wait for its end.
+void showNotices();
+
+}  // namespace corvane::core
