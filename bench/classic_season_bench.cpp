@@ -9,6 +9,10 @@
 // season_bench prints them.
 //
 //   classic_season_bench --year Y --seed S --home DIR [--databank DIR] [--app DIR]
+//                        [--fictional]
+//
+// --fictional leaves the customization options' players as they are offered:
+// generated ones (the year is then the start year alone).
 //
 // Without the historical data (the databank's CSV release, or a historical
 // database already in the home folder) it says so and ends with 0.
@@ -45,11 +49,18 @@ struct Options {
     std::string home;
     std::string app = CORVANE_BENCH_APP_DIR;
     std::string databank = std::string(CORVANE_BENCH_SOURCE_DIR) + "/../shared/data/lahman";
+    bool fictional = false;  // the options' own choice: generated players
 };
 
 bool parse(int argc, char** argv, Options& o) {
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string arg = argv[i], v = argv[i + 1];
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--fictional") {
+            o.fictional = true;
+            continue;
+        }
+        if (i + 1 >= argc) return false;
+        const std::string v = argv[++i];
         if (arg == "--year") o.year = std::atoi(v.c_str());
         else if (arg == "--seed") o.seed = std::atoi(v.c_str());
         else if (arg == "--home") o.home = v;
@@ -100,15 +111,16 @@ void check(const dom::Document& d, const char* box) {
 // file's name, empty when the build failed (its reason told).
 std::string makeThroughPages(const Options& o) {
     auto& G = modGlobals::g();
-    const std::string name = "Classic " + std::to_string(o.year) + " " + std::to_string(o.seed);
     // A user is at the pages while the association is made.
     const bool unattended = G.unattendedAutoPlay;
     G.unattendedAutoPlay = false;
     auto messages = std::make_shared<core::CHeadlessCommon>();
     const auto kept = G.messageService;
     G.messageService = messages;
-    // A rerun in the same home replaces the file, as the user says when asked.
-    if (std::filesystem::exists(ui::associationTargetFile(name))) messages->scriptAnswer(core::kConfirmYes);
+    // The page's own name; a rerun in the same home replaces the file, as
+    // the user says when asked.
+    if (std::filesystem::exists(ui::associationTargetFile(ui::kDefaultAssnName)))
+        messages->scriptAnswer(core::kConfirmYes);
 
     std::shared_ptr<ui::CCreateAssnHTMLHandler> page;
     {
@@ -141,8 +153,10 @@ std::string makeThroughPages(const Options& o) {
         const std::int32_t dh = bench::realDesignatedHitterChoice(o.year);
         ScriptedUser customize({{[](const dom::Document& d) { return has(d, "cmbNumPlayers"); },
                                  [&o, dh](const dom::Document& d) {
-                                     check(d, "Option1_1");
-                                     choose(d, "cmbRealYear", o.year);
+                                     if (!o.fictional) {
+                                         check(d, "Option1_1");
+                                         choose(d, "cmbRealYear", o.year);
+                                     }
                                      choose(d, "cmbDH", dh);
                                      post(d, "Command1");
                                  }}});
@@ -163,7 +177,7 @@ int run(const Options& o) {
         std::cerr << "classic_season_bench: the program did not start\n";
         return 1;
     }
-    if (!bench::ensureHistoricalDatabase(o.databank)) {
+    if (!o.fictional && !bench::ensureHistoricalDatabase(o.databank)) {
         std::cout << "classic_season_bench: no historical data (no historical database in " << o.home
                   << " and no databank's CSV release in " << o.databank << "): nothing measured\n";
         return 0;
@@ -196,7 +210,8 @@ int run(const Options& o) {
 int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
-        std::cerr << "Usage: classic_season_bench --year Y --seed S --home DIR [--databank DIR] [--app DIR]\n";
+        std::cerr << "Usage: classic_season_bench --year Y --seed S --home DIR [--databank DIR] [--app DIR] "
+                     "[--fictional]\n";
         return 2;
     }
     try {
