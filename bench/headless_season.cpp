@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "app/program_hooks.h"
 #include "core/globals.h"
@@ -77,9 +78,17 @@ void buildSeasonAssociation(std::int32_t year, std::int32_t seed, std::optional<
     creation::buildAssociation(choices);
 }
 
-void buildReplayAssociation(std::int32_t year, std::int32_t seed, const std::string& databank) {
+bool ensureHistoricalDatabase(const std::string& databank) {
     const auto file = std::filesystem::path(modGlobals::g().homeFolder) / historical::getHistoricalDbFileName();
-    if (!std::filesystem::exists(file)) historical::makeHistoricalDatabase(databank, file);
+    if (std::filesystem::exists(file)) return true;
+    if (!std::filesystem::exists(std::filesystem::path(databank) / "People.csv")) return false;
+    historical::makeHistoricalDatabase(databank, file);
+    return true;
+}
+
+void buildReplayAssociation(std::int32_t year, std::int32_t seed, const std::string& databank) {
+    if (!ensureHistoricalDatabase(databank))
+        throw std::runtime_error("no historical database, and no databank's CSV release in " + databank);
     creation::NewAssociationChoices choices;
     choices.seed = seed;
     choices.replaceExisting = true;

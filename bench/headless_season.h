@@ -50,6 +50,10 @@ void buildSeasonAssociation(std::int32_t year, std::int32_t seed, std::optional<
                             std::int32_t configuration = 0, std::int32_t games = 0,
                             const SeasonVariant& variant = {});
 
+// The home folder's historical database, made from the databank's CSV
+// release in databank when it is missing; false when neither is there.
+bool ensureHistoricalDatabase(const std::string& databank);
+
 // Builds a replay of the historical season: its real leagues, divisions,
 // clubs and players, from the home folder's historical database (made from
 // the databank's CSV release in databank when it is missing).

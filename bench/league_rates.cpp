@@ -524,6 +524,19 @@ std::string ratesTable(const LeagueRates& sim, const std::optional<LeagueRates>&
     return out.str();
 }
 
+SeasonTables seasonTables(dao::Database& db, const std::string& teamsCsv, const std::string& databankFolder, int year) {
+    SeasonTables t;
+    t.sim = simulatedRates(db);
+    t.real = realRates(teamsCsv, year);
+    std::ostringstream out;
+    if (t.real) addExtraInningEstimate(t.sim, *t.real);
+    else out << "(no real totals: " << teamsCsv << " is missing or has no year " << year << ")\n";
+    out << ratesTable(t.sim, t.real) << "\nthe spread around them:\n"
+        << ratesTable(simulatedSpread(db), realSpread(databankFolder, year), spreadKeys());
+    t.text = out.str();
+    return t;
+}
+
 std::string ratesJson(const LeagueRates& rates) {
     std::ostringstream out;
     out << '{';

@@ -60,6 +60,16 @@ std::optional<LeagueRates> realSpread(const std::string& databankFolder, int yea
 std::string ratesTable(const LeagueRates& sim, const std::optional<LeagueRates>& real,
                        const std::vector<std::string>& keys = rateKeys());
 
+// The open association's season rates and their spread, each beside the
+// real year's (Teams.csv, and Batting.csv and Pitching.csv in the databank
+// folder), as the season benchmarks print them.
+struct SeasonTables {
+    LeagueRates sim;
+    std::optional<LeagueRates> real;
+    std::string text;
+};
+SeasonTables seasonTables(dao::Database& db, const std::string& teamsCsv, const std::string& databankFolder, int year);
+
 // The correlation of the clubs' winning percentages in the open association
 // with those of the real clubs they stand for (Team.ForceLahman, the
 // Teams.csv rows of the year); 0 when fewer than three clubs pair up.

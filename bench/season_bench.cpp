@@ -304,18 +304,12 @@ int run(const Options& o) {
     const double total = secondsSince(t0);
     const std::vector<std::string> failures = books.check(*modGlobals::g().assocDb);
 
-    const auto sim = corvane::bench::simulatedRates(*modGlobals::g().assocDb);
     std::string csv = o.teamsCsv;
     if (csv.empty()) csv = o.databank + "/Teams.csv";
-    auto real = corvane::bench::realRates(csv, o.year);
-    if (real) corvane::bench::addExtraInningEstimate(sim, *real);
-    if (!real) std::cout << "(no real totals: " << csv << " is missing or has no year " << o.year << ")\n";
-
-    std::cout << corvane::bench::ratesTable(sim, real);
-    std::cout << "\nthe spread around them:\n"
-              << corvane::bench::ratesTable(corvane::bench::simulatedSpread(*modGlobals::g().assocDb),
-                                            corvane::bench::realSpread(o.databank, o.year),
-                                            corvane::bench::spreadKeys());
+    const auto tables = corvane::bench::seasonTables(*modGlobals::g().assocDb, csv, o.databank, o.year);
+    const auto& sim = tables.sim;
+    const auto& real = tables.real;
+    std::cout << tables.text;
     if (o.clubs) {
         // The spread between regulars (400 plate appearances or more).
         auto rs = modGlobals::g().assocDb->OpenRecordset(

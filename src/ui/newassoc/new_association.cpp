@@ -40,6 +40,8 @@ void openTemplateAssociation(const std::string& file) {
     core::appLoop().post([] { handOverNewAssociation(); });
 }
 
+}  // namespace
+
 HandlerPtr newAssociationPage() {
     auto& G = modGlobals::g();
     NewAssociationStart start;
@@ -105,8 +107,6 @@ HandlerPtr newAssociationPage() {
     G.gUseFinances = c.useFinances;
     return std::make_shared<CCreateAssnHTMLHandler>(std::move(start));
 }
-
-}  // namespace
 
 void registerNewAssociationPages(CPageHost& host) { host.registerPage(kPageCreateAssn, newAssociationPage); }
 

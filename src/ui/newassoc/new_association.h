@@ -3,9 +3,16 @@
 // the association's first page.
 #pragma once
 
+#include "ui/framework/page_handler.h"
+
 namespace corvane::ui {
 
 class CPageHost;
+
+// What page 2 shows when it is asked for: the first options dialog (not in
+// unattended creation), then the new-association page for its answers;
+// empty when the dialog was cancelled or finished the request itself.
+HandlerPtr newAssociationPage();
 
 // Page 2: the first options dialog (not in unattended creation), then the
 // page; a cancelled dialog ends the request.
