@@ -42,6 +42,7 @@
 #include "ui/framework/message_view.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/player_menu.h"
+#include "ui/framework/view_openers.h"
 #include "ui/framework/title_menu.h"
 #include "ui/framework/ui_session.h"
 #include "ui/framework/ui_timer.h"
@@ -243,6 +244,7 @@ void CBrowserFront::start() {
     };
 
     ui::installPageMenus();
+    modGlobals::installViewOpeners();
     online::installOnlineServices();
     auto& homeOnline = ui::homeOnlineServices();
     homeOnline.countFilesByExtension = [](const std::string& ext) {
