@@ -38,7 +38,7 @@
 #include "historical/historical_db.h"
 #include "historical/import/schedule_files.h"
 #include "historical/import/schedule_test_support.h"
-#include "historical/import/schedule_windows.h"
+#include "ui/import/schedule_windows.h"
 #include "maintenance/maintenance_hooks.h"
 #include "maintenance/patch_files.h"
 #include "money/draft_strategies.h"

@@ -27,12 +27,12 @@
 #include "roster/player_actions.h"
 #include "season/end/season_end_services.h"
 #include "creation/pool_services.h"
-#include "historical/import/import_real_player.h"
+#include "ui/import/import_real_player.h"
 #include "online/internet.h"
 #include "online/online_session.h"
 #include "ui/dialogs/pgen_type.h"
 #include "ui/home/assoc_checks.h"
-#include "historical/import/schedule_windows.h"
+#include "ui/import/schedule_windows.h"
 #include "ui/editors/ballpark/park_view.h"
 #include "ui/framework/browser_voice.h"
 #include "ui/framework/common_dialog.h"
@@ -42,6 +42,7 @@
 #include "ui/framework/message_view.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/player_menu.h"
+#include "ui/framework/view_openers.h"
 #include "ui/framework/title_menu.h"
 #include "ui/framework/ui_session.h"
 #include "ui/framework/ui_timer.h"
@@ -243,6 +244,7 @@ void CBrowserFront::start() {
     };
 
     ui::installPageMenus();
+    modGlobals::installViewOpeners();
     online::installOnlineServices();
     auto& homeOnline = ui::homeOnlineServices();
     homeOnline.countFilesByExtension = [](const std::string& ext) {

@@ -294,7 +294,7 @@ struct Globals {
     std::string fatigueColors[9];
     std::shared_ptr<corvane::core::CXMLRangeTable> pitcherFatigueTable;
     // Unattended play was started by the "/AUTO_" switch; cleared when the
-    // user starts it from the program (records/view_openers.h).
+    // user starts it from the program (ui/framework/view_openers.h).
     bool autoPlayFromSwitch = false;
     // "/AUTO_<n>": the unattended run creates its association first, with
     // the configuration numbered n; "/AUTORESUME" clears it.

@@ -36,7 +36,7 @@ struct LifecycleHooks {
     std::function<void(std::string_view id)> enablePageItem;
     // modGlobals.setStatusText(text, force) (rosters).
     std::function<void(const std::string& text, bool force)> setStatusText;
-    // showNewsPage (view openers).
+    // showNewsPage (the ui framework's view openers).
     std::function<void()> showNewsPage;
 
     // --- Opening (league file maintenance, online leagues, records) ---

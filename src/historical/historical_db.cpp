@@ -464,10 +464,10 @@ void rebuildDerivedTables(dao::Database& db) {
     tx.commit();
 }
 
-void prepareHistoricalDatabase(dao::Database& db, const std::function<void(const std::string&)>& inform) {
+void prepareHistoricalDatabase(dao::Database& db, const std::function<void(const std::string&)>& tell) {
     const PrepareNeed need = checkHistoricalDatabase(db);
     if (need == PrepareNeed::None) return;
-    if (inform) inform(prepareMessage(need));
+    if (tell) tell(prepareMessage(need));
     rebuildDerivedTables(db);
 }
 
@@ -494,13 +494,13 @@ dao::DatabasePtr& sharedConnection() {
 }
 }  // namespace
 
-dao::DatabasePtr openHistoricalDatabase(const fs::path& file, const std::function<void(const std::string&)>& inform) {
+dao::DatabasePtr openHistoricalDatabase(const fs::path& file, const std::function<void(const std::string&)>& tell) {
     auto& shared = sharedConnection();
     if (shared) return shared;
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) return nullptr;
     auto db = dao::openDatabase(file.string());
-    prepareHistoricalDatabase(*db, inform);
+    prepareHistoricalDatabase(*db, tell);
     shared = db;
     return shared;
 }

@@ -50,8 +50,8 @@ std::string prepareMessage(PrepareNeed need);
 void rebuildDerivedTables(dao::Database& db);
 
 // Checks the derived tables of an open historical database and rebuilds
-// them when missing or outdated; `inform` receives the message first.
-void prepareHistoricalDatabase(dao::Database& db, const std::function<void(const std::string&)>& inform = {});
+// them when missing or outdated; `tell` receives the message first.
+void prepareHistoricalDatabase(dao::Database& db, const std::function<void(const std::string&)>& tell = {});
 
 // The latest season of the derived batting table, 0 when it is empty.
 int maxYearOf(dao::Database& db);
@@ -65,7 +65,7 @@ std::vector<int> historicalSeasons(dao::Database& db, int earliestYear);
 // file is absent (the program goes on without historical data). A damaged
 // file raises its database error.
 dao::DatabasePtr openHistoricalDatabase(const std::filesystem::path& file,
-                                        const std::function<void(const std::string&)>& inform = {});
+                                        const std::function<void(const std::string&)>& tell = {});
 // Closes the shared connection (at program exit, or before a remake).
 void closeHistoricalDatabase();
 

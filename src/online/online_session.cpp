@@ -17,7 +17,7 @@
 #include "platform/dao/dao.h"
 #include "platform/os/clock.h"
 #include "records/lookups.h"
-#include "records/view_openers.h"
+#include "ui/framework/view_openers.h"
 #include "roster/roster_rules.h"
 #include "roster/roster_services.h"
 #include "sim/results/auto_player.h"

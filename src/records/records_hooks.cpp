@@ -5,8 +5,6 @@
 #include "records/formatting.h"
 #include "records/lookups.h"
 #include "records/pictures.h"
-#include "records/view_openers.h"
-#include "records/view_targets.h"
 
 namespace corvane::records {
 
@@ -17,11 +15,6 @@ void installLifecycleHooks() {
     };
     hooks.teamName = [](std::int32_t teamID) { return modGlobals::team_getTeamNameByID(teamID); };
     hooks.exportAllTeamLogos = [] { modGlobals::exportAllTeamLogos(); };
-    // Without the issue viewer (headless runs) no issue is shown.
-    hooks.showNewsPage = [] {
-        const auto& views = modGlobals::viewTargets();
-        if (views.latestIssueDate && views.newNewsIssueView) modGlobals::showNewsPage();
-    };
     corvane::core::startupHooks().loadMoneyFormatSettings = [] { modGlobals::loadMoneyFormatSettings(); };
 }
 

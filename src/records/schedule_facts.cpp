@@ -4,7 +4,7 @@
 
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
-#include "core/message_service.h"
+#include "core/notices.h"
 #include "core/startup.h"
 #include "platform/dao/dao.h"
 #include "records/db_access.h"
@@ -70,7 +70,7 @@ bool canImportSchedule() {
         for (std::int32_t t = 1; t <= teams && !anyPlayed; ++t) anyPlayed = getTeamGamesPlayed(t) != 0;
         if (!anyPlayed) return true;
     }
-    common().inform("Schedules may only be imported at the start of the season, before any games have been played.", false);
+    corvane::core::leaveNotice("Schedules may only be imported at the start of the season, before any games have been played.");
     return false;
 }
 

@@ -13,8 +13,8 @@ bool hasCompletedGames();
 // without games.
 std::int32_t getFirstGameDay();
 std::int32_t getFirstGameMonth();
-// True at the start of the regular season before any game; otherwise tells
-// the user why not and answers false.
+// True at the start of the regular season before any game; otherwise leaves
+// the user a notice of why not and answers false.
 bool canImportSchedule();
 // This season's all-star team is recorded in `Awards`.
 bool hasAllStarSelectionThisYear();

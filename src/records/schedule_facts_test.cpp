@@ -8,6 +8,7 @@
 
 #include "core/lifecycle_hooks.h"
 #include "core/message_service.h"
+#include "core/notices.h"
 #include "core/world_info.h"
 #include "platform/base/error.h"
 #include "records/records_fixture.h"
@@ -57,18 +58,21 @@ TEST_F(ScheduleFactsTest, ScheduleImportOnlyAtTheStartOfTheRegularSeason) {
     exec("UPDATE Team SET Wins = 0, Losses = 0");
     setState(8);
     EXPECT_TRUE(canImportSchedule());
-    EXPECT_TRUE(messages_->shown().empty());
+    EXPECT_TRUE(corvane::core::takeNotices().empty());
 
     setState(7);
     EXPECT_FALSE(canImportSchedule()) << "pre-season, although no game was played";
-    ASSERT_EQ(messages_->shown().size(), 1u);
-    EXPECT_EQ(messages_->shown()[0].prompt, kRefusal);
-    EXPECT_FALSE(messages_->shown()[0].forced);
+    const auto notices = corvane::core::takeNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].text, kRefusal);
+    EXPECT_FALSE(notices[0].force);
 
     setState(8);
     exec("UPDATE Team SET Losses = 1 WHERE TeamID = 7");
     EXPECT_FALSE(canImportSchedule()) << "the last team has played";
-    EXPECT_EQ(messages_->shown().size(), 2u);
+    EXPECT_EQ(corvane::core::takeNotices().size(), 1u);
+    // Nothing is put to the user on the spot.
+    EXPECT_TRUE(messages_->shown().empty());
 }
 
 TEST_F(ScheduleFactsTest, AllStarSelectionOfTheCurrentDatesYear) {

@@ -1,5 +1,6 @@
-// Windows, pages and services of later subsystems that the click routing,
-// the view openers and the condition texts call. Each is an abstract class
+// Windows, pages and services of later subsystems that the click routing
+// and the view openers of the pages (ui/framework) and the condition texts
+// call. Each is an abstract class
 // (or a function) held in one program-wide table (the main window's page
 // switching is its IHost, core/main_window.h); the subsystem that owns it
 // sets its entry when it lands. An opener whose entry is empty raises an

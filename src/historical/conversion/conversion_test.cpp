@@ -12,6 +12,7 @@
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
 #include "core/message_service.h"
+#include "core/notices.h"
 #include "creation/pool_services.h"
 #include "historical/conversion/lahman_replay.h"
 #include "historical/conversion/real_import.h"
@@ -311,11 +312,13 @@ TEST(HomeHistoricalDatabase, TheFirstAnalysisIsAnnouncedFirst) {
     ASSERT_NE(db, nullptr);
     EXPECT_TRUE(derivedTablesCurrent(*db));
     closeHistoricalDatabase();
-    ASSERT_EQ(messages->shown().size(), 1u);
-    EXPECT_EQ(messages->shown()[0].prompt,
+    EXPECT_TRUE(messages->shown().empty());
+    const auto notices = core::takeNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].text,
               "Corvane has detected the Lahman database.  The database must be analyzed before continuing.  This "
               "one-time process may take several minutes.");
-    EXPECT_FALSE(messages->shown()[0].forced);
+    EXPECT_FALSE(notices[0].force);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
-#include "core/message_service.h"
+#include "core/notices.h"
 #include "creation/build_sequence.h"
 #include "creation/league_structure.h"
 #include "historical/historical_db.h"
@@ -155,11 +155,11 @@ std::string CLahmanReplay::getDivisionName(std::int32_t league, std::int32_t div
 std::shared_ptr<dao::Database> openHomeHistoricalDatabase() {
     const auto& home = modGlobals::g().homeFolder;
     if (home.empty()) return nullptr;
-    // The user hears why the first opening takes a while, and waits under
-    // the busy message.
+    // The user waits under the busy message and is told afterwards why the
+    // first opening took a while.
     bool busy = false;
     auto analyse = [&busy](const std::string& why) {
-        modGlobals::common().inform(why, false);
+        corvane::core::leaveNotice(why);
         modGlobals::showBusyText("Analyzing data, please wait...");
         busy = true;
     };

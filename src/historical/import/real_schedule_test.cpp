@@ -14,7 +14,6 @@
 #include "creation/build_sequence.h"
 #include "creation/creation_fixture.h"
 #include "historical/import/schedule_files.h"
-#include "historical/import/schedule_windows.h"
 
 namespace corvane::historical {
 namespace {

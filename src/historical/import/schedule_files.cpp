@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "core/association.h"
+#include "core/paths.h"
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/world_info.h"
@@ -343,6 +344,19 @@ std::size_t importOOTPSchedule(const std::string& path, const Date& start) {
     world().loadAssociationSettings(nullptr, 0, 0);
     updateNumGamesFromSchedule();
     return games;
+}
+
+// ---- The year's real schedule ----
+
+std::string realScheduleFile(std::int32_t year) {
+    const std::string name = std::to_string(year) + "SKED.TXT";
+    for (const std::string& folder :
+         {modGlobals::homePath("\\mods\\retrosheet"), modGlobals::programPath("\\mods\\retrosheet")}) {
+        std::error_code ec;
+        const fs::path file = fs::path(folder) / name;
+        if (fs::is_regular_file(file, ec)) return file.string();
+    }
+    return {};
 }
 
 // ---- Schedule definition files ----

@@ -66,6 +66,10 @@ bool hasRetrosheetCodes(dao::Database& hist);
 // changed. The number of games stored.
 std::size_t importRetrosheetSchedule(dao::Database& hist, const std::string& path);
 
+// The year's real schedule file: the home folder's mods/retrosheet, else
+// the program's; "" when neither holds it.
+std::string realScheduleFile(std::int32_t year);
+
 // ---- The other game's custom schedules ----
 
 struct OOTPCheck {

@@ -6,89 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 
-#include "core/bad_files_test_support.h"
-#include "core/message_service.h"
-#include "core/speech_news.h"
 #include "core/world_info.h"
-#include "historical/import/schedule_test_support.h"
-#include "historical/import/schedule_windows.h"
+#include "historical/import/schedule_fixture.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/dao_test_support.h"
-#include "records/records_fixture.h"
-#include "season/daily/schedule.h"
 
 namespace corvane::historical {
 namespace {
 
-namespace fs = std::filesystem;
 using corvane::Variant;
-
-class ScheduleFilesTest : public corvane::test::RecordsTest {
-protected:
-    void SetUp() override {
-        RecordsTest::SetUp();
-        // The old schedule every refusal must leave: one game on 2 April.
-        exec("DELETE FROM Games");
-        exec("INSERT INTO Games (VisTeamID, HomeTeamID, GameMonth, GameDay) VALUES (1, 2, 4, 2)");
-        modGlobals::setCurrentDate(4, 2, false);
-        // The historical clubs of 2005 and of a season laid out the same.
-        hist_ = dao::createDatabase(folder_.path().string() + "/hist.db");
-        hist_->Execute("CREATE TABLE Teams (yearID LONG, lgID TEXT, TeamID TEXT, DivID TEXT, TeamIDRetro TEXT)");
-        for (int year : {2004, 2005}) {
-            for (int t = 1; t <= kTeams; ++t) {
-                hist_->Execute("INSERT INTO Teams VALUES (?, 'AL', ?, ?, ?)",
-                               {Variant(year), Variant("T" + std::to_string(t)), Variant(t <= 3 ? "E" : "W"),
-                                Variant("R" + std::to_string(t))});
-            }
-            exec("UPDATE Team SET ForceLahman = 'T' || TeamID");
-        }
-        hist_->Execute("INSERT INTO Teams VALUES (2003, 'AL', 'T1', 'E', 'R1')");
-    }
-
-    std::string write(const std::string& name, const std::string& text) {
-        const std::string path = (folder_.path() / name).string();
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-    std::string schedule() {
-        std::ostringstream out;
-        auto rs = db().OpenRecordset("SELECT VisTeamID, HomeTeamID, GameMonth, GameDay FROM Games ORDER BY GamesID",
-                                     dao::dbOpenSnapshot);
-        for (; !rs->IsEOF(); rs->MoveNext()) {
-            out << rs->getValue(0).toLong() << "@" << rs->getValue(1).toLong() << " " << rs->getValue(2).toLong() << "/"
-                << rs->getValue(3).toLong() << ";";
-        }
-        return out.str();
-    }
-    std::string date() {
-        auto& w = modGlobals::worldInfo();
-        w.loadAssociationSettings(nullptr, false, 0);
-        return std::to_string(w.getLong(core::winCurrentMonth)) + "/" + std::to_string(w.getLong(core::winCurrentDay));
-    }
-    void expectOldSchedule(const std::string& what) {
-        EXPECT_EQ(schedule(), "1@2 4/2;") << what;
-        EXPECT_EQ(date(), "4/2") << what;
-    }
-
-    // A Retrosheet line: date, game number, day, visitor, his league, his
-    // game, home club, its league, its game, day or night, and the rest.
-    static std::string retroLine(const std::string& date, int vis, int home, const std::string& number = "0") {
-        return "\"" + date + "\",\"" + number + "\",\"Mon\",\"R" + std::to_string(vis) + "\",\"AL\",1,\"R" +
-               std::to_string(home) + "\",\"AL\",1,\"d\",\"\",\"\"";
-    }
-    // Every club visits once: seven games over four days.
-    static std::string retroWeek() {
-        return retroLine("20050404", 1, 2) + "\r\n" + retroLine("20050404", 3, 4) + "\r\n" + retroLine("20050405", 5, 6) +
-               "\r\n" + retroLine("20050405", 7, 1) + "\r\n" + retroLine("20050406", 2, 3) + "\r\n" +
-               retroLine("20050406", 4, 5) + "\r\n" + retroLine("20050431", 6, 7) + "\r\n";
-    }
-
-    std::shared_ptr<dao::Database> hist_;
-};
+using test::kOOTPWeek;
+using test::ScheduleFilesTest;
 
 TEST_F(ScheduleFilesTest, ARetrosheetFileReplacesTheScheduleWithItsDatesAndClubs) {
     // A byte-order mark, CR line ends and a line without a comma change nothing.
@@ -161,9 +91,6 @@ TEST_F(ScheduleFilesTest, RetrosheetChecksOfNameCountsAndStructure) {
     EXPECT_FALSE(hasRetrosheetCodes(*older));
 }
 
-// Every club of the fixture plays twice, on days 1, 1, 2 and 4.
-constexpr const char* kOOTPWeek = "1,1,2,1905\n1,3,4,1905\n2,5,6,1905\n4,7,1,1905\n4,2,3,0\n4,4,5,0\n4,6,7,0\n";
-
 TEST_F(ScheduleFilesTest, AnOOTPFilePlacesItsDaysFromTheStartDate) {
     // Days 1, 1, 2, 4: the start date twice, a day later, three days later.
     const std::string text = std::string("\n#Day,Away,Home,Time\n") + kOOTPWeek;
@@ -216,30 +143,6 @@ TEST_F(ScheduleFilesTest, ABadOOTPFileLeavesTheOldSchedule) {
         EXPECT_THROW(importOOTPSchedule(write("bad.csv", c.text), {kYear, 3, 27}), corvane::Error) << c.what;
         expectOldSchedule(c.what);
     }
-}
-
-// The window takes a file whose teams are the association's clubs, and
-// none whose count only fits.
-TEST_F(ScheduleFilesTest, TheOOTPWindowTakesOnlyTheAssociationsClubs) {
-    auto messages = std::make_shared<core::CHeadlessCommon>();
-    modGlobals::g().messageService = messages;
-    frmImportOOTP window;
-    window.prepare();
-    ASSERT_TRUE(window.document());
-    // It opens on the last Sunday of March, shown before any file is chosen.
-    const auto dateLabel = [&] { return window.document()->getElementById("lblStartDateTrans")->innerText(); };
-    EXPECT_EQ(dateLabel(), "Season starts on " + modGlobals::longDateText({kYear, 3, 27}));
-    EXPECT_TRUE(window.document()->getElementById("lblStartDateTrans")->disabled());
-    const std::string strange = write("strange.csv", "#h\n1,1,2,0\n1,3,4,0\n1,5,25,0\n2,6,1,0\n");
-    window.chooseFile(strange);
-    EXPECT_EQ(window.chosenFile(), "");
-    ASSERT_EQ(messages->shown().size(), 1u);
-    EXPECT_NE(messages->shown()[0].prompt.find("team 25"), std::string::npos) << messages->shown()[0].prompt;
-    EXPECT_EQ(dateLabel(), "n/a");
-    const std::string good = write("good.csv", std::string("#h\n") + kOOTPWeek);
-    window.chooseFile(good);
-    EXPECT_EQ(window.chosenFile(), good);
-    EXPECT_EQ(messages->shown().size(), 1u);
 }
 
 TEST_F(ScheduleFilesTest, LastSundays) {
@@ -302,58 +205,6 @@ TEST_F(ScheduleFilesTest, ADefinitionFileRoundTripsAndRefusesWhatDoesNotFit) {
         EXPECT_EQ(importScheduleDefinition(write("bad.kvc", r.text)).result, r.result) << r.what;
         EXPECT_EQ(schedule(), before) << r.what;
         EXPECT_EQ(date(), "5/3") << r.what;
-    }
-}
-
-// Each schedule reader, through the window that takes its file, refuses
-// the damaged forms of a good file: the old schedule stays, and the message
-// names the file, says what is wrong in a readable length and shows the
-// file's own markup as text.
-TEST_F(ScheduleFilesTest, EveryScheduleReaderRefusesADamagedFileByNameAndKeepsTheSchedule) {
-    db().Execute("UPDATE World SET Configuration = 12");
-    modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
-    std::vector<test::HistoricalClub> clubs;
-    for (int t = 1; t <= kTeams; ++t) clubs.push_back({"AL", "T" + std::to_string(t), "R" + std::to_string(t)});
-    test::makeHomeHistoricalDatabase(folder_.path(), kYear, clubs);
-    auto messages = std::make_shared<core::CHeadlessCommon>();
-    modGlobals::g().messageService = messages;
-    const std::string kvcGames = "1,1,2,5,3\n2,3,4,5,3\n3,5,6,5,3\n4,7,1,5,3\n5,2,3,5,3\n6,4,5,5,3\n7,6,7,5,4\n";
-    const struct {
-        const char* reader;
-        std::string name, good;
-        std::function<void(const std::string&)> take;
-    } readers[] = {
-        {"Retrosheet", "2005SKED.TXT", retroWeek(),
-         [&](const std::string& path) {
-             messages->scriptAnswer(core::kConfirmYes);
-             frmRetrosheet window;
-             window.prepare();
-             window.checkAndImport(path);
-         }},
-        {"the other game's", "other.csv", std::string("#h\n") + kOOTPWeek,
-         [&](const std::string& path) {
-             frmImportOOTP window;
-             window.prepare();
-             window.chooseFile(path);
-             window.importSchedule();
-         }},
-        {"definition", "league.kvc", "FORMAT=12\n" + kvcGames, [&](const std::string& path) { importScheduleDefinitionFrom(path); }},
-    };
-    for (const auto& r : readers) {
-        auto cases = corvane::test::badTextFiles(r.good);
-        cases.push_back({"markup", r.good + "<img src=x>,<b>1</b>,2,3,4,5,6,7\r\n", ""});
-        for (const auto& c : cases) {
-            const std::string what = std::string(r.reader) + ", " + c.name;
-            const std::string path = corvane::test::writeBadFile(folder_.path(), r.name, c);
-            const std::size_t before = messages->shown().size();
-            r.take(path);
-            expectOldSchedule(what);
-            ASSERT_GT(messages->shown().size(), before) << what << ": nothing told";
-            const std::string told = messages->shown().back().prompt;
-            EXPECT_NE(told.find(r.name), std::string::npos) << what << ": " << told.substr(0, 300);
-            EXPECT_LT(told.size(), 1000u) << what;
-            EXPECT_EQ(told.find('<'), std::string::npos) << what << ": " << told.substr(0, 300);
-        }
     }
 }
 

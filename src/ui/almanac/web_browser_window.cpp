@@ -15,7 +15,7 @@
 #include "core/window_helpers.h"
 #include "platform/base/error.h"
 #include "platform/web/static_files.h"
-#include "records/click_routing.h"
+#include "ui/framework/click_routing.h"
 #include "season/end/season_end_services.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/main_window_paint.h"

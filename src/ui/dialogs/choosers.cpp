@@ -6,7 +6,7 @@
 #include "core/paths.h"
 #include "platform/base/rounding.h"
 #include "platform/base/text.h"
-#include "records/click_routing.h"
+#include "ui/framework/click_routing.h"
 #include "records/formatting.h"
 #include "ui/framework/html_helpers.h"
 #include "ui/framework/ui_session.h"

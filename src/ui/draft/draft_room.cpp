@@ -27,7 +27,7 @@
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "records/view_targets.h"
-#include "records/click_routing.h"
+#include "ui/framework/click_routing.h"
 #include "records/code_texts.h"
 #include "records/db_access.h"
 #include "records/formatting.h"

@@ -9,7 +9,7 @@
 #include "platform/base/error.h"
 #include "platform/base/variant.h"
 #include "platform/dao/dao.h"
-#include "records/click_routing.h"
+#include "ui/framework/click_routing.h"
 #include "records/code_texts.h"
 #include "records/formatting.h"
 #include "records/html_escape.h"

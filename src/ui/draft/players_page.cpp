@@ -25,7 +25,7 @@
 #include "records/html_escape.h"
 #include "records/linkable_names.h"
 #include "records/lookups.h"
-#include "records/view_openers.h"
+#include "ui/framework/view_openers.h"
 #include "ui/draft/custom_filters.h"
 #include "ui/draft/draft_room.h"
 #include "ui/draft/draft_roster_view.h"

@@ -22,7 +22,7 @@
 #include "online/internet.h"
 #include "platform/net/ftp_test_support.h"
 #include "platform/dom/document.h"
-#include "records/click_routing.h"
+#include "ui/framework/click_routing.h"
 #include "records/formatting.h"
 #include "records/records_fixture.h"
 #include "ui/draft/custom_filters.h"

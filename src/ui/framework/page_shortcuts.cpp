@@ -13,7 +13,7 @@
 #include "core/startup.h"
 #include "core/world_info.h"
 #include "platform/base/error.h"
-#include "records/view_openers.h"
+#include "ui/framework/view_openers.h"
 #include "season/daily/league_calendar.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/html_helpers.h"

@@ -11,7 +11,7 @@
 #include "core/world_info.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
-#include "records/click_routing.h"
+#include "ui/framework/click_routing.h"
 #include "records/lookups.h"
 #include "records/view_targets.h"
 #include "season/daily/league_calendar.h"

@@ -20,7 +20,7 @@
 #include "platform/os/files.h"
 #include "records/html_escape.h"
 #include "records/lookups.h"
-#include "records/view_openers.h"
+#include "ui/framework/view_openers.h"
 #include "creation/league_generator.h"
 #include "records/view_targets.h"
 #include "roster/lineup_rebuild.h"

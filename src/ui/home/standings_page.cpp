@@ -11,7 +11,7 @@
 #include "core/speech_news.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
-#include "records/click_routing.h"
+#include "ui/framework/click_routing.h"
 #include "records/html_escape.h"
 #include "records/linkable_names.h"
 #include "ui/framework/busy_message.h"

@@ -11,7 +11,7 @@
 #include "core/world_info.h"
 #include "core/world_info_types.h"
 #include "platform/base/text.h"
-#include "records/click_routing.h"
+#include "ui/framework/click_routing.h"
 #include "sim/teamstate/team_game_state.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/ui_session.h"

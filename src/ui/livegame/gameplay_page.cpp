@@ -18,7 +18,7 @@
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "platform/os/files.h"
-#include "records/click_routing.h"
+#include "ui/framework/click_routing.h"
 #include "records/html_escape.h"
 #include "records/lookups.h"
 #include "records/park_picture.h"

@@ -12,7 +12,7 @@
 #include "platform/dao/dao.h"
 #include "records/formatting.h"
 #include "records/html_escape.h"
-#include "records/view_openers.h"
+#include "ui/framework/view_openers.h"
 #include "ui/framework/html_helpers.h"
 #include "ui/history/box_score_view.h"
 

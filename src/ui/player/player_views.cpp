@@ -16,7 +16,7 @@
 #include "records/formatting.h"
 #include "records/html_escape.h"
 #include "records/lookups.h"
-#include "records/view_openers.h"
+#include "ui/framework/view_openers.h"
 #include "records/view_targets.h"
 #include "season/daily/league_calendar.h"
 #include "stats/player_accum_stats.h"

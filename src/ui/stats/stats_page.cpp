@@ -16,7 +16,7 @@
 #include "platform/base/string_builder.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
-#include "records/click_routing.h"
+#include "ui/framework/click_routing.h"
 #include "records/formatting.h"
 #include "records/html_escape.h"
 #include "records/linkable_names.h"

@@ -9,7 +9,7 @@
 #include "core/world_info.h"
 #include "money/transactions.h"
 #include "platform/dao/dao.h"
-#include "records/click_routing.h"
+#include "ui/framework/click_routing.h"
 #include "platform/base/text.h"
 #include "records/formatting.h"
 #include "records/html_escape.h"

@@ -4,7 +4,7 @@
 
 #include "core/globals.h"
 #include "platform/base/text.h"
-#include "records/click_routing.h"
+#include "ui/framework/click_routing.h"
 #include "ui/framework/html_helpers.h"
 #include "ui/framework/ui_session.h"
 

@@ -5,12 +5,12 @@
 #include "core/message_service.h"
 #include "core/startup.h"
 #include "platform/dao/dao.h"
-#include "records/click_routing.h"
+#include "ui/framework/click_routing.h"
 #include "records/code_texts.h"
 #include "records/html_escape.h"
 #include "records/linkable_names.h"
 #include "records/lookups.h"
-#include "records/view_openers.h"
+#include "ui/framework/view_openers.h"
 #include "records/view_targets.h"
 
 namespace corvane::ui {

@@ -23,7 +23,7 @@
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "historical/conversion/lahman_replay.h"
-#include "historical/import/schedule_windows.h"
+#include "ui/import/schedule_windows.h"
 #include "platform/xml/document.h"
 #include "records/html_escape.h"
 #include "records/pic_assign.h"

@@ -7,7 +7,7 @@
 #include "platform/base/string_builder.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
-#include "records/click_routing.h"
+#include "ui/framework/click_routing.h"
 #include "records/view_targets.h"
 #include "records/code_texts.h"
 #include "records/formatting.h"

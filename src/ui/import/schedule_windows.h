@@ -78,7 +78,5 @@ void importScheduleDefinitionFrom(const std::string& path);
 // The home page's offer of the year's real schedule at the start of a
 // replay season: silently nothing when the file is missing or does not fit.
 void offerRealSchedule();
-// The year's file: the home folder's mods/retrosheet, else the program's.
-std::string realScheduleFile(std::int32_t year);
 
 }  // namespace corvane::historical

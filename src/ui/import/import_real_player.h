@@ -81,11 +81,7 @@ private:
     bool onlyYearChosen();
     void importRows(bool importAll, std::int32_t target);
     void importWholeSeason(std::int32_t season);
-    std::int32_t importOnePlayer(const std::string& historicalID, std::int32_t season, std::string& name, bool deferred);
-    std::int32_t finishImport(const std::string& historicalID, bool wholeBatch);
-    void signToTeam(std::int32_t playerID, std::int32_t teamID);
     void renameTeam(std::int32_t teamID);
-    std::int32_t highestPlayerID();
     std::string text(const char* id) const;
 
     std::shared_ptr<dao::Database> hist_;

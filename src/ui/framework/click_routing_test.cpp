@@ -1,4 +1,4 @@
-#include "records/click_routing.h"
+#include "ui/framework/click_routing.h"
 
 #include <gtest/gtest.h>
 

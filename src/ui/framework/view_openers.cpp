@@ -1,9 +1,10 @@
-#include "records/view_openers.h"
+#include "ui/framework/view_openers.h"
 
 #include <string>
 
 #include "core/globals.h"
 #include "core/history_files.h"
+#include "core/lifecycle_hooks.h"
 #include "core/main_window.h"
 #include "core/message_service.h"
 #include "core/msgbox.h"
@@ -11,7 +12,7 @@
 #include "core/world_info.h"
 #include "platform/base/error.h"
 #include "platform/os/files.h"
-#include "records/click_routing.h"
+#include "ui/framework/click_routing.h"
 #include "records/view_targets.h"
 
 namespace modGlobals {
@@ -83,6 +84,13 @@ void showAmateurDraftHistoryReport(std::int32_t teamID) {
     auto report = make(viewTargets().newAmateurDraftHistoryReport, "amateur draft history report");
     report->showReport(teamID);
     report->releaseDocument();
+}
+
+void installViewOpeners() {
+    lifecycleHooks().showNewsPage = [] {
+        const auto& views = viewTargets();
+        if (views.latestIssueDate && views.newNewsIssueView) showNewsPage();
+    };
 }
 
 bool confirmUnattendedAutoPlay(bool noPrompt, bool showOptions) {

@@ -1,9 +1,8 @@
-#include "historical/import/import_real_player.h"
+#include "ui/import/import_real_player.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "core/assoc_cache.h"
 #include "core/assoc_data.h"
 #include "core/association.h"
 #include "core/globals.h"
@@ -11,13 +10,10 @@
 #include "core/paths.h"
 #include "core/window_helpers.h"
 #include "core/world_info.h"
-#include "creation/league_generator.h"
 #include "creation/pool_services.h"
 #include "frontoffice/roster_assigner.h"
-#include "frontoffice/trade_valuation.h"
 #include "historical/conversion/lahman_replay.h"
-#include "historical/conversion/real_import.h"
-#include "money/transactions.h"
+#include "historical/import/real_players.h"
 #include "platform/dao/dao.h"
 #include "records/formatting.h"
 #include "records/html_escape.h"
@@ -33,10 +29,6 @@ namespace {
 using corvane::Variant;
 
 constexpr std::int32_t kStateNewAssociation = 1;
-constexpr std::int32_t kStateAmateurDraft = 4;
-constexpr std::int32_t kContractYears = 5;
-constexpr std::int32_t kMajorLeagues = 2;
-constexpr std::int32_t kSignedFromPool = 4;
 
 struct Column {
     const char* header;
@@ -425,79 +417,10 @@ bool frmImportRealPlayer::onlyYearChosen() {
            selectedValue("cboTeam") == 0 && selectedValue("cboYear") > 0;
 }
 
-std::int32_t frmImportRealPlayer::highestPlayerID() {
-    auto rs = modGlobals::openAssocRecordset("SELECT PlayerID FROM Player ORDER BY PlayerID DESC", dao::dbOpenSnapshot,
-                                             dao::dbReadOnly);
-    return rs->IsEOF() ? 0 : rs->getValue(0).toLong();
-}
-
-std::int32_t frmImportRealPlayer::importOnePlayer(const std::string& h, std::int32_t season, std::string& name,
-                                                  bool deferred) {
-    ImportOptions options;
-    // Real players brought into a fictional association carry their season.
-    options.appendRealYear =
-        world().getBool(core::winRealPlayers) ? world().getBool(core::winAppendYearToRealPlayerNames) : true;
-    options.onlyPlayer = h;
-    options.sandbox = world().getBool(core::winSandBox);
-    options.reimportExisting = false;
-    const std::int32_t before = highestPlayerID();
-    if (importRealPlayersOfYear(*hist_, nullptr, season, options) == 0) return 0;
-    const std::int32_t id = highestPlayerID();
-    auto rs = modGlobals::openAssocRecordset("SELECT SpareTextField1 FROM Player WHERE PlayerID = ?", dao::dbOpenSnapshot,
-                                             dao::dbReadOnly, {Variant(id)});
-    if (id == before || rs->IsEOF() || rs->getValue(0).toText() != h) return 0;
-    ++importedCount_;
-    if (deferred) importedIDs_.push_back(id);
-    else finishImport(h, false);
-    modGlobals::g().releasedFreeAgentPending = true;
-    name = modGlobals::player_getPlayerNameByID(id);
-    if (world().getLong(core::winState) == kStateAmateurDraft) {
-        modGlobals::assocExecute("UPDATE Player SET Amateur = True WHERE PlayerID = ?", {Variant(id)});
-    }
-    return id;
-}
-
-std::int32_t frmImportRealPlayer::finishImport(const std::string& h, bool wholeBatch) {
-    creation::CLeagueGenerator generator;
-    generator.setDatabase(modGlobals::g().assocDb);
-    std::shared_ptr<dao::Recordset> teams;
-    std::int32_t id = 0;
-    if (!wholeBatch) {
-        auto rs = modGlobals::openAssocRecordset("SELECT PlayerID FROM Player WHERE SpareTextField1 = ?", dao::dbOpenSnapshot,
-                                                 dao::dbReadOnly, {Variant(h)});
-        if (!rs->IsEOF()) id = rs->getValue(0).toLong();
-        if (id != 0) {
-            generator.ratePlayers(nullptr, world().getBool(core::winSandBox) ? 0 : id);
-            generator.runScoutEvaluations(teams, nullptr, true, 0);
-        }
-    } else {
-        generator.ratePlayers(nullptr, 0);
-        generator.runScoutEvaluations(teams, nullptr, false, 0);
-    }
-    if (world().getBool(core::winFinances)) generator.calcSalaryRequests(id, wholeBatch);
-    frontoffice::CTradeValuation().evaluateAllTeams(id);
-    modHTML::hideBusyMessage(true);
-    return id;
-}
-
-void frmImportRealPlayer::signToTeam(std::int32_t playerID, std::int32_t teamID) {
-    auto rs = modGlobals::openAssocRecordset("SELECT SalaryRequest5 FROM Player WHERE PlayerID = ?", dao::dbOpenSnapshot,
-                                             dao::dbReadOnly, {Variant(playerID)});
-    const std::int32_t salary = rs->IsEOF() ? 0 : rs->getValue(0).toLongOrZero();
-    std::int32_t year = 0, level = kMajorLeagues;
-    money::transactions().signPlayer(teamID, playerID, kContractYears, salary, 0, year, level, kSignedFromPool, 0, false,
-                                     corvane::core::Date{1700, 1, 1});
-}
-
 void frmImportRealPlayer::renameTeam(std::int32_t teamID) {
     auto team = el("cboTeam");
     if (!team || team->selectedIndex() <= 0) return;
-    const std::string name = team->options().item(team->selectedIndex())->innerText();
-    modGlobals::assocExecute("UPDATE Team SET TeamName = ? WHERE TeamID = ?", {Variant(name), Variant(teamID)});
-    if (auto& cache = modGlobals::g().assocCache) {
-        cache->removeByPrefix("buildLinkableTeamName_", false);
-        cache->removeByPrefix("team_getTeamNameByID_", false);
-    }
+    historical::renameTeam(teamID, team->options().item(team->selectedIndex())->innerText());
     fillTargetTeams();
 }
 
@@ -517,12 +440,13 @@ void frmImportRealPlayer::importRows(bool importAll, std::int32_t target) {
         showWaitPicture(batch ? "Importing " + who + ". (" + num(static_cast<std::int64_t>(done * 100.0 / chosen.size() + 0.5)) +
                                     "% Complete).  Please wait..."
                               : "Importing " + who + ".  Please wait...");
-        std::string name;
-        const std::int32_t id = importOnePlayer(cell(r, colLahmanID),
-                                                static_cast<std::int32_t>(modGlobals::leadingNumber(cell(r, colYear))), name,
-                                                batch);
+        const std::int32_t id = importOnePlayer(*hist_, cell(r, colLahmanID),
+                                                static_cast<std::int32_t>(modGlobals::leadingNumber(cell(r, colYear))), batch);
         if (id != 0) {
-            setWaitText("Imported " + name + "...");
+            ++importedCount_;
+            if (batch) importedIDs_.push_back(id);
+            else modHTML::hideBusyMessage(true);
+            setWaitText("Imported " + modGlobals::player_getPlayerNameByID(id) + "...");
             ++imports;
             lastID = id;
         } else {
@@ -531,7 +455,10 @@ void frmImportRealPlayer::importRows(bool importAll, std::int32_t target) {
         }
     }
     if (batch) {
-        if (!importedIDs_.empty()) finishImport("", true);
+        if (!importedIDs_.empty()) {
+            finishImport("", true);
+            modHTML::hideBusyMessage(true);
+        }
         if (target > 0) {
             for (std::int32_t id : importedIDs_) {
                 auto onTeam = modGlobals::openAssocRecordset("SELECT TeamID FROM TeamPlayer WHERE PlayerID = ?",
@@ -561,18 +488,8 @@ void frmImportRealPlayer::importWholeSeason(std::int32_t season) {
     }
     disableCommands();
     showWaitPicture("Importing all players from " + y);
-    ImportOptions options;
-    options.appendRealYear = world().getBool(core::winAppendYearToRealPlayerNames);
-    options.reimportExisting = world().getBool(core::winSandBox);
-    const std::int32_t n = importRealPlayersOfYear(*hist_, this, season, options);
-    creation::CLeagueGenerator generator;
-    generator.setDatabase(modGlobals::g().assocDb);
-    generator.ratePlayers(this, 0);
-    std::shared_ptr<dao::Recordset> teams;
-    generator.runScoutEvaluations(teams, nullptr, false, 0);
-    if (world().getBool(core::winFinances)) generator.calcSalaryRequests(0, true);
+    const std::int32_t n = importAllPlayersOfSeason(*hist_, this, season);
     importedCount_ += n;
-    if (n > 0) modGlobals::g().releasedFreeAgentPending = true;
     hideWaitPicture();
     enable("cmdClose", true);
     enable("fSearch", true);

@@ -1,4 +1,4 @@
-#include "historical/import/schedule_windows.h"
+#include "ui/import/schedule_windows.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -322,17 +322,6 @@ void importScheduleDefinitionFile() {
 }
 
 // ---- The home page's offer ----
-
-std::string realScheduleFile(std::int32_t year) {
-    const std::string name = std::to_string(year) + "SKED.TXT";
-    for (const std::string& folder :
-         {modGlobals::homePath("\\mods\\retrosheet"), modGlobals::programPath("\\mods\\retrosheet")}) {
-        std::error_code ec;
-        const fs::path file = fs::path(folder) / name;
-        if (fs::is_regular_file(file, ec)) return file.string();
-    }
-    return {};
-}
 
 void offerRealSchedule() {
     const std::int32_t year = world().getLong(core::winCurrentYear);

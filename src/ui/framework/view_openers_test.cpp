@@ -1,4 +1,4 @@
-#include "records/view_openers.h"
+#include "ui/framework/view_openers.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 
 #include "core/globals.h"
 #include "core/history_files.h"
+#include "core/lifecycle_hooks.h"
 #include "core/main_window.h"
 #include "core/message_service.h"
 #include "core/startup.h"
@@ -120,6 +121,20 @@ TEST_F(ViewOpenersTest, EachOpenerCallsItsView) {
 
     modGlobals::viewTargets().newGameLogView = nullptr;
     EXPECT_THROW(modGlobals::showGameLog(1), corvane::Error) << "a view whose subsystem is not there";
+}
+
+// The life cycle shows the newest issue through the hook the openers
+// install; without the issue viewer (headless runs) it shows nothing.
+TEST_F(ViewOpenersTest, TheNewsPageHookShowsTheNewestIssueWhereTheViewerIs) {
+    auto& hooks = modGlobals::lifecycleHooks();
+    const auto kept = hooks.showNewsPage;
+    modGlobals::installViewOpeners();
+    ASSERT_TRUE(hooks.showNewsPage);
+    hooks.showNewsPage();
+    modGlobals::viewTargets().newNewsIssueView = nullptr;
+    hooks.showNewsPage();
+    hooks.showNewsPage = kept;
+    EXPECT_EQ(log.calls, std::vector<std::string>{"news 2005-05-30 000"});
 }
 
 TEST_F(ViewOpenersTest, RatingsReportForTheObserverKeepsTeamZero) {

@@ -23,6 +23,11 @@ void showRatingsChangesReport(std::int32_t teamID);
 // Team 0: the whole association.
 void showAmateurDraftHistoryReport(std::int32_t teamID);
 
+// Lets the life cycle show the newest issue (the news page hook); without
+// the issue viewer (headless runs) no issue is shown. Called once by the
+// program as the pages land.
+void installViewOpeners();
+
 // Starts unattended auto-play after the commissioner check and (unless
 // noPrompt) the user's confirmation; true when it was started.
 bool confirmUnattendedAutoPlay(bool noPrompt, bool showOptions);
