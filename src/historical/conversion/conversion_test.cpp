@@ -303,22 +303,21 @@ TEST(HomeHistoricalDatabase, TheFirstAnalysisIsAnnouncedFirst) {
     auto& hooks = modGlobals::lifecycleHooks();
     hooks.showBusyMessage = [&](bool, const std::string& text, bool, bool) { busy.push_back(text); };
     hooks.hideBusyMessage = [&](bool) { busy.push_back("(hidden)"); };
-    const auto db = openHomeHistoricalDatabase();
+    // A page says why before the wait begins.
+    const auto db = openHomeHistoricalDatabase([&](const std::string& why) { busy.push_back("told: " + why); });
     hooks.showBusyMessage = nullptr;
     hooks.hideBusyMessage = nullptr;
     G.messageService.reset();
     G.homeFolder = home;
-    EXPECT_EQ(busy, (std::vector<std::string>{"Analyzing data, please wait...", "(hidden)"}));
+    const std::string why =
+        "Corvane has detected the Lahman database.  The database must be analyzed before continuing.  This "
+        "one-time process may take several minutes.";
+    EXPECT_EQ(busy, (std::vector<std::string>{"told: " + why, "Analyzing data, please wait...", "(hidden)"}));
     ASSERT_NE(db, nullptr);
     EXPECT_TRUE(derivedTablesCurrent(*db));
     closeHistoricalDatabase();
     EXPECT_TRUE(messages->shown().empty());
-    const auto notices = core::takeNotices();
-    ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0].text,
-              "Corvane has detected the Lahman database.  The database must be analyzed before continuing.  This "
-              "one-time process may take several minutes.");
-    EXPECT_FALSE(notices[0].force);
+    EXPECT_EQ(core::noticesPending(), 0u);
 }
 
 }  // namespace

@@ -152,14 +152,15 @@ std::string CLahmanReplay::getDivisionName(std::int32_t league, std::int32_t div
                                                                          : std::string();
 }
 
-std::shared_ptr<dao::Database> openHomeHistoricalDatabase() {
+std::shared_ptr<dao::Database> openHomeHistoricalDatabase(const std::function<void(const std::string&)>& tellFirst) {
     const auto& home = modGlobals::g().homeFolder;
     if (home.empty()) return nullptr;
-    // The user waits under the busy message and is told afterwards why the
-    // first opening took a while.
+    // The user hears why the first opening takes a while, and waits under
+    // the busy message.
     bool busy = false;
-    auto analyse = [&busy](const std::string& why) {
-        corvane::core::leaveNotice(why);
+    auto analyse = [&busy, &tellFirst](const std::string& why) {
+        if (tellFirst) tellFirst(why);
+        else corvane::core::leaveNotice(why);
         modGlobals::showBusyText("Analyzing data, please wait...");
         busy = true;
     };

@@ -55,8 +55,11 @@ private:
 };
 
 // The home folder's historical database (the shared connection); empty
-// when it is absent or cannot be opened.
-std::shared_ptr<dao::Database> openHomeHistoricalDatabase();
+// when it is absent or cannot be opened. A file that must be analysed first
+// is announced through tellFirst before the wait begins (a page shows it);
+// without one the reason is left as a notice.
+std::shared_ptr<dao::Database> openHomeHistoricalDatabase(
+    const std::function<void(const std::string& why)>& tellFirst = {});
 // A real player's birthplace ("City, State  Country", the country left out
 // when it is the USA); nothing when the database or the player is not there.
 std::optional<std::string> historicalBirthplace(const std::string& historicalID);

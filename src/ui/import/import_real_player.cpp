@@ -1,3 +1,4 @@
+#include "ui/framework/message_view.h"
 #include "ui/import/import_real_player.h"
 
 #include <algorithm>
@@ -75,7 +76,7 @@ const std::string& frmImportRealPlayer::cell(std::int32_t row, int column) const
 
 void frmImportRealPlayer::load() {
     isLoading_ = true;
-    hist_ = openHomeHistoricalDatabase();
+    hist_ = openHomeHistoricalDatabase(corvane::ui::tellNow);
     if (!hist_) {
         inform("The historical database is not there: start the program once with --databank and the folder of the "
                "public baseball databank to make it.");

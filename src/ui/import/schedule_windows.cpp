@@ -1,3 +1,4 @@
+#include "ui/framework/message_view.h"
 #include "ui/import/schedule_windows.h"
 
 #include <algorithm>
@@ -81,7 +82,7 @@ bool frmRetrosheet::importSchedule(const std::string& path, bool busy) {
     bool outdated = false;
     std::string why;
     try {
-        auto hist = openHomeHistoricalDatabase();
+        auto hist = openHomeHistoricalDatabase(corvane::ui::tellNow);
         outdated = hist && !hasRetrosheetCodes(*hist);
         if (hist && !outdated) {
             importRetrosheetSchedule(*hist, path);
@@ -125,7 +126,7 @@ void frmRetrosheet::checkAndImport(const std::string& path) {
     }
     std::shared_ptr<dao::Database> hist;
     try {
-        hist = openHomeHistoricalDatabase();
+        hist = openHomeHistoricalDatabase(corvane::ui::tellNow);
     } catch (const std::exception&) {
         hist.reset();
     }
@@ -329,7 +330,7 @@ void offerRealSchedule() {
     if (file.empty()) return;
     bool matches = false;
     try {
-        auto hist = openHomeHistoricalDatabase();
+        auto hist = openHomeHistoricalDatabase(corvane::ui::tellNow);
         matches = hist && hasRetrosheetCodes(*hist) && teamsAreRealClubsOf(*hist, year);
     } catch (const std::exception&) {
         matches = false;

@@ -1,3 +1,4 @@
+#include "ui/framework/message_view.h"
 #include "ui/newassoc/create_options.h"
 
 #include <vector>
@@ -81,7 +82,7 @@ void frmCreateOptions::load() {
     std::vector<int> seasons;
     if (historical) {
         seasons.push_back(G.gReplaySeasonYear);
-    } else if (const auto hist = corvane::historical::openHomeHistoricalDatabase()) {
+    } else if (const auto hist = corvane::historical::openHomeHistoricalDatabase(corvane::ui::tellNow)) {
         try {
             seasons = corvane::historical::historicalSeasons(*hist, 1900);
         } catch (const std::exception&) {

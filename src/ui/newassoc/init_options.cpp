@@ -1,3 +1,4 @@
+#include "ui/framework/message_view.h"
 #include "ui/newassoc/init_options.h"
 
 #include <algorithm>
@@ -126,7 +127,7 @@ void frmInitAssnCreateOptions::load() {
 
 bool frmInitAssnCreateOptions::fillHistoricalYears() {
     std::vector<int> seasons;
-    if (const auto hist = corvane::historical::openHomeHistoricalDatabase()) {
+    if (const auto hist = corvane::historical::openHomeHistoricalDatabase(corvane::ui::tellNow)) {
         try {
             seasons = corvane::historical::historicalSeasons(*hist, 1900);
         } catch (const std::exception&) {

@@ -1,3 +1,4 @@
+#include "ui/framework/message_view.h"
 #include "ui/player/player_history.h"
 
 #include <set>
@@ -488,7 +489,7 @@ namespace {
 
 std::shared_ptr<dao::Database> historicalDatabase() {
     try {
-        return historical::openHomeHistoricalDatabase();
+        return historical::openHomeHistoricalDatabase(corvane::ui::tellNow);
     } catch (const std::exception&) {
         return nullptr;
     }
