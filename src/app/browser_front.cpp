@@ -29,7 +29,7 @@
 #include "creation/pool_services.h"
 #include "ui/import/import_real_player.h"
 #include "online/internet.h"
-#include "online/online_session.h"
+#include "ui/online/online_pages.h"
 #include "ui/dialogs/pgen_type.h"
 #include "ui/home/assoc_checks.h"
 #include "ui/import/schedule_windows.h"

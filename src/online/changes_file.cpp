@@ -7,12 +7,11 @@
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/kill_points.h"
-#include "core/message_service.h"
-#include "core/msgbox.h"
+#include "core/msgbox.h"  // the application title only
+#include "core/notices.h"
 #include "core/startup.h"
 #include "core/world_info.h"
 #include "core/world_info_types.h"
-#include "core/write_scope.h"
 #include "money/transactions.h"
 #include "online/internet.h"
 #include "online/online_archive.h"
@@ -23,7 +22,6 @@
 #include "records/lookups.h"
 #include "records/pictures.h"
 #include "season/daily/league_calendar.h"
-#include "ui/framework/busy_message.h"
 
 namespace corvane::online {
 namespace fs = std::filesystem;
@@ -69,9 +67,6 @@ constexpr const char* kTeamColumns =
 constexpr int kTeamColumnCount = 21;
 constexpr const char* kOwnerColumns[] = {"Password", "eMail", "OtherInfo", "OwnerName", "WebSite"};
 
-void inform(const std::string& text) {
-    core::afterWrite([text] { modGlobals::common().inform(text); });
-}
 
 std::string teamName(std::int32_t teamID) { return modGlobals::team_getTeamNameByID(teamID); }
 
@@ -177,8 +172,8 @@ void processOwnerRequests() {
                     dao::dbOpenSnapshot, 0, {r.team, year});
                 approved = t->getValue(0).toLong() > 0;
                 if (!approved)
-                    inform(team + "'s request to release " + playerName(r.player) +
-                           " was rejected.  The player was not on the team roster.");
+                    core::leaveNotice(team + "'s request to release " + playerName(r.player) +
+                                      " was rejected.  The player was not on the team roster.");
             }
         } else if (r.type == 2) {
             const std::int32_t owner = teamOfPlayer(r.player);
@@ -192,15 +187,15 @@ void processOwnerRequests() {
                                   modGlobals::getCurrentDate());
                 approved = true;
             } else if (owner != r.team) {
-                inform(team + "'s request to sign free agent: " + playerName(r.player) +
-                       " was rejected.  The player has already been signed by another team.");
+                core::leaveNotice(team + "'s request to sign free agent: " + playerName(r.player) +
+                                  " was rejected.  The player has already been signed by another team.");
             } else {
                 approved = true;
             }
         } else if (r.type == 3) {
             if (!playerIsOnTeam(r.player, r.team)) {
-                inform(team + "'s request to sign " + playerName(r.player) +
-                       " to a contract extension was rejected.  The player was not on the team roster.");
+                core::leaveNotice(team + "'s request to sign " + playerName(r.player) +
+                                  " to a contract extension was rejected.  The player was not on the team roster.");
             } else {
                 auto t = modGlobals::openAssocRecordset(
                     "SELECT COUNT(*) FROM Transactions WHERE (YearNumber = ?) AND (PlayerID = ?) AND (Variable2 = ?) "
@@ -215,8 +210,8 @@ void processOwnerRequests() {
                                  {Variant(approved), r.id});
     }
     const auto n = requests.size();
-    inform(std::to_string(n) + (n == 1 ? " request processed.  (" : " requests processed.  (") +
-           std::to_string(approvedCount) + " approved.)");
+    core::leaveNotice(std::to_string(n) + (n == 1 ? " request processed.  (" : " requests processed.  (") +
+                      std::to_string(approvedCount) + " approved.)");
 }
 
 }  // namespace
@@ -241,12 +236,12 @@ void CMPChangesProc::deleteLocalRosterMovesFiles(std::int32_t teamID) {
             if (os::exists(path)) os::deleteFile(path);
         }
     } catch (const Error& e) {
-        modGlobals::common().inform("Error deleting roster move files: " + e.description());
+        core::leaveNotice("Error deleting roster move files: " + e.description());
     }
 }
 
 void CMPChangesProc::cleanupAllFreeAgentGoalFiles() {
-    modHTML::showBusyMessage(true, "Removing files from server.  Please wait...");
+    showOnlineBusy("Removing files from server.  Please wait...");
     try {
         auto rs = modGlobals::openAssocRecordset("SELECT TeamID FROM Team", dao::dbOpenSnapshot, 0);
         for (; !rs->IsEOF(); rs->MoveNext()) internet().deleteFileFTP(getFreeAgentGoalsFileName(rs->getValue(0).toLong()));
@@ -332,7 +327,7 @@ bool CMPChangesProc::Create(std::int32_t teamID, std::int32_t writeType) {
     teamID_ = teamID;
     auto& net = internet();
     if (!net.associationFileInSync()) {
-        modGlobals::common().inform(
+        core::leaveNotice(
             "The commissioner has uploaded a newer version of the association since the last time you submitted "
             "changes.  You will need to download the latest copy of the association and re-do any changes since your "
             "last download.");
@@ -342,11 +337,11 @@ bool CMPChangesProc::Create(std::int32_t teamID, std::int32_t writeType) {
         os::createFolders(CInternet::kvaFolder());
         createChangesDatabase(writeType);
     } catch (const std::exception& e) {
-        modGlobals::common().inform(std::string("Error creating file: ") + e.what());
+        core::leaveNotice(std::string("Error creating file: ") + e.what());
         return false;
     }
     const bool roster = writeType == 1;
-    modHTML::showBusyMessage(true, roster ? "Creating Roster Moves File.  Please wait..."
+    showOnlineBusy(roster ? "Creating Roster Moves File.  Please wait..."
                                           : "Creating free agent goal file.  Please wait...");
     if (roster) {
         writeRosterMovesFile(teamID, path_);
@@ -356,17 +351,17 @@ bool CMPChangesProc::Create(std::int32_t teamID, std::int32_t writeType) {
     db_->Close();
     db_.reset();
     modGlobals::compressFile(path_, path_);
-    modHTML::hideBusyMessage();
+    hideOnlineBusy();
     const std::string remote = roster ? getRosterMovesFileName(teamID) : getFreeAgentGoalsFileName(teamID);
     const bool sent = net.uploadTeamRosterMoves(path_, remote);
     if (roster) {
-        modGlobals::common().inform(sent ? "Latest roster moves have been uploaded."
-                                         : "Error uploading roster moves.  Please check you internet connection and "
-                                           "FTP settings.");
+        core::leaveNotice(sent ? "Latest roster moves have been uploaded."
+                               : "Error uploading roster moves.  Please check you internet connection and "
+                                 "FTP settings.");
     } else {
-        modGlobals::common().inform(sent ? "Free agent goals have been uploaded."
-                                         : "Error uploading free agent goals.  Please check you internet connection "
-                                           "and FTP settings.");
+        core::leaveNotice(sent ? "Free agent goals have been uploaded."
+                               : "Error uploading free agent goals.  Please check you internet connection "
+                                 "and FTP settings.");
     }
     return sent;
 }
@@ -388,24 +383,24 @@ bool CMPChangesProc::importRosterMovesFile(bool showMessages, std::int32_t teamI
     auto info = fileRows(file, "SELECT KV_VERSION, GUID_ID, nextGameID, TeamID FROM GeneralInfo");
     const std::int32_t version = info->IsEOF() ? 0 : info->getLongOrZero(0);
     if (version != kChangesFileVersion) {
-        inform("Roster moves file for " + team + " has an incompatible version.  Roster moves file version = " +
-               std::to_string(version) + ", your version = " + std::to_string(kChangesFileVersion) +
-               ".  Please make sure the commissioner and all owners are using the same version of " +
-               modUI::appTitle());
+        core::leaveNotice("Roster moves file for " + team + " has an incompatible version.  Roster moves file version = " +
+                          std::to_string(version) + ", your version = " + std::to_string(kChangesFileVersion) +
+                          ".  Please make sure the commissioner and all owners are using the same version of " +
+                          modUI::appTitle());
         return false;
     }
     if (info->getValue(1).toText() != modGlobals::worldInfo().getText(core::winGUID)) {
-        inform(team + ": This roster move file is not compatible with the active association.");
+        core::leaveNotice(team + ": This roster move file is not compatible with the active association.");
         return false;
     }
     if (info->getLongOrZero(2) != localNextGame()) {
-        inform(team + ":  This roster move file was made on an outdated version of the association and is not "
-                      "compatible.  Please notify the owner that he/she must download the latest copy of the "
-                      "association and re-do any roster moves.");
+        core::leaveNotice(team + ":  This roster move file was made on an outdated version of the association and is not "
+                          "compatible.  Please notify the owner that he/she must download the latest copy of the "
+                          "association and re-do any roster moves.");
         return false;
     }
     if (info->getLongOrZero(3) != teamID || !fileStaysWithItsTeam(file, teamID)) {
-        inform(team + ": This roster move file changes another team's rows and was refused.");
+        core::leaveNotice(team + ": This roster move file changes another team's rows and was refused.");
         return false;
     }
     info.reset();
@@ -526,7 +521,7 @@ bool CMPChangesProc::importRosterMovesFile(bool showMessages, std::int32_t teamI
                        {teamID, rs->getValue(0), rs->getValue(1)});
     master.Execute("DELETE FROM MiscData WHERE UniqueKey = ?", {appliedKey});
     master.Execute("INSERT INTO MiscData (UniqueKey, DataValueMemo) VALUES (?, ?)", {appliedKey, digest});
-    if (showMessages) inform("Roster moves for " + team + " have been imported.");
+    if (showMessages) core::leaveNotice("Roster moves for " + team + " have been imported.");
     write.commit();
     if (logoCame) modGlobals::exportTeamLogo(teamID, "", "");
     return true;
@@ -557,7 +552,7 @@ void CMPChangesProc::importFreeAgentGoalsFile(bool showMessages, std::int32_t te
         master.Execute("INSERT INTO FASigningGoalPlayers (GoalID, PlayerID, PercentIncrease, Years) VALUES (?, ?, ?, ?)",
                        {rs->getValue(0), rs->getValue(1), rs->getValue(2), rs->getValue(3)});
     }
-    if (showMessages) inform("Free agent goals for " + teamName(teamID) + " have been imported.");
+    if (showMessages) core::leaveNotice("Free agent goals for " + teamName(teamID) + " have been imported.");
     write.commit();
 }
 
@@ -575,7 +570,7 @@ bool CMPChangesProc::import(std::int32_t teamID, std::int32_t type, bool showMes
     bool present = os::exists(path_);
     if (present && roster && net.fileExistsOnFTP(kSimmingFileName)) present = false;
     if (!present) {
-        if (showMessages) modGlobals::common().inform("No roster moves exist for " + teamName(teamID));
+        if (showMessages) core::leaveNotice("No roster moves exist for " + teamName(teamID));
         return false;
     }
     struct Cleanup {
@@ -593,8 +588,8 @@ bool CMPChangesProc::import(std::int32_t teamID, std::int32_t type, bool showMes
             applied = importRosterMovesFile(showMessages, teamID, path_);
         } catch (const corvane::Error& e) {
             // A file this program cannot read as a changes file is refused like an outdated one.
-            inform(teamName(teamID) + ": This roster move file is not compatible with the active association.  " +
-                   modHTML::escapeHtml(os::fileFault(name, e.description())));
+            core::leaveNotice(teamName(teamID) + ": This roster move file is not compatible with the active association.  " +
+                              modHTML::escapeHtml(os::fileFault(name, e.description())));
         }
         if (applied) corvane::core::killPoint("moves applied");
         if (applied) net.deleteFileFTP(name);
@@ -602,8 +597,8 @@ bool CMPChangesProc::import(std::int32_t teamID, std::int32_t type, bool showMes
         try {
             importFreeAgentGoalsFile(showMessages, teamID, path_);
         } catch (const corvane::Error& e) {
-            inform(teamName(teamID) + ": This free agent goal file cannot be read and was refused.  " +
-                   modHTML::escapeHtml(os::fileFault(name, e.description())));
+            core::leaveNotice(teamName(teamID) + ": This free agent goal file cannot be read and was refused.  " +
+                              modHTML::escapeHtml(os::fileFault(name, e.description())));
         }
     }
     return true;

@@ -10,10 +10,11 @@
 #include "core/history_files.h"
 #include "core/kill_test_support.h"
 #include "core/lifecycle_test_support.h"
+#include "core/notices.h"
 #include "core/world_info_types.h"
 #include "online/internet.h"
 #include "online/online_archive.h"
-#include "online/online_dialogs.h"
+#include "online/online_session.h"
 #include "online/trading_block.h"
 #include "platform/os/password.h"
 #include "platform/dao/digest_test_support.h"
@@ -30,6 +31,7 @@ class ExchangeTest : public corvane::test::LifecycleTest {
 protected:
     void SetUp() override {
         LifecycleTest::SetUp();
+        core::takeNotices();
         // The killed program of a test below takes over that test's homes and server.
         if (std::getenv("CORVANE_EXCHANGE")) {
             corvane::test::installLeagueCalendar();
@@ -54,6 +56,11 @@ protected:
         corvane::test::installLeagueCalendar();
         commissioner();
         ASSERT_TRUE(internet().uploadAssn(false));
+    }
+    // What the user is told once the operation's message ends.
+    std::vector<std::string> told() {
+        core::showNotices();
+        return prompts();
     }
     void commissioner() {
         modGlobals::closeAssociation();
@@ -130,7 +137,7 @@ TEST_F(ExchangeTest, AnOwnersMovesReachTheMasterAndComeBack) {
     EXPECT_EQ(text("SELECT WorldName FROM World"), "Test League");
     ownerMakesMoves();
     CMPChangesProc submit;
-    ASSERT_TRUE(submit.Create(1, 1)) << ::testing::PrintToString(prompts());
+    ASSERT_TRUE(submit.Create(1, 1)) << ::testing::PrintToString(told());
     EXPECT_TRUE(onServer("1_moves.kvm"));
 
     commissioner();
@@ -146,7 +153,7 @@ TEST_F(ExchangeTest, AnOwnersMovesReachTheMasterAndComeBack) {
     EXPECT_EQ(text("SELECT OwnerName FROM Team WHERE TeamID = 1"), "Pat");
     EXPECT_EQ(text("SELECT COUNT(*) FROM mp_Requests WHERE RequestProcessed = False"), "0");
     EXPECT_FALSE(onServer("1_moves.kvm")) << "an applied file leaves the server";
-    const auto shown = prompts();
+    const auto shown = told();
     EXPECT_NE(std::find(shown.begin(), shown.end(), "1 request processed.  (1 approved.)"), shown.end());
 
     // The commissioner plays on and publishes; the owner sees it all.
@@ -168,20 +175,20 @@ TEST_F(ExchangeTest, RefusedFilesChangeNothing) {
     commissioner();
     const std::string before = text("SELECT COUNT(*) FROM TeamPlayer");
     EXPECT_TRUE(CMPChangesProc().import(2, 1, true));
-    EXPECT_EQ(prompts().back(), "Team 2: This roster move file changes another team's rows and was refused.");
+    EXPECT_EQ(told().back(), "Team 2: This roster move file changes another team's rows and was refused.");
     EXPECT_TRUE(onServer("2_moves.kvm")) << "a refused file stays on the server";
 
     // The commissioner played a game since the owner's download.
     modGlobals::assocExecute("UPDATE Games SET Completed = True WHERE GamesID = 1");
     EXPECT_TRUE(CMPChangesProc().import(1, 1, true));
-    EXPECT_NE(prompts().back().find("outdated version of the association"), std::string::npos);
+    EXPECT_NE(told().back().find("outdated version of the association"), std::string::npos);
     EXPECT_EQ(text("SELECT LineUpName FROM LineUp WHERE TeamID = 1"), "Old");
     EXPECT_EQ(text("SELECT COUNT(*) FROM TeamPlayer"), before);
     EXPECT_TRUE(onServer("1_moves.kvm"));
 
     // No file at all.
     EXPECT_FALSE(CMPChangesProc().import(3, 1, true));
-    EXPECT_EQ(prompts().back(), "No roster moves exist for Team 3");
+    EXPECT_EQ(told().back(), "No roster moves exist for Team 3");
 }
 
 TEST_F(ExchangeTest, AFreeAgentTheOwnerSignedComesWithHisRequest) {
@@ -195,7 +202,7 @@ TEST_F(ExchangeTest, AFreeAgentTheOwnerSignedComesWithHisRequest) {
     ASSERT_TRUE(CMPChangesProc().Create(1, 1));
     commissioner();
     ASSERT_TRUE(CMPChangesProc().import(1, 1, true));
-    EXPECT_EQ(text("SELECT TeamID FROM TeamPlayer WHERE PlayerID = 5"), "1") << ::testing::PrintToString(prompts());
+    EXPECT_EQ(text("SELECT TeamID FROM TeamPlayer WHERE PlayerID = 5"), "1") << ::testing::PrintToString(told());
     EXPECT_EQ(text("SELECT COUNT(*) FROM LineupPlayer WHERE PlayerID = 5"), "1");
     EXPECT_FALSE(onServer("1_moves.kvm"));
 }
@@ -253,7 +260,7 @@ TEST_F(ExchangeTest, EveryDamagedChangesFileIsRefusedByNameAndChangesNothing) {
             if (!c.linkTarget.empty()) continue;  // no link travels by FTP
             corvane::test::writeBadFile(server_->root(), name, c);
             EXPECT_TRUE(CMPChangesProc().import(1, name == "1_moves.kvm" ? 1 : 2, true));
-            EXPECT_NE(prompts().back().find(name), std::string::npos) << prompts().back();
+            EXPECT_NE(told().back().find(name), std::string::npos) << told().back();
             EXPECT_EQ(text("SELECT LineUpName FROM LineUp WHERE TeamID = 1"), "Old");
             EXPECT_EQ(text("SELECT COUNT(*) FROM LineUp WHERE TeamID = 1"), lineups);
             EXPECT_EQ(text("SELECT COUNT(*) FROM FASigningGoals"), "0");
@@ -278,7 +285,7 @@ TEST_F(ExchangeTest, TheTradingBlockAndTheOwnersDetailsTravelWithTheMoves) {
     ASSERT_TRUE(CMPChangesProc().Create(1, 1));
 
     commissioner();
-    ASSERT_TRUE(CMPChangesProc().import(1, 1, true)) << ::testing::PrintToString(prompts());
+    ASSERT_TRUE(CMPChangesProc().import(1, 1, true)) << ::testing::PrintToString(told());
     EXPECT_EQ(text("SELECT COUNT(*) FROM mp_PlayersOnBlock WHERE TeamID = 1"), "1");
     EXPECT_EQ(text("SELECT Comment FROM mp_PlayersOnBlock WHERE PlayerID = 1"),
               "Need a left-handed reliever, and a fourth starter ");
@@ -392,7 +399,7 @@ TEST_F(ExchangeTest, AnImportKilledOnceTheMovesAreWrittenIsNotAppliedTwice) {
     EXPECT_EQ(text(requests), "1");
     EXPECT_TRUE(CMPChangesProc().import(1, 1, true));
     EXPECT_EQ(text(requests), "1") << "the owner's requests again";
-    EXPECT_FALSE(onServer("1_moves.kvm")) << ::testing::PrintToString(prompts());
+    EXPECT_FALSE(onServer("1_moves.kvm")) << ::testing::PrintToString(told());
 }
 
 // The program the tests above kill: the step in the homes they name.

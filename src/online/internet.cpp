@@ -10,7 +10,7 @@
 #include "core/globals.h"
 #include "core/kill_points.h"
 #include "core/lifecycle_hooks.h"
-#include "core/message_service.h"
+#include "core/notices.h"
 #include "core/startup.h"
 #include "core/window_helpers.h"
 #include "core/work_db.h"
@@ -24,7 +24,6 @@
 #include "platform/base/rounding.h"
 #include "platform/os/files.h"
 #include "season/daily/league_calendar.h"
-#include "ui/framework/busy_message.h"
 
 namespace corvane::online {
 namespace fs = std::filesystem;
@@ -41,9 +40,13 @@ constexpr int kTransferTimeout = 30;
 constexpr int kSizeAttempts = 6;
 constexpr int kPercentStep = 5;
 
-void inform(const std::string& text) { modGlobals::common().inform(text); }
-void busy(const std::string& text) { modHTML::showBusyMessage(true, text); }
-void endBusy() { modHTML::hideBusyMessage(); }
+void busy(const std::string& text) { showOnlineBusy(text); }
+void endBusy() { hideOnlineBusy(); }
+
+core::IProgessInfo*& progressShown() {
+    static core::IProgessInfo* progress = nullptr;
+    return progress;
+}
 
 std::string lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -79,6 +82,19 @@ void reopen(const std::string& path, const Login& login) {
 }
 
 }  // namespace
+
+void setOnlineProgress(core::IProgessInfo* progress) { progressShown() = progress; }
+
+void showOnlineBusy(const std::string& text) {
+    if (auto* progress = progressShown()) {
+        std::string line = text;
+        progress->statusMessage(line);
+    }
+}
+
+void hideOnlineBusy() {
+    if (auto* progress = progressShown()) progress->Clear();
+}
 
 CInternet& internet() {
     static std::unique_ptr<CInternet> instance;
@@ -135,8 +151,8 @@ void CInternet::init(bool) {
 bool CInternet::connectedToInternet() {
     if (connectionChecked) return connected_;
     if (world().getText(winFTPAddress).empty()) {
-        inform("No FTP information has been entered.  Please enter your FTP information on the 'Options and "
-               "Utilities' dialog.");
+        core::leaveNotice("No FTP information has been entered.  Please enter your FTP information on the 'Options "
+                          "and Utilities' dialog.");
         return false;
     }
     busy("Checking connection to association FTP server...");
@@ -144,7 +160,7 @@ bool CInternet::connectedToInternet() {
         net::FtpClient(associationAccount(kCheckTimeout)).checkConnection();
         connected_ = true;
     } catch (const net::FtpError& e) {
-        inform("Error establishing FTP connection: " + e.description());
+        core::leaveNotice("Error establishing FTP connection: " + e.description());
         connected_ = false;
     }
     connectionChecked = true;
@@ -216,7 +232,7 @@ bool transferWithMessage(const char* failure, Transfer transfer) {
         endBusy();
         return true;
     } catch (const net::FtpError& e) {
-        inform(failure + e.description());
+        core::leaveNotice(failure + e.description());
         endBusy();
         return false;
     }
@@ -247,7 +263,7 @@ bool CInternet::fileExistsOnFTP(const std::string& remoteName, bool) {
             if (n == want) return true;
         return false;
     } catch (const net::FtpError& e) {
-        inform("Error connecting to FTP server: " + e.description());
+        core::leaveNotice("Error connecting to FTP server: " + e.description());
         return false;
     }
 }
@@ -258,7 +274,7 @@ std::int64_t CInternet::getRemoteFileSize(const std::string& name) {
             return net::FtpClient(associationAccount(kTransferTimeout)).remoteSize(name).value_or(0);
         } catch (const net::FtpError&) {
             if (attempt >= kSizeAttempts) {
-                inform("Unable to retrieve file size.");
+                core::leaveNotice("Unable to retrieve file size.");
                 return 0;
             }
         }
@@ -290,7 +306,7 @@ bool CInternet::testConnection(const std::function<void(const std::string&)>& st
         if (!folder.empty()) {
             status("Checking Folder Name...");
             if (!login.folderExists(folder, true)) {
-                inform("Invalid FTP folder name or unable to create folder.");
+                core::leaveNotice("Invalid FTP folder name or unable to create folder.");
                 return false;
             }
         }
@@ -376,11 +392,11 @@ bool CInternet::uploadAssn(bool showMessage) {
         ftp.upload(control, kControlFileName);
         core::killPoint("publish control sent");
         onlineSession().associationInSync = true;
-        if (showMessage) inform("Upload complete.");
+        if (showMessage) core::leaveNotice("Upload complete.");
     } catch (const corvane::Error& e) {
         endBusy();
         if (closed) reopen(path, login);
-        inform("Error uploading association: " + e.description());
+        core::leaveNotice("Error uploading association: " + e.description());
         return false;
     }
     endBusy();
@@ -401,7 +417,7 @@ bool CInternet::newerAssocFileExists() {
         const std::int32_t next = localNextGame();
         auto record = readControlFile();
         if (!record) {
-            inform("Unable to download association control file.");
+            core::leaveNotice("Unable to download association control file.");
             return false;
         }
         if (next < record->nextGame) return true;
@@ -442,9 +458,9 @@ bool CInternet::downloadLatestAssociationFile() {
         core::killPoint("download archive received");
     } catch (const net::FtpError& e) {
         if (e.number() == err::kFileNotFound) {
-            inform("Download failed.  Compressed association file not found.");
+            core::leaveNotice("Download failed.  Compressed association file not found.");
         } else {
-            inform("Error downloading file: " + e.description());
+            core::leaveNotice("Error downloading file: " + e.description());
         }
         endBusy();
         return false;
@@ -455,7 +471,8 @@ bool CInternet::downloadLatestAssociationFile() {
     if (!unpacked) {
         // The local files are as they were: reopen them.
         reopen(path, login);
-        inform("Error downloading file: the association archive on the server is damaged or not an association.");
+        core::leaveNotice(
+            "Error downloading file: the association archive on the server is damaged or not an association.");
         return false;
     }
     onlineSession().associationInSync = true;
@@ -530,7 +547,7 @@ void CInternet::cleanupClaimFilesAndRosterMovesFromServer() {
                 ftp.deleteFile(name);
         }
     } catch (const net::FtpError&) {
-        inform("Unable to clean up temporary server files.");
+        core::leaveNotice("Unable to clean up temporary server files.");
     }
 }
 
@@ -562,7 +579,7 @@ std::int32_t CInternet::submitRosterMoves(std::int32_t teamID) {
     if (!modGlobals::isOnlineAssociation()) return 0;
     try {
         if (!serverAcceptsChanges()) {
-            inform("Roster moves my not be submitted at this time.");
+            core::leaveNotice("Roster moves my not be submitted at this time.");
             return static_cast<std::int32_t>(mpRosterSubmitFlags::mpRosterMovesNotAllowed);
         }
         const std::int32_t state = worldState();
@@ -575,10 +592,11 @@ std::int32_t CInternet::submitRosterMoves(std::int32_t teamID) {
             CMPChangesProc().Create(teamID, static_cast<std::int32_t>(mpSubmitTypes::mpStandard));
             return static_cast<std::int32_t>(mpRosterSubmitFlags::mpRosterMovesOK);
         }
-        inform("Please make sure you have valid roster, rotations and lineups in place before uploading your changes.");
+        core::leaveNotice(
+            "Please make sure you have valid roster, rotations and lineups in place before uploading your changes.");
         return static_cast<std::int32_t>(mpRosterSubmitFlags::mpRosterMovesRosterInvalid);
     } catch (const corvane::Error& e) {
-        inform("Unable to submit roster moves.  Error code: " + e.description());
+        core::leaveNotice("Unable to submit roster moves.  Error code: " + e.description());
         return static_cast<std::int32_t>(mpRosterSubmitFlags::mpRosterMovesUnknownError);
     }
 }

@@ -13,6 +13,10 @@
 #include "online/control_file.h"
 #include "platform/net/ftp_client.h"
 
+namespace corvane::core {
+class IProgessInfo;
+}
+
 namespace corvane::online {
 
 // Results of submitRosterMoves.
@@ -86,6 +90,12 @@ private:
     bool connected_ = false;
     bool simmingBreadCrumbDropped_ = false;
 };
+
+// Who shows the exchange's busy line while it works: the pages hand theirs
+// in; without one nothing is shown.
+void setOnlineProgress(core::IProgessInfo* progress);
+void showOnlineBusy(const std::string& text);
+void hideOnlineBusy();
 
 // The global instance of the open association (renewed at every open).
 CInternet& internet();

@@ -11,6 +11,7 @@
 
 #include "core/lifecycle_test_support.h"
 #include "core/history_files.h"
+#include "core/notices.h"
 #include "core/world_info_types.h"
 #include "online/online_archive.h"
 #include "online/online_test_support.h"
@@ -27,6 +28,7 @@ class OnlineTest : public corvane::test::LifecycleTest {
 protected:
     void SetUp() override {
         LifecycleTest::SetUp();
+        core::takeNotices();
         server_ = std::make_unique<FtpTestServer>(site_.path() / "root");
         fs::create_directories(server_->root() / "league");
         pointAt(file_, server_->port());
@@ -36,6 +38,11 @@ protected:
         modGlobals::g().commissionerMode = true;
         renewInternet();
         onlineSession() = {};
+    }
+    // What the user is told once the operation's message ends.
+    std::vector<std::string> told() {
+        core::showNotices();
+        return prompts();
     }
     void pointAt(const std::string& file, int port) {
         auto db = dao::openDatabase(file);
@@ -64,7 +71,7 @@ TEST_F(OnlineTest, PublishesAndAnOwnerCatchesUp) {
     ASSERT_TRUE(open());
 
     completeGames(3);
-    ASSERT_TRUE(internet().uploadAssn(true)) << ::testing::PrintToString(prompts());
+    ASSERT_TRUE(internet().uploadAssn(true)) << ::testing::PrintToString(told());
     EXPECT_EQ(os::fileSize(remote("acookie.dat")), 52u);
     EXPECT_TRUE(fs::exists(remote("kva.zip")));
     EXPECT_TRUE(modGlobals::g().assocDb) << "the commissioner's association is open again";
@@ -134,8 +141,8 @@ TEST_F(OnlineTest, AServerKilledMidUploadLeavesTheMasterAndThePublishedCopy) {
     done = true;
     killer.join();
     EXPECT_FALSE(sent);
-    ASSERT_FALSE(prompts().empty());
-    EXPECT_EQ(prompts().back().rfind("Error uploading association: ", 0), 0u) << prompts().back();
+    ASSERT_FALSE(told().empty());
+    EXPECT_EQ(told().back().rfind("Error uploading association: ", 0), 0u) << told().back();
     // The master is open again with its games; the server still has the last archive.
     ASSERT_TRUE(modGlobals::g().assocDb);
     EXPECT_EQ(localNextGame(), 5);
@@ -199,9 +206,11 @@ TEST_F(OnlineTest, HousekeepingOfTheFolder) {
 TEST_F(OnlineTest, AWrongPasswordIsRefused) {
     world().WorldInfoData(core::winFTPPassword, std::string("guess"));
     EXPECT_FALSE(internet().connectedToInternet());
-    ASSERT_FALSE(prompts().empty());
-    EXPECT_NE(prompts().back().find("Error establishing FTP connection: "), std::string::npos);
-    EXPECT_EQ(prompts().back().find("guess"), std::string::npos) << "the password is never shown";
+    EXPECT_TRUE(prompts().empty()) << "the exchange leaves its notice for the page";
+    const auto left = core::takeNotices();
+    ASSERT_FALSE(left.empty());
+    EXPECT_NE(left.back().text.find("Error establishing FTP connection: "), std::string::npos);
+    EXPECT_EQ(left.back().text.find("guess"), std::string::npos) << "the password is never shown";
 }
 
 }  // namespace

@@ -7,11 +7,11 @@
 #include "core/globals.h"
 #include "core/history_files.h"
 #include "core/kill_points.h"
+#include "online/internet.h"
 #include "platform/base/error.h"
 #include "platform/compress/compress.h"
 #include "platform/compress/zip_archive.h"
 #include "platform/os/files.h"
-#include "ui/framework/busy_message.h"
 
 namespace modGlobals {
 namespace fs = std::filesystem;
@@ -62,7 +62,7 @@ void compressFile(const std::string& srcPath, const std::string& dstPath) {
 }
 
 void decompressFile(const std::string& srcPath, const std::string& dstPath) {
-    modHTML::showBusyMessage(true, kDecompressing);
+    corvane::online::showOnlineBusy(kDecompressing);
     std::error_code ec;
     // A link to a device or a folder is no compressed file, and reading one might never end.
     if (!fs::is_regular_file(srcPath, ec) || fs::file_size(srcPath, ec) > kMaxUnpackedBytes || ec)
@@ -75,7 +75,7 @@ void decompressFile(const std::string& srcPath, const std::string& dstPath) {
     const Bytes packed(in.begin() + kPrefixBytes, in.end());
     const Bytes plain = corvane::compress::expandBytes(packed, n);
     corvane::os::writeFileAtomic(dstPath, plain);
-    modHTML::hideBusyMessage();
+    corvane::online::hideOnlineBusy();
 }
 
 void zipAssociation(const std::string& associationPath, const std::string& zipPath) {
@@ -88,9 +88,9 @@ void zipAssociation(const std::string& associationPath, const std::string& zipPa
 }
 
 bool unzipAssociation(const std::string& zipPath, const std::string& associationPath) {
-    modHTML::showBusyMessage(true, kDecompressing);
+    corvane::online::showOnlineBusy(kDecompressing);
     struct EndBusy {
-        ~EndBusy() { modHTML::hideBusyMessage(); }
+        ~EndBusy() { corvane::online::hideOnlineBusy(); }
     } endBusy;
     const fs::path association(associationPath);
     const fs::path history(historyBasePath(associationPath));

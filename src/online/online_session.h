@@ -1,5 +1,5 @@
-// The login of a multiplayer association and what the rest of the program
-// asks of the online exchange: whether the user may change rosters now, the
+// What the login of a multiplayer association and the rest of the program
+// ask of the online exchange: whether the user may change rosters now, the
 // owners' request queue, the import of every team's changes, and the
 // wiring of these into the subsystems below.
 #pragma once
@@ -9,12 +9,12 @@
 
 namespace modGlobals {
 
-// The login dialog; an owner's login of an online association catches his
-// copy up with the server, the commissioner's imports the owners' files.
-void loginAndSyncAssociation(bool initialLogin);
+inline constexpr const char* kNoFtpConnection =
+    "Unable to connect to the FTP server.  Please check your Internet connection and FTP settings.";
+
 void setLoggedInTeam(std::int32_t teamID);
-// Shows the refusal itself.
-bool rosterChangesAllowed();
+// Why the user may not change rosters now; empty when he may.
+std::string rosterChangesRefusal();
 void importAllRosterMoves(std::int32_t teamID, bool showMessages);
 
 void queueReleaseRequest(std::int32_t playerID, std::int32_t teamID);
@@ -22,14 +22,15 @@ void queueFreeAgentSigningRequest(std::int32_t playerID, std::int32_t teamID, st
 void queueContractExtensionRequest(std::int32_t playerID, std::int32_t teamID, std::int32_t years,
                                    std::int32_t salary);
 
-bool showCommissionerOnlyNotice();
-bool showNotInMultiplayerNotice();
-
 }  // namespace modGlobals
 
 namespace corvane::online {
 
+// Whether the typed password opens the stored one: a blank stored password
+// takes an empty box; anything else is a salted hash.
+bool passwordMatches(const std::string& typed, const std::string& stored);
+
 // Puts the online exchange into the hooks the lower subsystems call.
-void installOnlineServices();
+void installExchangeServices();
 
 }  // namespace corvane::online

@@ -14,6 +14,7 @@
 #include "core/kill_points.h"
 #include "core/main_window.h"
 #include "core/message_service.h"
+#include "core/notices.h"
 #include "core/startup.h"
 #include "core/window_helpers.h"
 #include "core/world_info.h"
@@ -700,24 +701,28 @@ void CDraftPlayerView::sign() {
     // owners sign one man, and queued for the commissioner.
     if (modGlobals::isOnlineAssociation() && !modGlobals::isCommissionerMode()) {
         auto& net = online::internet();
+        // What the exchange left to tell comes before the room's own messages.
+        auto tell = [](const std::string& text) {
+            core::showNotices();
+            modGlobals::common().inform(text);
+        };
         bool yes = false;
         if (net.connectedToInternet()) {
             yes = modGlobals::common().confirm(q) == core::kConfirmYes;
         } else {
-            modGlobals::common().inform(
-                "Unable to sign free agent at this time.  Unable to communicate with association server.");
+            tell("Unable to sign free agent at this time.  Unable to communicate with association server.");
         }
         if (!yes) return;
         if (isPlayerClaimedOnline(selectedPlayerID_)) {
-            modGlobals::common().inform(kSignedElsewhere);
+            tell(kSignedElsewhere);
             return;
         }
         if (!uploadClaimFile(selectedPlayerID_)) {
-            modGlobals::common().inform("Unable to sign player.  Error communicating with the server.");
+            tell("Unable to sign player.  Error communicating with the server.");
             return;
         }
         modGlobals::queueFreeAgentSigningRequest(selectedPlayerID_, teamID_, contractYears_);
-        modGlobals::common().inform("Congratulations!  This player is available and has been signed to your team.");
+        tell("Congratulations!  This player is available and has been signed to your team.");
         closeHost();
         return;
     }

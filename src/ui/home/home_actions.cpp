@@ -37,9 +37,9 @@
 #include "ui/home/assoc_checks.h"
 #include "ui/home/home_page.h"
 #include "online/internet.h"
-#include "online/draft_profile.h"
-#include "online/online_session.h"
 #include "ui/home/home_values.h"
+#include "ui/online/draft_profile.h"
+#include "ui/online/online_pages.h"
 #include "ui/home/save_template.h"
 #include "ui/home/spring_training.h"
 #include "ui/views/about_views.h"
@@ -130,7 +130,7 @@ void CMainMenuHTMLHandler::moDoc_onclick(const dom::NodePtr& e) {
             return;
         auto& net = online::internet();
         if (!net.connectedToInternet()) {
-            inform(kUnableToConnect);
+            online::tellAfterExchange(kUnableToConnect);
             return;
         }
         if (net.uploadAssn(true)) showPage(kPageHome);
@@ -140,7 +140,7 @@ void CMainMenuHTMLHandler::moDoc_onclick(const dom::NodePtr& e) {
         auto& net = online::internet();
         if (!net.connectedToInternet()) return;
         if (net.uploadAssn(false)) {
-            inform("Upload of file <B>" + net.getZIPName() +
+            online::tellAfterExchange("Upload of file <B>" + net.getZIPName() +
                    "</B> complete.<BR><BR>Note: This file should be downloaded by owners and placed in their "
                    "association folder.");
             showPage(kPageHome);
@@ -153,13 +153,13 @@ void CMainMenuHTMLHandler::moDoc_onclick(const dom::NodePtr& e) {
         stopTickers();
         auto& net = online::internet();
         if (!net.connectedToInternet()) {
-            inform(kUnableToConnect);
+            online::tellAfterExchange(kUnableToConnect);
             return;
         }
         const std::string file = G.currentAssociationFile;
         if (net.downloadLatestAssociationFile()) {
             modGlobals::openAssociation(file, false, human, false);
-            inform("Download complete.");
+            online::tellAfterExchange("Download complete.");
             showPage(kPageHome);
         }
     } else if (id == "INITIAL_PROFILE" || id == "AMMY_PROFILE") {

@@ -19,7 +19,7 @@
 #include "historical/conversion/lahman_replay.h"
 #include "historical/historical_db.h"
 #include "records/code_texts.h"
-#include "online/online_dialogs.h"
+#include "ui/online/online_dialogs.h"
 #include "records/html_escape.h"
 #include "ui/framework/busy_message.h"
 #include "ui/newassoc/league_structures.h"

@@ -17,7 +17,6 @@
 #include "platform/xml/document.h"
 #include "records/html_escape.h"
 #include "sim/model/custom_weights.h"
-#include "online/online_dialogs.h"
 #include "ui/editors/options/options_dialog.h"
 
 namespace corvane::ui {

@@ -1,4 +1,4 @@
-#include "online/online_dialogs.h"
+#include "ui/online/online_dialogs.h"
 #include "ui/editors/options/options_dialog.h"
 
 #include <filesystem>

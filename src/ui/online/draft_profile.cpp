@@ -1,4 +1,4 @@
-#include "online/draft_profile.h"
+#include "ui/online/draft_profile.h"
 
 #include <filesystem>
 
@@ -14,12 +14,13 @@
 #include "ui/framework/common_dialog.h"
 #include "ui/framework/file_dialog.h"
 #include "ui/framework/main_window_paint.h"
+#include "ui/online/online_pages.h"
 
 namespace corvane::online {
 namespace {
 
 core::CWorldInfo& world() { return modGlobals::worldInfo(); }
-void inform(const std::string& text) { modGlobals::common().inform(text); }
+void inform(const std::string& text) { tellAfterExchange(text); }
 
 constexpr const char* kInitialText =
     "Use this dialog to define a customized draft strategy you would like to be employed by the AI as it makes draft "

@@ -9,10 +9,6 @@
 
 namespace corvane::online {
 
-// Whether the typed password opens the stored one: a blank stored password
-// takes an empty box; anything else is a salted hash.
-bool passwordMatches(const std::string& typed, const std::string& stored);
-
 class frmLogin : public ui::CHtmlDialog {
 public:
     bool InitialLogin = false;

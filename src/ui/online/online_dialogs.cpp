@@ -1,4 +1,4 @@
-#include "online/online_dialogs.h"
+#include "ui/online/online_dialogs.h"
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
@@ -8,9 +8,11 @@
 #include "core/world_info.h"
 #include "core/world_info_types.h"
 #include "online/internet.h"
+#include "online/online_session.h"
 #include "platform/dao/dao.h"
 #include "platform/os/password.h"
 #include "ui/framework/main_window_paint.h"
+#include "ui/online/online_pages.h"
 
 namespace corvane::online {
 namespace {
@@ -24,18 +26,6 @@ constexpr int kPasswordBox = 2;
 core::CWorldInfo& world() { return modGlobals::worldInfo(); }
 
 }  // namespace
-
-bool passwordMatches(const std::string& typed, const std::string& stored) {
-    if (stored.empty()) return typed.empty();
-    if (os::verifyPassword(typed, stored)) return true;
-    // A file made before passwords were hashed keeps the typed text (at
-    // most 8 characters, no hash form): compared exactly, as it was.
-    const bool hashed = stored.rfind("$argon2", 0) == 0 || stored.rfind("pbkdf2-sha256$", 0) == 0;
-    if (hashed || stored.size() > 8 || typed.size() != stored.size()) return false;
-    unsigned char diff = 0;
-    for (std::size_t i = 0; i < typed.size(); ++i) diff |= static_cast<unsigned char>(typed[i] ^ stored[i]);
-    return diff == 0;
-}
 
 std::string frmLogin::DocName() { return modGlobals::programPath("\\html\\login.html"); }
 
@@ -128,18 +118,18 @@ void frmCommishInfo::checkConnection() {
         for (const char* id : {"cmdOK", "cmdCancel"}) enable(id, true);
         updateTestButton();
         if (good) {
-            modGlobals::common().inform("Connection test successful!", true);
+            tellAfterExchange("Connection test successful!", true);
             return;
         }
         if (attempt == 2) {
-            modGlobals::common().inform("Connection Failed.  Unable to connect to host or invalid folder.", true);
+            tellAfterExchange("Connection Failed.  Unable to connect to host or invalid folder.", true);
             return;
         }
         const std::string question =
             std::string("Connection Failed.  Unable to connect to host or invalid folder.  Would you like to try again "
                         "with PASV mode ") +
             (passive ? "disabled?" : "enabled?");
-        if (modGlobals::common().confirm(question) != core::kConfirmYes) return;
+        if (askAfterExchange(question) != core::kConfirmYes) return;
         if (auto box = el("chkPassive")) box->setChecked(!passive);
     }
 }
@@ -159,15 +149,14 @@ bool frmCommishInfo::ok() {
     const std::string folder = text("txtFTPFolder");
     const std::string address = text("txtFTPAddress");
     if (!folder.empty() && !address.empty() && !net.FolderExists(folder, true, true)) {
-        modGlobals::common().inform("Corvane was unable to access or create the directory '" + folder +
-                                        "' at address " + address +
-                                        "<BR><BR>Please verify that your FTP account information is correct.",
-                                    true);
+        tellAfterExchange("Corvane was unable to access or create the directory '" + folder + "' at address " +
+                              address + "<BR><BR>Please verify that your FTP account information is correct.",
+                          true);
         return false;
     }
     if (!address.empty() && net.corvaneFilesExistInFTP()) {
         net.connectionChecked = true;
-        if (modGlobals::common().confirm(
+        if (askAfterExchange(
                 "There appear to be existing Corvane multiplayer files in this FTP folder.  Only one multiplayer "
                 "association may be run from each folder.  Attempting to run multiple associations from the same "
                 "folder is not supported and will lead to unpredictable results.<BR><BR>Would you like to remove the "
@@ -175,7 +164,7 @@ bool frmCommishInfo::ok() {
             try {
                 net.wipeCorvaneFiles();
             } catch (const corvane::Error& e) {
-                modGlobals::common().inform("Unable to remove the files: " + e.description());
+                tellAfterExchange("Unable to remove the files: " + e.description());
             }
         }
     }
@@ -184,7 +173,7 @@ bool frmCommishInfo::ok() {
 
 void frmCommishInfo::unloadNote() {
     if (text("txtFTPAddress").empty() || text("txtFTPUserName").empty())
-        modGlobals::common().inform(
+        tellAfterExchange(
             "Note: In order to properly use multiplayer in Corvane you MUST enter valid FTP connection information.  "
             "While the game will run without this information, it is considered an unsupported scenario.");
     modUI::dimMainWindow(false, 1);

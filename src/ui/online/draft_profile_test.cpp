@@ -1,4 +1,4 @@
-#include "online/draft_profile.h"
+#include "ui/online/draft_profile.h"
 
 #include <gtest/gtest.h>
 
@@ -7,13 +7,14 @@
 
 #include "core/bad_files_test_support.h"
 #include "core/lifecycle_test_support.h"
+#include "core/notices.h"
 #include "core/paths.h"
 #include "core/world_info_types.h"
 #include "freeagency/other_drafts.h"
 #include "money/draft_manager.h"
 #include "money/economy.h"
 #include "online/internet.h"
-#include "online/online_session.h"
+#include "ui/online/online_pages.h"
 #include "platform/net/ftp_test_support.h"
 #include "platform/os/files.h"
 
@@ -29,6 +30,7 @@ class DraftProfileTest : public corvane::test::LifecycleTest {
 protected:
     void SetUp() override {
         LifecycleTest::SetUp();
+        core::takeNotices();
         server_ = std::make_unique<FtpTestServer>(site_.path() / "root");
         {
             auto db = dao::openDatabase(file_);

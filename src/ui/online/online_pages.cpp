@@ -1,0 +1,115 @@
+#include "ui/online/online_pages.h"
+
+#include "core/association.h"
+#include "core/globals.h"
+#include "core/message_service.h"
+#include "core/notices.h"
+#include "core/startup.h"
+#include "online/internet.h"
+#include "online/online_session.h"
+#include "records/lookups.h"
+#include "roster/roster_rules.h"
+#include "ui/framework/busy_message.h"
+#include "ui/framework/player_menu.h"
+#include "ui/framework/standard_menu.h"
+#include "ui/framework/view_openers.h"
+#include "ui/online/online_dialogs.h"
+
+namespace corvane::online {
+namespace {
+
+// The exchange's busy line in the main window's busy message.
+class BusyLine : public core::IProgessInfo {
+public:
+    void statusMessage(std::string& text) override { modHTML::showBusyMessage(true, text); }
+    void Clear() override { modHTML::hideBusyMessage(); }
+};
+
+}  // namespace
+
+void tellAfterExchange(const std::string& text, bool force) {
+    core::showNotices();
+    modGlobals::common().inform(text, force);
+}
+
+int askAfterExchange(const std::string& question) {
+    core::showNotices();
+    return modGlobals::common().confirm(question);
+}
+
+void installOnlineServices() {
+    static BusyLine busyLine;
+    setOnlineProgress(&busyLine);
+    installExchangeServices();
+    modGlobals::setOnlineLoginHandler([](bool initial) { modGlobals::loginAndSyncAssociation(initial); });
+    ui::playerMenuServices().rosterChangesAllowed = [] { return modGlobals::rosterChangesAllowed(); };
+    auto& menu = ui::standardMenuServices();
+    menu.loginAndSyncAssociation = [](bool initial) { modGlobals::loginAndSyncAssociation(initial); };
+    menu.changeCommissionerPassword = [] {
+        frmPassword dialog;
+        dialog.init(-1);
+        dialog.show();
+    };
+    menu.importAllRosterMoves = [](std::int32_t team, bool showMessages) {
+        modGlobals::importAllRosterMoves(team, showMessages);
+    };
+}
+
+}  // namespace corvane::online
+
+namespace modGlobals {
+using corvane::online::internet;
+using corvane::online::tellAfterExchange;
+
+void loginAndSyncAssociation(bool initialLogin) {
+    corvane::online::frmLogin login;
+    login.InitialLogin = initialLogin;
+    login.show();
+    if (login.cancel) {
+        if (initialLogin) showMainMenu();
+        return;
+    }
+    const std::int32_t team = login.SelectedTeamID;
+    if (team != 0) {
+        setLoggedInTeam(team);
+        if (!isOnlineAssociation()) return;
+        const std::string path = g().currentAssociationFile;
+        auto& net = internet();
+        if (!net.connectedToInternet()) {
+            tellAfterExchange(kNoFtpConnection);
+            return;
+        }
+        if (net.newerAssocFileExists()) {
+            tellAfterExchange("The commissioner has uploaded a newer version of the association.  Please wait while "
+                              "the updated data is downloaded.");
+            if (net.downloadLatestAssociationFile()) {
+                openAssociation(path, false, team, false);
+                g().associationReopened = true;
+            }
+        }
+        modHTML::hideBusyMessage();
+        return;
+    }
+    setCommissionerMode(true);
+    if (isOnlineAssociation() && !internet().fileExistsOnFTP(corvane::online::kSimmingFileName))
+        importAllRosterMoves(0, false);
+}
+
+bool rosterChangesAllowed() {
+    const std::string refusal = rosterChangesRefusal();
+    if (refusal.empty()) return true;
+    tellAfterExchange(refusal);
+    return false;
+}
+
+bool showCommissionerOnlyNotice() {
+    common().inform("This feature is only available to the commissioner in multiplayer associations.");
+    return false;
+}
+
+bool showNotInMultiplayerNotice() {
+    common().inform("This feature is not available in multiplayer associations.");
+    return false;
+}
+
+}  // namespace modGlobals

@@ -1,0 +1,33 @@
+// The online league as the user meets it: the login and what it catches up,
+// the refusals of roster changes, and the wiring of the windows and the
+// exchange's busy line into the pages.
+#pragma once
+
+#include <string>
+
+namespace modGlobals {
+
+// The login dialog; an owner's login of an online association catches his
+// copy up with the server, the commissioner's imports the owners' files.
+void loginAndSyncAssociation(bool initialLogin);
+// Shows the refusal itself.
+bool rosterChangesAllowed();
+
+bool showCommissionerOnlyNotice();
+bool showNotInMultiplayerNotice();
+
+}  // namespace modGlobals
+
+namespace corvane::online {
+
+// Shows what the exchange left to tell, then the text: the user reads them
+// in the order they arose.
+void tellAfterExchange(const std::string& text, bool force = false);
+// The same before a question.
+int askAfterExchange(const std::string& question);
+
+// Puts the online windows into the pages' hooks, the exchange's busy line
+// into the page's busy message, and the exchange into the lower hooks.
+void installOnlineServices();
+
+}  // namespace corvane::online
