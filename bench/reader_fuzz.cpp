@@ -34,6 +34,7 @@
 #include "core/globals.h"
 #include "core/lifecycle_test_support.h"
 #include "core/msgbox.h"
+#include "core/notices.h"
 #include "core/startup.h"
 #include "historical/historical_db.h"
 #include "historical/import/schedule_files.h"
@@ -208,6 +209,8 @@ protected:
                 (void)!write(out[1], report.data(), report.size());
                 _exit(3);
             }
+            // The reader's message ends: what it left for the user is shown.
+            corvane::core::showNotices();
             std::string told = o.message;
             for (std::size_t i = shownBefore; i < common_->shown().size(); ++i) told += "\n" + common_->shown()[i].prompt;
             for (const auto& b : boxes) told += "\n" + b;

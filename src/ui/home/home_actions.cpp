@@ -12,6 +12,7 @@
 #include "core/main_window.h"
 #include "core/message_service.h"
 #include "core/msgbox.h"
+#include "core/notices.h"
 #include "core/paths.h"
 #include "core/startup.h"
 #include "core/unattended_session.h"
@@ -133,7 +134,11 @@ void CMainMenuHTMLHandler::moDoc_onclick(const dom::NodePtr& e) {
             online::tellAfterExchange(kUnableToConnect);
             return;
         }
-        if (net.uploadAssn(true)) showPage(kPageHome);
+        if (net.uploadAssn(true)) {
+            // The upload's own message comes before the home page and what it opens.
+            core::showNotices();
+            showPage(kPageHome);
+        }
     } else if (id == "ActionInitialUpload") {
         stopTickers();
         if (!commissionerAllowed()) return;

@@ -61,7 +61,9 @@ namespace modGlobals {
 using corvane::online::internet;
 using corvane::online::tellAfterExchange;
 
-void loginAndSyncAssociation(bool initialLogin) {
+namespace {
+
+void logInAndCatchUp(bool initialLogin) {
     corvane::online::frmLogin login;
     login.InitialLogin = initialLogin;
     login.show();
@@ -95,9 +97,21 @@ void loginAndSyncAssociation(bool initialLogin) {
         importAllRosterMoves(0, false);
 }
 
+}  // namespace
+
+void loginAndSyncAssociation(bool initialLogin) {
+    logInAndCatchUp(initialLogin);
+    // What the catch-up left is read before the page the login leads to.
+    corvane::core::showNotices();
+}
+
 bool rosterChangesAllowed() {
     const std::string refusal = rosterChangesRefusal();
-    if (refusal.empty()) return true;
+    if (refusal.empty()) {
+        // The checks' own notices come before whatever the page asks next.
+        corvane::core::showNotices();
+        return true;
+    }
     tellAfterExchange(refusal);
     return false;
 }
