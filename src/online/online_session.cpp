@@ -116,6 +116,27 @@ bool passwordMatches(const std::string& typed, const std::string& stored) {
     return diff == 0;
 }
 
+std::string storedPassword(bool commissioner, std::int32_t teamID) {
+    auto rs = commissioner ? modGlobals::openAssocRecordset("SELECT Password FROM World", dao::dbOpenSnapshot, 0)
+                           : modGlobals::openAssocRecordset("SELECT Password FROM Team WHERE TeamID = ?",
+                                                            dao::dbOpenSnapshot, 0, {teamID});
+    return rs->IsEOF() || rs->getValue(0).isNull() ? std::string() : rs->getValue(0).toText();
+}
+
+std::string passwordToStore(const std::string& typed) { return typed.empty() ? std::string() : os::hashPassword(typed); }
+
+void storePassword(bool commissioner, std::int32_t teamID, const std::string& stored) {
+    const Variant value(stored);
+    auto& db = modGlobals::assocDatabase();
+    dao::Transaction write(db);
+    if (commissioner) {
+        db.Execute("UPDATE World SET Password = ?", {value});
+    } else {
+        db.Execute("UPDATE Team SET Password = ? WHERE TeamID = ?", {value, teamID});
+    }
+    write.commit();
+}
+
 void installExchangeServices() {
     auto& hooks = modGlobals::lifecycleHooks();
     hooks.renewOnlineLeagueObject = [] { renewInternet(); };

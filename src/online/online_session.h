@@ -29,6 +29,12 @@ namespace corvane::online {
 // Whether the typed password opens the stored one: a blank stored password
 // takes an empty box; anything else is a salted hash.
 bool passwordMatches(const std::string& typed, const std::string& stored);
+// The stored password of a team, or the commissioner's: empty when blank.
+std::string storedPassword(bool commissioner, std::int32_t teamID);
+// What is stored for a typed password: a salted hash, or the empty text
+// for a blank one.
+std::string passwordToStore(const std::string& typed);
+void storePassword(bool commissioner, std::int32_t teamID, const std::string& stored);
 
 // Puts the online exchange into the hooks the lower subsystems call.
 void installExchangeServices();

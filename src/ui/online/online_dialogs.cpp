@@ -10,7 +10,6 @@
 #include "online/internet.h"
 #include "online/online_session.h"
 #include "platform/dao/dao.h"
-#include "platform/os/password.h"
 #include "ui/framework/main_window_paint.h"
 #include "ui/online/online_pages.h"
 
@@ -50,13 +49,7 @@ void frmLogin::onEvent(dom::Event& e) {
     if (id == "Command1") {
         SelectedTeamID = selectedValue("cboTeam");
         const std::string typed = el("txtPassword") ? el("txtPassword")->value() : std::string();
-        auto rs = SelectedTeamID == 0
-                      ? modGlobals::openAssocRecordset("SELECT Password FROM World", dao::dbOpenSnapshot, 0)
-                      : modGlobals::openAssocRecordset("SELECT Password FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot,
-                                                       0, {SelectedTeamID});
-        const std::string stored = rs->IsEOF() || rs->getValue(0).isNull() ? std::string() : rs->getValue(0).toText();
-        rs.reset();
-        if (!passwordMatches(typed, stored)) {
+        if (!passwordMatches(typed, storedPassword(SelectedTeamID == 0, SelectedTeamID))) {
             if (auto box = el("txtPassword")) box->setValue("");
             modGlobals::common().inform("Invalid password.");
             return;
@@ -221,11 +214,7 @@ void frmPassword::load() {
     // Handing back, it can only be left by OK, and no file is open to read.
     enable("cmdCancel", writeToDB_);
     if (!writeToDB_) return;
-    auto rs = commissioner()
-                  ? modGlobals::openAssocRecordset("SELECT Password FROM World", dao::dbOpenSnapshot, 0)
-                  : modGlobals::openAssocRecordset("SELECT Password FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot,
-                                                   0, {teamID_});
-    stored_ = rs->IsEOF() || rs->getValue(0).isNull() ? std::string() : rs->getValue(0).toText();
+    stored_ = storedPassword(commissioner(), teamID_);
 }
 
 void frmPassword::ok() {
@@ -255,16 +244,9 @@ void frmPassword::ok() {
         if (typed.empty() && common.confirm("Are you sure you want to use a blank password?") != core::kConfirmYes)
             return;
     }
-    const Variant value = typed.empty() ? Variant(std::string()) : Variant(os::hashPassword(typed));
+    const std::string stored = passwordToStore(typed);
     try {
-        auto& db = modGlobals::assocDatabase();
-        dao::Transaction write(db);
-        if (commissioner()) {
-            db.Execute("UPDATE World SET Password = ?", {value});
-        } else {
-            db.Execute("UPDATE Team SET Password = ? WHERE TeamID = ?", {value, teamID_});
-        }
-        write.commit();
+        storePassword(commissioner(), teamID_, stored);
     } catch (const corvane::Error& e) {
         common.inform("Error setting password: " + e.description() + "  Please try a different password.");
         return;
