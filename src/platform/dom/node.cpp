@@ -58,12 +58,25 @@ Collection Collection::tags(std::string_view tagName) const {
 Node::Node(Key, NodeType type, Document* doc) : type_(type), doc_(doc) {}
 
 Node::~Node() {
-    // Children go one by one so that long sibling chains do not recurse.
-    while (first_) {
-        NodePtr c = std::move(first_);
-        first_ = std::move(c->next_);
-        c->parent_ = nullptr;
-        c->prev_ = nullptr;
+    // The subtree goes without recursion, deep or long: a child that has no
+    // other owner gives up its own children before it goes, so no destructor
+    // ever finds any. A child held elsewhere keeps its subtree.
+    std::vector<NodePtr> leaving;
+    const auto detachChildren = [&leaving](Node& n) {
+        while (n.first_) {
+            NodePtr c = std::move(n.first_);
+            n.first_ = std::move(c->next_);
+            c->parent_ = nullptr;
+            c->prev_ = nullptr;
+            leaving.push_back(std::move(c));
+        }
+        n.last_ = nullptr;
+    };
+    detachChildren(*this);
+    while (!leaving.empty()) {
+        NodePtr c = std::move(leaving.back());
+        leaving.pop_back();
+        if (c.use_count() == 1) detachChildren(*c);
     }
     if (doc_ && nid_ != 0) doc_->forget(this);
 }

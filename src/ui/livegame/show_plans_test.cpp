@@ -297,7 +297,7 @@ TEST(ShowPlans, TheAudioServiceObeysTheSoundOptions) {
     std::set<int> claps;
     for (int i = 0; i < 60; ++i) {
         a.playCrowdClap();
-        const std::string& op = sent().back();
+        const std::string op = sent().back();
         claps.insert(std::stoi(op.substr(op.find("\"slot\":") + 7)));
     }
     EXPECT_EQ(claps, (std::set<int>{19, 20, 21, 22}));
