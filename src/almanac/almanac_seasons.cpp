@@ -86,8 +86,20 @@ void CAlmanacGenerator::writeSeasonPages(std::int32_t year, bool allPages) {
     for (; !rs->IsEOF(); rs->MoveNext()) leagues.push_back(whole(rs->getValue(0)));
     rs->Close();
     for (std::int32_t league : leagues) {
-        if (allPages) writeSeasonMainPage(year, league);
-        for (std::int32_t kind = allPages ? 2 : 6; kind <= 8; ++kind) writeSeasonSubPage(kind, year, league);
+        for (std::int32_t kind = 1; kind <= 8; ++kind) {
+            // The rookies', draft picks' and transactions' pages show the
+            // present: careers to date, ages now.
+            if (kind >= 6) {
+                writeSeasonSubPage(kind, year, league);
+                continue;
+            }
+            const std::string fileName = leagueSeasonFileName(kind, year, league);
+            if (!allPages && pageShowsWhatItDid(fileName)) continue;
+            writeNotingShown(fileName, 'n', playersOfLines(0, year), [&] {
+                if (kind == 1) writeSeasonMainPage(year, league);
+                else writeSeasonSubPage(kind, year, league);
+            });
+        }
     }
 }
 
