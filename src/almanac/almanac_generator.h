@@ -303,8 +303,9 @@ private:
     bool siteStandsAsWritten(const std::string& stamp);
     void writeStampFile(const std::string& stamp);
     // What the pages of older seasons show of today's players, clubs,
-    // leagues and association: a player's name ('n'), or all that a club
-    // season page shows of him ('p'); a club ('t'), a league ('l'), the
+    // leagues and association: a player's name and link ('n'), whether he
+    // is a pitcher ('q', which the leaderboards filter by), or all that a
+    // club season page shows of him ('p'); a club ('t'), a league ('l'), the
     // association ('w'). Each such page keeps with the site what it showed,
     // and only what changed writes it again when any of that changed.
     using ShownKey = std::pair<char, std::int32_t>;
@@ -316,22 +317,25 @@ private:
     // wrote it and shows nothing that changed since.
     bool pageShowsWhatItDid(const std::string& fileName);
     // Writes one page of an older season while noting what it shows; the
-    // players of its lines count as shown, also those a filter leaves out.
+    // players given count as shown (as `kind`), also those a filter leaves out.
     void writeNotingShown(const std::string& fileName, char kind, const std::vector<std::int32_t>& players,
                           const std::function<void()>& write);
     void noteShown(char kind, std::int32_t id) const {
         if (shownOn_) shownOn_->insert({kind, id});
     }
+    // The players of a club's lines of a year; of a league's year, by its clubs of today.
     std::vector<std::int32_t> playersOfLines(std::int32_t teamID, std::int32_t year);
-    // A digest of every row a player's page is made from ('d'), and of what
-    // all player pages show of the association, its clubs and its years ('g').
+    std::vector<std::int32_t> playersOfLeague(std::int32_t leagueID, std::int32_t year);
+    // A digest of the columns a player's page shows of his rows and, when it
+    // shows the year under way, of that year ('d'); and of what all player
+    // pages show of the association and its clubs ('g').
     void digestPlayerPages();
     std::map<std::int32_t, std::size_t> playerDigests_;
     std::size_t playerPagesDigest_ = 0;
     Shown* shownOn_ = nullptr;
     std::map<std::string, Shown> heldShown_, pageShown_;
     std::set<ShownKey> changedShown_;
-    std::map<std::int32_t, std::vector<std::int32_t>> yearPlayers_;
+    std::map<std::pair<std::int32_t, std::int32_t>, std::vector<std::int32_t>> leaguePlayers_;
     // The history files, open while the player pages are written.
     const stats::CSplits::HistoryFiles* historyFiles_ = nullptr;
     std::string today_;

@@ -95,7 +95,9 @@ void CAlmanacGenerator::writeSeasonPages(std::int32_t year, bool allPages) {
             }
             const std::string fileName = leagueSeasonFileName(kind, year, league);
             if (!allPages && pageShowsWhatItDid(fileName)) continue;
-            writeNotingShown(fileName, 'n', playersOfLines(0, year), [&] {
+            // The leaderboards pick their players by today's positions.
+            const bool byPosition = kind == 1 || kind == 5;
+            writeNotingShown(fileName, 'q', byPosition ? playersOfLeague(league, year) : std::vector<std::int32_t>{}, [&] {
                 if (kind == 1) writeSeasonMainPage(year, league);
                 else writeSeasonSubPage(kind, year, league);
             });

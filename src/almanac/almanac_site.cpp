@@ -14,7 +14,6 @@
 
 #include "almanac/almanac_generator.h"
 #include "almanac/almanac_support.h"
-#include "core/association.h"
 #include "core/globals.h"
 #include "core/history_files.h"
 #include "core/kill_points.h"
@@ -238,45 +237,13 @@ void CAlmanacGenerator::loadCaches() {
     readShownPages();
 }
 
-void CAlmanacGenerator::digestPlayerPages() {
-    playerDigests_.clear();
-    const std::hash<std::string_view> hash;
-    auto& db = *modGlobals::g().assocDb;
-    // Each row whole, as the file holds it, so that a column a page shows
-    // later needs nothing here.
-    for (const char* table : {"Player", "PlayerAccum", "CareerTotalsByTeam", "MinorStats", "TeamPlayer", "HallOfFame"}) {
-        if (!modGlobals::tableExists(table, db)) continue;
-        std::string row;
-        for (const auto& field : db.tableDef(table).fields)
-            row += (row.empty() ? "quote([" : " || ',' || quote([") + field.name + "])";
-        auto rs = query("SELECT PlayerID, " + row + " FROM " + table);
-        const std::size_t salt = hash(table);
-        for (; !rs->IsEOF(); rs->MoveNext()) {
-            std::size_t& digest = playerDigests_[whole(rs->getValue(0))];
-            digest = (digest * 1099511628211ULL) ^ hash(text(rs->getValue(1))) ^ salt;
-        }
-        rs->Close();
-    }
-    for (auto& [id, digest] : playerDigests_) {
-        const PlayerRow* p = player(id);
-        if (p && p->picID != 0 && fileInFolder("photos/player_" + num(id) + ".jpg")) digest ^= 0x9e3779b97f4a7c15ULL;
-    }
-    auto& world = modGlobals::worldInfo();
-    const std::int32_t current = world.getLong(winCurrentYear);
-    std::string all = num(world.getLong(winStartYear)) + " " + num(current) + " " + num(lastYear()) + " " +
-                      num(seasonExists(current)) + "\n";
-    for (const auto& [id, t] : teams_) all += num(id) + " " + t.name + "\n" + t.nick + "\n";
-    // The plays of his career splits.
-    for (std::int32_t n = 0; n <= modGlobals::lastHistoryFileIndex(); ++n) all += modGlobals::historyFilePath(n) + "\n";
-    playerPagesDigest_ = std::hash<std::string>{}(all);
-}
-
 std::map<CAlmanacGenerator::ShownKey, std::size_t> CAlmanacGenerator::shownToday() {
     std::map<ShownKey, std::size_t> shown;
     const std::hash<std::string> hash;
     for (const auto& [id, p] : players_) {
         const std::string name = p.first + "\n" + p.last + "\n" + num(pagedPlayers_.count(id));
-        shown[{'n', id}] = hash(name + " " + num(p.primaryPos == 1));
+        shown[{'n', id}] = hash(name);
+        shown[{'q', id}] = p.primaryPos == 1;
         shown[{'p', id}] = hash(name + " " + num(p.primaryPos) + " " + num(p.secondaryPos) + " " + num(p.bats) + " " +
                                 num(p.throws) + " " + num(p.picID));
     }
@@ -304,7 +271,7 @@ void CAlmanacGenerator::readShownPages() {
     heldShown_.clear();
     pageShown_.clear();
     changedShown_.clear();
-    yearPlayers_.clear();
+    leaguePlayers_.clear();
     if (bRebuildAll_) return;
     std::ifstream in(fs::path(folder_) / kShownFile);
     if (!in) return;
@@ -348,7 +315,7 @@ void CAlmanacGenerator::writeNotingShown(const std::string& fileName, char kind,
     Shown shown{{'w', 0}};
     for (std::int32_t id : players) shown.insert({kind, id});
     // A league's pages list the clubs of the league as it stands now.
-    if (kind == 'n')
+    if (kind != 'p')
         for (const auto& [id, t] : teams_) shown.insert({'t', id});
     shownOn_ = &shown;
     struct Release {
@@ -360,24 +327,26 @@ void CAlmanacGenerator::writeNotingShown(const std::string& fileName, char kind,
 }
 
 std::vector<std::int32_t> CAlmanacGenerator::playersOfLines(std::int32_t teamID, std::int32_t year) {
-    const std::int32_t season = year - modGlobals::worldInfo().getLong(winStartYear) + 1;
     std::vector<std::int32_t> ids;
     const auto read = [&](Rows rs) {
         for (; !rs->IsEOF(); rs->MoveNext()) ids.push_back(whole(rs->getValue(0)));
         rs->Close();
     };
-    if (teamID != 0) {
-        read(query("SELECT PlayerID FROM CareerTotalsByTeam WHERE TeamID = ? AND YearNumber = ? UNION SELECT PlayerID "
-                   "FROM PlayerAccum WHERE TeamID = ? AND YearNumber = ?",
-                   {teamID, year, teamID, season}));
-        return ids;
-    }
-    const auto at = yearPlayers_.find(year);
-    if (at != yearPlayers_.end()) return at->second;
-    read(query("SELECT PlayerID FROM CareerTotalsByTeam WHERE YearNumber = ? UNION SELECT PlayerID FROM PlayerAccum "
-               "WHERE YearNumber = ?",
-               {year, season}));
-    return yearPlayers_[year] = ids;
+    read(query("SELECT PlayerID FROM CareerTotalsByTeam WHERE TeamID = ? AND YearNumber = ?", {teamID, year}));
+    return ids;
+}
+
+std::vector<std::int32_t> CAlmanacGenerator::playersOfLeague(std::int32_t leagueID, std::int32_t year) {
+    const auto at = leaguePlayers_.find({leagueID, year});
+    if (at != leaguePlayers_.end()) return at->second;
+    std::vector<std::int32_t>& ids = leaguePlayers_[{leagueID, year}];
+    auto rs = query("SELECT PlayerID FROM PlayerAccum WHERE YearNumber = ? AND TeamID IN (SELECT TeamID FROM Team WHERE "
+                    "LeagueID = ?) UNION SELECT PlayerID FROM CareerTotalsByTeam WHERE YearNumber = ? AND TeamID IN "
+                    "(SELECT TeamID FROM Team WHERE LeagueID = ?)",
+                    {year - modGlobals::worldInfo().getLong(winStartYear) + 1, leagueID, year, leagueID});
+    for (; !rs->IsEOF(); rs->MoveNext()) ids.push_back(whole(rs->getValue(0)));
+    rs->Close();
+    return ids;
 }
 
 void CAlmanacGenerator::writeShownPages() {
