@@ -338,9 +338,11 @@ void CAlmanacGenerator::writeAssociationBattingTable(PageText& sb, std::int32_t 
                              headRow({"Team", "R/G", "G", "AB", "R", "H", "2B", "3B", "HR", "BB", "SO", "AVG", "OBP",
                                       "SLG", "OPS"}),
                              year, leagueID, params);
+    // Clubs level in runs stand by their numbers, the highest first, as they
+    // always have, whichever key the search takes.
     auto rs = query("SELECT TeamID, SUM(R), SUM(B_AB), SUM(B_Hits), SUM(B_2B), SUM(B_3B), SUM(B_HR), SUM(B_BB), "
                     "SUM(B_K), SUM(SAC) FROM CareerTotalsByTeam WHERE PlayLevel = 2 AND YearNumber = ?" +
-                        filter + " GROUP BY TeamID ORDER BY 2 DESC",
+                        filter + " GROUP BY TeamID ORDER BY 2 DESC, TeamID DESC",
                     params);
     long long runs = 0, games = 0;
     std::int32_t row = 0;
@@ -398,8 +400,9 @@ void CAlmanacGenerator::writeAssociationPitchingTable(PageText& sb, std::int32_t
                              year, leagueID, params);
     const std::string sums = "SUM(OutsPitched), SUM(P_R), SUM(P_Hits), SUM(P_HR), SUM(P_BB), SUM(P_K), SUM(Saves), "
                              "SUM(BlownSaves), SUM(ER)";
+    // Clubs level in runs allowed stand by their numbers, the lowest first.
     auto rs = query("SELECT TeamID, " + sums + " FROM CareerTotalsByTeam WHERE PlayLevel = 2 AND YearNumber = ?" +
-                        filter + " GROUP BY TeamID ORDER BY 3 ASC",
+                        filter + " GROUP BY TeamID ORDER BY 3 ASC, TeamID ASC",
                     params);
     const auto right = [](const std::string& v) { return "<td align=right>" + v + "</td>"; };
     const auto perGame = [&](long long v, long long g) {
