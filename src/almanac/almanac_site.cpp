@@ -72,6 +72,16 @@ std::string contentStamp(const fs::path& file) {
 
 std::string esc(const std::string& s) { return modHTML::escapeHtml(s); }
 
+// The program itself: another build may write other pages.
+std::string programStamp() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    const auto size = fs::file_size(exe, ec);
+    const auto time = fs::last_write_time(exe, ec).time_since_epoch().count();
+    return exe.string() + " " + std::to_string(size) + " " + std::to_string(time) + "\n";
+}
+
 std::string todayText() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -255,7 +265,7 @@ std::map<CAlmanacGenerator::ShownKey, std::size_t> CAlmanacGenerator::shownToday
     for (const auto& [id, digest] : playerDigests_) shown[{'d', id}] = digest;
     shown[{'g', 0}] = playerPagesDigest_;
     auto& world = modGlobals::worldInfo();
-    shown[{'w', 0}] = hash(world.getText(winWorldName) + "\n" + modGlobals::g().moneyUnitWord + "\n" +
+    shown[{'w', 0}] = hash(programStamp() + world.getText(winWorldName) + "\n" + modGlobals::g().moneyUnitWord + "\n" +
                            num(world.getBool(winPhotos)) + " " + num(world.getLong(winNumGames)) + " " +
                            num(world.getLong(winNumGamesPerSeason)));
     return shown;
@@ -479,15 +489,7 @@ std::string CAlmanacGenerator::dataStamp() {
     const auto& G = modGlobals::g();
     // Without the file the data has no stamp, and every run does its work.
     if (G.currentAssociationFile.empty() || !fs::is_regular_file(G.currentAssociationFile)) return {};
-    std::string stamp = today_ + "\n" + G.moneyUnitWord + "\n";
-    // The program itself: another build may write other pages.
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        const auto size = fs::file_size(exe, ec);
-        const auto time = fs::last_write_time(exe, ec).time_since_epoch().count();
-        stamp += exe.string() + " " + std::to_string(size) + " " + std::to_string(time) + "\n";
-    }
+    std::string stamp = today_ + "\n" + G.moneyUnitWord + "\n" + programStamp();
     // The association and its history files, with their logs: every write
     // to what a page shows changes their bytes.
     std::vector<fs::path> files{G.currentAssociationFile};
