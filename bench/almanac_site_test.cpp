@@ -704,6 +704,9 @@ TEST_F(AlmanacSite, OnlyWhatChangedKeepsOldSeasonsAndRetiredPlayersAndRewritesTh
         ASSERT_TRUE(fs::exists(f)) << f;
         std::ofstream(f, std::ios::app) << kMark;
     }
+    // What the active player's page shows changes; the retired one's stands.
+    if (!active.empty())
+        modGlobals::g().assocDb->Execute("UPDATE Player SET College = 'Marked College' WHERE PlayerID = " + active);
     almanac::CAlmanacGenerator again;
     const auto t0 = std::chrono::steady_clock::now();
     again.init(false);
@@ -719,6 +722,7 @@ TEST_F(AlmanacSite, OnlyWhatChangedKeepsOldSeasonsAndRetiredPlayersAndRewritesTh
     }
     if (!active.empty()) {
         EXPECT_TRUE(rewritten(folder / ("player_" + active + ".html")));
+        EXPECT_NE(readAll(folder / ("player_" + active + ".html")).find("Marked College"), std::string::npos);
     }
     // A missing older season is written again, also when only one of its
     // sub-pages is missing.
@@ -901,6 +905,18 @@ TEST_F(AlmanacOneMoreSeason, OnlyWhatChangedEqualsAWholeBuildByteForByte) {
     ASSERT_EQ(run_->playThrough(3).status, 0) << "one more season";
     ASSERT_TRUE(reopen());
     ASSERT_EQ(sql1("SELECT COUNT(DISTINCT YearNumber) FROM SeasonResults"), std::to_string(std::stoi(seasons) + 1));
+    // A batter of an older club page is renamed and one of its pitchers
+    // becomes a fielder: the pages that show either must be written again.
+    const std::string firstYear = std::to_string(first);
+    const std::string renamed = sql1("SELECT MIN(PlayerID) FROM CareerTotalsByTeam WHERE B_PA > 0 AND YearNumber = " +
+                                     firstYear);
+    const std::string moved = sql1("SELECT MIN(c.PlayerID) FROM CareerTotalsByTeam c JOIN Player p ON p.PlayerID = "
+                                   "c.PlayerID WHERE p.PrimaryPos = 1 AND c.OutsPitched > 0 AND c.YearNumber = " +
+                                   firstYear);
+    ASSERT_FALSE(renamed.empty());
+    ASSERT_FALSE(moved.empty());
+    modGlobals::g().assocDb->Execute("UPDATE Player SET LastName = LastName || 'son' WHERE PlayerID = " + renamed);
+    modGlobals::g().assocDb->Execute("UPDATE Player SET PrimaryPos = 3 WHERE PlayerID = " + moved);
     for (const char* run : {"after a season", "with nothing changed"}) {
         almanac::CAlmanacGenerator().init(false);
         // A page kept loses its mark; one written again (a player on it is
@@ -918,6 +934,7 @@ TEST_F(AlmanacOneMoreSeason, OnlyWhatChangedEqualsAWholeBuildByteForByte) {
         if (std::string(run) == "with nothing changed") {
             EXPECT_EQ(kept, older.size()) << run;
         }
+        std::cout << run << ": " << kept << " of " << older.size() << " older club pages kept\n";
         const auto changed = pages(folder);
         almanac::CAlmanacGenerator().init(true);
         const auto whole = pages(folder);

@@ -302,15 +302,40 @@ private:
     std::string siteListing();
     bool siteStandsAsWritten(const std::string& stamp);
     void writeStampFile(const std::string& stamp);
-    // What a kept club season page shows of today's players and clubs (names,
-    // positions, hands), as the last finished run wrote it: when a player or club is
-    // shown otherwise now, every older club season page is written again.
-    std::map<std::string, std::size_t> shownToday();
-    void findStaleTeamSeasons();
-    void writeShownToday();
-    bool allTeamSeasonsStale_ = false;
-    // Whether a season was rolled over since the last finished run.
-    bool rolledOverSinceLastRun();
+    // What the pages of older seasons show of today's players, clubs,
+    // leagues and association: a player's name and link ('n'), whether he
+    // is a pitcher ('q', which the leaderboards filter by), or all that a
+    // club season page shows of him ('p'); a club ('t'), a league ('l'), the
+    // association ('w'). Each such page keeps with the site what it showed,
+    // and only what changed writes it again when any of that changed.
+    using ShownKey = std::pair<char, std::int32_t>;
+    using Shown = std::set<ShownKey>;
+    std::map<ShownKey, std::size_t> shownToday();
+    void readShownPages();
+    void writeShownPages();
+    // Whether a page of an older season stands as the last finished run
+    // wrote it and shows nothing that changed since.
+    bool pageShowsWhatItDid(const std::string& fileName);
+    // Writes one page of an older season while noting what it shows; the
+    // players given count as shown (as `kind`), also those a filter leaves out.
+    void writeNotingShown(const std::string& fileName, char kind, const std::vector<std::int32_t>& players,
+                          const std::function<void()>& write);
+    void noteShown(char kind, std::int32_t id) const {
+        if (shownOn_) shownOn_->insert({kind, id});
+    }
+    // The players of a club's lines of a year; of a league's year, by its clubs of today.
+    std::vector<std::int32_t> playersOfLines(std::int32_t teamID, std::int32_t year);
+    std::vector<std::int32_t> playersOfLeague(std::int32_t leagueID, std::int32_t year);
+    // A digest of the columns a player's page shows of his rows and, when it
+    // shows the year under way, of that year ('d'); and of what all player
+    // pages show of the association and its clubs ('g').
+    void digestPlayerPages();
+    std::map<std::int32_t, std::size_t> playerDigests_;
+    std::size_t playerPagesDigest_ = 0;
+    Shown* shownOn_ = nullptr;
+    std::map<std::string, Shown> heldShown_, pageShown_;
+    std::set<ShownKey> changedShown_;
+    std::map<std::pair<std::int32_t, std::int32_t>, std::vector<std::int32_t>> leaguePlayers_;
     // The history files, open while the player pages are written.
     const stats::CSplits::HistoryFiles* historyFiles_ = nullptr;
     std::string today_;

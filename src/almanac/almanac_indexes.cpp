@@ -592,7 +592,6 @@ void CAlmanacGenerator::writePlayerPages() {
     for (; !rs->IsEOF(); rs->MoveNext()) order.push_back(whole(rs->getValue(0)));
     rs->Close();
     say("Generating individual player pages ...");
-    const bool keepRetired = !bRebuildAll_ && !rolledOverSinceLastRun();
     const stats::CSplits::HistoryFiles history;
     historyFiles_ = &history;
     struct Release {
@@ -605,10 +604,11 @@ void CAlmanacGenerator::writePlayerPages() {
         if (!p) continue;
         // Announced also when his page is kept.
         say("Generating individual player page for " + modGlobals::player_getPlayerNameByID(id) + " ...");
-        // A retired player's page is kept until the next rollover, which
-        // moves his age, his ratings' years and his club on.
-        if (keepRetired && p->retired && fileInFolder(playerFileName(id))) continue;
+        // A page is kept while every row it is made from stands as it did.
+        const std::string fileName = playerFileName(id);
+        if (!bRebuildAll_ && pageShowsWhatItDid(fileName)) continue;
         writePlayerPage(id);
+        pageShown_[fileName] = {{'w', 0}, {'g', 0}, {'d', id}};
     }
 }
 

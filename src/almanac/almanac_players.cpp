@@ -3,10 +3,12 @@
 // totals row per level, and his career splits.
 #include <array>
 #include <functional>
+#include <string_view>
 
 #include "almanac/almanac_generator.h"
 #include "almanac/almanac_support.h"
 #include "core/globals.h"
+#include "core/history_files.h"
 #include "core/speech_news.h"
 #include "core/world_info.h"
 #include "historical/conversion/lahman_replay.h"
@@ -72,6 +74,26 @@ constexpr const char* kPitchingUnion =
 
 std::string seasonsText(std::int32_t n) { return num(n) + " Season" + (n > 1 ? "s" : ""); }
 
+// The columns of each table a player's page shows, his career splits aside
+// (they count his plays, which his lines follow): a section that reads
+// another column lists it here, or a page kept by only what changed would
+// show it as it was.
+constexpr std::pair<const char*, const char*> kPageColumns[] = {
+    {"Player", "FirstName, LastName, PrimaryPos, SecondaryPos, Age, PlayerPicID, G, Retired, Bats, Throws, "
+               "SpareTextField1, HomeRegion, College, ht, Wt, PlayLevel, ContractSalary, OutsPitched, B_PA, "
+               "StuffRating, VelocityRating, ControlRating, EnduranceRating, ImprovementSeed, ContactRating, "
+               "PowerRating, EyeRating, Hands, range"},
+    {"PlayerAccum", "YearNumber, PlayLevel, Age, TeamID, ContractSalary, StuffRating, VelocityRating, ControlRating, "
+                    "EnduranceRating, ImprovementSeed, ContactRating, PowerRating, EyeRating, Hands, range"},
+    {"CareerTotalsByTeam", "YearNumber, TeamID, G, B_AB, R, B_Hits, B_2B, B_3B, B_HR, RBI, SB, CS, B_BB, B_K, B_AVG, "
+                           "B_OBP, B_SLUG, SAC, Wins, Losses, GS, CG, SHO, Saves, OutsPitched, P_Hits, ER, P_HR, "
+                           "P_BB, P_K, P_ERA"},
+    {"MinorStats", "YearNumber, Level, TeamID, B_AB, B_Hits, B_Doubles, B_Triples, B_HR, B_RBI, B_SB, B_CS, B_BB, "
+                   "B_K, B_AVG, B_OBP, B_SLG, P_Wins, P_Losses, P_GS, P_Saves, P_OutsPitched, P_Hits, P_ER, P_HR, "
+                   "P_BB, P_K, P_ERA"},
+    {"TeamPlayer", "TeamID"},
+    {"HallOfFame", "YearElected"}};
+
 }  // namespace
 
 // ---------------------------------------------------------------- look-ups
@@ -86,6 +108,53 @@ std::int32_t CAlmanacGenerator::seasonsAtLevel(std::int32_t playerID, std::int32
         n += static_cast<std::int32_t>(
             scalar("SELECT COUNT(*) FROM MinorStats WHERE PlayerID = ? AND Level = ?", {playerID, level}));
     return n;
+}
+
+// ---------------------------------------------------------------- the page's digest
+
+void CAlmanacGenerator::digestPlayerPages() {
+    playerDigests_.clear();
+    const std::hash<std::string_view> hash;
+    for (const auto& [table, columns] : kPageColumns) {
+        std::string row;
+        for (std::string_view rest = columns; !rest.empty();) {
+            const auto comma = rest.find(", ");
+            row += (row.empty() ? "quote(" : " || ',' || quote(") + std::string(rest.substr(0, comma)) + ")";
+            rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 2);
+        }
+        auto rs = query("SELECT PlayerID, " + row + " FROM " + table);
+        const std::size_t salt = hash(table);
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            std::size_t& digest = playerDigests_[whole(rs->getValue(0))];
+            digest = (digest * 1099511628211ULL) ^ hash(text(rs->getValue(1))) ^ salt;
+        }
+        rs->Close();
+    }
+    for (auto& [id, digest] : playerDigests_) {
+        const PlayerRow* p = player(id);
+        if (p && p->picID != 0 && fileInFolder("photos/player_" + num(id) + ".jpg")) digest ^= 0x9e3779b97f4a7c15ULL;
+    }
+    auto& world = modGlobals::worldInfo();
+    const std::int32_t current = world.getLong(winCurrentYear);
+    // The year under way stands on the page of a man who plays now or has a
+    // line of it or the year before (its row of ratings, his debut, the
+    // links of his lines); a retired man's page shows only years gone.
+    const std::size_t present =
+        std::hash<std::string>{}(num(current) + " " + num(lastYear()) + " " + num(seasonExists(current)));
+    auto rs = query("SELECT PlayerID FROM Player WHERE Retired = 0 OR PlayLevel = 2 OR B_PA > 0 OR OutsPitched > 0 "
+                    "UNION SELECT PlayerID FROM CareerTotalsByTeam WHERE YearNumber >= ? UNION SELECT PlayerID FROM "
+                    "MinorStats WHERE YearNumber >= ?",
+                    {current - 1, current - 1});
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        std::size_t& digest = playerDigests_[whole(rs->getValue(0))];
+        digest = (digest * 1099511628211ULL) ^ present;
+    }
+    rs->Close();
+    std::string all = num(world.getLong(winStartYear)) + "\n";
+    for (const auto& [id, t] : teams_) all += num(id) + " " + t.name + "\n" + t.nick + "\n";
+    // The plays of his career splits.
+    for (std::int32_t n = 0; n <= modGlobals::lastHistoryFileIndex(); ++n) all += modGlobals::historyFilePath(n) + "\n";
+    playerPagesDigest_ = std::hash<std::string>{}(all);
 }
 
 // ---------------------------------------------------------------- the page body

@@ -86,8 +86,22 @@ void CAlmanacGenerator::writeSeasonPages(std::int32_t year, bool allPages) {
     for (; !rs->IsEOF(); rs->MoveNext()) leagues.push_back(whole(rs->getValue(0)));
     rs->Close();
     for (std::int32_t league : leagues) {
-        if (allPages) writeSeasonMainPage(year, league);
-        for (std::int32_t kind = allPages ? 2 : 6; kind <= 8; ++kind) writeSeasonSubPage(kind, year, league);
+        for (std::int32_t kind = 1; kind <= 8; ++kind) {
+            // The rookies', draft picks' and transactions' pages show the
+            // present: careers to date, ages now.
+            if (kind >= 6) {
+                writeSeasonSubPage(kind, year, league);
+                continue;
+            }
+            const std::string fileName = leagueSeasonFileName(kind, year, league);
+            if (!allPages && pageShowsWhatItDid(fileName)) continue;
+            // The leaderboards pick their players by today's positions.
+            const bool byPosition = kind == 1 || kind == 5;
+            writeNotingShown(fileName, 'q', byPosition ? playersOfLeague(league, year) : std::vector<std::int32_t>{}, [&] {
+                if (kind == 1) writeSeasonMainPage(year, league);
+                else writeSeasonSubPage(kind, year, league);
+            });
+        }
     }
 }
 
@@ -324,9 +338,11 @@ void CAlmanacGenerator::writeAssociationBattingTable(PageText& sb, std::int32_t 
                              headRow({"Team", "R/G", "G", "AB", "R", "H", "2B", "3B", "HR", "BB", "SO", "AVG", "OBP",
                                       "SLG", "OPS"}),
                              year, leagueID, params);
+    // Clubs level in runs stand by their numbers, the highest first, as they
+    // always have, whichever key the search takes.
     auto rs = query("SELECT TeamID, SUM(R), SUM(B_AB), SUM(B_Hits), SUM(B_2B), SUM(B_3B), SUM(B_HR), SUM(B_BB), "
                     "SUM(B_K), SUM(SAC) FROM CareerTotalsByTeam WHERE PlayLevel = 2 AND YearNumber = ?" +
-                        filter + " GROUP BY TeamID ORDER BY 2 DESC",
+                        filter + " GROUP BY TeamID ORDER BY 2 DESC, TeamID DESC",
                     params);
     long long runs = 0, games = 0;
     std::int32_t row = 0;
@@ -384,8 +400,9 @@ void CAlmanacGenerator::writeAssociationPitchingTable(PageText& sb, std::int32_t
                              year, leagueID, params);
     const std::string sums = "SUM(OutsPitched), SUM(P_R), SUM(P_Hits), SUM(P_HR), SUM(P_BB), SUM(P_K), SUM(Saves), "
                              "SUM(BlownSaves), SUM(ER)";
+    // Clubs level in runs allowed stand by their numbers, the lowest first.
     auto rs = query("SELECT TeamID, " + sums + " FROM CareerTotalsByTeam WHERE PlayLevel = 2 AND YearNumber = ?" +
-                        filter + " GROUP BY TeamID ORDER BY 3 ASC",
+                        filter + " GROUP BY TeamID ORDER BY 3 ASC, TeamID ASC",
                     params);
     const auto right = [](const std::string& v) { return "<td align=right>" + v + "</td>"; };
     const auto perGame = [&](long long v, long long g) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -42,7 +43,7 @@ constexpr int kFolderNotWritable = 75;
 // The stamp of the last finished run: what its pages were made from, then
 // the site's files as it left them.
 constexpr const char* kStampFile = "stamp.dat";
-// What the last finished run's club season pages showed of today's players and clubs.
+// What the last finished run's pages of older seasons showed of today's players and clubs.
 constexpr const char* kShownFile = "shown.dat";
 
 // The files every generator writes again before its run, whose times say
@@ -70,6 +71,16 @@ std::string contentStamp(const fs::path& file) {
 }
 
 std::string esc(const std::string& s) { return modHTML::escapeHtml(s); }
+
+// The program itself: another build may write other pages.
+std::string programStamp() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    const auto size = fs::file_size(exe, ec);
+    const auto time = fs::last_write_time(exe, ec).time_since_epoch().count();
+    return exe.string() + " " + std::to_string(size) + " " + std::to_string(time) + "\n";
+}
 
 std::string todayText() {
     const std::time_t now = std::time(nullptr);
@@ -151,7 +162,7 @@ void CAlmanacGenerator::init(bool bRebuildAll) {
         (this->*step)();
         core::killPoint(std::string("almanac ") + name);
     }
-    writeShownToday();
+    writeShownPages();
     writeCookieFile(true);
     if (!stamp.empty()) writeStampFile(stamp);
 }
@@ -232,54 +243,133 @@ void CAlmanacGenerator::loadCaches() {
     if (current <= last && !seasonExists(current)) {
         for (const auto& [id, t] : teams_) teamSeasonPages_.insert({id, current});
     }
-    findStaleTeamSeasons();
+    digestPlayerPages();
+    readShownPages();
 }
 
-std::map<std::string, std::size_t> CAlmanacGenerator::shownToday() {
-    std::map<std::string, std::size_t> shown;
+std::map<CAlmanacGenerator::ShownKey, std::size_t> CAlmanacGenerator::shownToday() {
+    std::map<ShownKey, std::size_t> shown;
     const std::hash<std::string> hash;
     for (const auto& [id, p] : players_) {
-        shown["p" + num(id)] = hash(p.first + "\n" + p.last + "\n" + num(p.primaryPos) + " " + num(p.secondaryPos) +
-                                    " " + num(p.bats) + " " + num(p.throws) + " " + num(pagedPlayers_.count(id)));
+        const std::string name = p.first + "\n" + p.last + "\n" + num(pagedPlayers_.count(id));
+        shown[{'n', id}] = hash(name);
+        shown[{'q', id}] = p.primaryPos == 1;
+        shown[{'p', id}] = hash(name + " " + num(p.primaryPos) + " " + num(p.secondaryPos) + " " + num(p.bats) + " " +
+                                num(p.throws) + " " + num(p.picID));
     }
-    for (const auto& [id, t] : teams_) shown["t" + num(id)] = hash(t.name + "\n" + t.nick);
+    for (const auto& [id, t] : teams_) {
+        shown[{'t', id}] = hash(t.name + "\n" + t.nick + "\n" + num(t.leagueID) + " " + num(t.divisionID) + " " +
+                                modGlobals::getDivisionName(t.divisionID));
+    }
+    for (const auto& [id, name] : leagueNames_) shown[{'l', id}] = hash(name);
+    for (const auto& [id, digest] : playerDigests_) shown[{'d', id}] = digest;
+    shown[{'g', 0}] = playerPagesDigest_;
+    auto& world = modGlobals::worldInfo();
+    shown[{'w', 0}] = hash(programStamp() + world.getText(winWorldName) + "\n" + modGlobals::g().moneyUnitWord + "\n" +
+                           num(world.getBool(winPhotos)) + " " + num(world.getLong(winNumGames)) + " " +
+                           num(world.getLong(winNumGamesPerSeason)));
     return shown;
 }
 
-void CAlmanacGenerator::findStaleTeamSeasons() {
-    allTeamSeasonsStale_ = true;
+namespace {
+
+std::string shownKeyText(const std::pair<char, std::int32_t>& key) { return key.first + std::to_string(key.second); }
+
+}  // namespace
+
+void CAlmanacGenerator::readShownPages() {
+    heldShown_.clear();
+    pageShown_.clear();
+    changedShown_.clear();
+    leaguePlayers_.clear();
     if (bRebuildAll_) return;
     std::ifstream in(fs::path(folder_) / kShownFile);
     if (!in) return;
-    std::map<std::string, std::size_t> held;
-    std::string key;
-    std::size_t value = 0;
-    while (in >> key >> value) held[key] = value;
+    std::map<ShownKey, std::size_t> held;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string word;
+        if (!(words >> word)) continue;
+        if (word == "=") {
+            std::string page;
+            words >> page;
+            Shown& keys = heldShown_[page];
+            while (words >> word) keys.insert({word[0], std::atoi(word.c_str() + 1)});
+        } else if (word.size() > 1) {
+            words >> held[{word[0], std::atoi(word.c_str() + 1)}];
+        }
+    }
     const auto now = shownToday();
-    std::set<std::int32_t> changed;
-    for (const auto& [k, v] : held) {
-        const auto at = now.find(k);
-        if (at != now.end() && at->second == v) continue;
-        if (k[0] != 'p') return;  // a club shown otherwise: every page of its rivals shows it
-        changed.insert(std::stoi(k.substr(1)));
+    for (const auto& [key, value] : held) {
+        const auto at = now.find(key);
+        if (at == now.end() || at->second != value) changedShown_.insert(key);
     }
-    for (const auto& [k, v] : now) {
-        if (held.count(k)) continue;
-        if (k[0] == 't') return;
-        // A man the last run did not know may stand on its pages as plain text.
-        changed.insert(std::stoi(k.substr(1)));
-    }
-    // A man shown otherwise stands on pages beyond his own lines (drafts,
-    // transactions): every older club page is written again then.
-    allTeamSeasonsStale_ = !changed.empty();
+    // A man the last run did not know may stand on its pages as plain text.
+    for (const auto& [key, value] : now)
+        if (!held.count(key)) changedShown_.insert(key);
 }
 
-void CAlmanacGenerator::writeShownToday() {
+bool CAlmanacGenerator::pageShowsWhatItDid(const std::string& fileName) {
+    const auto at = heldShown_.find(fileName);
+    if (at == heldShown_.end() || !fileInFolder(fileName)) return false;
+    for (const ShownKey& key : at->second)
+        if (changedShown_.count(key)) return false;
+    pageShown_[fileName] = at->second;
+    return true;
+}
+
+void CAlmanacGenerator::writeNotingShown(const std::string& fileName, char kind,
+                                         const std::vector<std::int32_t>& players,
+                                         const std::function<void()>& write) {
+    Shown shown{{'w', 0}};
+    for (std::int32_t id : players) shown.insert({kind, id});
+    // A league's pages list the clubs of the league as it stands now.
+    if (kind != 'p')
+        for (const auto& [id, t] : teams_) shown.insert({'t', id});
+    shownOn_ = &shown;
+    struct Release {
+        Shown*& on;
+        ~Release() { on = nullptr; }
+    } release{shownOn_};
+    write();
+    pageShown_[fileName] = std::move(shown);
+}
+
+std::vector<std::int32_t> CAlmanacGenerator::playersOfLines(std::int32_t teamID, std::int32_t year) {
+    std::vector<std::int32_t> ids;
+    const auto read = [&](Rows rs) {
+        for (; !rs->IsEOF(); rs->MoveNext()) ids.push_back(whole(rs->getValue(0)));
+        rs->Close();
+    };
+    read(query("SELECT PlayerID FROM CareerTotalsByTeam WHERE TeamID = ? AND YearNumber = ?", {teamID, year}));
+    return ids;
+}
+
+std::vector<std::int32_t> CAlmanacGenerator::playersOfLeague(std::int32_t leagueID, std::int32_t year) {
+    const auto at = leaguePlayers_.find({leagueID, year});
+    if (at != leaguePlayers_.end()) return at->second;
+    std::vector<std::int32_t>& ids = leaguePlayers_[{leagueID, year}];
+    auto rs = query("SELECT PlayerID FROM PlayerAccum WHERE YearNumber = ? AND TeamID IN (SELECT TeamID FROM Team WHERE "
+                    "LeagueID = ?) UNION SELECT PlayerID FROM CareerTotalsByTeam WHERE YearNumber = ? AND TeamID IN "
+                    "(SELECT TeamID FROM Team WHERE LeagueID = ?)",
+                    {year - modGlobals::worldInfo().getLong(winStartYear) + 1, leagueID, year, leagueID});
+    for (; !rs->IsEOF(); rs->MoveNext()) ids.push_back(whole(rs->getValue(0)));
+    rs->Close();
+    return ids;
+}
+
+void CAlmanacGenerator::writeShownPages() {
     const fs::path file = fs::path(folder_) / kShownFile;
     std::ofstream out(file, std::ios::trunc);
-    for (const auto& [k, v] : shownToday()) out << k << " " << v << "\n";
+    for (const auto& [key, value] : shownToday()) out << shownKeyText(key) << " " << value << "\n";
+    for (const auto& [page, keys] : pageShown_) {
+        out << "= " << page;
+        for (const ShownKey& key : keys) out << " " << shownKeyText(key);
+        out << "\n";
+    }
     if (!out) {
-        // Without it the next run writes every club season page again.
+        // Without it the next run writes every page of the older seasons again.
         out.close();
         std::error_code ec;
         fs::remove(file, ec);
@@ -287,11 +377,13 @@ void CAlmanacGenerator::writeShownToday() {
 }
 
 const CAlmanacGenerator::PlayerRow* CAlmanacGenerator::player(std::int32_t playerID) const {
+    noteShown('p', playerID);
     const auto at = players_.find(playerID);
     return at == players_.end() ? nullptr : &at->second;
 }
 
 const CAlmanacGenerator::TeamRow* CAlmanacGenerator::team(std::int32_t teamID) const {
+    noteShown('t', teamID);
     const auto at = teams_.find(teamID);
     return at == teams_.end() ? nullptr : &at->second;
 }
@@ -302,6 +394,7 @@ std::string CAlmanacGenerator::teamName(std::int32_t teamID) {
 }
 
 std::string CAlmanacGenerator::leagueName(std::int32_t leagueID) {
+    noteShown('l', leagueID);
     const auto at = leagueNames_.find(leagueID);
     if (at != leagueNames_.end()) return at->second;
     // A league of an earlier season that is no longer in League.
@@ -396,15 +489,7 @@ std::string CAlmanacGenerator::dataStamp() {
     const auto& G = modGlobals::g();
     // Without the file the data has no stamp, and every run does its work.
     if (G.currentAssociationFile.empty() || !fs::is_regular_file(G.currentAssociationFile)) return {};
-    std::string stamp = today_ + "\n" + G.moneyUnitWord + "\n";
-    // The program itself: another build may write other pages.
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        const auto size = fs::file_size(exe, ec);
-        const auto time = fs::last_write_time(exe, ec).time_since_epoch().count();
-        stamp += exe.string() + " " + std::to_string(size) + " " + std::to_string(time) + "\n";
-    }
+    std::string stamp = today_ + "\n" + G.moneyUnitWord + "\n" + programStamp();
     // The association and its history files, with their logs: every write
     // to what a page shows changes their bytes.
     std::vector<fs::path> files{G.currentAssociationFile};
@@ -456,10 +541,6 @@ void CAlmanacGenerator::writeStampFile(const std::string& stamp) {
         std::error_code ec;
         fs::remove(file, ec);
     }
-}
-
-bool CAlmanacGenerator::rolledOverSinceLastRun() {
-    return coveredYear_ <= 0 || scalar("SELECT COUNT(*) FROM SeasonResults WHERE YearNumber > ?", {coveredYear_}) > 0;
 }
 
 bool CAlmanacGenerator::almanacIsUpToDate() {
@@ -669,8 +750,11 @@ std::string CAlmanacGenerator::teamSeasonNameLink(std::int32_t teamID, std::int3
 }
 
 std::string CAlmanacGenerator::playerLink(std::int32_t playerID, const std::string& cssClass, bool lastNameOnly) {
-    const PlayerRow* p = player(playerID);
-    if (!p) return {};
+    // A link shows his name alone.
+    noteShown('n', playerID);
+    const auto at = players_.find(playerID);
+    if (at == players_.end()) return {};
+    const PlayerRow* p = &at->second;
     const std::string name = lastNameOnly ? p->last : p->first + " " + p->last;
     // A player without a line of play has no page: his name stands alone.
     if (!pagedPlayers_.count(playerID)) return name;

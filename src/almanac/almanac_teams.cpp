@@ -214,19 +214,20 @@ void CAlmanacGenerator::writeTeamSeasonPages(std::int32_t teamID, std::int32_t y
     // A season rolled over before the last finished run was written whole
     // then: only what changed keeps it, unless its page is missing or one
     // of its players or clubs is shown otherwise now.
-    if (!bRebuildAll_ && year <= coveredYear_ && seasonExists(year) && !allTeamSeasonsStale_ &&
-        fileInFolder(teamSeasonFileName(teamID, year)))
-        return;
+    const std::string fileName = teamSeasonFileName(teamID, year);
+    if (!bRebuildAll_ && year <= coveredYear_ && seasonExists(year) && pageShowsWhatItDid(fileName)) return;
     say("Generating " + num(year) + " season page for " + modGlobals::team_getTeamNameByID(teamID));
     // A page that fails is left out; the club's other years go on.
     try {
-        PageText sb;
-        const TeamRow* t = team(teamID);
-        const std::string heading = num(year) + " " + (t ? t->name + "&nbsp;" + t->nick : std::string());
-        sb.appendLine(teamPageHeader(teamID, "", 1, heading, false));
-        writeTeamSeasonSections(sb, teamID, year);
-        writePageFooter(sb);
-        writePageFile(sb, teamSeasonFileName(teamID, year));
+        writeNotingShown(fileName, 'p', playersOfLines(teamID, year), [&] {
+            PageText sb;
+            const TeamRow* t = team(teamID);
+            const std::string heading = num(year) + " " + (t ? t->name + "&nbsp;" + t->nick : std::string());
+            sb.appendLine(teamPageHeader(teamID, "", 1, heading, false));
+            writeTeamSeasonSections(sb, teamID, year);
+            writePageFooter(sb);
+            writePageFile(sb, fileName);
+        });
     } catch (const std::exception&) {
     }
 }

@@ -26,6 +26,7 @@ inline void undoTemplateChanges(dao::Database& db) {
     db.Execute("CREATE INDEX BatterGames ON Outcomes2 (BatterID, GamesID)");
     db.Execute("CREATE INDEX PlayerID ON BoxPitchingDetail (PlayerID)");
     db.Execute("CREATE INDEX GamesID ON Outcomes2 (GamesID)");
+    db.Execute("DROP INDEX TeamYear ON CareerTotalsByTeam");
     for (const char* c : {"StoryDetail", "MiscData1", "MiscData2", "MiscData3"}) {
         db.Execute(std::string("ALTER TABLE KVSNStories DROP COLUMN ") + c);
     }

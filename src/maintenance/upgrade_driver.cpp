@@ -44,7 +44,8 @@ void reopen(bool exclusive) {
 // Changes this program's template made after the version numbers stopped
 // counting (keys of Outcomes2 and BoxPitchingDetail, the news tables'
 // bodies and tags, the trading block's comments, the season a real
-// player was converted from, the declined offers' columns): a file
+// player was converted from, the declined offers' columns, the key of a
+// club's lines by year): a file
 // without them is given them, in one change.
 void applyTemplateChanges(dao::Database& db) {
     using corvane::lowerAscii;
@@ -63,6 +64,19 @@ void applyTemplateChanges(dao::Database& db) {
         for (const auto& index : db.tableDef("BoxPitchingDetail").indexes) {
             if (lowerAscii(index.name) == "playerid") changes.push_back("DROP INDEX " + index.name + " ON BoxPitchingDetail");
         }
+    }
+    // Keys the template gained later, by table, name and columns.
+    struct Key {
+        const char* table;
+        const char* name;
+        const char* columns;
+    };
+    static constexpr Key kLaterKeys[] = {{"CareerTotalsByTeam", "TeamYear", "TeamID, YearNumber"}};
+    for (const auto& k : kLaterKeys) {
+        if (!modGlobals::tableExists(k.table, db)) continue;
+        bool present = false;
+        for (const auto& index : db.tableDef(k.table).indexes) present = present || lowerAscii(index.name) == lowerAscii(k.name);
+        if (!present) changes.push_back(std::string("CREATE INDEX ") + k.name + " ON " + k.table + " (" + k.columns + ")");
     }
     struct Column {
         const char* table;

@@ -303,6 +303,8 @@ TEST_F(UpgradeTest, ACurrentFileWithoutTheTemplatesLaterChangesIsGivenThem) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Outcomes2").toLong(), 4);
     // The declined offer keeps the player asked about and the club that asked.
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM DeclinedOffers WHERE HumanPlayerID = 77 AND CompTeamID = 3").toLong(), 1);
+    // The almanac reads a club's lines of a year by this key.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM pragma_index_info('CareerTotalsByTeam__TeamYear')").toLong(), 2);
     modGlobals::closeAssociation();
     EXPECT_EQ(schemaOf(file_), schemaOf(templateFile()));
     const std::string upgraded = bytesOf(file_);

@@ -152,6 +152,9 @@ CREATE INDEX PrimaryKey ON CareerTotalsByTeam (PlayerID, TeamID, YearNumber);
 
 CREATE INDEX PlayerID ON CareerTotalsByTeam (PlayerID);
 
+-- A club's lines of a year, as the almanac's club pages read them.
+CREATE INDEX TeamYear ON CareerTotalsByTeam (TeamID, YearNumber);
+
 -- Minor-league season lines, one row per player, calendar year, team and
 -- level.
 CREATE TABLE MinorStats (
