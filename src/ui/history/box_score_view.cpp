@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -172,10 +173,13 @@ public:
     void gameNotes();
 
 private:
+    using PlayerLines = std::unordered_map<std::int32_t, stats::CPlayerAccumStats>;
     // The season-to-date lines of the players, all at once: up to this game,
     // or over the post-season in a post-season game.
-    template <class Lines>
-    std::unordered_map<std::int32_t, stats::CPlayerAccumStats> linesFor(const Lines& lines, bool postseason) const;
+    PlayerLines linesFor(const std::vector<std::int32_t>& players, bool postseason) const;
+    // A play-off game's lines of its batters and pitchers, read together once.
+    bool playoffLines() const { return postseason_ && firstPost_ != 0 && gameID_ >= firstPost_; }
+    const PlayerLines& linesOfPlayoffGame();
     // The running counts of the notes, before this game, for every batter of the box.
     void loadRunningCounts();
     // The errors to date from the kept box lines; false when they cannot tell.
@@ -214,6 +218,7 @@ private:
     };
     std::vector<Hitting> hitting_;
     std::vector<Pitching> pitching_;
+    std::optional<PlayerLines> playoffLines_;
     struct Running {
         std::int64_t doubles = 0, triples = 0, homers = 0, rbi = 0, errors = 0;
         std::map<std::int32_t, std::int64_t> events;  // by BoxMiscEvents.InfoType
@@ -323,14 +328,29 @@ void BoxScoreFill::lineScore() {
 }
 
 template <class Lines>
-std::unordered_map<std::int32_t, stats::CPlayerAccumStats> BoxScoreFill::linesFor(const Lines& lines,
-                                                                                 bool postseason) const {
+std::vector<std::int32_t> playersOf(const Lines& lines) {
     std::vector<std::int32_t> players;
     for (const auto& l : lines) players.push_back(l.playerID);
+    return players;
+}
+
+BoxScoreFill::PlayerLines BoxScoreFill::linesFor(const std::vector<std::int32_t>& players, bool postseason) const {
     // A regular-season box opened in the post-season (from a news issue)
     // still counts the season's games.
     return postseason ? stats::CPlayerAccumStats::loadRangeForPlayers(players, lastPost_, firstPost_, true)
                       : stats::CPlayerAccumStats::loadRangeForPlayers(players, gameID_, 0, false);
+}
+
+// Each player's line stands by itself: one read of both lists gives the
+// lines the two tables would read apart.
+const BoxScoreFill::PlayerLines& BoxScoreFill::linesOfPlayoffGame() {
+    if (!playoffLines_) {
+        std::vector<std::int32_t> players = playersOf(hitting_);
+        const std::vector<std::int32_t> pitchers = playersOf(pitching_);
+        players.insert(players.end(), pitchers.begin(), pitchers.end());
+        playoffLines_ = linesFor(players, true);
+    }
+    return *playoffLines_;
 }
 
 void BoxScoreFill::statRowCells(dom::Node& table, const std::string& nameText, bool sub,
@@ -358,8 +378,9 @@ void BoxScoreFill::battingTables() {
     std::int32_t sums[3][6] = {};
     auto homeTable = doc_.getElementById("HomeBattingDetail");
     auto visTable = doc_.getElementById("VisBattingDetail");
-    const auto lines = playsArchived_ ? std::unordered_map<std::int32_t, stats::CPlayerAccumStats>{}
-                                      : linesFor(hitting_, postseason_);
+    PlayerLines own;
+    if (!playsArchived_ && !playoffLines()) own = linesFor(playersOf(hitting_), postseason_);
+    const PlayerLines& lines = playoffLines() ? linesOfPlayoffGame() : own;
     for (const auto& l : hitting_) {
         auto table = l.side == kHome ? homeTable : visTable;
         std::string lineText = modGlobals::player_getPlayerNameByID(l.playerID) + " " + l.pos;
@@ -398,7 +419,8 @@ void BoxScoreFill::pitchingTables() {
     if (postseason_ && (firstPost_ == 0 || gameID_ < firstPost_)) postseason_ = false;
     auto homeTable = doc_.getElementById("HomePitchingDetail");
     auto visTable = doc_.getElementById("VisPitchingDetail");
-    const auto lines = postseason_ ? linesFor(pitching_, true) : std::unordered_map<std::int32_t, stats::CPlayerAccumStats>{};
+    const PlayerLines none;
+    const PlayerLines& lines = postseason_ ? linesOfPlayoffGame() : none;
     for (const auto& l : pitching_) {
         auto table = l.side == kHome ? homeTable : visTable;
         const std::string name = modGlobals::player_getPlayerNameByID(l.playerID);
