@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -88,6 +89,9 @@ struct ErrorLines : corvane::Object {
     std::weak_ptr<dao::Database> alive;
     std::shared_ptr<dao::RowWatch> lineWatch, boxWatch;
     std::unordered_map<std::int64_t, Line> lines;  // by rowid; lines without errors are left out
+    // The rows of the kept lines by their box and by their player: a box
+    // reads its own players' lines, not the season's.
+    std::unordered_map<std::int64_t, std::unordered_set<std::int64_t>> rowsByBox, rowsByPlayer;
     std::unordered_map<std::int64_t, Box> boxes;   // by BoxID
     std::int64_t odd = 0;  // lines whose values are not whole numbers: the query answers then
 
@@ -101,12 +105,26 @@ struct ErrorLines : corvane::Object {
             lines[row] = Line{0, 0, 0, true};
             return;
         }
-        lines[row] = Line{box.toInt64(), player.toInt64(), e.toInt64(), false};
+        const Line& line = lines[row] = Line{box.toInt64(), player.toInt64(), e.toInt64(), false};
+        rowsByBox[line.boxID].insert(row);
+        rowsByPlayer[line.playerID].insert(row);
+    }
+    static void unindex(std::unordered_map<std::int64_t, std::unordered_set<std::int64_t>>& index, std::int64_t key,
+                        std::int64_t row) {
+        const auto at = index.find(key);
+        if (at == index.end()) return;
+        at->second.erase(row);
+        if (at->second.empty()) index.erase(at);
     }
     void dropLine(std::int64_t row) {
         const auto at = lines.find(row);
         if (at == lines.end()) return;
-        if (at->second.odd) --odd;
+        if (at->second.odd) {
+            --odd;
+        } else {
+            unindex(rowsByBox, at->second.boxID, row);
+            unindex(rowsByPlayer, at->second.playerID, row);
+        }
         lines.erase(at);
     }
     void putBox(std::int64_t boxID, const Variant& game) {
@@ -117,6 +135,8 @@ struct ErrorLines : corvane::Object {
         db = d.get();
         alive = d;
         lines.clear();
+        rowsByBox.clear();
+        rowsByPlayer.clear();
         boxes.clear();
         odd = 0;
         lineWatch = d->watchRows("BoxHittingDetail", {"BoxID", "PlayerID", "e"});
@@ -618,15 +638,20 @@ bool BoxScoreFill::errorsFromKeptLines() {
     kept.refresh(G.assocDb);
     if (kept.odd > 0) return false;
     std::map<std::int64_t, std::int64_t> errors;
-    for (const auto& [row, line] : kept.lines)
-        if (line.boxID == boxID_ && line.errors > 0) errors[line.playerID] = 0;
-    for (const auto& [row, line] : kept.lines) {
-        const auto player = errors.find(line.playerID);
-        if (player == errors.end()) continue;
-        const auto box = kept.boxes.find(line.boxID);
-        if (box == kept.boxes.end()) continue;
-        if (box->second.odd) return false;
-        if (box->second.gameID <= gameID_) player->second += line.errors;
+    if (const auto own = kept.rowsByBox.find(boxID_); own != kept.rowsByBox.end()) {
+        for (const std::int64_t row : own->second) {
+            const ErrorLines::Line& line = kept.lines.at(row);
+            if (line.errors > 0) errors[line.playerID] = 0;
+        }
+    }
+    for (auto& [player, sum] : errors) {
+        for (const std::int64_t row : kept.rowsByPlayer.at(player)) {
+            const ErrorLines::Line& line = kept.lines.at(row);
+            const auto box = kept.boxes.find(line.boxID);
+            if (box == kept.boxes.end()) continue;
+            if (box->second.odd) return false;
+            if (box->second.gameID <= gameID_) sum += line.errors;
+        }
     }
     for (const auto& [player, sum] : errors)
         running_[static_cast<std::int32_t>(player)].errors = static_cast<std::int32_t>(sum);
