@@ -150,8 +150,18 @@ bool CStatsAccumulator::archiveSeasonPlays() {
         options.connect = dao::sharedConnect();
         hist = dao::openDatabase(modGlobals::currentHistoryFilePath(), options);
         // The archive only appends: a small page cache writes the season's
-        // pages out as they fill instead of holding them all until the commit.
+        // pages out as they fill instead of holding them all until the commit,
+        // and a rollback journal puts them in the file once, where the log
+        // would hold them and copy them again at the close. The change of
+        // journal writes the file's header: a file without the archive's
+        // tables is refused before it, and stays as it was.
         hist->Execute("PRAGMA cache_size = -2048");
+        for (const char* table : {"Outcomes_History", "Games_History"}) {
+            hist->OpenRecordset(std::string("SELECT 1 FROM ") + table + " LIMIT 0", dao::dbOpenSnapshot,
+                                dao::dbReadOnly | dao::dbForwardOnly)
+                ->Close();
+        }
+        hist->Execute("PRAGMA journal_mode = DELETE");
         auto& world = modGlobals::worldInfo();
         const std::int32_t year = world.getLong(corvane::core::winCurrentYear);
 
@@ -197,6 +207,8 @@ bool CStatsAccumulator::archiveSeasonPlays() {
         from->Close();
         to->Close();
         hist->CommitTrans();
+        // The file goes back to the log every other open of it keeps.
+        hist->Execute("PRAGMA journal_mode = WAL");
         hist->Close();
         return true;
     } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "core/date.h"
 #include "core/globals.h"
@@ -80,8 +81,12 @@ std::int32_t gameInt(std::int32_t gameID, const char* column) {
 }
 
 std::int32_t firstGameID(const char* where, const char* order) {
-    return wholeOrZero(
-        scalar(std::string("SELECT GamesID FROM Games WHERE ") + where + " ORDER BY GamesID " + order + " LIMIT 1"));
+    // The post-season's games come last: from the front, a pass over the
+    // table finds the first of them sooner than the key's order, which reads
+    // every earlier game through the index; from the back the key stops at once.
+    const bool fromFront = std::string_view(order) == "ASC";
+    return wholeOrZero(scalar(std::string("SELECT GamesID FROM Games WHERE ") + where + " ORDER BY " +
+                              (fromFront ? "+GamesID " : "GamesID ") + order + " LIMIT 1"));
 }
 
 std::int32_t numLeagues() { return worldLong(corvane::core::winNumLeagues); }

@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -87,6 +89,9 @@ struct ErrorLines : corvane::Object {
     std::weak_ptr<dao::Database> alive;
     std::shared_ptr<dao::RowWatch> lineWatch, boxWatch;
     std::unordered_map<std::int64_t, Line> lines;  // by rowid; lines without errors are left out
+    // The rows of the kept lines by their box and by their player: a box
+    // reads its own players' lines, not the season's.
+    std::unordered_map<std::int64_t, std::unordered_set<std::int64_t>> rowsByBox, rowsByPlayer;
     std::unordered_map<std::int64_t, Box> boxes;   // by BoxID
     std::int64_t odd = 0;  // lines whose values are not whole numbers: the query answers then
 
@@ -100,12 +105,26 @@ struct ErrorLines : corvane::Object {
             lines[row] = Line{0, 0, 0, true};
             return;
         }
-        lines[row] = Line{box.toInt64(), player.toInt64(), e.toInt64(), false};
+        const Line& line = lines[row] = Line{box.toInt64(), player.toInt64(), e.toInt64(), false};
+        rowsByBox[line.boxID].insert(row);
+        rowsByPlayer[line.playerID].insert(row);
+    }
+    static void unindex(std::unordered_map<std::int64_t, std::unordered_set<std::int64_t>>& index, std::int64_t key,
+                        std::int64_t row) {
+        const auto at = index.find(key);
+        if (at == index.end()) return;
+        at->second.erase(row);
+        if (at->second.empty()) index.erase(at);
     }
     void dropLine(std::int64_t row) {
         const auto at = lines.find(row);
         if (at == lines.end()) return;
-        if (at->second.odd) --odd;
+        if (at->second.odd) {
+            --odd;
+        } else {
+            unindex(rowsByBox, at->second.boxID, row);
+            unindex(rowsByPlayer, at->second.playerID, row);
+        }
         lines.erase(at);
     }
     void putBox(std::int64_t boxID, const Variant& game) {
@@ -116,6 +135,8 @@ struct ErrorLines : corvane::Object {
         db = d.get();
         alive = d;
         lines.clear();
+        rowsByBox.clear();
+        rowsByPlayer.clear();
         boxes.clear();
         odd = 0;
         lineWatch = d->watchRows("BoxHittingDetail", {"BoxID", "PlayerID", "e"});
@@ -172,10 +193,13 @@ public:
     void gameNotes();
 
 private:
+    using PlayerLines = std::unordered_map<std::int32_t, stats::CPlayerAccumStats>;
     // The season-to-date lines of the players, all at once: up to this game,
     // or over the post-season in a post-season game.
-    template <class Lines>
-    std::unordered_map<std::int32_t, stats::CPlayerAccumStats> linesFor(const Lines& lines, bool postseason) const;
+    PlayerLines linesFor(const std::vector<std::int32_t>& players, bool postseason) const;
+    // A play-off game's lines of its batters and pitchers, read together once.
+    bool playoffLines() const { return postseason_ && firstPost_ != 0 && gameID_ >= firstPost_; }
+    const PlayerLines& linesOfPlayoffGame();
     // The running counts of the notes, before this game, for every batter of the box.
     void loadRunningCounts();
     // The errors to date from the kept box lines; false when they cannot tell.
@@ -214,6 +238,7 @@ private:
     };
     std::vector<Hitting> hitting_;
     std::vector<Pitching> pitching_;
+    std::optional<PlayerLines> playoffLines_;
     struct Running {
         std::int64_t doubles = 0, triples = 0, homers = 0, rbi = 0, errors = 0;
         std::map<std::int32_t, std::int64_t> events;  // by BoxMiscEvents.InfoType
@@ -323,14 +348,29 @@ void BoxScoreFill::lineScore() {
 }
 
 template <class Lines>
-std::unordered_map<std::int32_t, stats::CPlayerAccumStats> BoxScoreFill::linesFor(const Lines& lines,
-                                                                                 bool postseason) const {
+std::vector<std::int32_t> playersOf(const Lines& lines) {
     std::vector<std::int32_t> players;
     for (const auto& l : lines) players.push_back(l.playerID);
+    return players;
+}
+
+BoxScoreFill::PlayerLines BoxScoreFill::linesFor(const std::vector<std::int32_t>& players, bool postseason) const {
     // A regular-season box opened in the post-season (from a news issue)
     // still counts the season's games.
     return postseason ? stats::CPlayerAccumStats::loadRangeForPlayers(players, lastPost_, firstPost_, true)
                       : stats::CPlayerAccumStats::loadRangeForPlayers(players, gameID_, 0, false);
+}
+
+// Each player's line stands by itself: one read of both lists gives the
+// lines the two tables would read apart.
+const BoxScoreFill::PlayerLines& BoxScoreFill::linesOfPlayoffGame() {
+    if (!playoffLines_) {
+        std::vector<std::int32_t> players = playersOf(hitting_);
+        const std::vector<std::int32_t> pitchers = playersOf(pitching_);
+        players.insert(players.end(), pitchers.begin(), pitchers.end());
+        playoffLines_ = linesFor(players, true);
+    }
+    return *playoffLines_;
 }
 
 void BoxScoreFill::statRowCells(dom::Node& table, const std::string& nameText, bool sub,
@@ -358,8 +398,9 @@ void BoxScoreFill::battingTables() {
     std::int32_t sums[3][6] = {};
     auto homeTable = doc_.getElementById("HomeBattingDetail");
     auto visTable = doc_.getElementById("VisBattingDetail");
-    const auto lines = playsArchived_ ? std::unordered_map<std::int32_t, stats::CPlayerAccumStats>{}
-                                      : linesFor(hitting_, postseason_);
+    PlayerLines own;
+    if (!playsArchived_ && !playoffLines()) own = linesFor(playersOf(hitting_), postseason_);
+    const PlayerLines& lines = playoffLines() ? linesOfPlayoffGame() : own;
     for (const auto& l : hitting_) {
         auto table = l.side == kHome ? homeTable : visTable;
         std::string lineText = modGlobals::player_getPlayerNameByID(l.playerID) + " " + l.pos;
@@ -398,7 +439,8 @@ void BoxScoreFill::pitchingTables() {
     if (postseason_ && (firstPost_ == 0 || gameID_ < firstPost_)) postseason_ = false;
     auto homeTable = doc_.getElementById("HomePitchingDetail");
     auto visTable = doc_.getElementById("VisPitchingDetail");
-    const auto lines = postseason_ ? linesFor(pitching_, true) : std::unordered_map<std::int32_t, stats::CPlayerAccumStats>{};
+    const PlayerLines none;
+    const PlayerLines& lines = postseason_ ? linesOfPlayoffGame() : none;
     for (const auto& l : pitching_) {
         auto table = l.side == kHome ? homeTable : visTable;
         const std::string name = modGlobals::player_getPlayerNameByID(l.playerID);
@@ -596,15 +638,20 @@ bool BoxScoreFill::errorsFromKeptLines() {
     kept.refresh(G.assocDb);
     if (kept.odd > 0) return false;
     std::map<std::int64_t, std::int64_t> errors;
-    for (const auto& [row, line] : kept.lines)
-        if (line.boxID == boxID_ && line.errors > 0) errors[line.playerID] = 0;
-    for (const auto& [row, line] : kept.lines) {
-        const auto player = errors.find(line.playerID);
-        if (player == errors.end()) continue;
-        const auto box = kept.boxes.find(line.boxID);
-        if (box == kept.boxes.end()) continue;
-        if (box->second.odd) return false;
-        if (box->second.gameID <= gameID_) player->second += line.errors;
+    if (const auto own = kept.rowsByBox.find(boxID_); own != kept.rowsByBox.end()) {
+        for (const std::int64_t row : own->second) {
+            const ErrorLines::Line& line = kept.lines.at(row);
+            if (line.errors > 0) errors[line.playerID] = 0;
+        }
+    }
+    for (auto& [player, sum] : errors) {
+        for (const std::int64_t row : kept.rowsByPlayer.at(player)) {
+            const ErrorLines::Line& line = kept.lines.at(row);
+            const auto box = kept.boxes.find(line.boxID);
+            if (box == kept.boxes.end()) continue;
+            if (box->second.odd) return false;
+            if (box->second.gameID <= gameID_) sum += line.errors;
+        }
     }
     for (const auto& [player, sum] : errors)
         running_[static_cast<std::int32_t>(player)].errors = static_cast<std::int32_t>(sum);

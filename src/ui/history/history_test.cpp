@@ -116,6 +116,36 @@ TEST_F(HistoryTest, ARegularSeasonBoxShowsTheSeasonsAverageOnceItsPlaysAreArchiv
     }
 }
 
+// A play-off box counts the play-offs alone: a pitcher who bats shows his
+// post-season average among the batters and his post-season record and
+// earned run average among the pitchers.
+TEST_F(HistoryTest, APlayoffBoxCountsThePlayoffsForItsBattersAndPitchers) {
+    exec("UPDATE Player SET PrimaryPos = 1 WHERE PlayerID = 7");
+    exec("INSERT INTO Games (GamesID, HomeTeamID, VisTeamID, GameType, Completed) VALUES (10, 1, 2, 0, -1), "
+         "(40, 1, 2, 3, -1), (41, 1, 2, 3, -1)");
+    exec("INSERT INTO BoxMaster (BoxID, GameID, HomeTeam, VisTeam, PlayLevel) VALUES (4, 10, 1, 2, 2), "
+         "(8, 40, 1, 2, 2), (9, 41, 1, 2, 2)");
+    exec("INSERT INTO BoxPitchingDetail (BoxID, HomeVisIndex, PlayerID, sequence, iP, ER, Decision, PitcherStats) "
+         "VALUES (4, 1, 7, 1, 9, 0, 'W', '(W, 1-0)'), (8, 1, 7, 1, 9, 1, 'W', '(W, 1-0)'), "
+         "(9, 1, 7, 1, 9, 2, 'L', '(L, 1-1)')");
+    exec("INSERT INTO BoxHittingDetail (BoxID, HomeVisIndex, PlayerID, sequence, Sub, PosDesc, ab, Hits) VALUES "
+         "(9, 1, 7, 1, 0, 'P', 1, 0)");
+    // Three hits in the regular season, one in three at-bats in the play-offs.
+    for (const auto& [game, event] : {std::pair{10, 1}, {10, 1}, {10, 1}, {40, 1}, {40, 2}, {41, 2}})
+        exec("INSERT INTO Outcomes2 (BatterID, PitcherID, GamesID, EventType, PitcherHand, PlayLevel) "
+             "VALUES (7, 9, ?, ?, 1, 2)",
+             {game, event});
+    auto doc = page("box prototype.html");
+    ASSERT_TRUE(fillBoxScorePage(*doc, 41));
+    auto lastCellOf = [&](const std::string& table, std::int32_t row) {
+        auto cells = doc->getElementById(table)->rows().item(row)->cells();
+        return std::pair{cells.item(0)->innerText(), cells.item(cells.length() - 1)->innerText()};
+    };
+    const std::string name = modGlobals::player_getPlayerNameByID(7);
+    EXPECT_EQ(lastCellOf("HomeBattingDetail", 1), (std::pair{name + " P", std::string(".333")}));
+    EXPECT_EQ(lastCellOf("HomePitchingDetail", 1), (std::pair{name + "(L, 1-1)", std::string("1.50")}));
+}
+
 // The errors to date are kept between boxes: each write of the box lines or
 // the boxes' games since the last box shows in the next.
 TEST_F(HistoryTest, TheErrorsToDateFollowEveryWriteSinceTheLastBox) {
