@@ -581,14 +581,15 @@ std::unordered_map<std::int32_t, CPlayerAccumStats> CPlayerAccumStats::loadRange
     std::unordered_map<std::int32_t, std::array<Counts, 3>> counts;
     const bool between = batterPlaysBetween(last, lFirstGameID, postseason);
     {
-        const std::vector<Variant> range =
-            between ? std::vector<Variant>{last, lFirstGameID}
-                    : std::vector<Variant>{last == 0 ? std::numeric_limits<std::int32_t>::max() : last};
+        const std::int32_t upTo = last == 0 ? std::numeric_limits<std::int32_t>::max() : last;
+        std::vector<Variant> range = between ? std::vector<Variant>{last, lFirstGameID} : std::vector<Variant>{upTo};
+        const auto games = core::keptBatterGames(playerIDs, between ? lFirstGameID : 0, upTo);
+        if (games) range.emplace_back(*games);
         db::ScopedClose rs(db::open(std::string("SELECT BatterID, PitcherHand, ") + kBatterCounts +
                                         "FROM Outcomes2 WHERE BatterID" + in(ids) +
                                         " AND (PlayLevel = 2) AND (PitcherHand IN (1, 2))" +
                                         (between ? " AND (GamesID <= ?) AND (GamesID >= ?)" : " AND (GamesID <= ?)") +
-                                        " GROUP BY BatterID, PitcherHand",
+                                        (games ? core::kBatterGamesIn : "") + " GROUP BY BatterID, PitcherHand",
                                     dao::dbOpenSnapshot, dao::dbForwardOnly, params({}, ids, range)));
         for (; !rs->IsEOF(); rs->MoveNext()) {
             const std::int32_t hand = db::wholeOrZero(rs->get("PitcherHand"));
