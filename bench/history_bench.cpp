@@ -4,8 +4,9 @@
 //
 //   history_bench --app DIR --home DIR --file FILE [--digests]
 //
-// --digests prints each box score's game id and a digest of its filled
-// page, to set two builds' pages side by side.
+// --digests fills every box score of the file instead and prints each
+// one's game id and a digest of its filled page, to set two builds' pages
+// side by side.
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -60,7 +61,9 @@ int main(int argc, char** argv) {
     std::vector<std::int32_t> games;
     {
         auto rs = modGlobals::g().assocDb->OpenRecordset(
-            "SELECT GameID FROM BoxMaster WHERE PlayLevel = 2 ORDER BY GameID DESC LIMIT 40", dao::dbOpenSnapshot);
+            std::string("SELECT GameID FROM BoxMaster WHERE PlayLevel = 2 ORDER BY GameID DESC") +
+                (digests ? "" : " LIMIT 40"),
+            dao::dbOpenSnapshot);
         for (; !rs->IsEOF(); rs->MoveNext()) games.push_back(rs->getValue(0).toLong());
         rs->Close();
     }

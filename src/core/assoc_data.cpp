@@ -1,5 +1,6 @@
 #include "core/assoc_data.h"
 
+#include <algorithm>
 #include <charconv>
 #include <iterator>
 #include <optional>
@@ -46,6 +47,10 @@ struct LastPlayLevels {
     // column's default, when a whole number or NULL.
     std::array<std::optional<Key>, 4> unset;
     std::unordered_map<std::int64_t, Last> asBatter, asPitcher;
+    // Each batter's games, in the order his rows came, once a run of rows:
+    // his plays are found by the index by game, as the table has no key by
+    // batter.
+    std::unordered_map<std::int64_t, std::vector<std::int64_t>> batterGames;
 
     void note(Key game, Key pitcher, Key batter, Key level) {
         auto keep = [&](std::unordered_map<std::int64_t, Last>& last, Key id, Key other) {
@@ -56,6 +61,10 @@ struct LastPlayLevels {
         };
         keep(asBatter, batter, pitcher);
         keep(asPitcher, pitcher, batter);
+        if (batter && game) {
+            auto& games = batterGames[*batter];
+            if (games.empty() || games.back() != *game) games.push_back(*game);
+        }
     }
 };
 
@@ -119,7 +128,10 @@ void noteAppended(dao::Database& db, std::uint64_t before, std::span<const COutc
 
 }  // namespace
 
-std::optional<corvane::Variant> keptLastPlayLevel(std::int32_t playerID, bool pitcher) {
+namespace {
+
+// The kept keys of the table, read when not kept for its version.
+const LastPlayLevels& keptOutcomeKeys() {
     auto& open = modGlobals::g().assocDb;
     if (!open) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set: no association is open.");
     dao::Database& db = *open;
@@ -151,11 +163,34 @@ std::optional<corvane::Variant> keptLastPlayLevel(std::int32_t playerID, bool pi
         }
         kept.read = true;
     }
+    return kept;
+}
+
+}  // namespace
+
+std::optional<corvane::Variant> keptLastPlayLevel(std::int32_t playerID, bool pitcher) {
+    const LastPlayLevels& kept = keptOutcomeKeys();
     if (!kept.followed) return std::nullopt;
     const auto& last = pitcher ? kept.asPitcher : kept.asBatter;
     const auto at = last.find(playerID);
     if (at == last.end()) return corvane::Variant();
     return at->second.level ? corvane::Variant(*at->second.level) : corvane::Variant(corvane::Null);
+}
+
+std::optional<std::string> keptBatterGames(const std::vector<std::int32_t>& playerIDs, std::int64_t first,
+                                           std::int64_t last) {
+    const LastPlayLevels& kept = keptOutcomeKeys();
+    if (!kept.followed) return std::nullopt;
+    std::vector<std::int64_t> games;
+    for (const std::int32_t id : playerIDs) {
+        const auto at = kept.batterGames.find(id);
+        if (at == kept.batterGames.end()) continue;
+        for (const std::int64_t game : at->second)
+            if (game >= first && game <= last) games.push_back(game);
+    }
+    std::sort(games.begin(), games.end());
+    games.erase(std::unique(games.begin(), games.end()), games.end());
+    return corvane::jsonNumberList(games);
 }
 
 template <class Self>

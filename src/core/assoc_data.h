@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -148,6 +149,15 @@ struct COutcomesWriter {
 // writer appends added to it; nullopt when the table holds keys other than
 // whole numbers and NULL (the caller then asks the table).
 std::optional<corvane::Variant> keptLastPlayLevel(std::int32_t playerID, bool pitcher);
+
+// The games between first and last (inclusive) in which any of the players
+// has a row in `Outcomes2` as the batter, from the same kept keys, as the
+// JSON list that `kBatterGamesIn` binds: the plays of those batters are all
+// in these games, which the table's index by game finds where no key by
+// batter does. nullopt as for keptLastPlayLevel.
+std::optional<std::string> keptBatterGames(const std::vector<std::int32_t>& playerIDs, std::int64_t first,
+                                           std::int64_t last);
+inline constexpr const char* kBatterGamesIn = " AND (GamesID IN (SELECT value FROM json_each(?)))";
 
 // Closes a recordset when its holder leaves, also on an error.
 class ScopedClose {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -155,8 +156,8 @@ bool countsPostseasonGames(bool postseason, std::int32_t last) {
 // bound), by the opponent's hand, added as the queries of Outcomes2 count
 // them. Only the regular season is archived.
 void addArchivedPlays(Counts (&byHand)[3], std::int32_t playerID, bool asPitcher, std::int32_t from,
-                      std::int32_t to) {
-    for (const ArchivedPlay& p : archivedSeasonPlays(playerID, asPitcher)) {
+                      std::int32_t to, const ArchivedSeasonPlays& archive = ArchivedSeasonPlays()) {
+    for (const ArchivedPlay& p : archive.of(playerID, asPitcher)) {
         if (p.level != kMajorLevel || (from > 0 && p.game < from) || (to > 0 && p.game > to)) continue;
         const int hand = asPitcher ? p.batterHand : p.pitcherHand;
         if (hand != kLeftHand && hand != kRightHand) continue;
@@ -581,26 +582,29 @@ std::unordered_map<std::int32_t, CPlayerAccumStats> CPlayerAccumStats::loadRange
     std::unordered_map<std::int32_t, std::array<Counts, 3>> counts;
     const bool between = batterPlaysBetween(last, lFirstGameID, postseason);
     {
-        const std::vector<Variant> range =
-            between ? std::vector<Variant>{last, lFirstGameID}
-                    : std::vector<Variant>{last == 0 ? std::numeric_limits<std::int32_t>::max() : last};
+        const std::int32_t upTo = last == 0 ? std::numeric_limits<std::int32_t>::max() : last;
+        std::vector<Variant> range = between ? std::vector<Variant>{last, lFirstGameID} : std::vector<Variant>{upTo};
+        const auto games = core::keptBatterGames(playerIDs, between ? lFirstGameID : 0, upTo);
+        if (games) range.emplace_back(*games);
         db::ScopedClose rs(db::open(std::string("SELECT BatterID, PitcherHand, ") + kBatterCounts +
                                         "FROM Outcomes2 WHERE BatterID" + in(ids) +
                                         " AND (PlayLevel = 2) AND (PitcherHand IN (1, 2))" +
                                         (between ? " AND (GamesID <= ?) AND (GamesID >= ?)" : " AND (GamesID <= ?)") +
-                                        " GROUP BY BatterID, PitcherHand",
+                                        (games ? core::kBatterGamesIn : "") + " GROUP BY BatterID, PitcherHand",
                                     dao::dbOpenSnapshot, dao::dbForwardOnly, params({}, ids, range)));
         for (; !rs->IsEOF(); rs->MoveNext()) {
             const std::int32_t hand = db::wholeOrZero(rs->get("PitcherHand"));
             counts[db::wholeOrZero(rs->get("BatterID"))][static_cast<std::size_t>(hand)] = readCounts(*rs, false);
         }
     }
+    const std::optional<ArchivedSeasonPlays> archive =
+        ofPostseason ? std::nullopt : std::optional<ArchivedSeasonPlays>(std::in_place);
     for (auto& [id, line] : lines) {
         Counts rows[3];
         if (auto found = counts.find(id); found != counts.end()) {
             for (int h = kLeftHand; h <= kRightHand; ++h) rows[h] = found->second[static_cast<std::size_t>(h)];
         }
-        if (!ofPostseason) addArchivedPlays(rows, id, false, between ? lFirstGameID : 0, last);
+        if (archive) addArchivedPlays(rows, id, false, between ? lFirstGameID : 0, last, *archive);
         for (int h = kLeftHand; h <= kRightHand; ++h) addCounts(rows[0], rows[h]);
         line.setBattingLines(rows, true, 2);
         line.setBattingAverages();

@@ -121,13 +121,19 @@ bool seasonPlaysArchived() {
     return held && held->any;
 }
 
-const std::vector<ArchivedPlay>& archivedSeasonPlays(std::int32_t playerID, bool asPitcher) {
+ArchivedSeasonPlays::ArchivedSeasonPlays() : held_(heldPlays()) {}
+
+const std::vector<ArchivedPlay>& ArchivedSeasonPlays::of(std::int32_t playerID, bool asPitcher) const {
     static const std::vector<ArchivedPlay> kNone;
-    const HeldPlays* held = heldPlays();
+    const auto* held = static_cast<const HeldPlays*>(held_);
     if (!held) return kNone;
     const auto& side = asPitcher ? held->pitchers : held->batters;
     const auto found = side.find(playerID);
     return found == side.end() ? kNone : found->second;
+}
+
+const std::vector<ArchivedPlay>& archivedSeasonPlays(std::int32_t playerID, bool asPitcher) {
+    return ArchivedSeasonPlays().of(playerID, asPitcher);
 }
 
 std::vector<std::pair<std::int32_t, std::int32_t>> seasonGamesOf(std::int32_t playerID, bool asPitcher) {

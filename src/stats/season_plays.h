@@ -41,6 +41,17 @@ struct ArchivedPlay {
 // held while the files stay as they were.
 const std::vector<ArchivedPlay>& archivedSeasonPlays(std::int32_t playerID, bool asPitcher);
 
+// The same for many players in turn: the history files are looked at once,
+// when it is made, where each call looks at them again.
+class ArchivedSeasonPlays {
+public:
+    ArchivedSeasonPlays();
+    const std::vector<ArchivedPlay>& of(std::int32_t playerID, bool asPitcher) const;
+
+private:
+    const void* held_;
+};
+
 // The games of this season in which the player batted (or, as a pitcher,
 // faced a batter), from Outcomes2 and the archive, with their play level,
 // in game order.

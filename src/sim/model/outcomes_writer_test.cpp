@@ -11,6 +11,7 @@
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/test_association.h"
+#include "platform/base/text.h"
 #include "platform/dao/dao.h"
 
 namespace {
@@ -163,10 +164,11 @@ TEST_F(OutcomesWriterTest, RebindingAfterTheTableIsEmptied) {
     EXPECT_EQ(rows(" WHERE GamesID = 7 AND PitchSequence = 'T21G7'"), 1);
 }
 
-// A return from the disabled list asks for a player's last level; the kept
-// answer is the table's as its index orders the rows, through the writer's
-// rows, writes from elsewhere and a rollback.
-TEST_F(OutcomesWriterTest, TheKeptLastPlayLevelIsTheTablesThroughEveryWrite) {
+// A return from the disabled list asks for a player's last level, a box
+// score for its batters' games; the kept answers are the table's (the level
+// as its index orders the rows), through the writer's rows, writes from
+// elsewhere and a rollback.
+TEST_F(OutcomesWriterTest, TheKeptLastPlayLevelAndBatterGamesAreTheTablesThroughEveryWrite) {
     using W = COutcomesWriter;
     const auto fromTable = [&](std::int32_t id, bool pitcher) {
         auto rs = db().OpenRecordset(pitcher ? "SELECT PlayLevel FROM Outcomes2 WHERE PitcherID = ? ORDER BY GamesID "
@@ -178,7 +180,28 @@ TEST_F(OutcomesWriterTest, TheKeptLastPlayLevelIsTheTablesThroughEveryWrite) {
         rs->Close();
         return level;
     };
+    const auto gamesFromTable = [&](const std::vector<std::int32_t>& batters, int first, int last) {
+        std::string in;
+        for (const std::int32_t id : batters) in += (in.empty() ? "" : ", ") + std::to_string(id);
+        auto rs = db().OpenRecordset("SELECT DISTINCT GamesID FROM Outcomes2 WHERE BatterID IN (" + in +
+                                         ") AND GamesID BETWEEN ? AND ? ORDER BY GamesID",
+                                     dao::dbOpenSnapshot, 0, {first, last});
+        std::vector<std::int64_t> games;
+        for (; !rs->IsEOF(); rs->MoveNext()) games.push_back(rs->getValue(0).toLong());
+        rs->Close();
+        return corvane::jsonNumberList(games);
+    };
     const auto same = [&](const char* when) {
+        struct Games {
+            std::vector<std::int32_t> batters;
+            int first, last;
+        };
+        for (const Games& g : {Games{{2}, 0, 99}, Games{{3}, 0, 99}, Games{{6}, 0, 99}, Games{{7}, 0, 99},
+                               Games{{2, 3, 7}, 3, 6}, Games{{1}, 0, 99}}) {
+            const auto kept = corvane::core::keptBatterGames(g.batters, g.first, g.last);
+            ASSERT_TRUE(kept) << when;
+            EXPECT_EQ(*kept, gamesFromTable(g.batters, g.first, g.last)) << when << " " << g.batters[0];
+        }
         for (const bool pitcher : {false, true}) {
             for (std::int32_t id = 1; id <= 7; ++id) {
                 const auto kept = corvane::core::keptLastPlayLevel(id, pitcher);
@@ -215,6 +238,7 @@ TEST_F(OutcomesWriterTest, TheKeptLastPlayLevelIsTheTablesThroughEveryWrite) {
     same("rolled back");
     db().Execute("INSERT INTO Outcomes2 (GamesID, PitcherID, BatterID, PlayLevel) VALUES ('late', 1, 2, 2)");
     EXPECT_FALSE(corvane::core::keptLastPlayLevel(2, false)) << "a key the copy does not follow";
+    EXPECT_FALSE(corvane::core::keptBatterGames({2}, 0, 99));
 }
 
 TEST_F(OutcomesWriterTest, AMissingColumnOrTableIsAnError) {

@@ -607,10 +607,15 @@ void BoxScoreFill::loadRunningCounts() {
         for (; !rs->IsEOF(); rs->MoveNext()) take(*rs);
         rs->Close();
     };
+    std::vector<std::int32_t> batters;
+    for (const auto& l : hitting_) batters.push_back(l.playerID);
+    const auto games = core::keptBatterGames(batters, postseason_ ? firstPost_ : 0, std::int64_t{gameID_} - 1);
+    std::vector<Variant> params{boxID_, gameID_};
+    if (games) params.emplace_back(*games);
     each("SELECT BatterID, SUM(iif(HitType = 2, 1, 0)), SUM(iif(HitType = 3, 1, 0)), SUM(iif(HitType = 4, 1, 0)), "
          "SUM(RBIsOnPlay) FROM Outcomes2 WHERE BatterID IN (SELECT PlayerID FROM BoxHittingDetail WHERE BoxID = ?) AND "
-         "GamesID < ?" + lowerBound("GamesID") + " GROUP BY BatterID",
-         {boxID_, gameID_}, [this](dao::Recordset& rs) {
+         "GamesID < ?" + lowerBound("GamesID") + (games ? core::kBatterGamesIn : "") + " GROUP BY BatterID",
+         params, [this](dao::Recordset& rs) {
              Running& r = running_[whole(rs.getValue(0))];
              r.doubles = whole(rs.getValue(1));
              r.triples = whole(rs.getValue(2));
