@@ -139,31 +139,15 @@
   function indexOf(doc, root) {
     let idx = nodeIndex.get(doc);
     if (!idx || idx.root !== root) {
-      idx = {root: root, map: new Map(), fresh: false, waiting: false};
+      idx = {root: root, map: new Map(), fresh: false};
       nodeIndex.set(doc, idx);
     }
     return idx;
   }
 
-  function fillIndex(idx) {
-    idx.map.clear();
-    for (const el of idx.root.querySelectorAll('[data-nid]')) idx.map.set(Number(el.dataset.nid), el);
-    idx.fresh = true;
-  }
-
-  // A stale index is made again while the page is idle, not by the first
-  // look-up that misses: that is often in the next patch the user waits for
-  // (the first sort of a grid just written looks up its rows' section).
   function markStale(doc) {
     const idx = nodeIndex.get(doc);
-    if (!idx) return;
-    idx.fresh = false;
-    if (idx.waiting) return;
-    idx.waiting = true;
-    requestIdleCallback(() => {
-      idx.waiting = false;
-      if (!idx.fresh && nodeIndex.get(doc) === idx && rootOf(doc) === idx.root) fillIndex(idx);
-    });
+    if (idx) idx.fresh = false;
   }
 
   function findNode(doc, id) {
@@ -175,17 +159,17 @@
     const idx = indexOf(doc, root);
     const hit = idx.map.get(nid);
     if (hit && hit.getAttribute('data-nid') === key && belongs(doc, root, hit)) return hit;
-    // Not in the index: held off the page by an extension (asked first, as
-    // a sort's patch names every row of a long grid and most are held), new
-    // since the index was made, or gone.
+    if (!idx.fresh) {
+      idx.map.clear();
+      for (const el of root.querySelectorAll('[data-nid]')) idx.map.set(Number(el.dataset.nid), el);
+      idx.fresh = true;
+      const found = idx.map.get(nid);
+      if (found && found.getAttribute('data-nid') === key) return found;
+    }
+    // Not in the page: held off it by an extension, or gone.
     for (const keeper of offPage) {
       const held = keeper.find(doc, nid);
       if (held && held.getAttribute('data-nid') === key && belongs(doc, root, held)) return held;
-    }
-    if (!idx.fresh) {
-      fillIndex(idx);
-      const found = idx.map.get(nid);
-      if (found && found.getAttribute('data-nid') === key) return found;
     }
     return null;
   }
