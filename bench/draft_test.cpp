@@ -19,11 +19,13 @@
 #include <utility>
 #include <vector>
 
+#include "core/answers_through.h"
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
 #include "core/association.h"
 #include "core/globals.h"
 #include "core/message_service.h"
+#include "core/questions.h"
 #include "core/random2.h"
 #include "core/world_info.h"
 #include "core/write_scope.h"
@@ -123,7 +125,7 @@ TEST_F(InitialDraft, ThirtyClubsDraftFullOrganisationsInSnakeOrderAndTheSeedRepe
         ASSERT_TRUE(modGlobals::openAssociation(file, true, 0, false));
         ASSERT_EQ(modGlobals::worldInfo().getLong(core::winState), 1);
         const auto start = std::chrono::steady_clock::now();
-        ASSERT_TRUE(money::runInitialDraft(nullptr));
+        ASSERT_TRUE(money::runInitialDraft(nullptr, core::defaultAnswers()));
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::cout << "initial draft of " << one("SELECT COUNT(*) FROM Transactions WHERE TransactionType = 4")
                   << " picks: " << seconds << " s\n";
@@ -218,7 +220,7 @@ TEST_F(InitialDraft, ADraftKilledInRoundTwelveStartsThatRoundAgainAndKeepsTheRou
             if (!modGlobals::openAssociation(file, true, 0, false)) _exit(2);
             KillInRound callback(channel[1]);
             money::CDraftManager draft;
-            draft.runDraft(draft.init(&callback, false, false, 0, false), 0);
+            draft.runDraft(draft.init(&callback, false, false, 0, false), 0, core::defaultAnswers());
         } catch (...) {
             _exit(3);
         }
@@ -258,7 +260,7 @@ TEST_F(InitialDraft, ADraftKilledInRoundTwelveStartsThatRoundAgainAndKeepsTheRou
         EXPECT_NE(one("SELECT Available FROM Player WHERE PlayerID = ?", {row[2]}), 0) << row[2];
     }
     EXPECT_EQ(picks("RoundDrafted < 12"), kept);
-    ASSERT_TRUE(draft.runDraft(start, 0));
+    ASSERT_TRUE(draft.runDraft(start, 0, core::defaultAnswers()));
     EXPECT_EQ(picks("RoundDrafted < 12"), kept);
     EXPECT_EQ(one("SELECT DraftRound FROM World"), 0);
     for (const auto& [team, men] : rosters()) EXPECT_EQ(men.size(), static_cast<std::size_t>(kRounds)) << team;
@@ -300,7 +302,7 @@ TEST_F(InitialDraft, AUserPickOfAManOutOfThePoolOrTakenIsAskedAgainAndTheClubSti
     draft.RoundCompleted = [&user](std::int32_t r) {
         if (r == 1) user.taken = static_cast<std::int32_t>(one("SELECT PlayerID FROM TeamPlayer WHERE TeamID <> 1 LIMIT 1"));
     };
-    ASSERT_TRUE(draft.runDraft(start, 0));
+    ASSERT_TRUE(draft.runDraft(start, 0, core::defaultAnswers()));
     ASSERT_GT(user.taken, 0);
     EXPECT_EQ(user.asked[1], 2) << "a man not in the pool was not asked again";
     EXPECT_EQ(user.asked[2], 2) << "a man already taken was not asked again";
@@ -358,7 +360,7 @@ TEST_F(InitialDraft, MenWhoseRatingsRiseBetweenTwoPicksAreTheNextOnesPicked) {
         if (callback.nextPitcher != 0 && callback.nextHitter != 0) throw std::runtime_error("enough");
     };
     try {
-        draft.runDraft(draft.init(&callback, false, false, 0, false), 0);
+        draft.runDraft(draft.init(&callback, false, false, 0, false), 0, core::defaultAnswers());
     } catch (const std::runtime_error&) {
     }
     ASSERT_EQ(callback.risen.size(), 9u);
@@ -413,8 +415,9 @@ TEST_F(InitialDraft, ASuggestionIsAskedOutsideAnyWriteAndItsAnswerHolds) {
     money::CDraftManager draft;
     const std::int32_t start = draft.init(&user, false, false, 0, false);
     draft.RoundCompleted = [](std::int32_t) { throw std::runtime_error("enough"); };
+    core::AnswersThrough answers(modGlobals::common());
     try {
-        draft.runDraft(start, 0);
+        draft.runDraft(start, 0, answers);
     } catch (const std::runtime_error&) {
     }
     G.unattendedAutoPlay = unattended;

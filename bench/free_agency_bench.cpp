@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/questions.h"
 #include "core/world_info.h"
 #include "freeagency/other_drafts.h"
 #include "headless_season.h"
@@ -58,7 +59,7 @@ int main(int argc, char** argv) {
             if (more.gamesPlayed == 0) modGlobals::getNextGameDate();
         }
         modGlobals::getNextGameDate();
-        corvane::season::completeSeason(nullptr);
+        corvane::season::completeSeason(nullptr, corvane::core::defaultAnswers());
         auto& world = modGlobals::worldInfo();
         std::printf("after the rollover: state %d, year %d, finances %d, roster size %d\n",
                     world.getLong(corvane::core::winState), world.getLong(corvane::core::winCurrentYear),
@@ -68,7 +69,7 @@ int main(int argc, char** argv) {
         // The amateur draft.
         const long long before4 = count("SELECT COUNT(*) FROM Transactions WHERE TransactionType = 11");
         auto t4 = Clock::now();
-        corvane::freeagency::COtherDrafts amateur;
+        corvane::freeagency::COtherDrafts amateur(corvane::core::defaultAnswers());
         amateur.runSigningPhase(4, nullptr);
         const double amateurSeconds = secondsSince(t4);
         const long long amateurs = count("SELECT COUNT(*) FROM Transactions WHERE TransactionType = 11") - before4;
@@ -96,7 +97,7 @@ int main(int argc, char** argv) {
             "SELECT COUNT(*) FROM Player WHERE Retired = False AND SpareField2 = 0 AND Amateur = False AND PlayerID "
             "NOT IN (SELECT PlayerID FROM TeamPlayer)");
         const long long before5 = count("SELECT MAX(Sequence) FROM Transactions");
-        corvane::freeagency::COtherDrafts period;
+        corvane::freeagency::COtherDrafts period(corvane::core::defaultAnswers());
         std::vector<double> weekSeconds;
         auto tw = Clock::now();
         period.weekCommitted = [&](std::int32_t) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/questions.h"
 #include "core/globals.h"
 #include "core/random2.h"
 #include "frontoffice/player_cutter.h"
@@ -113,7 +114,7 @@ TEST(FrontOffice, ValuesNeedsAssignmentAndReleasesOfANewAssociation) {
 
     // Every organisation sorted from scratch.
     for (const std::int32_t team : teams()) {
-        ASSERT_TRUE(frontoffice::CRosterAssigner().assignRoster(team, 0)) << team;
+        ASSERT_TRUE(frontoffice::CRosterAssigner(core::defaultAnswers()).assignRoster(team, 0)) << team;
         modGlobals::RosterCount c;
         modGlobals::countRoster(team, c);
         EXPECT_EQ(c.majorPitchers + c.majorPositionPlayers, 25) << team;

@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "core/questions.h"
 #include "core/globals.h"
 #include "core/message_service.h"
+#include "core/notices.h"
 #include "frontoffice/auto_roster_filler.h"
 #include "frontoffice/trade_scanner.h"
 #include "money/economy.h"
@@ -93,13 +95,14 @@ TEST(GeneralManagers, AutoFillAndTheFreeAgentSearchFillShortClubs) {
     const auto kept = modGlobals::g().messageService;
     modGlobals::g().messageService = messages;
     auto said = [&](const std::string& text) {
+        core::showNotices();
         return !messages->shown().empty() && messages->shown().back().prompt == text;
     };
     auto signings = [] { return one("SELECT COUNT(*) FROM Transactions WHERE TransactionType = 4"); };
     auto fill = [](std::int32_t team) {
         frontoffice::CAutoRosterFiller filler;
         filler.init(team);
-        return filler.autoFillRoster();
+        return filler.autoFillRoster(core::defaultAnswers());
     };
     constexpr std::int32_t kClub = 1;
     ASSERT_EQ(organisation(kClub), 50);
@@ -146,7 +149,7 @@ TEST(GeneralManagers, AutoFillAndTheFreeAgentSearchFillShortClubs) {
     const std::int64_t last = one("SELECT MAX(PlayerID) FROM Player");
     frontoffice::CTradeAndFAScanner fa;
     fa.scanOptions(kShort, {kYear, 4, 1}, true, 0, 0, true, 0);
-    EXPECT_EQ(fa.chooseMove(false, true), frontoffice::kScanSignFreeAgent);
+    EXPECT_EQ(fa.chooseMove(false, true, core::defaultAnswers()), frontoffice::kScanSignFreeAgent);
     EXPECT_GT(fa.TargetPlayerID(), last);
     EXPECT_EQ(one("SELECT COUNT(*) FROM Player"), players + 5 * 30);
     modGlobals::g().messageService = kept;

@@ -4,6 +4,7 @@
 
 #include "cpu_time.h"
 #include "core/globals.h"
+#include "core/questions.h"
 #include "core/world_info.h"
 #include "season/daily/day_complete.h"
 
@@ -14,7 +15,7 @@ void HeadlessSink::DayComplete(bool, std::int32_t month, std::int32_t day, bool&
     const double startCpu = processCpuSeconds();
     bool newsIssue = false;
     auto& world = modGlobals::worldInfo();
-    modGlobals::dayCompleteHelper().processDayComplete(nullptr, world, nullptr, newsIssue);
+    modGlobals::dayCompleteHelper().processDayComplete(nullptr, world, nullptr, newsIssue, core::defaultAnswers());
     world.WorldInfoData(core::winCurrentMonth, Variant(month));
     world.WorldInfoData(core::winCurrentDay, Variant(day));
     ++days;

@@ -28,6 +28,7 @@
 
 #include "core/association.h"
 #include "core/globals.h"
+#include "core/questions.h"
 #include "core/world_info.h"
 #include "creation/build_sequence.h"
 #include "freeagency/other_drafts.h"
@@ -142,10 +143,10 @@ int main(int argc, char** argv) {
         }
         G.unattendedAutoPlay = true;
         if (o.rollover) {
-            corvane::season::completeSeason(nullptr);
+            corvane::season::completeSeason(nullptr, corvane::core::defaultAnswers());
             // The next season's amateur draft, as unattended play runs it.
             modGlobals::g().unattendedAutoPlay = true;
-            corvane::freeagency::COtherDrafts amateur;
+            corvane::freeagency::COtherDrafts amateur(corvane::core::defaultAnswers());
             amateur.runSigningPhase(4, nullptr);
             modGlobals::g().unattendedAutoPlay = false;
         }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/questions.h"
 #include "core/world_info.h"
 #include "creation/build_sequence.h"
 #include "headless_season.h"
@@ -343,7 +344,7 @@ TEST(NewsSeason, IssuesAppearOnTheirDatesAndTheRolloverKeepsTheArchive) {
 
     // The rollover keeps the archive and deletes the season's regular issues.
     G.unattendedAutoPlay = true;
-    ASSERT_TRUE(season::completeSeason(nullptr));
+    ASSERT_TRUE(season::completeSeason(nullptr, core::defaultAnswers()));
     std::set<std::int32_t> kept;
     for (const auto& i : issues()) kept.insert(i.id);
     EXPECT_EQ(kept, archive);

@@ -13,6 +13,7 @@
 #include "core/app_loop.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/notices.h"
 #include "core/startup.h"
 #include "core/world_info.h"
 #include "creation/build_sequence.h"
@@ -110,6 +111,8 @@ int main(int argc, char** argv) {
             if (bench::playRegularSeason().gamesPlayed == 0) modGlobals::getNextGameDate();
         }
         modGlobals::getNextGameDate();
+        // What the headless play left to tell is shown as its end, unattended.
+        core::showNotices();
         printFacts("PLAYED");
     } catch (const std::exception& e) {
         std::cerr << "recap_test_host: " << e.what() << "\n";

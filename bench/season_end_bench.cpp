@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/questions.h"
 #include "core/globals.h"
 #include "core/world_info.h"
 #include "headless_season.h"
@@ -134,7 +135,7 @@ int main(int argc, char** argv) {
         const long long awards = count("SELECT COUNT(*) FROM Awards WHERE AwardID < 30");
 
         const auto t1 = Clock::now();
-        corvane::season::completeSeason(nullptr);
+        corvane::season::completeSeason(nullptr, corvane::core::defaultAnswers());
         const double rollover = secondsSince(t1);
 
         const long long retired = count("SELECT COUNT(*) FROM Transactions WHERE TransactionType = 2");

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "core/questions.h"
 #include "core/association_state.h"
 #include "money/draft_manager.h"
 #include "core/globals.h"
@@ -20,7 +21,7 @@ dao::Database& db() { return *modGlobals::g().assocDb; }
 PoolDealResult dealPoolToTeams(const PoolDealOptions&) {
     PoolDealResult result;
     const auto start = std::chrono::steady_clock::now();
-    corvane::money::runInitialDraft(nullptr);
+    corvane::money::runInitialDraft(nullptr, corvane::core::defaultAnswers());
     const auto drafted = std::chrono::steady_clock::now();
     modGlobals::advanceToSpringTraining(nullptr);
     result.draftSeconds = std::chrono::duration<double>(drafted - start).count();

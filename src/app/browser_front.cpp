@@ -55,6 +55,7 @@
 #include "ui/home/home_values.h"
 #include "ui/team/team_page.h"
 #include "ui/trade/trade_window.h"
+#include "ui/player/player_actions_asked.h"
 #include "ui/player/player_window.h"
 #include "ui/highlights/highlights_page.h"
 #include "ui/almanac/web_browser_window.h"
@@ -262,16 +263,14 @@ void CBrowserFront::start() {
     season::seasonEndServices().refreshBrowser = [] { modUI::refreshBrowser(false); };
     // The roster moves of the player menus; the trades wait for the trade window.
     auto& menu = ui::playerMenuServices();
-    menu.sendDownToMinors = modGlobals::sendDownToMinors;
-    menu.callUpToMajors = modGlobals::callUpToMajors;
-    menu.releasePlayerWithConfirm = modGlobals::releasePlayerWithConfirm;
+    menu.sendDownToMinors = ui::sendDownToMinorsAsked;
+    menu.callUpToMajors = ui::callUpToMajorsAsked;
+    menu.releasePlayerWithConfirm = ui::releasePlayerWithConfirm;
     menu.showDefenseChart = [](std::int32_t playerID) {
         ui::CDefDetailHTMLHandler view;
         view.showDefenseDetail(playerID);
     };
-    menu.addToShortList = [](std::int32_t playerID, std::int32_t teamID) {
-        modGlobals::addToShortList(playerID, teamID);
-    };
+    menu.addToShortList = [](std::int32_t playerID, std::int32_t teamID) { ui::addToShortListAsked(playerID, teamID); };
     ui::registerPlayerWindow();
     impl_->pages = std::make_shared<ui::CPageHost>(session);
     ui::registerTitleMenu(*impl_->pages);

@@ -21,6 +21,7 @@
 #include "core/startup.h"
 #include "frontoffice/trade_scanner.h"
 #include "roster/roster_rules.h"
+#include "ui/framework/page_answers.h"
 #include "ui/framework/ui_timer.h"
 
 int main(int argc, char** argv) {
@@ -61,7 +62,8 @@ int main(int argc, char** argv) {
             std::int32_t club = 0, player = 0;
             std::ifstream(offer) >> club >> player;
             fs::remove(offer, ec);
-            corvane::frontoffice::putTradeOfferToOwner(club, player, modGlobals::getHumanTeamID());
+            corvane::frontoffice::putTradeOfferToOwner(club, player, modGlobals::getHumanTeamID(),
+                                                      corvane::ui::pageAnswers());
         });
         offers.setInterval(250);
         watch.setInterval(250);

@@ -13,6 +13,7 @@
 #include <optional>
 #include <sstream>
 
+#include "core/answers_through.h"
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
 #include "core/association_state.h"
@@ -344,7 +345,8 @@ bool openAssociation(const std::string& fileName, bool commissionerIfNoLogin, st
     if (worldRow) loadEngineSettings(associationEngineSettingsPath(world.getText(corvane::core::winXML), fileName));
     // 12. A rollover written but never finished by the season recap.
     const auto& resume = lifecycleHooks().resumeSeasonRollover;
-    if (worldRow && resume && resume()) {
+    corvane::core::AnswersThrough rolloverOwner(common());
+    if (worldRow && resume && resume(rolloverOwner)) {
         // The rollover finished where it had stopped.
     } else if (G.userOpenFlag && worldRow && world.getLong(corvane::core::winState) == assnState::kRolloverWritten) {
         common().inform(

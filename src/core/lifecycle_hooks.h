@@ -16,6 +16,7 @@
 
 namespace corvane::core {
 
+class Answerer;
 class IStateChangeNotify;
 class IProgessInfo;
 
@@ -60,8 +61,9 @@ struct LifecycleHooks {
     std::function<bool()> isPostseasonComplete;
     std::function<std::int32_t()> endOfSeasonCheck;
     // A season rollover broken off part-way is run to its end when the
-    // association is opened; true when there was one (season end).
-    std::function<bool()> resumeSeasonRollover;
+    // association is opened; true when there was one (season end). The
+    // owner answers the rollover's questions.
+    std::function<bool(corvane::core::Answerer& owner)> resumeSeasonRollover;
     // modGlobals.onPreseasonRosterMovesState (daily cycle).
     std::function<void()> onPreseasonRosterMovesState;
     // CTradeValuation.evaluateAllTeams(flag) (front-office AI).

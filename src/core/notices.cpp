@@ -15,6 +15,9 @@ struct State {
     NoticeShower shower;
     // A write's end is already asked to show them.
     bool waitingForWrite = false;
+    // A notice is being shown: the messages its window runs meanwhile show
+    // no other, the next comes once it is closed.
+    bool showing = false;
 };
 
 State& state() {
@@ -50,7 +53,11 @@ NoticeShower setNoticeShower(NoticeShower shower) { return std::exchange(state()
 
 void showNotices() {
     auto& s = state();
-    if (modGlobals::associationWriteOpen()) return;
+    if (modGlobals::associationWriteOpen() || s.showing) return;
+    s.showing = true;
+    struct Done {
+        ~Done() { state().showing = false; }
+    } done;
     while (!s.pending.empty()) {
         const Notice n = std::move(s.pending.front());
         s.pending.pop_front();

@@ -710,6 +710,23 @@ TEST_F(AppLoopTransactionTest, NoticesWaitForTheWriteOrTheMessageThatLeftThem) {
     EXPECT_EQ(seen, (std::vector<std::string>{"short list", "trade"}));
     EXPECT_EQ(corvane::core::noticesPending(), 0u);
 
+    // A notice's window runs the loop while it waits: the next notice comes
+    // once it is closed, never on top of it.
+    corvane::core::setNoticeShower([&](const corvane::core::Notice& n) {
+        seen.push_back("open " + n.text);
+        loop.post([] {});
+        loop.doEvents();
+        seen.push_back("closed " + n.text);
+    });
+    seen.clear();
+    loop.post([&] {
+        corvane::core::leaveNotice("champions");
+        corvane::core::leaveNotice("season over");
+    });
+    loop.doEvents();
+    EXPECT_EQ(seen, (std::vector<std::string>{"open champions", "closed champions", "open season over",
+                                               "closed season over"}));
+
     // Without a shower of the pages they go to the message service.
     corvane::core::setNoticeShower(previous);
     corvane::core::leaveNotice("outside");

@@ -63,12 +63,10 @@ TEST_F(MessageNamesTest, EveryNameReachesTheMessageServiceEscapedOnce) {
         {"roster rules: the rosters checked before play", kClub,
          [] { modGlobals::checkHumanRostersBeforePlay(2, false); }},
         {"roster actions: the release question", player,
-         [] { modGlobals::releasePlayerWithConfirm(5); }},
+         // Put to the user as the page puts it.
+         [this] { messages_->confirm(modGlobals::checkRelease(5).question); }},
         {"roster actions: the short list", player,
-         [this] {
-             messages_->scriptAnswer(core::kConfirmYes);
-             modGlobals::addToShortList(5, 2);
-         }},
+         [] { modGlobals::addToShortList(5, 2); }},
         {"the economy: inflation", kClub,
          [this] {
              const auto shipped = modGlobals::g().engineSettings;
@@ -92,7 +90,7 @@ TEST_F(MessageNamesTest, EveryNameReachesTheMessageServiceEscapedOnce) {
              exec("INSERT INTO FreeAgentAI (PlayerID, TeamID, YearOffer, SalaryOffer, MagicNumber) VALUES "
                   "(900, 2, 1, 5, 10), (900, 1, 1, 3, 5)");
              messages_->scriptAnswer(core::kConfirmNo);
-             COtherDrafts phase;
+             COtherDrafts phase(owner());
              phase.setMode(corvane::money::dmFreeAgentPeriod);
              phase.buildTeamOrder();
              phase.computeRosterNeeds();

@@ -14,6 +14,7 @@
 
 #include "core/assoc_cache.h"
 #include "core/lifecycle_hooks.h"
+#include "core/notices.h"
 #include "core/paths.h"
 #include "money/draft_strategies.h"
 #include "core/date.h"
@@ -21,8 +22,7 @@
 #include "core/globals.h"
 #include "core/kept_table_rows.h"
 #include "core/league_caches.h"
-#include "core/message_service.h"
-#include "core/msgbox.h"
+#include "core/app_title.h"
 #include "core/random2.h"
 #include "core/startup.h"
 #include "core/unattended_session.h"
@@ -126,10 +126,10 @@ constexpr std::int32_t kStageDone = 2;
 constexpr std::int32_t kStageInPass = 3;
 constexpr std::int32_t kStageInRound = 4;
 
-void inform(const std::string& text) {
+void tell(const std::string& text) {
     // Unattended, nothing is shown.
     if (unattendedRun()) return;
-    modGlobals::common().inform(text, false);
+    core::leaveNotice(text);
 }
 
 std::vector<std::pair<std::int32_t, double>> referenceRegions() {
@@ -281,7 +281,7 @@ FranchiseNews& franchiseNews() {
 
 struct COtherDrafts::Progress {};
 
-COtherDrafts::COtherDrafts() = default;
+COtherDrafts::COtherDrafts(core::Answerer& owner) : owner_(owner) {}
 COtherDrafts::~COtherDrafts() = default;
 
 void COtherDrafts::status(core::IProgessInfo* progress, std::string text) const {
@@ -891,9 +891,9 @@ bool COtherDrafts::attemptSigning(std::int32_t playerID, std::int32_t t, std::in
     };
     if (human && !unattended()) {
         if (free - salary <= 0) {
-            inform("Sorry, " + playerHtml(playerID) +
-                   " was ready to sign, but you don't have enough financial resources to sign him and then fill out "
-                   "the rest of your roster!");
+            tell("Sorry, " + playerHtml(playerID) +
+                 " was ready to sign, but you don't have enough financial resources to sign him and then fill out "
+                 "the rest of your roster!");
             return false;
         }
     } else if (p.spare2 == 0) {
@@ -992,7 +992,7 @@ COtherDrafts::CounterAnswer COtherDrafts::askForCounterOffer(const Pause& pause)
     const std::string question = linkOf(q.player) + " is about to accept " + teamHtml(q.club) + "'s  " +
                                  std::to_string(q.years) + " year " + moneyText(q.salary) +
                                  " offer.  Would you like to submit a counter offer?";
-    if (modGlobals::common().confirm(question) == core::kConfirmYes) {
+    if (owner_.ask(question, core::kConfirmNo) == core::kConfirmYes) {
         answer.asked = true;
         if (screens_) {
             if (auto c = screens_->counterOffer(h, q.player, q.years, q.percent, q.salary, q.club, q.salary);
@@ -1039,8 +1039,8 @@ bool COtherDrafts::signAfterQuestion(const Signing& q, const CounterAnswer& answ
             exec("UPDATE Player SET CurrentFavoriteFATeam = ? WHERE PlayerID = ?", {h, playerID});
             return false;
         }
-        inform("The counter offer you made was just not enough to sway the deal.  " + playerHtml(playerID) +
-               " has decided to go ahead and sign with " + teamHtml(t));
+        tell("The counter offer you made was just not enough to sway the deal.  " + playerHtml(playerID) +
+             " has decided to go ahead and sign with " + teamHtml(t));
     }
     // 11.
     std::int32_t year = worldLong(core::winCurrentYear);
@@ -1066,23 +1066,23 @@ bool COtherDrafts::signAfterQuestion(const Signing& q, const CounterAnswer& answ
     if (mode_ == kFreeAgentMode && !unattended()) {
         if (!multiPlayer()) {
             if (t == h) {
-                inform("Congratulations! " + linkOf(playerID) + " has accepted your " + std::to_string(years) +
-                       " year -- " + moneyText(salary) + " offer!");
+                tell("Congratulations! " + linkOf(playerID) + " has accepted your " + std::to_string(years) +
+                     " year -- " + moneyText(salary) + " offer!");
             } else if (h != 0 && !query("SELECT PlayerID FROM FreeAgentAI WHERE PlayerID = ? AND TeamID = ?",
                                         {playerID, h})
                                       ->IsEOF()) {
-                inform(asked ? playerHtml(playerID) + " signed a " + std::to_string(years) + " year, " +
-                                   moneyText(salary) + " deal with <B>" + teamHtml(t) + "</B>"
-                             : "Sorry, " + playerHtml(playerID) + " has decided to reject your offer and sign a " +
-                                   std::to_string(years) + " year, " + moneyText(salary) + " deal with <B>" +
-                                   teamHtml(t) + "</B>");
+                tell(asked ? playerHtml(playerID) + " signed a " + std::to_string(years) + " year, " +
+                                 moneyText(salary) + " deal with <B>" + teamHtml(t) + "</B>"
+                           : "Sorry, " + playerHtml(playerID) + " has decided to reject your offer and sign a " +
+                                 std::to_string(years) + " year, " + moneyText(salary) + " deal with <B>" +
+                                 teamHtml(t) + "</B>");
             }
         } else if (human) {
             // Online the commissioner runs the period: the news is the owners'.
             const bool online = modGlobals::isOnlineAssociation();
             if (!online || !modGlobals::isCommissionerMode()) {
-                inform("Congratulations to " + teamHtml(t) + " -- " + (online ? playerHtml(playerID) : linkOf(playerID)) +
-                       " has accepted their " + std::to_string(years) + " year -- " + moneyText(salary) + " offer!");
+                tell("Congratulations to " + teamHtml(t) + " -- " + (online ? playerHtml(playerID) : linkOf(playerID)) +
+                     " has accepted their " + std::to_string(years) + " year -- " + moneyText(salary) + " offer!");
             }
         } else {
             std::string list;
@@ -1094,9 +1094,9 @@ bool COtherDrafts::signAfterQuestion(const Signing& q, const CounterAnswer& answ
                     list += teamHtml(other) + ", ";
             }
             if (!list.empty() && !modGlobals::isCommissionerMode())
-                inform(playerHtml(playerID) + " has rejected offers from " + list.substr(0, list.size() - 2) +
-                       ".  He has decided to sign a " + std::to_string(years) + " year, " + moneyText(salary) +
-                       " deal with <B>" + teamHtml(t) + "</B>");
+                tell(playerHtml(playerID) + " has rejected offers from " + list.substr(0, list.size() - 2) +
+                     ".  He has decided to sign a " + std::to_string(years) + " year, " + moneyText(salary) +
+                     " deal with <B>" + teamHtml(t) + "</B>");
         }
     }
     // 13.
@@ -1139,8 +1139,8 @@ void COtherDrafts::endOfPeriodSignings() {
             const std::int32_t salary = offerSalary(*p, years, o.pct);
             if (!(salary < freeMoneyOf(o.team))) continue;
             if (!modGlobals::isCommissionerMode())
-                inform(linkOf(o.player) + " has accepted " + teamHtml(o.team) + "'s " + std::to_string(years) +
-                       " year -- " + moneyText(salary) + " offer!");
+                tell(linkOf(o.player) + " has accepted " + teamHtml(o.team) + "'s " + std::to_string(years) +
+                     " year -- " + moneyText(salary) + " offer!");
             signOne(o.team, *p, years, salary, money::kNoDate);
             exec("UPDATE FreeAgentAI SET Signed = True WHERE PlayerID = ?", {o.player});
         }
@@ -1168,8 +1168,8 @@ void COtherDrafts::endOfPeriodSignings() {
         const std::int32_t years = offerYears(o.years);
         const std::int32_t salary = offerSalary(*p, years, o.pct);
         if (!(salary < freeMoneyOf(t))) continue;
-        inform("Congratulations! " + linkOf(o.player) + " has accepted your " + std::to_string(years) + " year -- " +
-               moneyText(salary) + " offer!");
+        tell("Congratulations! " + linkOf(o.player) + " has accepted your " + std::to_string(years) + " year -- " +
+             moneyText(salary) + " offer!");
         signOne(t, *p, years, salary, modGlobals::fromDaySerial(signingDateDays_));
     }
 }
@@ -1235,16 +1235,16 @@ void COtherDrafts::franchisePass() {
             const std::string nick = nickNameOf(t);
             if (core::randomSource().randomInt(1, 100) > 20 || saved) {
                 points = corvane::whole(budget * core::randomSource().randomInt(110, 135) / 100.0);
-                inform("The " + modHTML::escapeHtml(modGlobals::getRegionText(oldRegion, true)) + " " +
-                       modHTML::escapeHtml(nick) +
-                       " have come under new ownership.  A local buyer was found -- saving the team from having to "
-                       "move to another region.");
+                tell("The " + modHTML::escapeHtml(modGlobals::getRegionText(oldRegion, true)) + " " +
+                     modHTML::escapeHtml(nick) +
+                     " have come under new ownership.  A local buyer was found -- saving the team from having to "
+                     "move to another region.");
                 if (const auto& post = franchiseNews().postFranchiseSaved) post(t);
                 ++summary_.rescued;
             } else {
-                inform("The " + modHTML::escapeHtml(modGlobals::getRegionText(oldRegion, true)) + " " +
-                       modHTML::escapeHtml(nick) + " have moved to " +
-                       modHTML::escapeHtml(modGlobals::getRegionText(newRegion, true)) + " for financial reasons.");
+                tell("The " + modHTML::escapeHtml(modGlobals::getRegionText(oldRegion, true)) + " " +
+                     modHTML::escapeHtml(nick) + " have moved to " +
+                     modHTML::escapeHtml(modGlobals::getRegionText(newRegion, true)) + " for financial reasons.");
                 exec("UPDATE Team SET RegionID = ?, TeamName = ? WHERE TeamID = ?",
                      {newRegion, modGlobals::getRegionText(newRegion, true), t});
                 if (const auto& post = franchiseNews().postFranchiseRelocation) post(t, oldRegion, newRegion);
@@ -2019,12 +2019,13 @@ void COtherDrafts::runWeeks(core::IProgessInfo* progress, const std::function<vo
                     } else if (done || (full && signings == 0 && w >= 2)) {
                         if (!multiPlayer() && h != 0) {
                             endOfPeriodSignings();
-                            inform("There are no more teams in contention for free agents, and you have no pending "
-                                   "offers.  " +
-                                   modUI::appTitle() +
-                                   "  will now move to the \"Finalize Pre-Season Rosters\" stage.  (You will be able "
-                                   "to sign any players with pending offers normally, via your Team's Modify Roster "
-                                   "Page.)");
+                            tell(
+                                "There are no more teams in contention for free agents, and you have no pending "
+                                "offers.  " +
+                                modUI::appTitle() +
+                                "  will now move to the \"Finalize Pre-Season Rosters\" stage.  (You will be able "
+                                "to sign any players with pending offers normally, via your Team's Modify Roster "
+                                "Page.)");
                         }
                         ended = true;
                     }

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "core/questions.h"
+
 namespace corvane::core {
 class IProgessInfo;
 }
@@ -128,7 +130,9 @@ struct PhaseSummary {
 
 class COtherDrafts {
 public:
-    COtherDrafts();
+    // The owner answers whether he counters an offer a player is about to
+    // accept.
+    explicit COtherDrafts(core::Answerer& owner);
     ~COtherDrafts();
     COtherDrafts(const COtherDrafts&) = delete;
     COtherDrafts& operator=(const COtherDrafts&) = delete;
@@ -285,6 +289,7 @@ private:
     std::int32_t cacheMinPlayerID_ = 0, cacheMaxPlayerID_ = 0;
     Pause pass_;    // the pass or round in progress, for a pause
     Pause resume_;  // the pause the phase resumes at (loadProgress)
+    core::Answerer& owner_;
     ISigningScreens* screens_ = nullptr;
     PhaseSummary summary_;
 };

@@ -106,7 +106,7 @@ TEST_F(SigningPhaseTest, AmateurRoundsGoByLastSeasonsWinsOneAmateurAClubARound) 
         exec("DELETE FROM Player WHERE PlayerID >= 1000");
         setWorld("Finances", finances ? -1 : 0);
         pool(1000, 120, true);
-        COtherDrafts phase;
+        COtherDrafts phase(owner());
         phase.runSigningPhase(corvane::money::dmAmmyDraft, nullptr);
         const std::int32_t rounds = finances ? 5 : 10;
         EXPECT_EQ(phase.summary().roundsOrWeeks, rounds);
@@ -164,7 +164,7 @@ TEST_F(SigningPhaseTest, AnOnlineOwnersAmateurProfilePicksHisClubsKindRoundByRou
     modGlobals::g().commissionerMode = true;
     reloadWorld();
     pool(1000, 120, true);
-    COtherDrafts phase;
+    COtherDrafts phase(owner());
     phase.runSigningPhase(corvane::money::dmAmmyDraft, nullptr);
     hooks = saved;
     services = savedServices;
@@ -202,7 +202,7 @@ TEST_F(SigningPhaseTest, ARealClubDraftsItsOwnAmateursWhileTheHistoricalDataLast
         hist->Execute("INSERT INTO tbCorvaneBatters VALUES ('x', ?)", {c.lastHistoricalYear});
         modGlobals::assocCache().removeByPrefix("MaxYearInLahman", false);
         exec("DELETE FROM FreeAgentAI");
-        COtherDrafts phase;
+        COtherDrafts phase(owner());
         phase.setMode(corvane::money::dmAmmyDraft);
         phase.buildTeamOrder();
         phase.computeRosterNeeds();
@@ -240,7 +240,7 @@ TEST_F(SigningPhaseTest, AFreeAgentPeriodBrokenOffResumesAtTheWeekInProgress) {
         using std::runtime_error::runtime_error;
     };
     {
-        COtherDrafts phase;
+        COtherDrafts phase(owner());
         phase.weekCommitted = [](std::int32_t w) {
             if (w == 2) throw Stop("killed");
         };
@@ -258,13 +258,13 @@ TEST_F(SigningPhaseTest, AFreeAgentPeriodBrokenOffResumesAtTheWeekInProgress) {
         }
     } crash;
     {
-        COtherDrafts phase;
+        COtherDrafts phase(owner());
         EXPECT_THROW(phase.runSigningPhase(corvane::money::dmFreeAgentPeriod, &crash), Stop);
     }
     EXPECT_EQ(count("SELECT Week FROM SigningPhase"), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Transactions WHERE TransactionType = ?", {kTransactionFreeAgent}), afterTwo);
     std::vector<std::int32_t> weeks;
-    COtherDrafts phase;
+    COtherDrafts phase(owner());
     phase.weekCommitted = [&](std::int32_t w) { weeks.push_back(w); };
     testing::internal::CaptureStdout();
     phase.runSigningPhase(corvane::money::dmFreeAgentPeriod, nullptr);
@@ -393,7 +393,7 @@ TEST_F(SigningPhaseTest, AnOwnersQuestionStopsTheWeekWhereAKillThereResumes) {
         modGlobals::g().messageService = owner;
         const auto run = [&] {
             modGlobals::setHumanTeamID(1);
-            COtherDrafts phase;
+            COtherDrafts phase(this->owner());
             phase.setScreens(owner.get());
             phase.runSigningPhase(c.mode, nullptr);
         };
@@ -473,7 +473,7 @@ TEST_F(SigningPhaseTest, TheFirstWeekOffersGoToTheTopTenthByTheScoutsValueTiesIn
     struct Stop : std::runtime_error {
         using std::runtime_error::runtime_error;
     };
-    COtherDrafts phase;
+    COtherDrafts phase(owner());
     phase.weekCommitted = [](std::int32_t) { throw Stop("after the first week"); };
     EXPECT_THROW(phase.runSigningPhase(corvane::money::dmFreeAgentPeriod, nullptr), Stop);
     std::int32_t clubs = 0;
@@ -495,7 +495,7 @@ TEST_F(SigningPhaseTest, TheFirstWeekOffersGoToTheTopTenthByTheScoutsValueTiesIn
 // database's own ordering gives.
 TEST_F(SigningPhaseTest, AClubsOffersAreRankedAsTheWorkTableOrdersThem) {
     pool(1000, 90, true);
-    COtherDrafts phase;
+    COtherDrafts phase(owner());
     ready(phase, corvane::money::dmAmmyDraft);
     // Rows kept from before: one above every new offer, one tied with a
     // new one of the same years, one below them all.
@@ -556,7 +556,7 @@ TEST_F(SigningPhaseTest, AClosedClubsRowsWrittenSinceAreClosedAgain) {
 // ask: a page's offer, a row gone, a new row, a club moved.
 TEST_F(SigningPhaseTest, APlayersOffersAreAskedForAsTheTableHoldsThem) {
     pool(2000, 1, false);
-    COtherDrafts phase;
+    COtherDrafts phase(owner());
     ready(phase, corvane::money::dmFreeAgentPeriod);
     exec("UPDATE Player SET HomeRegion = 9 WHERE PlayerID = 2000");
     exec("UPDATE Team SET RegionID = 9 WHERE TeamID IN (2, 5)");
@@ -603,7 +603,7 @@ TEST_F(SigningPhaseTest, AClubsOffersToTheMenItReleasedLastSeasonCarryNoValue) {
     exec("INSERT INTO Transactions (PlayerID, SourceTeamID, TransactionType, YearNumber) VALUES (2003, 2, 3, ?), "
          "(2004, 2, 3, ?), (2005, 3, 3, ?), (2006, 2, 4, ?)",
          {kYear, kYear - 1, kYear, kYear});
-    COtherDrafts phase;
+    COtherDrafts phase(owner());
     ready(phase, corvane::money::dmFreeAgentPeriod);
     phase.makeComputerOffers(1, nullptr, true);
     auto magicOf = [&](std::int32_t team, std::int32_t player) {
@@ -634,7 +634,7 @@ TEST_F(SigningPhaseTest, TheFreeAgentPeriodAfterAnExpansionDraftSignsFreeAgents)
     modGlobals::g().unattendedAutoPlay = true;
     modGlobals::g().expansionDraftRunning = true;
     pool(2000, 120, false);
-    COtherDrafts phase;
+    COtherDrafts phase(owner());
     phase.runSigningPhase(corvane::money::dmFreeAgentPeriod, nullptr);
     modGlobals::g().unattendedAutoPlay = false;
     EXPECT_FALSE(modGlobals::g().expansionDraftRunning);
@@ -686,7 +686,7 @@ TEST_F(SigningPhaseTest, ABrokeClubIsRescuedByALocalBuyerOrMoves) {
             std::string expected;
             saved.clear();
             moves.clear();
-            COtherDrafts phase;
+            COtherDrafts phase(owner());
             phase.setMode(corvane::money::dmFreeAgentPeriod);
             phase.buildTeamOrder();
             phase.computeRosterNeeds();
@@ -770,7 +770,7 @@ TEST_F(SigningPhaseTest, AnOwnersSigningIsToldToTheOwnersAndNotToTheCommissioner
         detail::forgetMoney(0);
         exec("INSERT INTO FreeAgentAI (PlayerID, TeamID, MagicNumber, YearOffer, SalaryOffer, HumanOffer, PlayerSlot) "
              "VALUES (2001, 2, -1, 1, 0, -1, 2), (2000, 3, 50, 1, 0, 0, 10), (2000, 2, -1, 1, 0, -1, 10)");
-        COtherDrafts phase;
+        COtherDrafts phase(owner());
         ready(phase, corvane::money::dmFreeAgentPeriod);
         const std::size_t seen = informed().size();
         bool broke = false;
@@ -820,7 +820,7 @@ TEST_F(SigningPhaseTest, NeedsCountTheOrganisationAgainstTheTargets) {
     // Men on the disabled list fill no slot.
     add({.id = 3200, .team = 4, .pos = 2, .disabled = true});
     add({.id = 3201, .team = 4, .pos = 1, .pitcherClass = 1, .disabled = true});
-    COtherDrafts phase;
+    COtherDrafts phase(owner());
     ready(phase, corvane::money::dmFreeAgentPeriod);
     const TeamSigningState& r = phase.team(phase.teamSlot(4));
     EXPECT_EQ(r.rosterCount, 28);
@@ -858,7 +858,7 @@ TEST_F(SigningPhaseTest, PerformanceBonusesReadLastSeasonOnce) {
     exec("INSERT INTO PlayerAccum (PlayerID, YearNumber, OutsPitched, GS, P_ERA) VALUES (1, 1, 600, 20, 2.80), "
          "(2, 1, 200, 3, 3.90)");
     exec("INSERT INTO PlayerAccum (PlayerID, YearNumber, OutsPitched, GS, Saves) VALUES (3, 1, 180, 0, 36)");
-    COtherDrafts phase;
+    COtherDrafts phase(owner());
     EXPECT_EQ(phase.allStarBonus(5, s), 40);
     EXPECT_EQ(phase.awardBonus(5, s), 6);
     EXPECT_EQ(phase.playingTimeBonus(5, s), 30);
@@ -946,7 +946,7 @@ TEST_F(OnlineGoalsTest, EachGoalSignsItsFirstFreeAffordablePlayerByRaiseThenOrde
     EXPECT_EQ(goalWinner(3001), 2);
     EXPECT_EQ(goalWinner(3006), 4);
     EXPECT_EQ(goalWinner(3009), 0);
-    COtherDrafts phase;
+    COtherDrafts phase(owner());
     ready(phase, corvane::money::dmFreeAgentPeriod);
     EXPECT_EQ(phase.signFreeAgentGoals(), 4);
     struct Case {
@@ -998,7 +998,7 @@ TEST_F(OnlineGoalsTest, TheCommissionersPeriodImportsTheGoalFilesSignsThemFirstA
         using std::runtime_error::runtime_error;
     };
     {
-        COtherDrafts phase;
+        COtherDrafts phase(owner());
         phase.weekCommitted = [&](std::int32_t) {
             computerDuringPhase = !modGlobals::isHumanOwned(1);
             throw Stop("killed");
@@ -1018,7 +1018,7 @@ TEST_F(OnlineGoalsTest, TheCommissionersPeriodImportsTheGoalFilesSignsThemFirstA
     // Resumed: no second import, no second goal signing.
     imported.clear();
     {
-        COtherDrafts phase;
+        COtherDrafts phase(owner());
         phase.runSigningPhase(corvane::money::dmFreeAgentPeriod, nullptr);
     }
     EXPECT_TRUE(imported.empty());

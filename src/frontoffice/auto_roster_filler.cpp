@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/globals.h"
-#include "core/message_service.h"
+#include "core/notices.h"
 #include "core/startup.h"
 #include "frontoffice/roster_assigner.h"
 #include "money/draft_manager.h"
@@ -24,32 +24,32 @@ std::int32_t organisation(std::int32_t teamID) {
 
 }  // namespace
 
-bool CAutoRosterFiller::autoFillRoster() {
+bool CAutoRosterFiller::autoFillRoster(corvane::core::Answerer& owner) {
     try {
         const std::int32_t size = modGlobals::getRosterSize();
         std::int32_t count = organisation(teamID_);
         if (count >= size) {
-            modGlobals::common().inform("This roster is fully stocked.");
+            corvane::core::leaveNotice("This roster is fully stocked.");
             return false;
         }
         for (;;) {
             if (count == size) {
-                CRosterAssigner().assignRoster(teamID_, 0);
+                CRosterAssigner(owner).assignRoster(teamID_, 0);
                 return true;
             }
             money::CTeamFinancialState money;
             money.init(teamID_, 0);
             if (money.FreeMoney() <= modGlobals::getCheapestFreeAgentSalary(teamID_, false)) {
-                modGlobals::common().inform("Sorry, not enough financial resources to fill roster.");
+                corvane::core::leaveNotice("Sorry, not enough financial resources to fill roster.");
                 return false;
             }
             money::CDraftManager engine;
             engine.init(nullptr, true, false, teamID_, true);
-            engine.runDraft(1, teamID_);
+            engine.runDraft(1, teamID_, owner);
             const std::int32_t after = organisation(teamID_);
             // A signing that added nobody: nobody left that the club may sign.
             if (after <= count) {
-                modGlobals::common().inform("No more players could be signed to fill the roster.");
+                corvane::core::leaveNotice("No more players could be signed to fill the roster.");
                 return false;
             }
             count = after;

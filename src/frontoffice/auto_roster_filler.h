@@ -5,14 +5,17 @@
 
 #include <cstdint>
 
+#include "core/questions.h"
+
 namespace corvane::frontoffice {
 
 class CAutoRosterFiller {
 public:
     void init(std::int32_t lTeamID) { teamID_ = lTeamID; }
     // True when the roster was filled and assigned; signings made before a
-    // stop stay.
-    bool autoFillRoster();
+    // stop stay. The owner answers the assignment's question (see
+    // CRosterAssigner).
+    bool autoFillRoster(core::Answerer& owner);
 
 private:
     std::int32_t teamID_ = 0;

@@ -48,11 +48,11 @@ void installGeneralManagers() {
     };
     daily.prepareForPostseason = [](std::int32_t team) { gmFor(team).prepareForPostseason(); };
     daily.scanTradesAndFreeAgents = [](std::int32_t team, corvane::core::Date date, std::int32_t percent,
-                                       std::int32_t) {
+                                       std::int32_t, corvane::core::Answerer& owner) {
         CTradeAndFAScanner scanner;
         scanner.scanOptions(team, date, true, percent, 0, false, 0);
         corvane::season::ScannerMove move;
-        move.result = scanner.chooseMove(true, false);
+        move.result = scanner.chooseMove(true, false, owner);
         move.targetPlayerID = scanner.TargetPlayerID();
         move.offeredPlayerID = scanner.OfferedPlayerID();
         move.partnerTeamID = scanner.PartnerTeamID();
@@ -83,7 +83,7 @@ void installGeneralManagers() {
 void installFrontOfficeHooks() {
     installGeneralManagers();
     corvane::roster::rosterServices().assignRoster = [](std::int32_t teamID) {
-        return CRosterAssigner().assignRoster(teamID, 0);
+        return CRosterAssigner(corvane::core::defaultAnswers()).assignRoster(teamID, 0);
     };
     auto& daily = corvane::season::dailyCycleServices();
     daily.evaluateTeamTalent = [](std::int32_t teamID, std::int32_t gmState) {
@@ -92,7 +92,9 @@ void installFrontOfficeHooks() {
     daily.releaseSurplusPlayers = [](std::int32_t year, std::int32_t teamID, std::int32_t keepPlayerID) {
         CPlayerCutter().releaseSurplusPlayers(year, nullptr, teamID, false, 0, keepPlayerID);
     };
-    daily.assignRoster = [](std::int32_t teamID) { CRosterAssigner().assignRoster(teamID, 0); };
+    daily.assignRoster = [](std::int32_t teamID) {
+        CRosterAssigner(corvane::core::defaultAnswers()).assignRoster(teamID, 0);
+    };
     auto& life = modGlobals::lifecycleHooks();
     life.evaluateAllTeams = [](bool) { CTradeValuation().evaluateAllTeams(0); };
     installGameReadiness();

@@ -915,7 +915,7 @@ protected:
 };
 
 TEST_F(AssignerTest, BuildsALegalMajorRosterAndSpreadsTheMinors) {
-    ASSERT_TRUE(CRosterAssigner().assignRoster(kTeam, 0));
+    ASSERT_TRUE(CRosterAssigner(owner()).assignRoster(kTeam, 0));
     modGlobals::RosterCount c;
     modGlobals::countRoster(kTeam, c);
     EXPECT_EQ(c.majorPitchers + c.majorPositionPlayers, 25);
@@ -949,7 +949,7 @@ TEST_F(AssignerTest, BuildsALegalMajorRosterAndSpreadsTheMinors) {
 TEST_F(AssignerTest, WithoutPriorMajorLeaguersNothingIsRecorded) {
     exec("UPDATE Player SET PlayLevel = 1 WHERE PlayerID IN (SELECT PlayerID FROM TeamPlayer WHERE TeamID = ?)",
          {kTeam});
-    ASSERT_TRUE(CRosterAssigner().assignRoster(kTeam, 0));
+    ASSERT_TRUE(CRosterAssigner(owner()).assignRoster(kTeam, 0));
     EXPECT_TRUE(promoted.empty());
     EXPECT_TRUE(sentDown.empty());
     EXPECT_EQ(num("SELECT COUNT(*) FROM Player INNER JOIN TeamPlayer ON TeamPlayer.PlayerID = Player.PlayerID WHERE "
@@ -965,14 +965,14 @@ TEST_F(AssignerTest, AFailureHalfwayLeavesLevelsLedgerAndHintsAsTheyWere) {
     const auto before = levels(kTeam);
     const std::int32_t hints = num("SELECT COUNT(*) FROM AIHints");
     failOnPromotion = 3;
-    EXPECT_THROW(CRosterAssigner().assignRoster(kTeam, 0), std::runtime_error);
+    EXPECT_THROW(CRosterAssigner(owner()).assignRoster(kTeam, 0), std::runtime_error);
     EXPECT_EQ(levels(kTeam), before);
     EXPECT_EQ(num("SELECT COUNT(*) FROM Transactions"), 0);
     EXPECT_EQ(num("SELECT COUNT(*) FROM AIHints"), hints);
     // The same assignment without the failure goes through.
     failOnPromotion = 0;
     promoted.clear();
-    EXPECT_TRUE(CRosterAssigner().assignRoster(kTeam, 0));
+    EXPECT_TRUE(CRosterAssigner(owner()).assignRoster(kTeam, 0));
     EXPECT_GT(num("SELECT COUNT(*) FROM Transactions"), 0);
 }
 
@@ -981,7 +981,7 @@ TEST_F(AssignerTest, AFailureAmongTheSendDownsUndoesTheCallUpsBeforeThem) {
     // with the minor levels: a failure among the latter takes the former with it.
     const auto before = levels(kTeam);
     failOnSendDown = 1;
-    EXPECT_THROW(CRosterAssigner().assignRoster(kTeam, 0), std::runtime_error);
+    EXPECT_THROW(CRosterAssigner(owner()).assignRoster(kTeam, 0), std::runtime_error);
     ASSERT_FALSE(promoted.empty());
     EXPECT_EQ(levels(kTeam), before);
     EXPECT_EQ(num("SELECT COUNT(*) FROM Transactions"), 0);
@@ -997,7 +997,7 @@ TEST_F(AssignerTest, TenPassesWithoutAnEndUndoEverything) {
     setPlayer(112, "PlayLevel = 1");
     const auto before = levels(kTeam);
     ASSERT_EQ(before.size(), 21u);
-    EXPECT_FALSE(CRosterAssigner().assignRoster(kTeam, 0));
+    EXPECT_FALSE(CRosterAssigner(owner()).assignRoster(kTeam, 0));
     EXPECT_FALSE(promoted.empty());  // made, then undone
     EXPECT_EQ(levels(kTeam), before);
     EXPECT_EQ(num("SELECT COUNT(*) FROM Transactions"), 0);
@@ -1009,7 +1009,7 @@ TEST_F(AssignerTest, PlacesTheRoleRulesLeaveOpenGoToTheBestRemainingMen) {
     // relief places, eight class-3 arms of whom one is taken as closer: the
     // role rules stop at eight pitchers, two places open with arms waiting.
     exec("UPDATE Player SET PitcherClass = 2, Pitches = 40, EnduranceRating = 30 WHERE PlayerID BETWEEN 124 AND 133");
-    ASSERT_TRUE(CRosterAssigner().assignRoster(kTeam, 0));
+    ASSERT_TRUE(CRosterAssigner(owner()).assignRoster(kTeam, 0));
     modGlobals::RosterCount c;
     modGlobals::countRoster(kTeam, c);
     EXPECT_EQ(c.majorPitchers + c.majorPositionPlayers, 25);
@@ -1035,13 +1035,13 @@ TEST_F(AssignerTest, InvalidLocksOnTheTeamPageAbandonAndMayClearTheHints) {
     const auto before = levels(kTeam);
     modGlobals::g().teamPageShowing = true;
     messages_->scriptAnswer(corvane::core::kConfirmNo);
-    EXPECT_FALSE(CRosterAssigner().assignRoster(kTeam, 0));
+    EXPECT_FALSE(CRosterAssigner(owner()).assignRoster(kTeam, 0));
     EXPECT_EQ(levels(kTeam), before);
     ASSERT_FALSE(informed().empty());
     EXPECT_EQ(informed().front().rfind("Your lineups and rotations have invalid locked role settings.  Please", 0), 0u);
     EXPECT_EQ(num("SELECT COUNT(*) FROM AIHints WHERE TeamID = ?", {kTeam}), 3);
     messages_->scriptAnswer(corvane::core::kConfirmYes);
-    EXPECT_FALSE(CRosterAssigner().assignRoster(kTeam, 0));
+    EXPECT_FALSE(CRosterAssigner(owner()).assignRoster(kTeam, 0));
     EXPECT_EQ(num("SELECT COUNT(*) FROM AIHints WHERE TeamID = ?", {kTeam}), 0);
     EXPECT_EQ(levels(kTeam), before);
     // Two at first base are fine, and they keep their places.
@@ -1050,7 +1050,7 @@ TEST_F(AssignerTest, InvalidLocksOnTheTeamPageAbandonAndMayClearTheHints) {
     hint(103, kTeam, 16);
     hint(104, kTeam, 16);
     exec("UPDATE ScoutEvals SET CurrentTradeValue = 1 WHERE PlayerID IN (103, 104)");
-    EXPECT_TRUE(CRosterAssigner().assignRoster(kTeam, 0));
+    EXPECT_TRUE(CRosterAssigner(owner()).assignRoster(kTeam, 0));
     EXPECT_EQ(levelOf(103), 2);
     EXPECT_EQ(levelOf(104), 2);
 }
@@ -1181,7 +1181,7 @@ TEST_F(AssignerTest, LevelsOfAssortedClubsAndOnlyMovedRowsWritten) {
             exec("DELETE FROM LevelWrites");
             promoted.clear();
             sentDown.clear();
-            ASSERT_TRUE(CRosterAssigner().assignRoster(kTeam, 0));
+            ASSERT_TRUE(CRosterAssigner(owner()).assignRoster(kTeam, 0));
             const auto after = levels(kTeam);
             if (!again) {
                 EXPECT_EQ(text(), c.levels);
@@ -1219,7 +1219,7 @@ TEST_F(AssignerTest, MinorLevelsByQuotaThenAge) {
     }
     add({.id = 810, .team = kTeam, .pos = 1, .level = 0, .pitcherClass = 4, .tradeValue = 99});
     setPlayer(810, "Age = 23");
-    CRosterAssigner().autoAssignAllMinorLevels(kTeam);
+    CRosterAssigner(owner()).autoAssignAllMinorLevels(kTeam);
     const std::vector<std::int32_t> expected{1, 1, -2, -2, -3, -3, -3};
     for (std::int32_t i = 0; i < 7; ++i) EXPECT_EQ(levelOf(800 + i), expected[static_cast<std::size_t>(i)]) << i;
     EXPECT_EQ(levelOf(810), -2);  // no quota for class 4: by age

@@ -5,7 +5,7 @@
 
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
-#include "core/message_service.h"
+#include "core/notices.h"
 #include "core/startup.h"
 #include "core/world_info.h"
 #include "core/world_info_types.h"
@@ -55,7 +55,7 @@ bool usersToMend(std::int32_t teamID) {
 
 void repairTeam(std::int32_t teamID) {
     if (usersToMend(teamID) || areTeamLineupsValid(teamID, false)) return;
-    corvane::frontoffice::CRosterAssigner().assignRoster(teamID, 0);
+    corvane::frontoffice::CRosterAssigner(corvane::core::defaultAnswers()).assignRoster(teamID, 0);
     if (areTeamLineupsValid(teamID, false)) return;
     corvane::frontoffice::CGmAI gm;
     gm.init(teamID, 0);
@@ -80,7 +80,7 @@ void repairGameTeams(std::int32_t gameID) {
 }
 
 void rebuildScoutTradeValues() {
-    common().inform(
+    corvane::core::leaveNotice(
         "Corvane needs to perform some additional processing on your association.  This may take some time, please "
         "be patient");
     showBusyText("Please wait...");
@@ -127,7 +127,7 @@ void makeComputerTeamsRosterMoves() {
         dao::Transaction transaction(db());
         for (const std::int32_t team : teams) {
             showBusyText(team_getTeamNameByID(team) + " Making Roster Moves...");
-            corvane::frontoffice::CRosterAssigner().assignRoster(team, 0);
+            corvane::frontoffice::CRosterAssigner(corvane::core::defaultAnswers()).assignRoster(team, 0);
         }
         transaction.commit();
     }

@@ -71,10 +71,10 @@ protected:
         requests(id, 40);
     }
     // The messages since the last forget().
-    void forget() { seen_ = messages_->shown().size(); }
+    void forget() { seen_ = shown().size(); }
     std::vector<std::string> fresh() const {
         std::vector<std::string> texts;
-        for (std::size_t i = seen_; i < messages_->shown().size(); ++i) texts.push_back(messages_->shown()[i].prompt);
+        for (std::size_t i = seen_; i < shown().size(); ++i) texts.push_back(shown()[i].prompt);
         return texts;
     }
     std::int32_t organisation(std::int32_t team) {

@@ -11,7 +11,8 @@
 #include "core/dice.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
-#include "core/message_service.h"
+#include "core/notices.h"
+#include "core/questions.h"
 #include "core/random2.h"
 #include "core/range_table.h"
 #include "core/simulator.h"
@@ -349,10 +350,10 @@ std::int32_t CGmAI::chooseGMState(std::int32_t g) {
     if (freePercent() <= 2 && chosen != gmsDumpSalary) chosen = gmsNotLooking;
     if (chosen == gmsDumpSalary && current != gmsDumpSalary && !G.unattendedAutoPlay && !G.autoPlayUntilDate &&
         !modGlobals::isPastTradingDeadline() && !wasDumpSalaryAnnounced(teamID_)) {
-        modGlobals::common().inform(modHTML::escapeHtml(modGlobals::team_getTeamNameByID(teamID_)) +
-                                        "'s GM has decided to dump salary and is open to deals that will offload "
-                                        "veterans for prospects. ",
-                                    false);
+        corvane::core::leaveNotice(modHTML::escapeHtml(modGlobals::team_getTeamNameByID(teamID_)) +
+                                       "'s GM has decided to dump salary and is open to deals that will offload "
+                                       "veterans for prospects. ",
+                                   false);
     }
     return chosen;
 }
@@ -510,7 +511,7 @@ bool CGmAI::makeBestCallUp(Date, std::int32_t teamID, std::int32_t scoutID, std:
         CGmAI repair;
         repair.init(teamID, gamesPerSeason_);
         repair.maintainRoster(false);
-        CRosterAssigner().assignRoster(teamID, 0);
+        CRosterAssigner(corvane::core::defaultAnswers()).assignRoster(teamID, 0);
     }
     const double D = dailySettings().dynamicWeight;
     const double R = dailySettings().ratingsWeight;
@@ -661,7 +662,7 @@ bool CGmAI::maintainRoster(bool force) {
             countOrganization();
         }
         if (organisationTotal >= size) {
-            CRosterAssigner().assignRoster(teamID_, 0);
+            CRosterAssigner(corvane::core::defaultAnswers()).assignRoster(teamID_, 0);
             // The assigner sorts the levels; the lineups and staff follow them.
             if (!modGlobals::areLineupsComplete(teamID_) || !modGlobals::isPitchingStaffValid(teamID_)) {
                 modGlobals::rebuildTeamLineups(teamID_, 0, false, true);
@@ -683,7 +684,8 @@ bool CGmAI::maintainRoster(bool force) {
 bool CGmAI::balanceRosters(std::int32_t hint, bool force) {
     CTradeAndFAScanner scanner;
     scanner.scanOptions(teamID_, today(), true, 0, 0, true, hint);
-    const std::int32_t move = scanner.chooseMove(false, force);
+    // A search for a free agent alone: no club's interest is put to an owner.
+    const std::int32_t move = scanner.chooseMove(false, force, corvane::core::defaultAnswers());
     if (move != kScanSignFreeAgent) {
         if (organisationTotal == rosterSize()) return true;
         // The club stays short: reported, and the day goes on.

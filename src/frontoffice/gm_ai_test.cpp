@@ -86,7 +86,7 @@ protected:
     }
     std::int32_t questions() {
         std::int32_t n = 0;
-        for (const auto& s : messages_->shown()) n += s.question ? 1 : 0;
+        for (const auto& s : shown()) n += s.question ? 1 : 0;
         return n;
     }
 };
@@ -180,11 +180,11 @@ TEST_F(GmTest, APartnerAtTheSeasonsTradeLimitStillTrades) {
     exec("INSERT INTO ScoutEvals (PlayerID, ScoutID, CurrentTradeValue) SELECT PlayerID, ?, CurrentTradeValue + 40 FROM "
          "ScoutEvals WHERE ScoutID = ? AND PlayerID IN (SELECT PlayerID FROM TeamPlayer WHERE TeamID = ?)",
          {kPartner, kTeam, kTeam});
-    const auto deal = [] {
+    const auto deal = [this] {
         corvane::core::randomSource().seed(2);
         CTradeAndFAScanner scanner;
         scanner.scanOptions(kTeam, {2019, 6, 14}, false, 50, 0, false, 0);
-        const std::int32_t result = scanner.chooseMove(true, false);
+        const std::int32_t result = scanner.chooseMove(true, false, owner());
         return std::array<std::int32_t, 4>{result, scanner.PartnerTeamID(), scanner.TargetPlayerID(),
                                            scanner.OfferedPlayerID()};
     };
@@ -227,7 +227,7 @@ protected:
     std::int32_t search() {
         CTradeAndFAScanner scanner;
         scanner.scanOptions(kTeam, {2019, 6, 14}, false, 50, 0, false, 0);
-        return scanner.chooseMove(true, false);
+        return scanner.chooseMove(true, false, owner());
     }
     std::int32_t declined() { return count("SELECT COUNT(*) FROM DeclinedOffers WHERE CompTeamID = ?", {kTeam}); }
 };
@@ -238,7 +238,7 @@ TEST_F(HumanOfferTest, AnswersLeadWhereTheyShould) {
     messages_->scriptAnswer(kOfferAnswerDeal);
     EXPECT_EQ(search(), kScanNoMove);
     ASSERT_EQ(questions(), 1);
-    EXPECT_EQ(messages_->shown().back().prompt.rfind(modGlobals::team_getTeamNameByID(kTeam) +
+    EXPECT_EQ(shown().back().prompt.rfind(modGlobals::team_getTeamNameByID(kTeam) +
                                                          " is interested in trading for ",
                                                      0),
               0u);
@@ -323,7 +323,7 @@ TEST_F(HumanOfferTest, AnOfferFoundInsideTheDaysWriteIsPutToTheOwnerAfterIt) {
         EXPECT_EQ(questions(), asked);
         db().CommitTrans();
         ASSERT_EQ(questions(), asked + 1);
-        EXPECT_EQ(messages_->shown().back().prompt.rfind(modHTML::escapeHtml(club) + " is interested in trading for ",
+        EXPECT_EQ(shown().back().prompt.rfind(modHTML::escapeHtml(club) + " is interested in trading for ",
                                                          0),
                   0u);
         EXPECT_EQ(declined(), c.declinedAfter);
@@ -355,7 +355,7 @@ TEST_F(GmTest, ASalaryDumpIsAnnouncedWithTheClubsNameAsTyped) {
     money(7, 53000);
     const std::string said = modHTML::escapeHtml(name) + "'s GM has decided to dump salary";
     auto announced = [&] {
-        for (const auto& s : messages_->shown())
+        for (const auto& s : shown())
             if (s.prompt.find("GM has decided to dump salary") != std::string::npos) return s.prompt;
         return std::string();
     };
@@ -808,7 +808,7 @@ TEST_F(GmTest, AnAttemptEndsAtItsTimeLimitAndAFruitlessSearchEnds) {
         ++looks;
         return t += std::chrono::seconds(31);
     });
-    EXPECT_EQ(scanner.chooseMove(true, false), kScanNoMove);
+    EXPECT_EQ(scanner.chooseMove(true, false, owner()), kScanNoMove);
     EXPECT_EQ(looks, 2);  // the start and the first try, which is already too late
     EXPECT_EQ(scanner.TargetPlayerID(), 0);
 
@@ -816,7 +816,7 @@ TEST_F(GmTest, AnAttemptEndsAtItsTimeLimitAndAFruitlessSearchEnds) {
     const std::int32_t players = count("SELECT COUNT(*) FROM Player");
     CTradeAndFAScanner fa;
     fa.scanOptions(kTeam, {2019, 6, 14}, true, 0, 0, true, 0);
-    EXPECT_EQ(fa.chooseMove(false, true), kScanNoMove);
+    EXPECT_EQ(fa.chooseMove(false, true, owner()), kScanNoMove);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Player"), players);
 }
 

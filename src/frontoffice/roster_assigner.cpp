@@ -7,7 +7,7 @@
 
 #include "core/engine_settings.h"
 #include "core/globals.h"
-#include "core/message_service.h"
+#include "core/notices.h"
 #include "core/world_info.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
@@ -544,9 +544,8 @@ bool CRosterAssigner::assignRoster(std::int32_t teamID, std::int32_t) {
     if (locks == Locks::Abandon) {
         // Said and asked before anything is written: nobody could answer
         // inside the write.
-        auto& messages = modGlobals::common();
-        messages.inform(kInvalidLocksText, false);
-        if (messages.confirm(kClearLocksText) == corvane::core::kConfirmYes) {
+        corvane::core::leaveNotice(kInvalidLocksText);
+        if (owner_.ask(kClearLocksText, corvane::core::kConfirmNo) == corvane::core::kConfirmYes) {
             exec("DELETE FROM AIHints WHERE TeamID = ?", {teamID});
         }
         return false;

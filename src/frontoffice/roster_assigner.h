@@ -8,10 +8,16 @@
 #include <set>
 #include <vector>
 
+#include "core/questions.h"
+
 namespace corvane::frontoffice {
 
 class CRosterAssigner {
 public:
+    // The owner answers whether invalid locked roles on the team page are
+    // cleared; a computer club's assignment passes core::defaultAnswers().
+    explicit CRosterAssigner(core::Answerer& owner) : owner_(owner) {}
+
     // True when a roster was built and committed; false when the assignment
     // was abandoned (invalid locked roles on the team page, or ten passes
     // without an end): then every change is undone. The second argument is
@@ -40,6 +46,7 @@ private:
     // false: ten passes without an end.
     bool runPasses(Work& w, std::int32_t teamID, std::int32_t scoutID, std::int32_t rotationSize);
 
+    core::Answerer& owner_;
     bool noPriorMajors_ = false;
     std::vector<std::int32_t> priorMajors_;
 };

@@ -11,7 +11,8 @@
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
-#include "core/message_service.h"
+#include "core/notices.h"
+#include "core/questions.h"
 #include "core/random2.h"
 #include "core/startup.h"
 #include "core/world_info.h"
@@ -287,7 +288,7 @@ bool CTradeAndFAScanner::wasTradedThisSeason(std::int32_t playerID) const {
                       {playerID, worldLong(corvane::core::winCurrentYear)})) > 0;
 }
 
-std::int32_t CTradeAndFAScanner::chooseMove(bool tradesOnly, bool noTimeLimit) {
+std::int32_t CTradeAndFAScanner::chooseMove(bool tradesOnly, bool noTimeLimit, corvane::core::Answerer& owner) {
     target_ = offered_ = partner_ = cash_ = offerType_ = 0;
     poolToppedUp_ = false;
     if (!freeAgentOnly_ && worldBool(corvane::core::winMultiPlayer) && !modGlobals::isHumanOwned(teamID_)) {
@@ -353,7 +354,7 @@ std::int32_t CTradeAndFAScanner::chooseMove(bool tradesOnly, bool noTimeLimit) {
                 continue;
             }
             if (freeAgentOnly_ || c.TeamID == 0) continue;
-            const TryEnd end = examineTrade(c);
+            const TryEnd end = examineTrade(c, owner);
             if (end == TryEnd::Stop) return kScanNoMove;
             if (end == TryEnd::Deal) result = kScanTrade;
         }
@@ -363,7 +364,7 @@ std::int32_t CTradeAndFAScanner::chooseMove(bool tradesOnly, bool noTimeLimit) {
     return kScanNoMove;
 }
 
-CTradeAndFAScanner::TryEnd CTradeAndFAScanner::examineTrade(const ScanCandidate& c) {
+CTradeAndFAScanner::TryEnd CTradeAndFAScanner::examineTrade(const ScanCandidate& c, corvane::core::Answerer& owner) {
     cash_ = 0;
     auto p = query("SELECT Age, PrimaryPos, SecondaryPos, PitcherClass FROM Player WHERE PlayerID = ?", {c.PlayerID});
     if (p->IsEOF()) return TryEnd::Next;
@@ -390,7 +391,7 @@ CTradeAndFAScanner::TryEnd CTradeAndFAScanner::examineTrade(const ScanCandidate&
         const bool humanOwned = num(scalar("SELECT HumanOwned FROM Team WHERE TeamID = ?", {P})) != 0;
         auto& G = modGlobals::g();
         if (P == modGlobals::getHumanTeamID() && humanOwned && G.userOptions.stopTrade && !G.unattendedAutoPlay) {
-            return askHumanOwner(c, P);
+            return askHumanOwner(c, P, owner);
         }
         if (humanOwned) return TryEnd::Next;
         auto scanner = std::make_shared<CTradeAndFAScanner>();
@@ -432,7 +433,7 @@ bool offerToOwnerStands(std::int32_t club, std::int32_t player) {
 
 // The question to the owner and what his answer does: Stop when the
 // club's search ends with it, Next when it looks on.
-bool putOfferToOwner(std::int32_t club, std::int32_t player, std::int32_t humanTeam) {
+bool putOfferToOwner(std::int32_t club, std::int32_t player, std::int32_t humanTeam, corvane::core::Answerer& owner) {
     auto& G = modGlobals::g();
     G.gbRestrictPlayerWindow = true;
     const std::string text =
@@ -444,7 +445,7 @@ bool putOfferToOwner(std::int32_t club, std::int32_t player, std::int32_t humanT
         "QZUnderlineOver=1 style='text-decoration:underline'>Click here to look at your roster</SPAN><BR><BR><SPAN "
         "NoTradeLink=1 QZMouseOver=1 QZUnderlineOver=1 style='text-decoration:underline'>Click here if you are not "
         "interested in receiving any trade offers at this time</SPAN></CENTER>";
-    const int answer = modGlobals::common().confirm(text, corvane::core::kConfirmNo);
+    const int answer = owner.ask(text, corvane::core::kConfirmNo);
     G.gbRestrictPlayerWindow = false;
     switch (answer) {
         case kOfferAnswerDeal: {
@@ -454,7 +455,7 @@ bool putOfferToOwner(std::int32_t club, std::int32_t player, std::int32_t humanT
             const bool made = window && window(club, player, 0);
             G.gbRestrictPlayerWindow = false;
             if (made && G.autoPlayRunning) {
-                modGlobals::common().inform(
+                corvane::core::leaveNotice(
                     "You have made a trade.  AutoPlay will now end so you may adjust your roster.", false);
                 G.stopAutoPlay = true;
             }
@@ -473,25 +474,27 @@ bool putOfferToOwner(std::int32_t club, std::int32_t player, std::int32_t humanT
 
 }  // namespace
 
-bool putTradeOfferToOwner(std::int32_t clubID, std::int32_t playerID, std::int32_t humanTeamID) {
+bool putTradeOfferToOwner(std::int32_t clubID, std::int32_t playerID, std::int32_t humanTeamID,
+                          corvane::core::Answerer& owner) {
     if (!offerToOwnerStands(clubID, playerID)) return false;
-    putOfferToOwner(clubID, playerID, humanTeamID);
+    putOfferToOwner(clubID, playerID, humanTeamID, owner);
     return true;
 }
 
-CTradeAndFAScanner::TryEnd CTradeAndFAScanner::askHumanOwner(const ScanCandidate& c, std::int32_t humanTeam) {
+CTradeAndFAScanner::TryEnd CTradeAndFAScanner::askHumanOwner(const ScanCandidate& c, std::int32_t humanTeam,
+                                                               corvane::core::Answerer& owner) {
     if (!offerToOwnerStands(teamID_, c.PlayerID)) return TryEnd::Next;
     if (modGlobals::associationWriteOpen()) {
         // The day's pass writes: nobody can answer inside it. The owner is
         // asked once it has ended (the offer standing still), and the
         // club's search ends here.
         const std::int32_t club = teamID_, player = c.PlayerID;
-        corvane::core::afterWrite([club, player, humanTeam] {
-            if (offerToOwnerStands(club, player)) putOfferToOwner(club, player, humanTeam);
+        corvane::core::afterWrite([club, player, humanTeam, &owner] {
+            if (offerToOwnerStands(club, player)) putOfferToOwner(club, player, humanTeam, owner);
         });
         return TryEnd::Stop;
     }
-    return putOfferToOwner(teamID_, c.PlayerID, humanTeam) ? TryEnd::Stop : TryEnd::Next;
+    return putOfferToOwner(teamID_, c.PlayerID, humanTeam, owner) ? TryEnd::Stop : TryEnd::Next;
 }
 
 std::int32_t CTradeAndFAScanner::askingValue(std::int32_t a, std::int32_t r, bool pitcher, bool regular) {

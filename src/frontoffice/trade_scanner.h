@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/date.h"
+#include "core/questions.h"
 
 namespace corvane::frontoffice {
 
@@ -50,7 +51,8 @@ bool& tradeOfferSuppressed();
 // A club's interest in one of the owner's players put to him now, as the
 // club's search would (nothing when the offer no longer stands); true when
 // the question was asked.
-bool putTradeOfferToOwner(std::int32_t clubID, std::int32_t playerID, std::int32_t humanTeamID);
+bool putTradeOfferToOwner(std::int32_t clubID, std::int32_t playerID, std::int32_t humanTeamID,
+                          corvane::core::Answerer& owner);
 
 struct ScanCandidate {
     std::int32_t Seq = 0, PlayerID = 0, TeamID = 0, PrimaryPos = 0, PitcherClass = 0, TradeValue = 0, AdjMagic = 0,
@@ -68,7 +70,9 @@ public:
     bool scanOptions(std::int32_t teamID, corvane::core::Date date, bool applyStateCut, std::int32_t seasonPercent,
                      std::int32_t restrictTeamID, bool freeAgentOnly, std::int32_t playerKind);
     void buildCandidateList(std::int32_t attempt);
-    std::int32_t chooseMove(bool tradesOnly, bool noTimeLimit);
+    // The owner of a human club answers whether he takes up a club's
+    // interest in one of his players.
+    std::int32_t chooseMove(bool tradesOnly, bool noTimeLimit, corvane::core::Answerer& owner);
 
     // Called on the partner's scanner: does this club give its wanted player
     // for the offered one (valued offeredValue by this club)?
@@ -108,8 +112,8 @@ private:
     enum class TryEnd { Next, Deal, Stop };
     void addOwnPlayer(const ScanCandidate& c) { own_.push_back(c); }
     void sortCandidates(bool dropMarked);
-    TryEnd examineTrade(const ScanCandidate& c);
-    TryEnd askHumanOwner(const ScanCandidate& c, std::int32_t humanTeamID);
+    TryEnd examineTrade(const ScanCandidate& c, corvane::core::Answerer& owner);
+    TryEnd askHumanOwner(const ScanCandidate& c, std::int32_t humanTeamID, corvane::core::Answerer& owner);
     Clock::time_point now() const { return clock_ ? clock_() : Clock::now(); }
 
     std::int32_t teamID_ = 0;

@@ -13,14 +13,14 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/app_title.h"
 #include "core/assoc_cache.h"
 #include "core/engine_settings.h"
 #include "core/globals.h"
 #include "core/kill_points.h"
 #include "core/lifecycle_hooks.h"
-#include "core/message_service.h"
+#include "core/notices.h"
 #include "core/paths.h"
-#include "core/msgbox.h"
 #include "core/random2.h"
 #include "core/simulator.h"
 #include "core/startup.h"
@@ -216,7 +216,7 @@ std::int32_t CDraftManager::init(IDraftEngineCallback* callback, bool singleSign
     // 7.
     const std::int32_t saved = wholeOf(scalar("SELECT DraftRound FROM World"));
     if (saved == 0) return 1;
-    modGlobals::common().inform(modUI::appTitle() + " is now resuming the draft at the last save point.");
+    corvane::core::leaveNotice(modUI::appTitle() + " is now resuming the draft at the last save point.");
     const std::int32_t year = world().getLong(core::winCurrentYear);
     auto& ledger = transactions();
     {
@@ -854,7 +854,8 @@ void CDraftManager::downloadDraftProfiles(std::int32_t mode) {
     modGlobals::hideBusyText();
 }
 
-bool CDraftManager::runDraft(std::int32_t startRound, std::int32_t teamID, const std::function<void()>& atEnd) {
+bool CDraftManager::runDraft(std::int32_t startRound, std::int32_t teamID, core::Answerer& owner,
+                             const std::function<void()>& atEnd) {
     const bool multi = world().getLong(core::winMultiPlayer) != 0;
     const bool online = modGlobals::isOnlineAssociation();
     // 1.
@@ -1004,7 +1005,7 @@ bool CDraftManager::runDraft(std::int32_t startRound, std::int32_t teamID, const
                         }
                         q += "<BR><BR><CENTER>" + modHTML::playerLinkTag(pickedID, 0, 0, "", true, "") +
                              "Click here for player scouting report</SPAN></CENTER>";
-                        answer = modGlobals::common().confirm(q, core::kConfirmYes);
+                        answer = owner.ask(q, core::kConfirmYes);
                     }
                     if (answer != core::kConfirmYes) {
                         if (singleSigning_) return false;
@@ -1021,7 +1022,7 @@ bool CDraftManager::runDraft(std::int32_t startRound, std::int32_t teamID, const
                 if (singleSigning_) {
                     if (!modGlobals::canComputerTeamAffordSigning(mode_, t.teamID, salary, pickedID)) {
                         if (!silent_) {
-                            modGlobals::common().inform(
+                            corvane::core::leaveNotice(
                                 "You do not have enough financial resources available to sign this player.");
                         }
                     } else {
@@ -1076,13 +1077,14 @@ bool CDraftManager::runDraft(std::int32_t startRound, std::int32_t teamID, const
 
 // ------------------------------------------------------------ callers --
 
-bool runInitialDraft(IDraftEngineCallback* callback, const std::function<void(std::int32_t)>& roundCompleted) {
+bool runInitialDraft(IDraftEngineCallback* callback, core::Answerer& owner,
+                     const std::function<void(std::int32_t)>& roundCompleted) {
     CDraftManager draft;
     const std::int32_t start = draft.init(callback, false, false, 0, false);
     draft.RoundCompleted = roundCompleted;
     // A draft over but still in its state would be drafted again from its
     // first round on resuming.
-    const bool ran = draft.runDraft(start, 0, [] {
+    const bool ran = draft.runDraft(start, 0, owner, [] {
         if (const auto& evaluate = modGlobals::lifecycleHooks().evaluateAllTeams) evaluate(false);
         world().setAssociationState(core::assnState::kFinalizeRosters, modGlobals::lifecycleHooks().mainWindow);
     });
@@ -1115,7 +1117,7 @@ std::int32_t storedExpansionTeamCount() {
     return n;
 }
 
-void runExpansionDraft() {
+void runExpansionDraft(core::Answerer& owner) {
     auto& G = modGlobals::g();
     // 1.
     G.expansionDraftRunning = true;
@@ -1147,7 +1149,7 @@ void runExpansionDraft() {
     const std::int32_t start = draft.init(nullptr, false, true, 0, false);
     draft.RoundCompleted = [](std::int32_t) { core::killPoint("expansion draft round"); };
     modGlobals::showBusyText("Running Expansion Draft, please wait...");
-    draft.runDraft(start, 0);
+    draft.runDraft(start, 0, owner);
     // 7. and 9. The move to free agency ends the draft's own marks.
     modGlobals::showBusyText("Running Expansion Draft, please wait...");
     {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/questions.h"
 #include "money/draft_strategies.h"
 
 namespace corvane::core {
@@ -76,8 +77,10 @@ public:
     // True when the rounds ran (or the user stopped after a round); false
     // after a single signing, signed or not. `atEnd` runs in the change that
     // ends the draft, so that nothing the caller makes of the end can be
-    // lost between the two.
-    bool runDraft(std::int32_t startRound, std::int32_t teamID, const std::function<void()>& atEnd = {});
+    // lost between the two. The owner answers the suggested signings of a
+    // human club and of a single signing.
+    bool runDraft(std::int32_t startRound, std::int32_t teamID, core::Answerer& owner,
+                  const std::function<void()>& atEnd = {});
     // The owners' initial-draft profiles from the association's FTP folder
     // (or, when not there, a copy in the program folder); any other mode
     // loads none.
@@ -186,7 +189,7 @@ private:
 // The roster-populating draft of a new association as the draft room runs
 // it: from the saved round, the callback answering for the human clubs;
 // when it is over every club is valued again and the state becomes 2.
-bool runInitialDraft(IDraftEngineCallback* callback,
+bool runInitialDraft(IDraftEngineCallback* callback, core::Answerer& owner,
                      const std::function<void(std::int32_t round)>& roundCompleted = {});
 
 // The misc-data key that keeps the number of new clubs of the expansion
@@ -198,6 +201,6 @@ std::int32_t storedExpansionTeamCount();
 // The expansion clubs fill their organisations from the free agents and
 // the other clubs' minor leaguers; the association moves to free agency.
 // A draft stopped part-way goes on from its last committed round.
-void runExpansionDraft();
+void runExpansionDraft(core::Answerer& owner);
 
 }  // namespace corvane::money

@@ -11,7 +11,7 @@
 #include "core/dice.h"
 #include "core/engine_settings.h"
 #include "core/globals.h"
-#include "core/message_service.h"
+#include "core/notices.h"
 #include "core/random2.h"
 #include "core/range_table.h"
 #include "core/world_info.h"
@@ -281,7 +281,7 @@ double adjustFinancesForInflation(bool humanClubsOnly) {
         }
     }
     tx.commit();
-    for (const auto& m : messages) common().inform(m, false);
+    for (const auto& m : messages) corvane::core::leaveNotice(m, false);
     return rate.toReal();
 }
 

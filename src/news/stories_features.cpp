@@ -6,9 +6,9 @@
 #include <iterator>
 #include <vector>
 
+#include "core/app_title.h"
 #include "core/assoc_data.h"
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "core/random2.h"
 #include "core/world_info.h"
 #include "news/kvsn_generator.h"

@@ -4,8 +4,7 @@
 #include <string>
 
 #include "core/globals.h"
-#include "core/lifecycle_hooks.h"
-#include "core/message_service.h"
+#include "core/notices.h"
 #include "core/startup.h"
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
@@ -32,53 +31,53 @@ bool isPitcher(std::int32_t playerID) {
     return scalar("SELECT PrimaryPos FROM Player WHERE PlayerID = ?", {playerID}).toLong() == 1;
 }
 
-bool confirmed(const std::string& prompt) { return common().confirm(prompt) == corvane::core::kConfirmYes; }
+using corvane::core::leaveNotice;
 
-void inform(const std::string& text) { common().inform(text, false); }
+std::string moveQuestion(std::int32_t playerID, std::int32_t level) {
+    const std::string name = modHTML::escapeHtml(player_getPlayerNameByID(playerID));
+    return level == 2 ? "Are you sure you want to send " + name + " up to the majors?"
+                      : "Are you sure you want to send " + name + " down to the Triple A level?";
+}
 
 // Send down (level 1) or call up (level 2), refused when the pitchers of
 // the level the player goes to would be too many.
-bool moveWithConfirm(std::int32_t playerID, std::int32_t level) {
+std::string moveToLevel(std::int32_t playerID, std::int32_t level) {
     const bool pitcher = isPitcher(playerID);
-    const std::string name = modHTML::escapeHtml(player_getPlayerNameByID(playerID));
-    if (!confirmed(level == 2 ? "Are you sure you want to send " + name + " up to the majors?"
-                              : "Are you sure you want to send " + name + " down to the Triple A level?")) {
-        return false;
-    }
     if (pitcher) {
         RosterCount c;
         countRoster(getHumanTeamID(), c);
         if ((level == 2 ? c.majorPitchers : c.minorPitchers) >= kPitcherLimit) {
-            inform(level == 2 ? "Too many pitchers on the major league roster.  Please demote some pitchers before "
+            return level == 2 ? "Too many pitchers on the major league roster.  Please demote some pitchers before "
                                 "making any promotions."
                               : "Too many pitchers on the minor league roster.  Please promote some pitchers before "
-                                "making any demotions.");
-            return false;
+                                "making any demotions.";
         }
     }
     movePlayerToLevel(playerID, getTeamIDOfPlayer(playerID), level, pitcher, false);
-    return true;
+    return {};
 }
 
 }  // namespace
 
-bool sendDownToMinors(std::int32_t playerID, std::int32_t /*teamID*/) { return moveWithConfirm(playerID, 1); }
+PlayerActionCheck checkSendDown(std::int32_t playerID) { return {{}, moveQuestion(playerID, 1)}; }
 
-bool callUpToMajors(std::int32_t playerID) { return moveWithConfirm(playerID, 2); }
+PlayerActionCheck checkCallUp(std::int32_t playerID) { return {{}, moveQuestion(playerID, 2)}; }
 
-bool releasePlayerWithConfirm(std::int32_t playerID) {
+std::string sendDownToMinors(std::int32_t playerID, std::int32_t /*teamID*/) { return moveToLevel(playerID, 1); }
+
+std::string callUpToMajors(std::int32_t playerID) { return moveToLevel(playerID, 2); }
+
+PlayerActionCheck checkRelease(std::int32_t playerID) {
     auto& s = rosterServices();
     const std::int32_t teamID = getTeamIDOfPlayer(playerID);
-    const bool pitcher = isPitcher(playerID);
     if (s.freeMoney) {
-        const double cheapest = s.cheapestFreeAgentSalary ? s.cheapestFreeAgentSalary(teamID, pitcher) : 0;
+        const double cheapest = s.cheapestFreeAgentSalary ? s.cheapestFreeAgentSalary(teamID, isPitcher(playerID)) : 0;
         RosterCount c;
         countRoster(teamID, c);
         if (s.freeMoney(teamID) <= cheapest && c.organisation() <= getRosterSize()) {
-            inform(
-                "Sorry, you do not have enough financial resources to afford releasing this player and signing "
-                "another.");
-            return false;
+            return {"Sorry, you do not have enough financial resources to afford releasing this player and signing "
+                    "another.",
+                    {}};
         }
     }
     const std::string name = modHTML::escapeHtml(player_getPlayerNameByID(playerID));
@@ -98,40 +97,41 @@ bool releasePlayerWithConfirm(std::int32_t playerID) {
                 "additional salary";
         }
     }
-    if (!confirmed(prompt)) return false;
-    if (const auto& show = lifecycleHooks().showBusyMessage) show(true, "Loading, Please Wait...", false, false);
+    return {{}, prompt};
+}
+
+void releaseUsersPlayer(std::int32_t playerID) {
+    auto& s = rosterServices();
+    const std::int32_t teamID = getTeamIDOfPlayer(playerID);
     if (worldBool(corvane::core::winMultiPlayer) && isHumanOwned(teamID) && !isCommissionerMode() &&
         s.queueReleaseRequest) {
         s.queueReleaseRequest(playerID, teamID);
     }
     releaseFromTeam(teamID, playerID);
-    if (const auto& hide = lifecycleHooks().hideBusyMessage) hide(true);
-    return true;
 }
 
-bool addToShortList(std::int32_t playerID, std::int32_t teamID) {
-    if (worldBool(corvane::core::winMultiPlayer)) {
-        inform("This feature is not available in multiplayer associations.");
-        return false;
-    }
-    if (getHumanTeamID() == 0) return showOwnerOnlyMessage();
+PlayerActionCheck checkShortList(std::int32_t playerID) {
+    if (worldBool(corvane::core::winMultiPlayer))
+        return {"This feature is not available in multiplayer associations.", {}};
+    if (getHumanTeamID() == 0) return {kOwnerOnlyText, {}};
     if (scalar("SELECT COUNT(*) FROM ShortList WHERE PlayerID = ?", {playerID}).toLong() > 0) {
-        inform("This player is already on your short list.");
-        return false;
+        return {"This player is already on your short list.", {}};
     }
-    if (!confirmed("Are you sure you want to add this player to your short list?")) return false;
+    return {{}, "Are you sure you want to add this player to your short list?"};
+}
+
+void addToShortList(std::int32_t playerID, std::int32_t teamID) {
     exec("INSERT INTO ShortList (PlayerID, TeamID) VALUES (?, ?)", {playerID, teamID});
-    inform(modHTML::escapeHtml(player_getPlayerNameByID(playerID)) + " has been added to your short list.");
-    return true;
+    leaveNotice(modHTML::escapeHtml(player_getPlayerNameByID(playerID)) + " has been added to your short list.");
 }
 
 bool offerPlayerInTrade(std::int32_t playerID) {
     if (worldBool(corvane::core::winMultiPlayer)) {
-        inform("This feature is not available in multiplayer associations.");
+        leaveNotice("This feature is not available in multiplayer associations.");
         return false;
     }
     if (isPastTradingDeadline()) {
-        inform(kTradeDeadlineText);
+        leaveNotice(kTradeDeadlineText);
         return false;
     }
     const auto& window = rosterServices().showTradeWindow;
@@ -141,7 +141,7 @@ bool offerPlayerInTrade(std::int32_t playerID) {
 bool tradeForPlayer(std::int32_t playerID) {
     if (getHumanTeamID() == 0) return showOwnerOnlyMessage();
     if (isPastTradingDeadline()) {
-        inform(kTradeDeadlineText);
+        leaveNotice(kTradeDeadlineText);
         return false;
     }
     const auto& window = rosterServices().showTradeWindow;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace modGlobals {
 
@@ -12,10 +13,27 @@ inline constexpr const char* kTradeDeadlineText =
     "The trading deadline has passed.  No trades can be made until after the next free agent signing period has "
     "been completed.";
 
-bool sendDownToMinors(std::int32_t playerID, std::int32_t teamID);
-bool callUpToMajors(std::int32_t playerID);
-bool releasePlayerWithConfirm(std::int32_t playerID);
-bool addToShortList(std::int32_t playerID, std::int32_t teamID);
+// What the page does before one of the user's actions on a player: shows
+// the refusal (and nothing is asked or done), or asks the question and
+// runs the action on his Yes.
+struct PlayerActionCheck {
+    std::string refusal;
+    std::string question;
+};
+
+PlayerActionCheck checkSendDown(std::int32_t playerID);
+PlayerActionCheck checkCallUp(std::int32_t playerID);
+// The move on the user's Yes: the refusal to show when the pitchers of the
+// level the player goes to would be too many; empty when he moved.
+std::string sendDownToMinors(std::int32_t playerID, std::int32_t teamID);
+std::string callUpToMajors(std::int32_t playerID);
+// Refused when the club could not afford to release him and sign another;
+// the question names what his contract still costs.
+PlayerActionCheck checkRelease(std::int32_t playerID);
+void releaseUsersPlayer(std::int32_t playerID);
+PlayerActionCheck checkShortList(std::int32_t playerID);
+// On the user's Yes; the notice that he was added is left.
+void addToShortList(std::int32_t playerID, std::int32_t teamID);
 bool offerPlayerInTrade(std::int32_t playerID);
 bool tradeForPlayer(std::int32_t playerID);
 bool hasCareerStats(std::int32_t playerID);

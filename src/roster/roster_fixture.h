@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "core/answers_through.h"
 #include "core/globals.h"
 #include "core/league_caches.h"
 #include "core/message_service.h"
+#include "core/notices.h"
 #include "core/world_info.h"
 #include "records/records_fixture.h"
 
@@ -40,6 +42,8 @@ protected:
     void SetUp() override {
         RecordsTest::SetUp();
         if (HasFatalFailure()) return;
+        // Nothing an earlier test left is shown in this one.
+        corvane::core::takeNotices();
         messages_ = std::make_shared<corvane::core::CHeadlessCommon>();
         modGlobals::g().messageService = messages_;
         modGlobals::cacheLeagueDH();
@@ -95,13 +99,25 @@ protected:
              {player, team, type});
     }
 
+    // Everything shown, the notices left so far too.
+    const std::vector<corvane::core::CHeadlessCommon::Shown>& shown() const {
+        corvane::core::showNotices();
+        return messages_->shown();
+    }
     std::vector<std::string> informed() const {
         std::vector<std::string> texts;
-        for (const auto& s : messages_->shown()) texts.push_back(s.prompt);
+        for (const auto& s : shown()) texts.push_back(s.prompt);
         return texts;
     }
 
+    // The owner's answers, asked of the message service installed (the
+    // scripted answers of messages_ unless a test installs another).
+    corvane::core::Answerer& owner() { return owner_; }
+
     std::shared_ptr<corvane::core::CHeadlessCommon> messages_;
+
+private:
+    corvane::core::AnswersThrough owner_{modGlobals::common()};
 };
 
 }  // namespace corvane::test

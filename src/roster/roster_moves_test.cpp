@@ -180,25 +180,24 @@ TEST_F(PlayerActionsTest, SendingDownAPitcherIsRefusedWithTwentyTwoMinorLeaguePi
     add({.id = 850, .team = kTeam, .pos = 1, .level = 2});
     add({.id = 851, .team = kTeam, .pos = 6, .level = 2});
     for (std::int32_t i = 1; i <= 21; ++i) add({.id = 860 + i, .team = kTeam, .pos = 1, .level = 1});
-    messages_->scriptAnswer(corvane::core::kConfirmNo);
-    EXPECT_FALSE(sendDownToMinors(850, 0));  // declined: nothing changes
+    // Asking changes nothing, and is never refused.
+    const PlayerActionCheck down = checkSendDown(850);
+    EXPECT_EQ(down.refusal, "");
+    EXPECT_EQ(down.question, "Are you sure you want to send P No850 down to the Triple A level?");
     EXPECT_EQ(scalar("SELECT PlayLevel FROM Player WHERE PlayerID = 850").toLong(), 2);
-    messages_->scriptAnswer(corvane::core::kConfirmYes);
-    EXPECT_TRUE(sendDownToMinors(850, 0));  // 21: allowed
+    EXPECT_EQ(sendDownToMinors(850, 0), "");  // 21: allowed
     EXPECT_EQ(scalar("SELECT PlayLevel FROM Player WHERE PlayerID = 850").toLong(), 1);
     EXPECT_EQ(scalar("SELECT Role FROM PitchingStaffRoles WHERE PlayerID = 850 AND PlayLevel = 1").toLong(), 2);
     exec("UPDATE Player SET PlayLevel = 2 WHERE PlayerID = 850");
     add({.id = 899, .team = kTeam, .pos = 1, .level = 1});
-    messages_->scriptAnswer(corvane::core::kConfirmYes);
-    EXPECT_FALSE(sendDownToMinors(850, 0));  // 22: refused
-    EXPECT_EQ(informed().back(),
+    EXPECT_EQ(sendDownToMinors(850, 0),  // 22: refused
               "Too many pitchers on the minor league roster.  Please promote some pitchers before making any "
               "demotions.");
-    messages_->scriptAnswer(corvane::core::kConfirmYes);
-    EXPECT_TRUE(sendDownToMinors(851, 0));  // a position player is never refused
-    messages_->scriptAnswer(corvane::core::kConfirmYes);
-    EXPECT_TRUE(callUpToMajors(851));
-    EXPECT_EQ(informed()[informed().size() - 1], "Are you sure you want to send P No851 up to the majors?");
+    EXPECT_EQ(scalar("SELECT PlayLevel FROM Player WHERE PlayerID = 850").toLong(), 2);
+    EXPECT_EQ(sendDownToMinors(851, 0), "");  // a position player is never refused
+    EXPECT_EQ(callUpToMajors(851), "");
+    EXPECT_EQ(checkCallUp(851).question, "Are you sure you want to send P No851 up to the majors?");
+    EXPECT_TRUE(informed().empty()) << "the page shows what the actions return";
 }
 
 TEST_F(PlayerActionsTest, TheReleaseQuestionCountsTheContractYearsLeft) {
@@ -223,9 +222,9 @@ TEST_F(PlayerActionsTest, TheReleaseQuestionCountsTheContractYearsLeft) {
         exec("UPDATE World SET Finances = ?, State = ?", {c.finances ? -1 : 0, c.state});
         exec("UPDATE Player SET ContractYearsRemaining = ? WHERE PlayerID = 870", {c.years});
         worldInfo().loadAssociationSettings(nullptr, false, 0);
-        messages_->scriptAnswer(corvane::core::kConfirmNo);
-        EXPECT_FALSE(releasePlayerWithConfirm(870));
-        const std::string asked = informed().back();
+        const PlayerActionCheck check = checkRelease(870);
+        EXPECT_EQ(check.refusal, "");
+        const std::string asked = check.question;
         EXPECT_EQ(asked.substr(0, q.size()), q);
         if (c.tail.empty()) {
             EXPECT_EQ(asked, q);
@@ -234,20 +233,22 @@ TEST_F(PlayerActionsTest, TheReleaseQuestionCountsTheContractYearsLeft) {
         }
     }
     EXPECT_EQ(getTeamIDOfPlayer(870), kTeam);
-    messages_->scriptAnswer(corvane::core::kConfirmYes);
-    EXPECT_TRUE(releasePlayerWithConfirm(870));
+    releaseUsersPlayer(870);
     EXPECT_EQ(getTeamIDOfPlayer(870), 0);
 }
 
 TEST_F(PlayerActionsTest, TheShortListTakesAPlayerOnce) {
-    messages_->scriptAnswer(corvane::core::kConfirmYes);
-    EXPECT_TRUE(addToShortList(12, kTeam));
+    const PlayerActionCheck first = checkShortList(12);
+    EXPECT_EQ(first.refusal, "");
+    EXPECT_EQ(first.question, "Are you sure you want to add this player to your short list?");
+    addToShortList(12, kTeam);
     EXPECT_EQ(informed().back(), "Lou Twelve has been added to your short list.");
-    EXPECT_FALSE(addToShortList(12, 3));
-    EXPECT_EQ(informed().back(), "This player is already on your short list.");
+    EXPECT_EQ(checkShortList(12).refusal, "This player is already on your short list.");
     setWorld("MultiPlayer", -1);
-    EXPECT_FALSE(addToShortList(8, kTeam));
-    EXPECT_EQ(informed().back(), "This feature is not available in multiplayer associations.");
+    EXPECT_EQ(checkShortList(8).refusal, "This feature is not available in multiplayer associations.");
+    setWorld("MultiPlayer", 0);
+    setHumanTeamID(0);
+    EXPECT_EQ(checkShortList(8).refusal, "This option is only available if you own a franchise.");
 }
 
 TEST_F(PlayerActionsTest, RestRecoversByThePositionsFactor) {

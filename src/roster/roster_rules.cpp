@@ -7,7 +7,7 @@
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
 #include "core/main_window.h"
-#include "core/message_service.h"
+#include "core/notices.h"
 #include "core/startup.h"
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
@@ -31,7 +31,7 @@ constexpr std::int32_t kStateRegularSeason = 8;
 
 bool seasonOver() { return worldLong(corvane::core::winState) == kStateSeasonOver; }
 
-void inform(const std::string& text) { common().inform(text, false); }
+using corvane::core::leaveNotice;
 
 void switchPage(int page, const Variant& argument) {
     if (const auto& w = g().mainWindow) w->SetActiveHandlerByIndex(page, argument);
@@ -195,7 +195,8 @@ bool areLineupsComplete(std::int32_t teamID) {
 bool areTeamLineupsValid(std::int32_t teamID, bool report) {
     if (isHumanOwned(teamID) && isCommissionerMode() && worldBool(corvane::core::winMultiPlayer)) {
         if (areLineupsComplete(teamID) && isPitchingStaffValid(teamID)) return true;
-        if (report) inform(modHTML::escapeHtml(team_getTeamNameByID(teamID)) + " has invalid lineups or rotations.");
+        if (report)
+            leaveNotice(modHTML::escapeHtml(team_getTeamNameByID(teamID)) + " has invalid lineups or rotations.");
         return false;
     }
     RosterCount c;
@@ -233,9 +234,10 @@ bool checkHumanRostersBeforePlay(std::int32_t teamID, bool allTeams) {
         const std::int32_t organisation = c.organisation();
         if (isCommissionerMode() && multiPlayer) {
             if (!areLineupsComplete(team) || !isPitchingStaffValid(team)) {
-                inform(name +
-                       "'s lineup or rotation is invalid (either via roster moves or a player injury). Please update "
-                       "the roster accordingly.");
+                leaveNotice(
+                    name +
+                    "'s lineup or rotation is invalid (either via roster moves or a player injury). Please update "
+                    "the roster accordingly.");
                 switchPage(isOnlineAssociation() ? 6 : corvane::core::kPageAssociationHome, Variant());
                 return false;
             }
@@ -247,21 +249,24 @@ bool checkHumanRostersBeforePlay(std::int32_t teamID, bool allTeams) {
         if (sizeOk) {
             if (state == kStatePreseasonMoves) return true;
             if (!areLineupsComplete(team) || !isPitchingStaffValid(team)) {
-                inform(name + "'s lineup or rotation is invalid (either via roster moves or a player injury). " + note);
+                leaveNotice(name + "'s lineup or rotation is invalid (either via roster moves or a player injury). " +
+                            note);
                 failed = true;
             } else if (replay && c.minorPositionPlayers + c.minorPitchers + c.disabledTotal < getMinorRosterSize()) {
-                inform("Moves have been made that have invalidated " + name + "'s minor league roster.  " + note);
+                leaveNotice("Moves have been made that have invalidated " + name + "'s minor league roster.  " + note);
                 failed = true;
             } else if (c.majorPositionPlayers + c.majorPitchers != kMajorRosterSize) {
-                inform("Moves have been made that have invalidated " + name +
-                       "'s major league roster.  Note, you must have 25 players on the major league roster.  " + note);
+                leaveNotice("Moves have been made that have invalidated " + name +
+                            "'s major league roster.  Note, you must have 25 players on the major league roster.  " +
+                            note);
                 failed = true;
             }
         } else if (state == kStateRegularSeason) {
-            inform(rosterSizeText("In order to continue ", name, " must have exactly ", organisation, note));
+            leaveNotice(rosterSizeText("In order to continue ", name, " must have exactly ", organisation, note));
             failed = true;
         } else if (state == kStatePreseasonMoves && organisation < size) {
-            inform(rosterSizeText("In order to finalize rosters ", name, " must have at least ", organisation, note));
+            leaveNotice(
+                rosterSizeText("In order to finalize rosters ", name, " must have at least ", organisation, note));
             failed = true;
         }
         if (failed) {
@@ -293,14 +298,14 @@ std::string rotationInvalidText() {
            "accordingly.  (Make sure to check both your minor and major league rotations.)";
 }
 
-void showInvalidRosterMessage() { inform(invalidRosterText()); }
+void showInvalidRosterMessage() { leaveNotice(invalidRosterText()); }
 
 bool showLineupsInvalidMessage() {
-    inform(lineupsInvalidText());
+    leaveNotice(lineupsInvalidText());
     return false;
 }
 
-void showRotationInvalidMessage() { inform(rotationInvalidText()); }
+void showRotationInvalidMessage() { leaveNotice(rotationInvalidText()); }
 
 bool isFreeAgentSigningAllowed() {
     const std::int32_t state = worldLong(corvane::core::winState);

@@ -325,13 +325,21 @@ test('the post-season played to its end: the page stays on the last day played a
   const note = page.locator('#TodaysGames #SeasonOverNote');
   const message = page.locator('.cv-window #Message');
   const told = [];
+  // One message answered: gone, or the next one in its place.
+  const answer = async () => {
+    const text = await message.innerText();
+    told.push(text);
+    await page.locator('.cv-window #OKSelect').click();
+    await page.waitForFunction((shown) => {
+      const m = document.querySelector('.cv-window #Message');
+      return !m || m.innerText !== shown;
+    }, text);
+  };
   const deadline = Date.now() + 150000;
   while (!(await note.isVisible())) {
     assert.ok(Date.now() < deadline, 'the season never ended on the page: ' + told.join(' / '));
     if (await message.isVisible()) {
-      told.push(await message.innerText());
-      await page.locator('.cv-window #OKSelect').click();
-      await message.waitFor({state: 'detached'});
+      await answer();
     } else if (await page.locator('#StopSim').isHidden() && await page.locator('#TodaysGames [Sim="1"]').count()) {
       await page.click('#InsertMenu #SimSeason');
       await page.locator('#StopSim').waitFor({timeout: 5000}).catch(() => {});
@@ -339,6 +347,9 @@ test('the post-season played to its end: the page stays on the last day played a
       await page.waitForTimeout(200);
     }
   }
+  // What the last run had to tell comes once its message ends: after the
+  // page shows the season over.
+  while (await message.waitFor({timeout: 3000}).then(() => true, () => false)) await answer();
   assert.ok(told.some((t) => /World Champions!/.test(t)), told.join(' / '));
   assert.equal(sql(file, 'SELECT State FROM World'), '99');
   assert.equal(sql(file, 'SELECT COUNT(*) FROM Games WHERE Completed = 0 AND GameType <> -1'), '0');

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/answers_through.h"
 #include "core/assoc_cache.h"
 #include "core/globals.h"
 #include "records/records_fixture.h"
@@ -18,6 +19,8 @@ protected:
     void SetUp() override {
         RecordsTest::SetUp();
         if (HasFatalFailure()) return;
+        // Nothing an earlier test left is shown in this one.
+        corvane::core::takeNotices();
         season::dailyCycleServices() = season::DailyCycleServices{};
         season::installDailyCycleHooks();
         modGlobals::createAssocCache();
@@ -40,6 +43,11 @@ protected:
         modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
         modGlobals::createAssocCache();
     }
+    // The owner's answers, asked of the message service installed.
+    corvane::core::Answerer& owner() { return owner_; }
+
+private:
+    corvane::core::AnswersThrough owner_{modGlobals::common()};
 };
 
 }  // namespace corvane::test

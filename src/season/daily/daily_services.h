@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "core/date.h"
+#include "core/questions.h"
 
 namespace corvane::season {
 
@@ -65,9 +66,10 @@ struct DailyCycleServices {
     // CTradeValuation.evaluateTeamTalent(team, GM state, 0, -1, 0, 0).
     std::function<void(std::int32_t teamID, std::int32_t gmState)> evaluateTeamTalent;
     // CTradeAndFAScanner: scanOptions(team, date, true, percent, ...) and,
-    // when it finds something, chooseMove(progress, true, 0).
+    // when it finds something, chooseMove(progress, true, 0); the owner of
+    // a human club answers whether he takes up its interest in his player.
     std::function<ScannerMove(std::int32_t teamID, corvane::core::Date date, std::int32_t progressPercent,
-                              std::int32_t seasonProgress)>
+                              std::int32_t seasonProgress, corvane::core::Answerer& owner)>
         scanTradesAndFreeAgents;
     // CPlayerCutter.releaseSurplusPlayers(year, none, team, 0, 0, keep) and
     // CRosterAssigner.assignRoster(team, 0).

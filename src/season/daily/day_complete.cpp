@@ -10,7 +10,8 @@
 #include "core/file_maintenance.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
-#include "core/message_service.h"
+#include "core/notices.h"
+#include "core/questions.h"
 #include "core/random2.h"
 #include "core/range_table.h"
 #include "core/speech_news.h"
@@ -156,7 +157,8 @@ void CDayCompleteHelper::signFreeAgent(std::int32_t teamID, std::int32_t playerI
 
 void CDayCompleteHelper::teamTurn(std::int32_t teamID, std::int32_t gmState, bool humanOwnedRow,
                                   std::int32_t tendency18, std::int32_t tendency19, std::int32_t scoutID,
-                                  std::int32_t seasonProgress, std::int32_t daysSinceEval) {
+                                  std::int32_t seasonProgress, std::int32_t daysSinceEval,
+                                  corvane::core::Answerer& owner) {
     auto& G = modGlobals::g();
     auto& s = services();
     const std::string name = modGlobals::team_getTeamNameByID(teamID);
@@ -173,7 +175,7 @@ void CDayCompleteHelper::teamTurn(std::int32_t teamID, std::int32_t gmState, boo
                 const std::int32_t percent = whole(seasonProgress / static_cast<double>(kSeasonGames) * 100);
                 const ScannerMove move = s.scanTradesAndFreeAgents
                                              ? s.scanTradesAndFreeAgents(teamID, modGlobals::getCurrentDate(true),
-                                                                         percent, seasonProgress)
+                                                                         percent, seasonProgress, owner)
                                              : ScannerMove{};
                 if (move.result == 1 && s.tradePlayersOneForOne) {
                     modGlobals::showBusyText("Trade in progress...");
@@ -214,7 +216,8 @@ void CDayCompleteHelper::teamTurn(std::int32_t teamID, std::int32_t gmState, boo
     }
 }
 
-void CDayCompleteHelper::frontOfficeDay(corvane::core::IProgessInfo* progress, std::int32_t numGames) {
+void CDayCompleteHelper::frontOfficeDay(corvane::core::IProgessInfo* progress, std::int32_t numGames,
+                                        corvane::core::Answerer& owner) {
     auto& G = modGlobals::g();
     auto& s = services();
     const std::int32_t seasonProgress =
@@ -265,7 +268,7 @@ void CDayCompleteHelper::frontOfficeDay(corvane::core::IProgessInfo* progress, s
         if (!(r <= activity || needsTurn(row.id) || G.releasedFreeAgentPending)) continue;
         needsTurn(row.id) = false;
         teamTurn(row.id, row.gmState, row.humanOwned != 0, row.tendency18, row.tendency19, row.scoutID,
-                 seasonProgress, row.daysSinceEval);
+                 seasonProgress, row.daysSinceEval, owner);
     }
 }
 
@@ -284,7 +287,7 @@ std::string CDayCompleteHelper::minorsRunDue(std::int32_t gamesPlayedTeam1) cons
 void CDayCompleteHelper::processDayComplete(corvane::core::IProgessInfo* progress,
                                             corvane::core::CWorldInfo& worldInfo,
                                             std::shared_ptr<corvane::core::IStateChangeNotify> listener,
-                                            bool& newsIssue) {
+                                            bool& newsIssue, corvane::core::Answerer& owner) {
     using namespace corvane::core;
     auto& G = modGlobals::g();
     auto& s = services();
@@ -322,15 +325,15 @@ void CDayCompleteHelper::processDayComplete(corvane::core::IProgessInfo* progres
                     if (G.assocCache) G.assocCache->addValue(kAllStarDoneKey, Variant("complete"));
                 }
             }
-            frontOfficeDay(progress, worldInfo.getLong(winNumGames));
+            frontOfficeDay(progress, worldInfo.getLong(winNumGames), owner);
         }
         // 9-12.
         G.releasedFreeAgentPending = false;
         if (!G.unattendedAutoPlay && G.userOptions.stopShortList && G.shortListFreeAgentNotice) {
             G.shortListFreeAgentNotice = false;
             // Asked once the day is written: nobody could answer inside its write.
-            corvane::core::afterWrite([] {
-                if (modGlobals::common().confirm(kShortListPrompt) == kConfirmYes) modGlobals::g().stopAutoPlay = true;
+            corvane::core::afterWrite([&owner] {
+                if (owner.ask(kShortListPrompt, kConfirmNo) == kConfirmYes) modGlobals::g().stopAutoPlay = true;
             });
         }
         Date today = modGlobals::getCurrentDate(true);
@@ -362,7 +365,7 @@ void CDayCompleteHelper::processDayComplete(corvane::core::IProgessInfo* progres
         G.uiBusy = false;
         G.stopAutoPlay = true;
         modGlobals::writeTotalTime(corvane::os::ticksSince(G.simStartTick), false);
-        modGlobals::common().inform(
+        corvane::core::leaveNotice(
             "Autoplay session complete.  Today is " + modGlobals::longDateText(modGlobals::getCurrentDate(true)), true);
         G.unattendedAutoPlay = false;
         G.autoPlayTargetYear = 0;

@@ -6,6 +6,7 @@
 #include <string>
 
 namespace corvane::core {
+class Answerer;
 class CWorldInfo;
 class IProgessInfo;
 class IStateChangeNotify;
@@ -28,8 +29,11 @@ inline constexpr std::int32_t kBackupBelowGames = 140;
 
 class CDayCompleteHelper {
 public:
+    // The owner's answers: whether auto-play stops for a short-listed free
+    // agent, whether he takes up a club's interest in one of his players.
     void processDayComplete(corvane::core::IProgessInfo* progress, corvane::core::CWorldInfo& worldInfo,
-                            std::shared_ptr<corvane::core::IStateChangeNotify> listener, bool& newsIssue);
+                            std::shared_ptr<corvane::core::IStateChangeNotify> listener, bool& newsIssue,
+                            corvane::core::Answerer& owner);
 
     bool isTalentEvalDue(std::int32_t days, std::int32_t seasonProgress);
     static bool gmStateChangeNeedsEval(std::int32_t newState, std::int32_t oldState);
@@ -44,10 +48,10 @@ private:
     // games (every 7, once for each count of a season of the association);
     // empty when none is due.
     std::string minorsRunDue(std::int32_t gamesPlayedTeam1) const;
-    void frontOfficeDay(corvane::core::IProgessInfo* progress, std::int32_t numGames);
+    void frontOfficeDay(corvane::core::IProgessInfo* progress, std::int32_t numGames, corvane::core::Answerer& owner);
     void teamTurn(std::int32_t teamID, std::int32_t gmState, bool humanOwnedRow, std::int32_t tendency18,
                   std::int32_t tendency19, std::int32_t scoutID, std::int32_t seasonProgress,
-                  std::int32_t daysSinceEval);
+                  std::int32_t daysSinceEval, corvane::core::Answerer& owner);
 
     std::shared_ptr<corvane::core::IStateChangeNotify> listener_;
     // Association, year and count of the last minor-league run.

@@ -80,7 +80,7 @@ TEST_F(DayCompleteTest, OutsideTheRegularSeasonOnlyTheDailyUpkeepRuns) {
     modGlobals::g().releasedFreeAgentPending = true;
     modGlobals::g().databaseReopened = true;
     bool news = true;
-    modGlobals::dayCompleteHelper().processDayComplete(nullptr, modGlobals::worldInfo(), nullptr, news);
+    modGlobals::dayCompleteHelper().processDayComplete(nullptr, modGlobals::worldInfo(), nullptr, news, owner());
     EXPECT_EQ(frontOffice, 0);
     EXPECT_EQ(scalar("SELECT MAX(DaysTillStateReCalc) FROM Team").toLong(), 4);
     EXPECT_EQ(scalar("SELECT MAX(GMState) FROM Team").toLong(), 2);
@@ -103,7 +103,7 @@ TEST_F(DayCompleteTest, RegularSeasonEvaluatesOnAMeaningfulStateChange) {
     s.simulateMinorsStats = [&] { ++minors; };
     bool news = false;
     // No evaluation table: only the state change asks for one.
-    modGlobals::dayCompleteHelper().processDayComplete(nullptr, modGlobals::worldInfo(), nullptr, news);
+    modGlobals::dayCompleteHelper().processDayComplete(nullptr, modGlobals::worldInfo(), nullptr, news, owner());
     EXPECT_EQ(evaluated, std::vector<std::int32_t>{1});
     EXPECT_EQ(scalar("SELECT DaysSinceLastTalentEval FROM Team WHERE TeamID = 1").toLong(), 2);
     EXPECT_EQ(scalar("SELECT DaysSinceLastTalentEval FROM Team WHERE TeamID = 2").toLong(), 11);
@@ -112,10 +112,10 @@ TEST_F(DayCompleteTest, RegularSeasonEvaluatesOnAMeaningfulStateChange) {
     // Team 1 at 7 games: the minor leagues accrue, once for that count
     // (team 1 idle on the next day leaves it at 7), again at 14.
     EXPECT_EQ(minors, 1);
-    modGlobals::dayCompleteHelper().processDayComplete(nullptr, modGlobals::worldInfo(), nullptr, news);
+    modGlobals::dayCompleteHelper().processDayComplete(nullptr, modGlobals::worldInfo(), nullptr, news, owner());
     EXPECT_EQ(minors, 1);
     exec("UPDATE Team SET Wins = 10 WHERE TeamID = 1");
-    modGlobals::dayCompleteHelper().processDayComplete(nullptr, modGlobals::worldInfo(), nullptr, news);
+    modGlobals::dayCompleteHelper().processDayComplete(nullptr, modGlobals::worldInfo(), nullptr, news, owner());
     EXPECT_EQ(minors, 2);
 }
 
@@ -133,7 +133,7 @@ TEST_F(DayCompleteTest, TheShortListQuestionComesOnceTheDayIsWritten) {
     G.stopAutoPlay = false;
     messages->scriptAnswer(corvane::core::kConfirmYes);
     bool news = false;
-    modGlobals::dayCompleteHelper().processDayComplete(nullptr, modGlobals::worldInfo(), nullptr, news);
+    modGlobals::dayCompleteHelper().processDayComplete(nullptr, modGlobals::worldInfo(), nullptr, news, owner());
     EXPECT_TRUE(refused.empty()) << refused.front();
     ASSERT_EQ(messages->shown().size(), 1U);
     EXPECT_TRUE(messages->shown()[0].question);

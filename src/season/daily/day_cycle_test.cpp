@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/answers_through.h"
 #include "core/date.h"
 #include "core/engine_settings.h"
 #include "core/lifecycle_test_support.h"
@@ -291,6 +292,7 @@ TEST_F(DayCycleTest, ThirtyPassesRecoverRestHealAccrueAndBackUpOnSchedule) {
     std::int32_t expectedCatcherRest = 20, expectedShortstopRest = 20;
     const auto days = calendar();
     std::vector<std::int32_t> backupAt, compactedAt;
+    corvane::core::AnswersThrough owner(modGlobals::common());
 
     for (std::size_t i = 0; i < kPasses; ++i) {
         const Date today = days[i].date;
@@ -301,7 +303,7 @@ TEST_F(DayCycleTest, ThirtyPassesRecoverRestHealAccrueAndBackUpOnSchedule) {
         modGlobals::applyOffDayRest(today, next);
         const ino_t before = inode();
         bool news = true;
-        modGlobals::dayCompleteHelper().processDayComplete(nullptr, modGlobals::worldInfo(), nullptr, news);
+        modGlobals::dayCompleteHelper().processDayComplete(nullptr, modGlobals::worldInfo(), nullptr, news, owner);
         const std::int32_t played = value("SELECT Wins + Losses FROM Team WHERE TeamID = 1");
         if (inode() != before) compactedAt.push_back(played);
         if (gamesInBackup() == played) backupAt.push_back(played);

@@ -7,7 +7,7 @@
 #include "core/assoc_cache.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
-#include "core/message_service.h"
+#include "core/notices.h"
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
 #include "records/lookups.h"
@@ -152,7 +152,7 @@ std::string buildSeasonSelect(bool seasonsOnly, bool withCurrentSeason, const st
 }
 
 bool showOwnerOnlyMessage() {
-    common().inform("This option is only available if you own a franchise.", false);
+    corvane::core::leaveNotice(kOwnerOnlyText, false);
     return false;
 }
 
@@ -168,7 +168,7 @@ Date getNextGameDate() {
     }
     if (postseasonComplete()) {
         if (!worldInfo().getBool(winAnnouncedChamps)) {
-            common().inform("The " + std::to_string(currentYear()) + " season is over.", false);
+            corvane::core::leaveNotice("The " + std::to_string(currentYear()) + " season is over.", false);
         }
         if (services().announceChampions) services().announceChampions();
         return getCurrentDate(true);
@@ -185,7 +185,7 @@ Date getNextGameDate() {
     const std::int32_t format =
         services().getPlayoffFormat ? services().getPlayoffFormat(worldLong(winAssnConfig)) : 0;
     if (state == st::kSeasonOver || format == 0) {
-        common().inform("The regular season is over.", false);
+        corvane::core::leaveNotice("The regular season is over.", false);
     } else if (hooks().endOfSeasonCheck) {
         worldInfo().WorldInfoData(winState, Variant(hooks().endOfSeasonCheck()));
     }

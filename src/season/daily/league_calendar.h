@@ -26,6 +26,8 @@ corvane::core::Date getCurrentDate(bool unused = true);
 bool isPastTradingDeadline();
 void checkSeasonOver();
 std::string buildSeasonSelect(bool seasonsOnly, bool withCurrentSeason, const std::string& id);
+// What an option for the owner of a franchise says to a user who owns none.
+inline constexpr const char* kOwnerOnlyText = "This option is only available if you own a franchise.";
 bool showOwnerOnlyMessage();
 corvane::core::Date getNextGameDate();
 void processPlayoffGameResult(std::int32_t gameID);

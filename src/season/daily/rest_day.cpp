@@ -14,7 +14,7 @@
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
-#include "core/message_service.h"
+#include "core/notices.h"
 #include "core/speech_news.h"
 #include "core/world_info.h"
 #include "platform/base/rounding.h"
@@ -95,7 +95,7 @@ void humanOwnerReturn(std::int32_t teamID, std::int32_t playerID, bool bothPasse
     const bool online = worldLong(corvane::core::winMultiPlayer) != 0;
     if (online || (!G.unattendedAutoPlay && G.userOptions.stopDLEligible)) {
         if (!online && !bothPasses) {
-            modGlobals::common().inform(
+            corvane::core::leaveNotice(
                 modGlobals::longDateText(modGlobals::getCurrentDate(true)) + " - " +
                     modHTML::escapeHtml(modGlobals::team_getTeamNameByID(teamID)) + "'s " +
                     modGlobals::buildLinkablePlayerName(playerID, "font-size:12pt", false, false, false, 0, false) +

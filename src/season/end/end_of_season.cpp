@@ -13,8 +13,8 @@
 #include "core/globals.h"
 #include "core/kill_points.h"
 #include "core/lifecycle_hooks.h"
-#include "core/message_service.h"
-#include "core/msgbox.h"
+#include "core/notices.h"
+#include "core/questions.h"
 #include "core/random2.h"
 #include "core/write_scope.h"
 #include "core/season_start.h"
@@ -114,20 +114,21 @@ void restoreRandomState() {
 // A step's question is asked before the step's write opens (nothing may
 // wait for the user inside it), and again when a rollover broken off there
 // resumes.
-RolloverAnswers askBeforeStep(std::int32_t step) {
+RolloverAnswers askBeforeStep(std::int32_t step, Answerer& owner) {
     RolloverAnswers answers;
     auto& G = modGlobals::g();
     if (step == kStepSeasonCount && worldLong(winCurrentYear) + 1 >= 1960 && worldLong(winCloser) == 0) {
         answers.closers =
             G.unattendedAutoPlay ||
-            modGlobals::common().confirm(
-                "Your association is transitioning into a time preiod where using a closer in the bullpen "
-                "was employed.  Would you like to start using closers?") == kConfirmYes;
+            owner.ask("Your association is transitioning into a time preiod where using a closer in the bullpen "
+                      "was employed.  Would you like to start using closers?",
+                      kConfirmNo) == kConfirmYes;
     }
     if (step == kStepAmateurs && !replayMode() && worldLong(winSandBox) != 0) {
         answers.newAmateurs =
-            modGlobals::common().confirm("Fictional player generation is optional in sandbox mode.  Would you "
-                                         "like Corvane to generate new amateurs at this time?") == kConfirmYes;
+            owner.ask("Fictional player generation is optional in sandbox mode.  Would you like Corvane to "
+                      "generate new amateurs at this time?",
+                      kConfirmNo) == kConfirmYes;
     }
     return answers;
 }
@@ -136,7 +137,7 @@ RolloverAnswers askBeforeStep(std::int32_t step) {
 // answered, on the console and in the debug log.
 void reportFailure(const std::string& text) {
     if (!modGlobals::g().unattendedAutoPlay) {
-        modUI::msgBox(text, modUI::vbExclamation);
+        leaveNotice(text, true);
         return;
     }
     modGlobals::writeDebugLog(text, true, false);
@@ -161,7 +162,7 @@ bool CEndOfSeason::rolloverPending() {
     return db && db->isOpen() && markerStep() != 0;
 }
 
-bool CEndOfSeason::processEndOfSeason(IProgessInfo* progress, const std::function<void()>& atEnd) {
+bool CEndOfSeason::processEndOfSeason(IProgessInfo* progress, Answerer& owner, const std::function<void()>& atEnd) {
     try {
         ensureMarkerTable();
         std::int32_t step = markerStep();
@@ -196,7 +197,7 @@ bool CEndOfSeason::processEndOfSeason(IProgessInfo* progress, const std::functio
             modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
         };
         for (; step < kStepDone; ++step) {
-            const RolloverAnswers answers = askBeforeStep(step);
+            const RolloverAnswers answers = askBeforeStep(step, owner);
             const bool last = step + 1 == kStepDone;
             {
                 dao::Transaction tx(assocDb());
@@ -707,7 +708,7 @@ void updateApprovalRating(std::int32_t teamID, std::int32_t regionID, IProgessIn
     say(progress, "Click \"Complete Season and Move to Next Year...\" to continue.");
 }
 
-bool completeSeason(IProgessInfo* progress, bool resuming) {
+bool completeSeason(IProgessInfo* progress, Answerer& owner, bool resuming) {
     auto& G = modGlobals::g();
     auto& s = seasonEndServices();
     if (!resuming && !G.unattendedAutoPlay && s.adjustFinancesForInflation && finances())
@@ -717,7 +718,7 @@ bool completeSeason(IProgessInfo* progress, bool resuming) {
         modGlobals::worldInfo().setAssociationState(replayMode() ? st::kSpringTraining : st::kAmateurDraft,
                                                     modGlobals::lifecycleHooks().mainWindow);
     };
-    if (!CEndOfSeason().processEndOfSeason(progress, nextState)) {
+    if (!CEndOfSeason().processEndOfSeason(progress, owner, nextState)) {
         // Stopped at the step that failed, its marker standing: the season
         // is not over as if it had rolled over. The next try (or the next
         // opening) resumes there.

@@ -10,6 +10,7 @@
 #include <string>
 
 namespace corvane::core {
+class Answerer;
 class IProgessInfo;
 }
 
@@ -25,12 +26,14 @@ struct RolloverAnswers {
 class CEndOfSeason {
 public:
     // Runs (or resumes) the rollover: true when it ran to its end. A step
-    // that fails is reported here (a message box; unattended, the console
+    // that fails is reported here (a forced notice; unattended, the console
     // and the debug log) and the rollover stops there, its marker standing.
     // `atEnd` (the move to the next state) runs in the change that ends the
     // rollover and drops its marker: a rollover over but still in its state
-    // would be taken for one broken off.
-    bool processEndOfSeason(corvane::core::IProgessInfo* progress, const std::function<void()>& atEnd = {});
+    // would be taken for one broken off. The owner answers the two
+    // questions, each before the step that uses it.
+    bool processEndOfSeason(corvane::core::IProgessInfo* progress, corvane::core::Answerer& owner,
+                            const std::function<void()>& atEnd = {});
     // A rollover that stopped part-way: true when the marker row stands.
     static bool rolloverPending();
 
@@ -61,7 +64,7 @@ private:
 // before it. False when the rollover failed: nothing after it runs and the
 // state stays; unattended play ends there with the failure's exit status
 // (ImmediateEnd), the association resumable where it stopped.
-bool completeSeason(corvane::core::IProgessInfo* progress, bool resuming = false);
+bool completeSeason(corvane::core::IProgessInfo* progress, corvane::core::Answerer& owner, bool resuming = false);
 
 // The approval rating after the season (place, record, market, luck).
 std::int32_t approvalChange(std::int32_t marketClass, std::int32_t place, bool last, std::int32_t winPct1000);

@@ -8,7 +8,7 @@
 #include "core/dice.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
-#include "core/message_service.h"
+#include "core/notices.h"
 #include "core/random2.h"
 #include "core/speech_news.h"
 #include "core/world_info.h"
@@ -442,7 +442,7 @@ void CRetirementProcessor::processPendingRetirements() {
         retirePlayerThroughLedger(id);
         execute("DELETE FROM ScoutEvals WHERE PlayerID = ?", {id});
         if (human && !modGlobals::g().unattendedAutoPlay) {
-            modGlobals::common().inform(
+            corvane::core::leaveNotice(
                 name + " has decided to retire.  You will need to adjust your roster in order to continue.", false);
             modGlobals::g().stopAutoPlay = true;
             break;

@@ -6,8 +6,8 @@
 
 #include "core/date.h"
 #include "core/globals.h"
+#include "core/notices.h"
 #include "core/speech_news.h"
-#include "core/message_service.h"
 #include "core/random2.h"
 #include "core/world_info.h"
 #include "creation/league_structure.h"
@@ -513,9 +513,9 @@ void CPlayoffHelper::announceChampion() {
         name = rs->getValue(0).toText();
         nick = rs->getValue(1).toText();
     }
-    modGlobals::common().inform("The " + modHTML::escapeHtml(name) + " " + modHTML::escapeHtml(nick) + " are the " +
-                                    std::to_string(world.getLong(corvane::core::winCurrentYear)) + " World Champions!",
-                                false);
+    corvane::core::leaveNotice("The " + modHTML::escapeHtml(name) + " " + modHTML::escapeHtml(nick) + " are the " +
+                                   std::to_string(world.getLong(corvane::core::winCurrentYear)) + " World Champions!",
+                               false);
     world.WorldInfoData(corvane::core::winAnnouncedChamps, Variant(true));
     // Fast simulation publishes no issue; unattended play does, unseen.
     if (modGlobals::g().fastSimulationMode || modGlobals::g().skipNewsIssues) return;

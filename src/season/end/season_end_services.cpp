@@ -2,7 +2,7 @@
 
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
-#include "core/message_service.h"
+#include "core/notices.h"
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
 #include "records/lookups.h"
@@ -63,12 +63,12 @@ void installSeasonEndHooks() {
     auto& core = modGlobals::lifecycleHooks();
     core.isPostseasonComplete = [] { return CPlayoffHelper().isPostseasonComplete(); };
     core.endOfSeasonCheck = [] { return CPlayoffHelper().endOfSeasonCheck(); };
-    core.resumeSeasonRollover = [] {
+    core.resumeSeasonRollover = [](corvane::core::Answerer& owner) {
         if (!CEndOfSeason::rolloverPending()) return false;
-        modGlobals::common().inform(
+        corvane::core::leaveNotice(
             "This association appears to have been closed down improperly during off season processing.  Corvane "
             "will attempt to recover it.");
-        completeSeason(nullptr, true);
+        completeSeason(nullptr, owner, true);
         return true;
     };
 }

@@ -10,6 +10,7 @@
 #include "core/lifecycle_hooks.h"
 #include "core/message_service.h"
 #include "core/msgbox.h"
+#include "core/notices.h"
 #include "core/random2.h"
 #include "core/world_info.h"
 #include "core/write_scope.h"
@@ -265,11 +266,13 @@ TEST_P(RolloverTest, ResumesAfterAnInterruptionAndRunsEveryStepOnce) {
     seasonEndServices().afterRolloverStep = [stopAfter](std::int32_t step) {
         if (step == stopAfter) throw corvane::Error(5, "interrupted");
     };
-    completeSeason(nullptr);
+    completeSeason(nullptr, owner());
+    // As the application loop shows them once the message ends.
+    corvane::core::showNotices();
     constexpr int kLastStep = 15;
     if (stopAfter > 0 && stopAfter < kLastStep) {
         ASSERT_TRUE(CEndOfSeason::rolloverPending());
-        ASSERT_EQ(boxes_.size(), 1u);
+        ASSERT_EQ(boxes_.size(), 1u) << ::testing::PrintToString(boxes_);
         EXPECT_NE(boxes_[0].find("Error processing end of season:interrupted"), std::string::npos);
         seasonEndServices().afterRolloverStep = nullptr;
         // Opened again as the program opens it: the rollover runs to its end.
@@ -354,12 +357,12 @@ TEST_F(HonoursTest, FailureInsideAStepIsUndoneAndRunAgain) {
         exec("UPDATE Player SET CurrentFavoriteFATeam = 77");
         if (++calls == 1) throw corvane::Error(5, "extension failed");
     };
-    completeSeason(nullptr);
+    completeSeason(nullptr, owner());
     ASSERT_TRUE(CEndOfSeason::rolloverPending());
     EXPECT_EQ(count("SELECT COUNT(*) FROM Player WHERE CurrentFavoriteFATeam = 77"), 0);
     // Everything before the failing step stays: a year of service once.
     EXPECT_EQ(count("SELECT SUM(Yrs) FROM Player WHERE Retired = 0"), yrs + count("SELECT COUNT(*) FROM Player"));
-    ASSERT_TRUE(modGlobals::lifecycleHooks().resumeSeasonRollover());
+    ASSERT_TRUE(modGlobals::lifecycleHooks().resumeSeasonRollover(owner()));
     EXPECT_EQ(calls, 2);
     EXPECT_FALSE(CEndOfSeason::rolloverPending());
     EXPECT_EQ(modGlobals::worldInfo().getLong(corvane::core::winState), st::kAmateurDraft);
@@ -380,7 +383,7 @@ TEST_F(HonoursTest, TheNewYearsSettingsAreLoadedAfterTheRollover) {
     addGame(1, 9, 30, 1, 2, 0, true, 5, 3);
     setState(st::kSeasonOver);
     const std::int32_t year = modGlobals::worldInfo().getLong(corvane::core::winCurrentYear);
-    completeSeason(nullptr);
+    completeSeason(nullptr, owner());
     G.fastSimulationMode = false;
     G.engineSettingsSteps = steps;
     G.associationOpenTest = openTest;
@@ -404,7 +407,8 @@ TEST_F(HonoursTest, AFailedRolloverIsReportedAsAFailure) {
     seasonEndServices().afterRolloverStep = [](std::int32_t step) {
         if (step >= 6) throw corvane::Error(5, "disk gone");
     };
-    EXPECT_FALSE(completeSeason(nullptr));
+    EXPECT_FALSE(completeSeason(nullptr, owner()));
+    corvane::core::showNotices();
     ASSERT_EQ(boxes_, std::vector<std::string>{"Debug Message: Error processing end of season:disk gone"});
     EXPECT_EQ(almanacs, 0);
     EXPECT_TRUE(CEndOfSeason::rolloverPending());
@@ -415,7 +419,7 @@ TEST_F(HonoursTest, AFailedRolloverIsReportedAsAFailure) {
     testing::internal::CaptureStderr();
     int status = -1;
     try {
-        completeSeason(nullptr, true);
+        completeSeason(nullptr, owner(), true);
     } catch (const corvane::core::ImmediateEnd& e) {
         status = e.exitCode();
     }
@@ -427,7 +431,7 @@ TEST_F(HonoursTest, AFailedRolloverIsReportedAsAFailure) {
     EXPECT_TRUE(CEndOfSeason::rolloverPending());
 
     seasonEndServices().afterRolloverStep = nullptr;
-    EXPECT_TRUE(completeSeason(nullptr, true));
+    EXPECT_TRUE(completeSeason(nullptr, owner(), true));
     EXPECT_EQ(almanacs, 1);
     EXPECT_EQ(modGlobals::worldInfo().getLong(corvane::core::winState), st::kAmateurDraft);
 }
@@ -513,7 +517,7 @@ TEST_F(RolloverQuestionTest, AreAskedOutsideTheStepsWriteAndAKillThereResumesToT
         user_->killAt = c.killAt;
         corvane::core::randomSource().seed(4711);
         popUps_.clear();
-        ASSERT_TRUE(completeSeason(nullptr));
+        ASSERT_TRUE(completeSeason(nullptr, owner()));
         ASSERT_TRUE(user_->killed);
         EXPECT_NE(std::find(popUps_.begin(), popUps_.end(), "records"), popUps_.end());
         EXPECT_EQ(user_->asked.size(), 2u);

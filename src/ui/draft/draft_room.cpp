@@ -42,6 +42,7 @@
 #include "roster/roster_rules.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/html_helpers.h"
+#include "ui/framework/page_answers.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/ui_session.h"
 
@@ -877,7 +878,7 @@ void CDraftHTMLHandler::runSigningPhase() {
         const bool amateur = world().getLong(core::winState) == 4;
         DraftRoomScreens screens;
         PageProgress progress(*this);
-        freeagency::COtherDrafts phase;
+        freeagency::COtherDrafts phase(pageAnswers());
         phase.setScreens(&screens);
         const std::int32_t next = amateur && world().getBool(core::winFinances) ? 5 : 7;
         phase.runSigningPhase(amateur ? money::dmAmmyDraft : money::dmFreeAgentPeriod, &progress, [next] {
@@ -986,7 +987,7 @@ void CDraftHTMLHandler::onClick(const dom::NodePtr& el) {
 void CDraftHTMLHandler::runDraftEngine() {
     // Holds the page while the draft runs: a switch away retires it only afterwards.
     auto* pages = mainPages();
-    const bool finished = money::runInitialDraft(this, [this](std::int32_t r) { RoundCompleted(r); });
+    const bool finished = money::runInitialDraft(this, pageAnswers(), [this](std::int32_t r) { RoundCompleted(r); });
     if (finished) {
         // Until the home page takes it over: the roster pass into spring training.
         modHTML::showBusyMessage(true, "Loading, Please Wait...");

@@ -18,6 +18,7 @@
 #include "core/main_window.h"
 #include "core/message_service.h"
 #include "core/msgbox.h"
+#include "core/notices.h"
 #include "core/startup.h"
 #include "core/test_association.h"
 #include "platform/base/error.h"
@@ -661,6 +662,28 @@ TEST(UiSessionTest, BelowAModalWindowNothingTakesInput) {
     session.receive(eventFor(*page, "Stop"));
     EXPECT_EQ(got, (std::vector<std::string>{"pane click", "page click"}));
     EXPECT_EQ(noted.size(), 1u) << "a click the page takes is not noted as well";
+}
+
+// A window that waits for the user shows first what the work said before
+// it opened: a notice never comes up over it, in the middle of its wait.
+// One that waits for nobody leaves them for the message's end.
+TEST(UiSessionTest, AModalWindowShowsTheNoticesLeftBeforeItFirst) {
+    CUiSession session;
+    std::vector<std::string> seen;
+    session.setSender([&](const std::string& m) {
+        if (m.find("records-1") != std::string::npos && m.find("\"close\"") == std::string::npos)
+            seen.push_back("records");
+    });
+    const auto previous = core::setNoticeShower([&](const core::Notice& n) { seen.push_back(n.text); });
+    core::leaveNotice("finances adjusted");
+    auto tip = dom::Document::parse("<body>?</body>", "tip-1");
+    session.openWindow(tip, WindowPlace{0, 0, 50, 50, "", false});
+    EXPECT_EQ(core::noticesPending(), 1u);
+    auto records = dom::Document::parse("<body><div id=OKSelect>OK</div></body>", "records-1");
+    session.openWindow(records, WindowPlace{});
+    core::setNoticeShower(previous);
+    EXPECT_EQ(seen, (std::vector<std::string>{"finances adjusted", "records"}));
+    EXPECT_EQ(core::noticesPending(), 0u);
 }
 
 // The web bridge while a write of the association holds a click (a long

@@ -10,6 +10,7 @@
 #include "core/app_loop.h"
 #include "core/write_scope.h"
 #include "core/globals.h"
+#include "core/notices.h"
 #include "core/window_helpers.h"
 #include "platform/base/text.h"
 #include "platform/dom/json.h"
@@ -145,6 +146,9 @@ void CUiSession::setMainVisible(bool visible) {
 }
 
 void CUiSession::openWindow(std::shared_ptr<dom::Document> doc, WindowPlace place) {
+    // What the work said before a window that waits for the user is read
+    // first, never over the window while it waits.
+    if (place.modal) core::showNotices();
     windows_.push_back({std::move(doc), std::move(place)});
     sendLoad(*windows_.back().doc, &windows_.back().place, static_cast<int>(windows_.size()));
 }

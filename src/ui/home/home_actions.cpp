@@ -30,6 +30,7 @@
 #include "ui/framework/busy_message.h"
 #include "money/draft_manager.h"
 #include "ui/framework/main_helpers.h"
+#include "ui/framework/page_answers.h"
 #include "ui/framework/main_window_paint.h"
 #include "core/user_settings.h"
 #include "core/assoc_data.h"
@@ -494,7 +495,7 @@ void CMainMenuHTMLHandler::continueUnattended(std::int32_t state) {
     case 3:
         // Its move to free agency leads on to the next page.
         modHTML::hideBusyMessage(true);
-        money::runExpansionDraft();
+        money::runExpansionDraft(pageAnswers());
         return;
     case 4:
         next(kPageDraft);

@@ -40,6 +40,7 @@
 #include "season/end/playoff_helper.h"
 #include "season/end/season_end_services.h"
 #include "ui/framework/main_helpers.h"
+#include "ui/framework/page_answers.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/ui_session.h"
 #include "ui/home/assoc_checks.h"
@@ -713,13 +714,13 @@ void CMainMenuHTMLHandler::StateChange(std::int32_t lState) {
         // 1. to 3. The protected rosters are final, or nobody's to protect;
         // unattended play runs the draft as its next step.
         if (values.expansionProtectMode) {
-            money::runExpansionDraft();
+            money::runExpansionDraft(pageAnswers());
             return;
         }
         if (G.unattendedAutoPlay) return;
         if (modGlobals::countHumanOwnedTeams() == 0) {
             values.expansionProtectMode = true;
-            money::runExpansionDraft();
+            money::runExpansionDraft(pageAnswers());
             return;
         }
         modGlobals::common().inform(k3A, false);

@@ -472,7 +472,7 @@ void frmImportRealPlayer::importRows(bool importAll, std::int32_t target) {
     }
     if (target > 0) {
         if (isChecked("chkRename")) renameTeam(target);
-        if (importAll) frontoffice::CRosterAssigner().assignRoster(target, 0);
+        if (importAll) frontoffice::CRosterAssigner(core::defaultAnswers()).assignRoster(target, 0);
     }
     hideWaitPicture();
     inform("Import complete.  " + num(imports) + " players imported, " + num(exceptions) + " exceptions.");

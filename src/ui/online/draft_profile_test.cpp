@@ -248,7 +248,7 @@ TEST_F(DraftProfileTest, TheAmateurDraftFetchesTheProfilesAndClearsThemAfterward
     ASSERT_TRUE(money::writeDraftProfileFile(remote("profile_3.pi").string(), money::pdt_Initial, {{1, 25, 2}}));
     { std::ofstream(remote("1_goal.kvg")) << "goals"; }
     modGlobals::g().commissionerMode = true;
-    freeagency::COtherDrafts drafts;
+    freeagency::COtherDrafts drafts(core::defaultAnswers());
     drafts.setMode(4);
     drafts.downloadDraftProfiles(4);
     EXPECT_TRUE(drafts.hasDraftProfile(1));

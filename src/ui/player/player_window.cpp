@@ -43,6 +43,7 @@
 #include "ui/home/standings_page.h"
 #include "ui/editors/player/edit_player.h"
 #include "ui/livegame/usage_hints_dialog.h"
+#include "ui/player/player_actions_asked.h"
 #include "ui/player/player_history.h"
 #include "ui/player/player_values.h"
 #include "ui/player/player_views.h"
@@ -674,7 +675,7 @@ bool frmPlayerData::runCommand(const std::string& key, bool& rosterMove) {
     } else if (key == "SHORTLIST") {
         if (world().getBool(core::winMultiPlayer)) {
             common.inform("The short list is not available in multiplayer associations.");
-        } else if (modGlobals::addToShortList(id, modGlobals::getHumanTeamID())) {
+        } else if (addToShortListAsked(id, modGlobals::getHumanTeamID())) {
             display("shortlist", "none");
             display("removeShort", "");
         }
@@ -692,7 +693,7 @@ bool frmPlayerData::runCommand(const std::string& key, bool& rosterMove) {
             common.inform("This option is only available if you own a franchise.");
         }
     } else if (key == "DEMOTE" || key == "PROMOTE") {
-        const bool moved = key == "DEMOTE" ? modGlobals::sendDownToMinors(id, mlTeamID_) : modGlobals::callUpToMajors(id);
+        const bool moved = key == "DEMOTE" ? sendDownToMinorsAsked(id, mlTeamID_) : callUpToMajorsAsked(id);
         if (moved) {
             rosterMove = true;
             afterRosterMove();
@@ -725,7 +726,7 @@ bool frmPlayerData::runCommand(const std::string& key, bool& rosterMove) {
             mbRosterChanged_ = true;
         }
     } else if (key == "RELEASEPLAYER") {
-        if (modGlobals::releasePlayerWithConfirm(id)) {
+        if (releasePlayerWithConfirm(id)) {
             mbRosterChanged_ = mbPlayerChanged_ = true;
             rosterMove = true;
             closeWindow();

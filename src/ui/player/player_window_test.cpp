@@ -12,6 +12,7 @@
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/dao_test_support.h"
+#include "ui/player/player_actions_asked.h"
 #include "ui/player/player_history.h"
 #include "platform/dom/document.h"
 #include "records/formatting.h"
@@ -338,6 +339,31 @@ TEST_F(PlayerWindowTest, TradeCommandsOnlyWhileTheTradeWindowIsThere) {
     auto own = show(mine, 1);
     EXPECT_EQ(own->getElementById("tradeForPlayer")->style().get("display"), "none");
     EXPECT_EQ(own->getElementById("demote")->style().get("display"), "") << "the user's major leaguer";
+}
+
+// The page asks before a roster action and the action runs only on the
+// user's Yes; a refusal is shown and nothing is asked.
+TEST_F(PlayerWindowTest, ARosterActionIsAskedFirstAndARefusalAsksNothing) {
+    auto messages = std::make_shared<core::CHeadlessCommon>();
+    const auto before = modGlobals::g().messageService;
+    modGlobals::g().messageService = messages;
+    const auto level = [] {
+        auto rs = modGlobals::assocDatabase().OpenRecordset("SELECT PlayLevel FROM Player WHERE PlayerID = 1");
+        return rs->getValue(0).toLong();
+    };
+    messages->scriptAnswer(core::kConfirmNo);
+    EXPECT_FALSE(ui::sendDownToMinorsAsked(1, 1));
+    EXPECT_EQ(level(), 2) << "declined: nothing changes";
+    messages->scriptAnswer(core::kConfirmNo);
+    EXPECT_FALSE(ui::addToShortListAsked(1, 1));
+    modGlobals::assocDatabase().Execute("INSERT INTO ShortList (PlayerID, TeamID) VALUES (1, 1)");
+    EXPECT_FALSE(ui::addToShortListAsked(1, 1));
+    modGlobals::g().messageService = before;
+    ASSERT_EQ(messages->shown().size(), 3u);
+    EXPECT_EQ(messages->shown()[0].prompt, "Are you sure you want to send Al Hitter down to the Triple A level?");
+    EXPECT_TRUE(messages->shown()[1].question);
+    EXPECT_FALSE(messages->shown()[2].question);
+    EXPECT_EQ(messages->shown()[2].prompt, "This player is already on your short list.");
 }
 
 }  // namespace

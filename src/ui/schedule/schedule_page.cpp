@@ -33,6 +33,7 @@
 #include "ui/dialogs/auto_play_params.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/main_window_paint.h"
+#include "ui/framework/page_answers.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/player_menu.h"
 #include "ui/framework/ui_session.h"
@@ -656,7 +657,7 @@ void CScheduleHTMLHandler::DayComplete(bool bFromSingleGame, std::int32_t lNewMo
     auto self = shared_from_this();
     bool newsIssue = false;
     modGlobals::dayCompleteHelper().processDayComplete(this, world(), modGlobals::lifecycleHooks().mainWindow,
-                                                       newsIssue);
+                                                       newsIssue, pageAnswers());
     if (state() < 10) setCurrentDate(lNewMonth, lNewDay);
     else setCurrentDate(world().getLong(core::winCurrentMonth), world().getLong(core::winCurrentDay));
     drawCalendar(selectedDate_);

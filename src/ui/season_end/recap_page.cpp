@@ -14,6 +14,7 @@
 #include "ui/framework/busy_message.h"
 #include "ui/framework/html_helpers.h"
 #include "ui/framework/main_window_paint.h"
+#include "ui/framework/page_answers.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/ui_session.h"
 
@@ -116,7 +117,7 @@ void CEndOfSeasonReCap::onEvent(dom::Event& e) {
     if (const auto* show = servedCommand(id, reportItems()); show && *show) (*show)();
 }
 
-bool CEndOfSeasonReCap::completeSeason() { return season::completeSeason(this); }
+bool CEndOfSeasonReCap::completeSeason() { return season::completeSeason(this, pageAnswers()); }
 
 void registerSeasonRecap(CPageHost& host) {
     host.registerPage(kPageEndOfSeason, [] { return std::make_shared<CEndOfSeasonReCap>(); });

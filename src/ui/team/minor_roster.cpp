@@ -20,6 +20,7 @@
 #include "ui/framework/view_openers.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/html_helpers.h"
+#include "ui/framework/page_answers.h"
 #include "ui/framework/ui_session.h"
 #include "ui/team/roster_page.h"
 
@@ -401,7 +402,7 @@ void frmMinorRoster::autoAssign() {
     if (modGlobals::common().confirm("Are you sure you want to auto-assign players to minor league levels?") !=
         core::kConfirmYes)
         return;
-    frontoffice::CRosterAssigner assigner;
+    frontoffice::CRosterAssigner assigner(pageAnswers());
     assigner.autoAssignAllMinorLevels(teamID_);
     rosterChanged_ = true;
     refresh();

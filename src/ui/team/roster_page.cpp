@@ -43,6 +43,7 @@
 #include "ui/draft/draft_room.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/main_helpers.h"
+#include "ui/framework/page_answers.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/player_menu.h"
 #include "ui/framework/popup_menu.h"
@@ -1041,7 +1042,7 @@ void CLinRosMod::askTheScout() {
         ScoutSigning callback(*this);
         money::CDraftManager engine;
         engine.init(&callback, true, false, mlTeamID, false);
-        engine.runDraft(1, mlTeamID);
+        engine.runDraft(1, mlTeamID, pageAnswers());
     } else {
         modGlobals::common().inform("Sorry, not enough financial resources to sign a player.");
     }
@@ -1264,7 +1265,7 @@ void CLinRosMod::autoRosters() {
          "Player.Disabled = False)",
          {mlTeamID});
     modHTML::showBusyMessage(true, "Working, Please Wait...", false, false);
-    frontoffice::CRosterAssigner assigner;
+    frontoffice::CRosterAssigner assigner(pageAnswers());
     if (!assigner.assignRoster(mlTeamID, 0))
         modGlobals::rebuildTeamLineups(mlTeamID, modGlobals::getScoutIDByTeam(mlTeamID), false, true);
     reloadPage(true, true);
@@ -1281,7 +1282,7 @@ void CLinRosMod::autoFill() {
     modHTML::showBusyMessage(true, "The computer is signing players, Please Wait...", false, false);
     frontoffice::CAutoRosterFiller filler;
     filler.init(mlTeamID);
-    filler.autoFillRoster();
+    filler.autoFillRoster(pageAnswers());
     reloadPage(true, true);
     clearGridSelections();
     dropSelection();
