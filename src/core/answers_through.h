@@ -19,6 +19,10 @@ public:
         showNotices();
         return service_.confirm(question, defaultAnswer);
     }
+    void tellFirst(const std::string& text, bool force = false) override {
+        showNotices();
+        service_.inform(text, force);
+    }
 
 private:
     CCommon& service_;

@@ -339,14 +339,19 @@ bool openAssociation(const std::string& fileName, bool commissionerIfNoLogin, st
         }
     }
     // 10.
-    if (G.upgradeWantsScoutTradeValues && hooks.rebuildScoutTradeValues) hooks.rebuildScoutTradeValues();
+    // What the opening must still do is said before the wait.
+    corvane::core::AnswersThrough opener(common());
+    if (G.upgradeWantsScoutTradeValues && hooks.rebuildScoutTradeValues) {
+        opener.tellFirst("Corvane needs to perform some additional processing on your association.  This may take "
+                         "some time, please be patient");
+        hooks.rebuildScoutTradeValues();
+    }
     if (G.upgradeWantsRosterMoves && hooks.makeComputerTeamsRosterMoves) hooks.makeComputerTeamsRosterMoves();
     // 11.
     if (worldRow) loadEngineSettings(associationEngineSettingsPath(world.getText(corvane::core::winXML), fileName));
     // 12. A rollover written but never finished by the season recap.
     const auto& resume = lifecycleHooks().resumeSeasonRollover;
-    corvane::core::AnswersThrough rolloverOwner(common());
-    if (worldRow && resume && resume(rolloverOwner)) {
+    if (worldRow && resume && resume(opener)) {
         // The rollover finished where it had stopped.
     } else if (G.userOpenFlag && worldRow && world.getLong(corvane::core::winState) == assnState::kRolloverWritten) {
         common().inform(

@@ -1,6 +1,10 @@
 #include "core/questions.h"
 
+#include "core/notices.h"
+
 namespace corvane::core {
+
+void Answerer::tellFirst(const std::string& text, bool force) { leaveNotice(text, force); }
 
 Answerer& defaultAnswers() {
     struct Defaults final : Answerer {

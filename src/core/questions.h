@@ -18,6 +18,10 @@ public:
     // kConfirmYes or kConfirmNo (a page may give its own codes too); where
     // nobody can answer, the default.
     virtual int ask(const std::string& question, int defaultAnswer = kConfirmNo) = 0;
+    // What the user must read before the work it announces goes on (a
+    // recovery, a long wait): a page shows it at once; by default it is
+    // left as a notice.
+    virtual void tellFirst(const std::string& text, bool force = false);
 };
 
 // Takes every default: for work nobody watches (unattended runs, tests).

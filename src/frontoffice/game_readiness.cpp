@@ -80,9 +80,6 @@ void repairGameTeams(std::int32_t gameID) {
 }
 
 void rebuildScoutTradeValues() {
-    corvane::core::leaveNotice(
-        "Corvane needs to perform some additional processing on your association.  This may take some time, please "
-        "be patient");
     showBusyText("Please wait...");
     std::vector<std::pair<std::int32_t, std::int32_t>> teams;
     for (auto rs = query("SELECT TeamID, GMState FROM Team"); !rs->IsEOF(); rs->MoveNext()) {

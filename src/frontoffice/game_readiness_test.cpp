@@ -266,8 +266,7 @@ TEST_F(GameReadinessTest, TheTradeValuePassValuesEveryScoutsPlayersAndClearsItsR
     modGlobals::rebuildScoutTradeValues();
 
     EXPECT_FALSE(modGlobals::g().upgradeWantsScoutTradeValues);
-    ASSERT_EQ(fresh().size(), 1u);
-    EXPECT_EQ(fresh()[0].rfind("Corvane needs to perform some additional processing on your association.", 0), 0u);
+    EXPECT_TRUE(fresh().empty()) << "the opening of the association says why before the wait";
     const auto value = [&](std::int32_t player) {
         return count("SELECT CurrentTradeValue FROM ScoutEvals WHERE ScoutID = 99 AND PlayerID = ?", {player});
     };

@@ -168,7 +168,7 @@ std::int32_t& CDraftManager::fiscalProb(std::int32_t level, std::int32_t range, 
 // ---------------------------------------------------------------- set-up --
 
 std::int32_t CDraftManager::init(IDraftEngineCallback* callback, bool singleSigning, bool expansion,
-                                 std::int32_t teamID, bool silent) {
+                                 std::int32_t teamID, bool silent, core::Answerer* owner) {
     // 1.
     callback_ = callback;
     singleSigning_ = singleSigning;
@@ -216,7 +216,9 @@ std::int32_t CDraftManager::init(IDraftEngineCallback* callback, bool singleSign
     // 7.
     const std::int32_t saved = wholeOf(scalar("SELECT DraftRound FROM World"));
     if (saved == 0) return 1;
-    corvane::core::leaveNotice(modUI::appTitle() + " is now resuming the draft at the last save point.");
+    const std::string resuming = modUI::appTitle() + " is now resuming the draft at the last save point.";
+    if (owner) owner->tellFirst(resuming);
+    else corvane::core::leaveNotice(resuming);
     const std::int32_t year = world().getLong(core::winCurrentYear);
     auto& ledger = transactions();
     {
@@ -1080,7 +1082,7 @@ bool CDraftManager::runDraft(std::int32_t startRound, std::int32_t teamID, core:
 bool runInitialDraft(IDraftEngineCallback* callback, core::Answerer& owner,
                      const std::function<void(std::int32_t)>& roundCompleted) {
     CDraftManager draft;
-    const std::int32_t start = draft.init(callback, false, false, 0, false);
+    const std::int32_t start = draft.init(callback, false, false, 0, false, &owner);
     draft.RoundCompleted = roundCompleted;
     // A draft over but still in its state would be drafted again from its
     // first round on resuming.
@@ -1146,7 +1148,7 @@ void runExpansionDraft(core::Answerer& owner) {
     // 6.
     // A draft stopped part-way goes on from its saved round, whose picks the
     // engine has undone, so that no round is drafted twice.
-    const std::int32_t start = draft.init(nullptr, false, true, 0, false);
+    const std::int32_t start = draft.init(nullptr, false, true, 0, false, &owner);
     draft.RoundCompleted = [](std::int32_t) { core::killPoint("expansion draft round"); };
     modGlobals::showBusyText("Running Expansion Draft, please wait...");
     draft.runDraft(start, 0, owner);

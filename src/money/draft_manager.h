@@ -71,9 +71,10 @@ public:
     ~CDraftManager();
 
     // The round runDraft is to start at: 1, or the saved round of an
-    // interrupted draft, whose picks are undone first.
+    // interrupted draft, whose picks are undone first (the owner, if any,
+    // is told before).
     std::int32_t init(IDraftEngineCallback* callback, bool singleSigning, bool expansion, std::int32_t teamID,
-                      bool silent);
+                      bool silent, core::Answerer* owner = nullptr);
     // True when the rounds ran (or the user stopped after a round); false
     // after a single signing, signed or not. `atEnd` runs in the change that
     // ends the draft, so that nothing the caller makes of the end can be

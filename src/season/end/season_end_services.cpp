@@ -65,7 +65,7 @@ void installSeasonEndHooks() {
     core.endOfSeasonCheck = [] { return CPlayoffHelper().endOfSeasonCheck(); };
     core.resumeSeasonRollover = [](corvane::core::Answerer& owner) {
         if (!CEndOfSeason::rolloverPending()) return false;
-        corvane::core::leaveNotice(
+        owner.tellFirst(
             "This association appears to have been closed down improperly during off season processing.  Corvane "
             "will attempt to recover it.");
         completeSeason(nullptr, owner, true);
