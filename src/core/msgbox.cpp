@@ -23,8 +23,6 @@ MsgBoxHandler& handler() {
 
 }  // namespace
 
-std::string appTitle() { return "Corvane"; }
-
 int answerUnattended(const std::string& text, int style, const std::string& title) {
     const std::string caption = title.empty() ? appTitle() : title;
     modGlobals::writeDebugLog(caption + ": " + text, true, false);

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "core/app_title.h"
+
 namespace modUI {
 
 // Button and icon styles, combinable, with their classic values.
@@ -21,9 +23,6 @@ inline constexpr int vbYes = 6;
 inline constexpr int vbNo = 7;
 
 using MsgBoxHandler = std::function<int(const std::string& text, int style, const std::string& title)>;
-
-// The application title, used in messages and as the caption of message boxes.
-std::string appTitle();
 
 // Shows the message; an empty title is the application title.
 int msgBox(const std::string& text, int style = vbOKOnly, const std::string& title = {});

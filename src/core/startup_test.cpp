@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -627,13 +629,12 @@ TEST_F(AppLoopTransactionTest, InsideAWriteTransactionOnlyMessagesThatLeaveTheAs
 }
 
 // A notice asked for inside a write waits for its end, kept or undone, in
-// order; a question or a window there is refused and reported, never shown.
+// order. A question or a window there is a programmer's error: it ends the
+// program where the default handler is in force (debug builds, the tests);
+// a shipped program's handler hears it and the caller's default stands.
 TEST_F(AppLoopTransactionTest, NothingWaitsForTheUserInsideAWrite) {
     auto service = std::make_shared<CHeadlessCommon>();
     modGlobals::g().messageService = service;
-    std::vector<std::string> violations;
-    const auto previous = corvane::core::setWriteScopeViolationHandler(
-        [&](const std::string& what) { violations.push_back(what); });
     const auto prompts = [&] {
         std::vector<std::string> out;
         for (const auto& m : service->shown()) out.push_back(m.prompt);
@@ -648,15 +649,10 @@ TEST_F(AppLoopTransactionTest, NothingWaitsForTheUserInsideAWrite) {
             step.commit();
         }
         EXPECT_TRUE(service->shown().empty());
-        EXPECT_EQ(modGlobals::common().confirm("Place him on the DL?", corvane::core::kConfirmYes),
-                  corvane::core::kConfirmYes);
-        EXPECT_EQ(modUI::msgBox("Trade?", modUI::vbYesNo), modUI::vbNo);
         game.commit();
     }
     EXPECT_EQ(prompts(), (std::vector<std::string>{"injured", "released"}));
     EXPECT_TRUE(service->shown()[1].forced);
-    ASSERT_EQ(violations.size(), 2u);
-    EXPECT_EQ(violations[0], "question: Place him on the DL?");
     {
         dao::Transaction undone(db());
         modGlobals::common().inform("rolled back");
@@ -665,6 +661,29 @@ TEST_F(AppLoopTransactionTest, NothingWaitsForTheUserInsideAWrite) {
     modGlobals::common().inform("outside");
     EXPECT_EQ(prompts().back(), "outside");
     EXPECT_EQ(corvane::core::afterWriteActionsPending(), 0u);
+
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ::setenv("CORVANE_STRICT_WRITES", "1", 1);
+    const auto askInside = [&](const std::function<void()>& ask) {
+        dao::Transaction game(db());
+        ask();
+        game.commit();
+    };
+    EXPECT_DEATH(askInside([] { modGlobals::common().confirm("Place him on the DL?", corvane::core::kConfirmYes); }),
+                 "waited for the user inside a database write \\(question: Place him on the DL\\?\\)");
+    EXPECT_DEATH(askInside([] { modUI::msgBox("Trade?", modUI::vbYesNo); }),
+                 "waited for the user inside a database write \\(message box: Trade\\?\\)");
+
+    std::vector<std::string> violations;
+    const auto previous = corvane::core::setWriteScopeViolationHandler(
+        [&](const std::string& what) { violations.push_back(what); });
+    askInside([] {
+        EXPECT_EQ(modGlobals::common().confirm("Place him on the DL?", corvane::core::kConfirmYes),
+                  corvane::core::kConfirmYes);
+        EXPECT_EQ(modUI::msgBox("Trade?", modUI::vbYesNo), modUI::vbNo);
+    });
+    EXPECT_EQ(violations, (std::vector<std::string>{"question: Place him on the DL?", "message box: Trade?"}));
+    EXPECT_EQ(prompts().back(), "outside");
     corvane::core::setWriteScopeViolationHandler(previous);
     modGlobals::resetGlobals();
 }
