@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "addins/addin_handler.h"
+#include "core/fatal.h"
 #include "core/app_loop.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
@@ -339,6 +340,7 @@ void CBrowserFront::stop() {
     impl_->server.reset();
     if (impl_->launchPage) impl_->launchPage->close();
     modUI::setMsgBoxHandler(nullptr);
+    core::setLastMessageShower(nullptr);
     modGlobals::viewTargets().showOpenFileDialog = nullptr;
 }
 

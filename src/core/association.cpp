@@ -13,6 +13,7 @@
 #include <optional>
 #include <sstream>
 
+#include "core/app_title.h"
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
 #include "core/association_state.h"
@@ -23,8 +24,7 @@
 #include "core/kill_points.h"
 #include "core/league_caches.h"
 #include "core/lifecycle_hooks.h"
-#include "core/message_service.h"
-#include "core/msgbox.h"
+#include "core/notices.h"
 #include "core/paths.h"
 #include "core/startup.h"
 #include "core/user_settings.h"
@@ -202,7 +202,7 @@ PassResult openPass(const std::string& fileName, bool exclusive) {
     auto& hooks = lifecycleHooks();
     if (G.assocDb) closeAssociation();
     if (const auto refusal = refusalOf(fileName, hooks.upgradeLeagueFile ? kOldestUpgradableVersion : kSchemaVersion)) {
-        modUI::msgBox(refusal->text, modUI::vbExclamation, refusal->title);
+        corvane::core::leaveNotice(refusal->text, true);
         return PassResult::Refused;
     }
     // Development mode opens the file shared as well; the layer keeps no
@@ -231,9 +231,9 @@ PassResult openPass(const std::string& fileName, bool exclusive) {
         corvane::core::watchAssociationWrites();
         return PassResult::Done;
     }
-    common().inform("In order to complete the upgrade process " + modUI::appTitle() +
-                    " will now compact the association database.  This may take a few minutes.  Please be "
-                    "patient...");
+    corvane::core::leaveNotice("In order to complete the upgrade process " + modUI::appTitle() +
+                               " will now compact the association database.  This may take a few minutes.  "
+                               "Please be patient...");
     setWaitCursor(true);
     G.upgradeWantsCompaction = false;
     compactAssociation(true, false);
@@ -321,7 +321,7 @@ bool openAssociation(const std::string& fileName, bool commissionerIfNoLogin, st
         if (!G.fatalExitFlag) {
             if (world.getBool(corvane::core::winFired)) {
                 setHumanTeamID(0);
-                common().inform(
+                corvane::core::leaveNotice(
                     "You have been fired.  This association will continue, however you will no longer have control "
                     "of a team.");
             }
@@ -347,7 +347,7 @@ bool openAssociation(const std::string& fileName, bool commissionerIfNoLogin, st
     if (worldRow && resume && resume()) {
         // The rollover finished where it had stopped.
     } else if (G.userOpenFlag && worldRow && world.getLong(corvane::core::winState) == assnState::kRolloverWritten) {
-        common().inform(
+        corvane::core::leaveNotice(
             "This association appears to have been closed down improperly during off season processing.  Corvane "
             "will attempt to recover it.");
         assocExecute("UPDATE World SET State = ?", {assnState::kAmateurDraft});

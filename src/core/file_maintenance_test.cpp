@@ -194,7 +194,10 @@ TEST_F(FileMaintenanceTest, DevelopmentModeBacksUpOnlyWhenForced) {
     EXPECT_TRUE(fs::exists(file_ + ".backup"));
 }
 
+// The page asks first, in the words the restore gives it; the restore itself
+// asks nothing.
 TEST_F(FileMaintenanceTest, RestorePutsTheUsersBackupBackAfterAsking) {
+    EXPECT_EQ(modGlobals::restoreBackupQuestion(), "");
     EXPECT_FALSE(modGlobals::restoreAssociationBackup(false));
     EXPECT_EQ(promptsContaining("No Backup File exists."), 0);
     EXPECT_FALSE(modGlobals::restoreAssociationBackup(true));
@@ -207,18 +210,16 @@ TEST_F(FileMaintenanceTest, RestorePutsTheUsersBackupBackAfterAsking) {
     touch(history, "history now");
     db().Execute("UPDATE World SET WorldName = 'Changed since'");
 
-    common_->scriptAnswer(corvane::core::kConfirmNo);
-    EXPECT_FALSE(modGlobals::restoreAssociationBackup(true));
+    EXPECT_EQ(modGlobals::restoreBackupQuestion().rfind("Are you sure you want to RESTORE THE LAST BACKUP COPY you "
+                                                        "made?<BR><BR>This association backup file was created ",
+                                                        0),
+              0u);
     EXPECT_EQ(worldName(), "Changed since");
-
-    common_->scriptAnswer(corvane::core::kConfirmYes);
     EXPECT_TRUE(modGlobals::restoreAssociationBackup(true));
     ASSERT_TRUE(modGlobals::g().assocDb);
     EXPECT_EQ(worldName(), "Test League");
     EXPECT_EQ(read(history), "history then");
-    EXPECT_EQ(promptsContaining("Are you sure you want to RESTORE THE LAST BACKUP COPY you made?<BR><BR>This "
-                                "association backup file was created "),
-              2);
+    EXPECT_EQ(promptsContaining("Are you sure"), 0);
     EXPECT_EQ(promptsContaining("Association Restore Complete."), 1);
 }
 

@@ -393,6 +393,7 @@ TEST(WinApiTest, ExportDebugHtmlWritesThePageAndOpensIt) {
     fs::remove(page);
     fs::create_directories(page / "inside");
     modGlobals::exportDebugHTML("<BODY>y</BODY>", "true");
+    corvane::core::showNotices();
     ASSERT_EQ(common->shown().size(), 1u);
     EXPECT_EQ(common->shown()[0].prompt, "Unable to export to browser.  File: " + page.string() + " may be in use.");
     EXPECT_TRUE(fs::is_directory(page));
@@ -776,6 +777,7 @@ TEST_F(GraphicsTest, AnErrorIsToldWithItsDescriptionAndUnlocks) {
     modGlobals::initDirectXGraphics();
     EXPECT_FALSE(modGlobals::g().graphicsReady);
     EXPECT_FALSE(modGlobals::g().updateLockHeld);
+    corvane::core::showNotices();
     ASSERT_EQ(common_->shown().size(), 1u);
     EXPECT_EQ(common_->shown()[0].prompt,
               "Error. - The DirectX interface could not be initialized.  Error: device lost<BR><BR>Please make sure "

@@ -17,6 +17,7 @@
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
 #include "core/message_service.h"
+#include "core/notices.h"
 #include "core/startup.h"
 #include "core/table_keepers.h"
 #include "core/test_association.h"
@@ -160,8 +161,10 @@ protected:
     corvane::core::CWorldInfo& world() { return modGlobals::worldInfo(); }
     dao::Database& db() { return *modGlobals::g().assocDb; }
 
-    // The prompts the message service was given, in order.
+    // The prompts the message service was given, in order, the notices left
+    // so far shown first.
     std::vector<std::string> prompts() const {
+        corvane::core::showNotices();
         std::vector<std::string> out;
         for (const auto& s : common_->shown()) out.push_back(s.prompt);
         return out;

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/app_title.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
-#include "core/msgbox.h"
+#include "core/notices.h"
 #include "core/paths.h"
 #include "core/win_api.h"
 #include "platform/dao/dao.h"
@@ -123,11 +124,12 @@ void refreshPhotoCache(const std::string& message) {
     db = dao::openDatabase(path);
     auto photos = db->OpenRecordset("Photos", dao::dbOpenTable);
 
-    modUI::msgBox(message.empty() ? "Changes have been detected to the contents of the player photo folders.  " +
-                                        modUI::appTitle() +
-                                        "  will now rebuild it's photo cache.  This make take several seconds."
-                                  : message,
-                  modUI::vbInformation, modUI::appTitle());
+    corvane::core::leaveNotice(message.empty() ? "Changes have been detected to the contents of the player photo "
+                                                 "folders.  " + modUI::appTitle() +
+                                                     "  will now rebuild it's photo cache.  This make take several "
+                                                     "seconds."
+                                               : message,
+                               true);
     const WaitCursor hourglass;
 
     std::int32_t count = 0;

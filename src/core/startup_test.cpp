@@ -28,6 +28,7 @@
 #include "core/message_service.h"
 #include "core/notices.h"
 #include "core/msgbox.h"
+#include "core/shown_test_support.h"
 #include "core/screen_info.h"
 #include "core/startup.h"
 #include "core/table_keepers.h"
@@ -131,11 +132,7 @@ protected:
     TempFolder home_;
     StartupOptions options_;
     std::vector<std::string> created_;
-    std::vector<ShownMessage> messages_;
-    modUI::ScopedMsgBoxHandler recorder_{[this](const std::string& text, int style, const std::string& title) {
-        messages_.push_back({text, style, title});
-        return modUI::vbOK;
-    }};
+    corvane::core::testing::ShownRecorder messages_;
 };
 
 }  // namespace
@@ -156,7 +153,7 @@ TEST_F(StartupTest, StartsInOrderAndSeedsTheHomeFolder) {
     EXPECT_EQ(store.get("Corvane", "Data", "AddinPath"), (home / "mods" / "addins").string());
 
     // Objects and databases of start-up.
-    EXPECT_TRUE(G.random && G.assocCache && G.engineSettings && G.userSettings && G.screenInfo && G.messageService);
+    EXPECT_TRUE(G.random && G.assocCache && G.engineSettings && G.userSettings && G.screenInfo);
     ASSERT_TRUE(G.tablesDb && G.customDb);
     EXPECT_TRUE(G.tablesDb->isOpen() && G.customDb->isOpen());
     EXPECT_TRUE(G.worldInfo);
@@ -172,7 +169,7 @@ TEST_F(StartupTest, StartsInOrderAndSeedsTheHomeFolder) {
                                                   "CKVSNGenerator", "CMilestones", "CMiscDataManager"}));
     EXPECT_EQ(registryKeys(), (std::vector<std::string>{"CInjury", "CWeatherGen", "CWorldInfo", "CTransactions",
                                                         "CKVSNGenerator", "CMilestones", "CMiscDataManager"}));
-    EXPECT_TRUE(messages_.empty());
+    EXPECT_TRUE(messages_().empty());
 }
 
 TEST_F(StartupTest, AStartRemovesTheAlmanacWorkCopiesOfKilledRuns) {
@@ -192,10 +189,10 @@ TEST_F(StartupTest, ASecondStartOnTheSameHomeIsRefusedWithoutTouchingAFile) {
     const auto before = listing(options_.homeOption);
 
     EXPECT_EQ(modGlobals::Main(options_), StartupResult::AlreadyRunning);
-    ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_EQ(messages_[0].text, "Corvane is already running.");
-    EXPECT_EQ(messages_[0].title, "Corvane");
-    EXPECT_EQ(messages_[0].style, modUI::vbInformation);
+    ASSERT_EQ(messages_().size(), 1u);
+    EXPECT_EQ(messages_()[0].text, "Corvane is already running.");
+    EXPECT_EQ(messages_()[0].title, "Corvane");
+    EXPECT_EQ(messages_()[0].style, modUI::vbExclamation);
     EXPECT_EQ(listing(options_.homeOption), before);
     EXPECT_EQ(modGlobals::g().mainWindow, first);
 }
@@ -213,8 +210,8 @@ TEST_F(StartupTest, ARefusedEngineSettingsFileEndsStartUpWithoutAWindow) {
     EXPECT_EQ(modGlobals::Main(options_), StartupResult::EngineSettingsRefused);
     EXPECT_FALSE(modGlobals::g().mainWindow);
     EXPECT_FALSE(modGlobals::g().worldInfo);
-    ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_NE(messages_[0].text.find("incompatible"), std::string::npos);
+    ASSERT_EQ(messages_().size(), 1u);
+    EXPECT_NE(messages_()[0].text.find("incompatible"), std::string::npos);
 }
 
 TEST_F(StartupTest, ARefusedDisplayModeEndsStartUpBeforeTheGlobalObjects) {
@@ -238,14 +235,14 @@ TEST_F(StartupTest, AComponentThatCannotBeCreatedEndsTheProgramNamingItsStep) {
         FAIL() << "the program goes on";
     } catch (const corvane::core::ImmediateEnd&) {
     }
-    ASSERT_EQ(messages_.size(), 1u);
-    const std::string& text = messages_[0].text;
+    ASSERT_EQ(messages_().size(), 1u);
+    const std::string& text = messages_()[0].text;
     EXPECT_EQ(text.rfind("Corvane has detected that not all components are properly installed.  This is is typically",
                          0),
               0u);
     EXPECT_NE(text.find("\n\nPlease re-boot and re-install Corvane  to correct this problem.\n\n"), std::string::npos);
     EXPECT_TRUE(text.ends_with("Error Details: Assertion failed on line 11"));
-    EXPECT_EQ(messages_[0].style, modUI::vbExclamation);
+    EXPECT_EQ(messages_()[0].style, modUI::vbExclamation);
 }
 
 TEST_F(StartupTest, AnyOtherErrorStopsTheCreationAtItsStepAndIsLogged) {
@@ -257,7 +254,7 @@ TEST_F(StartupTest, AnyOtherErrorStopsTheCreationAtItsStepAndIsLogged) {
     modGlobals::createGlobalObjects();
     EXPECT_EQ(registryKeys(), (std::vector<std::string>{"CInjury", "CWeatherGen", "CWorldInfo", "CTransactions"}));
     EXPECT_EQ(created_.back(), "CTransactions");
-    EXPECT_TRUE(messages_.empty());
+    EXPECT_TRUE(messages_().empty());
     EXPECT_NE(readText(home_.path() / "debug.txt").find(" Creating the global objects stopped at step 13: news tables "
                                                         "missing\n"),
               std::string::npos);
@@ -267,7 +264,7 @@ TEST_F(StartupTest, WithoutLaterSubsystemsOnlyTheCoreObjectsAreRegistered) {
     modGlobals::createGlobalObjects();
     EXPECT_EQ(registryKeys(), std::vector<std::string>{"CWorldInfo"});
     EXPECT_TRUE(modGlobals::g().diceRoller);
-    EXPECT_TRUE(std::dynamic_pointer_cast<CHeadlessCommon>(modGlobals::g().messageService));
+    EXPECT_TRUE(dynamic_cast<CHeadlessCommon*>(&modGlobals::installedMessageService()));
 }
 
 // ------------------------------------------------------------- debug log
@@ -303,6 +300,7 @@ TEST(DebugLogTest, WrittenWhenForcedOrDevelopingAndShownOnRequest) {
     EXPECT_TRUE(a.ends_with(" first")) << a;
     EXPECT_GT(a.size(), version.size() + std::string(" first").size());  // a date and time between
     EXPECT_TRUE(b.ends_with(" second"));
+    corvane::core::showNotices();
     ASSERT_EQ(common->shown().size(), 1u);
     EXPECT_EQ(common->shown()[0].prompt, "DEBUG:second");
     EXPECT_FALSE(common->shown()[0].forced);
