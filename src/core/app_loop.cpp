@@ -16,7 +16,6 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
-#include "core/message_service.h"
 #include "core/notices.h"
 #include "core/write_scope.h"
 #include "platform/base/error.h"

@@ -197,7 +197,7 @@ void refreshTeamLogos() {
 // next pass finishes the open.
 enum class PassResult { Done, CompactedAgain, Refused };
 
-PassResult openPass(const std::string& fileName, bool exclusive) {
+PassResult openPass(const std::string& fileName, bool exclusive, corvane::core::Answerer& owner) {
     auto& G = g();
     auto& hooks = lifecycleHooks();
     if (G.assocDb) closeAssociation();
@@ -209,7 +209,7 @@ PassResult openPass(const std::string& fileName, bool exclusive) {
     // disk statistics to reset.
     G.assocDb = dao::openDatabase(fileName, connectOptions(exclusive && !InIDE(), false));
 
-    const bool accepted = hooks.upgradeLeagueFile ? hooks.upgradeLeagueFile() : true;
+    const bool accepted = hooks.upgradeLeagueFile ? hooks.upgradeLeagueFile(owner) : true;
     if (!accepted) {
         if (G.assocDb) G.assocDb->Close();
         G.assocDb.reset();
@@ -288,7 +288,7 @@ std::string associationEngineSettingsPath(const std::string& xmlFile, const std:
 }
 
 bool openAssociation(const std::string& fileName, bool commissionerIfNoLogin, std::int32_t loginTeamID,
-                     bool exclusive) {
+                     bool exclusive, corvane::core::Answerer& owner) {
     auto& G = g();
     auto& hooks = lifecycleHooks();
     // 1.
@@ -296,7 +296,7 @@ bool openAssociation(const std::string& fileName, bool commissionerIfNoLogin, st
     // 2. A compaction asked for by the upgrade reopens the file through
     //    this same operation; the next pass finishes this call.
     for (;;) {
-        const PassResult r = openPass(fileName, exclusive);
+        const PassResult r = openPass(fileName, exclusive, owner);
         if (r == PassResult::Refused) return false;
         if (r == PassResult::Done) break;
     }

@@ -200,7 +200,7 @@ TEST_F(AssociationTest, AnOlderSchemaIsRefusedWithoutTheUpgrade) {
     // The upgrade decides when it is there; its compaction request is run
     // before the open completes.
     int upgrades = 0;
-    modGlobals::lifecycleHooks().upgradeLeagueFile = [&upgrades] {
+    modGlobals::lifecycleHooks().upgradeLeagueFile = [&upgrades](corvane::core::Answerer&) {
         if (upgrades++ == 0) modGlobals::g().upgradeWantsCompaction = true;
         return true;
     };

@@ -99,7 +99,7 @@ TEST_F(FileMaintenanceTest, AFailedCompactionPutsTheSafetyCopyBack) {
 
 TEST_F(FileMaintenanceTest, AFailedReopenStillFindsTheSafetyCopy) {
     int opens = 0;
-    modGlobals::lifecycleHooks().upgradeLeagueFile = [&opens] {
+    modGlobals::lifecycleHooks().upgradeLeagueFile = [&opens](corvane::core::Answerer&) {
         if (opens++ == 0) throw corvane::Error(3000, "reopen failed");
         return true;
     };
@@ -111,7 +111,7 @@ TEST_F(FileMaintenanceTest, AFailedReopenStillFindsTheSafetyCopy) {
     expectNoTemporaryFiles();
 
     // A second failure after the recovery reaches the caller.
-    modGlobals::lifecycleHooks().upgradeLeagueFile = []() -> bool { throw corvane::Error(3000, "still failing"); };
+    modGlobals::lifecycleHooks().upgradeLeagueFile = [](corvane::core::Answerer&) -> bool { throw corvane::Error(3000, "still failing"); };
     EXPECT_THROW(modGlobals::compactAssociation(false, false), corvane::Error);
     EXPECT_EQ(scalarOnFile(file_, "SELECT COUNT(*) FROM Games"), 12);
     expectNoTemporaryFiles();

@@ -11,6 +11,7 @@
 #include "core/fatal.h"
 #include "core/kill_test_support.h"
 #include "core/msgbox.h"
+#include "core/shown_test_support.h"
 #include "maintenance/maintenance_fixture.h"
 
 namespace corvane::maintenance::testing {
@@ -44,18 +45,21 @@ void expectRowsKept(const Rows& before, const Rows& after) {
 
 using UpgradeTest = MaintenanceTest;
 
-// The message boxes shown while it lives, as "title: text", each answered OK.
+// What was shown while it lives: boxes and the last message as "title: text",
+// each answered OK, and the notices left, as "notice: text" ("forced
+// notice: " when shown during unattended play too).
 class RecordedBoxes {
 public:
-    RecordedBoxes()
-        : handler_([this](const std::string& text, int, const std::string& title) {
-              boxes.push_back(title + ": " + text);
-              return modUI::vbOK;
-          }) {}
-    std::vector<std::string> boxes;
+    std::vector<std::string> boxes() {
+        std::vector<std::string> out;
+        for (const auto& m : shown_()) {
+            out.push_back((m.notice ? (m.forced ? "forced notice" : "notice") : m.title) + ": " + m.text);
+        }
+        return out;
+    }
 
 private:
-    modUI::ScopedMsgBoxHandler handler_;
+    corvane::core::testing::ShownRecorder shown_;
 };
 
 // The file maker undoes what the steps add: its files are really older.
@@ -208,7 +212,7 @@ TEST_F(UpgradeTest, AFailingStepLeavesTheLastCommittedVersionAndEndsTheProgram) 
     {
         RecordedBoxes recorded;
         EXPECT_THROW(open(), corvane::core::FatalExit);
-        boxes = recorded.boxes;
+        boxes = recorded.boxes();
     }
     EXPECT_TRUE(modGlobals::g().fatalExitFlag);
     ASSERT_EQ(boxes.size(), 1u);
@@ -280,11 +284,11 @@ TEST_F(UpgradeTest, AFileOlderThanTheOldestUpgradableOneIsRefusedUntouched) {
     }
     const std::string before = bytesOf(file_);
     RecordedBoxes recorded;
-    const auto& boxes = recorded.boxes;
     EXPECT_FALSE(open());
     EXPECT_FALSE(modGlobals::g().assocDb);
+    const auto boxes = recorded.boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].find("Corvane - Incompatible Game Version: Due to new features and functions"), 0u) << boxes[0];
+    EXPECT_EQ(boxes[0].find("forced notice: Due to new features and functions"), 0u) << boxes[0];
     EXPECT_EQ(bytesOf(file_), before);
     EXPECT_FALSE(fs::exists(file_ + "-wal"));
 }

@@ -22,6 +22,7 @@
 #include "core/world_info_types.h"
 #include "core/message_service.h"
 #include "core/msgbox.h"
+#include "core/notices.h"
 #include "platform/dao/dao.h"
 #include "platform/os/files.h"
 #include "platform/xml/document.h"
@@ -577,15 +578,14 @@ TEST_F(TitleMenuLoadTest, TheChosenAssociationIsOpenedAndTheHomePageAskedFor) {
         db->Execute("UPDATE Version SET VersionNumber = 999");
         db->Close();
     }
-    std::vector<std::string> boxes;
-    modUI::ScopedMsgBoxHandler box([&](const std::string& text, int, const std::string&) {
-        boxes.push_back(text);
-        return modUI::vbOK;
-    });
+    const auto before = prompts().size();
     load("newer.kva");
     EXPECT_EQ(window_->currentPageIndex(), kPageTitleMenu);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("newer version"), std::string::npos) << boxes[0];
+    // Why, once the click's message returns.
+    core::showNotices();
+    const auto said = prompts();
+    ASSERT_EQ(said.size(), before + 1);
+    EXPECT_NE(said.back().find("newer version"), std::string::npos) << said.back();
 
     // The open is the user's: a rollover left unfinished is recovered.
     {
