@@ -31,6 +31,7 @@
 #include "ui/import/import_real_player.h"
 #include "online/internet.h"
 #include "ui/online/online_pages.h"
+#include "sim/results/game_writers.h"
 #include "ui/dialogs/pgen_type.h"
 #include "ui/home/assoc_checks.h"
 #include "ui/import/schedule_windows.h"
@@ -41,6 +42,7 @@
 #include "ui/framework/html_helpers.h"
 #include "ui/framework/main_window_paint.h"
 #include "ui/framework/message_view.h"
+#include "ui/framework/page_answers.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/player_menu.h"
 #include "ui/framework/view_openers.h"
@@ -235,6 +237,8 @@ void CBrowserFront::start() {
     G.messageService = std::make_shared<ui::CWebCommon>(session);
     ui::installBrowserMessageBox(session);
     ui::installBrowserVoice();
+    // A game's questions (an injury's stop) go to the user.
+    sim::installGameResultWriters(ui::pageAnswers());
     // Whoever asks for a file gets the program's chooser.
     modGlobals::viewTargets().showOpenFileDialog = [](const records::FileDialogRequest& request) {
         ui::CFileDialog files;

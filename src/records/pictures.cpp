@@ -8,7 +8,7 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
-#include "core/msgbox.h"
+#include "core/notices.h"
 #include "core/paths.h"
 #include "core/window_helpers.h"
 #include "platform/compress/codepage.h"
@@ -217,7 +217,7 @@ bool choosePlayerPicture(std::int32_t playerID) {
     std::string problem;
     const corvane::Bytes bytes = readChosenPicture(file, problem);
     if (bytes.empty()) {
-        modUI::msgBox(problem, modUI::vbExclamation);
+        corvane::core::leaveNotice(problem, true);
         return false;
     }
     auto& database = assocDatabase();
@@ -303,7 +303,7 @@ bool loadJPG(const std::string& path, std::int32_t& width, std::int32_t& height)
         data.clear();
     }
     const bool found = jpegSize(data, width, height);
-    if (!found) modUI::msgBox("Failed to read JPG", modUI::vbExclamation);
+    if (!found) corvane::core::leaveNotice("Failed to read JPG", true);
     return found;
 }
 
