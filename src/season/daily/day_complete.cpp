@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/answers_through.h"
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
 #include "core/association_state.h"
@@ -334,7 +335,8 @@ void CDayCompleteHelper::processDayComplete(corvane::core::IProgessInfo* progres
             });
         }
         Date today = modGlobals::getCurrentDate(true);
-        newsIssue = modGlobals::checkNewsIssue(today);
+        static corvane::core::AnswersThrough user(modGlobals::common());
+        newsIssue = modGlobals::checkNewsIssue(today, user);
         day.commit();
         if (!minorsRun.empty()) minorsDoneAt_ = minorsRun;
     }
