@@ -15,6 +15,9 @@ struct State {
     NoticeShower shower;
     // A write's end is already asked to show them.
     bool waitingForWrite = false;
+    // One is being shown: its window runs the loop, whose messages must not
+    // put the next one over it.
+    bool showing = false;
 };
 
 State& state() {
@@ -50,7 +53,11 @@ NoticeShower setNoticeShower(NoticeShower shower) { return std::exchange(state()
 
 void showNotices() {
     auto& s = state();
-    if (modGlobals::associationWriteOpen()) return;
+    if (modGlobals::associationWriteOpen() || s.showing) return;
+    s.showing = true;
+    struct Done {
+        ~Done() { state().showing = false; }
+    } done;
     while (!s.pending.empty()) {
         const Notice n = std::move(s.pending.front());
         s.pending.pop_front();

@@ -110,7 +110,7 @@ void createPhotoCacheDatabase(const std::string& path) {
     db->Close();
 }
 
-void refreshPhotoCache(const std::string& message) {
+void refreshPhotoCache(const std::string& message, const PhotoCacheTeller& tell) {
     if (!anyPhoto()) return;
     const std::string path = photoCachePath();
     if (!isRegularFile(path)) createPhotoCacheDatabase(path);
@@ -124,12 +124,16 @@ void refreshPhotoCache(const std::string& message) {
     db = dao::openDatabase(path);
     auto photos = db->OpenRecordset("Photos", dao::dbOpenTable);
 
-    corvane::core::leaveNotice(message.empty() ? "Changes have been detected to the contents of the player photo "
-                                                 "folders.  " + modUI::appTitle() +
-                                                     "  will now rebuild it's photo cache.  This make take several "
-                                                     "seconds."
-                                               : message,
-                               true);
+    const std::string text = message.empty() ? "Changes have been detected to the contents of the player photo "
+                                               "folders.  " + modUI::appTitle() +
+                                                   "  will now rebuild it's photo cache.  This make take several "
+                                                   "seconds."
+                                             : message;
+    if (tell) {
+        tell(text);
+    } else {
+        corvane::core::leaveNotice(text, true);
+    }
     const WaitCursor hourglass;
 
     std::int32_t count = 0;

@@ -241,6 +241,17 @@ std::shared_ptr<dao::Database> openReference(const char* file) {
 StartupResult Main(const corvane::core::StartupOptions& options) {
     auto& G = g();
     const auto& hooks = corvane::core::startupHooks();
+    // What start-up has to say is shown as it ends, before any page exists
+    // (the message service of start-up), whether it started or not.
+    struct ShowNoticesAtEnd {
+        ~ShowNoticesAtEnd() {
+            try {
+                corvane::core::showNotices();
+            } catch (...) {
+                // Nothing may stop the start-up's end.
+            }
+        }
+    } showNoticesAtEnd;
 
     // 1. The folders: shipped files from the install folder, written ones
     //    in the home folder.
@@ -301,11 +312,7 @@ StartupResult Main(const corvane::core::StartupOptions& options) {
     // 12. The loader has told the user why, or the settings it loaded
     //     cannot be used (a value that does not read).
     try {
-        if (!loadEngineSettings("")) {
-            // Why it failed is the last word of this run: no loop will show it.
-            for (const auto& n : corvane::core::takeNotices()) corvane::core::showLastMessage(n.text);
-            return StartupResult::EngineSettingsRefused;
-        }
+        if (!loadEngineSettings("")) return StartupResult::EngineSettingsRefused;
     } catch (const corvane::Error& e) {
         corvane::core::showLastMessage("Unable to use the engine settings file " + G.engineSettingsFile + ".\n" +
                                        e.description());

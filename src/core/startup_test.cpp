@@ -737,6 +737,28 @@ TEST_F(AppLoopTransactionTest, NoticesWaitForTheWriteOrTheMessageThatLeftThem) {
     modGlobals::resetGlobals();
 }
 
+// A notice waits for the user (its window runs the loop): the next one comes
+// once it is dismissed, never on top of it from a message run meanwhile.
+TEST(NoticesTest, OneIsShownAtATime) {
+    corvane::core::CAppLoop loop;
+    std::vector<std::string> seen;
+    int open = 0;
+    const auto previous = corvane::core::setNoticeShower([&](const corvane::core::Notice& n) {
+        seen.push_back(n.text + (open > 0 ? " over another" : ""));
+        ++open;
+        // The window's own loop: a message runs and returns meanwhile.
+        loop.post([] {});
+        loop.doEvents();
+        --open;
+    });
+    corvane::core::leaveNotice("needs an upgrade");
+    corvane::core::leaveNotice("upgraded");
+    corvane::core::showNotices();
+    EXPECT_EQ(seen, (std::vector<std::string>{"needs an upgrade", "upgraded"}));
+    EXPECT_EQ(corvane::core::noticesPending(), 0u);
+    corvane::core::setNoticeShower(previous);
+}
+
 TEST(AppLoopTest, AnotherThreadWakesTheLoopAndAMessageEndsIt) {
     corvane::core::CAppLoop loop;
     std::thread::id ranOn;

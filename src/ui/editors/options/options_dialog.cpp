@@ -361,7 +361,9 @@ void frmOptions::Command3_Click() {
         // Made anew from the photo folders as they are now.
         std::error_code ec;
         std::filesystem::remove(modGlobals::photoCachePath(), ec);
-        modGlobals::refreshPhotoCache("");
+        modGlobals::refreshPhotoCache("", [](const std::string& text) {
+            modUI::msgBox(text, modUI::vbInformation, modUI::appTitle());
+        });
         modGlobals::setWaitCursor(true);
         struct Pointer {
             ~Pointer() { modGlobals::setWaitCursor(false); }
