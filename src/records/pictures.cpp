@@ -209,17 +209,14 @@ std::string selectPlayerPictureFile() {
     return dialog(request);
 }
 
-bool choosePlayerPicture(std::int32_t playerID) {
+bool choosePlayerPicture(std::int32_t playerID, std::string& refusal) {
+    refusal.clear();
     const std::string file = selectPlayerPictureFile();
     if (file.empty()) return false;
     // Only a picture the pages can show is stored; anything else changes
     // nothing and says why.
-    std::string problem;
-    const corvane::Bytes bytes = readChosenPicture(file, problem);
-    if (bytes.empty()) {
-        corvane::core::leaveNotice(problem, true);
-        return false;
-    }
+    const corvane::Bytes bytes = readChosenPicture(file, refusal);
+    if (bytes.empty()) return false;
     auto& database = assocDatabase();
     dao::Transaction tx(database);
     const std::int32_t picID = storePlayerPicture(bytes, std::filesystem::path(file).filename().string());
