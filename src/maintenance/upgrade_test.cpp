@@ -11,6 +11,7 @@
 #include "core/fatal.h"
 #include "core/kill_test_support.h"
 #include "core/msgbox.h"
+#include "core/questions.h"
 #include "core/shown_test_support.h"
 #include "maintenance/maintenance_fixture.h"
 
@@ -109,6 +110,43 @@ TEST_F(UpgradeTest, OlderFilesAreUpgradedToTheNewSchemaWithEveryRow) {
         for (const auto& i : extra) ADD_FAILURE() << "index not in a new file: " << std::get<1>(i);
         for (const auto& i : missing) ADD_FAILURE() << "index missing: " << std::get<1>(i);
         expectRowsKept(before, rowsOf(file_));
+    }
+}
+
+// The upgrade's questions go to whoever opens the file, before the step
+// they belong to, and their answers decide the step.
+TEST_F(UpgradeTest, TheQuestionsOfTheStepsGoToWhoeverOpensTheFile) {
+    struct Scripted final : corvane::core::Answerer {
+        int ask(const std::string& question, int) override {
+            asked.push_back(question);
+            return answer;
+        }
+        int answer = corvane::core::kConfirmNo;
+        std::vector<std::string> asked;
+    };
+    const std::string pristine = file_ + ".pristine";
+    fs::copy_file(file_, pristine);
+    for (const int answer : {corvane::core::kConfirmYes, corvane::core::kConfirmNo}) {
+        SCOPED_TRACE(answer == corvane::core::kConfirmYes ? "Yes" : "No");
+        modGlobals::closeAssociation();
+        fs::copy_file(pristine, file_, fs::copy_options::overwrite_existing);
+        for (const char* side : {"-wal", "-shm"}) fs::remove(file_ + side);
+        makeFile(330);
+        {
+            auto file = dao::openDatabase(file_);
+            file->Execute("INSERT INTO PlayerPics (BaseFileName) VALUES ('face.jpg')");
+            file->Execute("UPDATE World SET CurrentYear = 1950");
+            file->Close();
+        }
+        Scripted owner;
+        owner.answer = answer;
+        ASSERT_TRUE(modGlobals::openAssociation(file_, false, 0, false, owner));
+        ASSERT_EQ(owner.asked.size(), 2u);
+        EXPECT_EQ(owner.asked[0].find("Corvane now has the ability to optionally shut off player photos"), 0u);
+        EXPECT_EQ(owner.asked[1].find("Upgrade Note: This association is from a time period that pre-dated"), 0u);
+        const bool yes = answer == corvane::core::kConfirmYes;
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM PlayerPics").toLong(), yes ? 1 : 0);
+        EXPECT_EQ(scalar("SELECT Closer FROM World").toLong(), yes ? 0 : -1);
     }
 }
 
