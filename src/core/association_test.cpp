@@ -128,7 +128,7 @@ TEST_F(AssociationTest, AFiredUserKeepsNoTeam) {
         EXPECT_EQ(modGlobals::g().humanTeamID, 0);
     }
     int fired = 0;
-    for (const auto& p : prompts()) fired += p.find("You have been fired.") == 0;
+    for (const auto& p : said()) fired += p.find("You have been fired.") == 0;
     EXPECT_EQ(fired, 2);
 }
 
@@ -172,7 +172,7 @@ TEST_F(AssociationTest, AnOffSeasonLeftHalfDoneIsRecoveredOnlyWhenTheUserOpensIt
     modGlobals::g().userOpenFlag = true;
     ASSERT_TRUE(open());
     EXPECT_EQ(scalar("SELECT State FROM World"), 4);
-    EXPECT_EQ(prompts().back().find("This association appears to have been closed down improperly"), 0u);
+    EXPECT_EQ(said().back().find("This association appears to have been closed down improperly"), 0u);
     // A direct write: nobody is told.
     EXPECT_EQ(listener_->states, (std::vector<std::int32_t>{100, 100}));
 }
@@ -207,7 +207,7 @@ TEST_F(AssociationTest, AnOlderSchemaIsRefusedWithoutTheUpgrade) {
     ASSERT_TRUE(open());
     EXPECT_EQ(upgrades, 3);  // the first pass, the compaction's reopen, the second pass
     EXPECT_FALSE(modGlobals::g().upgradeWantsCompaction);
-    EXPECT_EQ(prompts().front().find("In order to complete the upgrade process "), 0u);
+    EXPECT_EQ(said().front().find("In order to complete the upgrade process "), 0u);
 }
 
 // How a file that the program does not know was left: written in the

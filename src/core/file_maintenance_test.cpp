@@ -48,7 +48,7 @@ protected:
     }
     int promptsContaining(const std::string& part) const {
         int n = 0;
-        for (const auto& p : prompts()) n += p.find(part) != std::string::npos;
+        for (const auto& p : said()) n += p.find(part) != std::string::npos;
         return n;
     }
     std::string worldName() { return scalar("SELECT WorldName FROM World").toText(); }

@@ -161,13 +161,17 @@ protected:
     corvane::core::CWorldInfo& world() { return modGlobals::worldInfo(); }
     dao::Database& db() { return *modGlobals::g().assocDb; }
 
-    // The prompts the message service was given, in order, the notices left
-    // so far shown first.
+    // The prompts the message service was given, in order.
     std::vector<std::string> prompts() const {
-        corvane::core::showNotices();
         std::vector<std::string> out;
         for (const auto& s : common_->shown()) out.push_back(s.prompt);
         return out;
+    }
+    // The same once the notices left so far are shown, as the loop shows
+    // them when the message that left them returns.
+    std::vector<std::string> said() const {
+        corvane::core::showNotices();
+        return prompts();
     }
 
     // One value of a query on the open association.

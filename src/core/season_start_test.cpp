@@ -167,7 +167,7 @@ TEST_F(SeasonResetTest, TheResetAsksNothingItsPageAsksFirst) {
     common_->scriptAnswer(corvane::core::kConfirmNo);
     modGlobals::resetAssociationToSeasonStart(true);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Games WHERE Completed <> False"), 0);
-    EXPECT_TRUE(prompts().empty());
+    EXPECT_TRUE(said().empty());
 }
 
 // Records what the preparation asks of the subsystems, in order.

@@ -88,10 +88,10 @@ TEST_F(UpgradeTest, OlderFilesAreUpgradedToTheNewSchemaWithEveryRow) {
         for (const char* side : {"-wal", "-shm"}) fs::remove(file_ + side);
         makeFile(version);
         const Rows before = rowsOf(file_);
-        const auto earlier = prompts().size();
+        const auto earlier = said().size();
         ASSERT_TRUE(open());
         EXPECT_EQ(scalar("SELECT VersionNumber FROM Version").toLong(), 374);
-        const auto shown = prompts();
+        const auto shown = said();
         EXPECT_NE(std::find(shown.begin() + static_cast<std::ptrdiff_t>(earlier), shown.end(),
                             "The association file has been upgraded successfully."),
                   shown.end());
@@ -178,7 +178,7 @@ TEST_F(UpgradeTest, AWholeRunFillsTheNewColumns) {
     EXPECT_EQ(scalar("SELECT PeakAge FROM Player WHERE PlayerID = 6").toLong(), 0);
     EXPECT_EQ(scalar("SELECT LENGTH(GUID_UPLOAD_TOKEN) FROM World").toLong(), 32);
     // The compaction the steps asked for ran before the open ended.
-    const auto shown = prompts();
+    const auto shown = said();
     EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
                             [](const std::string& p) { return p.rfind("In order to complete the upgrade process ", 0) == 0; }));
     EXPECT_FALSE(modGlobals::g().upgradeWantsCompaction);

@@ -13,6 +13,7 @@
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
 #include "core/message_service.h"
+#include "core/notices.h"
 #include "core/random2.h"
 #include "core/write_scope.h"
 #include "platform/base/rounding.h"
@@ -485,6 +486,8 @@ TEST_F(PitchingResultsTest, InjuriesAreStoredLoggedAndReported) {
         EXPECT_EQ(handled.size(), c.gm ? 1U : 0U);
         EXPECT_EQ(G.stopAutoPlay, c.stops);
         EXPECT_FALSE(G.promptShowing);
+        // As the loop does once the message that played the game returns.
+        corvane::core::showNotices();
         ASSERT_EQ(messages->shown().size(), c.shownStart.size());
         for (std::size_t n = 0; n < c.shownStart.size(); ++n) {
             EXPECT_EQ(messages->shown()[n].prompt.rfind(c.shownStart[n], 0), 0U) << messages->shown()[n].prompt;
@@ -602,6 +605,7 @@ TEST_F(PitchingResultsTest, MessagesToTheUserShowNamesAndClubEscaped) {
 
     const std::vector<std::string> starts = {name + " sustained a ", clubShown + "'s <SPAN",
                                              name + " of " + clubShown + " just threw a No-Hitter"};
+    corvane::core::showNotices();
     ASSERT_EQ(messages->shown().size(), starts.size());
     for (std::size_t n = 0; n < starts.size(); ++n) {
         const std::string& prompt = messages->shown()[n].prompt;

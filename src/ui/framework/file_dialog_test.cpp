@@ -22,7 +22,6 @@
 #include "core/world_info_types.h"
 #include "core/message_service.h"
 #include "core/msgbox.h"
-#include "core/notices.h"
 #include "platform/dao/dao.h"
 #include "platform/os/files.h"
 #include "platform/xml/document.h"
@@ -582,10 +581,9 @@ TEST_F(TitleMenuLoadTest, TheChosenAssociationIsOpenedAndTheHomePageAskedFor) {
     load("newer.kva");
     EXPECT_EQ(window_->currentPageIndex(), kPageTitleMenu);
     // Why, once the click's message returns.
-    core::showNotices();
-    const auto said = prompts();
-    ASSERT_EQ(said.size(), before + 1);
-    EXPECT_NE(said.back().find("newer version"), std::string::npos) << said.back();
+    const auto why = said();
+    ASSERT_EQ(why.size(), before + 1);
+    EXPECT_NE(why.back().find("newer version"), std::string::npos) << why.back();
 
     // The open is the user's: a rollover left unfinished is recovered.
     {
@@ -597,8 +595,8 @@ TEST_F(TitleMenuLoadTest, TheChosenAssociationIsOpenedAndTheHomePageAskedFor) {
     EXPECT_EQ(window_->currentPageIndex(), kPageMainMenu);
     ASSERT_TRUE(modGlobals::g().assocDb);
     EXPECT_EQ(modGlobals::g().currentAssociationFile, file_);
-    ASSERT_FALSE(prompts().empty());
-    EXPECT_NE(prompts().back().find("closed down improperly"), std::string::npos) << prompts().back();
+    ASSERT_FALSE(said().empty());
+    EXPECT_NE(said().back().find("closed down improperly"), std::string::npos) << said().back();
 }
 
 TEST_F(TitleMenuLoadTest, QuickLoadIsTheUsersOpenOfTheLastAssociation) {
@@ -613,8 +611,8 @@ TEST_F(TitleMenuLoadTest, QuickLoadIsTheUsersOpenOfTheLastAssociation) {
     uiSession().receive(eventFor(*shown_->doc, "quick"));
     EXPECT_EQ(window_->currentPageIndex(), kPageMainMenu);
     ASSERT_TRUE(modGlobals::g().assocDb);
-    ASSERT_FALSE(prompts().empty());
-    EXPECT_NE(prompts().back().find("closed down improperly"), std::string::npos)
+    ASSERT_FALSE(said().empty());
+    EXPECT_NE(said().back().find("closed down improperly"), std::string::npos)
         << "a rollover left unfinished is recovered only in the user's open";
 }
 
