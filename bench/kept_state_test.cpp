@@ -220,7 +220,7 @@ TEST(KeptClubState, EqualsAFreshLoadAfterEachKindOfWrite) {
              game.loadTeam(hurtClub, id, false, true);
              game.addInjury(majorLeaguer(hurtClub, false, 1), 45, 1);
              dao::Transaction tx(db());
-             sim::processGameInjuries(game);
+             sim::processGameInjuries(game, core::defaultAnswers());
              tx.commit();
          }},
         {"a rating edited", [&] { editContact(majorLeaguer(edited, false, 0)); }},

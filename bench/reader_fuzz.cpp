@@ -589,7 +589,7 @@ TEST_F(ReaderFuzz, PatchFile) {
                              "WHERE TeamID = 2</STATEMENTS></PATCH>";
     caseSeconds_ = 40;  // beyond the patch's own bound
     fuzz("Patch file", {seed}, "fix.PAT", [&](const std::string& path) {
-        return told(modPatch::applyPatchFile(nullptr, path));
+        return told(modPatch::applyPatchFile(nullptr, path, core::defaultAnswers()).applied());
     }, true);
 }
 

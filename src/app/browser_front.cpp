@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "addins/addin_handler.h"
+#include "core/fatal.h"
 #include "core/app_loop.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
@@ -30,6 +31,7 @@
 #include "ui/import/import_real_player.h"
 #include "online/internet.h"
 #include "ui/online/online_pages.h"
+#include "sim/results/game_writers.h"
 #include "ui/dialogs/pgen_type.h"
 #include "ui/home/assoc_checks.h"
 #include "ui/import/schedule_windows.h"
@@ -40,6 +42,7 @@
 #include "ui/framework/html_helpers.h"
 #include "ui/framework/main_window_paint.h"
 #include "ui/framework/message_view.h"
+#include "ui/framework/page_answers.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/player_menu.h"
 #include "ui/framework/view_openers.h"
@@ -235,6 +238,8 @@ void CBrowserFront::start() {
     G.messageService = std::make_shared<ui::CWebCommon>(session);
     ui::installBrowserMessageBox(session);
     ui::installBrowserVoice();
+    // A game's questions (an injury's stop) go to the user.
+    sim::installGameResultWriters(ui::pageAnswers());
     // Whoever asks for a file gets the program's chooser.
     modGlobals::viewTargets().showOpenFileDialog = [](const records::FileDialogRequest& request) {
         ui::CFileDialog files;
@@ -338,6 +343,7 @@ void CBrowserFront::stop() {
     impl_->server.reset();
     if (impl_->launchPage) impl_->launchPage->close();
     modUI::setMsgBoxHandler(nullptr);
+    core::setLastMessageShower(nullptr);
     modGlobals::viewTargets().showOpenFileDialog = nullptr;
 }
 

@@ -16,7 +16,6 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
-#include "core/message_service.h"
 #include "core/notices.h"
 #include "core/write_scope.h"
 #include "platform/base/error.h"
@@ -141,7 +140,7 @@ void CAppLoop::runOne(Queued& message) {
         message.run();
     } catch (const std::exception& e) {
         // The message's own action ends here; the others are not its concern.
-        modGlobals::common().inform(failureText(e), true);
+        leaveNotice(failureText(e), true);
     }
     // What the message's work left for the user, once it is done.
     showNotices();

@@ -13,7 +13,7 @@
 #include <optional>
 #include <sstream>
 
-#include "core/answers_through.h"
+#include "core/app_title.h"
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
 #include "core/association_state.h"
@@ -24,8 +24,7 @@
 #include "core/kill_points.h"
 #include "core/league_caches.h"
 #include "core/lifecycle_hooks.h"
-#include "core/message_service.h"
-#include "core/msgbox.h"
+#include "core/notices.h"
 #include "core/paths.h"
 #include "core/startup.h"
 #include "core/user_settings.h"
@@ -198,19 +197,19 @@ void refreshTeamLogos() {
 // next pass finishes the open.
 enum class PassResult { Done, CompactedAgain, Refused };
 
-PassResult openPass(const std::string& fileName, bool exclusive) {
+PassResult openPass(const std::string& fileName, bool exclusive, corvane::core::Answerer& owner) {
     auto& G = g();
     auto& hooks = lifecycleHooks();
     if (G.assocDb) closeAssociation();
     if (const auto refusal = refusalOf(fileName, hooks.upgradeLeagueFile ? kOldestUpgradableVersion : kSchemaVersion)) {
-        modUI::msgBox(refusal->text, modUI::vbExclamation, refusal->title);
+        corvane::core::leaveNotice(refusal->text, true);
         return PassResult::Refused;
     }
     // Development mode opens the file shared as well; the layer keeps no
     // disk statistics to reset.
     G.assocDb = dao::openDatabase(fileName, connectOptions(exclusive && !InIDE(), false));
 
-    const bool accepted = hooks.upgradeLeagueFile ? hooks.upgradeLeagueFile() : true;
+    const bool accepted = hooks.upgradeLeagueFile ? hooks.upgradeLeagueFile(owner) : true;
     if (!accepted) {
         if (G.assocDb) G.assocDb->Close();
         G.assocDb.reset();
@@ -232,9 +231,8 @@ PassResult openPass(const std::string& fileName, bool exclusive) {
         corvane::core::watchAssociationWrites();
         return PassResult::Done;
     }
-    common().inform("In order to complete the upgrade process " + modUI::appTitle() +
-                    " will now compact the association database.  This may take a few minutes.  Please be "
-                    "patient...");
+    owner.tellFirst("In order to complete the upgrade process " + modUI::appTitle() +
+                    " will now compact the association database.  This may take a few minutes.  Please be patient...");
     setWaitCursor(true);
     G.upgradeWantsCompaction = false;
     compactAssociation(true, false);
@@ -289,7 +287,7 @@ std::string associationEngineSettingsPath(const std::string& xmlFile, const std:
 }
 
 bool openAssociation(const std::string& fileName, bool commissionerIfNoLogin, std::int32_t loginTeamID,
-                     bool exclusive) {
+                     bool exclusive, corvane::core::Answerer& owner) {
     auto& G = g();
     auto& hooks = lifecycleHooks();
     // 1.
@@ -297,7 +295,7 @@ bool openAssociation(const std::string& fileName, bool commissionerIfNoLogin, st
     // 2. A compaction asked for by the upgrade reopens the file through
     //    this same operation; the next pass finishes this call.
     for (;;) {
-        const PassResult r = openPass(fileName, exclusive);
+        const PassResult r = openPass(fileName, exclusive, owner);
         if (r == PassResult::Refused) return false;
         if (r == PassResult::Done) break;
     }
@@ -322,7 +320,7 @@ bool openAssociation(const std::string& fileName, bool commissionerIfNoLogin, st
         if (!G.fatalExitFlag) {
             if (world.getBool(corvane::core::winFired)) {
                 setHumanTeamID(0);
-                common().inform(
+                corvane::core::leaveNotice(
                     "You have been fired.  This association will continue, however you will no longer have control "
                     "of a team.");
             }
@@ -340,9 +338,8 @@ bool openAssociation(const std::string& fileName, bool commissionerIfNoLogin, st
     }
     // 10.
     // What the opening must still do is said before the wait.
-    corvane::core::AnswersThrough opener(common());
     if (G.upgradeWantsScoutTradeValues && hooks.rebuildScoutTradeValues) {
-        opener.tellFirst("Corvane needs to perform some additional processing on your association.  This may take "
+        owner.tellFirst("Corvane needs to perform some additional processing on your association.  This may take "
                          "some time, please be patient");
         hooks.rebuildScoutTradeValues();
     }
@@ -351,10 +348,10 @@ bool openAssociation(const std::string& fileName, bool commissionerIfNoLogin, st
     if (worldRow) loadEngineSettings(associationEngineSettingsPath(world.getText(corvane::core::winXML), fileName));
     // 12. A rollover written but never finished by the season recap.
     const auto& resume = lifecycleHooks().resumeSeasonRollover;
-    if (worldRow && resume && resume(opener)) {
+    if (worldRow && resume && resume(owner)) {
         // The rollover finished where it had stopped.
     } else if (G.userOpenFlag && worldRow && world.getLong(corvane::core::winState) == assnState::kRolloverWritten) {
-        common().inform(
+        corvane::core::leaveNotice(
             "This association appears to have been closed down improperly during off season processing.  Corvane "
             "will attempt to recover it.");
         assocExecute("UPDATE World SET State = ?", {assnState::kAmateurDraft});

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/questions.h"
 #include "platform/base/variant.h"
 
 namespace dao {
@@ -20,9 +21,10 @@ class Database;
 namespace modGlobals {
 
 // Makes the file the open association; true when it is open and loaded.
-// loginTeamID 0 means none; exclusive opens the file exclusively.
+// loginTeamID 0 means none; exclusive opens the file exclusively. The
+// upgrade of an older file puts its questions to owner.
 bool openAssociation(const std::string& fileName, bool commissionerIfNoLogin, std::int32_t loginTeamID,
-                     bool exclusive);
+                     bool exclusive, corvane::core::Answerer& owner = corvane::core::defaultAnswers());
 // Ends the open association: closes its file (nothing when none is open)
 // and drops its state (association_state.h). The current association file
 // stays set.

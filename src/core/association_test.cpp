@@ -13,6 +13,7 @@
 #include "core/engine_settings.h"
 #include "core/extensions.h"
 #include "core/msgbox.h"
+#include "core/notices.h"
 #include "core/lifecycle_test_support.h"
 #include "core/startup.h"
 #include "platform/dao/dao.h"
@@ -127,7 +128,7 @@ TEST_F(AssociationTest, AFiredUserKeepsNoTeam) {
         EXPECT_EQ(modGlobals::g().humanTeamID, 0);
     }
     int fired = 0;
-    for (const auto& p : prompts()) fired += p.find("You have been fired.") == 0;
+    for (const auto& p : said()) fired += p.find("You have been fired.") == 0;
     EXPECT_EQ(fired, 2);
 }
 
@@ -171,7 +172,7 @@ TEST_F(AssociationTest, AnOffSeasonLeftHalfDoneIsRecoveredOnlyWhenTheUserOpensIt
     modGlobals::g().userOpenFlag = true;
     ASSERT_TRUE(open());
     EXPECT_EQ(scalar("SELECT State FROM World"), 4);
-    EXPECT_EQ(prompts().back().find("This association appears to have been closed down improperly"), 0u);
+    EXPECT_EQ(said().back().find("This association appears to have been closed down improperly"), 0u);
     // A direct write: nobody is told.
     EXPECT_EQ(listener_->states, (std::vector<std::int32_t>{100, 100}));
 }
@@ -189,27 +190,24 @@ TEST_F(AssociationTest, AnOlderSchemaIsRefusedWithoutTheUpgrade) {
         raw->Execute("UPDATE Version SET VersionNumber = 373");
         raw->Close();
     }
-    std::vector<std::string> boxes;
-    modUI::ScopedMsgBoxHandler h([&](const std::string& text, int, const std::string& title) {
-        boxes.push_back(title + ": " + text);
-        return modUI::vbOK;
-    });
     EXPECT_FALSE(open());
     EXPECT_FALSE(modGlobals::g().assocDb);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find(" - Incompatible Game Version"), std::string::npos);
+    const auto refused = corvane::core::takeNotices();
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_NE(refused[0].text.find(" was made by an older version of Corvane and cannot be opened."), std::string::npos);
+    EXPECT_TRUE(refused[0].force);
 
     // The upgrade decides when it is there; its compaction request is run
     // before the open completes.
     int upgrades = 0;
-    modGlobals::lifecycleHooks().upgradeLeagueFile = [&upgrades] {
+    modGlobals::lifecycleHooks().upgradeLeagueFile = [&upgrades](corvane::core::Answerer&) {
         if (upgrades++ == 0) modGlobals::g().upgradeWantsCompaction = true;
         return true;
     };
     ASSERT_TRUE(open());
     EXPECT_EQ(upgrades, 3);  // the first pass, the compaction's reopen, the second pass
     EXPECT_FALSE(modGlobals::g().upgradeWantsCompaction);
-    EXPECT_EQ(prompts().front().find("In order to complete the upgrade process "), 0u);
+    EXPECT_EQ(said().front().find("In order to complete the upgrade process "), 0u);
 }
 
 // How a file that the program does not know was left: written in the
@@ -287,13 +285,10 @@ TEST_F(AssociationTest, FilesItDoesNotKnowAreRefusedBeforeAnythingIsWritten) {
             damage(file_, c.sql, left);
             const auto before = folderOf(kva);
             ASSERT_EQ(before.count("Test League.kva-wal"), left == Left::LogHeld ? 1u : 0u);
-            std::vector<std::string> boxes;
-            modUI::ScopedMsgBoxHandler h([&](const std::string& text, int, const std::string&) {
-                boxes.push_back(text);
-                return modUI::vbOK;
-            });
             EXPECT_FALSE(open());
             EXPECT_FALSE(modGlobals::g().assocDb);
+            std::vector<std::string> boxes;
+            for (const auto& n : corvane::core::takeNotices()) boxes.push_back(n.text);
             ASSERT_EQ(boxes.size(), 1u);
             EXPECT_NE(boxes[0].find(c.says), std::string::npos) << boxes[0];
             EXPECT_NE(boxes[0].find("Test League.kva"), std::string::npos) << boxes[0];

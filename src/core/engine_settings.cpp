@@ -1,9 +1,10 @@
 #include "core/engine_settings.h"
 
 
+#include "core/app_title.h"
 #include "core/globals.h"
 #include "core/locale_number.h"
-#include "core/msgbox.h"
+#include "core/notices.h"
 #include "core/paths.h"
 #include "core/xml_attr.h"
 #include "platform/base/text.h"
@@ -64,11 +65,11 @@ bool loadEngineSettings(const std::string& requested) {
     const std::string file = (!standardName && isRegularFile(path)) ? path : standard;
     auto doc = std::make_shared<Document>();
     if (auto r = doc->loadFile(file); !r) {
-        modUI::msgBox(describeLoadFailure("Unable to Load engine settings file.", r), modUI::vbOKOnly);
+        corvane::core::leaveNotice(describeLoadFailure("Unable to Load engine settings file.", r), true);
         return false;
     }
     if (!hasRightVersion(*doc)) {
-        modUI::msgBox(incompatibleMessage(), modUI::vbExclamation, modUI::appTitle());
+        corvane::core::leaveNotice(incompatibleMessage(), true);
         return false;
     }
     // Only a document that passed the checks replaces the current one, so

@@ -42,14 +42,13 @@ TEST_F(EngineSettingsTest, VersionGate) {
         write(custom, engineFile(c.version, "<WHICH>custom</WHICH>"));
         EXPECT_EQ(modGlobals::loadEngineSettings(custom), c.accepted) << c.version;
         if (c.accepted) {
-            EXPECT_TRUE(messages.empty());
+            EXPECT_TRUE(messages().empty());
             EXPECT_EQ(modGlobals::g().engineSettingsFile, custom);
             EXPECT_EQ(which(), "custom");
         } else {
-            ASSERT_EQ(messages.size(), 1u) << c.version;
-            EXPECT_EQ(messages[0].style, modUI::vbExclamation);
-            EXPECT_EQ(messages[0].title, "Corvane");
-            EXPECT_EQ(messages[0].text,
+            ASSERT_EQ(messages().size(), 1u) << c.version;
+            EXPECT_TRUE(messages()[0].forced);
+            EXPECT_EQ(messages()[0].text,
                       "Your engine settings file is incompatible with this version of the game.  Please delete your "
                       "corvane.xml file and re-install the latest version of Corvane .  If you are using a custom "
                       "settings file please see the corvane.xml for changes you'll need to make in order to be sure "
@@ -61,9 +60,9 @@ TEST_F(EngineSettingsTest, VersionGate) {
 TEST_F(EngineSettingsTest, ParseErrorShowsReasonPositionAndLine) {
     write(programFile("xml/corvane.xml"), "<CORVANE>\n  <VERSION>374</VERSION>\n  <BROKEN>x</WRONG>\n</CORVANE>\n");
     EXPECT_FALSE(modGlobals::loadEngineSettings(""));
-    ASSERT_EQ(messages.size(), 1u);
-    const std::string& m = messages[0].text;
-    EXPECT_EQ(messages[0].style, modUI::vbOKOnly);
+    ASSERT_EQ(messages().size(), 1u);
+    const std::string& m = messages()[0].text;
+    EXPECT_TRUE(messages()[0].forced);
     EXPECT_EQ(m.rfind("Unable to Load engine settings file.\n", 0), 0u) << m;
     EXPECT_NE(m.find("\nLine 3, column "), std::string::npos) << m;
     EXPECT_NE(m.find("\n  <BROKEN>x</WRONG>"), std::string::npos) << m;
@@ -95,7 +94,7 @@ TEST_F(EngineSettingsTest, ChoosesTheFile) {
         EXPECT_EQ(which(), c.want) << c.path << (c.european ? " european" : "");
         EXPECT_EQ(modGlobals::g().engineSettingsFile, c.wantFile);
     }
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(messages().empty());
 }
 
 TEST_F(EngineSettingsTest, RefusedFileKeepsThePreviousDocument) {

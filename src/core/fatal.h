@@ -4,6 +4,7 @@
 // ordinary errors do not swallow it.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace corvane::core {
@@ -16,6 +17,18 @@ public:
 private:
     std::string message_;
 };
+
+// "title: text" on stderr, made safe for the terminal.
+void writeMessageToStderr(const std::string& text, const std::string& title);
+
+// Who shows the message the program ends with: the pages install theirs.
+using LastMessageShower = std::function<void(const std::string& text, const std::string& title)>;
+// Installs a shower (an empty one restores the default, which writes to
+// stderr) and returns the one it replaces.
+LastMessageShower setLastMessageShower(LastMessageShower shower);
+// Shows the message the program ends with, at once: no loop will run to
+// show a notice. An empty title is the application title.
+void showLastMessage(const std::string& text, const std::string& title = {});
 
 }  // namespace corvane::core
 

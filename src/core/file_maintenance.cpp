@@ -8,8 +8,8 @@
 #include "core/globals.h"
 #include "core/history_files.h"
 #include "core/lifecycle_hooks.h"
-#include "core/message_service.h"
-#include "core/msgbox.h"
+#include "core/notices.h"
+#include "core/app_title.h"
 #include "core/paths.h"
 #include "core/work_db.h"
 #include "platform/dao/dao.h"
@@ -57,11 +57,11 @@ void compactFile(const std::string& src, const std::string& dst) {
 
 void warnCompactionFailed(const std::exception& e) {
     const std::string title = modUI::appTitle();
-    common().inform("Warning! " + title + "  was unable to compress your association database.  " + title +
-                    "  has auto-restored a backup made just prior to the compression attempt.  This problem could "
-                    "be due to a number of reasons such as insufficient disk space, or a badly fragmented hard "
-                    "disk.  Detailed Error Desc:" +
-                    e.what());
+    corvane::core::leaveNotice("Warning! " + title + "  was unable to compress your association database.  " + title +
+                               "  has auto-restored a backup made just prior to the compression attempt.  This "
+                               "problem could be due to a number of reasons such as insufficient disk space, or a "
+                               "badly fragmented hard disk.  Detailed Error Desc:" +
+                               e.what());
 }
 
 bool fileExists(const std::string& path) { return isRegularFile(path); }
@@ -187,22 +187,23 @@ void backupAssociation(bool showDoneMessage, bool force) {
     hideBusyText();
     G.databaseReopened = true;
     if (showDoneMessage) {
-        common().inform("Association Backup Complete.  You may restore to this backup by pressing CTRL-F10");
+        corvane::core::leaveNotice("Association Backup Complete.  You may restore to this backup by pressing CTRL-F10");
     }
+}
+
+std::string restoreBackupQuestion() {
+    const std::string backup = g().currentAssociationFile + kBackupSuffix;
+    if (!fileExists(backup)) return {};
+    return "Are you sure you want to RESTORE THE LAST BACKUP COPY you made?<BR><BR>This association backup file was "
+           "created " +
+           corvane::os::fileModifiedTime(backup).isoText();
 }
 
 bool restoreAssociationBackup(bool showMessages) {
     const std::string F = g().currentAssociationFile;
     const std::string backup = F + kBackupSuffix;
     if (!fileExists(backup)) {
-        if (showMessages) common().inform("No Backup File exists.");
-        return false;
-    }
-    const std::string made = corvane::os::fileModifiedTime(backup).isoText();
-    if (common().confirm("Are you sure you want to RESTORE THE LAST BACKUP COPY you made?<BR><BR>This association "
-                         "backup file was created " +
-                             made,
-                         corvane::core::kConfirmNo) != corvane::core::kConfirmYes) {
+        if (showMessages) corvane::core::leaveNotice("No Backup File exists.");
         return false;
     }
     showBusyText("Restoring backup.  Please wait...");
@@ -212,7 +213,7 @@ bool restoreAssociationBackup(bool showMessages) {
     if (fileExists(history + kBackupSuffix)) copyDatabaseFile(history + kBackupSuffix, history);
     openAssociation(F, false, 0, false);
     hideBusyText();
-    if (showMessages) common().inform("Association Restore Complete.");
+    if (showMessages) corvane::core::leaveNotice("Association Restore Complete.");
     return true;
 }
 

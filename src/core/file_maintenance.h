@@ -29,7 +29,9 @@ void changeDatabasePassword(const std::string& path, const std::string& oldPassw
 // reopens the association. In development mode nothing is done unless forced.
 void backupAssociation(bool showDoneMessage, bool force);
 
-// Puts the user's backup back after asking; true when it was restored.
+// What to ask before the user's backup is put back; empty when there is none.
+std::string restoreBackupQuestion();
+// Puts the user's backup back (the page has asked); true when it was restored.
 bool restoreAssociationBackup(bool showMessages);
 
 // The suffix of the next backup's files (advances the slot counter).

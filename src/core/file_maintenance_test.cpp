@@ -48,7 +48,7 @@ protected:
     }
     int promptsContaining(const std::string& part) const {
         int n = 0;
-        for (const auto& p : prompts()) n += p.find(part) != std::string::npos;
+        for (const auto& p : said()) n += p.find(part) != std::string::npos;
         return n;
     }
     std::string worldName() { return scalar("SELECT WorldName FROM World").toText(); }
@@ -99,7 +99,7 @@ TEST_F(FileMaintenanceTest, AFailedCompactionPutsTheSafetyCopyBack) {
 
 TEST_F(FileMaintenanceTest, AFailedReopenStillFindsTheSafetyCopy) {
     int opens = 0;
-    modGlobals::lifecycleHooks().upgradeLeagueFile = [&opens] {
+    modGlobals::lifecycleHooks().upgradeLeagueFile = [&opens](corvane::core::Answerer&) {
         if (opens++ == 0) throw corvane::Error(3000, "reopen failed");
         return true;
     };
@@ -111,7 +111,7 @@ TEST_F(FileMaintenanceTest, AFailedReopenStillFindsTheSafetyCopy) {
     expectNoTemporaryFiles();
 
     // A second failure after the recovery reaches the caller.
-    modGlobals::lifecycleHooks().upgradeLeagueFile = []() -> bool { throw corvane::Error(3000, "still failing"); };
+    modGlobals::lifecycleHooks().upgradeLeagueFile = [](corvane::core::Answerer&) -> bool { throw corvane::Error(3000, "still failing"); };
     EXPECT_THROW(modGlobals::compactAssociation(false, false), corvane::Error);
     EXPECT_EQ(scalarOnFile(file_, "SELECT COUNT(*) FROM Games"), 12);
     expectNoTemporaryFiles();
@@ -194,7 +194,10 @@ TEST_F(FileMaintenanceTest, DevelopmentModeBacksUpOnlyWhenForced) {
     EXPECT_TRUE(fs::exists(file_ + ".backup"));
 }
 
+// The page asks first, in the words the restore gives it; the restore itself
+// asks nothing.
 TEST_F(FileMaintenanceTest, RestorePutsTheUsersBackupBackAfterAsking) {
+    EXPECT_EQ(modGlobals::restoreBackupQuestion(), "");
     EXPECT_FALSE(modGlobals::restoreAssociationBackup(false));
     EXPECT_EQ(promptsContaining("No Backup File exists."), 0);
     EXPECT_FALSE(modGlobals::restoreAssociationBackup(true));
@@ -207,18 +210,16 @@ TEST_F(FileMaintenanceTest, RestorePutsTheUsersBackupBackAfterAsking) {
     touch(history, "history now");
     db().Execute("UPDATE World SET WorldName = 'Changed since'");
 
-    common_->scriptAnswer(corvane::core::kConfirmNo);
-    EXPECT_FALSE(modGlobals::restoreAssociationBackup(true));
+    EXPECT_EQ(modGlobals::restoreBackupQuestion().rfind("Are you sure you want to RESTORE THE LAST BACKUP COPY you "
+                                                        "made?<BR><BR>This association backup file was created ",
+                                                        0),
+              0u);
     EXPECT_EQ(worldName(), "Changed since");
-
-    common_->scriptAnswer(corvane::core::kConfirmYes);
     EXPECT_TRUE(modGlobals::restoreAssociationBackup(true));
     ASSERT_TRUE(modGlobals::g().assocDb);
     EXPECT_EQ(worldName(), "Test League");
     EXPECT_EQ(read(history), "history then");
-    EXPECT_EQ(promptsContaining("Are you sure you want to RESTORE THE LAST BACKUP COPY you made?<BR><BR>This "
-                                "association backup file was created "),
-              2);
+    EXPECT_EQ(promptsContaining("Are you sure"), 0);
     EXPECT_EQ(promptsContaining("Association Restore Complete."), 1);
 }
 

@@ -337,7 +337,8 @@ inline Globals& g() {
     return instance;
 }
 
-// Drops every program-wide value (tests start from a clean state).
+// Drops every program-wide value, the notices not yet shown too (tests
+// start from a clean state).
 void resetGlobals();
 
 }  // namespace modGlobals

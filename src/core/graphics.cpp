@@ -5,7 +5,7 @@
 
 #include "core/app_loop.h"
 #include "core/globals.h"
-#include "core/message_service.h"
+#include "core/notices.h"
 #include "core/paths.h"
 #include "core/screen_info.h"
 #include "core/window_helpers.h"
@@ -30,8 +30,8 @@ using corvane::core::kStageWidth;
 constexpr double kOpaque = 255;
 
 void tellFailure(const std::string& description) {
-    common().inform("Error. - The DirectX interface could not be initialized.  Error: " + description +
-                    "<BR><BR>" + "Please make sure you have DirectX 8.0 or higher installed.");
+    corvane::core::leaveNotice("Error. - The DirectX interface could not be initialized.  Error: " + description +
+                               "<BR><BR>" + "Please make sure you have DirectX 8.0 or higher installed.");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/answers_through.h"
 #include "core/app_loop.h"
 #include "core/forms.h"
 #include "core/globals.h"
@@ -393,6 +394,7 @@ TEST(WinApiTest, ExportDebugHtmlWritesThePageAndOpensIt) {
     fs::remove(page);
     fs::create_directories(page / "inside");
     modGlobals::exportDebugHTML("<BODY>y</BODY>", "true");
+    corvane::core::showNotices();
     ASSERT_EQ(common->shown().size(), 1u);
     EXPECT_EQ(common->shown()[0].prompt, "Unable to export to browser.  File: " + page.string() + " may be in use.");
     EXPECT_TRUE(fs::is_directory(page));
@@ -506,6 +508,8 @@ protected:
     }
     std::shared_ptr<FakeNews> news_;
     std::shared_ptr<corvane::core::CHeadlessCommon> common_;
+    // The user, through the message service.
+    corvane::core::AnswersThrough owner_{modGlobals::common()};
     int shown_ = 0;
     Date day_{2004, 4, 5};
 };
@@ -514,14 +518,14 @@ protected:
 
 TEST_F(NewsTest, OffersTheNewIssueAndShowsItOnYes) {
     common_->scriptAnswer(corvane::core::kConfirmYes);
-    EXPECT_TRUE(modGlobals::checkNewsIssue(day_));
+    EXPECT_TRUE(modGlobals::checkNewsIssue(day_, owner_));
     ASSERT_EQ(common_->shown().size(), 1u);
     EXPECT_EQ(common_->shown()[0].prompt,
               "KVSN has been updated.  The Monday, April 5, 2004 issue is now online.  Would you like to view it now?");
     EXPECT_EQ(shown_, 1);
     EXPECT_EQ(news_->published, std::vector<Date>{day_});
 
-    EXPECT_TRUE(modGlobals::checkNewsIssue(day_));  // the default answer is No
+    EXPECT_TRUE(modGlobals::checkNewsIssue(day_, owner_));  // the default answer is No
     EXPECT_EQ(shown_, 1);
 }
 
@@ -536,7 +540,7 @@ TEST_F(NewsTest, TheIssueOfADayInsideTheAssociationsWriteIsOfferedOnceItEnds) {
         corvane::core::setWriteScopeViolationHandler([&](const std::string& what) { refused.push_back(what); });
     common_->scriptAnswer(corvane::core::kConfirmYes);
     G.assocDb->BeginTrans();
-    EXPECT_TRUE(modGlobals::checkNewsIssue(day_));
+    EXPECT_TRUE(modGlobals::checkNewsIssue(day_, owner_));
     EXPECT_TRUE(common_->shown().empty());
     EXPECT_EQ(shown_, 0);
     G.assocDb->CommitTrans();
@@ -551,9 +555,9 @@ TEST_F(NewsTest, TheIssueOfADayInsideTheAssociationsWriteIsOfferedOnceItEnds) {
 TEST_F(NewsTest, SpecialReportTextsAndTheirClearing) {
     news_->special = true;
     news_->title = "TRADE DEADLINE!";
-    modGlobals::checkNewsIssue(day_);
+    modGlobals::checkNewsIssue(day_, owner_);
     news_->special = true;
-    modGlobals::checkNewsIssue(day_);
+    modGlobals::checkNewsIssue(day_, owner_);
     ASSERT_EQ(common_->shown().size(), 2u);
     EXPECT_EQ(common_->shown()[0].prompt, "TRADE DEADLINE! Would you like to view it now?");
     EXPECT_EQ(common_->shown()[1].prompt, "A KVSN Special Issue is avaialble. Would you like to view it now?");
@@ -586,7 +590,7 @@ TEST_F(NewsTest, WhoIsAskedAndWhen) {
         G.stopAutoPlay = c.stopRequested;
         G.commandLine = c.commandLine;
         const std::size_t before = common_->shown().size();
-        EXPECT_EQ(modGlobals::checkNewsIssue(day_), c.result) << c.name;
+        EXPECT_EQ(modGlobals::checkNewsIssue(day_, owner_), c.result) << c.name;
         EXPECT_EQ(common_->shown().size() - before, c.asked ? 1u : 0u) << c.name;
         // Fast simulation and unattended play publish nothing.
         const bool skipped = std::string(c.commandLine).find("/FAST") != std::string::npos || c.unattended;
@@ -776,6 +780,7 @@ TEST_F(GraphicsTest, AnErrorIsToldWithItsDescriptionAndUnlocks) {
     modGlobals::initDirectXGraphics();
     EXPECT_FALSE(modGlobals::g().graphicsReady);
     EXPECT_FALSE(modGlobals::g().updateLockHeld);
+    corvane::core::showNotices();
     ASSERT_EQ(common_->shown().size(), 1u);
     EXPECT_EQ(common_->shown()[0].prompt,
               "Error. - The DirectX interface could not be initialized.  Error: device lost<BR><BR>Please make sure "
@@ -801,7 +806,7 @@ TEST_F(GraphicsTest, SplashEndsOnEscapeOrWithoutItsPicture) {
 TEST_F(NewsTest, SkippedIssuesAreNeitherPublishedNorOffered) {
     modGlobals::g().skipNewsIssues = true;
     common_->scriptAnswer(corvane::core::kConfirmYes);
-    EXPECT_FALSE(modGlobals::checkNewsIssue(day_));
+    EXPECT_FALSE(modGlobals::checkNewsIssue(day_, owner_));
     EXPECT_TRUE(news_->published.empty());
     EXPECT_TRUE(common_->shown().empty());
 }

@@ -43,7 +43,7 @@ struct LifecycleHooks {
     // --- Opening (league file maintenance, online leagues, records) ---
     // modDBConvert.upgradeLeagueFile; false refuses the file. Empty: files
     // of the current schema version open, older ones are refused.
-    std::function<bool()> upgradeLeagueFile;
+    std::function<bool(corvane::core::Answerer& owner)> upgradeLeagueFile;
     // Drops the online-league object and makes a new one (init False).
     std::function<void()> renewOnlineLeagueObject;
     // CInternet.connectionChecked = False.

@@ -17,6 +17,7 @@
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
 #include "core/message_service.h"
+#include "core/notices.h"
 #include "core/startup.h"
 #include "core/table_keepers.h"
 #include "core/test_association.h"
@@ -165,6 +166,12 @@ protected:
         std::vector<std::string> out;
         for (const auto& s : common_->shown()) out.push_back(s.prompt);
         return out;
+    }
+    // The same once the notices left so far are shown, as the loop shows
+    // them when the message that left them returns.
+    std::vector<std::string> said() const {
+        corvane::core::showNotices();
+        return prompts();
     }
 
     // One value of a query on the open association.

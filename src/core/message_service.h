@@ -56,8 +56,9 @@ namespace modGlobals {
 
 // The program-wide message service, through the write scope's gate (see
 // core/write_scope.h): a notice asked for inside a write of the association
-// is shown after it ends; a question there is refused (reported) and takes
-// the caller's default.
+// is shown after it ends; a question there is the violation handler's
+// (fatal in debug builds and tests; a shipped program takes the caller's
+// default).
 corvane::core::CCommon& common();
 // The service installed behind the gate; a headless one until start-up (or
 // a test) installs another.

@@ -1,8 +1,7 @@
 #include "core/msgbox.h"
 
-#include <iostream>
-
 #include "core/assoc_data.h"
+#include "core/fatal.h"
 #include "core/startup.h"
 #include "core/write_scope.h"
 #include "platform/base/text.h"
@@ -10,9 +9,8 @@
 namespace modUI {
 namespace {
 
-// Texts often carry what a file held: nothing of it reaches the terminal raw.
 int writeToStderr(const std::string& text, int /*style*/, const std::string& title) {
-    std::cerr << corvane::terminalSafe(title) << ": " << corvane::terminalSafe(text) << std::endl;
+    corvane::core::writeMessageToStderr(text, title);
     return vbOK;
 }
 

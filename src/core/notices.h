@@ -30,7 +30,9 @@ using NoticeShower = std::function<void(const Notice&)>;
 // one it replaces.
 NoticeShower setNoticeShower(NoticeShower shower);
 // Hands every notice left to the shower, in order, the ones its showing
-// leaves too. Nothing while a write is open: they wait for its end.
+// leaves too, one at a time: a call while one is being shown leaves the rest
+// to the call showing it. Nothing while a write is open: they wait for its
+// end.
 void showNotices();
 
 }  // namespace corvane::core

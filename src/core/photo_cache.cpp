@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/app_title.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
-#include "core/msgbox.h"
+#include "core/notices.h"
 #include "core/paths.h"
 #include "core/win_api.h"
 #include "platform/dao/dao.h"
@@ -109,7 +110,7 @@ void createPhotoCacheDatabase(const std::string& path) {
     db->Close();
 }
 
-void refreshPhotoCache(const std::string& message) {
+void refreshPhotoCache(const std::string& message, const PhotoCacheTeller& tell) {
     if (!anyPhoto()) return;
     const std::string path = photoCachePath();
     if (!isRegularFile(path)) createPhotoCacheDatabase(path);
@@ -123,11 +124,16 @@ void refreshPhotoCache(const std::string& message) {
     db = dao::openDatabase(path);
     auto photos = db->OpenRecordset("Photos", dao::dbOpenTable);
 
-    modUI::msgBox(message.empty() ? "Changes have been detected to the contents of the player photo folders.  " +
-                                        modUI::appTitle() +
-                                        "  will now rebuild it's photo cache.  This make take several seconds."
-                                  : message,
-                  modUI::vbInformation, modUI::appTitle());
+    const std::string text = message.empty() ? "Changes have been detected to the contents of the player photo "
+                                               "folders.  " + modUI::appTitle() +
+                                                   "  will now rebuild it's photo cache.  This make take several "
+                                                   "seconds."
+                                             : message;
+    if (tell) {
+        tell(text);
+    } else {
+        corvane::core::leaveNotice(text, true);
+    }
     const WaitCursor hourglass;
 
     std::int32_t count = 0;

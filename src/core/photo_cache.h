@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,10 +30,14 @@ std::int32_t photoYearOfEra(std::string_view era);
 // The search key of a photo file: the name without ".jpg", in upper case.
 std::string photoSearchKey(std::string_view fileName);
 
+// Who tells the user, before it starts, that the cache is rebuilt: a page
+// that waits for it shows it at once; empty, it is left as a forced notice.
+using PhotoCacheTeller = std::function<void(const std::string& text)>;
+
 // Rebuilds the cache when the number of photo files changed (or its count
 // is missing); an empty message tells the standard one. Without any photo
 // the cache is neither made nor touched.
-void refreshPhotoCache(const std::string& message);
+void refreshPhotoCache(const std::string& message, const PhotoCacheTeller& tell = {});
 std::int32_t countPhotoFiles(const std::vector<std::string>& eras);
 // Deletes the file at path when it exists and creates the empty cache there.
 void createPhotoCacheDatabase(const std::string& path);

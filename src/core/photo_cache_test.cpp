@@ -10,6 +10,7 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/shown_test_support.h"
 #include "core/photo_cache.h"
 #include "core/test_association.h"
 #include "platform/dao/dao.h"
@@ -60,11 +61,12 @@ protected:
     }
 
     corvane::test::TempFolder home_;
+    // The texts shown, the notices left so far taken.
+    std::vector<std::string> messages() {
+        for (auto& n : corvane::core::takeNotices()) messages_.push_back(std::move(n.text));
+        return messages_;
+    }
     std::vector<std::string> messages_;
-    modUI::ScopedMsgBoxHandler recorder_{[this](const std::string& text, int, const std::string&) {
-        messages_.push_back(text);
-        return modUI::vbOK;
-    }};
 };
 
 }  // namespace
@@ -73,7 +75,7 @@ TEST_F(PhotoCacheTest, WithoutPhotosNoCacheIsMade) {
     fs::create_directories(home_.path() / "mods" / "faces" / "1950s");
     modGlobals::refreshPhotoCache("");
     EXPECT_FALSE(fs::exists(cache()));
-    EXPECT_TRUE(messages_.empty());
+    EXPECT_TRUE(messages().empty());
 }
 
 TEST_F(PhotoCacheTest, RowsCarryPathKeyAndEraYear) {
@@ -85,8 +87,8 @@ TEST_F(PhotoCacheTest, RowsCarryPathKeyAndEraYear) {
     addPhoto("1950s", "notes.txt");
     modGlobals::refreshPhotoCache("");
 
-    ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_EQ(messages_[0],
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0],
               "Changes have been detected to the contents of the player photo folders.  Corvane  will now rebuild "
               "it's photo cache.  This make take several seconds.");
     const auto r = rows();
@@ -103,19 +105,19 @@ TEST_F(PhotoCacheTest, RowsCarryPathKeyAndEraYear) {
 TEST_F(PhotoCacheTest, RebuiltWhenTheCountChangesNotWhenAPhotoIsRenamed) {
     addPhoto("1960s", "A_B.jpg");
     modGlobals::refreshPhotoCache("Rebuilding.");
-    EXPECT_EQ(messages_, std::vector<std::string>{"Rebuilding."});
+    EXPECT_EQ(messages(), std::vector<std::string>{"Rebuilding."});
 
     modGlobals::refreshPhotoCache("");
-    EXPECT_EQ(messages_.size(), 1u) << "unchanged folders";
+    EXPECT_EQ(messages().size(), 1u) << "unchanged folders";
 
     fs::rename(home_.path() / "mods/faces/1960s/A_B.jpg", home_.path() / "mods/faces/1960s/C_D.jpg");
     modGlobals::refreshPhotoCache("");
-    EXPECT_EQ(messages_.size(), 1u) << "a rename keeps the count";
+    EXPECT_EQ(messages().size(), 1u) << "a rename keeps the count";
     EXPECT_TRUE(rows().count("A_B"));
 
     addPhoto("1990s", "E_F.jpg");
     modGlobals::refreshPhotoCache("");
-    ASSERT_EQ(messages_.size(), 2u);
+    ASSERT_EQ(messages().size(), 2u);
     const auto r = rows();
     EXPECT_EQ(r.size(), 2u);
     EXPECT_TRUE(r.count("C_D") && r.count("E_F"));
@@ -131,7 +133,7 @@ TEST_F(PhotoCacheTest, ACacheWithoutItsCountRowIsRebuilt) {
         db->Close();
     }
     modGlobals::refreshPhotoCache("");
-    EXPECT_EQ(messages_.size(), 2u);
+    EXPECT_EQ(messages().size(), 2u);
     EXPECT_EQ(storedCount(), 1);
     EXPECT_EQ(rows().size(), 1u);
 }

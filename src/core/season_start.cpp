@@ -10,7 +10,6 @@
 #include "core/date.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
-#include "core/message_service.h"
 #include "core/startup.h"
 #include "core/world_info.h"
 #include "platform/base/error.h"
@@ -132,13 +131,8 @@ void resetStatistics() {
     for (const char* sql : kResetStatistics) assocExecute(sql);
 }
 
-void resetAssociationToSeasonStart(bool askFirst, bool sameSeason) {
+void resetAssociationToSeasonStart(bool sameSeason) {
     auto& h = hooks();
-    // 1.
-    if (askFirst && common().confirm("Are you sure you want to reset this association?",
-                                     corvane::core::kConfirmNo) != corvane::core::kConfirmYes) {
-        return;
-    }
     // 2. The day of the first scheduled game; an empty schedule fails here,
     //    before anything has changed.
     const auto [month, day] = firstGameDay("SELECT * FROM Games ORDER BY GAMESID ASC");

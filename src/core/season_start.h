@@ -15,9 +15,9 @@ namespace modGlobals {
 // rows and the current season's accumulated lines.
 void resetStatistics();
 
-// askFirst asks the user first; sameSeason keeps the current year (the
-// reset command), otherwise the year moves on by one (the rollover).
-void resetAssociationToSeasonStart(bool askFirst, bool sameSeason);
+// sameSeason keeps the current year (the reset command), otherwise the year
+// moves on by one (the rollover). Whoever offers the reset asks first.
+void resetAssociationToSeasonStart(bool sameSeason);
 
 // Shortens every injury by the days from last season's last game to this
 // season's first.

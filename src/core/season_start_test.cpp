@@ -69,7 +69,7 @@ protected:
 
 TEST_F(SeasonResetTest, TheResetCommandClearsThePlayedSeasonOfTheSameYear) {
     modGlobals::resetStatistics();
-    modGlobals::resetAssociationToSeasonStart(false, true);
+    modGlobals::resetAssociationToSeasonStart(true);
 
     // The schedule: every regular-season game unplayed, nothing else left.
     EXPECT_EQ(count("SELECT COUNT(*) FROM Games"), 13);
@@ -102,7 +102,7 @@ TEST_F(SeasonResetTest, TheResetCommandClearsThePlayedSeasonOfTheSameYear) {
 }
 
 TEST_F(SeasonResetTest, TheRolloverMovesToTheNextYearAndKeepsTheTransactions) {
-    modGlobals::resetAssociationToSeasonStart(false, false);
+    modGlobals::resetAssociationToSeasonStart(false);
     EXPECT_EQ(scalar("SELECT CurrentYear FROM World"), 2007);
     EXPECT_EQ(scalar("SELECT CurrentMonth FROM World"), 4);
     EXPECT_EQ(scalar("SELECT CurrentDay FROM World"), 1);
@@ -111,13 +111,13 @@ TEST_F(SeasonResetTest, TheRolloverMovesToTheNextYearAndKeepsTheTransactions) {
 }
 
 TEST_F(SeasonResetTest, DisabledPlayersOfATeamAreActivatedThroughTheLedger) {
-    modGlobals::resetAssociationToSeasonStart(false, true);
+    modGlobals::resetAssociationToSeasonStart(true);
     EXPECT_EQ(activated_, (std::vector<std::pair<std::int32_t, std::int32_t>>{{2, 3}}));
     EXPECT_EQ(count("SELECT COUNT(*) FROM DisabledList"), 0);
 }
 
 TEST_F(SeasonResetTest, TheUsersLineupsKeepOnlyHisOwnPlayers) {
-    modGlobals::resetAssociationToSeasonStart(false, true);
+    modGlobals::resetAssociationToSeasonStart(true);
     EXPECT_EQ(count("SELECT COUNT(*) FROM LineupPlayer WHERE LineupID = 1"), 1);
     EXPECT_EQ(count("SELECT PlayerID FROM LineupPlayer WHERE LineupID = 1"), 1);
     // The other team's lineup is not the user's to tidy.
@@ -129,7 +129,7 @@ TEST_F(SeasonResetTest, InjuriesHealByTheLengthOfTheOffSeason) {
     EXPECT_EQ(modGlobals::daysBetween(2005, 10, 28, 2006, 4, 1), 155);
     EXPECT_EQ(modGlobals::daysBetween(2006, 4, 1, 2005, 10, 28), -155);
     EXPECT_EQ(modGlobals::daysBetween(2007, 10, 28, 2008, 4, 1), 156);  // a leap year between
-    modGlobals::resetAssociationToSeasonStart(false, true);
+    modGlobals::resetAssociationToSeasonStart(true);
     EXPECT_EQ(scalar("SELECT InjurySeverity FROM Player WHERE PlayerID = 1"), 45);
     EXPECT_EQ(scalar("SELECT InjuryID FROM Player WHERE PlayerID = 1"), 7);
     EXPECT_EQ(scalar("SELECT InjurySeverity FROM Player WHERE PlayerID = 2"), 0);
@@ -137,7 +137,7 @@ TEST_F(SeasonResetTest, InjuriesHealByTheLengthOfTheOffSeason) {
 }
 
 TEST_F(SeasonResetTest, OrdinaryNewsIssuesGoSpecialOnesStay) {
-    modGlobals::resetAssociationToSeasonStart(false, true);
+    modGlobals::resetAssociationToSeasonStart(true);
     EXPECT_EQ(count("SELECT COUNT(*) FROM KVSN"), 1);
     EXPECT_EQ(count("SELECT SpecialCode FROM KVSN"), 5);
     EXPECT_EQ(scalar("SELECT HeaderText FROM KVSNStories"), "special");
@@ -156,20 +156,18 @@ TEST_F(SeasonResetTest, TheResetStatisticsClearTheSeasonLines) {
 
 TEST_F(SeasonResetTest, AnEmptyScheduleFailsBeforeAnyChange) {
     db().Execute("DELETE FROM Games");
-    EXPECT_THROW(modGlobals::resetAssociationToSeasonStart(false, true), corvane::Error);
+    EXPECT_THROW(modGlobals::resetAssociationToSeasonStart(true), corvane::Error);
     EXPECT_EQ(scalar("SELECT AnnouncedChamps FROM World"), -1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM KVSN"), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM DisabledList"), 2);
 }
 
-TEST_F(SeasonResetTest, TheResetAsksFirstWhenTold) {
+// The page that offers the reset asks; the reset itself puts no question.
+TEST_F(SeasonResetTest, TheResetAsksNothingItsPageAsksFirst) {
     common_->scriptAnswer(corvane::core::kConfirmNo);
-    modGlobals::resetAssociationToSeasonStart(true, true);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Games WHERE Completed <> False"), 7);
-    ASSERT_EQ(prompts().back(), "Are you sure you want to reset this association?");
-    common_->scriptAnswer(corvane::core::kConfirmYes);
-    modGlobals::resetAssociationToSeasonStart(true, true);
+    modGlobals::resetAssociationToSeasonStart(true);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Games WHERE Completed <> False"), 0);
+    EXPECT_TRUE(said().empty());
 }
 
 // Records what the preparation asks of the subsystems, in order.

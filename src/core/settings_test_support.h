@@ -1,5 +1,5 @@
 // Shared set-up of the core tests: clean program-wide state, a temporary
-// program folder and home folder, and recorded message boxes.
+// program folder and home folder, and what was shown recorded.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,15 +15,9 @@
 
 #include "core/assoc_cache.h"
 #include "core/globals.h"
-#include "core/msgbox.h"
+#include "core/shown_test_support.h"
 
 namespace corvane::core::testing {
-
-struct ShownMessage {
-    std::string text;
-    int style;
-    std::string title;
-};
 
 class SettingsTest : public ::testing::Test {
 protected:
@@ -58,11 +52,7 @@ protected:
         return s.str();
     }
 
-    std::vector<ShownMessage> messages;
-    modUI::ScopedMsgBoxHandler recorder{[this](const std::string& text, int style, const std::string& title) {
-        messages.push_back({text, style, title});
-        return modUI::vbOK;
-    }};
+    ShownRecorder messages;
 
 private:
     std::filesystem::path root_;

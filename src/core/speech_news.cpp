@@ -5,7 +5,6 @@
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
-#include "core/message_service.h"
 #include "core/write_scope.h"
 
 namespace corvane::core {
@@ -69,7 +68,7 @@ void speak(const std::string& text, bool force) {
 
 bool isFastSwitchOn() { return g().commandLine.find(kFastSwitch) != std::string::npos; }
 
-bool checkNewsIssue(Date& issueDate) {
+bool checkNewsIssue(Date& issueDate, corvane::core::Answerer& owner) {
     auto& G = g();
     // Fast simulation and unattended play publish nothing.
     if (isFastSwitchOn() || G.skipNewsIssues || G.fastSimulationMode || G.unattendedAutoPlay) return false;
@@ -92,8 +91,8 @@ bool checkNewsIssue(Date& issueDate) {
                      longDateText(news->latestIssueDate()) + " issue is now online.  Would you like to view it now?";
         }
         // Asked once the day's write has ended (at once outside one).
-        corvane::core::afterWrite([prompt] {
-            if (common().confirm(prompt) != corvane::core::kConfirmYes) return;
+        corvane::core::afterWrite([prompt, &owner] {
+            if (owner.ask(prompt) != corvane::core::kConfirmYes) return;
             if (const auto& show = lifecycleHooks().showNewsPage) show();
         });
     }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/date.h"
+#include "core/questions.h"
 
 namespace corvane::core {
 
@@ -55,9 +56,10 @@ namespace modGlobals {
 void speak(const std::string& text, bool force);
 
 // Publishes the issue due at the date and, when one was built and the user
-// asked to be stopped for news, offers to show it. True when an issue was
-// built. The pending special report is cleared either way.
-bool checkNewsIssue(corvane::core::Date& issueDate);
+// asked to be stopped for news, asks owner whether to show it, once the
+// day's write has ended (owner outlives it). True when an issue was built.
+// The pending special report is cleared either way.
+bool checkNewsIssue(corvane::core::Date& issueDate, corvane::core::Answerer& owner);
 // Queues the news bite of a new expansion club, once its Team row is
 // written: it opens the next pre-season or regular issue. Nothing while the
 // news network is switched off.

@@ -16,8 +16,8 @@
 #include "core/fatal.h"
 #include "core/globals.h"
 #include "core/main_window.h"
-#include "core/message_service.h"
-#include "core/msgbox.h"
+#include "core/notices.h"
+#include "core/app_title.h"
 #include "core/paths.h"
 #include "core/photo_cache.h"
 #include "core/random2.h"
@@ -171,12 +171,12 @@ void removeLeftoversOfEndedRuns() {
 // The installation message of a component that cannot be created.
 [[noreturn]] void componentMissing(int step) {
     const std::string title = modUI::appTitle();
-    modUI::msgBox("Corvane has detected that not all components are properly installed.  This is is typically due "
-                  "to an install not being completed properly, or if you have recently uninstalled a previous "
-                  "version of Corvane AFTER installing Corvane.\n\nPlease re-boot and re-install " +
-                      title + "  to correct this problem.\n\nError Details: Assertion failed on line " +
-                      std::to_string(step),
-                  modUI::vbExclamation, title);
+    corvane::core::showLastMessage(
+        "Corvane has detected that not all components are properly installed.  This is is typically due to an "
+        "install not being completed properly, or if you have recently uninstalled a previous version of Corvane "
+        "AFTER installing Corvane.\n\nPlease re-boot and re-install " +
+            title + "  to correct this problem.\n\nError Details: Assertion failed on line " + std::to_string(step),
+        title);
     throw ImmediateEnd(corvane::core::kExitStartupRefused);
 }
 
@@ -241,6 +241,17 @@ std::shared_ptr<dao::Database> openReference(const char* file) {
 StartupResult Main(const corvane::core::StartupOptions& options) {
     auto& G = g();
     const auto& hooks = corvane::core::startupHooks();
+    // What start-up has to say is shown as it ends, before any page exists
+    // (the message service of start-up), whether it started or not.
+    struct ShowNoticesAtEnd {
+        ~ShowNoticesAtEnd() {
+            try {
+                corvane::core::showNotices();
+            } catch (...) {
+                // Nothing may stop the start-up's end.
+            }
+        }
+    } showNoticesAtEnd;
 
     // 1. The folders: shipped files from the install folder, written ones
     //    in the home folder.
@@ -256,7 +267,7 @@ StartupResult Main(const corvane::core::StartupOptions& options) {
     auto guard = std::make_unique<corvane::os::SingleInstanceGuard>(G.homeFolder);
     if (guard->alreadyRunning()) {
         if (hooks.showRunningInstance && hooks.showRunningInstance(G.homeFolder)) return StartupResult::AlreadyRunning;
-        modUI::msgBox(modUI::appTitle() + " is already running.", modUI::vbInformation, modUI::appTitle());
+        corvane::core::showLastMessage(modUI::appTitle() + " is already running.");
         return StartupResult::AlreadyRunning;
     }
     instanceGuard() = std::move(guard);
@@ -295,8 +306,7 @@ StartupResult Main(const corvane::core::StartupOptions& options) {
     try {
         openReferenceDatabases();
     } catch (const corvane::Error& e) {
-        modUI::msgBox(e.description() + "\nPlease re-install " + modUI::appTitle() + ".", modUI::vbExclamation,
-                      modUI::appTitle());
+        corvane::core::showLastMessage(e.description() + "\nPlease re-install " + modUI::appTitle() + ".");
         return StartupResult::ReferenceDatabaseRefused;
     }
     // 12. The loader has told the user why, or the settings it loaded
@@ -304,8 +314,8 @@ StartupResult Main(const corvane::core::StartupOptions& options) {
     try {
         if (!loadEngineSettings("")) return StartupResult::EngineSettingsRefused;
     } catch (const corvane::Error& e) {
-        modUI::msgBox("Unable to use the engine settings file " + G.engineSettingsFile + ".\n" + e.description(),
-                      modUI::vbExclamation, modUI::appTitle());
+        corvane::core::showLastMessage("Unable to use the engine settings file " + G.engineSettingsFile + ".\n" +
+                                       e.description());
         return StartupResult::EngineSettingsRefused;
     }
     // 13.
@@ -332,8 +342,8 @@ void createGlobalObjects() {
     const auto& hooks = corvane::core::startupHooks();
     if (!runStep(1, [] { modDice::createDiceSimulators(); })) return;
     if (!runStep(2, [&] {
-            G.messageService = hooks.createMessageService ? hooks.createMessageService()
-                                                          : std::make_shared<corvane::core::CHeadlessCommon>();
+            // Without one the headless service stands in when first asked.
+            G.messageService = hooks.createMessageService ? hooks.createMessageService() : nullptr;
         })) {
         return;
     }
@@ -470,7 +480,7 @@ void writeDebugLog(const std::string& text, bool force, bool show) {
             std::fwrite(line.data(), 1, line.size(), f);
             std::fclose(f);
         }
-        if (show) common().inform("DEBUG:" + text, false);
+        if (show) corvane::core::leaveNotice("DEBUG:" + text, false);
     } catch (...) {
         // The log never stops the caller.
     }

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -26,6 +28,7 @@
 #include "core/message_service.h"
 #include "core/notices.h"
 #include "core/msgbox.h"
+#include "core/shown_test_support.h"
 #include "core/screen_info.h"
 #include "core/startup.h"
 #include "core/table_keepers.h"
@@ -129,11 +132,7 @@ protected:
     TempFolder home_;
     StartupOptions options_;
     std::vector<std::string> created_;
-    std::vector<ShownMessage> messages_;
-    modUI::ScopedMsgBoxHandler recorder_{[this](const std::string& text, int style, const std::string& title) {
-        messages_.push_back({text, style, title});
-        return modUI::vbOK;
-    }};
+    corvane::core::testing::ShownRecorder messages_;
 };
 
 }  // namespace
@@ -154,7 +153,7 @@ TEST_F(StartupTest, StartsInOrderAndSeedsTheHomeFolder) {
     EXPECT_EQ(store.get("Corvane", "Data", "AddinPath"), (home / "mods" / "addins").string());
 
     // Objects and databases of start-up.
-    EXPECT_TRUE(G.random && G.assocCache && G.engineSettings && G.userSettings && G.screenInfo && G.messageService);
+    EXPECT_TRUE(G.random && G.assocCache && G.engineSettings && G.userSettings && G.screenInfo);
     ASSERT_TRUE(G.tablesDb && G.customDb);
     EXPECT_TRUE(G.tablesDb->isOpen() && G.customDb->isOpen());
     EXPECT_TRUE(G.worldInfo);
@@ -170,7 +169,7 @@ TEST_F(StartupTest, StartsInOrderAndSeedsTheHomeFolder) {
                                                   "CKVSNGenerator", "CMilestones", "CMiscDataManager"}));
     EXPECT_EQ(registryKeys(), (std::vector<std::string>{"CInjury", "CWeatherGen", "CWorldInfo", "CTransactions",
                                                         "CKVSNGenerator", "CMilestones", "CMiscDataManager"}));
-    EXPECT_TRUE(messages_.empty());
+    EXPECT_TRUE(messages_().empty());
 }
 
 TEST_F(StartupTest, AStartRemovesTheAlmanacWorkCopiesOfKilledRuns) {
@@ -190,10 +189,10 @@ TEST_F(StartupTest, ASecondStartOnTheSameHomeIsRefusedWithoutTouchingAFile) {
     const auto before = listing(options_.homeOption);
 
     EXPECT_EQ(modGlobals::Main(options_), StartupResult::AlreadyRunning);
-    ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_EQ(messages_[0].text, "Corvane is already running.");
-    EXPECT_EQ(messages_[0].title, "Corvane");
-    EXPECT_EQ(messages_[0].style, modUI::vbInformation);
+    ASSERT_EQ(messages_().size(), 1u);
+    EXPECT_EQ(messages_()[0].text, "Corvane is already running.");
+    EXPECT_EQ(messages_()[0].title, "Corvane");
+    EXPECT_EQ(messages_()[0].style, modUI::vbExclamation);
     EXPECT_EQ(listing(options_.homeOption), before);
     EXPECT_EQ(modGlobals::g().mainWindow, first);
 }
@@ -211,8 +210,8 @@ TEST_F(StartupTest, ARefusedEngineSettingsFileEndsStartUpWithoutAWindow) {
     EXPECT_EQ(modGlobals::Main(options_), StartupResult::EngineSettingsRefused);
     EXPECT_FALSE(modGlobals::g().mainWindow);
     EXPECT_FALSE(modGlobals::g().worldInfo);
-    ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_NE(messages_[0].text.find("incompatible"), std::string::npos);
+    ASSERT_EQ(messages_().size(), 1u);
+    EXPECT_NE(messages_()[0].text.find("incompatible"), std::string::npos);
 }
 
 TEST_F(StartupTest, ARefusedDisplayModeEndsStartUpBeforeTheGlobalObjects) {
@@ -236,14 +235,14 @@ TEST_F(StartupTest, AComponentThatCannotBeCreatedEndsTheProgramNamingItsStep) {
         FAIL() << "the program goes on";
     } catch (const corvane::core::ImmediateEnd&) {
     }
-    ASSERT_EQ(messages_.size(), 1u);
-    const std::string& text = messages_[0].text;
+    ASSERT_EQ(messages_().size(), 1u);
+    const std::string& text = messages_()[0].text;
     EXPECT_EQ(text.rfind("Corvane has detected that not all components are properly installed.  This is is typically",
                          0),
               0u);
     EXPECT_NE(text.find("\n\nPlease re-boot and re-install Corvane  to correct this problem.\n\n"), std::string::npos);
     EXPECT_TRUE(text.ends_with("Error Details: Assertion failed on line 11"));
-    EXPECT_EQ(messages_[0].style, modUI::vbExclamation);
+    EXPECT_EQ(messages_()[0].style, modUI::vbExclamation);
 }
 
 TEST_F(StartupTest, AnyOtherErrorStopsTheCreationAtItsStepAndIsLogged) {
@@ -255,7 +254,7 @@ TEST_F(StartupTest, AnyOtherErrorStopsTheCreationAtItsStepAndIsLogged) {
     modGlobals::createGlobalObjects();
     EXPECT_EQ(registryKeys(), (std::vector<std::string>{"CInjury", "CWeatherGen", "CWorldInfo", "CTransactions"}));
     EXPECT_EQ(created_.back(), "CTransactions");
-    EXPECT_TRUE(messages_.empty());
+    EXPECT_TRUE(messages_().empty());
     EXPECT_NE(readText(home_.path() / "debug.txt").find(" Creating the global objects stopped at step 13: news tables "
                                                         "missing\n"),
               std::string::npos);
@@ -265,7 +264,7 @@ TEST_F(StartupTest, WithoutLaterSubsystemsOnlyTheCoreObjectsAreRegistered) {
     modGlobals::createGlobalObjects();
     EXPECT_EQ(registryKeys(), std::vector<std::string>{"CWorldInfo"});
     EXPECT_TRUE(modGlobals::g().diceRoller);
-    EXPECT_TRUE(std::dynamic_pointer_cast<CHeadlessCommon>(modGlobals::g().messageService));
+    EXPECT_TRUE(dynamic_cast<CHeadlessCommon*>(&modGlobals::installedMessageService()));
 }
 
 // ------------------------------------------------------------- debug log
@@ -301,6 +300,7 @@ TEST(DebugLogTest, WrittenWhenForcedOrDevelopingAndShownOnRequest) {
     EXPECT_TRUE(a.ends_with(" first")) << a;
     EXPECT_GT(a.size(), version.size() + std::string(" first").size());  // a date and time between
     EXPECT_TRUE(b.ends_with(" second"));
+    corvane::core::showNotices();
     ASSERT_EQ(common->shown().size(), 1u);
     EXPECT_EQ(common->shown()[0].prompt, "DEBUG:second");
     EXPECT_FALSE(common->shown()[0].forced);
@@ -627,13 +627,12 @@ TEST_F(AppLoopTransactionTest, InsideAWriteTransactionOnlyMessagesThatLeaveTheAs
 }
 
 // A notice asked for inside a write waits for its end, kept or undone, in
-// order; a question or a window there is refused and reported, never shown.
+// order. A question or a window there is a programmer's error: it ends the
+// program where the default handler is in force (debug builds, the tests);
+// a shipped program's handler hears it and the caller's default stands.
 TEST_F(AppLoopTransactionTest, NothingWaitsForTheUserInsideAWrite) {
     auto service = std::make_shared<CHeadlessCommon>();
     modGlobals::g().messageService = service;
-    std::vector<std::string> violations;
-    const auto previous = corvane::core::setWriteScopeViolationHandler(
-        [&](const std::string& what) { violations.push_back(what); });
     const auto prompts = [&] {
         std::vector<std::string> out;
         for (const auto& m : service->shown()) out.push_back(m.prompt);
@@ -648,15 +647,10 @@ TEST_F(AppLoopTransactionTest, NothingWaitsForTheUserInsideAWrite) {
             step.commit();
         }
         EXPECT_TRUE(service->shown().empty());
-        EXPECT_EQ(modGlobals::common().confirm("Place him on the DL?", corvane::core::kConfirmYes),
-                  corvane::core::kConfirmYes);
-        EXPECT_EQ(modUI::msgBox("Trade?", modUI::vbYesNo), modUI::vbNo);
         game.commit();
     }
     EXPECT_EQ(prompts(), (std::vector<std::string>{"injured", "released"}));
     EXPECT_TRUE(service->shown()[1].forced);
-    ASSERT_EQ(violations.size(), 2u);
-    EXPECT_EQ(violations[0], "question: Place him on the DL?");
     {
         dao::Transaction undone(db());
         modGlobals::common().inform("rolled back");
@@ -665,6 +659,29 @@ TEST_F(AppLoopTransactionTest, NothingWaitsForTheUserInsideAWrite) {
     modGlobals::common().inform("outside");
     EXPECT_EQ(prompts().back(), "outside");
     EXPECT_EQ(corvane::core::afterWriteActionsPending(), 0u);
+
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ::setenv("CORVANE_STRICT_WRITES", "1", 1);
+    const auto askInside = [&](const std::function<void()>& ask) {
+        dao::Transaction game(db());
+        ask();
+        game.commit();
+    };
+    EXPECT_DEATH(askInside([] { modGlobals::common().confirm("Place him on the DL?", corvane::core::kConfirmYes); }),
+                 "waited for the user inside a database write \\(question: Place him on the DL\\?\\)");
+    EXPECT_DEATH(askInside([] { modUI::msgBox("Trade?", modUI::vbYesNo); }),
+                 "waited for the user inside a database write \\(message box: Trade\\?\\)");
+
+    std::vector<std::string> violations;
+    const auto previous = corvane::core::setWriteScopeViolationHandler(
+        [&](const std::string& what) { violations.push_back(what); });
+    askInside([] {
+        EXPECT_EQ(modGlobals::common().confirm("Place him on the DL?", corvane::core::kConfirmYes),
+                  corvane::core::kConfirmYes);
+        EXPECT_EQ(modUI::msgBox("Trade?", modUI::vbYesNo), modUI::vbNo);
+    });
+    EXPECT_EQ(violations, (std::vector<std::string>{"question: Place him on the DL?", "message box: Trade?"}));
+    EXPECT_EQ(prompts().back(), "outside");
     corvane::core::setWriteScopeViolationHandler(previous);
     modGlobals::resetGlobals();
 }
@@ -735,6 +752,28 @@ TEST_F(AppLoopTransactionTest, NoticesWaitForTheWriteOrTheMessageThatLeftThem) {
     ASSERT_EQ(service->shown().size(), 1u);
     EXPECT_EQ(service->shown()[0].prompt, "outside");
     modGlobals::resetGlobals();
+}
+
+// A notice waits for the user (its window runs the loop): the next one comes
+// once it is dismissed, never on top of it from a message run meanwhile.
+TEST(NoticesTest, OneIsShownAtATime) {
+    corvane::core::CAppLoop loop;
+    std::vector<std::string> seen;
+    int open = 0;
+    const auto previous = corvane::core::setNoticeShower([&](const corvane::core::Notice& n) {
+        seen.push_back(n.text + (open > 0 ? " over another" : ""));
+        ++open;
+        // The window's own loop: a message runs and returns meanwhile.
+        loop.post([] {});
+        loop.doEvents();
+        --open;
+    });
+    corvane::core::leaveNotice("needs an upgrade");
+    corvane::core::leaveNotice("upgraded");
+    corvane::core::showNotices();
+    EXPECT_EQ(seen, (std::vector<std::string>{"needs an upgrade", "upgraded"}));
+    EXPECT_EQ(corvane::core::noticesPending(), 0u);
+    corvane::core::setNoticeShower(previous);
 }
 
 TEST(AppLoopTest, AnotherThreadWakesTheLoopAndAMessageEndsIt) {

@@ -6,10 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/app_title.h"
 #include "core/assoc_data.h"
 #include "core/engine_settings.h"
 #include "core/globals.h"
-#include "core/msgbox.h"
+#include "core/notices.h"
 #include "core/paths.h"
 #include "core/startup.h"
 #include "core/user_options.h"
@@ -90,7 +91,7 @@ bool loadUserSettings() {
     const auto r = doc->loadFile(file);
     G.userSettings = std::move(doc);
     if (!r) {
-        modUI::msgBox(describeLoadFailure("Unable to Load user.xml", r), modUI::vbOKOnly);
+        corvane::core::leaveNotice(describeLoadFailure("Unable to Load user.xml", r), true);
         return false;
     }
     return true;
@@ -141,9 +142,10 @@ void applyUserOptions() {
     if (bad.empty()) return;
     std::string list;
     for (const auto& b : bad) list += (list.empty() ? "" : ", ") + b;
-    modUI::msgBox("Some settings in " + userSettingsPath() + " cannot be read (not a number or a flag, or out of "
-                  "range) and take their default values: " + list + ".",
-                  modUI::vbExclamation);
+    corvane::core::leaveNotice("Some settings in " + userSettingsPath() +
+                                   " cannot be read (not a number or a flag, or out of range) and take their default "
+                                   "values: " + list + ".",
+                               true);
 }
 
 bool saveUserSettings() {

@@ -72,9 +72,9 @@ TEST_F(UserSettingsTest, NoFileShowsTheMessageAndStartsWithMissingValues) {
     modGlobals::g().userOptions.SoundFX = true;
     modGlobals::g().userOptions.KVSNFreqDays = 0;
     EXPECT_FALSE(modGlobals::loadUserSettings());
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text.rfind("Unable to Load user.xml\n", 0), 0u) << messages[0].text;
-    EXPECT_EQ(messages[0].style, modUI::vbOKOnly);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].text.rfind("Unable to Load user.xml\n", 0), 0u) << messages()[0].text;
+    EXPECT_TRUE(messages()[0].forced);
     modGlobals::applyUserOptions();
     expectMissingValues(modGlobals::g().userOptions);
     // An empty document is never written over the file.
@@ -86,9 +86,9 @@ TEST_F(UserSettingsTest, MalformedFileGivesPositionAndIsNotOverwritten) {
     const std::string broken = "<USER_SETTINGS>\n<CONFIGURATION SoundFX=\"true\">\n</USER_SETTINGS>\n";
     write(homeFile("user.xml"), broken);
     EXPECT_FALSE(modGlobals::loadUserSettings());
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].text.find("\nLine 3, column "), std::string::npos) << messages[0].text;
-    EXPECT_NE(messages[0].text.find("\n</USER_SETTINGS>"), std::string::npos) << messages[0].text;
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_NE(messages()[0].text.find("\nLine 3, column "), std::string::npos) << messages()[0].text;
+    EXPECT_NE(messages()[0].text.find("\n</USER_SETTINGS>"), std::string::npos) << messages()[0].text;
     modGlobals::applyUserOptions();
     EXPECT_FALSE(modGlobals::g().userOptions.SoundFX);
     modGlobals::saveUserSettings();
@@ -125,8 +125,8 @@ TEST_F(UserSettingsTest, UnreadableValuesAreNamedAndTakeTheirMissingValues) {
     ASSERT_TRUE(modGlobals::loadUserSettings());
     ASSERT_NO_THROW(modGlobals::applyUserOptions());
     expectMissingValues(modGlobals::g().userOptions);
-    ASSERT_EQ(messages.size(), 1u) << "one warning for the file";
-    const std::string& text = messages[0].text;
+    ASSERT_EQ(messages().size(), 1u) << "one warning for the file";
+    const std::string& text = messages()[0].text;
     EXPECT_NE(text.find(homeFile("user.xml")), std::string::npos) << text;
     for (const char* attr : {"CONFIGURATION@KVSNFreqDays", "CONFIGURATION@pbpSpeed", "CONFIGURATION@pbpSpeedCustom",
                              "CONFIGURATION@autoBackupInterval", "CONFIGURATION@SkipFX", "CONFIGURATION@keepwindows",
@@ -139,7 +139,7 @@ TEST_F(UserSettingsTest, UnreadableValuesAreNamedAndTakeTheirMissingValues) {
     const auto& o = load(R"(KVSNFreqDays="abc" pbpSpeed="3")");
     EXPECT_EQ(o.KVSNFreqDays, 7);
     EXPECT_EQ(o.pbpSpeed, 3);
-    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages().size(), 1u);
 }
 
 TEST_F(UserSettingsTest, FlagsAcceptTrueFalseAndNumbers) {
@@ -203,7 +203,7 @@ TEST_F(UserSettingsTest, DialogChangesSurviveSaveAndReload) {
 TEST_F(UserSettingsTest, FirstRunReadsTheShippedDefaultsAndWritesToHome) {
     write(programFile("user.xml"), userFile(R"(SoundFX="true")"));
     EXPECT_TRUE(modGlobals::loadUserSettings());
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(messages().empty());
     modGlobals::applyUserOptions();
     EXPECT_TRUE(modGlobals::g().userOptions.SoundFX);
     ASSERT_TRUE(modGlobals::saveUserSettings());

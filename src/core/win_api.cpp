@@ -1,8 +1,8 @@
 #include "core/win_api.h"
 
 #include "core/forms.h"
-#include "core/message_service.h"
-#include "core/msgbox.h"
+#include "core/notices.h"
+#include "core/app_title.h"
 #include "core/paths.h"
 #include "core/screen_info.h"
 #include "platform/base/error.h"
@@ -88,7 +88,7 @@ void exportDebugHTML(const std::string& bodyOuterHtml, const std::string& opener
     try {
         corvane::os::deleteFile(path);
     } catch (const corvane::Error&) {
-        common().inform("Unable to export to browser.  File: " + path + " may be in use.");
+        corvane::core::leaveNotice("Unable to export to browser.  File: " + path + " may be in use.");
         return;
     }
     const std::string title = modUI::appTitle();

@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "core/app_loop.h"
+#include "core/app_title.h"
 #include "core/forms.h"
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "core/screen_info.h"
 #include "core/user_settings.h"
 #include "platform/os/clock.h"

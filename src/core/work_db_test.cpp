@@ -12,6 +12,7 @@
 #include "core/fatal.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/shown_test_support.h"
 #include "core/test_association.h"
 #include "platform/dao/dao.h"
 #include "platform/os/file_lock.h"
@@ -78,16 +79,7 @@ private:
 
 // Records message boxes instead of showing them.
 struct MessageLog {
-    struct Box {
-        std::string text;
-        int style;
-        std::string title;
-    };
-    std::vector<Box> boxes;
-    modUI::ScopedMsgBoxHandler handler{[this](const std::string& text, int style, const std::string& title) {
-        boxes.push_back({text, style, title});
-        return modUI::vbOK;
-    }};
+    corvane::core::testing::ShownRecorder boxes;
 };
 
 std::vector<std::string> indexNames(dao::Database& db, const std::string& table) {
@@ -242,10 +234,10 @@ TEST_F(WorkDbTest, AFailedHandOverIsFatal) {
     modGlobals::g().registeredExtensions = {std::make_shared<FailingExtension>()};
     EXPECT_THROW(modGlobals::buildWorkDatabase(), FatalExit);
     EXPECT_TRUE(modGlobals::g().fatalExitFlag);
-    ASSERT_EQ(messages.boxes.size(), 1u);
-    EXPECT_EQ(messages.boxes[0].text, "Assertion Failed: Unable to build work database: the add-in refused");
-    EXPECT_EQ(messages.boxes[0].style, modUI::vbExclamation);
-    EXPECT_EQ(messages.boxes[0].title, modUI::appTitle() + " Fatal Error");
+    ASSERT_EQ(messages.boxes().size(), 1u);
+    EXPECT_EQ(messages.boxes()[0].text, "Assertion Failed: Unable to build work database: the add-in refused");
+    EXPECT_EQ(messages.boxes()[0].style, modUI::vbExclamation);
+    EXPECT_EQ(messages.boxes()[0].title, modUI::appTitle() + " Fatal Error");
     EXPECT_FALSE(modGlobals::g().workDb);
 }
 
@@ -253,8 +245,8 @@ TEST_F(WorkDbTest, AnUnwritableHomeFolderIsFatal) {
     MessageLog messages;
     modGlobals::g().homeFolder = (folder.path() / "no" / "such" / "folder").string();
     EXPECT_THROW(modGlobals::buildWorkDatabase(), FatalExit);
-    ASSERT_EQ(messages.boxes.size(), 1u);
-    EXPECT_EQ(messages.boxes[0].text.rfind("Assertion Failed: Unable to build work database: ", 0), 0u);
+    ASSERT_EQ(messages.boxes().size(), 1u);
+    EXPECT_EQ(messages.boxes()[0].text.rfind("Assertion Failed: Unable to build work database: ", 0), 0u);
 }
 
 // ------------------------------------------------------------- work tables
@@ -439,8 +431,8 @@ TEST_F(WorkTableTest, AnyOtherFailureToCreateTheTableIsFatal) {
     t.addColumn("PlayerID", "nonsense type (", false);
     recorder->failNextExecute = [] { throw dao::Error(dao::errnum::kSyntax, "Syntax error in CREATE TABLE."); };
     EXPECT_THROW(t.createTable(), FatalExit);
-    ASSERT_EQ(messages.boxes.size(), 1u);
-    EXPECT_EQ(messages.boxes[0].text, "Assertion Failed: Syntax error in CREATE TABLE.");
+    ASSERT_EQ(messages.boxes().size(), 1u);
+    EXPECT_EQ(messages.boxes()[0].text, "Assertion Failed: Syntax error in CREATE TABLE.");
 }
 
 }  // namespace

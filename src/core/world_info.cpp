@@ -13,8 +13,8 @@
 #include "core/globals.h"
 #include "core/kill_points.h"
 #include "core/lifecycle_hooks.h"
-#include "core/message_service.h"
-#include "core/msgbox.h"
+#include "core/notices.h"
+#include "core/app_title.h"
 #include "core/startup.h"
 #include "platform/base/error.h"
 #include "platform/base/rounding.h"
@@ -356,8 +356,8 @@ void CWorldInfo::loadAssociationSettings(std::shared_ptr<IStateChangeNotify> lis
         }
         repaired = true;
         const std::string title = modUI::appTitle();
-        modGlobals::common().inform(title + " was unable to load this association file -- it is not valid -- " +
-                                    title + " will now attempt to repair the association file.");
+        leaveNotice(title + " was unable to load this association file -- it is not valid -- " + title +
+                    " will now attempt to repair the association file.");
         repairing_ = file;
         try {
             modGlobals::compactAssociation(true, false, modGlobals::CompactMode::EvenInFastMode);
@@ -387,13 +387,14 @@ void CWorldInfo::giveUpUnreadableFile(const std::string& file, const std::string
         copied = true;
     } catch (const std::exception&) {
     }
-    // Forced: the user learns why the program ends even where nobody answers
-    // messages. The user's own file is never deleted.
-    modGlobals::common().inform(title + " was unable to auto-repair this association.  The file may be corrupt: " +
-                                    cause + ".<BR><BR>The file " + file + " is left as it is" +
-                                    (copied ? "; a copy of it has been saved as " + file + ".bad" : "") +
-                                    ".<BR><BR>" + title + " will now exit.",
-                                true);
+    // Forced, and shown before the end: the user learns why the program ends
+    // even where nobody answers messages. The user's own file is never deleted.
+    leaveNotice(title + " was unable to auto-repair this association.  The file may be corrupt: " + cause +
+                    ".<BR><BR>The file " + file + " is left as it is" +
+                    (copied ? "; a copy of it has been saved as " + file + ".bad" : "") + ".<BR><BR>" + title +
+                    " will now exit.",
+                true);
+    showNotices();
     throw ImmediateEnd(kExitFatal);
 }
 

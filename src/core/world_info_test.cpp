@@ -291,7 +291,7 @@ protected:
     }
     int countPrompts(const std::string& part) const {
         int n = 0;
-        for (const auto& p : prompts()) n += p.find(part) != std::string::npos;
+        for (const auto& p : said()) n += p.find(part) != std::string::npos;
         return n;
     }
 };

@@ -1,5 +1,6 @@
 #include "core/write_scope.h"
 
+#include <cstdlib>
 #include <deque>
 #include <exception>
 #include <iostream>
@@ -31,8 +32,25 @@ void reportToLog(const std::string& what) {
     std::cerr << "corvane: " << corvane::terminalSafe(text) << std::endl;
 }
 
+// A question nobody can answer is a programmer's error: where it can be
+// found (debug builds, the tests) it ends the program; a shipped one keeps
+// the report and goes on with the default answer.
+bool violationsAreFatal() {
+#ifndef NDEBUG
+    return true;
+#else
+    const char* strict = std::getenv("CORVANE_STRICT_WRITES");
+    return strict && *strict && *strict != '0';
+#endif
+}
+
+void reportByDefault(const std::string& what) {
+    reportToLog(what);
+    if (violationsAreFatal()) std::abort();
+}
+
 WriteScopeViolationHandler& violationHandler() {
-    static WriteScopeViolationHandler handler = reportToLog;
+    static WriteScopeViolationHandler handler = reportByDefault;
     return handler;
 }
 
@@ -85,7 +103,7 @@ std::size_t afterWriteActionsPending() { return pending().size(); }
 
 WriteScopeViolationHandler setWriteScopeViolationHandler(WriteScopeViolationHandler handler) {
     WriteScopeViolationHandler previous = std::move(violationHandler());
-    violationHandler() = handler ? std::move(handler) : WriteScopeViolationHandler(reportToLog);
+    violationHandler() = handler ? std::move(handler) : WriteScopeViolationHandler(reportByDefault);
     return previous;
 }
 

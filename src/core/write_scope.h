@@ -26,7 +26,9 @@ std::size_t afterWriteActionsPending();
 // Hears what would have waited for the user inside a write.
 using WriteScopeViolationHandler = std::function<void(const std::string& what)>;
 // Installs a handler (an empty one restores the default, which writes the
-// report to the debug log and stderr) and returns the one it replaces.
+// report to the debug log and stderr, then aborts in debug builds and where
+// CORVANE_STRICT_WRITES is set, as for the tests) and returns the one it
+// replaces.
 WriteScopeViolationHandler setWriteScopeViolationHandler(WriteScopeViolationHandler handler);
 // True, after reporting it, when a write is open: the caller must not wait.
 bool waitingInsideWrite(const std::string& what);

@@ -20,7 +20,7 @@ inline constexpr std::int32_t kOldestVersion = modGlobals::kOldestUpgradableVers
 // new one to the same file. False: older than 302, the user told, the
 // caller's connection untouched. A failed step does not return: the
 // program ends (endAfterFailedUpgrade).
-bool upgradeLeagueFile();
+bool upgradeLeagueFile(corvane::core::Answerer& owner);
 // Ends the program after the failure message of an upgrade.
 [[noreturn]] void endAfterFailedUpgrade();
 

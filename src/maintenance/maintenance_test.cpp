@@ -23,8 +23,27 @@ using RepairsAndHistoryTest = MaintenanceTest;
 
 // Patch files: a good one runs its statements and says so; a damaged, an
 // invalid or a failing one leaves the association as it was.
+// Answers the patch's question as told and keeps what was asked.
+struct PatchAnswers final : corvane::core::Answerer {
+    explicit PatchAnswers(int a) : answer(a) {}
+    int ask(const std::string& question, int) override {
+        asked.push_back(question);
+        return answer;
+    }
+    int answer;
+    std::vector<std::string> asked;
+};
+
+// What the patch said: its question, then its outcome's message.
+std::vector<std::string> saidBy(const PatchAnswers& owner, const modPatch::PatchOutcome& outcome) {
+    auto said = owner.asked;
+    if (!outcome.message.empty()) said.push_back(outcome.message);
+    return said;
+}
+
 TEST_F(RepairsAndHistoryTest, APatchFileIsAppliedOnlyWhenItIsSoundAndConfirmed) {
     ASSERT_TRUE(open());
+    EXPECT_EQ(modPatch::repairUtilityTitle(), "Corvane Repair Utility");
     struct Case {
         const char* name;
         const char* xml;
@@ -36,18 +55,19 @@ TEST_F(RepairsAndHistoryTest, APatchFileIsAppliedOnlyWhenItIsSoundAndConfirmed) 
         {"good", "<PATCH><DESCRIPTION>Renames team 2.</DESCRIPTION><S><STATEMENTS>UPDATE Team SET TeamName = 'Fixed' "
                  "WHERE TeamID = 2</STATEMENTS></S><STATEMENTS>UPDATE Team SET Nickname = 'Patched' WHERE TeamID = "
                  "2</STATEMENTS></PATCH>",
-         modUI::vbYes, true, "Patch file processed.  Corvane will now exit."},
+         corvane::core::kConfirmYes, true, "Patch file processed.  Corvane will now exit."},
         {"declined", "<PATCH><DESCRIPTION>Renames team 2.</DESCRIPTION><STATEMENTS>UPDATE Team SET TeamName = 'Fixed' "
                      "WHERE TeamID = 2</STATEMENTS></PATCH>",
-         modUI::vbNo, false, "Renames team 2.\n\nAre you sure you want to process this patch file?"},
-        {"damaged", "<PATCH><DESCRIPTION>Broken</PATCH>", modUI::vbYes, false, "Unable to Load patch file.\n"},
-        {"undescribed", "<PATCH><STATEMENTS>UPDATE Team SET TeamName = 'Fixed'</STATEMENTS></PATCH>", modUI::vbYes,
+         corvane::core::kConfirmNo, false, "Renames team 2.\n\nAre you sure you want to process this patch file?"},
+        {"damaged", "<PATCH><DESCRIPTION>Broken</PATCH>", corvane::core::kConfirmYes, false, "Unable to Load patch file.\n"},
+        {"undescribed", "<PATCH><STATEMENTS>UPDATE Team SET TeamName = 'Fixed'</STATEMENTS></PATCH>",
+         corvane::core::kConfirmYes,
          false, "Invalid Patch File."},
         {"beyond the file", "<PATCH><DESCRIPTION>x</DESCRIPTION><STATEMENTS>ATTACH DATABASE 'other.db' AS o</STATEMENTS></PATCH>",
-         modUI::vbYes, false, "Invalid Patch File."},
+         corvane::core::kConfirmYes, false, "Invalid Patch File."},
         {"failing halfway", "<PATCH><DESCRIPTION>Half</DESCRIPTION><STATEMENTS>UPDATE Team SET TeamName = 'Fixed' WHERE "
                             "TeamID = 2</STATEMENTS><STATEMENTS>UPDATE NoSuchTable SET X = 1</STATEMENTS></PATCH>",
-         modUI::vbYes, false, "The patch file could not be processed: "},
+         corvane::core::kConfirmYes, false, "The patch file could not be processed: "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -57,14 +77,12 @@ TEST_F(RepairsAndHistoryTest, APatchFileIsAppliedOnlyWhenItIsSoundAndConfirmed) 
         modGlobals::assocExecute("UPDATE Team SET TeamName = 'Team 2', Nickname = NULL WHERE TeamID = 2");
         const fs::path patch = folder_.path() / "fix.PAT";
         std::ofstream(patch) << c.xml;
-        std::vector<std::string> boxes;
         std::vector<std::string> status;
-        modUI::ScopedMsgBoxHandler h([&](const std::string& text, int, const std::string& title) {
-            boxes.push_back(text);
-            EXPECT_EQ(title, "Corvane Repair Utility");
-            return (text.find("Are you sure") != std::string::npos) ? c.answer : modUI::vbOK;
-        });
-        EXPECT_EQ(modPatch::applyPatchFile([&](const std::string& s) { status.push_back(s); }, patch.string()), c.applied);
+        PatchAnswers owner(c.answer);
+        const auto outcome =
+            modPatch::applyPatchFile([&](const std::string& s) { status.push_back(s); }, patch.string(), owner);
+        EXPECT_EQ(outcome.applied(), c.applied);
+        const auto boxes = saidBy(owner, outcome);
         ASSERT_FALSE(boxes.empty());
         EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(),
                                 [&](const std::string& b) { return b.find(c.says) == 0; }))
@@ -113,12 +131,10 @@ TEST_F(RepairsAndHistoryTest, APatchReachesNothingButTheAssociationsRows) {
         for (const auto& st : c.statements) xml += "<STATEMENTS><![CDATA[" + st + "]]></STATEMENTS>";
         const fs::path patch = folder_.path() / "fix.PAT";
         std::ofstream(patch) << xml << "</PATCH>";
-        std::vector<std::string> boxes;
-        modUI::ScopedMsgBoxHandler h([&](const std::string& text, int, const std::string&) {
-            boxes.push_back(text);
-            return text.find("Are you sure") != std::string::npos ? modUI::vbYes : modUI::vbOK;
-        });
-        EXPECT_FALSE(modPatch::applyPatchFile(nullptr, patch.string()));
+        PatchAnswers owner(corvane::core::kConfirmYes);
+        const auto outcome = modPatch::applyPatchFile(nullptr, patch.string(), owner);
+        EXPECT_FALSE(outcome.applied());
+        const auto boxes = saidBy(owner, outcome);
         EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [&](const std::string& b) { return b.find(c.says) == 0; }))
             << boxes.back();
         EXPECT_FALSE(fs::exists(other));
@@ -153,13 +169,11 @@ TEST_F(RepairsAndHistoryTest, EveryDamagedPatchFileIsRefusedByNameAndChangesNoth
             ASSERT_TRUE(open());
         }
         const std::string path = corvane::test::writeBadFile(folder_.path(), "fix.PAT", c);
-        std::vector<std::string> boxes;
-        modUI::ScopedMsgBoxHandler h([&](const std::string& text, int, const std::string&) {
-            boxes.push_back(text);
-            return text.find("Are you sure") != std::string::npos ? modUI::vbYes : modUI::vbOK;
-        });
+        PatchAnswers owner(corvane::core::kConfirmYes);
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_FALSE(modPatch::applyPatchFile(nullptr, path));
+        const auto outcome = modPatch::applyPatchFile(nullptr, path, owner);
+        EXPECT_FALSE(outcome.applied());
+        const auto boxes = saidBy(owner, outcome);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(40));
         ASSERT_FALSE(boxes.empty());
         EXPECT_NE(boxes.back().find(path), std::string::npos) << boxes.back().substr(0, 300);
@@ -177,10 +191,8 @@ TEST_F(RepairsAndHistoryTest, TheCopyBeforeAPatchOpensAsTheFileWas) {
     const fs::path patch = folder_.path() / "fix.PAT";
     std::ofstream(patch) << "<PATCH><DESCRIPTION>x</DESCRIPTION><STATEMENTS>UPDATE Team SET TeamName = 'After' WHERE "
                             "TeamID = 2</STATEMENTS></PATCH>";
-    modUI::ScopedMsgBoxHandler h([&](const std::string& text, int, const std::string&) {
-        return text.find("Are you sure") != std::string::npos ? modUI::vbYes : modUI::vbOK;
-    });
-    ASSERT_TRUE(modPatch::applyPatchFile(nullptr, patch.string()));
+    PatchAnswers owner(corvane::core::kConfirmYes);
+    ASSERT_TRUE(modPatch::applyPatchFile(nullptr, patch.string(), owner).applied());
     EXPECT_EQ(scalar("SELECT TeamName FROM Team WHERE TeamID = 2").toText(), "After");
     const std::string backup = modGlobals::g().currentAssociationFile + ".backup";
     ASSERT_TRUE(fs::exists(backup));

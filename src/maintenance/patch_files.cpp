@@ -3,13 +3,13 @@
 #include <chrono>
 #include <exception>
 
+#include "core/app_title.h"
 #include "core/assoc_data.h"
 #include "core/association.h"
 #include "core/db_files.h"
 #include "core/file_maintenance.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
-#include "core/msgbox.h"
 #include "core/window_helpers.h"
 #include "platform/dao/dao.h"
 #include "platform/os/files.h"
@@ -36,8 +36,8 @@ void keepCopyBeforePatch(const std::string& file) {
 
 std::string repairUtilityTitle() { return modUI::appTitle() + " Repair Utility"; }
 
-bool applyPatchFile(const std::function<void(const std::string&)>& setStatus, const std::string& fileName) {
-    const std::string title = repairUtilityTitle();
+PatchOutcome applyPatchFile(const std::function<void(const std::string&)>& setStatus, const std::string& fileName,
+                            corvane::core::Answerer& owner) {
     auto status = [&](const std::string& text) {
         if (setStatus) setStatus(text);
     };
@@ -45,33 +45,30 @@ bool applyPatchFile(const std::function<void(const std::string&)>& setStatus, co
     corvane::xml::Document doc;
     const auto loaded = doc.loadFile(fileName);
     if (!loaded) {
-        modUI::msgBox("Unable to Load patch file.\n" +
-                          corvane::os::fileFault(fileName, loaded.reason + "\nLine " + std::to_string(loaded.line) +
-                                                               ", position " + std::to_string(loaded.column) + "\n" +
-                                                               loaded.sourceLine),
-                      modUI::vbOKOnly, title);
-        return false;
+        return {PatchVerdict::Unreadable,
+                "Unable to Load patch file.\n" +
+                    corvane::os::fileFault(fileName, loaded.reason + "\nLine " + std::to_string(loaded.line) +
+                                                         ", position " + std::to_string(loaded.column) + "\n" +
+                                                         loaded.sourceLine)};
     }
     // 3.
     const auto description = doc.selectSingleNode("//DESCRIPTION");
     std::vector<std::string> statements;
     for (const auto& node : doc.selectNodes("//STATEMENTS")) statements.push_back(node.text());
     if (!description) {
-        modUI::msgBox("Invalid Patch File.\n" + corvane::os::fileFault(fileName, "it has no DESCRIPTION element."),
-                      modUI::vbExclamation, title);
         status("");
         modGlobals::setWaitCursor(false);
-        return false;
+        return {PatchVerdict::Invalid,
+                "Invalid Patch File.\n" + corvane::os::fileFault(fileName, "it has no DESCRIPTION element.")};
     }
     // 4. and 6.
     // A description of megabytes is damage: the box shows a readable part.
     std::string described = description.text();
     if (described.size() > kLongestDescription) described = described.substr(0, kLongestDescription) + "...";
-    if (modUI::msgBox(described + "\n\nAre you sure you want to process this patch file?",
-                      modUI::vbYesNo | modUI::vbQuestion, title) != modUI::vbYes) {
+    if (owner.ask(described + "\n\nAre you sure you want to process this patch file?") != corvane::core::kConfirmYes) {
         status("");
         modGlobals::setWaitCursor(false);
-        return false;
+        return {};
     }
     // 5.
     status("Processing...");
@@ -80,7 +77,7 @@ bool applyPatchFile(const std::function<void(const std::string&)>& setStatus, co
     modGlobals::compactAssociation(true, false);
     // The compaction's busy message goes with it: the dialog must close afterwards.
     modGlobals::hideBusyText();
-    if (!modGlobals::g().assocDb && !modGlobals::openAssociation(file, false, 0, false)) return false;
+    if (!modGlobals::g().assocDb && !modGlobals::openAssociation(file, false, 0, false, owner)) return {PatchVerdict::Failed};
     modGlobals::closePersistentRecordsets();
     modGlobals::setWaitCursor(true);
     status("Processing...");
@@ -106,25 +103,21 @@ bool applyPatchFile(const std::function<void(const std::string&)>& setStatus, co
     }
     modGlobals::setWaitCursor(false);
     modGlobals::closeAssociation();
-    modGlobals::openAssociation(file, false, 0, false);
+    modGlobals::openAssociation(file, false, 0, false, owner);
     modGlobals::hideBusyText();
     status("");
     if (refused) {
-        modUI::msgBox("Invalid Patch File.\n" +
-                          corvane::os::fileFault(fileName, "a statement reaches past the association's rows."),
-                      modUI::vbExclamation, title);
-        return false;
+        return {PatchVerdict::Invalid,
+                "Invalid Patch File.\n" +
+                    corvane::os::fileFault(fileName, "a statement reaches past the association's rows.")};
     }
     if (!failure.empty()) {
-        modUI::msgBox("The patch file could not be processed: " + corvane::os::fileFault(fileName, failure) +
-                          "\n\nNothing of it was applied.  " + modUI::appTitle() + " will now exit.",
-                      modUI::vbExclamation, title);
-        return false;
+        return {PatchVerdict::Failed, "The patch file could not be processed: " +
+                                          corvane::os::fileFault(fileName, failure) + "\n\nNothing of it was applied.  " +
+                                          modUI::appTitle() + " will now exit."};
     }
-    modUI::msgBox("Patch file processed.  " + modUI::appTitle() +
-                      " will now exit.  Please attempt to re-load this association.",
-                  modUI::vbInformation, title);
-    return true;
+    return {PatchVerdict::Applied,
+            "Patch file processed.  " + modUI::appTitle() + " will now exit.  Please attempt to re-load this association."};
 }
 
 }  // namespace modPatch

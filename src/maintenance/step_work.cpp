@@ -6,8 +6,6 @@
 #include "core/association.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
-#include "core/message_service.h"
-#include "core/msgbox.h"
 #include "core/paths.h"
 #include "core/photo_cache.h"
 #include "core/startup.h"
@@ -52,13 +50,12 @@ RunState& run() {
     return state;
 }
 
-void askBeforeStep(std::int32_t version) {
-    auto& common = modGlobals::common();
+void askBeforeStep(std::int32_t version, corvane::core::Answerer& owner) {
     if (version == 345) {
         run().keepPhotos = true;
         if (scalar("SELECT COUNT(*) FROM PlayerPics").toLong() > 0) {
             run().keepPhotos =
-                common.confirm(
+                owner.ask(
                     "Corvane now has the ability to optionally shut off player photos for an association.  Would you "
                     "like to continue to use player photos?<BR><BR>Note: you can also change this setting at any time "
                     "in the future from the 'Options and Utilities' dialog.") == corvane::core::kConfirmYes;
@@ -67,7 +64,7 @@ void askBeforeStep(std::int32_t version) {
         run().removeCloser = false;
         if (scalar("SELECT CurrentYear FROM World").toLong() < kFirstCloserYear) {
             run().removeCloser =
-                common.confirm(
+                owner.ask(
                     "Upgrade Note: This association is from a time period that pre-dated significant usage of the "
                     "'closer' in the bullpen.  Corvane now has the ability to better simulate pre-closer seasons.  "
                     "Would you like to remove the closer role from this association?") == corvane::core::kConfirmYes;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/questions.h"
+
 namespace modDBConvert::work {
 
 // The state of one upgrade run.
@@ -20,8 +22,8 @@ struct RunState {
 };
 RunState& run();
 
-// Questions of a step, asked before its transaction begins.
-void askBeforeStep(std::int32_t version);
+// Questions of a step, put to owner before its transaction begins.
+void askBeforeStep(std::int32_t version, corvane::core::Answerer& owner);
 
 void raiseCompact();
 void raiseTradeValues();

@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "core/app_title.h"
 #include "core/assoc_data.h"
 #include "core/association.h"
 #include "core/fatal.h"
 #include "core/globals.h"
 #include "core/kill_points.h"
 #include "core/lifecycle_hooks.h"
-#include "core/message_service.h"
-#include "core/msgbox.h"
+#include "core/notices.h"
 #include "core/photo_cache.h"
 #include "core/window_helpers.h"
 #include "maintenance/db_convert.h"
@@ -152,7 +152,7 @@ std::string describe(const std::exception& e) { return e.what(); }
 
 }  // namespace
 
-bool upgradeLeagueFile() {
+bool upgradeLeagueFile(corvane::core::Answerer& owner) {
     auto& G = modGlobals::g();
     const std::string app = modUI::appTitle();
     std::int32_t storedVersion = 0;
@@ -176,13 +176,12 @@ bool upgradeLeagueFile() {
             return true;
         }
         if (storedVersion < kOldestVersion) {
-            modUI::msgBox(modGlobals::olderFileRefusalText(), modUI::vbExclamation, modGlobals::olderFileRefusalTitle());
+            corvane::core::leaveNotice(modGlobals::olderFileRefusalText(), true);
             return false;
         }
         // 3.
-        modGlobals::common().inform(app +
-                                    " needs to upgrade this association to be compatible with the latest version of "
-                                    "the software.  WARNING! This may take a moment, so please be patient.");
+        owner.tellFirst(app + " needs to upgrade this association to be compatible with the latest version of the "
+                              "software.  WARNING! This may take a moment, so please be patient.");
         if (auto& busy = modGlobals::lifecycleHooks().showBusyMessage) {
             busy(true, "Upgrading association file, please wait...", false, false);
         }
@@ -190,7 +189,7 @@ bool upgradeLeagueFile() {
         // 4.
         for (std::int32_t target = storedVersion + 1; target <= kCurrentVersion; ++target) {
             // Questions come before the version's transaction.
-            work::askBeforeStep(target);
+            work::askBeforeStep(target, owner);
             auto& db = modGlobals::assocDatabase();
             db.BeginTrans();
             transactionOpen = true;
@@ -207,7 +206,7 @@ bool upgradeLeagueFile() {
                 transactionOpen = false;
             }
             // Notices wait for the commit.
-            for (const auto& notice : work::run().notices) modGlobals::common().inform(notice);
+            for (const auto& notice : work::run().notices) corvane::core::leaveNotice(notice);
             work::run().notices.clear();
         }
         // 5.
@@ -216,7 +215,7 @@ bool upgradeLeagueFile() {
         }
         run.guard([] { reopen(false); });
         run.guard([] { applyTemplateChanges(modGlobals::assocDatabase()); });
-        modGlobals::common().inform("The association file has been upgraded successfully.");
+        corvane::core::leaveNotice("The association file has been upgraded successfully.");
         return true;
     } catch (const corvane::core::FatalExit&) {
         throw;
@@ -229,9 +228,12 @@ bool upgradeLeagueFile() {
                 // The connection is gone: nothing of the version was kept.
             }
         }
-        modUI::msgBox(app + " was unable to upgrade the association from version " + std::to_string(storedVersion) +
-                          " to version " + std::to_string(kCurrentVersion) + " Detailed Error Desc:" + describe(e),
-                      modUI::vbExclamation, "Upgrade Error");
+        // The program ends: what the upgrade said so far is read first.
+        corvane::core::showNotices();
+        corvane::core::showLastMessage(app + " was unable to upgrade the association from version " +
+                                           std::to_string(storedVersion) + " to version " +
+                                           std::to_string(kCurrentVersion) + " Detailed Error Desc:" + describe(e),
+                                       "Upgrade Error");
         endAfterFailedUpgrade();
     }
 }

@@ -11,6 +11,8 @@
 #include "core/fatal.h"
 #include "core/kill_test_support.h"
 #include "core/msgbox.h"
+#include "core/questions.h"
+#include "core/shown_test_support.h"
 #include "maintenance/maintenance_fixture.h"
 
 namespace corvane::maintenance::testing {
@@ -44,18 +46,21 @@ void expectRowsKept(const Rows& before, const Rows& after) {
 
 using UpgradeTest = MaintenanceTest;
 
-// The message boxes shown while it lives, as "title: text", each answered OK.
+// What was shown while it lives: boxes and the last message as "title: text",
+// each answered OK, and the notices left, as "notice: text" ("forced
+// notice: " when shown during unattended play too).
 class RecordedBoxes {
 public:
-    RecordedBoxes()
-        : handler_([this](const std::string& text, int, const std::string& title) {
-              boxes.push_back(title + ": " + text);
-              return modUI::vbOK;
-          }) {}
-    std::vector<std::string> boxes;
+    std::vector<std::string> boxes() {
+        std::vector<std::string> out;
+        for (const auto& m : shown_()) {
+            out.push_back((m.notice ? (m.forced ? "forced notice" : "notice") : m.title) + ": " + m.text);
+        }
+        return out;
+    }
 
 private:
-    modUI::ScopedMsgBoxHandler handler_;
+    corvane::core::testing::ShownRecorder shown_;
 };
 
 // The file maker undoes what the steps add: its files are really older.
@@ -83,10 +88,10 @@ TEST_F(UpgradeTest, OlderFilesAreUpgradedToTheNewSchemaWithEveryRow) {
         for (const char* side : {"-wal", "-shm"}) fs::remove(file_ + side);
         makeFile(version);
         const Rows before = rowsOf(file_);
-        const auto earlier = prompts().size();
+        const auto earlier = said().size();
         ASSERT_TRUE(open());
         EXPECT_EQ(scalar("SELECT VersionNumber FROM Version").toLong(), 374);
-        const auto shown = prompts();
+        const auto shown = said();
         EXPECT_NE(std::find(shown.begin() + static_cast<std::ptrdiff_t>(earlier), shown.end(),
                             "The association file has been upgraded successfully."),
                   shown.end());
@@ -105,6 +110,43 @@ TEST_F(UpgradeTest, OlderFilesAreUpgradedToTheNewSchemaWithEveryRow) {
         for (const auto& i : extra) ADD_FAILURE() << "index not in a new file: " << std::get<1>(i);
         for (const auto& i : missing) ADD_FAILURE() << "index missing: " << std::get<1>(i);
         expectRowsKept(before, rowsOf(file_));
+    }
+}
+
+// The upgrade's questions go to whoever opens the file, before the step
+// they belong to, and their answers decide the step.
+TEST_F(UpgradeTest, TheQuestionsOfTheStepsGoToWhoeverOpensTheFile) {
+    struct Scripted final : corvane::core::Answerer {
+        int ask(const std::string& question, int) override {
+            asked.push_back(question);
+            return answer;
+        }
+        int answer = corvane::core::kConfirmNo;
+        std::vector<std::string> asked;
+    };
+    const std::string pristine = file_ + ".pristine";
+    fs::copy_file(file_, pristine);
+    for (const int answer : {corvane::core::kConfirmYes, corvane::core::kConfirmNo}) {
+        SCOPED_TRACE(answer == corvane::core::kConfirmYes ? "Yes" : "No");
+        modGlobals::closeAssociation();
+        fs::copy_file(pristine, file_, fs::copy_options::overwrite_existing);
+        for (const char* side : {"-wal", "-shm"}) fs::remove(file_ + side);
+        makeFile(330);
+        {
+            auto file = dao::openDatabase(file_);
+            file->Execute("INSERT INTO PlayerPics (BaseFileName) VALUES ('face.jpg')");
+            file->Execute("UPDATE World SET CurrentYear = 1950");
+            file->Close();
+        }
+        Scripted owner;
+        owner.answer = answer;
+        ASSERT_TRUE(modGlobals::openAssociation(file_, false, 0, false, owner));
+        ASSERT_EQ(owner.asked.size(), 2u);
+        EXPECT_EQ(owner.asked[0].find("Corvane now has the ability to optionally shut off player photos"), 0u);
+        EXPECT_EQ(owner.asked[1].find("Upgrade Note: This association is from a time period that pre-dated"), 0u);
+        const bool yes = answer == corvane::core::kConfirmYes;
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM PlayerPics").toLong(), yes ? 1 : 0);
+        EXPECT_EQ(scalar("SELECT Closer FROM World").toLong(), yes ? 0 : -1);
     }
 }
 
@@ -136,7 +178,7 @@ TEST_F(UpgradeTest, AWholeRunFillsTheNewColumns) {
     EXPECT_EQ(scalar("SELECT PeakAge FROM Player WHERE PlayerID = 6").toLong(), 0);
     EXPECT_EQ(scalar("SELECT LENGTH(GUID_UPLOAD_TOKEN) FROM World").toLong(), 32);
     // The compaction the steps asked for ran before the open ended.
-    const auto shown = prompts();
+    const auto shown = said();
     EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
                             [](const std::string& p) { return p.rfind("In order to complete the upgrade process ", 0) == 0; }));
     EXPECT_FALSE(modGlobals::g().upgradeWantsCompaction);
@@ -208,7 +250,7 @@ TEST_F(UpgradeTest, AFailingStepLeavesTheLastCommittedVersionAndEndsTheProgram) 
     {
         RecordedBoxes recorded;
         EXPECT_THROW(open(), corvane::core::FatalExit);
-        boxes = recorded.boxes;
+        boxes = recorded.boxes();
     }
     EXPECT_TRUE(modGlobals::g().fatalExitFlag);
     ASSERT_EQ(boxes.size(), 1u);
@@ -280,11 +322,11 @@ TEST_F(UpgradeTest, AFileOlderThanTheOldestUpgradableOneIsRefusedUntouched) {
     }
     const std::string before = bytesOf(file_);
     RecordedBoxes recorded;
-    const auto& boxes = recorded.boxes;
     EXPECT_FALSE(open());
     EXPECT_FALSE(modGlobals::g().assocDb);
+    const auto boxes = recorded.boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].find("Corvane - Incompatible Game Version: Due to new features and functions"), 0u) << boxes[0];
+    EXPECT_EQ(boxes[0].find("forced notice: Due to new features and functions"), 0u) << boxes[0];
     EXPECT_EQ(bytesOf(file_), before);
     EXPECT_FALSE(fs::exists(file_ + "-wal"));
 }

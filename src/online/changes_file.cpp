@@ -7,7 +7,7 @@
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/kill_points.h"
-#include "core/msgbox.h"  // the application title only
+#include "core/app_title.h"
 #include "core/notices.h"
 #include "core/startup.h"
 #include "core/world_info.h"

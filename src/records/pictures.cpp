@@ -8,7 +8,7 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
-#include "core/msgbox.h"
+#include "core/notices.h"
 #include "core/paths.h"
 #include "core/window_helpers.h"
 #include "platform/compress/codepage.h"
@@ -209,17 +209,14 @@ std::string selectPlayerPictureFile() {
     return dialog(request);
 }
 
-bool choosePlayerPicture(std::int32_t playerID) {
+bool choosePlayerPicture(std::int32_t playerID, std::string& refusal) {
+    refusal.clear();
     const std::string file = selectPlayerPictureFile();
     if (file.empty()) return false;
     // Only a picture the pages can show is stored; anything else changes
     // nothing and says why.
-    std::string problem;
-    const corvane::Bytes bytes = readChosenPicture(file, problem);
-    if (bytes.empty()) {
-        modUI::msgBox(problem, modUI::vbExclamation);
-        return false;
-    }
+    const corvane::Bytes bytes = readChosenPicture(file, refusal);
+    if (bytes.empty()) return false;
     auto& database = assocDatabase();
     dao::Transaction tx(database);
     const std::int32_t picID = storePlayerPicture(bytes, std::filesystem::path(file).filename().string());
@@ -303,7 +300,7 @@ bool loadJPG(const std::string& path, std::int32_t& width, std::int32_t& height)
         data.clear();
     }
     const bool found = jpegSize(data, width, height);
-    if (!found) modUI::msgBox("Failed to read JPG", modUI::vbExclamation);
+    if (!found) corvane::core::leaveNotice("Failed to read JPG", true);
     return found;
 }
 

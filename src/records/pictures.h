@@ -43,8 +43,9 @@ bool pngSize(const corvane::Bytes& data, std::int32_t& width, std::int32_t& heig
 // The chosen picture file, or "".
 std::string selectPlayerPictureFile();
 // Asks for a picture file and makes it the player's picture: true when it
-// did; a file that is no acceptable picture is refused with a message.
-bool choosePlayerPicture(std::int32_t playerID);
+// did; a file that is no acceptable picture is refused, refusal saying why
+// (empty when no file was chosen).
+bool choosePlayerPicture(std::int32_t playerID, std::string& refusal);
 // The file written (path when given, else html/images/playerPic_<id>.jpg);
 // empty when the player has no picture.
 std::string extractPlayerPicture(std::int32_t playerID, const std::string& path);

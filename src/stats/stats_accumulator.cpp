@@ -8,7 +8,7 @@
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/history_files.h"
-#include "core/msgbox.h"
+#include "core/notices.h"
 #include "core/season_start.h"
 #include "core/world_info.h"
 #include "platform/base/error.h"
@@ -121,7 +121,7 @@ void CStatsAccumulator::buildPlayerAccum(std::int32_t yearNumber) {
 
 bool CStatsAccumulator::archiveBeforePlayoffs() {
     if (!archiveSeasonPlays()) {
-        modUI::msgBox(failureText(), modUI::vbExclamation);
+        corvane::core::leaveNotice(failureText(), true);
         return false;
     }
     modGlobals::g().assocDb->Execute("DELETE FROM Outcomes2");

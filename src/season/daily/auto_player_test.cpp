@@ -267,8 +267,8 @@ TEST_F(AutoPlayerTest, AnErrorInAGameIsFatalAndTheGameIsPlayedAgainWhole) {
     engineServices().resultWriters = writers;
     EXPECT_THROW(autoPlay(std::make_shared<RecordingSink>(), auto_PlayOneGame, 0, 0, kGameID), core::FatalExit);
     ASSERT_TRUE(writers->failed);
-    ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(messages.back().text,
+    ASSERT_FALSE(messages().empty());
+    EXPECT_EQ(messages().back().text,
               "Assertion Failed: CAutoPlayer::simOneGame error in CAutoPlayer::SimOneGame - Disk full.");
     // The fatal path closed the association; the program starts again.
     auto& g = modGlobals::g();

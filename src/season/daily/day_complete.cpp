@@ -337,7 +337,7 @@ void CDayCompleteHelper::processDayComplete(corvane::core::IProgessInfo* progres
             });
         }
         Date today = modGlobals::getCurrentDate(true);
-        newsIssue = modGlobals::checkNewsIssue(today);
+        newsIssue = modGlobals::checkNewsIssue(today, owner);
         day.commit();
         if (!minorsRun.empty()) minorsDoneAt_ = minorsRun;
     }

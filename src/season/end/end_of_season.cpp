@@ -317,7 +317,7 @@ void CEndOfSeason::runStep(std::int32_t step, std::int32_t seasonNumber, IProges
             }
             break;
         case kStepReset:
-            modGlobals::resetAssociationToSeasonStart(false, false);
+            modGlobals::resetAssociationToSeasonStart(false);
             break;
         default:
             break;

@@ -530,7 +530,7 @@ TEST_F(RolloverQuestionTest, AreAskedOutsideTheStepsWriteAndAKillThereResumesToT
         dao::testing::copyAsKilled(user_->killed_copy, assocPath_);
         user_->asked.clear();
         corvane::core::randomSource().seed(1234);
-        ASSERT_TRUE(modGlobals::openAssociation(assocPath_.string(), false, 0, false));
+        ASSERT_TRUE(modGlobals::openAssociation(assocPath_.string(), false, 0, false, owner()));
         EXPECT_FALSE(CEndOfSeason::rolloverPending());
         ASSERT_FALSE(user_->asked.empty());
         EXPECT_NE(user_->asked.front().find(c.killAt), std::string::npos);

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "core/msgbox.h"
+#include "core/shown_test_support.h"
 #include "sim/engine/engine.h"
 #include "sim/teamstate/team_game_state.h"
 #include "sim/teamstate/teamstate_fixture.h"
@@ -218,15 +218,8 @@ protected:
         return steps;
     }
 
-    modUI::ScopedMsgBoxHandler boxes{[this](const std::string& text, int style, const std::string&) {
-        messages.push_back({text, style});
-        return modUI::vbOK;
-    }};
-    struct Box {
-        std::string text;
-        int style;
-    };
-    std::vector<Box> messages;
+    // What the game showed: its boxes, its last message and the notices it left.
+    corvane::core::testing::ShownRecorder messages;
 };
 
 }  // namespace corvane::sim::testing

@@ -8,7 +8,7 @@
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/league_caches.h"
-#include "core/msgbox.h"
+#include "core/notices.h"
 #include "core/simulator.h"
 #include "platform/dao/dao.h"
 #include "records/record_types.h"
@@ -82,7 +82,7 @@ bool CGameSimulator::Init(std::int32_t lGameID, bool& bHumanGame, bool& bPostSea
     bool result = false;
     if (games->NoMatch()) {
         // 3.
-        modUI::msgBox("No Game Found (CGameSimulator::Init)", modUI::vbExclamation);
+        corvane::core::leaveNotice("No Game Found (CGameSimulator::Init)", true);
     } else {
         // 4.
         mlGameType = games->get("GameType").toLong();

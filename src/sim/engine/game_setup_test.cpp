@@ -71,9 +71,9 @@ TEST_F(GameSetupTest, AGameIdWithoutARowWarnsAndSetsUpNothing) {
     bool human = false;
     bool postSeason = false;
     EXPECT_FALSE(sim.Init(kGameID + 41, human, postSeason, &host, true));
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "No Game Found (CGameSimulator::Init)");
-    EXPECT_EQ(messages[0].style, modUI::vbExclamation);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].text, "No Game Found (CGameSimulator::Init)");
+    EXPECT_TRUE(messages()[0].forced);
     EXPECT_EQ(sim.getTeamState(idxHome), nullptr);
     EXPECT_EQ(sim.getTeamState(idxvis), nullptr);
     EXPECT_EQ(sim.getBattingTeam(), nullptr);

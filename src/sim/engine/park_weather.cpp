@@ -8,7 +8,7 @@
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
 #include "core/globals.h"
-#include "core/msgbox.h"
+#include "core/notices.h"
 #include "platform/dao/dao.h"
 #include "sim/engine/engine.h"
 #include "sim/model/ball_park.h"
@@ -105,7 +105,7 @@ void CGameSimulator::loadBallParkAndWeather() {
         // 3.-5.
         moPark = readPark(stadiumID, averagePark);
         if (!moPark) {
-            modUI::msgBox(kParkNotFound, modUI::vbInformation | modUI::vbOKOnly);
+            corvane::core::leaveNotice(kParkNotFound, true);
             moPark = std::make_shared<CBallPark>();
             setDefaultParkDimensions(*moPark);
         } else if (!averagePark) {

@@ -45,7 +45,7 @@ TEST_F(ParkWeatherTest, TheHomeStadiumRowAndTheRolledWeatherGoToTheModel) {
         EXPECT_EQ(park->FenceDistance(q), rowDistance(q)) << q;
         EXPECT_EQ(park->FenceHeight(q), rowHeight(q)) << q;
     }
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(messages().empty());
     EXPECT_TRUE(cached(kStadium));
 
     // The weather of the home region's climate in June (3d12+56), a degree
@@ -107,9 +107,9 @@ TEST_F(ParkWeatherTest, AMissingStadiumWarnsAtEveryGameAndPlaysTheAveragePark) {
     setTeam(kHomeTeam, "HomeStadium", 99);
     for (std::int32_t game = 1; game <= 2; ++game) {
         auto sim = startParkGame();
-        ASSERT_EQ(messages.size(), static_cast<std::size_t>(game));
-        EXPECT_EQ(messages.back().text, "Ballpark Not Found.  Continuing with default park dimensions.");
-        EXPECT_EQ(messages.back().style, modUI::vbInformation);
+        ASSERT_EQ(messages().size(), static_cast<std::size_t>(game));
+        EXPECT_EQ(messages().back().text, "Ballpark Not Found.  Continuing with default park dimensions.");
+        EXPECT_TRUE(messages().back().forced);
         const CBallPark& park = *sim->getBallPark();
         expectAverageDimensions(park);
         EXPECT_EQ(park.StadiumID, 0);
@@ -126,7 +126,7 @@ TEST_F(ParkWeatherTest, ATeamWithoutAHomeStadiumPlaysInStadiumOne) {
     auto sim = startParkGame();
     EXPECT_EQ(sim->getBallPark()->StadiumID, 1);
     EXPECT_EQ(sim->getBallPark()->StadiumName, "Park One");
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(messages().empty());
 }
 
 TEST_F(ParkWeatherTest, ADomeIsSeventyTwoDegreesAndCalm) {

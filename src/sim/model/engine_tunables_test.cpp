@@ -58,7 +58,7 @@ TEST(Fixed4, AValueBeyondSixtyFourBitsIsAnOverflowNotAWrappedNumber) {
 TEST_F(TunablesTest, ShippedSettingsAreCompleteAndRealistic) {
     const auto& t = loaded(shippedSettings());
     EXPECT_NO_THROW(modGlobals::checkSimulationSettingsComplete());
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(messages().empty());
     EXPECT_DOUBLE_EQ(t.pitcherAvgWeight, 1.0);
     EXPECT_EQ(t.adjustBB, Fixed4::fromReal(0.93));
     EXPECT_EQ(t.adjustWP, Fixed4::fromReal(1));
@@ -328,10 +328,10 @@ TEST_F(TunablesTest, TestingInjuryFrequencyWarnsOncePerFrequency) {
         {"<INJURIES>", 0, 1},
     };
     for (const auto& c : cases) {
-        messages.clear();
+        clearMessages();
         const auto& t = loaded(edited("<INJURIES freq=\"1.75\" freqPitchers=\"1\">", c.injuries));
-        EXPECT_EQ(messages.size(), c.messages) << c.injuries;
-        for (const auto& m : messages) EXPECT_EQ(m, "Don't forget to tweak injuries back");
+        EXPECT_EQ(messages().size(), c.messages) << c.injuries;
+        for (const auto& m : messages()) EXPECT_EQ(m, "Don't forget to tweak injuries back");
         EXPECT_DOUBLE_EQ(t.injuryFreq, c.freq);
     }
 }

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "core/globals.h"
-#include "core/msgbox.h"
+#include "core/notices.h"
 #include "platform/base/error.h"
 #include "platform/base/rounding.h"
 #include "records/code_texts.h"
@@ -44,7 +44,7 @@ double number(const corvane::xml::Node& node, const std::string& xpath, const st
 
 double injuryFrequency(const corvane::xml::Node& node, const char* attr) {
     const double f = number(node, "//INJURIES", attr, "1");
-    if (f >= kTestingInjuryFreq) modUI::msgBox("Don't forget to tweak injuries back", modUI::vbOKOnly);
+    if (f >= kTestingInjuryFreq) corvane::core::leaveNotice("Don't forget to tweak injuries back", true);
     return f;
 }
 

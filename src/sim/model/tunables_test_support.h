@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "core/globals.h"
-#include "core/msgbox.h"
+#include "core/shown_test_support.h"
 #include "platform/dao/dao.h"
 #include "platform/xml/document.h"
 #include "sim/model/engine_tunables.h"
@@ -70,11 +70,22 @@ protected:
         return tunables();
     }
 
-    std::vector<std::string> messages;
-    modUI::ScopedMsgBoxHandler recorder{[this](const std::string& text, int, const std::string&) {
-        messages.push_back(text);
-        return modUI::vbOK;
-    }};
+    // The texts shown, the notices left so far taken.
+    std::vector<std::string> messages() {
+        for (const auto& m : shown_()) texts_.push_back(m.text);
+        shown_.clear();
+        return texts_;
+    }
+    void clearMessages() {
+        messages();
+        texts_.clear();
+    }
+
+private:
+    corvane::core::testing::ShownRecorder shown_;
+    std::vector<std::string> texts_;
+
+protected:
 
 private:
     std::filesystem::path root_;

@@ -11,7 +11,7 @@
 #include "core/assoc_data.h"
 #include "core/association.h"
 #include "core/globals.h"
-#include "core/message_service.h"
+#include "core/notices.h"
 #include "core/random2.h"
 #include "platform/base/error.h"
 #include "platform/dao/dao.h"
@@ -93,7 +93,7 @@ void gainPositionExperience(const CTeamGameState& team, const CPlayerState& p) {
     modGlobals::assocExecute("UPDATE Player SET SecondaryPos = ? WHERE PlayerID = ?", {position, id});
     if (team.isHumanOwned()) {
         if (modGlobals::g().userOptions.stopNewPos) {
-            modGlobals::common().inform(
+            corvane::core::leaveNotice(
                 modGlobals::buildLinkablePlayerName(id, "font-size:12pt", false, false, false, 0, false) +
                 " now qualified at " + modGlobals::getPositionAbbrev(position, false, id) +
                 " for his secondary position.");

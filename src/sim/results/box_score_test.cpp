@@ -12,6 +12,7 @@
 
 #include "core/globals.h"
 #include "core/message_service.h"
+#include "core/notices.h"
 #include "core/random2.h"
 #include "sim/engine/engine.h"
 #include "sim/results/box_score.h"
@@ -345,6 +346,8 @@ TEST_F(BoxScoreTest, PlayingOutOfPositionGainsExperienceAndMayQualify) {
             const bool gains = c.experience <= 95 && roll <= chance;
             const bool qualifies = c.experience == 94 || c.experience == 95;
             const std::int32_t after = scalar("SELECT Pos9Reduction FROM Player WHERE PlayerID = ?", {me}).toLong();
+            // As the loop does once the message that played the game returns.
+            core::showNotices();
             if (qualifies && c.humanTeam) {
                 EXPECT_EQ(after, 100);
                 ASSERT_EQ(messages->shown().size(), 1U);

@@ -8,7 +8,7 @@
 #include "core/assoc_data.h"
 #include "core/association.h"
 #include "core/globals.h"
-#include "core/message_service.h"
+#include "core/notices.h"
 #include "platform/dao/dao.h"
 #include "records/html_escape.h"
 #include "records/lookups.h"
@@ -29,11 +29,10 @@ void tellNoHitter(std::int32_t pitcherID) {
                                               0, {pitcherID});
     const bool majors = !row->IsEOF() && row->get("PlayLevel").toLong() == kResultsPlayLevel;
     row->Close();
-    modGlobals::common().inform(
+    corvane::core::leaveNotice(
         modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(pitcherID)) + " of " +
         modHTML::escapeHtml(modGlobals::team_getTeamNameByID(modGlobals::getTeamIDOfPlayer(pitcherID))) +
-                                " just threw a No-Hitter in a " + (majors ? "Major League" : "Minor League") +
-                                " game!!");
+        " just threw a No-Hitter in a " + (majors ? "Major League" : "Minor League") + " game!!");
 }
 
 // One more in the column of the pitcher's career and team-season rows.

@@ -7,7 +7,7 @@
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
-#include "core/message_service.h"
+#include "core/notices.h"
 #include "core/random2.h"
 #include "core/world_info.h"
 #include "core/world_info_types.h"
@@ -70,14 +70,13 @@ void rollLastingDamage(dao::Recordset& player, std::int32_t playerID, std::int32
 // once the game is written, in their order; a question answered Yes there
 // stands for those of the same game after it, which are then not asked.
 void tellUser(const CTeamGameState& team, const CInjury& injury, std::int32_t playerID, std::int32_t severity,
-              const std::shared_ptr<bool>& stopAnswered) {
+              const std::shared_ptr<bool>& stopAnswered, corvane::core::Answerer& owner) {
     auto& G = modGlobals::g();
     const bool multiPlayer = modGlobals::worldInfo().getBool(corvane::core::winMultiPlayer);
     const std::string text = modHTML::escapeHtml(injury.InjuryText());
     if (severity == kSeverityMax) {
-        modGlobals::common().inform(modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(playerID)) +
-                                        " sustained a " + text + ".  Roster adjustments must be made in order to continue.",
-                                    false);
+        corvane::core::leaveNotice(modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(playerID)) +
+                                   " sustained a " + text + ".  Roster adjustments must be made in order to continue.");
         G.stopAutoPlay = true;
     }
     if (!G.autoPlayDaysRemain) {
@@ -86,22 +85,16 @@ void tellUser(const CTeamGameState& team, const CInjury& injury, std::int32_t pl
                 multiPlayer ? modHTML::escapeHtml(modGlobals::team_getTeamNameByID(team.TeamID())) + "'s " +
                                   linkedName(playerID)
                             : linkedName(playerID);
-            const std::string notice = who + " sustained a " + text + "<BR><BR>";
-            corvane::core::afterWrite([notice] {
-                auto& g = modGlobals::g();
-                g.promptShowing = true;
-                modGlobals::common().inform(notice, false);
-                g.promptShowing = false;
-            });
+            corvane::core::leaveNotice(who + " sustained a " + text + "<BR><BR>");
         }
     } else if (!G.stopAutoPlay && G.userOptions.stopInjury && team.shouldRestInjured(injury.InjurySevertity()) &&
                !multiPlayer) {
         const std::string question = linkedName(playerID) + " sustained a " + text +
                                      "<BR><BR>Would you like to stop the simulation after today's games have been "
                                      "completed?";
-        corvane::core::afterWrite([question, stopAnswered] {
+        corvane::core::afterWrite([question, stopAnswered, &owner] {
             if (*stopAnswered) return;
-            if (modGlobals::common().confirm(question, corvane::core::kConfirmNo) != corvane::core::kConfirmYes) return;
+            if (owner.ask(question, corvane::core::kConfirmNo) != corvane::core::kConfirmYes) return;
             *stopAnswered = true;
             modGlobals::g().stopAutoPlay = true;
         });
@@ -115,7 +108,7 @@ GameInjuryServices& gameInjuryServices() {
     return services;
 }
 
-void processGameInjuries(CTeamGameState& team) {
+void processGameInjuries(CTeamGameState& team, corvane::core::Answerer& owner) {
     if (team.injuries().empty()) return;
     const auto rsPlayer = modGlobals::persistentRecordset(corvane::core::kRsPlayer);
     if (!rsPlayer) throw dao::Error(dao::errnum::kObjectNotFound, "The Player recordset is not open.");
@@ -141,7 +134,7 @@ void processGameInjuries(CTeamGameState& team) {
 
         // 7 and 8. The user hears of it; a computer manager reacts.
         if (usersTeam) {
-            tellUser(team, *injury, hurt.playerID, hurt.severity, stopAnswered);
+            tellUser(team, *injury, hurt.playerID, hurt.severity, stopAnswered, owner);
         } else if (services.handleInjuredPlayer) {
             services.handleInjuredPlayer(team.TeamID(), hurt.playerID, hurt.severity);
         }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/questions.h"
+
 namespace corvane::sim {
 
 class CTeamGameState;
@@ -24,6 +26,8 @@ struct GameInjuryServices {
 GameInjuryServices& gameInjuryServices();
 
 // CTeamGameState.processGameInjuries: once per team per finished game.
-void processGameInjuries(CTeamGameState& team);
+// owner answers whether auto-play stops for an injury; it is asked once the
+// game's write has ended, so it outlives the write.
+void processGameInjuries(CTeamGameState& team, core::Answerer& owner);
 
 }  // namespace corvane::sim

@@ -58,7 +58,7 @@ void CGameResultWriters::updatePlayerCondition(CTeamGameState& team) {
         endPlayerRowEdits();
     });
 }
-void CGameResultWriters::processGameInjuries(CTeamGameState& team) { sim::processGameInjuries(team); }
+void CGameResultWriters::processGameInjuries(CTeamGameState& team) { sim::processGameInjuries(team, *owner_); }
 // A pitcher's by-team row is written once with both his lines: the pitching
 // lines go with the hitting lines, and the call for them that follows finds
 // them written.
@@ -116,6 +116,8 @@ void savePlayoffGameHistory(std::int32_t gameID, const CTeamGameState& home, con
     rs->Update();
 }
 
-void installGameResultWriters() { engineServices().resultWriters = std::make_shared<CGameResultWriters>(); }
+void installGameResultWriters(core::Answerer& owner) {
+    engineServices().resultWriters = std::make_shared<CGameResultWriters>(owner);
+}
 
 }  // namespace corvane::sim

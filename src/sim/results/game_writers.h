@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "core/questions.h"
 #include "sim/engine/engine.h"
 #include "sim/results/pitching_lines.h"
 
@@ -24,6 +25,8 @@ GameWriterServices& gameWriterServices();
 
 class CGameResultWriters : public IGameResultWriters {
 public:
+    // owner answers the questions of a game's end (an injury's stop).
+    explicit CGameResultWriters(core::Answerer& owner = core::defaultAnswers()) : owner_(&owner) {}
     void savePitchingStats(CTeamGameState& team, bool postSeason) override;
     void saveHittingStats(CTeamGameState& team, bool postSeason) override;
     void updatePlayerCondition(CTeamGameState& team) override;
@@ -37,6 +40,7 @@ public:
     void savePostSeasonHistory(CGameSimulator& game, std::int32_t boxScoreID) override;
 
 private:
+    core::Answerer* owner_;
     // The team's pitchers whose career row took both lines.
     CareerRowsWritten careerRows_;
     // The team whose by-team rows took its pitching lines with its hitting
@@ -50,7 +54,8 @@ private:
 // teams' states); the round is read from the game's Games row.
 void savePlayoffGameHistory(std::int32_t gameID, const CTeamGameState& home, const CTeamGameState& visitor);
 
-// Installs the writers as the engine's post-game writers.
-void installGameResultWriters();
+// Installs the writers as the engine's post-game writers; owner answers
+// their questions (the pages install writers with theirs).
+void installGameResultWriters(core::Answerer& owner = core::defaultAnswers());
 
 }  // namespace corvane::sim

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "core/answers_through.h"
 #include "core/assoc_cache.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
 #include "core/message_service.h"
+#include "core/notices.h"
 #include "core/random2.h"
 #include "core/write_scope.h"
 #include "platform/base/rounding.h"
@@ -96,6 +98,8 @@ protected:
         modGlobals::g().messageService = common;
         return common;
     }
+    // The user's answers, through the message service installed.
+    corvane::core::AnswersThrough owner_{modGlobals::common()};
 
     struct MilestoneCall {
         std::int32_t playerID, kind, value;
@@ -473,7 +477,7 @@ TEST_F(PitchingResultsTest, InjuriesAreStoredLoggedAndReported) {
         TeamStateBuilder(*team).team(kHomeTeam, "Drakes", kHome, true).game(kGameID, false);
         player(3, {});
         team->addInjury(id(3), c.severity, 2);
-        processGameInjuries(*team);
+        processGameInjuries(*team, owner_);
 
         EXPECT_EQ(value("Player", "InjurySeverity", id(3)).toLong(), c.severity);
         EXPECT_EQ(value("Player", "InjuryID", id(3)).toLong(), 2);
@@ -482,6 +486,8 @@ TEST_F(PitchingResultsTest, InjuriesAreStoredLoggedAndReported) {
         EXPECT_EQ(handled.size(), c.gm ? 1U : 0U);
         EXPECT_EQ(G.stopAutoPlay, c.stops);
         EXPECT_FALSE(G.promptShowing);
+        // As the loop does once the message that played the game returns.
+        corvane::core::showNotices();
         ASSERT_EQ(messages->shown().size(), c.shownStart.size());
         for (std::size_t n = 0; n < c.shownStart.size(); ++n) {
             EXPECT_EQ(messages->shown()[n].prompt.rfind(c.shownStart[n], 0), 0U) << messages->shown()[n].prompt;
@@ -511,7 +517,7 @@ TEST_F(PitchingResultsTest, StopQuestionOnlyWhenDaysRemainAndTheOptionIsOn) {
         TeamStateBuilder(*team).team(kHomeTeam, "Drakes", kHome, true).game(kGameID, false);
         player(3, {});
         team->addInjury(id(3), 60, 2);
-        processGameInjuries(*team);
+        processGameInjuries(*team, owner_);
         ASSERT_EQ(messages->shown().size(), c.asked ? 1U : 0U);
         if (c.asked) {  // the one message is the question
             EXPECT_TRUE(messages->shown()[0].question);
@@ -553,7 +559,7 @@ TEST_F(PitchingResultsTest, TheUserHearsOfTheGamesInjuriesOnceItIsWritten) {
         team->addInjury(id(4), 60, 2);
         {
             dao::Transaction game(modGlobals::g().assocDb);
-            processGameInjuries(*team);
+            processGameInjuries(*team, owner_);
             EXPECT_TRUE(messages->shown().empty());
             EXPECT_FALSE(G.stopAutoPlay);
             game.commit();
@@ -589,7 +595,7 @@ TEST_F(PitchingResultsTest, MessagesToTheUserShowNamesAndClubEscaped) {
         TeamStateBuilder(*team).team(kHomeTeam, club, kHome, true).game(kGameID, false);
         player(3, {});
         team->addInjury(id(3), severity, 2);
-        processGameInjuries(*team);
+        processGameInjuries(*team, owner_);
     };
     injure(100, false);
     injure(30, true);
@@ -599,6 +605,7 @@ TEST_F(PitchingResultsTest, MessagesToTheUserShowNamesAndClubEscaped) {
 
     const std::vector<std::string> starts = {name + " sustained a ", clubShown + "'s <SPAN",
                                              name + " of " + clubShown + " just threw a No-Hitter"};
+    corvane::core::showNotices();
     ASSERT_EQ(messages->shown().size(), starts.size());
     for (std::size_t n = 0; n < starts.size(); ++n) {
         const std::string& prompt = messages->shown()[n].prompt;
@@ -638,7 +645,7 @@ TEST_F(PitchingResultsTest, LastingDamageCutsAYoungPlayersSeedAndAgesAnOlderOne)
             TeamStateBuilder(*team).team(kHomeTeam, "Drakes", kHome, true).game(kGameID, false);
             player(3, {});
             team->addInjury(id(3), c.severity, 1);
-            processGameInjuries(*team);
+            processGameInjuries(*team, owner_);
             const std::int32_t seed = value("Player", "ImprovementSeed", id(3)).toLong();
             EXPECT_GE(seed, c.lowest);
             EXPECT_LE(seed, c.seed);
@@ -676,7 +683,8 @@ public:
     }
     void saveHittingStats(CTeamGameState&, bool) override {}
     void updatePlayerCondition(CTeamGameState& team) override { sim::updatePlayerCondition(team); }
-    void processGameInjuries(CTeamGameState& team) override { sim::processGameInjuries(team); }
+    void processGameInjuries(CTeamGameState& team) override { sim::processGameInjuries(team, user); }
+    corvane::core::AnswersThrough user{modGlobals::common()};
     void saveHittingStatsByTeam(CTeamGameState&) override {}
     void savePitchingStatsByTeam(CTeamGameState& team) override { sim::savePitchingStatsByTeam(team); }
     std::int32_t updateGameInformation(CGameSimulator&, bool) override { return 0; }

@@ -577,15 +577,13 @@ TEST_F(TitleMenuLoadTest, TheChosenAssociationIsOpenedAndTheHomePageAskedFor) {
         db->Execute("UPDATE Version SET VersionNumber = 999");
         db->Close();
     }
-    std::vector<std::string> boxes;
-    modUI::ScopedMsgBoxHandler box([&](const std::string& text, int, const std::string&) {
-        boxes.push_back(text);
-        return modUI::vbOK;
-    });
+    const auto before = prompts().size();
     load("newer.kva");
     EXPECT_EQ(window_->currentPageIndex(), kPageTitleMenu);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("newer version"), std::string::npos) << boxes[0];
+    // Why, once the click's message returns.
+    const auto why = said();
+    ASSERT_EQ(why.size(), before + 1);
+    EXPECT_NE(why.back().find("newer version"), std::string::npos) << why.back();
 
     // The open is the user's: a rollover left unfinished is recovered.
     {
@@ -597,8 +595,8 @@ TEST_F(TitleMenuLoadTest, TheChosenAssociationIsOpenedAndTheHomePageAskedFor) {
     EXPECT_EQ(window_->currentPageIndex(), kPageMainMenu);
     ASSERT_TRUE(modGlobals::g().assocDb);
     EXPECT_EQ(modGlobals::g().currentAssociationFile, file_);
-    ASSERT_FALSE(prompts().empty());
-    EXPECT_NE(prompts().back().find("closed down improperly"), std::string::npos) << prompts().back();
+    ASSERT_FALSE(said().empty());
+    EXPECT_NE(said().back().find("closed down improperly"), std::string::npos) << said().back();
 }
 
 TEST_F(TitleMenuLoadTest, QuickLoadIsTheUsersOpenOfTheLastAssociation) {
@@ -613,8 +611,8 @@ TEST_F(TitleMenuLoadTest, QuickLoadIsTheUsersOpenOfTheLastAssociation) {
     uiSession().receive(eventFor(*shown_->doc, "quick"));
     EXPECT_EQ(window_->currentPageIndex(), kPageMainMenu);
     ASSERT_TRUE(modGlobals::g().assocDb);
-    ASSERT_FALSE(prompts().empty());
-    EXPECT_NE(prompts().back().find("closed down improperly"), std::string::npos)
+    ASSERT_FALSE(said().empty());
+    EXPECT_NE(said().back().find("closed down improperly"), std::string::npos)
         << "a rollover left unfinished is recovered only in the user's open";
 }
 

@@ -14,6 +14,7 @@
 #include "ui/framework/busy_message.h"
 #include "ui/framework/generic_window.h"
 #include "ui/framework/html_helpers.h"
+#include "ui/framework/page_answers.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/ui_session.h"
 
@@ -22,7 +23,7 @@ namespace corvane::ui {
 bool openChosenAssociationFile(const std::string& file) {
     modGlobals::g().userOpenFlag = true;
     modHTML::showBusyMessage(true, "Loading, Please Wait...", false, false);
-    if (modGlobals::openAssociation(file, false, 0, false)) return true;
+    if (modGlobals::openAssociation(file, false, 0, false, corvane::ui::pageAnswers())) return true;
     modHTML::hideBusyMessage(true);
     return false;
 }

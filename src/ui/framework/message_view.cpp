@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/fatal.h"
 #include "core/globals.h"
 #include "platform/base/text.h"
 #include "core/msgbox.h"
@@ -174,6 +175,10 @@ void installBrowserMessageBox(CUiSession& session) {
         session.closeWindow(*doc);
         // Quitting meanwhile: the box counts as closed with its last button.
         return answer != 0 ? answer : (yesNo ? modUI::vbNo : modUI::vbOK);
+    });
+    // The message the program ends with, in the same box.
+    core::setLastMessageShower([](const std::string& text, const std::string& title) {
+        modUI::msgBox(text, modUI::vbExclamation, title);
     });
 }
 

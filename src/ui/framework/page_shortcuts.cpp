@@ -77,6 +77,8 @@ void runCtrlShortcut(int key, bool inSeason, const dom::Document* doc) {
             switchTo(kPageHome);
         }
     } else if (key == kKeyF10) {
+        const std::string question = modGlobals::restoreBackupQuestion();
+        if (!question.empty() && modGlobals::common().confirm(question) != core::kConfirmYes) return;
         if (modGlobals::restoreAssociationBackup(true)) switchTo(kPageHome);
     } else if (key == kKeyF12) {
         if (doc) {
@@ -146,7 +148,7 @@ void resetSeason() {
     modHTML::showBusyMessage(true, kResetBusy, false, false);
     try {
         modGlobals::resetStatistics();
-        modGlobals::resetAssociationToSeasonStart(false, true);
+        modGlobals::resetAssociationToSeasonStart(true);
         if (auto& news = modGlobals::g().newsGenerator) {
             core::Date date = modGlobals::getCurrentDate(true);
             news->publishIssue(date);

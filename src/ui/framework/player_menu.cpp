@@ -7,12 +7,14 @@
 #include "core/hot_keys.h"
 #include "core/main_window.h"
 #include "core/message_service.h"
+#include "core/msgbox.h"
 #include "core/startup.h"
 #include "core/world_info.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "ui/framework/click_routing.h"
 #include "records/lookups.h"
+#include "records/pictures.h"
 #include "records/view_targets.h"
 #include "season/daily/league_calendar.h"
 #include "ui/framework/busy_message.h"
@@ -300,6 +302,13 @@ void CPlayerMenus::moMenuNonUser_Click(int itemNumber) {
     } else if (key == "trade_offer") {
         if (s.tradeForPlayer(mlMenuPlayerID_)) refreshAfterPlayerChange();
     }
+}
+
+bool changePlayerPicture(std::int32_t playerID) {
+    std::string refusal;
+    if (modGlobals::choosePlayerPicture(playerID, refusal)) return true;
+    if (!refusal.empty()) modUI::msgBox(refusal, modUI::vbExclamation);
+    return false;
 }
 
 }  // namespace corvane::ui

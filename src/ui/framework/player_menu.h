@@ -115,4 +115,8 @@ bool isMultiplayerAssociation();
 // object from now on (the program does it once at start).
 void installPageMenus();
 
+// The player's picture changed to a file the user chooses: true when it
+// was; a file refused is told in a box.
+bool changePlayerPicture(std::int32_t playerID);
+
 }  // namespace corvane::ui

@@ -19,6 +19,7 @@
 #include "ui/framework/html_helpers.h"
 #include "ui/framework/load_dialog.h"
 #include "ui/framework/message_view.h"
+#include "ui/framework/page_answers.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/ui_session.h"
 
@@ -214,7 +215,7 @@ void CMainGameMenuHTMLHandler::click(const dom::NodePtr& target) {
         }
         auto& G = modGlobals::g();
         G.userOpenFlag = true;
-        if (!modGlobals::openAssociation(quickLoadPath_, false, 0, false)) {
+        if (!modGlobals::openAssociation(quickLoadPath_, false, 0, false, corvane::ui::pageAnswers())) {
             switchTo(kPageTitleMenu);
             return;
         }
@@ -250,12 +251,13 @@ void CMainGameMenuHTMLHandler::loadChosenAssociation() {
     if (file.empty()) return;
     auto& G = modGlobals::g();
     G.userOpenFlag = true;
-    const bool opened = modGlobals::openAssociation(file, false, 0, false);
+    const bool opened = modGlobals::openAssociation(file, false, 0, false, corvane::ui::pageAnswers());
     if (!G.associationReopened) {
         switchTo(opened ? kPageMainMenu : kPageTitleMenu);
     } else if (!opened) {
         // The online login replaced the file by a download: open that one.
-        switchTo(modGlobals::openAssociation(file, false, 0, false) ? kPageMainMenu : kPageTitleMenu);
+        switchTo(modGlobals::openAssociation(file, false, 0, false, corvane::ui::pageAnswers()) ? kPageMainMenu
+                                                                                                : kPageTitleMenu);
     }
 }
 

@@ -35,6 +35,7 @@
 #include "core/user_settings.h"
 #include "core/assoc_data.h"
 #include "core/engine_settings.h"
+#include "ui/framework/page_answers.h"
 #include "ui/framework/page_host.h"
 #include "ui/home/assoc_checks.h"
 #include "ui/home/home_page.h"
@@ -164,7 +165,7 @@ void CMainMenuHTMLHandler::moDoc_onclick(const dom::NodePtr& e) {
         }
         const std::string file = G.currentAssociationFile;
         if (net.downloadLatestAssociationFile()) {
-            modGlobals::openAssociation(file, false, human, false);
+            modGlobals::openAssociation(file, false, human, false, corvane::ui::pageAnswers());
             online::tellAfterExchange("Download complete.");
             showPage(kPageHome);
         }

@@ -13,6 +13,7 @@
 #include "platform/os/files.h"
 #include "records/html_escape.h"
 #include "ui/framework/busy_message.h"
+#include "ui/framework/page_answers.h"
 
 namespace corvane::ui {
 namespace {
@@ -119,7 +120,8 @@ bool saveAsTemplate() {
         failure = e.what();
     }
     // Open again whatever the copy did.
-    const bool reopened = modGlobals::openAssociation(source.string(), false, human, false);
+    const bool reopened =
+        modGlobals::openAssociation(source.string(), false, human, false, corvane::ui::pageAnswers());
     if (failure.empty() && !reopened) failure = "the association could not be opened again";
     if (failure.empty()) {
         try {

@@ -15,6 +15,7 @@
 #include "platform/base/text.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/main_helpers.h"
+#include "ui/framework/page_answers.h"
 #include "ui/framework/page_host.h"
 #include "ui/newassoc/create_assn_page.h"
 #include "ui/newassoc/init_options.h"
@@ -149,7 +150,8 @@ void resumeUnattendedPlay() {
             std::string cause;
             bool opened = false;
             try {
-                opened = modGlobals::openAssociation(last, false, 0, false) && G.assocDb && !G.associationReopened;
+                opened = modGlobals::openAssociation(last, false, 0, false, corvane::ui::pageAnswers()) && G.assocDb &&
+                         !G.associationReopened;
             } catch (const std::exception& e) {
                 cause = ": " + std::string(e.what());
             }

@@ -645,7 +645,7 @@ bool frmPlayerData::runCommand(const std::string& key, bool& rosterMove) {
     auto& common = modGlobals::common();
     const std::int32_t id = mlPlayerID_;
     if (key == "CHANGEPIC") {
-        if (modGlobals::choosePlayerPicture(id)) {
+        if (changePlayerPicture(id)) {
             if (auto p = el("PlayerPic")) p->setSrc(modGlobals::playerPictureSource(id));
         }
     } else if (key == "USAGEHINTS") {

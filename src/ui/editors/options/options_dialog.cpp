@@ -38,6 +38,7 @@
 #include "ui/framework/load_dialog.h"
 #include "ui/framework/main_helpers.h"
 #include "ui/framework/main_window_paint.h"
+#include "ui/framework/page_answers.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/standard_menu.h"
 #include "ui/framework/title_menu.h"
@@ -319,7 +320,7 @@ bool frmOptions::ensureAssociationOpen() {
         file = dialog.selectedFile();
     }
     if (file.empty()) return false;
-    return modGlobals::openAssociation(file, false, 0, false);
+    return modGlobals::openAssociation(file, false, 0, false, corvane::ui::pageAnswers());
 }
 
 void frmOptions::cmdCompact_Click() {
@@ -360,7 +361,9 @@ void frmOptions::Command3_Click() {
         // Made anew from the photo folders as they are now.
         std::error_code ec;
         std::filesystem::remove(modGlobals::photoCachePath(), ec);
-        modGlobals::refreshPhotoCache("");
+        modGlobals::refreshPhotoCache("", [](const std::string& text) {
+            modUI::msgBox(text, modUI::vbInformation, modUI::appTitle());
+        });
         modGlobals::setWaitCursor(true);
         struct Pointer {
             ~Pointer() { modGlobals::setWaitCursor(false); }

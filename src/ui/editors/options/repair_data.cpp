@@ -8,6 +8,28 @@
 #include "ui/framework/file_dialog.h"
 
 namespace corvane::ui {
+namespace {
+
+// The repair utility's questions come in its own boxes.
+class RepairAnswers final : public core::Answerer {
+public:
+    int ask(const std::string& question, int /*defaultAnswer*/) override {
+        return modUI::msgBox(question, modUI::vbYesNo | modUI::vbQuestion, modPatch::repairUtilityTitle()) ==
+                       modUI::vbYes
+                   ? core::kConfirmYes
+                   : core::kConfirmNo;
+    }
+};
+
+int boxStyle(modPatch::PatchVerdict v) {
+    switch (v) {
+        case modPatch::PatchVerdict::Unreadable: return modUI::vbOKOnly;
+        case modPatch::PatchVerdict::Applied: return modUI::vbInformation;
+        default: return modUI::vbExclamation;
+    }
+}
+
+}  // namespace
 
 std::string frmRepairData::DocName() { return modGlobals::programPath("\\html\\repairdata.html"); }
 
@@ -23,7 +45,12 @@ void frmRepairData::processPatchFile() {
     if (file.empty()) return;
     // 2. to 4.
     patchChosen_ = true;
-    modPatch::applyPatchFile([this](const std::string& text) { setText("Label1", text); }, file);
+    RepairAnswers owner;
+    const auto outcome =
+        modPatch::applyPatchFile([this](const std::string& text) { setText("Label1", text); }, file, owner);
+    if (!outcome.message.empty()) {
+        modUI::msgBox(outcome.message, boxStyle(outcome.verdict), modPatch::repairUtilityTitle());
+    }
     // The reopened association's page may have left its busy state up.
     modHTML::hideBusyMessage(true);
     close();

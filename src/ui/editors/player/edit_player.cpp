@@ -642,7 +642,7 @@ void frmEditPlayer::heal() {
 }
 
 void frmEditPlayer::changePicture() {
-    if (modGlobals::choosePlayerPicture(playerID_)) showPicture();
+    if (changePlayerPicture(playerID_)) showPicture();
 }
 
 void frmEditPlayer::onEvent(dom::Event& e) {
