@@ -299,9 +299,7 @@ bool loadJPG(const std::string& path, std::int32_t& width, std::int32_t& height)
     } catch (const std::exception&) {
         data.clear();
     }
-    const bool found = jpegSize(data, width, height);
-    if (!found) corvane::core::leaveNotice("Failed to read JPG", true);
-    return found;
+    return jpegSize(data, width, height);
 }
 
 }  // namespace modIntelJPGLib

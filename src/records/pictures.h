@@ -63,8 +63,10 @@ namespace modIntelJPGLib {
 bool jpegSize(const corvane::Bytes& data, std::int32_t& width, std::int32_t& height);
 
 // Reads a JPEG file's width and height in pixels from its frame header;
-// false, with the message "Failed to read JPG", when the file cannot be read
-// or is no JPEG picture.
+// false, with nothing shown, when the file cannot be read or is no JPEG
+// picture (its page says kJpgUnreadable).
 bool loadJPG(const std::string& path, std::int32_t& width, std::int32_t& height);
+// What the page says when loadJPG finds no picture.
+inline constexpr const char* kJpgUnreadable = "Failed to read JPG";
 
 }  // namespace modIntelJPGLib

@@ -10,6 +10,7 @@
 #include "core/globals.h"
 #include "core/main_window.h"
 #include "core/message_service.h"
+#include "core/msgbox.h"
 #include "core/paths.h"
 #include "core/speech_news.h"
 #include "core/startup.h"
@@ -202,7 +203,10 @@ void CGamePlayHTMLHandler::postContinue() {
 void CGamePlayHTMLHandler::checkParkPhotoSize() {
     try {
         std::int32_t width = 0, height = 0;
-        if (!modIntelJPGLib::loadJPG(modGlobals::homePath("\\html\\images\\park.jpg"), width, height)) return;
+        if (!modIntelJPGLib::loadJPG(modGlobals::homePath("\\html\\images\\park.jpg"), width, height)) {
+            modUI::msgBox(modIntelJPGLib::kJpgUnreadable, modUI::vbExclamation);
+            return;
+        }
         if (width != 1024 || height != 768) modGlobals::common().inform(kParkPhotoSize, false);
     } catch (const std::exception&) {
     }

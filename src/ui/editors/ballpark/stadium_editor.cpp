@@ -9,6 +9,7 @@
 #include "core/assoc_cache.h"
 #include "core/globals.h"
 #include "core/message_service.h"
+#include "core/msgbox.h"
 #include "core/paths.h"
 #include "platform/base/rounding.h"
 #include "platform/base/text.h"
@@ -372,7 +373,10 @@ void frmStadium::assignPhoto() {
     // 2.
     std::int32_t width = 0, height = 0;
     try {
-        if (!modIntelJPGLib::loadJPG(path, width, height)) return;
+        if (!modIntelJPGLib::loadJPG(path, width, height)) {
+            modUI::msgBox(modIntelJPGLib::kJpgUnreadable, modUI::vbExclamation);
+            return;
+        }
     } catch (const std::exception&) {
         modGlobals::common().inform(kPhotoUnreadable, false);
         return;
