@@ -22,7 +22,7 @@
 #include "platform/dao/dao_test_support.h"
 #include "platform/dao/digest_test_support.h"
 #include "season_rosters.h"
-#include "season/daily/league_calendar.h"
+#include "season/league_calendar.h"
 #include "sim/results/books_support.h"
 
 namespace corvane::bench {

@@ -6,7 +6,7 @@
 #include "core/globals.h"
 #include "core/questions.h"
 #include "core/world_info.h"
-#include "season/daily/day_complete.h"
+#include "season/day_complete.h"
 
 namespace corvane::bench {
 

@@ -34,9 +34,9 @@
 #include "freeagency/other_drafts.h"
 #include "headless_season.h"
 #include "platform/dao/dao.h"
-#include "season/daily/league_calendar.h"
-#include "season/end/end_of_season.h"
-#include "season/end/playoff_helper.h"
+#include "season/league_calendar.h"
+#include "season_end/end_of_season.h"
+#include "season_end/playoff_helper.h"
 #include "season_rosters.h"
 
 namespace {

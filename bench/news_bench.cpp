@@ -21,7 +21,7 @@
 #include "headless_season.h"
 #include "news/kvsn_generator.h"
 #include "platform/dao/dao.h"
-#include "season/daily/league_calendar.h"
+#include "season/league_calendar.h"
 #include "season_rosters.h"
 #include "ui/news/ondemand_page.h"
 

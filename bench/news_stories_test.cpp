@@ -28,7 +28,7 @@
 #include "platform/dao/dao_test_support.h"
 #include "records/lookups.h"
 #include "records/schedule_facts.h"
-#include "season/daily/league_calendar.h"
+#include "season/league_calendar.h"
 #include "season_rosters.h"
 #include "ui/news/ondemand_page.h"
 

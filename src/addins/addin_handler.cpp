@@ -30,7 +30,7 @@
 #include "records/pictures.h"
 #include "records/schedule_facts.h"
 #include "ui/framework/view_openers.h"
-#include "season/daily/league_calendar.h"
+#include "season/league_calendar.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/generic_window.h"
 #include "ui/framework/main_window_paint.h"

@@ -29,7 +29,7 @@
 #include "platform/dom/document.h"
 #include "platform/web/event_queue.h"
 #include "records/pictures.h"
-#include "season/daily/auto_play_test_support.h"
+#include "season/auto_play_test_support.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/ui_session.h"
 #include "ui/home/home_values.h"

@@ -12,7 +12,7 @@
 #include "records/html_escape.h"
 #include "stats/splits.h"
 #include "records/lookups.h"
-#include "season/end/awards.h"
+#include "season_end/awards.h"
 
 namespace corvane::almanac {
 

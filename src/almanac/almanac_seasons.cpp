@@ -12,8 +12,8 @@
 #include "records/html_escape.h"
 #include "records/lookups.h"
 #include "records/team_record_info.h"
-#include "season/daily/schedule.h"
-#include "season/end/awards.h"
+#include "season/schedule.h"
+#include "season_end/awards.h"
 #include "stats/div_standings.h"
 
 namespace corvane::almanac {

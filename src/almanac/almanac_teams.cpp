@@ -16,7 +16,7 @@
 #include "records/html_escape.h"
 #include "records/lookups.h"
 #include "records/team_record_info.h"
-#include "season/daily/schedule.h"
+#include "season/schedule.h"
 #include "stats/div_standings.h"
 
 namespace corvane::almanac {

@@ -26,7 +26,7 @@
 #include "records/html_escape.h"
 #include "records/view_targets.h"
 #include "roster/player_actions.h"
-#include "season/end/season_end_services.h"
+#include "season_end/season_end_services.h"
 #include "creation/pool_services.h"
 #include "ui/import/import_real_player.h"
 #include "online/internet.h"

@@ -20,7 +20,7 @@
 #include "platform/os/os_error.h"
 #include "platform/xml/document.h"
 #include "records/formatting.h"
-#include "season/daily/schedule.h"
+#include "season/schedule.h"
 
 namespace corvane::creation {
 

@@ -33,8 +33,8 @@
 #include "platform/dao/dao_test_support.h"
 #include "records/records_fixture.h"
 #include "records/records_hooks.h"
-#include "season/daily/daily_services.h"
-#include "season/daily/schedule.h"
+#include "season/daily_services.h"
+#include "season/schedule.h"
 #include "sim/model/engine_tunables.h"
 #include "stats/stats_accumulator.h"
 

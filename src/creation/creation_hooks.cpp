@@ -8,8 +8,8 @@
 #include "creation/pool_services.h"
 #include "creation/regions.h"
 #include "records/pic_assign.h"
-#include "season/daily/daily_services.h"
-#include "season/daily/schedule.h"
+#include "season/daily_services.h"
+#include "season/schedule.h"
 
 namespace corvane::creation {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "season/daily/schedule.h"
+#include "season/schedule.h"
 
 namespace corvane::creation {
 

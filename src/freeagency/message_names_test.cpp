@@ -19,7 +19,7 @@
 #include "records/html_escape.h"
 #include "roster/player_actions.h"
 #include "roster/roster_rules.h"
-#include "season/end/playoff_helper.h"
+#include "season_end/playoff_helper.h"
 
 namespace corvane::freeagency {
 namespace {

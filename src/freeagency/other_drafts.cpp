@@ -44,8 +44,8 @@
 #include "records/schedule_facts.h"
 #include "roster/roster_internal.h"
 #include "roster/roster_rules.h"
-#include "season/daily/daily_internal.h"
-#include "season/daily/league_calendar.h"
+#include "season/daily_internal.h"
+#include "season/league_calendar.h"
 
 namespace corvane::freeagency {
 

@@ -14,8 +14,8 @@
 #include "platform/dao/dao.h"
 #include "roster/roster_internal.h"
 #include "roster/roster_services.h"
-#include "season/daily/daily_services.h"
-#include "season/daily/league_calendar.h"
+#include "season/daily_services.h"
+#include "season/league_calendar.h"
 #include "sim/results/game_injuries.h"
 
 namespace corvane::frontoffice {

@@ -39,8 +39,8 @@
 #include "roster/lineup_rebuild.h"
 #include "roster/roster_internal.h"
 #include "roster/roster_rules.h"
-#include "season/daily/league_calendar.h"
-#include "season/daily/transaction_ledger.h"
+#include "season/league_calendar.h"
+#include "season/transaction_ledger.h"
 #include "sim/model/injury.h"
 #include "stats/div_standings.h"
 

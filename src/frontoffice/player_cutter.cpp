@@ -20,7 +20,7 @@
 #include "roster/roster_moves.h"
 #include "roster/roster_rules.h"
 #include "roster/roster_services.h"
-#include "season/daily/transaction_ledger.h"
+#include "season/transaction_ledger.h"
 #include "sim/teamstate/ai_hints.h"
 
 namespace corvane::frontoffice {

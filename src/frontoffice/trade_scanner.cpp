@@ -1,5 +1,5 @@
 #include "frontoffice/trade_scanner.h"
-#include "season/daily/league_calendar.h"
+#include "season/league_calendar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,7 +29,7 @@
 #include "roster/roster_internal.h"
 #include "roster/roster_rules.h"
 #include "roster/roster_services.h"
-#include "season/daily/transaction_ledger.h"
+#include "season/transaction_ledger.h"
 #include "sim/teamstate/ai_hints.h"
 
 namespace corvane::frontoffice {

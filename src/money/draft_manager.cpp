@@ -41,7 +41,7 @@
 #include "roster/lineup_rebuild.h"
 #include "roster/roster_internal.h"
 #include "roster/roster_rules.h"
-#include "season/daily/schedule.h"
+#include "season/schedule.h"
 
 namespace corvane::money {
 

@@ -25,7 +25,7 @@
 #include "records/lookups.h"
 #include "roster/roster_internal.h"
 #include "roster/roster_rules.h"
-#include "season/daily/league_calendar.h"
+#include "season/league_calendar.h"
 #include "sim/model/engine_tunables.h"
 #include "sim/model/fixed_point.h"
 

@@ -8,7 +8,7 @@
 #include "money/transactions.h"
 #include "platform/base/rounding.h"
 #include "roster/roster_services.h"
-#include "season/daily/daily_services.h"
+#include "season/daily_services.h"
 #include "sim/results/game_injuries.h"
 
 namespace corvane::money {

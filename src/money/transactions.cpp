@@ -16,7 +16,7 @@
 #include "roster/roster_moves.h"
 #include "roster/roster_rules.h"
 #include "roster/roster_services.h"
-#include "season/daily/league_calendar.h"
+#include "season/league_calendar.h"
 #include "sim/model/injury.h"
 
 namespace corvane::money {

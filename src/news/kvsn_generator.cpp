@@ -15,8 +15,8 @@
 #include "platform/base/error.h"
 #include "platform/dao/dao.h"
 #include "records/lookups.h"
-#include "season/daily/league_calendar.h"
-#include "season/end/playoff_helper.h"
+#include "season/league_calendar.h"
+#include "season_end/playoff_helper.h"
 
 namespace corvane::news {
 

@@ -17,11 +17,11 @@
 #include "records/linkable_names.h"
 #include "records/lookups.h"
 #include "records/schedule_facts.h"
-#include "season/daily/league_calendar.h"
+#include "season/league_calendar.h"
 #include "sim/engine/engine.h"
 #include "sim/results/game_writers.h"
 #include "sim/results/hitting_streaks.h"
-#include "season/end/season_end_services.h"
+#include "season_end/season_end_services.h"
 #include "stats/career_milestones.h"
 #include "stats/player_accum_stats.h"
 

@@ -11,7 +11,7 @@
 #include "news/story_support.h"
 #include "platform/dao/dao.h"
 #include "records/formatting.h"
-#include "season/daily/league_calendar.h"
+#include "season/league_calendar.h"
 
 namespace corvane::news {
 

@@ -13,8 +13,8 @@
 #include "records/html_escape.h"
 #include "records/linkable_names.h"
 #include "records/lookups.h"
-#include "season/end/awards.h"
-#include "season/end/playoff_helper.h"
+#include "season_end/awards.h"
+#include "season_end/playoff_helper.h"
 
 namespace corvane::news {
 

@@ -19,8 +19,8 @@
 #include "records/html_escape.h"
 #include "records/linkable_names.h"
 #include "records/lookups.h"
-#include "season/daily/league_calendar.h"
-#include "season/daily/schedule_lookups.h"
+#include "season/league_calendar.h"
+#include "season/schedule_lookups.h"
 
 namespace corvane::news {
 

@@ -21,7 +21,7 @@
 #include "records/html_escape.h"
 #include "records/lookups.h"
 #include "records/pictures.h"
-#include "season/daily/league_calendar.h"
+#include "season/league_calendar.h"
 
 namespace corvane::online {
 namespace fs = std::filesystem;

@@ -23,7 +23,7 @@
 #include "platform/dao/dao.h"
 #include "platform/base/rounding.h"
 #include "platform/os/files.h"
-#include "season/daily/league_calendar.h"
+#include "season/league_calendar.h"
 
 namespace corvane::online {
 namespace fs = std::filesystem;

@@ -15,8 +15,8 @@
 #include "roster/roster_moves.h"
 #include "roster/roster_rules.h"
 #include "roster/roster_services.h"
-#include "season/daily/league_calendar.h"
-#include "season/daily/rest_day.h"
+#include "season/league_calendar.h"
+#include "season/rest_day.h"
 
 namespace modGlobals {
 

@@ -7,7 +7,7 @@
 #include "roster/roster_moves.h"
 #include "roster/roster_rules.h"
 #include "roster/status_text.h"
-#include "season/daily/daily_services.h"
+#include "season/daily_services.h"
 #include "sim/teamstate/team_game_state.h"
 
 namespace corvane::roster {

@@ -5,7 +5,7 @@
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
 #include "roster/roster_services.h"
-#include "season/daily/daily_internal.h"
+#include "season/daily_internal.h"
 
 namespace corvane::roster {
 

@@ -18,7 +18,7 @@
 #include "platform/dao/dao.h"
 #include "records/formatting.h"
 #include "records/lookups.h"
-#include "season/daily/schedule.h"
+#include "season/schedule.h"
 
 namespace corvane::historical {
 namespace {

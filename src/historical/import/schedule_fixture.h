@@ -13,7 +13,7 @@
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
 #include "records/records_fixture.h"
-#include "season/daily/schedule.h"
+#include "season/schedule.h"
 
 namespace corvane::historical::test {
 

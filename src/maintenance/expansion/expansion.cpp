@@ -21,8 +21,8 @@
 #include "platform/dao/dao.h"
 #include "platform/xml/document.h"
 #include "records/schedule_facts.h"
-#include "season/daily/league_calendar.h"
-#include "season/daily/schedule.h"
+#include "season/league_calendar.h"
+#include "season/schedule.h"
 
 namespace corvane::maintenance {
 namespace {

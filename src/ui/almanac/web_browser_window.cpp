@@ -16,7 +16,7 @@
 #include "platform/base/error.h"
 #include "platform/web/static_files.h"
 #include "ui/framework/click_routing.h"
-#include "season/end/season_end_services.h"
+#include "season_end/season_end_services.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/main_window_paint.h"
 #include "ui/framework/ui_session.h"

@@ -19,7 +19,7 @@
 #include "records/formatting.h"
 #include "records/html_escape.h"
 #include "records/schedule_facts.h"
-#include "season/daily/schedule.h"
+#include "season/schedule.h"
 #include "ui/framework/html_helpers.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/main_window_paint.h"

@@ -14,7 +14,7 @@
 #include "core/world_info.h"
 #include "platform/base/error.h"
 #include "ui/framework/view_openers.h"
-#include "season/daily/league_calendar.h"
+#include "season/league_calendar.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/html_helpers.h"
 #include "ui/framework/main_window_paint.h"

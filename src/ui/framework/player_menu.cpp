@@ -16,7 +16,7 @@
 #include "records/lookups.h"
 #include "records/pictures.h"
 #include "records/view_targets.h"
-#include "season/daily/league_calendar.h"
+#include "season/league_calendar.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/html_helpers.h"
 #include "ui/framework/page_behaviors.h"

@@ -21,7 +21,7 @@
 #include "records/linkable_names.h"
 #include "records/lookups.h"
 #include "ui/framework/view_openers.h"
-#include "season/end/playoff_helper.h"
+#include "season_end/playoff_helper.h"
 #include "sim/results/game_writers.h"
 #include "stats/player_accum_stats.h"
 #include "ui/framework/busy_message.h"

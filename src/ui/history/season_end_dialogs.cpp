@@ -14,7 +14,7 @@
 #include "records/html_escape.h"
 #include "records/lookups.h"
 #include "records/linkable_names.h"
-#include "season/end/season_end_services.h"
+#include "season_end/season_end_services.h"
 #include "ui/framework/html_helpers.h"
 #include "ui/history/box_score_view.h"
 

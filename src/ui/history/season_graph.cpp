@@ -14,7 +14,7 @@
 #include "platform/base/variant.h"
 #include "platform/dao/dao.h"
 #include "records/html_escape.h"
-#include "season/daily/league_calendar.h"
+#include "season/league_calendar.h"
 #include "stats/player_accum_stats.h"
 #include "stats/season_plays.h"
 #include "ui/framework/busy_message.h"

@@ -10,7 +10,7 @@
 #include "platform/dao/dao.h"
 #include "records/html_escape.h"
 #include "records/lookups.h"
-#include "season/daily/league_calendar.h"
+#include "season/league_calendar.h"
 #include "ui/framework/main_window_paint.h"
 #include "ui/views/help_view.h"
 

@@ -12,7 +12,7 @@
 #include "records/formatting.h"
 #include "records/html_escape.h"
 #include "records/team_record_info.h"
-#include "season/daily/schedule_lookups.h"
+#include "season/schedule_lookups.h"
 #include "stats/div_standings.h"
 #include "ui/framework/main_helpers.h"
 #include "ui/home/home_values.h"

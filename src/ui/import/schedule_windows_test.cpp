@@ -14,7 +14,7 @@
 #include "core/speech_news.h"
 #include "historical/import/schedule_fixture.h"
 #include "historical/import/schedule_test_support.h"
-#include "season/daily/schedule.h"
+#include "season/schedule.h"
 
 namespace corvane::historical {
 namespace {

@@ -24,8 +24,8 @@
 #include "records/lookups.h"
 #include "records/park_picture.h"
 #include "records/pictures.h"
-#include "season/daily/league_calendar.h"
-#include "season/daily/rest_day.h"
+#include "season/league_calendar.h"
+#include "season/rest_day.h"
 #include "sim/results/auto_player.h"
 #include "sim/teamstate/team_game_state.h"
 #include "ui/framework/busy_message.h"
@@ -36,7 +36,7 @@
 #include "ui/framework/ui_session.h"
 #include "ui/livegame/audio.h"
 #include "ui/livegame/pbp_options.h"
-#include "season/end/playoff_helper.h"
+#include "season_end/playoff_helper.h"
 
 namespace corvane::ui {
 

@@ -18,7 +18,7 @@
 #include "records/linkable_names.h"
 #include "records/lookups.h"
 #include "records/pictures.h"
-#include "season/end/playoff_helper.h"
+#include "season_end/playoff_helper.h"
 #include "sim/teamstate/team_game_state.h"
 #include "stats/player_accum_stats.h"
 #include "ui/framework/busy_message.h"

@@ -18,7 +18,7 @@
 #include "records/lookups.h"
 #include "ui/framework/view_openers.h"
 #include "records/view_targets.h"
-#include "season/daily/league_calendar.h"
+#include "season/league_calendar.h"
 #include "stats/player_accum_stats.h"
 #include "stats/season_plays.h"
 #include "ui/framework/generic_window.h"

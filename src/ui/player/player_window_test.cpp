@@ -16,7 +16,7 @@
 #include "ui/player/player_history.h"
 #include "platform/dom/document.h"
 #include "records/formatting.h"
-#include "season/end/awards.h"
+#include "season_end/awards.h"
 #include "ui/framework/trade_openers.h"
 #include "ui/player/player_views.h"
 #include "ui/player/player_window.h"

@@ -23,7 +23,7 @@
 #include "records/lookups.h"
 #include "records/view_targets.h"
 #include "roster/roster_rules.h"
-#include "season/daily/league_calendar.h"
+#include "season/league_calendar.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/html_grid.h"
 #include "ui/framework/html_helpers.h"

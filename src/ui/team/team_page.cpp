@@ -24,7 +24,7 @@
 #include "ui/online/online_pages.h"
 #include "roster/player_actions.h"
 #include "roster/roster_rules.h"
-#include "season/daily/league_calendar.h"
+#include "season/league_calendar.h"
 #include "ui/editors/ballpark/stadium_editor.h"
 #include "ui/dialogs/choosers/region_info.h"
 #include "ui/framework/busy_message.h"

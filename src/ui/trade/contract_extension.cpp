@@ -15,7 +15,7 @@
 #include "records/formatting.h"
 #include "records/html_escape.h"
 #include "records/lookups.h"
-#include "season/daily/league_calendar.h"
+#include "season/league_calendar.h"
 
 namespace corvane::ui {
 namespace {

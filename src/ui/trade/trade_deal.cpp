@@ -13,7 +13,7 @@
 #include "records/lookups.h"
 #include "roster/player_actions.h"
 #include "roster/roster_rules.h"
-#include "season/daily/league_calendar.h"
+#include "season/league_calendar.h"
 #include "sim/model/fixed_point.h"
 
 namespace corvane::ui::trades {

@@ -17,7 +17,7 @@
 #include "money/money_fixture.h"
 #include "money/team_finances.h"
 #include "money/transactions.h"
-#include "season/daily/league_calendar.h"
+#include "season/league_calendar.h"
 #include "sim/model/engine_tunables.h"
 #include "ui/trade/contract_extension.h"
 #include "ui/trade/trade_deal.h"

@@ -1,0 +1,53 @@
+// Test support: the records fixture association with a small schedule and
+// the daily cycle's hooks reset.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/answers_through.h"
+#include "core/assoc_cache.h"
+#include "core/globals.h"
+#include "records/records_fixture.h"
+#include "season/daily_services.h"
+#include "stats/stats_accumulator.h"
+
+namespace corvane::test {
+
+class DailyTest : public RecordsTest {
+protected:
+    void SetUp() override {
+        RecordsTest::SetUp();
+        if (HasFatalFailure()) return;
+        // Nothing an earlier test left is shown in this one.
+        corvane::core::takeNotices();
+        season::dailyCycleServices() = season::DailyCycleServices{};
+        season::installDailyCycleHooks();
+        modGlobals::createAssocCache();
+    }
+    void TearDown() override {
+        season::dailyCycleServices() = season::DailyCycleServices{};
+        stats::statsHooks() = stats::StatsHooks{};
+        RecordsTest::TearDown();
+    }
+
+    void addGame(std::int32_t id, std::int32_t month, std::int32_t day, std::int32_t home, std::int32_t vis,
+                 std::int32_t type = 0, bool completed = false, std::int32_t homeScore = 0,
+                 std::int32_t visScore = 0) {
+        exec("INSERT INTO Games (GamesID, GameMonth, GameDay, HomeTeamID, VisTeamID, GameType, Completed, HomeScore, "
+             "VisScore) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+             {id, month, day, home, vis, type, completed ? -1 : 0, homeScore, visScore});
+    }
+    void setState(std::int32_t state) { exec("UPDATE World SET State = ?", {state}); reloadWorld(); }
+    void reloadWorld() {
+        modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+        modGlobals::createAssocCache();
+    }
+    // The owner's answers, asked of the message service installed.
+    corvane::core::Answerer& owner() { return owner_; }
+
+private:
+    corvane::core::AnswersThrough owner_{modGlobals::common()};
+};
+
+}  // namespace corvane::test

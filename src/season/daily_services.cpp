@@ -1,0 +1,30 @@
+#include "season/daily_services.h"
+
+#include "core/lifecycle_hooks.h"
+#include "season/league_calendar.h"
+#include "season/rest_day.h"
+#include "season/schedule.h"
+#include "sim/results/auto_player.h"
+#include "stats/stats_accumulator.h"
+
+namespace corvane::season {
+
+DailyCycleServices& dailyCycleServices() {
+    static DailyCycleServices services;
+    return services;
+}
+
+void installDailyCycleHooks() {
+    modGlobals::lifecycleHooks().getCurrentDate = [] { return modGlobals::getCurrentDate(true); };
+    // The season archive asks the one look-up of the playoff format.
+    corvane::stats::statsHooks().hasPostseason = [] { return modGlobals::hasPostseason(); };
+}
+
+void installAutoPlayHooks() {
+    auto& services = corvane::sim::autoPlayServices();
+    services.applyOffDayRest = modGlobals::applyOffDayRest;
+    services.processPlayoffGameResult = modGlobals::processPlayoffGameResult;
+    services.archiveSeasonPlays = [] { return corvane::stats::CStatsAccumulator().archiveBeforePlayoffs(); };
+}
+
+}  // namespace corvane::season

@@ -1,0 +1,230 @@
+#include "season/league_calendar.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <unordered_map>
+
+#include "core/assoc_cache.h"
+#include "core/globals.h"
+#include "core/lifecycle_hooks.h"
+#include "core/notices.h"
+#include "core/world_info.h"
+#include "platform/dao/dao.h"
+#include "records/lookups.h"
+#include "season/daily_internal.h"
+#include "season/daily_services.h"
+
+namespace modGlobals {
+
+using corvane::Variant;
+using corvane::core::Date;
+namespace st = corvane::core::assnState;
+using namespace corvane::season::detail;
+
+namespace {
+
+std::int32_t currentYear() { return worldLong(corvane::core::winCurrentYear); }
+
+// The date of a Games row in the current year.
+Date gameRowDate(const dao::Recordset& rs) {
+    return makeLeagueDate(currentYear(), wholeOrZero(rs.get("GameMonth")), wholeOrZero(rs.get("GameDay")));
+}
+
+// Month and day taken as the first two columns of a one-row aggregate.
+Date aggregateDate(std::string_view sql) {
+    Rs rs(query(sql));
+    rs->MoveFirst();
+    return makeLeagueDate(currentYear(), wholeOrZero(rs->getValue(0)), wholeOrZero(rs->getValue(1)));
+}
+
+// The first game's date, which the initial draft asks for at every signing:
+// kept by year while the schedule is unwritten.
+Date firstGameDate() {
+    const auto cache = g().assocCache;
+    if (!cache || !g().assocDb) return aggregateDate("SELECT MIN(GameMonth), MIN(GameDay) FROM Games");
+    dao::Database& db = *g().assocDb;
+    auto& byYear = corvane::core::keptRows<std::unordered_map<std::int32_t, Date>>(*cache, "first_game_date", &db,
+                                                                                   db.tableVersion("Games"));
+    const std::int32_t year = currentYear();
+    if (const auto it = byYear.find(year); it != byYear.end()) return it->second;
+    return byYear[year] = aggregateDate("SELECT MIN(GameMonth), MIN(GameDay) FROM Games");
+}
+
+corvane::core::LifecycleHooks& hooks() { return lifecycleHooks(); }
+corvane::season::DailyCycleServices& services() { return corvane::season::dailyCycleServices(); }
+
+bool postseasonComplete() {
+    const auto& f = hooks().isPostseasonComplete;
+    return f ? f() : false;
+}
+
+}  // namespace
+
+bool allGamesCompleted() {
+    const auto& db = g().assocDb;
+    if (!db || !db->isOpen()) return false;
+    return wholeOrZero(scalar("SELECT Count(*) FROM Games WHERE Completed = FALSE")) == 0;
+}
+
+std::int32_t toLongVariant(const Variant& value) {
+    if (value.isNull() || value.isEmpty()) return 0;
+    const std::string text = value.toText();
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    std::string number;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) number += text[i++];
+    bool digits = false;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (std::isdigit(static_cast<unsigned char>(c))) {
+            number += c;
+            digits = true;
+        } else if (c == '.' && !point) {
+            number += c;
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits) return 0;
+    return Variant(std::strtod(number.c_str(), nullptr)).toLong();
+}
+
+Date getCurrentDate(bool) {
+    using corvane::core::winState;
+    if (worldLong(winState) == st::kInitialDraft) return firstGameDate();
+    const auto cache = g().assocCache;
+    if (cache && cache->isSlotSet(kCurrentDateSlot)) return cache->getDate(kCurrentDateSlot);
+    Date today;
+    {
+        Rs next(query("SELECT GameMonth, GameDay FROM Games WHERE (Completed = False) AND (GameType <> - 1) "
+                      "ORDER BY GameMonth, GameDay ASC"));
+        if (!next->IsEOF()) {
+            today = gameRowDate(*next);
+        } else {
+            // Everything played: the last game's day. The largest month with
+            // the largest day of any month is a day no game was on (October
+            // 31 after a season that ended on the 12th).
+            Rs last(query("SELECT GameMonth, GameDay FROM Games WHERE GameType <> -1 "
+                          "ORDER BY GameMonth DESC, GameDay DESC"));
+            today = last->IsEOF() ? makeLeagueDate(currentYear(), 0, 0) : gameRowDate(*last);
+        }
+    }
+    if (cache) cache->setDate(kCurrentDateSlot, today);
+    return today;
+}
+
+bool isPastTradingDeadline() {
+    const auto deadline = Date::fromIso(worldInfo().getText(corvane::core::winTradeDeadlineDate));
+    return deadline && getCurrentDate(true) > *deadline;
+}
+
+void checkSeasonOver() {
+    // Asked every day: looked for from the last rows, the season's latest
+    // games, an open game is found at once instead of after a count of all.
+    const bool open = !scalar("SELECT 1 FROM Games WHERE (Completed = False) ORDER BY rowid DESC LIMIT 1").isEmpty();
+    if (!open && worldLong(corvane::core::winState) < st::kSeasonOver) worldInfo().closeRegularSeason();
+}
+
+std::string buildSeasonSelect(bool seasonsOnly, bool withCurrentSeason, const std::string& id) {
+    const std::int32_t minYear = wholeOrZero(scalar("SELECT MIN(YearNumber) FROM SeasonResults"));
+    const std::int32_t maxYear = wholeOrZero(scalar("SELECT MAX(YearNumber) FROM SeasonResults"));
+    const std::string year = std::to_string(currentYear());
+    std::string html = "<select ID=" + id + " style='width:250px;'>";
+    if (!seasonsOnly) {
+        html += "<option YearNumber=" + year +
+                " selected>Current Season</option><option YearNumber=0>All Past Seasons</option>"
+                "<option YearNumber=-1>Career Totals</option>";
+    } else if (withCurrentSeason) {
+        html += "<option YearNumber=" + year + " selected>Current Season</option>";
+    }
+    bool anyYear = false;
+    if (minYear != 0 && maxYear != 0) {
+        for (std::int32_t y = maxYear; y >= minYear; --y) {
+            const std::string t = std::to_string(y);
+            html += "<option value=" + t + " YearNumber=" + t + ">" + t + " Season</option>";
+            anyYear = true;
+        }
+    }
+    html += "</SELECT>";
+    return withCurrentSeason || anyYear ? html : std::string();
+}
+
+bool showOwnerOnlyMessage() {
+    corvane::core::leaveNotice(kOwnerOnlyText, false);
+    return false;
+}
+
+Date getNextGameDate() {
+    using namespace corvane::core;
+    const std::int32_t state = worldLong(winState);
+    {
+        Rs games(dynaset("SELECT * FROM Games WHERE Completed = FALSE And GameType <> - 1 "
+                         "ORDER BY GameMonth ASC, GameDay ASC"));
+        const bool empty = games->IsEOF();
+        const bool complete = postseasonComplete();
+        if (!empty && !(state > st::kRegularSeason && complete)) return gameRowDate(*games);
+    }
+    if (postseasonComplete()) {
+        if (!worldInfo().getBool(winAnnouncedChamps)) {
+            corvane::core::leaveNotice("The " + std::to_string(currentYear()) + " season is over.", false);
+        }
+        if (services().announceChampions) services().announceChampions();
+        return getCurrentDate(true);
+    }
+    if (state == st::kDivisionRound) {
+        worldInfo().setAssociationState(st::kDivisionRound, nullptr);
+        const std::int32_t next = services().getNextPlayoffGameID ? services().getNextPlayoffGameID() : 0;
+        // Without an open play-off game there is no row to read: today stands,
+        // as in the other branches.
+        if (next == 0) return getCurrentDate(true);
+        Rs game(query("SELECT * FROM Games WHERE GamesID = ?", {next}));
+        return gameRowDate(*game);
+    }
+    const std::int32_t format =
+        services().getPlayoffFormat ? services().getPlayoffFormat(worldLong(winAssnConfig)) : 0;
+    if (state == st::kSeasonOver || format == 0) {
+        corvane::core::leaveNotice("The regular season is over.", false);
+    } else if (hooks().endOfSeasonCheck) {
+        worldInfo().WorldInfoData(winState, Variant(hooks().endOfSeasonCheck()));
+    }
+    return getCurrentDate(true);
+}
+
+void processPlayoffGameResult(std::int32_t gameID) {
+    auto& s = services();
+    if (!s.isSeriesDecided || !s.isSeriesDecided(gameID)) return;
+    if (postseasonComplete()) {
+        if (s.playoffGameCompleted) s.playoffGameCompleted(gameID, true);
+        execute("UPDATE Team SET RotationType = PrevRotationSize WHERE PrevRotationSize <> 0 and NOT "
+                "PrevRotationSize IS NULL");
+        execute("UPDATE Team SET PrevRotationSize = 0");
+        worldInfo().setAssociationState(st::kSeasonOver, nullptr);
+    } else if (s.playoffGameCompleted) {
+        s.playoffGameCompleted(gameID, false);
+    }
+}
+
+bool wasDatabaseReopened() { return g().databaseReopened; }
+
+void setDatabaseReopened(bool value) { g().databaseReopened = value; }
+
+void preparePostseasonRosters() {
+    std::vector<std::int32_t> teams;
+    {
+        Rs rs(query("SELECT * FROM Team WHERE HumanOwned = False"));
+        for (; !rs->IsEOF(); rs->MoveNext()) teams.push_back(wholeOrZero(rs->get("TeamID")));
+    }
+    for (const std::int32_t id : teams) {
+        const auto games =
+            wholeOrZero(scalar("SELECT COUNT(*) FROM Games WHERE (HomeTeamID = ? or VisTeamID = ?) AND (GameType <> 0)",
+                               {id, id}));
+        if (games <= 0) continue;
+        showBusyText(team_getTeamNameByID(id) + " preparing for post season...");
+        if (services().prepareForPostseason) services().prepareForPostseason(id);
+    }
+    hideBusyText();
+}
+
+}  // namespace modGlobals
