@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/message_service.h"
 #include "core/msgbox.h"
+#include "core/notices.h"
 #include "core/startup.h"
 #include "core/unattended_session.h"
 #include "core/window_helpers.h"
@@ -52,6 +53,8 @@ void endUnattendedSession() {
 }
 
 void endUnattendedRun(const std::string& reason, int exitStatus) {
+    // What the work left to say (why a file was refused) comes before the run's end.
+    core::showNotices();
     modGlobals::writeDebugLog(reason, true, false);
     std::cerr << "corvane: " << corvane::terminalSafe(reason) << std::endl;
     endUnattendedSession();
