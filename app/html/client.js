@@ -1120,6 +1120,9 @@
   });
 
   // Once every script of the page has run, so that theirs hear the first state.
-  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', connect);
-  else connect();
+  // This one is deferred: it runs when the page is already 'interactive' but
+  // before the deferred scripts after it, which all run before
+  // DOMContentLoaded; between them the browser may deliver the first events.
+  if (document.readyState === 'complete') connect();
+  else document.addEventListener('DOMContentLoaded', connect, {once: true});
 })();
