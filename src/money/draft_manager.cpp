@@ -216,9 +216,8 @@ std::int32_t CDraftManager::init(IDraftEngineCallback* callback, bool singleSign
     // 7.
     const std::int32_t saved = wholeOf(scalar("SELECT DraftRound FROM World"));
     if (saved == 0) return 1;
-    const std::string resuming = modUI::appTitle() + " is now resuming the draft at the last save point.";
-    if (owner) owner->tellFirst(resuming);
-    else corvane::core::leaveNotice(resuming);
+    (owner ? *owner : core::defaultAnswers()).tellFirst(modUI::appTitle() +
+                                                        " is now resuming the draft at the last save point.");
     const std::int32_t year = world().getLong(core::winCurrentYear);
     auto& ledger = transactions();
     {

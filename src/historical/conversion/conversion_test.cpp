@@ -304,7 +304,13 @@ TEST(HomeHistoricalDatabase, TheFirstAnalysisIsAnnouncedFirst) {
     hooks.showBusyMessage = [&](bool, const std::string& text, bool, bool) { busy.push_back(text); };
     hooks.hideBusyMessage = [&](bool) { busy.push_back("(hidden)"); };
     // A page says why before the wait begins.
-    const auto db = openHomeHistoricalDatabase([&](const std::string& why) { busy.push_back("told: " + why); });
+    struct Page final : core::Answerer {
+        std::vector<std::string>& busy;
+        explicit Page(std::vector<std::string>& b) : busy(b) {}
+        int ask(const std::string&, int answer) override { return answer; }
+        void tellFirst(const std::string& why, bool) override { busy.push_back("told: " + why); }
+    } page(busy);
+    const auto db = openHomeHistoricalDatabase(page);
     hooks.showBusyMessage = nullptr;
     hooks.hideBusyMessage = nullptr;
     G.messageService.reset();

@@ -152,15 +152,14 @@ std::string CLahmanReplay::getDivisionName(std::int32_t league, std::int32_t div
                                                                          : std::string();
 }
 
-std::shared_ptr<dao::Database> openHomeHistoricalDatabase(const std::function<void(const std::string&)>& tellFirst) {
+std::shared_ptr<dao::Database> openHomeHistoricalDatabase(core::Answerer& owner) {
     const auto& home = modGlobals::g().homeFolder;
     if (home.empty()) return nullptr;
     // The user hears why the first opening takes a while, and waits under
     // the busy message.
     bool busy = false;
-    auto analyse = [&busy, &tellFirst](const std::string& why) {
-        if (tellFirst) tellFirst(why);
-        else corvane::core::leaveNotice(why);
+    auto analyse = [&busy, &owner](const std::string& why) {
+        owner.tellFirst(why);
         modGlobals::showBusyText("Analyzing data, please wait...");
         busy = true;
     };

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/questions.h"
 #include "creation/replay_season.h"
 
 namespace dao {
@@ -56,10 +57,8 @@ private:
 
 // The home folder's historical database (the shared connection); empty
 // when it is absent or cannot be opened. A file that must be analysed first
-// is announced through tellFirst before the wait begins (a page shows it);
-// without one the reason is left as a notice.
-std::shared_ptr<dao::Database> openHomeHistoricalDatabase(
-    const std::function<void(const std::string& why)>& tellFirst = {});
+// is announced through the owner's tellFirst before the wait begins.
+std::shared_ptr<dao::Database> openHomeHistoricalDatabase(corvane::core::Answerer& owner = corvane::core::defaultAnswers());
 // A real player's birthplace ("City, State  Country", the country left out
 // when it is the USA); nothing when the database or the player is not there.
 std::optional<std::string> historicalBirthplace(const std::string& historicalID);

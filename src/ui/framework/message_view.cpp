@@ -145,8 +145,6 @@ int CWebCommon::confirm(const std::string& prompt, int defaultAnswer) {
     return answer_;
 }
 
-void tellNow(const std::string& text) { modGlobals::common().inform(text, false); }
-
 void installBrowserMessageBox(CUiSession& session) {
     modUI::setMsgBoxHandler([&session](const std::string& text, int style, const std::string& title) {
         if (modGlobals::nobodyAtThePages()) return modUI::answerUnattended(text, style, title);

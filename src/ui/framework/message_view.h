@@ -105,8 +105,4 @@ private:
 // as text), OK or Yes and No. Installed for the life of the program.
 void installBrowserMessageBox(CUiSession& session);
 
-// Shows the text at once as an information message: for what a page must
-// say before work it starts, not after.
-void tellNow(const std::string& text);
-
 }  // namespace corvane::ui

@@ -1,4 +1,3 @@
-#include "ui/framework/message_view.h"
 #include "ui/import/import_real_player.h"
 
 #include <algorithm>
@@ -23,6 +22,7 @@
 #include "records/view_targets.h"
 #include "core/startup.h"
 #include "ui/framework/busy_message.h"
+#include "ui/framework/page_answers.h"
 
 namespace corvane::historical {
 namespace {
@@ -76,7 +76,7 @@ const std::string& frmImportRealPlayer::cell(std::int32_t row, int column) const
 
 void frmImportRealPlayer::load() {
     isLoading_ = true;
-    hist_ = openHomeHistoricalDatabase(corvane::ui::tellNow);
+    hist_ = openHomeHistoricalDatabase(corvane::ui::pageAnswers());
     if (!hist_) {
         inform("The historical database is not there: start the program once with --databank and the folder of the "
                "public baseball databank to make it.");

@@ -1,4 +1,3 @@
-#include "ui/framework/message_view.h"
 #include "ui/import/schedule_windows.h"
 
 #include <algorithm>
@@ -21,6 +20,7 @@
 #include "ui/framework/busy_message.h"
 #include "ui/framework/common_dialog.h"
 #include "ui/framework/file_dialog.h"
+#include "ui/framework/page_answers.h"
 
 namespace corvane::historical {
 namespace {
@@ -82,7 +82,7 @@ bool frmRetrosheet::importSchedule(const std::string& path, bool busy) {
     bool outdated = false;
     std::string why;
     try {
-        auto hist = openHomeHistoricalDatabase(corvane::ui::tellNow);
+        auto hist = openHomeHistoricalDatabase(corvane::ui::pageAnswers());
         outdated = hist && !hasRetrosheetCodes(*hist);
         if (hist && !outdated) {
             importRetrosheetSchedule(*hist, path);
@@ -126,7 +126,7 @@ void frmRetrosheet::checkAndImport(const std::string& path) {
     }
     std::shared_ptr<dao::Database> hist;
     try {
-        hist = openHomeHistoricalDatabase(corvane::ui::tellNow);
+        hist = openHomeHistoricalDatabase(corvane::ui::pageAnswers());
     } catch (const std::exception&) {
         hist.reset();
     }
@@ -330,7 +330,7 @@ void offerRealSchedule() {
     if (file.empty()) return;
     bool matches = false;
     try {
-        auto hist = openHomeHistoricalDatabase(corvane::ui::tellNow);
+        auto hist = openHomeHistoricalDatabase(corvane::ui::pageAnswers());
         matches = hist && hasRetrosheetCodes(*hist) && teamsAreRealClubsOf(*hist, year);
     } catch (const std::exception&) {
         matches = false;

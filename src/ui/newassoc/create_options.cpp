@@ -1,4 +1,3 @@
-#include "ui/framework/message_view.h"
 #include "ui/newassoc/create_options.h"
 
 #include <vector>
@@ -11,6 +10,7 @@
 #include "historical/conversion/lahman_replay.h"
 #include "historical/historical_db.h"
 #include "platform/base/text.h"
+#include "ui/framework/page_answers.h"
 #include "ui/views/help_view.h"
 
 namespace corvane::ui {
@@ -82,7 +82,7 @@ void frmCreateOptions::load() {
     std::vector<int> seasons;
     if (historical) {
         seasons.push_back(G.gReplaySeasonYear);
-    } else if (const auto hist = corvane::historical::openHomeHistoricalDatabase(corvane::ui::tellNow)) {
+    } else if (const auto hist = corvane::historical::openHomeHistoricalDatabase(corvane::ui::pageAnswers())) {
         try {
             seasons = corvane::historical::historicalSeasons(*hist, 1900);
         } catch (const std::exception&) {

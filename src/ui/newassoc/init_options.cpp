@@ -1,4 +1,3 @@
-#include "ui/framework/message_view.h"
 #include "ui/newassoc/init_options.h"
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include "historical/conversion/lahman_replay.h"
 #include "historical/historical_db.h"
 #include "records/code_texts.h"
+#include "ui/framework/page_answers.h"
 #include "ui/online/online_dialogs.h"
 #include "records/html_escape.h"
 #include "ui/framework/busy_message.h"
@@ -127,7 +127,7 @@ void frmInitAssnCreateOptions::load() {
 
 bool frmInitAssnCreateOptions::fillHistoricalYears() {
     std::vector<int> seasons;
-    if (const auto hist = corvane::historical::openHomeHistoricalDatabase(corvane::ui::tellNow)) {
+    if (const auto hist = corvane::historical::openHomeHistoricalDatabase(corvane::ui::pageAnswers())) {
         try {
             seasons = corvane::historical::historicalSeasons(*hist, 1900);
         } catch (const std::exception&) {

@@ -1,4 +1,3 @@
-#include "ui/framework/message_view.h"
 #include "ui/player/player_history.h"
 
 #include <set>
@@ -20,6 +19,7 @@
 #include "season_end/awards.h"
 #include "stats/player_accum_stats.h"
 #include "stats/splits.h"
+#include "ui/framework/page_answers.h"
 #include "ui/player/player_values.h"
 
 namespace corvane::ui {
@@ -489,7 +489,7 @@ namespace {
 
 std::shared_ptr<dao::Database> historicalDatabase() {
     try {
-        return historical::openHomeHistoricalDatabase(corvane::ui::tellNow);
+        return historical::openHomeHistoricalDatabase(corvane::ui::pageAnswers());
     } catch (const std::exception&) {
         return nullptr;
     }

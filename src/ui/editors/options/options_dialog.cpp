@@ -23,7 +23,6 @@
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "historical/conversion/lahman_replay.h"
-#include "ui/framework/message_view.h"
 #include "ui/import/schedule_windows.h"
 #include "platform/xml/document.h"
 #include "records/html_escape.h"
@@ -95,7 +94,7 @@ std::int32_t assignPlayerPhotos() {
     rs->Close();
     records::CPicAssign shared;
     shared.init();
-    const auto hist = historical::openHomeHistoricalDatabase(corvane::ui::tellNow);
+    const auto hist = historical::openHomeHistoricalDatabase(corvane::ui::pageAnswers());
     auto& db = modGlobals::assocDatabase();
     dao::Transaction tx(db);
     std::int32_t count = 0;
