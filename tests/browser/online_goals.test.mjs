@@ -172,14 +172,8 @@ test('online goals: the owner writes and submits a goal, the commissioner\'s per
       const report = windowWith(cp, '#DivBodyBatter');
       await report.waitFor();
       await shot(cp, 'commissioner-after-period');
-      // A notice the period's end left may come up over the report as it is
-      // closed, and then the click below it is not taken: answer it, close again.
-      await waitUntil(async () => {
-        if (!(await report.count())) return true;
-        if (await cMessage.count()) await cMessage.first().locator('#OKSelect').click({timeout: 2000}).catch(() => {});
-        else await report.locator('#OKSelect').click({timeout: 2000}).catch(() => {});
-        return !(await report.count());
-      }, 60000);
+      await report.locator('#OKSelect').click();
+      await report.waitFor({state: 'detached'});
       await cp.locator('#COMMISH_UPLOAD').click();
       await answerMessage(cp, /Are you sure you want to upload the association file\?/);
       assert.match(await answerMessage(cp, /./, '#OKSelect'), /Upload complete\./);
