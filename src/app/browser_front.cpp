@@ -17,7 +17,7 @@
 #include "core/fatal.h"
 #include "core/app_loop.h"
 #include "core/globals.h"
-#include "core/msgbox.h"
+#include "ui/framework/msgbox.h"
 #include "platform/os/instance_file.h"
 #include "platform/os/process.h"
 #include "platform/base/error.h"

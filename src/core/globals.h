@@ -32,7 +32,6 @@ class CWorkDbLock;
 class CWorldInfo;
 struct LifecycleHooks;
 struct COutcomesWriter;
-class CCommon;
 class CScreenInfo;
 class frmMain;
 class IForm;
@@ -42,6 +41,9 @@ class IGraphicsEngine;
 class CXMLRangeTable;
 class IRecordNavigate;
 }  // namespace corvane::core
+namespace corvane::ui {
+class CCommon;
+}  // namespace corvane::ui
 
 namespace modGlobals {
 
@@ -191,7 +193,8 @@ struct Globals {
     // Reference of the "Total Time:" line of an unattended run.
     std::uint32_t simStartTick = 0;
     std::string commandLine;
-    std::shared_ptr<corvane::core::CCommon> messageService;
+    // The pages' message service (none: the headless one when first asked).
+    std::shared_ptr<corvane::ui::CCommon> messageService;
     std::shared_ptr<corvane::core::CScreenInfo> screenInfo;
     std::shared_ptr<corvane::core::frmMain> mainWindow;
     // The main window's handle, recorded when it loads (0 before).

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "core/answers_through.h"
 #include "core/app_loop.h"
 #include "core/forms.h"
 #include "core/globals.h"
@@ -18,7 +17,7 @@
 #include "core/league_caches.h"
 #include "core/lifecycle_hooks.h"
 #include "core/lifecycle_test_support.h"
-#include "core/message_service.h"
+#include "core/scripted_user_test_support.h"
 #include "core/screen_info.h"
 #include "core/speech_news.h"
 #include "core/test_association.h"
@@ -379,8 +378,7 @@ TEST(WinApiTest, ExportDebugHtmlWritesThePageAndOpensIt) {
     modGlobals::resetGlobals();
     TempFolder home;
     modGlobals::g().homeFolder = home.path().string();
-    auto common = std::make_shared<corvane::core::CHeadlessCommon>();
-    modGlobals::g().messageService = common;
+    auto common = std::make_shared<corvane::core::testing::ScriptedUser>();
     const fs::path page = home.path() / "html" / "debugexport.html";
     touch(page);
 
@@ -495,10 +493,9 @@ protected:
     void SetUp() override {
         CleanGlobals::SetUp();
         news_ = std::make_shared<FakeNews>();
-        common_ = std::make_shared<corvane::core::CHeadlessCommon>();
+        common_ = std::make_shared<corvane::core::testing::ScriptedUser>();
         auto& G = modGlobals::g();
         G.newsGenerator = news_;
-        G.messageService = common_;
         G.userOptions.stopKVSN = true;
         modGlobals::lifecycleHooks().showNewsPage = [this] { ++shown_; };
     }
@@ -507,9 +504,7 @@ protected:
         CleanGlobals::TearDown();
     }
     std::shared_ptr<FakeNews> news_;
-    std::shared_ptr<corvane::core::CHeadlessCommon> common_;
-    // The user, through the message service.
-    corvane::core::AnswersThrough owner_{modGlobals::common()};
+    std::shared_ptr<corvane::core::testing::ScriptedUser> common_;
     int shown_ = 0;
     Date day_{2004, 4, 5};
 };
@@ -518,14 +513,14 @@ protected:
 
 TEST_F(NewsTest, OffersTheNewIssueAndShowsItOnYes) {
     common_->scriptAnswer(corvane::core::kConfirmYes);
-    EXPECT_TRUE(modGlobals::checkNewsIssue(day_, owner_));
+    EXPECT_TRUE(modGlobals::checkNewsIssue(day_, *common_));
     ASSERT_EQ(common_->shown().size(), 1u);
     EXPECT_EQ(common_->shown()[0].prompt,
               "KVSN has been updated.  The Monday, April 5, 2004 issue is now online.  Would you like to view it now?");
     EXPECT_EQ(shown_, 1);
     EXPECT_EQ(news_->published, std::vector<Date>{day_});
 
-    EXPECT_TRUE(modGlobals::checkNewsIssue(day_, owner_));  // the default answer is No
+    EXPECT_TRUE(modGlobals::checkNewsIssue(day_, *common_));  // the default answer is No
     EXPECT_EQ(shown_, 1);
 }
 
@@ -540,7 +535,7 @@ TEST_F(NewsTest, TheIssueOfADayInsideTheAssociationsWriteIsOfferedOnceItEnds) {
         corvane::core::setWriteScopeViolationHandler([&](const std::string& what) { refused.push_back(what); });
     common_->scriptAnswer(corvane::core::kConfirmYes);
     G.assocDb->BeginTrans();
-    EXPECT_TRUE(modGlobals::checkNewsIssue(day_, owner_));
+    EXPECT_TRUE(modGlobals::checkNewsIssue(day_, *common_));
     EXPECT_TRUE(common_->shown().empty());
     EXPECT_EQ(shown_, 0);
     G.assocDb->CommitTrans();
@@ -555,9 +550,9 @@ TEST_F(NewsTest, TheIssueOfADayInsideTheAssociationsWriteIsOfferedOnceItEnds) {
 TEST_F(NewsTest, SpecialReportTextsAndTheirClearing) {
     news_->special = true;
     news_->title = "TRADE DEADLINE!";
-    modGlobals::checkNewsIssue(day_, owner_);
+    modGlobals::checkNewsIssue(day_, *common_);
     news_->special = true;
-    modGlobals::checkNewsIssue(day_, owner_);
+    modGlobals::checkNewsIssue(day_, *common_);
     ASSERT_EQ(common_->shown().size(), 2u);
     EXPECT_EQ(common_->shown()[0].prompt, "TRADE DEADLINE! Would you like to view it now?");
     EXPECT_EQ(common_->shown()[1].prompt, "A KVSN Special Issue is avaialble. Would you like to view it now?");
@@ -590,7 +585,7 @@ TEST_F(NewsTest, WhoIsAskedAndWhen) {
         G.stopAutoPlay = c.stopRequested;
         G.commandLine = c.commandLine;
         const std::size_t before = common_->shown().size();
-        EXPECT_EQ(modGlobals::checkNewsIssue(day_, owner_), c.result) << c.name;
+        EXPECT_EQ(modGlobals::checkNewsIssue(day_, *common_), c.result) << c.name;
         EXPECT_EQ(common_->shown().size() - before, c.asked ? 1u : 0u) << c.name;
         // Fast simulation and unattended play publish nothing.
         const bool skipped = std::string(c.commandLine).find("/FAST") != std::string::npos || c.unattended;
@@ -713,8 +708,7 @@ protected:
         G.programFolder = "/opt/corvane";
         G.mainWindowHandle = 1;
         G.screenInfo = std::make_shared<FakeScreen>(768, true);
-        common_ = std::make_shared<corvane::core::CHeadlessCommon>();
-        G.messageService = common_;
+        common_ = std::make_shared<corvane::core::testing::ScriptedUser>();
         engine_ = std::make_shared<FakeEngine>();
         box_ = std::make_shared<FakeRenderBox>();
         auto& host = corvane::core::graphicsHost();
@@ -728,7 +722,7 @@ protected:
     }
     std::shared_ptr<FakeEngine> engine_;
     std::shared_ptr<FakeRenderBox> box_;
-    std::shared_ptr<corvane::core::CHeadlessCommon> common_;
+    std::shared_ptr<corvane::core::testing::ScriptedUser> common_;
     int soundLoads_ = 0;
 };
 
@@ -806,7 +800,7 @@ TEST_F(GraphicsTest, SplashEndsOnEscapeOrWithoutItsPicture) {
 TEST_F(NewsTest, SkippedIssuesAreNeitherPublishedNorOffered) {
     modGlobals::g().skipNewsIssues = true;
     common_->scriptAnswer(corvane::core::kConfirmYes);
-    EXPECT_FALSE(modGlobals::checkNewsIssue(day_, owner_));
+    EXPECT_FALSE(modGlobals::checkNewsIssue(day_, *common_));
     EXPECT_TRUE(news_->published.empty());
     EXPECT_TRUE(common_->shown().empty());
 }

@@ -13,7 +13,7 @@
 #include "core/globals.h"
 #include "core/kill_points.h"
 #include "core/main_window.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "core/notices.h"
 #include "core/startup.h"
 #include "core/window_helpers.h"

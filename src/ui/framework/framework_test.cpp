@@ -16,8 +16,8 @@
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/main_window.h"
-#include "core/message_service.h"
-#include "core/msgbox.h"
+#include "ui/framework/message_service.h"
+#include "ui/framework/msgbox.h"
 #include "core/notices.h"
 #include "core/startup.h"
 #include "core/test_association.h"
@@ -146,7 +146,7 @@ protected:
 
     fs::path folder_;
     std::string page_;
-    std::shared_ptr<core::CHeadlessCommon> messages_ = std::make_shared<core::CHeadlessCommon>();
+    std::shared_ptr<ui::CHeadlessCommon> messages_ = std::make_shared<ui::CHeadlessCommon>();
     std::shared_ptr<CPageHost> host_;
     std::vector<std::string> log_;
     std::weak_ptr<FakePage> last_;
@@ -1147,7 +1147,7 @@ protected:
     std::string lastMessage() const { return messages_->shown().empty() ? "" : messages_->shown().back().prompt; }
 
     fs::path home_;
-    std::shared_ptr<core::CHeadlessCommon> messages_ = std::make_shared<core::CHeadlessCommon>();
+    std::shared_ptr<ui::CHeadlessCommon> messages_ = std::make_shared<ui::CHeadlessCommon>();
     int answer_ = 1;  // 1 a picture, 2 the browser's error, 0 no answer
     std::vector<std::string> requests_;
 };
@@ -1240,7 +1240,7 @@ protected:
     bool welcomeShown() const { return doc_->getElementById("Welcome")->runtimeStyle().get("display").empty(); }
     std::string text(const char* id) const { return doc_->getElementById(id)->innerText(); }
 
-    std::shared_ptr<core::CHeadlessCommon> messages_ = std::make_shared<core::CHeadlessCommon>();
+    std::shared_ptr<ui::CHeadlessCommon> messages_ = std::make_shared<ui::CHeadlessCommon>();
     fs::path folder_;
     std::string last_;
     std::optional<test::ShownTitleMenu> shown_;

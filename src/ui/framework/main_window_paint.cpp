@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <filesystem>
 
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "core/paths.h"
 #include "core/window_helpers.h"
 #include "platform/base/error.h"

@@ -7,8 +7,8 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
-#include "core/message_service.h"
-#include "core/msgbox.h"
+#include "ui/framework/message_service.h"
+#include "ui/framework/msgbox.h"
 #include "core/startup.h"
 #include "core/window_helpers.h"
 #include "core/world_info.h"

@@ -5,8 +5,8 @@
 
 #include "core/app_loop.h"
 #include "core/globals.h"
-#include "core/message_service.h"
-#include "core/msgbox.h"
+#include "ui/framework/message_service.h"
+#include "ui/framework/msgbox.h"
 #include "core/notices.h"
 #include "core/startup.h"
 #include "core/unattended_session.h"

@@ -7,7 +7,7 @@
 #include "core/globals.h"
 #include "core/hot_keys.h"
 #include "core/main_window.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "core/season_start.h"
 #include "core/speech_news.h"
 #include "core/startup.h"

@@ -8,7 +8,7 @@
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/main_window.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "core/startup.h"
 #include "core/win_api.h"
 #include "core/window_helpers.h"

@@ -7,7 +7,7 @@
 #include "core/globals.h"
 #include "historical/conversion/lahman_replay.h"
 #include "core/hot_keys.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "core/record_navigate.h"
 #include "core/speech_news.h"
 #include "core/startup.h"

@@ -7,7 +7,7 @@
 
 #include "core/shell_helpers.h"
 #include "core/assoc_data.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "records/html_escape.h"
 #include "season/schedule_lookups.h"
 #include "core/globals.h"

@@ -4,7 +4,7 @@
 
 #include "core/shell_helpers.h"
 #include "core/assoc_data.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "records/html_escape.h"
 #include "season/schedule_lookups.h"
 #include "season_end/season_end_services.h"
@@ -20,7 +20,7 @@
 #include "records/html_escape.h"
 #include "records/lookups.h"
 #include "ui/framework/click_routing.h"
-#include "core/msgbox.h"
+#include "ui/framework/msgbox.h"
 #include "core/window_helpers.h"
 #include "records/news_ticker.h"
 #include "ui/framework/view_openers.h"

@@ -7,7 +7,7 @@
 #include "core/association.h"
 #include "core/globals.h"
 #include "core/hot_keys.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "core/startup.h"
 #include "core/world_info.h"
 #include "platform/base/text.h"
