@@ -37,12 +37,12 @@ class frmMain;
 class IForm;
 class ISpeechVoice;
 class IKVSNGenerator;
-class IGraphicsEngine;
 class CXMLRangeTable;
 class IRecordNavigate;
 }  // namespace corvane::core
 namespace corvane::ui {
 class CCommon;
+class IGraphicsEngine;
 }  // namespace corvane::ui
 
 namespace modGlobals {
@@ -278,7 +278,7 @@ struct Globals {
     // Graphics start-up (graphics.h).
     bool graphicsReady = false;
     bool splashShowing = false;
-    std::shared_ptr<corvane::core::IGraphicsEngine> graphicsEngine;
+    std::shared_ptr<corvane::ui::IGraphicsEngine> graphicsEngine;
 
     // Money display settings (records/formatting.h): the points multiplier
     // and the maximum salary are fixed-point currency values.

@@ -7,7 +7,7 @@
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
 #include "core/main_window.h"
-#include "core/window_helpers.h"
+#include "core/app_loop.h"
 #include "core/world_info.h"
 #include "core/xml_attr.h"
 #include "creation/league_generator.h"

@@ -12,7 +12,6 @@
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"
 #include "core/paths.h"
-#include "core/window_helpers.h"
 #include "platform/base/error.h"
 #include "platform/web/static_files.h"
 #include "ui/framework/click_routing.h"

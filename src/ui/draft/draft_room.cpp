@@ -16,7 +16,7 @@
 #include "ui/framework/message_service.h"
 #include "core/notices.h"
 #include "core/startup.h"
-#include "core/window_helpers.h"
+#include "core/app_loop.h"
 #include "core/world_info.h"
 #include "core/world_info_types.h"
 #include "freeagency/other_drafts.h"

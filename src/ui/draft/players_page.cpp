@@ -11,7 +11,7 @@
 #include "ui/framework/message_service.h"
 #include "core/random2.h"
 #include "core/startup.h"
-#include "core/window_helpers.h"
+#include "core/app_loop.h"
 #include "core/world_info.h"
 #include "creation/pool_services.h"
 #include "money/economy.h"

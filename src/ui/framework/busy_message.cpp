@@ -5,7 +5,6 @@
 
 #include "core/app_loop.h"
 #include "core/globals.h"
-#include "core/window_helpers.h"
 #include "ui/framework/main_helpers.h"
 #include "ui/framework/main_window_paint.h"
 #include "ui/framework/ui_session.h"

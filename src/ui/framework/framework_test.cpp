@@ -25,7 +25,7 @@
 #include "platform/dao/dao.h"
 #include "platform/web/server.h"
 #include "platform/xml/document.h"
-#include "core/window_helpers.h"
+#include "ui/framework/window_helpers.h"
 #include "records/html_escape.h"
 #include "records/view_targets.h"
 #include "ui/framework/busy_message.h"

@@ -6,7 +6,7 @@
 
 #include "ui/framework/message_service.h"
 #include "core/paths.h"
-#include "core/window_helpers.h"
+#include "core/app_loop.h"
 #include "platform/base/error.h"
 #include "platform/os/files.h"
 #include "ui/framework/ui_session.h"

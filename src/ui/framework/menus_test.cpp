@@ -14,7 +14,7 @@
 
 #include "core/assoc_cache.h"
 #include "core/globals.h"
-#include "core/hot_keys.h"
+#include "ui/framework/hot_keys.h"
 #include "core/main_window.h"
 #include "ui/framework/message_service.h"
 #include "records/records_fixture.h"

@@ -10,7 +10,7 @@
 #include "core/notices.h"
 #include "core/startup.h"
 #include "core/unattended_session.h"
-#include "core/window_helpers.h"
+#include "ui/framework/window_helpers.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "records/view_targets.h"

@@ -5,7 +5,7 @@
 #include "core/assoc_cache.h"
 #include "core/file_maintenance.h"
 #include "core/globals.h"
-#include "core/hot_keys.h"
+#include "ui/framework/hot_keys.h"
 #include "core/main_window.h"
 #include "ui/framework/message_service.h"
 #include "core/season_start.h"

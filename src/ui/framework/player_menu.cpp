@@ -4,7 +4,7 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
-#include "core/hot_keys.h"
+#include "ui/framework/hot_keys.h"
 #include "core/main_window.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"

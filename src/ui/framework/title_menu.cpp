@@ -13,7 +13,7 @@
 #include "ui/framework/msgbox.h"
 #include "core/startup.h"
 #include "core/win_api.h"
-#include "core/window_helpers.h"
+#include "ui/framework/window_helpers.h"
 #include "records/html_escape.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/html_helpers.h"

@@ -8,7 +8,7 @@
 #include "core/globals.h"
 #include "ui/framework/message_service.h"
 #include "core/paths.h"
-#include "core/window_helpers.h"
+#include "core/app_loop.h"
 #include "core/world_info.h"
 #include "creation/pool_services.h"
 #include "frontoffice/roster_assigner.h"

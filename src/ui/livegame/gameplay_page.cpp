@@ -14,7 +14,7 @@
 #include "core/paths.h"
 #include "core/speech_news.h"
 #include "core/startup.h"
-#include "core/window_helpers.h"
+#include "ui/framework/window_helpers.h"
 #include "core/world_info.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"

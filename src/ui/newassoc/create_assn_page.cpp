@@ -17,7 +17,7 @@
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "platform/os/files.h"
-#include "core/window_helpers.h"
+#include "ui/framework/window_helpers.h"
 #include "records/code_texts.h"
 #include "records/schedule_facts.h"
 #include "records/formatting.h"

@@ -6,7 +6,7 @@
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "historical/conversion/lahman_replay.h"
-#include "core/hot_keys.h"
+#include "ui/framework/hot_keys.h"
 #include "ui/framework/message_service.h"
 #include "core/record_navigate.h"
 #include "core/speech_news.h"

@@ -14,7 +14,7 @@
 #include "core/random2.h"
 #include "core/speech_news.h"
 #include "core/startup.h"
-#include "core/window_helpers.h"
+#include "ui/framework/window_helpers.h"
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
 #include "records/formatting.h"

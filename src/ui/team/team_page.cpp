@@ -6,7 +6,7 @@
 #include "core/assoc_data.h"
 #include "core/association.h"
 #include "core/globals.h"
-#include "core/hot_keys.h"
+#include "ui/framework/hot_keys.h"
 #include "ui/framework/message_service.h"
 #include "core/startup.h"
 #include "core/world_info.h"

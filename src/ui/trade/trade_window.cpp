@@ -4,11 +4,11 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
-#include "core/hot_keys.h"
+#include "ui/framework/hot_keys.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"
 #include "core/startup.h"
-#include "core/window_helpers.h"
+#include "core/app_loop.h"
 #include "core/world_info.h"
 #include "money/team_finances.h"
 #include "platform/base/text.h"

@@ -14,7 +14,7 @@
 #include "ui/framework/msgbox.h"
 #include "core/paths.h"
 #include "core/startup.h"
-#include "core/window_helpers.h"
+#include "core/app_loop.h"
 #include "core/world_info.h"
 #include "core/xml_attr.h"
 #include "freeagency/other_drafts.h"
