@@ -6,7 +6,7 @@
 
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
-#include "core/main_window.h"
+#include "core/main_pages.h"
 #include "core/app_loop.h"
 #include "core/world_info.h"
 #include "core/xml_attr.h"
@@ -41,7 +41,7 @@ void CLeagueGenerator::initialGeneratePlayers(core::IProgessInfo* oMsg, bool bAp
     if (!G.unattendedAutoPlay && world.getBool(core::winSandBox) && choose) method = choose();
     // 2.
     modGlobals::pumpMessages();
-    if (!oMsg) oMsg = G.mainWindow.get();
+    if (!oMsg) oMsg = modGlobals::mainWindowProgress();
 
     dao::Transaction transaction(pool::database());
     // 3. Active ordinary players already there.
