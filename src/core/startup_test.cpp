@@ -553,6 +553,21 @@ TEST(AppLoopTest, DoEventsRunsWhatWasQueuedNotWhatItPosts) {
     EXPECT_EQ(loop.messagesRun(), 3u);
 }
 
+TEST(AppLoopTest, ALoopInsideAMessageRunsTheMessagesQueuedBehindIt) {
+    // A modal window opened by one message may wait for a click queued
+    // behind it: its own loop must run that click.
+    corvane::core::CAppLoop loop;
+    std::vector<int> ran;
+    loop.post([&] {
+        ran.push_back(1);
+        for (int i = 0; i < 3 && ran.back() != 2; ++i) loop.doEvents();
+        ran.push_back(3);
+    });
+    loop.post([&] { ran.push_back(2); });
+    loop.doEvents();
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+}
+
 TEST(AppLoopTest, AFailedMessageIsReportedAndTheRestOfItsPassRuns) {
     modGlobals::resetGlobals();
     auto service = std::make_shared<CHeadlessCommon>();
