@@ -182,7 +182,7 @@ void CHTMLGrid::readSettings(const dom::NodePtr& host) {
 void CHTMLGrid::init(const std::shared_ptr<dom::Document>& doc, const dom::NodePtr& host, bool navigable,
                      const std::vector<std::int32_t>* hiddenColumns) {
     if (!doc || !host) throw corvane::Error(corvane::err::kObjectNotSet, "Object variable not set");
-    // A navigable grid lets the player window step through its rows; its key names it to the window.
+    // A navigable grid lets the player window step through its rows.
     navigable_ = navigable;
     if (navigable_) navKey_ = core::CGUIDGen::CreateGUID(kGuidPunctuation);
     doc_ = doc;

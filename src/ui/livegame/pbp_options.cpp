@@ -99,7 +99,7 @@ void frmPBPOptions::Command1_Click() {
         modGlobals::saveUserSettings();
         modGlobals::applyUserOptions();
     }
-    // The sounds stop with the audio service.
+    // No sounds to stop here: they stop with the audio service.
     close();
 }
 

@@ -107,7 +107,7 @@ void CCreateAssnHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Documen
     prepareEqualFinanceLevels();
     fillConfigurations();
     mlFPMode_ = fpMode_Realistic;
-    // An unattended run shows nothing until it is done.
+    // An unattended run releases the update lock itself: unattended play leaves it alone otherwise.
     if (start_.unattended) modGlobals::unlockWindowUpdates(true);
     try {
         setConfiguration(start_.unattended ? c_.configuration : ac_4Teams_1League_1Div);

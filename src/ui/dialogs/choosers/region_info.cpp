@@ -143,7 +143,7 @@ bool frmChangeCity::ok() {
                      value("cboClimate") != loaded_[kClimate];
     affiliatesChanged_ = value("txtMinors_0") != loaded_[kAAA] || value("txtMinors_1") != loaded_[kAA] ||
                          value("txtMinors_2") != loaded_[kA];
-    // One change.
+    // One write for the region and the affiliates.
     dao::Transaction write(modGlobals::assocDatabase());
     if (regionChanged_) writeRegion();
     if (affiliatesChanged_ && simMinors_) writeAffiliates();

@@ -254,7 +254,7 @@ void CLineupCardRules::lineupRowSelect(std::int32_t lRow, std::int32_t playerID,
         view_->showStatusHint(
             "Click the field to change position, or click below to replace player.  Click again to de-select.");
     }
-    // A DH selected during the game cannot move to the field.
+    // The field offers its moves, except during a forced pitching change and to a DH during the game.
     if (mbForcePitchingChange) return;
     view_->updateFieldLabels(!(pos(*player) == kDH && mbUseDH && !mbPreGame));
 }
