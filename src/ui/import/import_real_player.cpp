@@ -325,7 +325,6 @@ void frmImportRealPlayer::selectRow(std::int32_t row, bool ctrl) {
     if (ctrl && selected_.count(row)) selected_.erase(row);
     else selected_.insert(row);
     drawGrid();
-    // 1. to 3.
     selectedPlayerID_ = cell(row, colLahmanID);
     selectedYear_ = static_cast<std::int32_t>(modGlobals::leadingNumber(cell(row, colYear)));
     setText("lblPlayerName", cell(row, colName));
