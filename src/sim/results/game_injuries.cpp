@@ -120,19 +120,19 @@ void processGameInjuries(CTeamGameState& team, corvane::core::Answerer& owner) {
     const auto stopAnswered = std::make_shared<bool>(false);
 
     for (const tyGameInjury& hurt : team.injuries()) {
-        // 1 to 3. Stored on the player.
+        // Stored on the player.
         detail::editPlayerRow(player, hurt.playerID);
         player.set("InjurySeverity", hurt.severity);
         rollLastingDamage(player, hurt.playerID, hurt.severity);
         player.set("InjuryID", hurt.injuryID);
         player.Update();
 
-        // 4 to 6. Loaded, logged, and a career that is over ends.
+        // Loaded, logged, and a career that is over ends.
         injury->initWithPlayer(hurt.playerID);
         if (services.recordInjury) services.recordInjury(hurt.playerID, team.TeamID(), hurt.severity, hurt.injuryID);
         if (hurt.severity == kSeverityCareerEnding && services.retirePlayer) services.retirePlayer(hurt.playerID);
 
-        // 7 and 8. The user hears of it; a computer manager reacts.
+        // The user hears of it; a computer manager reacts.
         if (usersTeam) {
             tellUser(team, *injury, hurt.playerID, hurt.severity, stopAnswered, owner);
         } else if (services.handleInjuredPlayer) {
