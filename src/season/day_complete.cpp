@@ -292,8 +292,8 @@ void CDayCompleteHelper::processDayComplete(corvane::core::IProgessInfo* progres
     auto& G = modGlobals::g();
     auto& s = services();
     {
-        // Steps 1 to 12 are one change of the association; the backup and
-        // the compaction of step 13 work on the file as it then stands.
+        // Everything up to the news issue is one change of the association;
+        // the backup and the compaction after it work on the file as it then stands.
         dao::Transaction day(assocDb());
         // The pitchers recover a day's rest; the day's player marks are dropped.
         CRestDay rest;

@@ -47,7 +47,7 @@ std::string linkedName(std::int32_t playerID) {
 
 
 
-// Step 2: a serious injury may leave lasting damage.
+// A serious injury may leave lasting damage.
 void rollLastingDamage(dao::Recordset& player, std::int32_t playerID, std::int32_t severity) {
     auto& random = corvane::core::randomSource();
     if (severity < kLastingDamageSeverity || random.randomInt(1, kPercentRoll) > kLastingDamageChance) return;
@@ -65,7 +65,7 @@ void rollLastingDamage(dao::Recordset& player, std::int32_t playerID, std::int32
     detail::editPlayerRow(player, playerID);
 }
 
-// Step 7: the user's own team hears of it. Nothing is shown inside the
+// The user's own team hears of it. Nothing is shown inside the
 // game's write, which nobody could answer: the notices and the question come
 // once the game is written, in their order; a question answered Yes there
 // stands for those of the same game after it, which are then not asked.
