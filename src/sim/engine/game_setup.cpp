@@ -72,7 +72,7 @@ CGameSimulator::~CGameSimulator() {
 
 bool CGameSimulator::Init(std::int32_t lGameID, bool& bHumanGame, bool& bPostSeason, ISimHost* oHost,
                           bool bRaiseEvents) {
-    // Find the game's row and seed the commentary from its id, so that a replay reads the same.
+    // Find the game's row; the commentary is seeded from the game's id, so the same game gives the same words.
     mbRaiseEvents = bRaiseEvents;
     auto games = modGlobals::persistentRecordset(kRsGames);
     if (!games) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
@@ -81,7 +81,7 @@ bool CGameSimulator::Init(std::int32_t lGameID, bool& bHumanGame, bool& bPostSea
     seedCommentaryWords(lGameID);
     bool result = false;
     if (games->NoMatch()) {
-        // A missing game is told to the user and leaves the simulator unset.
+        // A missing game is told to the user, and Init answers false.
         corvane::core::leaveNotice("No Game Found (CGameSimulator::Init)", true);
     } else {
         // The game's type, teams and date.

@@ -97,7 +97,7 @@ void setSeasonRates(dao::Recordset& row, const HittingLineFields& f, HittingLine
 void saveHittingStats(CTeamGameState& team, bool isPostSeason, const CareerRowsWritten* written) {
     const std::int32_t year = currentYear();
 
-    // The totals table: the postseason's, or the career's by playing level.
+    // The totals table, the postseason's or the career's; a season row only in the regular season.
     std::shared_ptr<dao::Recordset> totals;
     std::string_view totalsTable;
     if (isPostSeason) {
