@@ -253,17 +253,15 @@ StartupResult Main(const corvane::core::StartupOptions& options) {
         }
     } showNoticesAtEnd;
 
-    // 1. The folders: shipped files from the install folder, written ones
-    //    in the home folder.
+    // The folders: shipped files from the install folder, written ones
+    // in the home folder.
     G.programFolder = options.programFolder;
     G.homeFolder = corvane::os::prepareHomeFolder(options.homeOption).string();
     G.commandLine = options.commandLine;
 
-    // 2. There is no private graphics library to remove on this platform.
-    // 3.
     G.dotNetPresent = detectDotNet();
 
-    // 4. One program per home folder.
+    // One program per home folder.
     auto guard = std::make_unique<corvane::os::SingleInstanceGuard>(G.homeFolder);
     if (guard->alreadyRunning()) {
         if (hooks.showRunningInstance && hooks.showRunningInstance(G.homeFolder)) return StartupResult::AlreadyRunning;
@@ -274,12 +272,12 @@ StartupResult Main(const corvane::core::StartupOptions& options) {
     seedHomeFolder();
     removeLeftoversOfEndedRuns();
 
-    // 5.
+    // The random source, seeded when a seed is given, and the association cache.
     G.random = options.seed ? std::make_shared<corvane::core::CRandom2>(*options.seed)
                             : std::make_shared<corvane::core::CRandom2>();
     createAssocCache();
 
-    // 6. Written at every start; errors leave the old value.
+    // The add-in folder setting is written at every start; errors leave the old value.
     try {
         // A run with a home folder of its own writes nothing outside it.
         fs::path storeFile = options.settingsStoreFile;
@@ -294,23 +292,21 @@ StartupResult Main(const corvane::core::StartupOptions& options) {
         debugTrace("Unable to write the add-in folder setting: " + e.description());
     }
 
-    // 7. Asked before the engine settings can force it.
+    // Asked before the engine settings can force it.
     InIDE();
-    // 8.
     refreshPhotoCache("");
-    // 9.
     detectDecimalSeparator();
-    // 10.
+    // The start tick the timings count from.
     G.simStartTick = corvane::os::tickCount();
-    // 11.
+    // Without the reference databases nothing runs.
     try {
         openReferenceDatabases();
     } catch (const corvane::Error& e) {
         corvane::core::showLastMessage(e.description() + "\nPlease re-install " + modUI::appTitle() + ".");
         return StartupResult::ReferenceDatabaseRefused;
     }
-    // 12. The loader has told the user why, or the settings it loaded
-    //     cannot be used (a value that does not read).
+    // The loader has told the user why, or the settings it loaded
+    // cannot be used (a value that does not read).
     try {
         if (!loadEngineSettings("")) return StartupResult::EngineSettingsRefused;
     } catch (const corvane::Error& e) {
@@ -318,18 +314,16 @@ StartupResult Main(const corvane::core::StartupOptions& options) {
                                        e.description());
         return StartupResult::EngineSettingsRefused;
     }
-    // 13.
+    // The user's settings and options.
     loadUserSettings();
     applyUserOptions();
-    // 14.
     if (hooks.ensureAudio) hooks.ensureAudio();
-    // 15.
+    // The screen must take the program's display mode.
     G.screenInfo = hooks.createScreenInfo ? hooks.createScreenInfo()
                                           : std::make_shared<corvane::core::CFixedStageScreenInfo>();
     if (!G.screenInfo || !G.screenInfo->ensureDisplayMode()) return StartupResult::DisplayRefused;
-    // 16.
     createGlobalObjects();
-    // 17.
+    // The main window; without its work database the start fails.
     auto window = std::make_shared<corvane::core::frmMain>();
     G.mainWindow = window;
     if (!window->Load()) return StartupResult::WorkDatabaseFailed;
@@ -364,7 +358,7 @@ void createGlobalObjects() {
         })) {
         return;
     }
-    // 9 and 10: compression and zip archives are plain functions of their
+    // Objects 9 and 10, compression and zip archives, are plain functions of their
     // layer, with nothing to create.
     if (!createAndRegister(11, hooks.transactions)) return;
     if (!createAndRegister(13, hooks.kvsnGenerator)) return;

@@ -114,7 +114,7 @@ void CLeagueGenerator::rateFromAnalysedStats(core::IProgessInfo* oMsg, std::int3
     const int oScrub = player.ordinalOf("SpareField2");
 
     for (const Pass& pass : kPasses) {
-        // 1. and 2.
+        // Each pass reads its source table, for one player or for all.
         std::string sql = std::string("SELECT * FROM ") + pass.source;
         std::vector<Variant> params;
         if (lOnlyThisPlayerID != 0) {
@@ -130,7 +130,7 @@ void CLeagueGenerator::rateFromAnalysedStats(core::IProgessInfo* oMsg, std::int3
         std::array<int, kRatings + 1> stats{};
         for (int n = pass.first; n <= pass.last; ++n) stats[n] = rows->ordinalOf(kRatingsTable[n].statistic);
 
-        // 3.
+        // Every player's ratings of the pass from his statistics.
         for (; !rows->IsEOF(); rows->MoveNext()) {
             player.Seek("=", rows->getValue(oID));
             if (player.NoMatch()) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");

@@ -40,14 +40,14 @@ constexpr const char* kRanked = "Retired = False AND SpareField2 = 0";
 
 void CLeagueGenerator::rankForArbitration() {
     dao::Database& db = pool::database();
-    // 1. and 2. The score, stored as a whole number; none below 1.
+    // The score, stored as a whole number; none below 1.
     for (const auto& s : kScores) {
         db.Execute(std::string("UPDATE Player SET ArbitratorRank = CLng(") + s.formula + ")" +
                    " WHERE Retired = False AND PrimaryPos " + s.positions);
     }
     db.Execute("UPDATE Player SET ArbitratorRank = 1 WHERE (ArbitratorRank = 0) AND (Retired = False)");
 
-    // 3. and 4. The percentile of each score: the share of ranked players
+    // The percentile of each score: the share of ranked players
     // who score no better. Scores are held to 1..100 for the look-up.
     const std::int64_t n = pool::scalar(std::string("SELECT Count(*) FROM Player WHERE ") + kRanked).toInt64();
     if (n > 0) {
@@ -70,7 +70,7 @@ void CLeagueGenerator::rankForArbitration() {
                                                                           static_cast<double>(n)),
                                                               kLowestRank, kHighestRank);
         }
-        // 5.
+        // Each score becomes its percentile.
         auto rs = db.OpenRecordset(std::string("SELECT ArbitratorRank FROM Player WHERE ") + kRanked,
                                    dao::dbOpenDynaset);
         for (; !rs->IsEOF(); rs->MoveNext()) {
@@ -81,7 +81,7 @@ void CLeagueGenerator::rankForArbitration() {
         }
         rs->Close();
     }
-    // 6. Scrubs are never ranked, retired or not.
+    // Scrubs are never ranked, retired or not.
     db.Execute("UPDATE Player SET ArbitratorRank = 0 WHERE SpareField2 <> 0");
 }
 

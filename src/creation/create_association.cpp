@@ -153,14 +153,14 @@ void CLeagueGenerator::Create(core::IProgessInfo* oMsg, std::int32_t lEqualFPoin
     }
     // A replay needs the historical seasons; refused before anything is made.
     if (G.gGameStyle == kv_game_Historical) replaySeason();
-    // 1.
+    // Fictional players, or real ones of a year.
     setPlayerSource(bUseFictionalPlayers, lRealPlayersYear);
-    // 2.
+    // The busy message is taken down.
     if (auto& busy = modGlobals::lifecycleHooks().showBusyMessage) busy(false, std::string(), false, false);
-    // 3. Any open association is closed when the new file is opened.
+    // Any open association is closed when the new file is opened.
     if (G.unattendedAutoPlay) modGlobals::closeAssociation();
-    // 4.-5. The template is copied to a file of its own in the kva folder;
-    //       the association's name is given at publication.
+    // The template is copied to a file of its own in the kva folder;
+    // the association's name is given at publication.
     discardNewFile();
     const fs::path folder = modGlobals::homePath(kAssociationFolder);
     os::createFolders(folder);
@@ -174,26 +174,26 @@ void CLeagueGenerator::Create(core::IProgessInfo* oMsg, std::int32_t lEqualFPoin
         G.buildingNewAssociation = false;
         if (!opened) throw corvane::Error(dao::errnum::kCannotOpen, "The association template could not be opened.");
         copyReferenceRegions();
-        // 8.
+        // The world row of the choices.
         writeWorld(lEqualFPoints, bRevealRatings, bInj, bTrades, lNumGames, bSimMinors, lRosterSize, bPhotos, bCloser);
-        // 9.-11.
+        // The leagues, divisions and teams.
         writeLeagues(lEqualFPoints);
-        // 12.
+        // One scout per team.
         createScouts(countTeams(), oMsg, false);
-        // 13. A sandbox association starts without players.
+        // A sandbox association starts without players.
         if (needsInitialPlayerPool()) {
             initialGeneratePlayers(nullptr, bAppendRealYear, bSimMinors, lRosterSize, bPhotos, false);
         }
-        // 14.
+        // Scout numbers, evaluations and trade values.
         finalizeAssociation(oMsg);
-        // 15.
+        // Each owner's approval of his club.
         rollApprovalRatings();
     } catch (...) {
         G.buildingNewAssociation = false;
         discardNewFile();
         throw;
     }
-    // 16.
+    // A held file waits for its caller; otherwise it is published, and the human team stays the one chosen.
     modGlobals::hideBusyText();
     if (holdNewFile_) return;
     // Create leaves the human team it chose, whatever the reopen's login says.
@@ -241,7 +241,7 @@ void CLeagueGenerator::writeLeagues(std::int32_t lEqualFPoints) {
     auto& assoc = pool::database();
     const bool historical = G.gGameStyle == kv_game_Historical;
     std::int32_t configuration = configuration_;
-    // 9.
+    // A replay takes the league structure of its historical year.
     IReplaySeason* replay = nullptr;
     if (historical) {
         replay = &replaySeason();
@@ -258,7 +258,7 @@ void CLeagueGenerator::writeLeagues(std::int32_t lEqualFPoints) {
     std::int32_t teamID = pool::scalar("SELECT MAX(TeamID) FROM Team").toLongOrZero();
     const std::int32_t leagues = modGlobals::getNumLeagues(configuration);
     const std::int32_t divisions = modGlobals::getNumDivisions(configuration);
-    // 10.
+    // The League, Division and Team rows.
     for (std::int32_t n = 1; n <= leagues; ++n) {
         const std::string& leagueName = leagueNames_[n - 1];
         assoc.Execute("INSERT INTO League (LeagueID, LeagueName, LeagueYear, DH) VALUES (?, ?, ?, ?)",
@@ -318,7 +318,7 @@ void CLeagueGenerator::writeLeagues(std::int32_t lEqualFPoints) {
         }
     }
     tx.commit();
-    // 11.
+    // The settings are read back from the new rows.
     modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
 }
 
@@ -370,15 +370,14 @@ void CLeagueGenerator::discardNewFile() noexcept {
 
 void CLeagueGenerator::generateNewPlayerPool() {
     auto& world = modGlobals::worldInfo();
-    // 1.
+    // The players' source is the one the association was made with.
     if (world.getBool(core::winRealPlayers)) {
         setPlayerSource(false, world.getLong(core::winStartYear));
     } else {
         setPlayerSource(true, realPlayersYear());
     }
-    // 2.
     modGlobals::g().gGameStyle = world.getLong(core::winGameStyle);
-    // 3.
+    // A new pool, then the finishing steps.
     initialGeneratePlayers(nullptr, world.getBool(core::winAppendYearToRealPlayerNames),
                            world.getBool(core::winSimMinors), world.getLong(core::winRosterSize),
                            world.getBool(core::winPhotos), false);

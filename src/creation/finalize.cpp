@@ -41,14 +41,14 @@ double scrubMultiplier(std::int32_t rosterSize) {
 
 void generateScrubPlayers(CLeagueGenerator& generator, std::int32_t /*shortfall*/) {
     auto& world = worldInfo();
-    // 1. and 2.
+    // The target of free scrubs for the roster size and the teams.
     const pool::DistributionSettings set(
         pool::DistributionSettings::of(world.getBool(corvane::core::winRealPlayers),
                                        world.getLong(corvane::core::winGameStyle)));
     const std::int32_t roster = world.getLong(corvane::core::winRosterSize);
     const std::int32_t teams = world.getLong(corvane::core::winNumTeamsInLeague);
     const std::int32_t target = corvane::whole(scrubMultiplier(roster) * kScrubsPerTeam * teams);
-    // 3. and 4.
+    // Only a shortfall is made up.
     const std::int32_t freeScrubs =
         pool::scalar("SELECT Count(*) FROM Player Where PlayLevel = 0 AND Retired = False AND SpareField2 <> 0")
             .toLongOrZero();
@@ -56,7 +56,7 @@ void generateScrubPlayers(CLeagueGenerator& generator, std::int32_t /*shortfall*
     double n = target - freeScrubs;
     const std::int32_t seasons = world.getLong(corvane::core::winNumSeasonsCompleted);
     if (seasons == 0) {
-        // 5. A new pool too thin to fill the rosters gets more.
+        // A new pool too thin to fill the rosters gets more.
         const std::int32_t freeRegulars =
             pool::scalar("SELECT Count(*) FROM Player Where PlayLevel = 0 AND Retired = False AND SpareField2 = 0")
                 .toLongOrZero();
@@ -66,10 +66,10 @@ void generateScrubPlayers(CLeagueGenerator& generator, std::int32_t /*shortfall*
         }
     } else if (pool::scalar("SELECT COUNT(*) FROM Player WHERE PlayLevel <> 0 and SpareField2 <> 0").toLongOrZero() ==
                0) {
-        // 6.
+        // Later, while no club holds a scrub, only a share of the shortfall is made.
         n = corvane::whole(n * kUnusedScrubsShare);
     }
-    // 7. and 8.
+    // Scrubs and super scrubs, each by its share of the year's players.
     for (auto [share, level] : {std::pair{pool::Share::Scrub, pool::kScrub},
                                 std::pair{pool::Share::SuperScrub, pool::kSuperScrub}}) {
         const double count = set.percentEachYear(share) * 0.01 * n;
@@ -104,7 +104,7 @@ constexpr const char* kTradeValues[] = {
 void CLeagueGenerator::finalizeAssociation(core::IProgessInfo* oMsg) {
     dao::Database& db = pool::database();
     dao::Transaction transaction(db);
-    // 1. Teams without a scout number get the next one.
+    // Teams without a scout number get the next one.
     {
         auto teams = db.OpenRecordset("SELECT * FROM Team ORDER BY TeamID ASC", dao::dbOpenDynaset);
         const int oScout = teams->ordinalOf("ScoutID");
@@ -117,17 +117,16 @@ void CLeagueGenerator::finalizeAssociation(core::IProgessInfo* oMsg) {
         }
         teams->Close();
     }
-    // 2.
     std::shared_ptr<dao::Recordset> teams = db.OpenRecordset("SELECT * FROM Team", dao::dbOpenDynaset);
-    // 3. A quick start is played as team 1.
+    // A quick start is played as team 1.
     auto& G = modGlobals::g();
     if (modGlobals::worldInfo().getLong(core::winGameStyle) == kv_game_QuickStart) {
         modGlobals::setHumanTeamID(1);
         G.userScoutID = modGlobals::getScoutIDByTeam(1);
     }
-    // 4. A sandbox starts without evaluations.
+    // A sandbox starts without evaluations.
     if (!G.gSandbox) {
-        // 5. to 7.
+        // Scout evaluations, then the trade values.
         runScoutEvaluations(teams, oMsg, false, 0);
         modGlobals::showBusyText("Finalizing Association, Please Wait...");
         for (const char* sql : kTradeValues) db.Execute(sql);

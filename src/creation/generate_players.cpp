@@ -186,14 +186,14 @@ struct SplitColumns {
 void CLeagueGenerator::generatePlayers(std::int32_t lNumToGen, const std::string& sAgeRoll, std::int32_t lScrubLevel,
                                        bool bAmateur, core::IProgessInfo* oMsg, bool /*bForceVeteran*/,
                                        std::int32_t lForcePos) {
-    // 1. and 2. The era of the association's year.
+    // The era of the association's year.
     modGlobals::loadEraAdjustments();
     const double eraHR =
         pool::fourPlaces(modGlobals::clampDouble(sim::tunables().mult_hr.toReal(), kEraHRLowest, kEraHRHighest));
-    // 3.
+    // Nothing to make.
     if (lNumToGen < 1) return;
 
-    // 4. and 5. The photo source, the influence tables and the lotteries
+    // The photo source, the influence tables and the lotteries
     // of this generator; every setting they need must be there.
     PoolState& st = pool();
     pool::RequiredSettings required;
@@ -224,10 +224,9 @@ void CLeagueGenerator::generatePlayers(std::int32_t lNumToGen, const std::string
         return pool::settingsNumber(st.influence[n]->LookupValue(age), "//" + influenceTag(n));
     };
 
-    // 6.
     modGlobals::setWaitCursor(true);
 
-    // 7. The tables every player is written through.
+    // The tables every player is written through.
     dao::Transaction transaction(pool::database());
     dao::Database& db = pool::database();
     auto players = db.OpenRecordset("Player", dao::dbOpenTable);
@@ -252,12 +251,12 @@ void CLeagueGenerator::generatePlayers(std::int32_t lNumToGen, const std::string
     const auto& facePicture = poolServices().facePicture;
 
     for (std::int32_t i = 0; i < lNumToGen; ++i) {
-        // 1.
+        // One new player.
         const CPlayer p = playerGen.generatePlayer(services, sAgeRoll, lForcePos, lScrubLevel);
         const std::int32_t age = p.Age();
         const bool pitcher = p.PrimaryPos() == records::posP;
 
-        // 2. The Player row, in the writing order of its columns.
+        // The Player row, in the writing order of its columns.
         players->AddNew();
         players->setValue(pc.amateur, Variant(bAmateur));
         const std::string lastName = properCase(p.LastName());
@@ -321,7 +320,7 @@ void CLeagueGenerator::generatePlayers(std::int32_t lNumToGen, const std::string
         players->setValue(pc.greed, Variant(p.Greed()));
         players->setValue(pc.rest, players->getValue(pc.durability));
 
-        // 3. and 4. The new row's id, then its picture.
+        // The new row's id, then its picture.
         players->Update();
         players->setBookmark(players->LastModified());
         const std::int32_t playerID = players->getValue(pc.playerID).toLong();
@@ -332,7 +331,7 @@ void CLeagueGenerator::generatePlayers(std::int32_t lNumToGen, const std::string
             players->Update();
         }
 
-        // 5. The split lines: batting, then for a pitcher what he allows.
+        // The split lines: batting, then for a pitcher what he allows.
         const int lines = pitcher ? CPlayer::kSplitLines : 2;
         for (int j = 1; j <= lines; ++j) {
             double hits = p.Hits(j), doubles = p.Doubles(j), triples = p.Triples(j), hr = p.HR(j), bb = p.BB(j),
@@ -375,12 +374,11 @@ void CLeagueGenerator::generatePlayers(std::int32_t lNumToGen, const std::string
             splits->Update();
         }
 
-        // 6.
+        // Progress every so many players.
         if (++generatedCount_ % kProgressEvery == 0) {
             postStatus(oMsg, "Generating Players.  " + std::to_string(generatedCount_) + " Generated...", true);
         }
     }
-    // 8.
     players->Close();
     splits->Close();
     transaction.commit();

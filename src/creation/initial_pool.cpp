@@ -35,22 +35,22 @@ void CLeagueGenerator::initialGeneratePlayers(core::IProgessInfo* oMsg, bool bAp
                                               std::int32_t /*lRosterSize*/, bool /*bPhotos*/, bool bForceFictional) {
     auto& G = modGlobals::g();
     auto& world = modGlobals::worldInfo();
-    // 1. A sandbox association asks how to make its pool.
+    // A sandbox association asks how to make its pool.
     std::int32_t method = methodStandard;
     const auto& choose = poolServices().choosePlayerGenerationMethod;
     if (!G.unattendedAutoPlay && world.getBool(core::winSandBox) && choose) method = choose();
-    // 2.
+    // The page stays live; a caller without a message window reports to the main one.
     modGlobals::pumpMessages();
     if (!oMsg) oMsg = G.mainWindow.get();
 
     dao::Transaction transaction(pool::database());
-    // 3. Active ordinary players already there.
+    // Active ordinary players already there.
     const std::int32_t existing =
         pool::scalar("SELECT COUNT(*) FROM Player WHERE (SpareField2 = 0) AND (Retired = False)").toLongOrZero();
     const std::int32_t style = world.getLong(core::winGameStyle);
     const bool historical = style == kv_game_Historical;
 
-    // 4. The distribution; real players come from the historical data.
+    // The distribution; real players come from the historical data.
     std::int32_t real = 0;
     pool::Distribution d = pool::Distribution::Fictional;
     if (!usesFictionalPlayers() && !bForceFictional) {
@@ -59,13 +59,13 @@ void CLeagueGenerator::initialGeneratePlayers(core::IProgessInfo* oMsg, bool bAp
     }
     const pool::DistributionSettings set(d);
 
-    // 5.
+    // The pool's size for the rosters and what is still short.
     const std::int32_t roster = world.getLong(core::winRosterSize);
     const std::int32_t teams = world.getLong(core::winNumTeamsInLeague);
     const std::int32_t size = corvane::whole(set.poolMultiplier() * roster * teams);
     const std::int32_t shortfall = size - existing;
 
-    // 6. One batch per share.
+    // One batch per share.
     auto batch = [&](double count, const std::string& ages, bool amateur) {
         generatePlayers(corvane::whole(count), ages, pool::kRegular, amateur, oMsg, false, 0);
     };
@@ -89,11 +89,11 @@ void CLeagueGenerator::initialGeneratePlayers(core::IProgessInfo* oMsg, bool bAp
         }
     }
 
-    // 7. Scrubs; the remaining shortfall is handed on unused.
+    // Scrubs; the remaining shortfall is handed on unused.
     const std::int32_t left = size - pool::scalar("SELECT COUNT(*) FROM Player WHERE Retired = False").toLongOrZero();
     modGlobals::generateScrubPlayers(*this, left > 0 ? left : 0);
 
-    // 8.
+    // Every player is rated.
     modGlobals::showBusyText("Analyzing Players.  Please Wait...");
     ratePlayers(oMsg, 0);
     transaction.commit();

@@ -49,20 +49,20 @@ void makeAndIndex(dao::Database& db, const WorkTable& t) {
 void CLeagueGenerator::ratePlayers(core::IProgessInfo* oMsg, std::int32_t lOnlyThisPlayerID) {
     dao::Database& db = pool::database();
     dao::Transaction transaction(db);
-    // 1. to 6. The work tables, always of the whole pool.
+    // The work tables, always of the whole pool.
     dropIfThere(db, kPitcherDraft);
     makeAndIndex(db, kPitcherDraft);
     dropIfThere(db, kFielderDraft);
     postStatus(oMsg, "Rating Players...", false);
     makeAndIndex(db, kFielderDraft);
-    // 7.
+    // Ratings from the analysed statistics.
     rateFromAnalysedStats(oMsg, lOnlyThisPlayerID);
-    // 8. and 9.
+    // The fielders' defence.
     postStatus(oMsg, "Rating Defense...", false);
     rateDefense();
-    // 10. The rank is a percentile over everybody.
+    // The rank is a percentile over everybody.
     rankForArbitration();
-    // 11.
+    // Salary requests only when the association has finances.
     if (modGlobals::worldInfo().getBool(core::winFinances)) {
         postStatus(oMsg, "Calculating Base Salary Requests...", false);
         calcSalaryRequests(lOnlyThisPlayerID, false);

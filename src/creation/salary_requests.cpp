@@ -105,7 +105,7 @@ void CLeagueGenerator::calcSalaryRequests(std::int32_t playerID, bool onlyMissin
     for (int a = 0; a <= 9; ++a) required.attribute(kMaxBaseNode, "p" + std::to_string(a));
     required.check();
 
-    // 1. to 3.
+    // The highest base salary of each position, lower without minor leagues, and the league's limits.
     // The column itself: the World record reads minor leagues as always on.
     const corvane::Variant simMinors = pool::scalar("SELECT SimMinors FROM World");
     const double m = !simMinors.isEmpty() && !simMinors.isNull() && simMinors.toBool() ? 1 : kNoMinorsFactor;
@@ -125,7 +125,7 @@ void CLeagueGenerator::calcSalaryRequests(std::int32_t playerID, bool onlyMissin
 
     dao::Transaction transaction(pool::database());
     SalaryRequests requests;
-    // 4. Position by position, the best ranked first.
+    // Position by position, the best ranked first.
     for (std::int32_t pos = records::posP; pos <= records::posRF; ++pos) {
         // The columns read and written alone: every row is sorted and read
         // again by the recordset, and the player's row is wide.
@@ -151,7 +151,7 @@ void CLeagueGenerator::calcSalaryRequests(std::int32_t playerID, bool onlyMissin
         for (int j = 1; j <= SalaryRequests::kMostYears; ++j) {
             oRequest[j] = rs->ordinalOf("SalaryRequest" + std::to_string(j));
         }
-        // 5.
+        // Each player's request by his rank, class, greed and years.
         for (; !rs->IsEOF(); rs->MoveNext()) {
             const std::int32_t rank = rs->getValue(oRank).toLongOrZero();
             std::int32_t v = minSal;
@@ -181,7 +181,7 @@ void CLeagueGenerator::calcSalaryRequests(std::int32_t playerID, bool onlyMissin
         }
         rs->Close();
     }
-    // 6.
+    // Free agents ask for a little less.
     discountFreeAgentRequests();
     transaction.commit();
 }

@@ -102,7 +102,7 @@ void CLeagueGenerator::runScoutEvaluations(std::shared_ptr<dao::Recordset>& team
     auto& world = modGlobals::worldInfo();
     const bool revealed = world.getBool(core::winRevealRatings);
 
-    // 1. and 2. Team by team; with revealed ratings one evaluation serves all.
+    // Team by team; with revealed ratings one evaluation serves all.
     if (!teams) teams = db.OpenRecordset("SELECT * FROM Team ORDER BY TeamID ASC", dao::dbOpenDynaset);
     const auto n = static_cast<std::int32_t>(pool::countRows(*teams));
     std::int32_t k = 0;
@@ -113,10 +113,10 @@ void CLeagueGenerator::runScoutEvaluations(std::shared_ptr<dao::Recordset>& team
         if (k == 1 && revealed) break;
     }
 
-    // 3. The salary requests ranked within each position.
+    // The salary requests ranked within each position.
     db.Execute(kSalaryRanks);
 
-    // 4. to 6. Scouts 2 to NumTeams hold what scout 1 holds, every column.
+    // Scouts 2 to NumTeams hold what scout 1 holds, every column.
     modGlobals::showBusyText("Processing Players, please wait...");
     const std::int32_t scouts = world.getLong(core::winNumTeamsInLeague);
     // Each copy replaced the other scout's rows of those players: the old
@@ -162,7 +162,7 @@ void CLeagueGenerator::scoutEvaluatePlayers(std::int32_t scoutID, const std::str
     dao::Database& db = pool::database();
     const bool revealed = modGlobals::worldInfo().getBool(core::winRevealRatings);
 
-    // 1. The players this scout looks at.
+    // The players this scout looks at.
     std::string sql;
     std::vector<Variant> params;
     // The columns the scout reads.
@@ -185,7 +185,7 @@ void CLeagueGenerator::scoutEvaluatePlayers(std::int32_t scoutID, const std::str
         return;
     }
 
-    // 2. and 3.
+    // Progress steps over the players selected.
     const std::int64_t selected = pool::countRows(*players);
     const std::int64_t textStep = corvane::whole(static_cast<double>(selected) / kProgressSteps);
     if (oMsg) oMsg->Clear();
@@ -196,7 +196,7 @@ void CLeagueGenerator::scoutEvaluatePlayers(std::int32_t scoutID, const std::str
                false);
     const std::string progressHead = revealed ? std::string() : teamName;
 
-    // 4.
+    // The scout's evaluations, one row per player.
     dao::Recordset& evals = modGlobals::requirePersistentRecordset(kRsScoutEvals);
     const EvalColumns ec(evals);
     auto at = [&](const char* name) { return players->ordinalOf(name); };
@@ -210,13 +210,13 @@ void CLeagueGenerator::scoutEvaluatePlayers(std::int32_t scoutID, const std::str
     std::int32_t percent = 0;
     for (; !players->IsEOF(); players->MoveNext()) {
         if (players->getValue(oRetired).toBool()) continue;
-        // 1. Progress.
+        // Progress.
         ++counted;
         if (textStep > 0 && counted % textStep == 0) {
             percent = percent + kProgressSteps > 100 ? 100 : percent + kProgressSteps;
             postStatus(oMsg, progressHead + " evaluating talent.  " + std::to_string(percent) + "% Complete...", true);
         }
-        // 2. His row of this scout.
+        // His row of this scout.
         const Variant id = players->getValue(oID);
         const std::array<Variant, 2> key{id, Variant(scoutID)};
         evals.SeekKeys("=", key.data(), key.size());
@@ -227,7 +227,7 @@ void CLeagueGenerator::scoutEvaluatePlayers(std::int32_t scoutID, const std::str
         } else {
             evals.Edit();
         }
-        // 3. What the scout sees, in the order the rolls are drawn.
+        // What the scout sees, in the order the rolls are drawn.
         const bool scrub = players->getValue(oScrub).toLongOrZero() != pool::kRegular;
         const bool pitcher = players->getValue(oPos).toLongOrZero() == records::posP;
         auto set = [&](int column, const Variant& v) { evals.setValue(column, v); };
@@ -263,7 +263,7 @@ void CLeagueGenerator::scoutEvaluatePlayers(std::int32_t scoutID, const std::str
                 set(ec.eye, Variant(limited(players->getValue(oEye))));
             }
         }
-        // 4. Draft ratings from the values just set.
+        // Draft ratings from the values just set.
         auto value = [&](int column) { return evals.getValue(column).isNull() ? 0.0 : evals.getValue(column).toDouble(); };
         const double age = players->getValue(oAge).toLongOrZero();
         const double fielding = (value(ec.hands) + value(ec.arm) + value(ec.range)) / 3;
@@ -275,7 +275,7 @@ void CLeagueGenerator::scoutEvaluatePlayers(std::int32_t scoutID, const std::str
             set(ec.pitcherDraft, Variant(6 * value(ec.stuff) + 3 * value(ec.control) + arms));
             set(ec.pitcherYouth, Variant(4 * value(ec.stuff) + 2 * value(ec.control) + arms + youth));
         }
-        // 5. The in-season view starts from here.
+        // The in-season view starts from here.
         set(ec.inSeasonContact, evals.getValue(ec.contact));
         set(ec.inSeasonStuff, evals.getValue(ec.stuff));
         set(ec.inSeasonYouth,
@@ -285,10 +285,10 @@ void CLeagueGenerator::scoutEvaluatePlayers(std::int32_t scoutID, const std::str
     }
     players->Close();
 
-    // 5.
+    // The pass is complete.
     if (!revealed) postStatus(oMsg, teamName + " evaluating talent.  100% Complete...", true);
 
-    // 6. The scout's players ranked within each position, best 100.
+    // The scout's players ranked within each position, best 100.
     if (!revealed) {
         for (std::int32_t pos = records::posP; pos <= records::posRF; ++pos) {
             postStatus(oMsg, teamName + " Scouting Staff is Rating " + positionGroupName(pos), false);
