@@ -13,7 +13,7 @@
 #include <mutex>
 #include <sstream>
 
-#include "addins/addin_handler.h"
+#include "ui/addins/addin_handler.h"
 #include "core/fatal.h"
 #include "core/app_loop.h"
 #include "core/globals.h"

@@ -1,4 +1,4 @@
-#include "addins/addin_handler.h"
+#include "ui/addins/addin_handler.h"
 
 #include <unistd.h>
 
@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "addins/download_dialog.h"
 #include "addins/extensions.h"
-#include "addins/window_view.h"
+#include "ui/addins/download_dialog.h"
+#include "ui/addins/window_view.h"
 #include "core/db_files.h"
 #include "core/globals.h"
 #include "core/kill_points.h"
@@ -308,84 +308,8 @@ void CAddInHandler::loadAddIns() {
 }
 
 void CAddInHandler::scanAddIns() {
-    const std::string folder = addInFolder();
-    installPackFiles(folder);
-    installHeldAddIns(folder);
     if (renderTarget_) renderTarget_->setInnerHTML("");
-    std::vector<Registration> registrations;
-    for (const auto& file : addInLibraryFiles(folder)) scanLibrary(folder, file, registrations);
-    try {
-        writeRegistrations(folder, registrations);
-    } catch (const std::exception& e) {
-        problems_.push_back({"registered.txt", std::string("could not be written: ") + e.what()});
-    }
-}
-
-void CAddInHandler::scanLibrary(const std::string& folder, const std::string& file,
-                                std::vector<Registration>& registrations) {
-    std::string problem;
-    auto library = AddInLibrary::load((fs::path(folder) / file).string(), problem);
-    if (!library) {
-        problems_.push_back({file, problem});
-        return;
-    }
-    const auto& module = library->module();
-    for (std::int32_t i = 0; i < module.classCount; ++i) {
-        const CorvaneAddInClass& cls = module.classes[i];
-        auto object = library->create(cls, problem);
-        if (!object) {
-            problems_.push_back({file, problem});
-            continue;
-        }
-        AddInEntry entry;
-        entry.path = library->path();
-        entry.coClass = object->classId();
-        const CorvaneAddIn& a = object->api();
-        const bool read = guarded("reading its names", problem, [&] {
-            entry.description = text(a.description(a.self));
-            entry.name = text(a.name(a.self));
-            entry.author = text(a.author(a.self));
-            entry.webSite = a.webSite ? text(a.webSite(a.self)) : std::string();
-            entry.picture = a.picture ? text(a.picture(a.self)) : std::string();
-        });
-        if (!read) {
-            problems_.push_back({file, object->classId() + ": " + problem});
-            continue;
-        }
-        if (entry.name.empty() || entry.description.empty() || entry.author.empty()) {
-            problems_.push_back({file, object->classId() + " gives no name, description or author"});
-            continue;
-        }
-        registrations.push_back({entry.coClass, file});
-        if (object->extension()) {
-            // Only the application-wide host registers extensions; the page's lists none.
-            if (!registerExtensions_) continue;
-            problem.clear();
-            if (!extensionRegistry().registerExtension(object, &hostApi_, problem)) {
-                if (!problem.empty()) problems_.push_back({file, object->classId() + ": " + problem});
-                continue;
-            }
-        }
-        addIns_.push_back(std::move(entry));
-    }
-}
-
-AddInObjectPtr CAddInHandler::createAddIn(const std::string& coClass, std::string& problem) {
-    const std::string folder = addInFolder();
-    for (const auto& r : readRegistrations(folder)) {
-        if (!corvane::os::equalsIgnoreCase(r.classId, coClass)) continue;
-        auto library = AddInLibrary::load((fs::path(folder) / r.libraryFile).string(), problem);
-        if (!library) return nullptr;
-        const auto& module = library->module();
-        for (std::int32_t i = 0; i < module.classCount; ++i) {
-            if (corvane::os::equalsIgnoreCase(library->libraryName() + "." + text(module.classes[i].className), coClass))
-                return library->create(module.classes[i], problem);
-        }
-        problem = coClass + " is no longer in " + r.libraryFile;
-        return nullptr;
-    }
-    problem = coClass + " is not registered";
-    return nullptr;
+    scanAddInFolder(registerExtensions_ ? &hostApi_ : nullptr, addIns_, problems_);
 }
 
 std::string CAddInHandler::renderAddInList() const {

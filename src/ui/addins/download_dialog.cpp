@@ -1,8 +1,8 @@
-#include "addins/download_dialog.h"
+#include "ui/addins/download_dialog.h"
 
 #include <filesystem>
 
-#include "addins/addin_handler.h"
+#include "ui/addins/addin_handler.h"
 #include "addins/addin_library.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"

@@ -1,5 +1,5 @@
-#include "addins/addin_handler.h"
-#include "addins/download_dialog.h"
+#include "ui/addins/addin_handler.h"
+#include "ui/addins/download_dialog.h"
 #include "addins/extensions.h"
 #include "core/globals.h"
 #include "core/main_window.h"

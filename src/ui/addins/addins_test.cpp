@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "addins/addin_handler.h"
+#include "ui/addins/addin_handler.h"
 #include "addins/extensions.h"
 #include "core/db_files.h"
 #include "core/globals.h"

@@ -1,7 +1,7 @@
-// The add-in host: discovery of the installed add-ins, page 18 that lists
-// and runs them, the menu bar's add-in selector, the modal add-in window,
-// and the host interface a running add-in and every extension call back
-// into. The application-wide host (the one the menu bar makes) registers
+// The add-in host: page 18 that lists the installed add-ins and runs them,
+// the menu bar's add-in selector, the modal add-in window, and the host
+// interface a running add-in and every extension call back into. The
+// application-wide host (the one the menu bar makes) registers
 // the extensions it finds; the page's own host, made for each visit,
 // registers none.
 #pragma once
@@ -15,6 +15,7 @@
 
 #include "addins/addin_library.h"
 #include "addins/corvane_addin.h"
+#include "addins/discovery.h"
 #include "ui/framework/standard_menu.h"
 #include "ui/home/standings_page.h"
 
@@ -25,18 +26,6 @@ class CPageHost;
 namespace corvane::addins {
 
 inline constexpr int kPageAddIns = 18;
-
-struct AddInEntry {
-    std::string path;  // the library
-    std::string name, description, author, webSite, picture;
-    std::string coClass;  // "<library>.<class>"
-};
-
-// A library or class that was not taken, and why.
-struct LoadProblem {
-    std::string file;
-    std::string problem;
-};
 
 class CModalAddInWindow;
 
@@ -102,8 +91,6 @@ protected:
     void onChange(const dom::NodePtr& el) override;
 
 private:
-    AddInObjectPtr createAddIn(const std::string& coClass, std::string& problem);
-    void scanLibrary(const std::string& folder, const std::string& file, std::vector<Registration>& registrations);
     void closeWorkDatabase();
     void startFromPage(const std::string& coClass);
     void openDownloads();

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "addins/downloads.h"
-#include "addins/window_view.h"
+#include "ui/addins/window_view.h"
 
 namespace corvane::addins {
 
