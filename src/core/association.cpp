@@ -17,16 +17,17 @@
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
 #include "core/association_state.h"
+#include "core/db_buffers.h"
 #include "core/engine_settings.h"
-#include "core/extensions.h"
+#include "core/expack_extension.h"
 #include "core/file_maintenance.h"
 #include "core/globals.h"
 #include "core/kill_points.h"
 #include "core/league_caches.h"
 #include "core/lifecycle_hooks.h"
+#include "core/login_state.h"
 #include "core/notices.h"
 #include "core/paths.h"
-#include "core/startup.h"
 #include "core/user_settings.h"
 #include "core/world_info.h"
 #include "platform/base/text.h"
@@ -306,8 +307,11 @@ bool openAssociation(const std::string& fileName, bool commissionerIfNoLogin, st
     G.loginCancelled = false;
     CWorldInfo& world = worldInfo();
     world.loadAssociationSettings(hooks.mainWindow, commissionerIfNoLogin, loginTeamID);
-    // A cancelled login leaves the association closed.
-    if (G.loginCancelled) return false;
+    // A cancelled login closes the association.
+    if (G.loginCancelled) {
+        closeAssociation();
+        return false;
+    }
     // The world row, once read, says whether it is multiplayer.
     const bool worldRow = world.isLoaded();
     if (worldRow ? !world.getBool(corvane::core::winMultiPlayer) : !G.gMultiplayer) setCommissionerMode(false);

@@ -23,6 +23,7 @@
 #include "core/random2.h"
 #include "core/screen_info.h"
 #include "core/table_keepers.h"
+#include "core/user_locale.h"
 #include "core/user_settings.h"
 #include "core/work_db.h"
 #include "core/world_info.h"
@@ -59,7 +60,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUserFile = "\\user.xml";
 constexpr const char* kAssociationFolder = "\\kva";
-constexpr const char* kDebugLog = "\\debug.txt";
 constexpr const char* kTablesFile = "\\tables.dat";
 constexpr const char* kCustomFile = "\\custom.dat";
 constexpr const char* kAddinFolder = "\\mods\\addins";
@@ -69,10 +69,6 @@ constexpr const char* kSettingsAddinKey = "AddinPath";
 constexpr const char* kBadCopySuffix = ".backup.bad";
 // The per-user settings store of a run with its own home folder.
 constexpr const char* kHomeSettingsStore = "settings.conf";
-// The database buffers grow only when more than this much memory is free.
-constexpr std::uint64_t kBufferMemoryThreshold = 128'000'000;
-constexpr std::int32_t kLargeBufferKb = 0x8000;
-constexpr std::int64_t kSqlitePageBytes = 4096;
 // The number whose locale text tells the decimal separator.
 constexpr double kSeparatorProbe = 1.92;
 
@@ -81,24 +77,6 @@ std::unique_ptr<corvane::os::SingleInstanceGuard>& instanceGuard() {
     static std::unique_ptr<corvane::os::SingleInstanceGuard> guard;
     return guard;
 }
-
-// The locale of the user's environment for one category; the program's own
-// C locale stays as it is, so numbers in files keep their fixed form.
-class UserLocale {
-public:
-    UserLocale(int mask, const char* name) : loc_(::newlocale(mask, name, nullptr)) {
-        if (!loc_) loc_ = ::newlocale(mask, "C", nullptr);
-    }
-    ~UserLocale() {
-        if (loc_) ::freelocale(loc_);
-    }
-    UserLocale(const UserLocale&) = delete;
-    UserLocale& operator=(const UserLocale&) = delete;
-    locale_t get() const { return loc_; }
-
-private:
-    locale_t loc_;
-};
 
 std::string formatInLocale(const char* localeName, double value) {
     UserLocale loc(LC_NUMERIC_MASK, localeName);
@@ -392,33 +370,6 @@ void closeReferenceDatabases() {
     }
 }
 
-std::optional<std::int32_t> daoBufferSizeFor(std::uint64_t availablePhysicalBytes) {
-    if (availablePhysicalBytes > kBufferMemoryThreshold) return kLargeBufferKb;
-    return std::nullopt;
-}
-
-void setDaoBufferSizeByMemory() {
-    const auto kb = daoBufferSizeFor(corvane::os::memoryStatus().availablePhysical);
-    if (!kb) return;
-    // The page cache of each open connection, only ever raised (the layer
-    // may start larger). A database an add-in handed over may not know the
-    // setting, and keeps its own.
-    auto& G = g();
-    for (const auto* db : {&G.tablesDb, &G.customDb, &G.assocDb, &G.workDb}) {
-        if (!*db) continue;
-        try {
-            auto rs = (*db)->OpenRecordset("SELECT cache_size FROM pragma_cache_size()", dao::dbOpenSnapshot);
-            const auto current = static_cast<std::int64_t>(rs->IsEOF() ? 0 : rs->getValue(0).toDouble());
-            rs->Close();
-            // Negative values are kilobytes, positive ones pages.
-            if (current < 0 && -current >= *kb) continue;
-            if (current > 0 && current * kSqlitePageBytes / 1024 >= *kb) continue;
-            (*db)->Execute("PRAGMA cache_size = -" + std::to_string(*kb));
-        } catch (const corvane::Error&) {
-        }
-    }
-}
-
 // ---------------------------------------------------------------- locale
 
 void applyDecimalSeparatorText(const std::string& formatted) {
@@ -438,71 +389,6 @@ void detectDecimalSeparator(const char* localeName) {
 bool detectDotNet() {
     debugTrace(".NET Framework NOT DETECTED.");
     return false;
-}
-
-// ------------------------------------------------------------- debug log
-
-int versionMajor() { return CORVANE_VERSION_MAJOR; }
-int versionMinor() { return CORVANE_VERSION_MINOR; }
-int versionRevision() { return CORVANE_VERSION_PATCH; }
-
-std::string debugLogLine(int major, int minor, int revision, const std::string& dateTime, const std::string& text) {
-    return "v" + std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(revision) + "  " +
-           dateTime + " " + text;
-}
-
-std::string generalDateTimeText() {
-    UserLocale loc(LC_TIME_MASK, "");
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    ::localtime_r(&now, &local);
-    char buf[128] = {};
-    if (loc.get()) {
-        ::strftime_l(buf, sizeof buf, "%x %X", &local, loc.get());
-    } else {
-        std::strftime(buf, sizeof buf, "%x %X", &local);
-    }
-    return buf;
-}
-
-void writeDebugLog(const std::string& text, bool force, bool show) {
-    try {
-        if (!InIDE() && !force) return;
-        const std::string line =
-            debugLogLine(versionMajor(), versionMinor(), versionRevision(), generalDateTimeText(), text) + "\n";
-        if (std::FILE* f = std::fopen(homePath(kDebugLog).c_str(), "ab")) {
-            std::fwrite(line.data(), 1, line.size(), f);
-            std::fclose(f);
-        }
-        if (show) corvane::core::leaveNotice("DEBUG:" + text, false);
-    } catch (...) {
-        // The log never stops the caller.
-    }
-}
-
-void debugTrace(const std::string& text) {
-    const char* on = std::getenv("CORVANE_TRACE");
-    if (on && *on) std::cerr << corvane::terminalSafe(text) << '\n';
-}
-
-// ------------------------------------------------------------ login state
-
-std::int32_t getHumanTeamID() {
-    const auto& G = g();
-    return (G.commissionerMode || G.unattendedAutoPlay) ? 0 : G.humanTeamID;
-}
-
-void setHumanTeamID(std::int32_t teamID) { g().humanTeamID = teamID; }
-
-bool isCommissionerMode() { return g().commissionerMode; }
-
-void setCommissionerMode(bool on) {
-    auto& G = g();
-    if (on) {
-        G.humanTeamID = 0;
-        G.userScoutID = 1;
-    }
-    G.commissionerMode = on;
 }
 
 void resetSessionGlobals() {
