@@ -12,7 +12,7 @@
 #include "core/globals.h"
 #include "core/startup.h"
 #include "creation/build_sequence.h"
-#include "creation/league_structure.h"
+#include "league/league_structure.h"
 #include "platform/dao/dao.h"
 #include "platform/os/files.h"
 #include "ui/newassoc/template_options.h"

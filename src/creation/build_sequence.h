@@ -10,7 +10,7 @@
 #include <string>
 
 #include "creation/league_generator.h"
-#include "creation/league_structure.h"
+#include "league/league_structure.h"
 
 namespace corvane::core {
 class IProgessInfo;

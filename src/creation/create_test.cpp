@@ -19,7 +19,7 @@
 #include "creation/creation_fixture.h"
 #include "creation/creation_services.h"
 #include "creation/league_generator.h"
-#include "creation/regions.h"
+#include "league/regions.h"
 #include "platform/os/os_error.h"
 #include "platform/os/password.h"
 

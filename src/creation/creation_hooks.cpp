@@ -4,9 +4,9 @@
 
 #include "core/photo_cache.h"
 #include "creation/creation_services.h"
-#include "creation/league_structure.h"
 #include "creation/pool_services.h"
-#include "creation/regions.h"
+#include "league/league_structure.h"
+#include "league/regions.h"
 #include "records/pic_assign.h"
 #include "season/daily_services.h"
 #include "season/schedule.h"

@@ -11,10 +11,10 @@
 #include "core/world_info.h"
 #include "core/xml_attr.h"
 #include "creation/league_generator.h"
-#include "creation/league_structure.h"
 #include "creation/pool_distribution.h"
 #include "creation/pool_internal.h"
 #include "creation/pool_services.h"
+#include "league/league_structure.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 

@@ -5,7 +5,7 @@
 #include "core/globals.h"
 #include "core/paths.h"
 #include "creation/pool_internal.h"
-#include "creation/league_structure.h"
+#include "league/league_structure.h"
 #include "platform/base/error.h"
 #include "platform/os/paths.h"
 

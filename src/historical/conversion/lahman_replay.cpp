@@ -8,8 +8,8 @@
 #include "core/lifecycle_hooks.h"
 #include "core/notices.h"
 #include "creation/build_sequence.h"
-#include "creation/league_structure.h"
 #include "historical/historical_db.h"
+#include "league/league_structure.h"
 #include "platform/base/error.h"
 #include "platform/dao/dao.h"
 

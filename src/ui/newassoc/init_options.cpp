@@ -10,7 +10,7 @@
 #include "core/message_service.h"
 #include "core/paths.h"
 #include "creation/build_sequence.h"
-#include "creation/league_structure.h"
+#include "league/league_structure.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "platform/os/files.h"

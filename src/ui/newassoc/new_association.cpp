@@ -11,7 +11,7 @@
 #include "core/startup.h"
 #include "core/unattended_session.h"
 #include "core/win_api.h"
-#include "creation/league_structure.h"
+#include "league/league_structure.h"
 #include "platform/base/text.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/main_helpers.h"

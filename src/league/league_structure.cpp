@@ -1,4 +1,4 @@
-#include "creation/league_structure.h"
+#include "league/league_structure.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "creation/regions.h"
+#include "league/regions.h"
 
 #include "core/assoc_data.h"
 #include "core/dice.h"
