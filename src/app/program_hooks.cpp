@@ -6,11 +6,11 @@
 #include "core/globals.h"
 #include "core/unattended_session.h"
 #include "core/world_info.h"
-#include "creation/creation_services.h"
-#include "creation/pool_services.h"
 #include "frontoffice/frontoffice_hooks.h"
 #include "historical/conversion/lahman_replay.h"
 #include "historical/conversion/real_import.h"
+#include "league/league_hooks.h"
+#include "league/pool_services.h"
 #include "maintenance/maintenance_hooks.h"
 #include "money/economy.h"
 #include "money/money_hooks.h"
@@ -40,7 +40,7 @@ void installProgramHooks() {
     corvane::season::installAutoPlayHooks();
     modGlobals::installScheduleLifecycleHooks();
     corvane::season::installSimulateMinors();
-    corvane::creation::installCreationHooks();
+    corvane::creation::installLeagueHooks();
     corvane::sim::installGameResultWriters();
     corvane::creation::installPoolHooks();
     corvane::stats::installCareerMilestones();

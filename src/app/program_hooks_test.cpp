@@ -6,7 +6,7 @@
 
 #include "core/lifecycle_hooks.h"
 #include "core/startup.h"
-#include "creation/pool_services.h"
+#include "league/pool_services.h"
 #include "roster/roster_services.h"
 #include "season/daily_services.h"
 #include "season/schedule.h"

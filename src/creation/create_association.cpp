@@ -19,12 +19,12 @@
 #include "core/startup.h"
 #include "core/work_db.h"
 #include "core/world_info.h"
-#include "creation/pool_internal.h"
 #include "creation/creation_services.h"
 #include "creation/league_generator.h"
 #include "creation/replay_season.h"
 #include "creation/stadiums.h"
 #include "league/league_structure.h"
+#include "league/pool_internal.h"
 #include "league/regions.h"
 #include "platform/base/error.h"
 #include "platform/base/rounding.h"
@@ -366,40 +366,6 @@ void CLeagueGenerator::discardNewFile() noexcept {
     }
     removeDatabaseFile(newFile_);
     newFile_.clear();
-}
-
-void CLeagueGenerator::generateNewPlayerPool() {
-    auto& world = modGlobals::worldInfo();
-    // The players' source is the one the association was made with.
-    if (world.getBool(core::winRealPlayers)) {
-        setPlayerSource(false, world.getLong(core::winStartYear));
-    } else {
-        setPlayerSource(true, realPlayersYear());
-    }
-    modGlobals::g().gGameStyle = world.getLong(core::winGameStyle);
-    // A new pool, then the finishing steps.
-    initialGeneratePlayers(nullptr, world.getBool(core::winAppendYearToRealPlayerNames),
-                           world.getBool(core::winSimMinors), world.getLong(core::winRosterSize),
-                           world.getBool(core::winPhotos), false);
-    finalizeAssociation(nullptr);
-}
-
-void CLeagueGenerator::createScouts(std::int32_t count, core::IProgessInfo* /*oMsg*/, bool rememberLast) {
-    if (count <= 0) return;
-    auto& assoc = pool::database();
-    dao::Transaction tx(assoc);
-    for (std::int32_t i = 0; i < count; ++i) {
-        assoc.Execute(
-            "INSERT INTO Scouts (LastName, FirstName, Age, PitcherEval, HitterEval, PotentialEval, DefenseEval) "
-            "VALUES ('Scout', 'Perfect', 1, 5, 5, 5, 5)");
-        if (rememberLast) lastScoutID_ = pool::scalar("SELECT MAX(ScoutsID) FROM Scouts").toLongOrZero();
-    }
-    tx.commit();
-}
-
-std::int32_t CLeagueGenerator::createScout() {
-    createScouts(1, nullptr, true);
-    return lastScoutID_;
 }
 
 }  // namespace corvane::creation

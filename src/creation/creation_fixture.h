@@ -25,10 +25,10 @@
 #include "core/test_association.h"
 #include "core/world_info.h"
 #include "creation/build_sequence.h"
-#include "creation/creation_services.h"
-#include "creation/pool_services.h"
 #include "creation/replay_season.h"
+#include "league/league_hooks.h"
 #include "league/league_structure.h"
+#include "league/pool_services.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/dao_test_support.h"
 #include "records/records_fixture.h"
@@ -58,7 +58,7 @@ protected:
         modDice::createDiceSimulators();
         modGlobals::createWorldInfo();
         modGlobals::createAssocCache();
-        installCreationHooks();
+        installLeagueHooks();
         installPoolHooks();
         records::installLifecycleHooks();
         core::randomSource().seed(kSeed);

@@ -3,15 +3,6 @@
 
 #include <cstdint>
 
-namespace corvane::creation {
-
-// Hands league creation's answers to the layers that ask for them: the
-// league structure to the schedule, the daily cycle and the season
-// archive, the region draw to player generation.
-void installCreationHooks();
-
-}  // namespace corvane::creation
-
 namespace modGlobals {
 
 // No Team row of the open association is human-owned.

@@ -4,8 +4,8 @@
 
 #include "core/globals.h"
 #include "core/paths.h"
-#include "creation/pool_internal.h"
 #include "league/league_structure.h"
+#include "league/pool_internal.h"
 #include "platform/base/error.h"
 #include "platform/os/paths.h"
 

@@ -8,7 +8,7 @@
 #include "core/globals.h"
 #include "core/random2.h"
 #include "core/world_info.h"
-#include "creation/pool_internal.h"
+#include "league/pool_internal.h"
 #include "platform/dao/dao.h"
 
 namespace modGlobals {

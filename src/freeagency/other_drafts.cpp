@@ -27,9 +27,9 @@
 #include "core/random2.h"
 #include "core/unattended_session.h"
 #include "core/world_info.h"
-#include "creation/league_generator.h"
-#include "creation/salary_requests.h"
 #include "freeagency/fa_internal.h"
+#include "league/player_pool.h"
+#include "league/salary_requests.h"
 #include "money/draft_strategies.h"
 #include "money/economy.h"
 #include "money/team_finances.h"
@@ -1055,8 +1055,8 @@ bool COtherDrafts::signAfterQuestion(const Signing& q, const CounterAnswer& answ
          "ContractYearsRemaining = ? WHERE PlayerID = ?",
          {kMajors, salary, years, years, playerID});
     if (mode_ == kFreeAgentMode) {
-        creation::CLeagueGenerator generator;
-        creation::CLeagueGenerator::SalaryRequests scale;
+        creation::CPlayerPool generator;
+        creation::CPlayerPool::SalaryRequests scale;
         generator.loadSalaryScale(salary, p.improvementSeed, scale);
         for (std::int32_t y = 1; y <= scale.years && y <= 7; ++y)
             exec("UPDATE Player SET SalaryRequest" + std::to_string(y) + " = ? WHERE PlayerID = ?",

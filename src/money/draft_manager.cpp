@@ -25,7 +25,7 @@
 #include "core/simulator.h"
 #include "core/startup.h"
 #include "core/world_info.h"
-#include "creation/league_generator.h"
+#include "league/player_pool.h"
 #include "money/contract_offer.h"
 #include "money/economy.h"
 #include "money/team_finances.h"
@@ -452,7 +452,7 @@ std::int32_t CDraftManager::chooseSalaryRankLimit(DraftTeamRecord& team, std::in
 
 void CDraftManager::generateAmateurPool(std::int32_t round, std::int32_t count) {
     auto& G = modGlobals::g();
-    creation::CLeagueGenerator generator;
+    creation::CPlayerPool generator;
     generator.setDatabase(G.assocDb);
     if (count == 0) count = 5 * (61 - round) * numTeamsInLeague();
     const std::int32_t lastBefore = wholeOf(scalar("SELECT MAX(PlayerID) FROM Player"));
@@ -1128,7 +1128,7 @@ void runExpansionDraft(core::Answerer& owner) {
     // After a restart the new clubs are those the expansion recorded.
     if (G.expansionTeamCount == 0) G.expansionTeamCount = storedExpansionTeamCount();
     CDraftManager draft;
-    creation::CLeagueGenerator generator;
+    creation::CPlayerPool generator;
     generator.setDatabase(G.assocDb);
     modGlobals::showBusyText("Running Expansion Draft, please wait...");
     // One change, made once: a draft resumed after a stop goes on

@@ -21,9 +21,9 @@
 #include "core/startup.h"
 #include "core/unattended_session.h"
 #include "core/world_info.h"
-#include "creation/league_generator.h"
-#include "creation/pool_services.h"
 #include "league/league_structure.h"
+#include "league/player_pool.h"
+#include "league/pool_services.h"
 #include "league/regions.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
@@ -628,7 +628,7 @@ void CEndOfSeason::addMajorLeagueYears(std::int32_t seasonNumber) {
 }
 
 void CEndOfSeason::generateNewAmateurs(IProgessInfo* progress) {
-    corvane::creation::CLeagueGenerator generator;
+    corvane::creation::CPlayerPool generator;
     generator.setDatabase(modGlobals::g().assocDb);
     say(progress, "Generating New Players...");
     const auto perTeam = modGlobals::getXMLValue("//TOTAL_PLAYERS_PER_SEASON");

@@ -14,7 +14,7 @@
 #include "core/random2.h"
 #include "core/world_info.h"
 #include "core/write_scope.h"
-#include "creation/pool_services.h"
+#include "league/pool_services.h"
 #include "platform/os/files.h"
 #include "platform/dao/digest_test_support.h"
 #include "records/code_texts.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "creation/pool_services.h"
+#include "league/pool_services.h"
 
 namespace dao {
 class Database;
@@ -61,7 +61,7 @@ class RealPlayerImporter : public creation::IRealPlayerImporter {
 public:
     explicit RealPlayerImporter(std::function<std::shared_ptr<dao::Database>()> historical)
         : historical_(std::move(historical)) {}
-    std::int32_t importRealPlayersOfYear(creation::CLeagueGenerator& generator, core::IProgessInfo* progress,
+    std::int32_t importRealPlayersOfYear(creation::CPlayerPool& generator, core::IProgessInfo* progress,
                                          std::int32_t year, bool appendRealYear) override;
 
 private:

@@ -13,7 +13,7 @@
 #include "core/startup.h"
 #include "core/window_helpers.h"
 #include "core/world_info.h"
-#include "creation/pool_services.h"
+#include "league/pool_services.h"
 #include "money/economy.h"
 #include "platform/base/rounding.h"
 #include "platform/base/text.h"

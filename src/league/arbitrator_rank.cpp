@@ -4,8 +4,8 @@
 #include <array>
 #include <string>
 
-#include "creation/league_generator.h"
-#include "creation/pool_internal.h"
+#include "league/player_pool.h"
+#include "league/pool_internal.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "records/formatting.h"
@@ -38,7 +38,7 @@ constexpr const char* kRanked = "Retired = False AND SpareField2 = 0";
 
 }  // namespace
 
-void CLeagueGenerator::rankForArbitration() {
+void CPlayerPool::rankForArbitration() {
     dao::Database& db = pool::database();
     // The score, stored as a whole number; none below 1.
     for (const auto& s : kScores) {

@@ -2,8 +2,8 @@
 
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
-#include "creation/league_generator.h"
-#include "creation/pool_services.h"
+#include "league/player_pool.h"
+#include "league/pool_services.h"
 #include "platform/dao/dao.h"
 #include "players/create_player.h"
 #include "players/player_ager.h"
@@ -34,7 +34,7 @@ public:
     }
 
 private:
-    CLeagueGenerator generator_;
+    CPlayerPool generator_;
 };
 
 }  // namespace
@@ -51,12 +51,12 @@ void installPoolHooks() {
         ager.ageAllPlayers(ageIncrement, skipScrubs != 0, playerID);
     };
     hooks.ratePlayers = [](core::IProgessInfo* progress, std::int32_t playerID) {
-        CLeagueGenerator generator;
+        CPlayerPool generator;
         generator.setDatabase(modGlobals::g().assocDb);
         generator.ratePlayers(progress, playerID);
     };
     hooks.runScoutEvaluations = [](core::IProgessInfo* progress) {
-        CLeagueGenerator generator;
+        CPlayerPool generator;
         generator.setDatabase(modGlobals::g().assocDb);
         std::shared_ptr<dao::Recordset> teams;
         generator.runScoutEvaluations(teams, progress, false, 0);

@@ -2,14 +2,14 @@
 // the player's arbitration rank and the factors of the engine settings,
 // held to the league's lowest and highest salary and spread over the
 // contract lengths by the scale his potential names.
-#include "creation/salary_requests.h"
+#include "league/salary_requests.h"
 
 #include <array>
 #include <string>
 
 #include "core/engine_settings.h"
 #include "core/globals.h"
-#include "creation/pool_internal.h"
+#include "league/pool_internal.h"
 #include "platform/base/error.h"
 #include "platform/base/rounding.h"
 #include "platform/base/text.h"
@@ -59,12 +59,12 @@ std::int32_t leagueSalary(const char* xpath) {
 
 std::int32_t contractYears() {
     const std::int32_t y = modGlobals::g().maxYearDeal;
-    return y < CLeagueGenerator::SalaryRequests::kMostYears ? y : CLeagueGenerator::SalaryRequests::kMostYears;
+    return y < CPlayerPool::SalaryRequests::kMostYears ? y : CPlayerPool::SalaryRequests::kMostYears;
 }
 
 }  // namespace
 
-void CLeagueGenerator::loadSalaryScale(std::int32_t baseRequest, std::int32_t improvementSeed,
+void CPlayerPool::loadSalaryScale(std::int32_t baseRequest, std::int32_t improvementSeed,
                                        SalaryRequests& requests) {
     PoolState& st = pool();
     if (!st.ageAdjust) st.ageAdjust = pool::rangeTable(kAgeAdjustTag);
@@ -80,7 +80,7 @@ void CLeagueGenerator::loadSalaryScale(std::int32_t baseRequest, std::int32_t im
     for (std::int32_t j = 1; j <= requests.years; ++j) requests.amount[j] = corvane::whole(factorOf(*scale, j) * baseRequest);
 }
 
-void CLeagueGenerator::calcSalaryRequests(std::int32_t playerID, bool onlyMissing) {
+void CPlayerPool::calcSalaryRequests(std::int32_t playerID, bool onlyMissing) {
     const double pm = modGlobals::g().pointsMultiplier;
 
     // Every setting the requests are made of.
@@ -186,7 +186,7 @@ void CLeagueGenerator::calcSalaryRequests(std::int32_t playerID, bool onlyMissin
     transaction.commit();
 }
 
-void CLeagueGenerator::discountFreeAgentRequests() {
+void CPlayerPool::discountFreeAgentRequests() {
     const double f = pool::randomInt(kDiscountLowest, kDiscountHighest) / 100.0;
     // Never below the league's minimum (nor raised to it).
     const std::int32_t minSal = leagueSalary(kMinNode);

@@ -11,7 +11,7 @@
 
 #include "core/engine_settings.h"
 #include "core/world_info.h"
-#include "creation/pool_test_support.h"
+#include "league/pool_test_support.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 
@@ -44,7 +44,7 @@ protected:
     std::vector<Line> generateFromSeed(int count) {
         emptyPool();
         core::randomSource().seed(kSeed);
-        CLeagueGenerator g;
+        CPlayerPool g;
         g.generatePlayers(count, "3d8+15", 0, false, nullptr, false, 0);
         return lines();
     }
@@ -190,7 +190,7 @@ TEST_F(GeneratePlayersTest, OnlyFictionalPoolsGiveNicknamesAndNeverTheFirst) {
     EXPECT_EQ(count("SELECT Count(*) FROM Player WHERE NickName = ?", {Variant(first)}), 0);
 
     emptyPool();
-    CLeagueGenerator real;
+    CPlayerPool real;
     real.setPlayerSource(false, 1990);
     real.generatePlayers(400, "3d8+15", 0, false, nullptr, false, 0);
     EXPECT_EQ(count("SELECT Count(*) FROM Player WHERE NickName <> ''"), 0);

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "core/world_info.h"
-#include "creation/pool_test_support.h"
-#include "creation/salary_requests.h"
+#include "league/pool_test_support.h"
+#include "league/salary_requests.h"
 #include "platform/base/rounding.h"
 
 namespace corvane::creation {
@@ -138,7 +138,7 @@ TEST_F(SalaryRequestsTest, TheDiscountStopsAtTheMinimum) {
 }
 
 TEST_F(SalaryRequestsTest, TheScaleSpreadsABaseOverTheContractLengths) {
-    CLeagueGenerator::SalaryRequests r;
+    CPlayerPool::SalaryRequests r;
     generator.loadSalaryScale(1000, 40, r);
     EXPECT_EQ(r.years, 3);
     EXPECT_EQ(r.amount[1], 1000);

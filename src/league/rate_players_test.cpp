@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "creation/pool_test_support.h"
+#include "league/pool_test_support.h"
 #include "platform/dao/dao.h"
 
 namespace corvane::creation {

@@ -1,11 +1,12 @@
+#include "league/league_hooks.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "core/photo_cache.h"
-#include "creation/creation_services.h"
-#include "creation/pool_services.h"
 #include "league/league_structure.h"
+#include "league/pool_services.h"
 #include "league/regions.h"
 #include "records/pic_assign.h"
 #include "season/daily_services.h"
@@ -13,7 +14,7 @@
 
 namespace corvane::creation {
 
-void installCreationHooks() {
+void installLeagueHooks() {
     season::scheduleHooks().teamsInDivision = [](std::int32_t configuration, std::int32_t league,
                                                  std::int32_t division) {
         return modGlobals::getTeamsInDivision(configuration, league, division);

@@ -6,11 +6,11 @@
 #include "core/lifecycle_hooks.h"
 #include "core/startup.h"
 #include "core/world_info.h"
-#include "creation/league_generator.h"
-#include "creation/pool_distribution.h"
-#include "creation/pool_internal.h"
-#include "creation/pool_services.h"
 #include "league/league_structure.h"
+#include "league/player_pool.h"
+#include "league/pool_distribution.h"
+#include "league/pool_internal.h"
+#include "league/pool_services.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "records/lookups.h"
@@ -39,7 +39,7 @@ double scrubMultiplier(std::int32_t rosterSize) {
 
 }  // namespace
 
-void generateScrubPlayers(CLeagueGenerator& generator, std::int32_t /*shortfall*/) {
+void generateScrubPlayers(CPlayerPool& generator, std::int32_t /*shortfall*/) {
     auto& world = worldInfo();
     // The target of free scrubs for the roster size and the teams.
     const pool::DistributionSettings set(
@@ -101,7 +101,7 @@ constexpr const char* kTradeValues[] = {
 
 }  // namespace
 
-void CLeagueGenerator::finalizeAssociation(core::IProgessInfo* oMsg) {
+void CPlayerPool::finalizeAssociation(core::IProgessInfo* oMsg) {
     dao::Database& db = pool::database();
     dao::Transaction transaction(db);
     // Teams without a scout number get the next one.

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "creation/name_generator.h"
-#include "creation/pool_test_support.h"
+#include "league/name_generator.h"
+#include "league/pool_test_support.h"
 #include "players/player_gen.h"
 
 namespace corvane::creation {

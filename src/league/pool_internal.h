@@ -13,7 +13,7 @@
 
 #include "core/range_table.h"
 #include "core/simulator.h"
-#include "creation/league_generator.h"
+#include "league/player_pool.h"
 #include "platform/base/variant.h"
 #include "platform/xml/document.h"
 
@@ -30,7 +30,7 @@ inline constexpr int kInfluenceTables = 14;
 }  // namespace pool
 
 // The lotteries, range tables and recordsets of the pool operations.
-struct CLeagueGenerator::PoolState {
+struct CPlayerPool::PoolState {
     // Made once per generator, from the settings in force then.
     std::unique_ptr<core::CSimulator> colleges;
     std::unique_ptr<core::CXMLRangeTable> ageAdjust;

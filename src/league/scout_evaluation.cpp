@@ -10,8 +10,8 @@
 #include "core/lifecycle_hooks.h"
 #include "core/startup.h"
 #include "core/world_info.h"
-#include "creation/league_generator.h"
-#include "creation/pool_internal.h"
+#include "league/player_pool.h"
+#include "league/pool_internal.h"
 #include "platform/base/rounding.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
@@ -95,7 +95,7 @@ constexpr const char* kPercentRanks =
 
 }  // namespace
 
-void CLeagueGenerator::runScoutEvaluations(std::shared_ptr<dao::Recordset>& teams, core::IProgessInfo* oMsg,
+void CPlayerPool::runScoutEvaluations(std::shared_ptr<dao::Recordset>& teams, core::IProgessInfo* oMsg,
                                            bool newPlayersOnly, std::int32_t playerID) {
     dao::Database& db = pool::database();
     dao::Transaction transaction(db);
@@ -156,7 +156,7 @@ void CLeagueGenerator::runScoutEvaluations(std::shared_ptr<dao::Recordset>& team
     transaction.commit();
 }
 
-void CLeagueGenerator::scoutEvaluatePlayers(std::int32_t scoutID, const std::string& teamName,
+void CPlayerPool::scoutEvaluatePlayers(std::int32_t scoutID, const std::string& teamName,
                                             core::IProgessInfo* oMsg, std::int32_t team, std::int32_t teams,
                                             bool newPlayersOnly, std::int32_t playerID) {
     dao::Database& db = pool::database();
@@ -295,6 +295,24 @@ void CLeagueGenerator::scoutEvaluatePlayers(std::int32_t scoutID, const std::str
         }
     }
     db.Execute(kPercentRanks, {Variant(kLowestPercentRank), Variant(scoutID), Variant(scoutID)});
+}
+
+void CPlayerPool::createScouts(std::int32_t count, core::IProgessInfo* /*oMsg*/, bool rememberLast) {
+    if (count <= 0) return;
+    auto& assoc = pool::database();
+    dao::Transaction tx(assoc);
+    for (std::int32_t i = 0; i < count; ++i) {
+        assoc.Execute(
+            "INSERT INTO Scouts (LastName, FirstName, Age, PitcherEval, HitterEval, PotentialEval, DefenseEval) "
+            "VALUES ('Scout', 'Perfect', 1, 5, 5, 5, 5)");
+        if (rememberLast) lastScoutID_ = pool::scalar("SELECT MAX(ScoutsID) FROM Scouts").toLongOrZero();
+    }
+    tx.commit();
+}
+
+std::int32_t CPlayerPool::createScout() {
+    createScouts(1, nullptr, true);
+    return lastScoutID_;
 }
 
 }  // namespace corvane::creation

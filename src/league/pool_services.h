@@ -23,14 +23,14 @@ class IPlayerBatchGenerator;
 
 namespace corvane::creation {
 
-class CLeagueGenerator;
+class CPlayerPool;
 
 // Imports the historical players of a season into Player and
 // SplitControlStats (the historical player data); answers how many.
 class IRealPlayerImporter {
 public:
     virtual ~IRealPlayerImporter() = default;
-    virtual std::int32_t importRealPlayersOfYear(CLeagueGenerator& generator, core::IProgessInfo* progress,
+    virtual std::int32_t importRealPlayersOfYear(CPlayerPool& generator, core::IProgessInfo* progress,
                                                  std::int32_t year, bool appendRealYear) = 0;
 };
 
@@ -67,6 +67,6 @@ namespace modGlobals {
 
 // Tops the free pool up with scrubs and super-scrubs made by the generator;
 // shortfall is not used.
-void generateScrubPlayers(corvane::creation::CLeagueGenerator& generator, std::int32_t shortfall);
+void generateScrubPlayers(corvane::creation::CPlayerPool& generator, std::int32_t shortfall);
 
 }  // namespace modGlobals

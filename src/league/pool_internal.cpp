@@ -1,4 +1,4 @@
-#include "creation/pool_internal.h"
+#include "league/pool_internal.h"
 
 #include "core/globals.h"
 #include "core/locale_number.h"

@@ -7,8 +7,8 @@
 
 #include "core/assoc_data.h"
 #include "core/startup.h"
-#include "creation/league_generator.h"
-#include "creation/pool_internal.h"
+#include "league/player_pool.h"
+#include "league/pool_internal.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "records/formatting.h"
@@ -97,7 +97,7 @@ std::int32_t rate(const Rating& r, const StatDistribution& d, double v) {
 
 }  // namespace
 
-void CLeagueGenerator::rateFromAnalysedStats(core::IProgessInfo* oMsg, std::int32_t lOnlyThisPlayerID) {
+void CPlayerPool::rateFromAnalysedStats(core::IProgessInfo* oMsg, std::int32_t lOnlyThisPlayerID) {
     struct Pass {
         const char* source;
         int first, last;

@@ -10,11 +10,11 @@
 #include "core/window_helpers.h"
 #include "core/world_info.h"
 #include "core/xml_attr.h"
-#include "creation/league_generator.h"
-#include "creation/pool_distribution.h"
-#include "creation/pool_internal.h"
-#include "creation/pool_services.h"
 #include "league/league_structure.h"
+#include "league/player_pool.h"
+#include "league/pool_distribution.h"
+#include "league/pool_internal.h"
+#include "league/pool_services.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 
@@ -31,7 +31,7 @@ enum GenerationMethod : std::int32_t { methodStandard = 0, methodYoung = 1, meth
 
 }  // namespace
 
-void CLeagueGenerator::initialGeneratePlayers(core::IProgessInfo* oMsg, bool bAppendRealYear, bool /*bSimMinors*/,
+void CPlayerPool::initialGeneratePlayers(core::IProgessInfo* oMsg, bool bAppendRealYear, bool /*bSimMinors*/,
                                               std::int32_t /*lRosterSize*/, bool /*bPhotos*/, bool bForceFictional) {
     auto& G = modGlobals::g();
     auto& world = modGlobals::worldInfo();
@@ -97,6 +97,22 @@ void CLeagueGenerator::initialGeneratePlayers(core::IProgessInfo* oMsg, bool bAp
     modGlobals::showBusyText("Analyzing Players.  Please Wait...");
     ratePlayers(oMsg, 0);
     transaction.commit();
+}
+
+void CPlayerPool::generateNewPlayerPool() {
+    auto& world = modGlobals::worldInfo();
+    // The players' source is the one the association was made with.
+    if (world.getBool(core::winRealPlayers)) {
+        setPlayerSource(false, world.getLong(core::winStartYear));
+    } else {
+        setPlayerSource(true, realPlayersYear());
+    }
+    modGlobals::g().gGameStyle = world.getLong(core::winGameStyle);
+    // A new pool, then the finishing steps.
+    initialGeneratePlayers(nullptr, world.getBool(core::winAppendYearToRealPlayerNames),
+                           world.getBool(core::winSimMinors), world.getLong(core::winRosterSize),
+                           world.getBool(core::winPhotos), false);
+    finalizeAssociation(nullptr);
 }
 
 }  // namespace corvane::creation

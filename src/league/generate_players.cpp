@@ -11,10 +11,10 @@
 #include "core/range_table.h"
 #include "core/simulator.h"
 #include "core/world_info.h"
-#include "creation/league_generator.h"
-#include "creation/name_generator.h"
-#include "creation/pool_internal.h"
-#include "creation/pool_services.h"
+#include "league/name_generator.h"
+#include "league/player_pool.h"
+#include "league/pool_internal.h"
+#include "league/pool_services.h"
 #include "platform/base/error.h"
 #include "platform/base/rounding.h"
 #include "platform/base/text.h"
@@ -183,7 +183,7 @@ struct SplitColumns {
 
 }  // namespace
 
-void CLeagueGenerator::generatePlayers(std::int32_t lNumToGen, const std::string& sAgeRoll, std::int32_t lScrubLevel,
+void CPlayerPool::generatePlayers(std::int32_t lNumToGen, const std::string& sAgeRoll, std::int32_t lScrubLevel,
                                        bool bAmateur, core::IProgessInfo* oMsg, bool /*bForceVeteran*/,
                                        std::int32_t lForcePos) {
     // The era of the association's year.

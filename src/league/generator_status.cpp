@@ -3,19 +3,19 @@
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
 #include "core/startup.h"
-#include "creation/league_generator.h"
-#include "creation/pool_internal.h"
-#include "creation/pool_services.h"
+#include "league/player_pool.h"
+#include "league/pool_internal.h"
+#include "league/pool_services.h"
 #include "platform/base/error.h"
 
 namespace corvane::creation {
 
-CLeagueGenerator::PoolState& CLeagueGenerator::pool() {
+CPlayerPool::PoolState& CPlayerPool::pool() {
     if (!pool_) pool_ = std::make_shared<PoolState>();
     return *pool_;
 }
 
-void CLeagueGenerator::postStatus(core::IProgessInfo* oMsg, const std::string& text, bool force) {
+void CPlayerPool::postStatus(core::IProgessInfo* oMsg, const std::string& text, bool force) {
     // Unattended play shows the text in the main window, repainting only
     // for the running counts.
     if (modGlobals::g().unattendedAutoPlay) {
@@ -28,20 +28,20 @@ void CLeagueGenerator::postStatus(core::IProgessInfo* oMsg, const std::string& t
     }
 }
 
-void CLeagueGenerator::setDatabase(const std::shared_ptr<dao::Database>& db) {
+void CPlayerPool::setDatabase(const std::shared_ptr<dao::Database>& db) {
     if (db) modGlobals::g().assocDb = db;
 }
 
-void CLeagueGenerator::setPlayerSource(bool useFictionalPlayers, std::int32_t realPlayersYear) {
+void CPlayerPool::setPlayerSource(bool useFictionalPlayers, std::int32_t realPlayersYear) {
     useFictionalPlayers_ = useFictionalPlayers ? 1 : 0;
     realPlayersYear_ = realPlayersYear;
 }
 
-bool CLeagueGenerator::usesFictionalPlayers() const {
+bool CPlayerPool::usesFictionalPlayers() const {
     return useFictionalPlayers_ < 0 ? modGlobals::g().gFictionalPlayers : useFictionalPlayers_ != 0;
 }
 
-std::int32_t CLeagueGenerator::importRealPlayersOfYear(core::IProgessInfo* oMsg, std::int32_t year,
+std::int32_t CPlayerPool::importRealPlayersOfYear(core::IProgessInfo* oMsg, std::int32_t year,
                                                        bool bAppendRealYear) {
     const auto& importer = poolServices().realPlayerImporter;
     if (!importer) {

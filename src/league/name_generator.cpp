@@ -1,8 +1,8 @@
-#include "creation/name_generator.h"
+#include "league/name_generator.h"
 
 #include <string>
 
-#include "creation/pool_internal.h"
+#include "league/pool_internal.h"
 #include "platform/base/error.h"
 #include "platform/dao/dao.h"
 #include "players/player_gen.h"

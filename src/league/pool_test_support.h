@@ -15,16 +15,16 @@
 #include "core/random2.h"
 #include "core/startup.h"
 #include "core/world_info_types.h"
-#include "creation/league_generator.h"
-#include "creation/pool_services.h"
+#include "league/player_pool.h"
+#include "league/pool_services.h"
 #include "players/ager_test_support.h"
 
 namespace corvane::creation {
 
 // The builder's private steps, for the tests.
 struct PoolAccess {
-    static void rankForArbitration(CLeagueGenerator& g) { g.rankForArbitration(); }
-    static void postStatus(CLeagueGenerator& g, core::IProgessInfo* sink, const std::string& text, bool force) {
+    static void rankForArbitration(CPlayerPool& g) { g.rankForArbitration(); }
+    static void postStatus(CPlayerPool& g, core::IProgessInfo* sink, const std::string& text, bool force) {
         g.postStatus(sink, text, force);
     }
 };
@@ -75,7 +75,7 @@ protected:
         return out;
     }
 
-    CLeagueGenerator generator;
+    CPlayerPool generator;
 };
 
 }  // namespace testing

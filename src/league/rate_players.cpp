@@ -5,8 +5,8 @@
 
 #include "core/globals.h"
 #include "core/world_info.h"
-#include "creation/league_generator.h"
-#include "creation/pool_internal.h"
+#include "league/player_pool.h"
+#include "league/pool_internal.h"
 #include "platform/dao/dao.h"
 
 namespace corvane::creation {
@@ -46,7 +46,7 @@ void makeAndIndex(dao::Database& db, const WorkTable& t) {
 
 }  // namespace
 
-void CLeagueGenerator::ratePlayers(core::IProgessInfo* oMsg, std::int32_t lOnlyThisPlayerID) {
+void CPlayerPool::ratePlayers(core::IProgessInfo* oMsg, std::int32_t lOnlyThisPlayerID) {
     dao::Database& db = pool::database();
     dao::Transaction transaction(db);
     // The work tables, always of the whole pool.
@@ -70,7 +70,7 @@ void CLeagueGenerator::ratePlayers(core::IProgessInfo* oMsg, std::int32_t lOnlyT
     transaction.commit();
 }
 
-void CLeagueGenerator::rateDefense() {
+void CPlayerPool::rateDefense() {
     // Real division, rounded as the whole-number column rounds.
     pool::database().Execute(
         "UPDATE Player SET DefenseRating = CLng(((ARM * 1) + (HANDS * 3) + (RANGE * 2)) / 6.0) WHERE Retired = FALSE");

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "core/world_info.h"
-#include "creation/pool_test_support.h"
+#include "league/pool_test_support.h"
 #include "platform/dao/dao.h"
 #include "sim/model/engine_tunables.h"
 
@@ -135,7 +135,7 @@ namespace {
 class CountingImporter : public IRealPlayerImporter {
 public:
     explicit CountingImporter(std::int32_t n) : n_(n) {}
-    std::int32_t importRealPlayersOfYear(CLeagueGenerator&, core::IProgessInfo*, std::int32_t y, bool append) override {
+    std::int32_t importRealPlayersOfYear(CPlayerPool&, core::IProgessInfo*, std::int32_t y, bool append) override {
         year = y;
         appended = append;
         return n_;
@@ -196,7 +196,7 @@ TEST_F(PoolSharesTest, TheDistributionAndTheMethodDecideTheShares) {
         poolServices().choosePlayerGenerationMethod = [&] { return c.method; };
         auto importer = std::make_shared<CountingImporter>(c.real);
         poolServices().realPlayerImporter = importer;
-        CLeagueGenerator g;
+        CPlayerPool g;
         g.setPlayerSource(c.fictional, 1995);
         g.initialGeneratePlayers(nullptr, true, true, 50, false, c.forced);
 
@@ -214,7 +214,7 @@ TEST_F(PoolSharesTest, TheEuropeanSettingsMakeTheSamePool) {
     auto build = [&] {
         emptyPool();
         core::randomSource().seed(kSeed);
-        CLeagueGenerator g;
+        CPlayerPool g;
         g.setPlayerSource(true, 0);
         g.initialGeneratePlayers(nullptr, false, true, 50, false, false);
         std::string out;

@@ -5,11 +5,11 @@
 #include <array>
 #include <cstdint>
 
-#include "creation/league_generator.h"
+#include "league/player_pool.h"
 
 namespace corvane::creation {
 
-struct CLeagueGenerator::SalaryRequests {
+struct CPlayerPool::SalaryRequests {
     // The Player table holds requests for contracts of 1 to 7 years.
     static constexpr std::int32_t kMostYears = 7;
     // amount[j] for a contract of j years (slot 0 unused); years is how many

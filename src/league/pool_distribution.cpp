@@ -1,8 +1,8 @@
-#include "creation/pool_distribution.h"
+#include "league/pool_distribution.h"
 
 #include "core/globals.h"
-#include "creation/pool_internal.h"
 #include "league/league_structure.h"
+#include "league/pool_internal.h"
 #include "platform/base/rounding.h"
 #include "platform/xml/document.h"
 
