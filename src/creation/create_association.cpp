@@ -19,7 +19,6 @@
 #include "core/startup.h"
 #include "core/work_db.h"
 #include "core/world_info.h"
-#include "creation/creation_services.h"
 #include "creation/league_generator.h"
 #include "creation/replay_season.h"
 #include "creation/stadiums.h"
@@ -34,7 +33,6 @@
 #include "platform/os/os_error.h"
 #include "platform/os/password.h"
 #include "records/schedule_facts.h"
-#include "sim/model/fixed_point.h"
 #include "stats/stats_accumulator.h"
 
 namespace corvane::creation {
@@ -369,18 +367,3 @@ void CLeagueGenerator::discardNewFile() noexcept {
 }
 
 }  // namespace corvane::creation
-
-namespace modGlobals {
-
-std::int32_t scaleByRosterSize(double amount) {
-    constexpr std::int32_t kSmallRoster = 35;
-    constexpr double kStandardRoster = 60;
-    const std::int32_t roster = worldInfo().getLong(corvane::core::winRosterSize);
-    if (roster == kSmallRoster) return static_cast<std::int32_t>(corvane::roundHalfEvenInt(amount));
-    // The factor is held to four decimals first: 50 players give 0.8333.
-    const auto factor = corvane::sim::Fixed4::fromReal(roster / kStandardRoster);
-    const auto scaled = corvane::sim::Fixed4::fromReal(amount) * factor;
-    return static_cast<std::int32_t>(corvane::roundHalfEvenInt(scaled.toReal()));
-}
-
-}  // namespace modGlobals

@@ -8,6 +8,7 @@
 #include "core/world_info.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
+#include "sim/model/fixed_point.h"
 
 namespace corvane::creation {
 
@@ -151,6 +152,17 @@ std::int32_t countTeamsInConfiguration(std::int32_t configuration) {
         for (std::int32_t d = 1; d <= divisions; ++d) total += getTeamsInDivision(configuration, l, d);
     }
     return total;
+}
+
+std::int32_t scaleByRosterSize(double amount) {
+    constexpr std::int32_t kSmallRoster = 35;
+    constexpr double kStandardRoster = 60;
+    const std::int32_t roster = worldInfo().getLong(corvane::core::winRosterSize);
+    if (roster == kSmallRoster) return static_cast<std::int32_t>(corvane::roundHalfEvenInt(amount));
+    // The factor is held to four decimals first: 50 players give 0.8333.
+    const auto factor = corvane::sim::Fixed4::fromReal(roster / kStandardRoster);
+    const auto scaled = corvane::sim::Fixed4::fromReal(amount) * factor;
+    return static_cast<std::int32_t>(corvane::roundHalfEvenInt(scaled.toReal()));
 }
 
 }  // namespace modGlobals

@@ -84,5 +84,9 @@ std::int32_t getPlayoffFormat(std::int32_t configuration);
 // configuration's usual season length.
 std::int32_t getGamesPerTeam(std::int32_t configuration);
 std::int32_t countTeamsInConfiguration(std::int32_t configuration);
+// A money amount of the settings for the association's organisation size:
+// unchanged at 35 players, else times RosterSize / 60 (to four decimals),
+// as a whole number: 1,000,000 is 833,300 at 50 players.
+std::int32_t scaleByRosterSize(double amount);
 
 }  // namespace modGlobals

@@ -8,7 +8,7 @@
 #include "core/globals.h"
 #include "core/message_service.h"
 #include "core/paths.h"
-#include "creation/creation_services.h"
+#include "league/league_structure.h"
 #include "platform/base/rounding.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
