@@ -3,8 +3,6 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <iostream>
 #include <locale.h>
 
 #include "core/assoc_cache.h"
@@ -37,7 +35,6 @@
 #include "platform/os/pending_file.h"
 #include "platform/os/process.h"
 #include "platform/os/settings_store.h"
-#include "platform/os/system_info.h"
 
 namespace corvane::core {
 
