@@ -139,7 +139,7 @@ std::string makeThroughPages(const Options& o) {
 
     click(*doc, optionOf(*doc, "playModes", "Mode", ui::fpMode_Realistic));
     click(*doc, doc->getElementById("WizNext"));
-    click(*doc, optionOf(*doc, "Format", "Config", creation::ac_MajorLeagueCompatible));
+    click(*doc, optionOf(*doc, "Format", "Config", league::ac_MajorLeagueCompatible));
     click(*doc, doc->getElementById("WizNext"));
     {
         ScriptedUser least({{[](const dom::Document& d) { return has(d, "MinFPs"); },

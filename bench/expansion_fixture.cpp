@@ -24,7 +24,7 @@ bool buildLeagueAtTheExpansionDraft(const std::string& app, const std::string& h
         ADD_FAILURE() << "the headless program did not start";
         return false;
     }
-    buildSeasonAssociation(year, seed, std::nullopt, creation::ac_18Teams_2Leagues_1Div, games);
+    buildSeasonAssociation(year, seed, std::nullopt, league::ac_18Teams_2Leagues_1Div, games);
     dealPoolToTeams();
     auto& db = *modGlobals::g().assocDb;
     // At the roster finalizing, a season behind it: where the expansion is offered.

@@ -283,7 +283,7 @@ void CBrowserFront::start() {
     ui::registerOptionsDialog();
     ui::assocCheckServices().offerRealSchedule = historical::offerRealSchedule;
     modGlobals::viewTargets().showImportRealPlayer = historical::showImportRealPlayer;
-    creation::poolServices().choosePlayerGenerationMethod = [] {
+    league::poolServices().choosePlayerGenerationMethod = [] {
         ui::frmPGenType dialog;
         dialog.show();
         return dialog.GenerationType();

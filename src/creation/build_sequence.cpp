@@ -94,7 +94,7 @@ void mapReplayRegions(NewAssociationChoices& c) {
 void drawOpenTeams(NewAssociationChoices& c, double minimumMoney) {
     const auto& G = modGlobals::g();
     const bool equal = c.equalFranchisePoints != 0;
-    const bool quick = c.gameStyle == kv_game_QuickStart;
+    const bool quick = c.gameStyle == league::kv_game_QuickStart;
     double minimum = equal ? 1 : kDefaultMinimumPoints;
     double cap = kNoCap;
     const bool given = !equal && minimumMoney > 0;
@@ -134,7 +134,7 @@ void drawOpenTeams(NewAssociationChoices& c, double minimumMoney) {
         return nullptr;
     };
     std::vector<std::string> pool = loadNicknames();
-    if (c.gameStyle == kv_game_Historical) mapReplayRegions(c);
+    if (c.gameStyle == league::kv_game_Historical) mapReplayRegions(c);
     std::int32_t openNicknames = 0;
     std::int32_t openRegions = 0;
     const std::int32_t leagues = modGlobals::getNumLeagues(c.configuration);
@@ -199,7 +199,7 @@ void applyCreationSettings(const NewAssociationChoices& c) {
     G.gRealPlayersChosen = false;
     G.gFictionalPlayers = true;
     // A replay plays the season its real players come from.
-    G.gReplaySeasonYear = c.gameStyle == kv_game_Historical ? (c.seedYear != 0 ? c.seedYear : c.startYear) : 0;
+    G.gReplaySeasonYear = c.gameStyle == league::kv_game_Historical ? (c.seedYear != 0 ? c.seedYear : c.startYear) : 0;
     // The multiplier is the engine setting scaled by the money scale, and
     // kept while the association is built.
     G.newAssociationOptionsOpen = false;
@@ -278,7 +278,7 @@ std::string buildAssociation(const NewAssociationChoices& choices, core::IProges
     // Build the association.
     generator.Create(progress, equalPoints, c.fictionalPlayers, realYear, c.revealRatings, c.injuries, c.trades,
                      numGames, c.appendRealYear, minors, c.rosterSize, c.photos, c.closer);
-    auto& assoc = pool::database();
+    auto& assoc = league::pool::database();
     {
         dao::Transaction tx(assoc);
         // The designated hitter, by league.
@@ -295,12 +295,12 @@ std::string buildAssociation(const NewAssociationChoices& choices, core::IProges
     modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
     // The schedule, then the season's start.
     {
-        dao::Transaction tx(pool::database());
+        dao::Transaction tx(league::pool::database());
         modGlobals::generateSchedule(config, false);
         tx.commit();
     }
     {
-        dao::Transaction tx(pool::database());
+        dao::Transaction tx(league::pool::database());
         modGlobals::setUpSeasonStart(numGames, config, c.fictionalPlayers, realYear, false);
         tx.commit();
     }

@@ -67,8 +67,8 @@ void removeDatabaseFile(const std::string& file) {
 void copyReferenceRegions() {
     auto& custom = modGlobals::g().customDb;
     if (!custom) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set: custom.dat is not open.");
-    dao::Transaction tx(pool::database());
-    auto& assoc = pool::database();
+    dao::Transaction tx(league::pool::database());
+    auto& assoc = league::pool::database();
     auto rs = custom->OpenRecordset(
         "SELECT RegionsID, RegionDesc, Population, Mult, FranchisePoints, StateProvince, ClimatesID FROM Regions "
         "ORDER BY RegionsID",
@@ -150,7 +150,7 @@ void CLeagueGenerator::Create(core::IProgessInfo* oMsg, std::int32_t lEqualFPoin
                              "\"" + associationName_ + "\" cannot be the name of an association file.");
     }
     // A replay needs the historical seasons; refused before anything is made.
-    if (G.gGameStyle == kv_game_Historical) replaySeason();
+    if (G.gGameStyle == league::kv_game_Historical) replaySeason();
     // Fictional players, or real ones of a year.
     setPlayerSource(bUseFictionalPlayers, lRealPlayersYear);
     // The busy message is taken down.
@@ -204,10 +204,10 @@ void CLeagueGenerator::writeWorld(std::int32_t lEqualFPoints, bool bRevealRating
                                   std::int32_t lNumGames, bool bSimMinors, std::int32_t lRosterSize, bool bPhotos,
                                   bool bCloser) {
     auto& G = modGlobals::g();
-    const bool realPlayers = G.gGameStyle == kv_game_Historical || G.gRealPlayersChosen;
+    const bool realPlayers = G.gGameStyle == league::kv_game_Historical || G.gRealPlayersChosen;
     std::int32_t seasonYear = 0;
     if (realPlayers) {
-        if (G.gGameStyle == kv_game_Historical) {
+        if (G.gGameStyle == league::kv_game_Historical) {
             setPlayerSource(false, G.gReplaySeasonYear == -1 ? clockYear() : G.gReplaySeasonYear);
         }
         seasonYear = realPlayersYear();
@@ -217,8 +217,8 @@ void CLeagueGenerator::writeWorld(std::int32_t lEqualFPoints, bool bRevealRating
     // A password that is only checked is kept as a salted hash.
     const Variant password = G.gMultiplayer ? Variant(os::hashPassword(G.gOnlinePassword)) : Variant(corvane::Null);
     const std::string name = associationName_.substr(0, kMaxWorldName);
-    dao::Transaction tx(pool::database());
-    pool::database().Execute(
+    dao::Transaction tx(league::pool::database());
+    league::pool::database().Execute(
         "INSERT INTO World (Closer, WorldName, CreateVersion, MultiPlayer, SandBox, GUID_ID, Password, State, "
         "SalaryCap, SalaryCapAmount, Configuration, NumLeagues, NumDivisions, NumGames, PointsMult, FormatCurrency, "
         "FinancialModel, NumTeams, RealPlayers, Photos, RevealRatings, Injuries, Trades, GameStyle, StartYear, "
@@ -236,8 +236,8 @@ void CLeagueGenerator::writeWorld(std::int32_t lEqualFPoints, bool bRevealRating
 
 void CLeagueGenerator::writeLeagues(std::int32_t lEqualFPoints) {
     auto& G = modGlobals::g();
-    auto& assoc = pool::database();
-    const bool historical = G.gGameStyle == kv_game_Historical;
+    auto& assoc = league::pool::database();
+    const bool historical = G.gGameStyle == league::kv_game_Historical;
     std::int32_t configuration = configuration_;
     // A replay takes the league structure of its historical year.
     IReplaySeason* replay = nullptr;
@@ -246,14 +246,14 @@ void CLeagueGenerator::writeLeagues(std::int32_t lEqualFPoints) {
         replay->init(realPlayersYear());
         configuration = replay->getConfigurationForYear(realPlayersYear());
     }
-    if (G.gGameStyle == kv_game_QuickStart) modGlobals::setHumanTeamID(1);
+    if (G.gGameStyle == league::kv_game_QuickStart) modGlobals::setHumanTeamID(1);
 
     const std::int32_t leagueYear = historical ? realPlayersYear() : clockYear();
     auto& regions = modGlobals::requirePersistentRecordset(corvane::core::kRsRegions);
     const std::string teamSql = teamInsertSql();
-    dao::Transaction tx(pool::database());
+    dao::Transaction tx(league::pool::database());
     std::int32_t divisionID = 0;
-    std::int32_t teamID = pool::scalar("SELECT MAX(TeamID) FROM Team").toLongOrZero();
+    std::int32_t teamID = league::pool::scalar("SELECT MAX(TeamID) FROM Team").toLongOrZero();
     const std::int32_t leagues = modGlobals::getNumLeagues(configuration);
     const std::int32_t divisions = modGlobals::getNumDivisions(configuration);
     // The League, Division and Team rows.
@@ -276,7 +276,7 @@ void CLeagueGenerator::writeLeagues(std::int32_t lEqualFPoints) {
                 if (custom) {
                     assoc.Execute("INSERT INTO Regions (RegionDesc, FranchisePoints, ClimatesID) VALUES (?, ?, ?)",
                                   {team.regionDesc, team.franchisePoints, team.climateID});
-                    regionID = pool::scalar("SELECT MAX(RegionsID) FROM Regions").toLongOrZero();
+                    regionID = league::pool::scalar("SELECT MAX(RegionsID) FROM Regions").toLongOrZero();
                 }
                 double points = kNoFinancesPoints;
                 if (G.gUseFinances) {
@@ -323,12 +323,12 @@ void CLeagueGenerator::writeLeagues(std::int32_t lEqualFPoints) {
 void CLeagueGenerator::rollApprovalRatings() {
     std::vector<std::int32_t> teams;
     {
-        auto rs = pool::database().OpenRecordset("SELECT TeamID FROM Team", dao::dbOpenSnapshot, dao::dbForwardOnly);
+        auto rs = league::pool::database().OpenRecordset("SELECT TeamID FROM Team", dao::dbOpenSnapshot, dao::dbForwardOnly);
         for (; !rs->IsEOF(); rs->MoveNext()) teams.push_back(rs->getValue(0).toLong());
     }
-    dao::Transaction tx(pool::database());
+    dao::Transaction tx(league::pool::database());
     for (std::int32_t id : teams) {
-        pool::database().Execute("UPDATE Team SET ApprovalRating = ? WHERE TeamID = ?",
+        league::pool::database().Execute("UPDATE Team SET ApprovalRating = ? WHERE TeamID = ?",
                             {modGlobals::rollInitialApprovalRating(id), id});
     }
     tx.commit();

@@ -58,8 +58,8 @@ protected:
         modDice::createDiceSimulators();
         modGlobals::createWorldInfo();
         modGlobals::createAssocCache();
-        installLeagueHooks();
-        installPoolHooks();
+        league::installLeagueHooks();
+        league::installPoolHooks();
         records::installLifecycleHooks();
         core::randomSource().seed(kSeed);
     }
@@ -81,7 +81,7 @@ protected:
         stats::statsHooks() = {};
         modGlobals::lifecycleHooks() = {};
         setReplaySeason(nullptr);
-        poolServices() = {};
+        league::poolServices() = {};
     }
 
     // A sandbox association (clubs, no players) of the configuration, left open.

@@ -213,7 +213,7 @@ bool CLeagueGenerator::needsInitialPlayerPool() const { return !modGlobals::g().
 namespace modGlobals {
 
 bool noHumanOwnedTeams() {
-    return corvane::creation::pool::scalar("SELECT COUNT(*) FROM Team WHERE HumanOwned = True").toLongOrZero() == 0;
+    return corvane::league::pool::scalar("SELECT COUNT(*) FROM Team WHERE HumanOwned = True").toLongOrZero() == 0;
 }
 
 }  // namespace modGlobals

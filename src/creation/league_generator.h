@@ -10,7 +10,7 @@
 
 namespace corvane::creation {
 
-class CLeagueGenerator : public CPlayerPool {
+class CLeagueGenerator : public league::CPlayerPool {
 public:
     CLeagueGenerator();
     ~CLeagueGenerator();

@@ -15,7 +15,7 @@ namespace modGlobals {
 
 namespace {
 
-namespace pool = corvane::creation::pool;
+namespace pool = corvane::league::pool;
 using corvane::Variant;
 
 // The first season played with the modern parks.

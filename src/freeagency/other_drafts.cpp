@@ -1055,8 +1055,8 @@ bool COtherDrafts::signAfterQuestion(const Signing& q, const CounterAnswer& answ
          "ContractYearsRemaining = ? WHERE PlayerID = ?",
          {kMajors, salary, years, years, playerID});
     if (mode_ == kFreeAgentMode) {
-        creation::CPlayerPool generator;
-        creation::CPlayerPool::SalaryRequests scale;
+        league::CPlayerPool generator;
+        league::CPlayerPool::SalaryRequests scale;
         generator.loadSalaryScale(salary, p.improvementSeed, scale);
         for (std::int32_t y = 1; y <= scale.years && y <= 7; ++y)
             exec("UPDATE Player SET SalaryRequest" + std::to_string(y) + " = ? WHERE PlayerID = ?",

@@ -14,7 +14,7 @@
 #include "records/formatting.h"
 #include "records/record_types.h"
 
-namespace corvane::creation {
+namespace corvane::league {
 
 namespace {
 
@@ -164,4 +164,4 @@ void CPlayerPool::rateFromAnalysedStats(core::IProgessInfo* oMsg, std::int32_t l
     }
 }
 
-}  // namespace corvane::creation
+}  // namespace corvane::league

@@ -10,7 +10,7 @@
 #include "platform/dao/dao.h"
 #include "records/formatting.h"
 
-namespace corvane::creation {
+namespace corvane::league {
 
 namespace {
 
@@ -85,4 +85,4 @@ void CPlayerPool::rankForArbitration() {
     db.Execute("UPDATE Player SET ArbitratorRank = 0 WHERE SpareField2 <> 0");
 }
 
-}  // namespace corvane::creation
+}  // namespace corvane::league

@@ -19,7 +19,7 @@ namespace modGlobals {
 
 namespace {
 
-using namespace corvane::creation;
+using namespace corvane::league;
 
 // Scrubs wanted per team, scaled by the organisation's size.
 constexpr double kScrubsPerTeam = 15;
@@ -79,7 +79,7 @@ void generateScrubPlayers(CPlayerPool& generator, std::int32_t /*shortfall*/) {
 
 }  // namespace modGlobals
 
-namespace corvane::creation {
+namespace corvane::league {
 
 namespace {
 
@@ -135,4 +135,4 @@ void CPlayerPool::finalizeAssociation(core::IProgessInfo* oMsg) {
     transaction.commit();
 }
 
-}  // namespace corvane::creation
+}  // namespace corvane::league

@@ -14,7 +14,7 @@
 #include "platform/xml/document.h"
 #include "players/create_player.h"
 
-namespace corvane::creation {
+namespace corvane::league {
 namespace {
 
 using corvane::Variant;
@@ -151,4 +151,4 @@ TEST_F(FinalizeTest, TheHooksAndCreateAPlayerWorkOnTheAssociation) {
 }
 
 }  // namespace
-}  // namespace corvane::creation
+}  // namespace corvane::league

@@ -27,7 +27,7 @@
 #include "records/record_types.h"
 #include "sim/model/engine_tunables.h"
 
-namespace corvane::creation {
+namespace corvane::league {
 
 namespace {
 
@@ -384,4 +384,4 @@ void CPlayerPool::generatePlayers(std::int32_t lNumToGen, const std::string& sAg
     transaction.commit();
 }
 
-}  // namespace corvane::creation
+}  // namespace corvane::league

@@ -15,7 +15,7 @@
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 
-namespace corvane::creation {
+namespace corvane::league {
 namespace {
 
 using corvane::Variant;
@@ -214,4 +214,4 @@ TEST_F(GeneratePlayersTest, MissingSettingsAreNamedAndNothingIsWritten) {
 }
 
 }  // namespace
-}  // namespace corvane::creation
+}  // namespace corvane::league

@@ -8,7 +8,7 @@
 #include "league/pool_services.h"
 #include "platform/base/error.h"
 
-namespace corvane::creation {
+namespace corvane::league {
 
 CPlayerPool::PoolState& CPlayerPool::pool() {
     if (!pool_) pool_ = std::make_shared<PoolState>();
@@ -51,4 +51,4 @@ std::int32_t CPlayerPool::importRealPlayersOfYear(core::IProgessInfo* oMsg, std:
     return importer->importRealPlayersOfYear(*this, oMsg, year == 0 ? realPlayersYear_ : year, bAppendRealYear);
 }
 
-}  // namespace corvane::creation
+}  // namespace corvane::league

@@ -18,7 +18,7 @@
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 
-namespace corvane::creation {
+namespace corvane::league {
 
 namespace {
 
@@ -115,4 +115,4 @@ void CPlayerPool::generateNewPlayerPool() {
     finalizeAssociation(nullptr);
 }
 
-}  // namespace corvane::creation
+}  // namespace corvane::league

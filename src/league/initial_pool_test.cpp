@@ -19,7 +19,7 @@
 #include "platform/dao/dao.h"
 #include "sim/model/engine_tunables.h"
 
-namespace corvane::creation {
+namespace corvane::league {
 namespace {
 
 using corvane::Variant;
@@ -126,9 +126,9 @@ TEST_F(InitialPoolTest, AFictionalPoolFillsEveryOrganisation) {
 }
 
 }  // namespace
-}  // namespace corvane::creation
+}  // namespace corvane::league
 
-namespace corvane::creation {
+namespace corvane::league {
 namespace {
 
 // Imports nothing but says how many real players it brought.
@@ -250,4 +250,4 @@ TEST_F(PoolSharesTest, RealPlayersNeedTheHistoricalData) {
 }
 
 }  // namespace
-}  // namespace corvane::creation
+}  // namespace corvane::league

@@ -12,7 +12,7 @@
 #include "season/daily_services.h"
 #include "season/schedule.h"
 
-namespace corvane::creation {
+namespace corvane::league {
 
 void installLeagueHooks() {
     season::scheduleHooks().teamsInDivision = [](std::int32_t configuration, std::int32_t league,
@@ -49,4 +49,4 @@ void installLeagueHooks() {
     };
 }
 
-}  // namespace corvane::creation
+}  // namespace corvane::league

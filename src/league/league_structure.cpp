@@ -10,7 +10,7 @@
 #include "platform/dao/dao.h"
 #include "sim/model/fixed_point.h"
 
-namespace corvane::creation {
+namespace corvane::league {
 
 namespace {
 
@@ -79,11 +79,11 @@ bool historicalStyle() {
 
 }  // namespace
 
-}  // namespace corvane::creation
+}  // namespace corvane::league
 
 namespace modGlobals {
 
-using corvane::creation::find;
+using corvane::league::find;
 
 std::int32_t getNumLeagues(std::int32_t configuration) {
     const auto* s = find(configuration);
@@ -99,7 +99,7 @@ std::int32_t getTeamsInDivision(std::int32_t configuration, std::int32_t league,
     const auto* s = find(configuration);
     if (!s) return 0;
     if (!s->uneven) return s->teams[0][0];
-    using namespace corvane::creation;
+    using namespace corvane::league;
     switch (configuration) {
         case ac_MajorLeagueCompatible:
             if (league < 1 || league > kMaxLeagues || division < 1 || division > kMaxDivisions) return 0;
@@ -119,7 +119,7 @@ std::int32_t getTeamsInDivision(std::int32_t configuration, std::int32_t league,
 
 std::int32_t getPlayoffFormat(std::int32_t configuration) {
     const auto* s = find(configuration);
-    return s ? s->playoffFormat : corvane::creation::ply_None;
+    return s ? s->playoffFormat : corvane::league::ply_None;
 }
 
 std::int32_t getGamesPerTeam(std::int32_t configuration) {
@@ -128,7 +128,7 @@ std::int32_t getGamesPerTeam(std::int32_t configuration) {
         const auto* s = find(configuration);
         return s ? s->games : 0;
     }
-    using corvane::creation::kSlotGamesPerTeam;
+    using corvane::league::kSlotGamesPerTeam;
     auto& cache = G.assocCache;
     if (cache && cache->isSlotSet(kSlotGamesPerTeam)) return cache->getLong(kSlotGamesPerTeam);
     auto& world = *G.worldInfo;

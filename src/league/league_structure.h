@@ -7,7 +7,7 @@
 
 #include "season/schedule.h"
 
-namespace corvane::creation {
+namespace corvane::league {
 
 // Configuration numbers (World.Configuration). 2, 3, 6, 7, 11, 13, 15, 17,
 // 19 and 21 are no configurations; every look-up answers them with 0.
@@ -67,7 +67,7 @@ using season::kMaxTeamsPerDivision;
 inline constexpr std::int32_t kMaxDivisions = season::kMaxDivisionsPerLeague;
 inline constexpr std::int32_t kMaxTeams = 40;
 
-}  // namespace corvane::creation
+}  // namespace corvane::league
 
 namespace modGlobals {
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace corvane::creation;
+using namespace corvane::league;
 
 struct Expected {
     std::int32_t config;

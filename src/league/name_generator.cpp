@@ -7,7 +7,7 @@
 #include "platform/dao/dao.h"
 #include "players/player_gen.h"
 
-namespace corvane::creation {
+namespace corvane::league {
 
 namespace {
 
@@ -99,4 +99,4 @@ void CNameGenerator::generateUniqueName(std::int32_t kind, std::string& firstNam
                          "The name tables of tables.dat give no name that is not taken yet.");
 }
 
-}  // namespace corvane::creation
+}  // namespace corvane::league

@@ -12,7 +12,7 @@ namespace dao {
 class Recordset;
 }
 
-namespace corvane::creation {
+namespace corvane::league {
 
 class CNameGenerator {
 public:
@@ -45,4 +45,4 @@ private:
     bool opened_ = false;
 };
 
-}  // namespace corvane::creation
+}  // namespace corvane::league

@@ -10,7 +10,7 @@
 #include "league/pool_test_support.h"
 #include "players/player_gen.h"
 
-namespace corvane::creation {
+namespace corvane::league {
 namespace {
 
 using corvane::Variant;
@@ -68,4 +68,4 @@ TEST_F(NameGeneratorTest, TablesThatCannotNameAnybodyAreAnError) {
 }
 
 }  // namespace
-}  // namespace corvane::creation
+}  // namespace corvane::league

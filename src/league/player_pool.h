@@ -16,7 +16,7 @@ namespace corvane::core {
 class IProgessInfo;
 }
 
-namespace corvane::creation {
+namespace corvane::league {
 
 class CPlayerPool {
 public:
@@ -102,4 +102,4 @@ private:
     std::int32_t lastScoutID_ = 0;
 };
 
-}  // namespace corvane::creation
+}  // namespace corvane::league

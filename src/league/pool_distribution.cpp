@@ -6,7 +6,7 @@
 #include "platform/base/rounding.h"
 #include "platform/xml/document.h"
 
-namespace corvane::creation::pool {
+namespace corvane::league::pool {
 
 namespace {
 
@@ -70,4 +70,4 @@ std::string DistributionSettings::ageRoll(Share s, double count) const {
     return dice;
 }
 
-}  // namespace corvane::creation::pool
+}  // namespace corvane::league::pool

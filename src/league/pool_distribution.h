@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace corvane::creation::pool {
+namespace corvane::league::pool {
 
 enum class Distribution { Fictional, Replay, Seeded };
 enum class Share { Standard, Young, Scrub, SuperScrub };
@@ -34,4 +34,4 @@ private:
     Distribution d_;
 };
 
-}  // namespace corvane::creation::pool
+}  // namespace corvane::league::pool

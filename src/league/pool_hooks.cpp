@@ -8,7 +8,7 @@
 #include "players/create_player.h"
 #include "players/player_ager.h"
 
-namespace corvane::creation {
+namespace corvane::league {
 
 namespace {
 
@@ -67,4 +67,4 @@ std::unique_ptr<players::IPlayerBatchGenerator> makePlayerBatchGenerator(dao::Da
     return std::make_unique<BatchGenerator>(db);
 }
 
-}  // namespace corvane::creation
+}  // namespace corvane::league

@@ -9,7 +9,7 @@
 #include "platform/xml/document.h"
 #include "sim/model/fixed_point.h"
 
-namespace corvane::creation::pool {
+namespace corvane::league::pool {
 
 dao::Database& database() {
     auto& db = modGlobals::g().assocDb;
@@ -88,4 +88,4 @@ void RequiredSettings::check() const {
     throw corvane::Error(corvane::err::kInvalidProcedureCall, "The engine settings lack required settings: " + list);
 }
 
-}  // namespace corvane::creation::pool
+}  // namespace corvane::league::pool

@@ -22,7 +22,7 @@ class Database;
 class Recordset;
 }  // namespace dao
 
-namespace corvane::creation {
+namespace corvane::league {
 
 namespace pool {
 // The age-keyed influence tables of generation.
@@ -94,4 +94,4 @@ private:
 };
 
 }  // namespace pool
-}  // namespace corvane::creation
+}  // namespace corvane::league

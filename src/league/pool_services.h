@@ -21,7 +21,7 @@ namespace corvane::players {
 class IPlayerBatchGenerator;
 }
 
-namespace corvane::creation {
+namespace corvane::league {
 
 class CPlayerPool;
 
@@ -61,12 +61,12 @@ void installPoolHooks();
 // the database given.
 std::unique_ptr<players::IPlayerBatchGenerator> makePlayerBatchGenerator(dao::Database& db);
 
-}  // namespace corvane::creation
+}  // namespace corvane::league
 
 namespace modGlobals {
 
 // Tops the free pool up with scrubs and super-scrubs made by the generator;
 // shortfall is not used.
-void generateScrubPlayers(corvane::creation::CPlayerPool& generator, std::int32_t shortfall);
+void generateScrubPlayers(corvane::league::CPlayerPool& generator, std::int32_t shortfall);
 
 }  // namespace modGlobals

@@ -19,7 +19,7 @@
 #include "league/pool_services.h"
 #include "players/ager_test_support.h"
 
-namespace corvane::creation {
+namespace corvane::league {
 
 // The builder's private steps, for the tests.
 struct PoolAccess {
@@ -79,4 +79,4 @@ protected:
 };
 
 }  // namespace testing
-}  // namespace corvane::creation
+}  // namespace corvane::league

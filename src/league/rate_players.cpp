@@ -9,7 +9,7 @@
 #include "league/pool_internal.h"
 #include "platform/dao/dao.h"
 
-namespace corvane::creation {
+namespace corvane::league {
 
 namespace {
 
@@ -76,4 +76,4 @@ void CPlayerPool::rateDefense() {
         "UPDATE Player SET DefenseRating = CLng(((ARM * 1) + (HANDS * 3) + (RANGE * 2)) / 6.0) WHERE Retired = FALSE");
 }
 
-}  // namespace corvane::creation
+}  // namespace corvane::league

@@ -15,7 +15,7 @@
 #include "league/pool_test_support.h"
 #include "platform/dao/dao.h"
 
-namespace corvane::creation {
+namespace corvane::league {
 namespace {
 
 using corvane::Variant;
@@ -183,4 +183,4 @@ TEST_F(RatePlayersTest, TheArbitratorRankIsOnePercentileOverEveryPosition) {
 }
 
 }  // namespace
-}  // namespace corvane::creation
+}  // namespace corvane::league

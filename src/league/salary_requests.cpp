@@ -18,7 +18,7 @@
 #include "records/formatting.h"
 #include "records/record_types.h"
 
-namespace corvane::creation {
+namespace corvane::league {
 
 namespace {
 
@@ -204,4 +204,4 @@ void CPlayerPool::discountFreeAgentRequests() {
                              params);
 }
 
-}  // namespace corvane::creation
+}  // namespace corvane::league

@@ -7,7 +7,7 @@
 
 #include "league/player_pool.h"
 
-namespace corvane::creation {
+namespace corvane::league {
 
 struct CPlayerPool::SalaryRequests {
     // The Player table holds requests for contracts of 1 to 7 years.
@@ -18,4 +18,4 @@ struct CPlayerPool::SalaryRequests {
     std::int32_t years = 0;
 };
 
-}  // namespace corvane::creation
+}  // namespace corvane::league

@@ -14,7 +14,7 @@
 #include "league/salary_requests.h"
 #include "platform/base/rounding.h"
 
-namespace corvane::creation {
+namespace corvane::league {
 namespace {
 
 using corvane::Variant;
@@ -164,4 +164,4 @@ TEST_F(SalaryRequestsTest, MissingSettingsAreNamed) {
 }
 
 }  // namespace
-}  // namespace corvane::creation
+}  // namespace corvane::league

@@ -19,7 +19,7 @@
 #include "records/record_types.h"
 #include "stats/gm_ai_ratings.h"
 
-namespace corvane::creation {
+namespace corvane::league {
 
 namespace {
 
@@ -315,4 +315,4 @@ std::int32_t CPlayerPool::createScout() {
     return lastScoutID_;
 }
 
-}  // namespace corvane::creation
+}  // namespace corvane::league

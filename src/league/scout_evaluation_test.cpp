@@ -15,7 +15,7 @@
 #include "platform/dao/dao.h"
 #include "stats/gm_ai_ratings.h"
 
-namespace corvane::creation {
+namespace corvane::league {
 namespace {
 
 using corvane::Variant;
@@ -208,4 +208,4 @@ TEST_F(ScoutEvaluationTest, APlayerIdEvaluatesOnlyHimButRanksEveryone) {
 }
 
 }  // namespace
-}  // namespace corvane::creation
+}  // namespace corvane::league

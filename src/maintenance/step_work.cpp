@@ -118,7 +118,7 @@ void giveTeamsScoutsOfTheirOwn() {
     for (; !rs->IsEOF(); rs->MoveNext()) teams.push_back(rs->getValue(0).toLong());
     rs->Close();
     if (teams.size() < 2) return;
-    corvane::creation::CPlayerPool generator;
+    corvane::league::CPlayerPool generator;
     for (std::size_t i = 1; i < teams.size(); ++i) {
         const std::int32_t scout = generator.createScout();
         db().Execute("UPDATE Team SET ScoutID = " + std::to_string(scout) + " WHERE TeamID = " + std::to_string(teams[i]));

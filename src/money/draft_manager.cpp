@@ -452,7 +452,7 @@ std::int32_t CDraftManager::chooseSalaryRankLimit(DraftTeamRecord& team, std::in
 
 void CDraftManager::generateAmateurPool(std::int32_t round, std::int32_t count) {
     auto& G = modGlobals::g();
-    creation::CPlayerPool generator;
+    league::CPlayerPool generator;
     generator.setDatabase(G.assocDb);
     if (count == 0) count = 5 * (61 - round) * numTeamsInLeague();
     const std::int32_t lastBefore = wholeOf(scalar("SELECT MAX(PlayerID) FROM Player"));
@@ -1128,7 +1128,7 @@ void runExpansionDraft(core::Answerer& owner) {
     // After a restart the new clubs are those the expansion recorded.
     if (G.expansionTeamCount == 0) G.expansionTeamCount = storedExpansionTeamCount();
     CDraftManager draft;
-    creation::CPlayerPool generator;
+    league::CPlayerPool generator;
     generator.setDatabase(G.assocDb);
     modGlobals::showBusyText("Running Expansion Draft, please wait...");
     // One change, made once: a draft resumed after a stop goes on

@@ -436,7 +436,7 @@ void CEndOfSeason::writeSeasonResults(std::int32_t) {
 }
 
 void CEndOfSeason::updatePlayerPhotos(IProgessInfo* progress) {
-    const auto& face = creation::poolServices().facePicture;
+    const auto& face = league::poolServices().facePicture;
     if (!face) return;
     say(progress, "Updating Player Photographs...");
     const std::int32_t nextYear = worldLong(winCurrentYear) + 1;
@@ -628,7 +628,7 @@ void CEndOfSeason::addMajorLeagueYears(std::int32_t seasonNumber) {
 }
 
 void CEndOfSeason::generateNewAmateurs(IProgessInfo* progress) {
-    corvane::creation::CPlayerPool generator;
+    corvane::league::CPlayerPool generator;
     generator.setDatabase(modGlobals::g().assocDb);
     say(progress, "Generating New Players...");
     const auto perTeam = modGlobals::getXMLValue("//TOTAL_PLAYERS_PER_SEASON");

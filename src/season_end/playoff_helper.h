@@ -13,8 +13,8 @@
 namespace corvane::season {
 
 // Playoff formats: the league structure's.
-using playoffTypes = creation::playoffTypes;
-using enum creation::playoffTypes;
+using playoffTypes = league::playoffTypes;
+using enum league::playoffTypes;
 
 // Games.GameType of the post-season; -1 is a cancelled playoff game.
 enum gameTypes : std::int32_t {

@@ -26,8 +26,8 @@ protected:
         // New amateurs come from the creation's generator and its region draw.
         modGlobals::openReferenceDatabases();
         modDice::createDiceSimulators();
-        creation::installLeagueHooks();
-        creation::installPoolHooks();
+        league::installLeagueHooks();
+        league::installPoolHooks();
         modGlobals::installScheduleLifecycleHooks();
         season::installSeasonEndHooks();
         // The season's plays are archived beside the association.
@@ -36,7 +36,7 @@ protected:
     void TearDown() override {
         modGlobals::lifecycleHooks() = {};
         season::seasonEndServices() = season::SeasonEndServices{};
-        creation::poolServices() = {};
+        league::poolServices() = {};
         modGlobals::closeReferenceDatabases();
         modGlobals::clearEngineSettingsSteps();
         DailyTest::TearDown();

@@ -61,7 +61,7 @@ bool commissionerRule() {
 class CreatePlayerServices : public players::ICreateAPlayerServices {
 public:
     std::unique_ptr<players::IPlayerBatchGenerator> makeLeagueGenerator(dao::Database& db) override {
-        return creation::makePlayerBatchGenerator(db);
+        return league::makePlayerBatchGenerator(db);
     }
     bool editPlayer(std::int32_t playerID, std::int32_t) override {
         frmEditPlayer editor;
@@ -240,7 +240,7 @@ void CDraftPlayerView::createPlayer(bool pitcher) {
     const std::int32_t playerID = players::CCreateAPlayer(services).createPlayer(pitcher);
     // Every scout looks at him (a man dropped in the editor is not found).
     if (auto& db = modGlobals::g().assocDb) {
-        creation::makePlayerBatchGenerator(*db)->runScoutEvaluations(nullptr, nullptr, false, playerID);
+        league::makePlayerBatchGenerator(*db)->runScoutEvaluations(nullptr, nullptr, false, playerID);
     }
 }
 

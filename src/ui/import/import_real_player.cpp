@@ -334,7 +334,7 @@ void frmImportRealPlayer::selectRow(std::int32_t row, bool ctrl) {
         std::string photo;
         const std::string name = cell(row, colName);  // "Last, First"
         const auto comma = name.find(", ");
-        if (const auto& face = creation::poolServices().facePicture; face && comma != std::string::npos)
+        if (const auto& face = league::poolServices().facePicture; face && comma != std::string::npos)
             photo = face(name.substr(comma + 2), name.substr(0, comma), selectedYear_, false, true);
         const auto age = static_cast<std::int32_t>(modGlobals::leadingNumber(cell(row, colAge)));
         pic->setAttribute("src", modGlobals::previewPictureSource(photo, selectedPlayerID_, age));

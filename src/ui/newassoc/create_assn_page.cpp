@@ -38,6 +38,7 @@ namespace {
 
 using creation::CLeagueGenerator;
 using namespace corvane::creation;
+using namespace corvane::league;
 
 constexpr std::int32_t kSteps = 5;
 constexpr std::int32_t kBuildStep = 6;

@@ -17,6 +17,7 @@ namespace corvane::ui {
 namespace {
 
 using namespace corvane::creation;
+using namespace corvane::league;
 
 constexpr std::int32_t kGames[] = {40, 60, 81, 120, 140, 154, 162};
 constexpr std::int32_t kFullTeams = 40;

@@ -29,6 +29,7 @@ namespace corvane::ui {
 namespace {
 
 using namespace corvane::creation;
+using namespace corvane::league;
 
 
 constexpr const char* kStyleHelp[] = {

@@ -24,6 +24,7 @@ namespace corvane::ui {
 namespace {
 
 using namespace corvane::creation;
+using namespace corvane::league;
 
 // The configuration of "/AUTO_<n>" when n names none.
 constexpr std::int32_t kDefaultAutoConfiguration = ac_30Teams_2Leagues_3Div_5PerDiv;
