@@ -5,8 +5,8 @@
 
 #include "core/app_title.h"
 #include "core/assoc_data.h"
+#include "core/debug_log.h"
 #include "core/fatal.h"
-#include "core/startup.h"
 #include "core/write_scope.h"
 
 namespace corvane::core {

@@ -8,8 +8,8 @@
 #include <regex>
 #include <set>
 
-#include "core/extensions.h"
 #include "core/app_title.h"
+#include "core/expack_extension.h"
 #include "core/fatal.h"
 #include "core/globals.h"
 #include "core/shown_test_support.h"

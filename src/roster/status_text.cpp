@@ -2,7 +2,7 @@
 
 #include "core/globals.h"
 #include "core/main_pages.h"
-#include "core/startup.h"
+#include "core/progress_info.h"
 #include "records/formatting.h"
 
 namespace modGlobals {

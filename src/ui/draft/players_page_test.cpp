@@ -16,8 +16,8 @@
 #include "ui/framework/message_service.h"
 #include "core/startup.h"
 #include "core/work_db.h"
-#include "creation/pool_services.h"
 #include "core/world_info.h"
+#include "league/pool_services.h"
 #include "money/economy.h"
 #include "online/internet.h"
 #include "platform/net/ftp_test_support.h"
@@ -273,7 +273,7 @@ TEST_F(PoolShareTest, TheTopShareOfThePickViewIsTheScoutsBestInTheChosenOrder) {
 TEST_F(PlayersPageTest, ACreatedPlayerLeavesTheListsAsTheyWere) {
     modGlobals::openReferenceDatabases();
     ASSERT_TRUE(modGlobals::loadEngineSettings(""));
-    creation::poolServices().randomRegionID = [] { return 1; };
+    league::poolServices().randomRegionID = [] { return 1; };
     // The editor lists the regions by name and state.
     exec("UPDATE Regions SET StateProvince = '' WHERE StateProvince IS NULL");
     ShownPlayersPage page;
@@ -287,7 +287,7 @@ TEST_F(PlayersPageTest, ACreatedPlayerLeavesTheListsAsTheyWere) {
     ASSERT_EQ(created, before + 1);
     EXPECT_GT(scalar("SELECT COUNT(*) FROM ScoutEvals WHERE PlayerID = ?", {created}).toLong(), 0);
     EXPECT_EQ(page.listed("BatBody"), 7u);
-    creation::poolServices() = {};
+    league::poolServices() = {};
     modGlobals::closeReferenceDatabases();
 }
 
