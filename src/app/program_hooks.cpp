@@ -58,13 +58,7 @@ void installProgramHooks() {
             }
         };
     }
-    // The season's end retires players, ends contracts and inflates budgets through the ledger and the finances.
     auto& seasonEnd = corvane::season::seasonEndServices();
-    seasonEnd.retirePlayer = [](std::int32_t playerID) { corvane::money::transactions().retirePlayer(playerID); };
-    seasonEnd.recordContractExpired = [](std::int32_t teamID, std::int32_t playerID) {
-        corvane::money::transactions().recordContractExpired(teamID, playerID);
-    };
-    seasonEnd.adjustFinancesForInflation = [](bool humanClubsOnly) { modGlobals::adjustFinancesForInflation(humanClubsOnly); };
     // The milestones a game reaches are stored by the global instance.
     corvane::sim::milestoneServices().recordMilestone = [](std::int32_t playerID, corvane::sim::Milestones kind,
                                                            std::int32_t value, std::int32_t gameID) {
@@ -86,15 +80,6 @@ void installProgramHooks() {
     };
     // The player cutter keeps a real player whose real club is his club next season.
     corvane::roster::rosterServices().isWithRealTeamNextYear = seasonEnd.isWithRealTeamNextYear;
-    seasonEnd.importRealRookies = [historical](std::int32_t season, bool appendRealYear) -> std::int32_t {
-        const auto hist = historical();
-        if (!hist) return 0;
-        corvane::historical::ImportOptions rookies;
-        rookies.amateur = true;
-        rookies.seasonRollover = true;
-        rookies.appendRealYear = appendRealYear;
-        return corvane::historical::importRealPlayersOfYear(*hist, nullptr, season, rookies);
-    };
     // The engine settings' association steps (era, money) run while an
     // association's World row is loaded.
     modGlobals::registerAssociationOpenTest([] {

@@ -73,13 +73,8 @@ TEST(ProgramHooks, EveryBuiltSubsystemIsWired) {
         {"activation for the season state", static_cast<bool>(modGlobals::lifecycleHooks().activateFromDisabledList)},
         {"injury rows for the injury pass", static_cast<bool>(corvane::sim::gameInjuryServices().recordInjury)},
         {"the ledger as a global object", static_cast<bool>(corvane::core::startupHooks().transactions)},
-        {"ledger retirements for the season end", static_cast<bool>(corvane::season::seasonEndServices().retirePlayer)},
-        {"expired contracts for the season end",
-         static_cast<bool>(corvane::season::seasonEndServices().recordContractExpired)},
-        {"contract extensions for the season end",
+                {"contract extensions for the season end",
          static_cast<bool>(corvane::season::seasonEndServices().considerExtensions)},
-        {"budget inflation for the season end",
-         static_cast<bool>(corvane::season::seasonEndServices().adjustFinancesForInflation)},
     };
     for (const auto& c : cases) EXPECT_TRUE(c.set) << c.hook;
 }
