@@ -1,10 +1,7 @@
 #include "app/program_hooks.h"
 
-#include <cstdlib>
-
 #include "core/engine_settings.h"
 #include "core/globals.h"
-#include "core/unattended_session.h"
 #include "core/world_info.h"
 #include "creation/creation_services.h"
 #include "creation/pool_services.h"
@@ -12,17 +9,13 @@
 #include "historical/conversion/lahman_replay.h"
 #include "historical/conversion/real_import.h"
 #include "maintenance/maintenance_hooks.h"
-#include "money/economy.h"
 #include "money/money_hooks.h"
-#include "money/transactions.h"
 #include "news/kvsn_generator.h"
 #include "records/records_hooks.h"
-#include "roster/roster_audit.h"
 #include "roster/roster_hooks.h"
 #include "roster/roster_services.h"
 #include "season/daily_services.h"
 #include "season/schedule.h"
-#include "season/simulate_minors.h"
 #include "season_end/season_end_services.h"
 #include "sim/model/engine_tunables.h"
 #include "sim/model/table_hooks.h"
@@ -39,7 +32,6 @@ void installProgramHooks() {
     corvane::season::installDailyCycleHooks();
     corvane::season::installAutoPlayHooks();
     modGlobals::installScheduleLifecycleHooks();
-    corvane::season::installSimulateMinors();
     corvane::creation::installCreationHooks();
     corvane::sim::installGameResultWriters();
     corvane::creation::installPoolHooks();
@@ -50,14 +42,6 @@ void installProgramHooks() {
     corvane::season::installSeasonEndHooks();
     corvane::news::installNewsHooks();
     corvane::maintenance::installMaintenanceHooks();
-    // A debug check: every club's roster after every day's end, failures on the console.
-    if (const char* check = std::getenv("CORVANE_CHECK_ROSTERS"); check && *check) {
-        corvane::season::dailyCycleServices().afterDayComplete = [] {
-            for (const std::string& club : modGlobals::invalidClubRosters()) {
-                modGlobals::reportUnattendedProgress("invalid roster: " + club);
-            }
-        };
-    }
     auto& seasonEnd = corvane::season::seasonEndServices();
     // The milestones a game reaches are stored by the global instance.
     corvane::sim::milestoneServices().recordMilestone = [](std::int32_t playerID, corvane::sim::Milestones kind,

@@ -2,6 +2,7 @@
 
 #include "core/lifecycle_hooks.h"
 #include "core/notices.h"
+#include "core/questions.h"
 #include "core/world_info.h"
 #include "season/daily_internal.h"
 #include "season/daily_services.h"
@@ -25,8 +26,6 @@ void installSeasonEndHooks() {
     daily.playoffGameCompleted = [](std::int32_t game, bool all) { CPlayoffHelper().playoffGameCompleted(game, all); };
     daily.getNextPlayoffGameID = [] { return CPlayoffHelper().getNextPlayoffGameID(); };
     daily.announceChampions = [] { announceSeasonChampions(); };
-    daily.selectAllStars = [] { CAllStarProcessing().init(); };
-    daily.processPendingRetirements = [] { CRetirementProcessor().processPendingRetirements(); };
     seasonEndServices().considerExtensions = [](std::int32_t season, corvane::core::IProgessInfo* progress) {
         CReNegotiate().considerExtensions(season, progress);
     };
