@@ -13,6 +13,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "app/wiring_check.h"
 #include "addins/addin_handler.h"
 #include "core/fatal.h"
 #include "core/app_loop.h"
@@ -310,6 +311,8 @@ void CBrowserFront::start() {
     ui::registerTransactionsPage(*impl_->pages);
     ui::registerNewsOnDemandPage(*impl_->pages);
     addins::installAddIns(*impl_->pages);
+    // Every page's hook is in before the first page shows.
+    checkWiring(WiringStage::Pages);
     // The title theme, once the window first shows.
     ui::uiSession().setFirstShown([] {
         if (const auto& sound = modGlobals::viewTargets().audio) sound->playSound(records::kMusicTitleTheme, 0);
