@@ -37,6 +37,7 @@
 #include "ui/home/assoc_checks.h"
 #include "ui/import/schedule_windows.h"
 #include "ui/editors/ballpark/park_view.h"
+#include "ui/framework/busy_message.h"
 #include "ui/framework/browser_voice.h"
 #include "ui/framework/common_dialog.h"
 #include "ui/framework/file_dialog.h"
@@ -239,6 +240,7 @@ void CBrowserFront::start() {
     G.messageService = std::make_shared<ui::CWebCommon>(session);
     ui::installBrowserMessageBox(session);
     ui::installBrowserVoice();
+    modHTML::installBusyText();
     // A game's questions (an injury's stop) go to the user.
     sim::installGameResultWriters(ui::pageAnswers());
     // Whoever asks for a file gets the program's chooser.

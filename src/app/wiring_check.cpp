@@ -43,6 +43,10 @@ namespace corvane::app {
 
 const std::vector<WiringHook>& programWiring() {
     static const std::vector<WiringHook> hooks = {
+        CORVANE_HOOK(Pages, LifecycleHooks, modGlobals::lifecycleHooks(), showBusyMessage,
+                     "the busy texts on the page"),
+        CORVANE_HOOK(Pages, LifecycleHooks, modGlobals::lifecycleHooks(), hideBusyMessage,
+                     "the busy texts taken off the page"),
         CORVANE_HOOK(Program, LifecycleHooks, modGlobals::lifecycleHooks(), setStatusText, "the status line's text"),
         CORVANE_HOOK(Pages, LifecycleHooks, modGlobals::lifecycleHooks(), showNewsPage,
                      "the news page opened from the home page"),

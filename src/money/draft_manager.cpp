@@ -1163,6 +1163,7 @@ void runExpansionDraft(core::Answerer& owner) {
         end.commit();
     }
     core::killPoint("expansion draft end");
+    modGlobals::hideBusyText();
     // 8. The report once the draft is written, then the new state is told.
     if (!G.unattendedAutoPlay) {
         if (const auto& make = modGlobals::viewTargets().newExpansionDraftReport) {
