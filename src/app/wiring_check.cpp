@@ -4,7 +4,6 @@
 #include "core/lifecycle_hooks.h"
 #include "core/startup.h"
 #include "creation/pool_services.h"
-#include "freeagency/other_drafts.h"
 #include "money/draft_strategies.h"
 #include "money/transactions.h"
 #include "news/kvsn_generator.h"
@@ -103,14 +102,6 @@ const std::vector<WiringHook>& programWiring() {
                      "the players' face pictures"),
         CORVANE_HOOK(Pages, PoolServices, corvane::creation::poolServices(), choosePlayerGenerationMethod,
                      "the player generation dialog"),
-        CORVANE_HOOK(Program, FranchiseNews, corvane::freeagency::franchiseNews(), postFranchiseSaved,
-                     "the news of a club saved"),
-        CORVANE_HOOK(Program, FranchiseNews, corvane::freeagency::franchiseNews(), postFranchiseRelocation,
-                     "the news of a club moved"),
-        CORVANE_HOOK(Pages, OnlinePhaseServices, corvane::freeagency::onlinePhaseServices(), importGoalsFile,
-                     "an online owner's free-agent goals"),
-        CORVANE_HOOK(Pages, OnlinePhaseServices, corvane::freeagency::onlinePhaseServices(), deleteServerFile,
-                     "the online server's files removed"),
         CORVANE_HOOK(Pages, DraftProfileServer, corvane::money::draftProfileServer(), fileExists,
                      "the draft profiles' server look-up"),
         CORVANE_HOOK(Pages, DraftProfileServer, corvane::money::draftProfileServer(), download,
