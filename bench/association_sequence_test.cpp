@@ -1,17 +1,21 @@
 // One association after another in one process: the second one's games come
-// out as they do in a program that never opened the first.
+// out as they do in a program that never opened the first, whether it is
+// opened in the same context as the first or each in a context of its own.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "core/app_context.h"
 #include "core/association.h"
 #include "core/date.h"
 #include "core/globals.h"
@@ -21,6 +25,7 @@
 #include "platform/dao/dao.h"
 #include "platform/dao/dao_test_support.h"
 #include "platform/dao/digest_test_support.h"
+#include "platform/os/process.h"
 #include "season_rosters.h"
 #include "season/league_calendar.h"
 #include "sim/results/books_support.h"
@@ -152,6 +157,57 @@ TEST(AssociationSequence, TheSecondAssociationPlaysAsInAProgramThatNeverOpenedTh
     for (const auto& [part, value] : alone) EXPECT_EQ(afterA.at(part), value) << part;
     // The two associations are not the same league.
     EXPECT_NE(booksA.at("box scores"), afterA.at("box scores"));
+}
+
+// A run alone, in a process of its own: this test program started again
+// for the one test below, told by these two variables the seed and the file
+// for its books.
+constexpr const char* kAloneSeed = "CORVANE_ALONE_SEED";
+constexpr const char* kAloneBooks = "CORVANE_ALONE_BOOKS";
+
+TEST(AssociationSequence, OneAssociationAloneInAProcess) {
+    const char* seed = std::getenv(kAloneSeed);
+    const char* out = std::getenv(kAloneBooks);
+    if (!seed || !out) GTEST_SKIP() << "run by EachAssociationInAContextOfItsOwnPlaysAsInAProcessOfItsOwn";
+    const std::string home = std::string(out) + ".home";
+    ASSERT_TRUE(startProgram(home));
+    createAndPlayAWeek(std::stoi(seed));
+    std::ofstream(out) << text(booksOfOpenAssociation());
+}
+
+TEST(AssociationSequence, EachAssociationInAContextOfItsOwnPlaysAsInAProcessOfItsOwn) {
+    dao::testing::TempDir dir;
+    const std::int32_t seeds[] = {kSeedA, kSeedB};
+    // Each alone, in a process of its own, beside the runs here.
+    std::vector<os::ChildProcess> alone;
+    for (const std::int32_t seed : seeds) {
+        ::setenv(kAloneSeed, std::to_string(seed).c_str(), 1);
+        ::setenv(kAloneBooks, dir.file("alone" + std::to_string(seed) + ".txt").c_str(), 1);
+        alone.push_back(os::ChildProcess::start("/proc/self/exe",
+                                                {"--gtest_filter=AssociationSequence.OneAssociationAloneInAProcess"}));
+    }
+    ::unsetenv(kAloneSeed);
+    ::unsetenv(kAloneBooks);
+
+    // One after the other here, each in a context made for it and ended
+    // after it, the program started anew in each.
+    std::vector<Books> here;
+    for (const std::int32_t seed : seeds) {
+        core::OwnContext context;
+        ASSERT_TRUE(startProgram(dir.file("here" + std::to_string(seed))));
+        createAndPlayAWeek(seed);
+        here.push_back(booksOfOpenAssociation());
+        modGlobals::closeAssociation();
+    }
+
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+        ASSERT_EQ(alone[i].wait(), 0) << "the run of seed " << seeds[i] << " alone failed";
+        const Books books = parse(dir.file("alone" + std::to_string(seeds[i]) + ".txt"));
+        ASSERT_EQ(books.size(), here[i].size());
+        for (const auto& [part, value] : books) EXPECT_EQ(here[i].at(part), value) << "seed " << seeds[i] << ": " << part;
+    }
+    // The two associations are not the same league.
+    EXPECT_NE(here[0].at("box scores"), here[1].at("box scores"));
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ constexpr const char* kRegistrationFile = "registered.txt";
 constexpr const char* kHoldFolder = "hold";
 constexpr const char* kHoldMarker = "hold.txt";
 
-// The loaded libraries by path, with their number of handles.
+// The loaded libraries by path, with their number of handles: they are
+// loaded into the process, whichever context asked.
 std::map<std::string, int>& loaded() {
     static std::map<std::string, int> paths;
     return paths;

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/app_context.h"
 #include "core/expack_extension.h"
 #include "core/globals.h"
 #include "core/startup.h"
@@ -38,10 +39,7 @@ private:
 
 }  // namespace
 
-ExtensionRegistry& extensionRegistry() {
-    static ExtensionRegistry registry;
-    return registry;
-}
+ExtensionRegistry& extensionRegistry() { return corvane::core::perContext<ExtensionRegistry>(); }
 
 std::int32_t menuBitOfPage(int pageNumber) {
     switch (pageNumber) {

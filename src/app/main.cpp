@@ -21,6 +21,7 @@
 #include "app/browser_front.h"
 #include "app/program_hooks.h"
 #include "app/wiring_check.h"
+#include "core/app_context.h"
 #include "core/app_loop.h"
 #include "core/fatal.h"
 #include "core/globals.h"
@@ -299,6 +300,8 @@ int run(Arguments& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The program's state, for the whole run and the fatal exit's copy.
+    corvane::core::OwnContext context;
     Arguments args;
     if (!parse(argc, argv, args)) {
         std::cerr << kUsage;

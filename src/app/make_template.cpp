@@ -9,6 +9,7 @@
 
 #include "app/program_hooks.h"
 #include "core/association.h"
+#include "core/app_context.h"
 #include "core/globals.h"
 #include "core/startup.h"
 #include "creation/build_sequence.h"
@@ -32,6 +33,7 @@ constexpr std::int32_t kSeed = 1901;
 }  // namespace
 
 int main(int argc, char** argv) {
+    corvane::core::OwnContext context;
     std::string app, home, out;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];

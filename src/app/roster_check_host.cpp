@@ -17,6 +17,7 @@
 #include "app/browser_front.h"
 #include "app/program_hooks.h"
 #include "core/app_loop.h"
+#include "core/app_context.h"
 #include "core/globals.h"
 #include "core/startup.h"
 #include "frontoffice/trade_scanner.h"
@@ -25,6 +26,7 @@
 #include "ui/framework/ui_timer.h"
 
 int main(int argc, char** argv) {
+    corvane::core::OwnContext context;
     namespace fs = std::filesystem;
     std::vector<std::string> args(argv + 1, argv + argc);
     corvane::core::StartupOptions options;

@@ -210,6 +210,8 @@ void CAppLoop::run() {
     }
 }
 
+// The process's own, not a context's: the signals it receives reach the
+// process, and the loop's pipe is theirs.
 CAppLoop& appLoop() {
     static CAppLoop loop;
     return loop;

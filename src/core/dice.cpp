@@ -63,7 +63,8 @@ CSimulator& roller() {
 }
 
 // The managers roll a few texts of the settings at every plate appearance:
-// each is parsed once (a text that does not parse is not kept).
+// each is parsed once (a text that does not parse is not kept). A parse
+// depends on the text alone, so one memo serves every context.
 const ParsedDice& parsedOnce(std::string_view text) {
     static std::unordered_map<std::string, ParsedDice, corvane::TextHash, std::equal_to<>> parsed;
     if (auto it = parsed.find(text); it != parsed.end()) return it->second;

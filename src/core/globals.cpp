@@ -1,11 +1,12 @@
 #include "core/globals.h"
 
+#include "core/app_context.h"
 #include "core/notices.h"
 
 namespace modGlobals {
 
 void resetGlobals() {
-    g() = Globals{};
+    corvane::core::currentContext().renew();
     // The notices left and not shown go with the rest.
     corvane::core::takeNotices();
 }

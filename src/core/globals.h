@@ -333,15 +333,27 @@ struct Globals {
     bool gOnlineLeague = false;
 };
 
-// The one instance; inline, as the engine asks for it hundreds of
-// thousands of times a day of games.
+}  // namespace modGlobals
+
+namespace corvane::core::detail {
+// The values of the current context (core/app_context.h), and those of the
+// start-up context for a program that has made none current yet.
+extern modGlobals::Globals* currentGlobals;
+modGlobals::Globals& startupGlobals();
+}  // namespace corvane::core::detail
+
+namespace modGlobals {
+
+// The current context's values; inline, as the engine asks for them hundreds
+// of thousands of times a day of games.
 inline Globals& g() {
-    static Globals instance;
-    return instance;
+    if (Globals* current = corvane::core::detail::currentGlobals) [[likely]] return *current;
+    return corvane::core::detail::startupGlobals();
 }
 
-// Drops every program-wide value, the notices not yet shown too (tests
-// start from a clean state).
+// Makes the current context a fresh one: every program-wide value, the
+// libraries' state and the notices not yet shown go (tests start from a
+// clean state).
 void resetGlobals();
 
 }  // namespace modGlobals

@@ -19,7 +19,7 @@
 
 namespace corvane::core {
 
-// A number no kept copy's version has had.
+// A number no kept copy's version has had, in any context of the process.
 inline std::uint64_t nextKeptRowsVersion() {
     static std::uint64_t last = 0;
     return ++last;

@@ -1,3 +1,4 @@
+#include "core/app_context.h"
 #include "core/startup.h"
 
 #include <clocale>
@@ -71,8 +72,10 @@ constexpr double kSeparatorProbe = 1.92;
 
 // Held for the whole run once start-up has passed the instance check.
 std::unique_ptr<corvane::os::SingleInstanceGuard>& instanceGuard() {
-    static std::unique_ptr<corvane::os::SingleInstanceGuard> guard;
-    return guard;
+    struct Held {
+        std::unique_ptr<corvane::os::SingleInstanceGuard> guard;
+    };
+    return corvane::core::perContext<Held>().guard;
 }
 
 std::string formatInLocale(const char* localeName, double value) {

@@ -1,3 +1,4 @@
+#include "core/app_context.h"
 #include "core/unattended_session.h"
 
 #include <chrono>
@@ -36,10 +37,7 @@ const char* stateName(std::int32_t state) {
 
 }  // namespace
 
-UnattendedSession& unattendedSession() {
-    static UnattendedSession session;
-    return session;
-}
+UnattendedSession& unattendedSession() { return corvane::core::perContext<UnattendedSession>(); }
 
 bool nobodyAtThePages() { return g().unattendedAutoPlay && g().autoPlayFromSwitch; }
 

@@ -12,8 +12,10 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/app_context.h"
 #include "core/app_title.h"
 #include "core/assoc_cache.h"
+#include "core/association_state.h"
 #include "core/date.h"
 #include "core/engine_settings.h"
 #include "core/globals.h"
@@ -60,8 +62,6 @@ namespace {
 
 double detail_number(const Variant& v) { return v.isEmpty() || v.isNull() ? 0.0 : v.toDouble(); }
 
-bool gPhaseRunning = false;
-
 constexpr std::int32_t kAmateurMode = 4;
 constexpr std::int32_t kFreeAgentMode = 5;
 constexpr std::int32_t kFreeAgentWeeks = 16;
@@ -95,14 +95,24 @@ bool unattendedRun() { return modGlobals::g().unattendedAutoPlay; }
 
 std::int32_t slotOf(const detail::PlayerFacts& p) { return modGlobals::getPositionNeedIndex(p.primaryPos); }
 
-// The screens of the phase that runs (none headless).
-ISigningScreens* gScreens = nullptr;
+// The run of a signing phase: whether one runs, its screens (none
+// headless), and the transaction of the round or week in progress. The
+// browser's events wait while the association is being written, so nothing
+// waits for the owner inside it: a notice is shown once it commits, and a
+// question or a screen for the owner comes between two transactions
+// (pauseForOwner).
+struct PhaseRun {
+    bool running = false;
+    ISigningScreens* screens = nullptr;
+    std::optional<dao::Transaction>* weekTx = nullptr;
+};
+PhaseRun& phaseRun() { return corvane::core::perContext<PhaseRun>(); }
 
 void busy(const std::string& text) {
-    if (gScreens) gScreens->busy(text);
+    if (auto* screens = phaseRun().screens) screens->busy(text);
 }
 void hideBusy() {
-    if (gScreens) gScreens->hideBusy();
+    if (auto* screens = phaseRun().screens) screens->hideBusy();
 }
 
 // The regions' base values come from the reference database, the one the
@@ -113,12 +123,6 @@ double regionFranchisePoints(std::int32_t regionID) {
     auto rs = ref->OpenRecordset("SELECT FranchisePoints FROM Regions WHERE RegionsID = ?", dao::dbOpenSnapshot, 0, {regionID});
     return rs->IsEOF() ? 0.0 : detail_number(rs->getValue(0));
 }
-
-// The transaction of the round or week in progress. The browser's events
-// wait while the association is being written, so nothing waits for the
-// owner inside it: a notice is shown once it commits, and a question or a
-// screen for the owner comes between two transactions (pauseForOwner).
-std::optional<dao::Transaction>* gWeekTx = nullptr;
 
 // The stages of SigningPhase: a round or week decided, its owners' pages
 // still to come; done; stopped in its pass or round for its owner.
@@ -221,8 +225,7 @@ struct Money {
     std::int32_t freeMoney = 0, freePercent = 0;
 };
 std::unordered_map<std::int32_t, Money>& moneyCache() {
-    static std::unordered_map<std::int32_t, Money> cache;
-    return cache;
+    return corvane::core::perAssociation<std::unordered_map<std::int32_t, Money>>();
 }
 const Money& moneyOf(std::int32_t teamID) {
     auto& cache = moneyCache();
@@ -271,7 +274,7 @@ void signAndForget(std::int32_t teamID, std::int32_t playerID, std::int32_t year
 }
 }  // namespace
 
-bool signingPhaseRunning() { return gPhaseRunning; }
+bool signingPhaseRunning() { return phaseRun().running; }
 
 // ------------------------------------------------------------ the object
 
@@ -1000,16 +1003,16 @@ COtherDrafts::CounterAnswer COtherDrafts::askForCounterOffer(const Pause& pause)
 }
 
 void COtherDrafts::pauseForOwner(const Pause& pause) {
-    if (gWeekTx && *gWeekTx) {
+    if (auto* weekTx = phaseRun().weekTx; weekTx && *weekTx) {
         saveProgress(pause.week, pause.stage, &pause);
-        (*gWeekTx)->commit();
-        gWeekTx->reset();
+        (*weekTx)->commit();
+        weekTx->reset();
     }
     hideBusy();
 }
 
 void COtherDrafts::goOnAfterOwner() {
-    if (gWeekTx && !*gWeekTx) gWeekTx->emplace(db());
+    if (auto* weekTx = phaseRun().weekTx; weekTx && !*weekTx) weekTx->emplace(db());
     // What a resumed run has not read yet is read again by both.
     forgetMoney(0);
 }
@@ -1492,8 +1495,8 @@ void COtherDrafts::runSigningPhase(std::int32_t mode, core::IProgessInfo* progre
     // period's signings are free-agent signings again.
     if (mode_ == kFreeAgentMode) modGlobals::g().expansionDraftRunning = false;
     struct Screens {
-        explicit Screens(ISigningScreens* s) { gScreens = s; }
-        ~Screens() { gScreens = nullptr; }
+        explicit Screens(ISigningScreens* s) { phaseRun().screens = s; }
+        ~Screens() { phaseRun().screens = nullptr; }
     } screens(screens_);
     buildTeamOrder();
     status(progress, "Determining Roster Needs...");
@@ -1894,9 +1897,9 @@ void COtherDrafts::weekEnded(std::int32_t week, std::int32_t signings) const {
 }
 
 void COtherDrafts::runWeeks(core::IProgessInfo* progress, const std::function<void()>& atEnd) {
-    gPhaseRunning = true;
+    phaseRun().running = true;
     struct Reset {
-        ~Reset() { gPhaseRunning = false; }
+        ~Reset() { phaseRun().running = false; }
     } reset;
     const std::int32_t nextSeason = worldLong(core::winNumSeasonsCompleted) + 1;
     const std::int32_t weeks =
@@ -1952,8 +1955,8 @@ void COtherDrafts::runWeeks(core::IProgessInfo* progress, const std::function<vo
         std::optional<dao::Transaction> tx;
         tx.emplace(db());
         struct WeekTx {
-            explicit WeekTx(std::optional<dao::Transaction>& t) { gWeekTx = &t; }
-            ~WeekTx() { gWeekTx = nullptr; }
+            explicit WeekTx(std::optional<dao::Transaction>& t) { phaseRun().weekTx = &t; }
+            ~WeekTx() { phaseRun().weekTx = nullptr; }
         } weekTx(tx);
         PassEnd end = PassEnd::rowsUsedUp;
         bool skipToWeekEnd = false;
@@ -2074,9 +2077,9 @@ void COtherDrafts::runWeeks(core::IProgessInfo* progress, const std::function<vo
     // The period's end: the roster needs and the franchise pass, in one transaction.
     std::optional<dao::Transaction> tx;
     tx.emplace(db());
-    gWeekTx = &tx;
+    phaseRun().weekTx = &tx;
     struct Clear {
-        ~Clear() { gWeekTx = nullptr; }
+        ~Clear() { phaseRun().weekTx = nullptr; }
     } clear;
     if (mode_ == kFreeAgentMode) {
         computeRosterNeeds();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app_context.h"
 #include "core/assoc_cache.h"
 #include "core/globals.h"
 #include "platform/base/variant.h"
@@ -28,7 +29,10 @@ std::string selectOf(const std::vector<std::string>& columns, const std::string&
 // first use); found again only when the cache let it go.
 template <class Held>
 Held& keptObject(const char* key) {
-    static std::weak_ptr<Held> last;
+    struct Last {
+        std::weak_ptr<Held> held;
+    };
+    auto& last = corvane::core::perContext<Last>().held;
     if (auto h = last.lock()) return *h;
     auto h = core::cachedObject<Held>(modGlobals::assocCache(), key);
     last = h;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app_context.h"
 #include "core/assoc_cache.h"
 #include "core/dice.h"
 #include "core/globals.h"
@@ -104,7 +105,7 @@ struct DailySettings {
     corvane::core::CXMLRangeTable influence;
 };
 const DailySettings& dailySettings() {
-    static DailySettings s;
+    auto& s = corvane::core::perContext<DailySettings>();
     const auto& doc = modGlobals::g().engineSettings;
     if (s.document == doc.get()) return s;
     s = DailySettings{};

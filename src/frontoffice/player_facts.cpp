@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "core/app_context.h"
 #include "core/assoc_cache.h"
 #include "core/globals.h"
 #include "frontoffice/frontoffice_support.h"
@@ -77,8 +78,10 @@ std::vector<std::string> columnsOf(bool stats) {
 }
 
 std::int64_t& loadCount() {
-    static std::int64_t n = 0;
-    return n;
+    struct Loads {
+        std::int64_t n = 0;
+    };
+    return corvane::core::perContext<Loads>().n;
 }
 
 const std::string& playerSelect() {

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/app_context.h"
 #include "core/globals.h"
 #include "frontoffice/frontoffice_support.h"
 #include "frontoffice/player_facts.h"
@@ -54,8 +55,10 @@ std::uint64_t key(std::int32_t scoutID, std::int32_t playerID) {
 }
 
 std::int64_t& loadCount() {
-    static std::int64_t n = 0;
-    return n;
+    struct Loads {
+        std::int64_t n = 0;
+    };
+    return corvane::core::perContext<Loads>().n;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app_context.h"
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
@@ -60,8 +61,10 @@ std::int32_t ownClubValue(std::int32_t playerID) {
 }  // namespace
 
 bool& tradeOfferSuppressed() {
-    static bool suppressed = false;
-    return suppressed;
+    struct Flag {
+        bool suppressed = false;
+    };
+    return corvane::core::perContext<Flag>().suppressed;
 }
 
 std::int32_t CTradeAndFAScanner::countTeams() { return num(scalar("SELECT COUNT(*) FROM Team")); }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/app_context.h"
 #include "core/assoc_data.h"
 #include "core/association.h"
 #include "core/globals.h"
@@ -45,10 +46,7 @@ constexpr std::int32_t kFirstCloserYear = 1960;
 
 }  // namespace
 
-RunState& run() {
-    static RunState state;
-    return state;
-}
+RunState& run() { return corvane::core::perContext<RunState>(); }
 
 void askBeforeStep(std::int32_t version, corvane::core::Answerer& owner) {
     if (version == 345) {

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "core/app_context.h"
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/startup.h"
@@ -109,8 +110,10 @@ TransactionServices& transactionServices() {
 }
 
 std::shared_ptr<CTransactions> transactionsPtr() {
-    static auto ledger = std::make_shared<CTransactions>();
-    return ledger;
+    struct Ledger {
+        std::shared_ptr<CTransactions> held = std::make_shared<CTransactions>();
+    };
+    return corvane::core::perContext<Ledger>().held;
 }
 
 CTransactions& transactions() { return *transactionsPtr(); }

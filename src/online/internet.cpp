@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "core/app_context.h"
 #include "core/association.h"
 #include "core/assoc_data.h"
 #include "core/globals.h"
@@ -44,8 +45,10 @@ void busy(const std::string& text) { showOnlineBusy(text); }
 void endBusy() { hideOnlineBusy(); }
 
 core::IProgessInfo*& progressShown() {
-    static core::IProgessInfo* progress = nullptr;
-    return progress;
+    struct Shown {
+        core::IProgessInfo* progress = nullptr;
+    };
+    return corvane::core::perContext<Shown>().progress;
 }
 
 std::string lower(std::string s) {
@@ -97,7 +100,10 @@ void hideOnlineBusy() {
 }
 
 CInternet& internet() {
-    static std::unique_ptr<CInternet> instance;
+    struct Held {
+        std::unique_ptr<CInternet> instance;
+    };
+    auto& instance = corvane::core::perContext<Held>().instance;
     if (!instance) {
         instance = std::make_unique<CInternet>();
         instance->init(false);
@@ -111,10 +117,7 @@ void renewInternet() {
     internet() = fresh;
 }
 
-OnlineSession& onlineSession() {
-    static OnlineSession session;
-    return session;
-}
+OnlineSession& onlineSession() { return corvane::core::perContext<OnlineSession>(); }
 
 std::int32_t localNextGame() {
     auto rs = modGlobals::openAssocRecordset("SELECT MIN(GamesID) FROM Games WHERE Completed = False", 4, 0);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "core/app_context.h"
 #include "core/engine_settings.h"
 #include "core/globals.h"
 #include "core/locale_number.h"
@@ -67,8 +68,10 @@ MoneyLocale readEnvironmentLocale() {
 }
 
 std::optional<MoneyLocale>& localeOverride() {
-    static std::optional<MoneyLocale> value;
-    return value;
+    struct Override {
+        std::optional<MoneyLocale> value;
+    };
+    return corvane::core::perContext<Override>().value;
 }
 
 // The currency value of a settings text read with the program's decimal

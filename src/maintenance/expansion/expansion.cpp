@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app_context.h"
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/kill_points.h"
@@ -97,8 +98,10 @@ modGlobals::ExpansionTeamChoice& expansionChoice(std::int32_t i) {
 
 namespace {
 std::vector<CustomRegion>& customRegions() {
-    static std::vector<CustomRegion> regions;
-    return regions;
+    struct Made {
+        std::vector<CustomRegion> regions;
+    };
+    return corvane::core::perContext<Made>().regions;
 }
 }  // namespace
 

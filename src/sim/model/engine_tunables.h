@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app_context.h"
 #include "sim/model/fixed_point.h"
 
 namespace corvane::core {
@@ -165,12 +166,9 @@ struct SimModelState {
     std::shared_ptr<CInjury> injury;
 };
 
-// The one state of the run. Inline: every plate appearance reads the
-// tunables through it many times.
-inline SimModelState& simModel() {
-    static SimModelState state;
-    return state;
-}
+// The context's state of the model. Inline: every plate appearance reads
+// the tunables through it many times.
+inline SimModelState& simModel() { return corvane::core::perContext<SimModelState>(); }
 inline const EngineTunables& tunables() { return simModel().tunables; }
 // Back to the state before any load (tests).
 void resetSimModel();

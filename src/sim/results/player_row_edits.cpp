@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "core/app_context.h"
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
 #include "core/globals.h"
@@ -16,8 +17,10 @@ namespace {
 constexpr const char* kEditsKey = "PlayerRowEdits";
 
 std::weak_ptr<PlayerRowEdits>& active() {
-    static std::weak_ptr<PlayerRowEdits> edits;
-    return edits;
+    struct Active {
+        std::weak_ptr<PlayerRowEdits> edits;
+    };
+    return corvane::core::perContext<Active>().edits;
 }
 
 }  // namespace

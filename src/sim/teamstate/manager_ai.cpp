@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/app_context.h"
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
 #include "core/globals.h"
@@ -158,7 +159,7 @@ const ManagerTuning& tuningFor(const TuningStyles& style) {
         std::pair<std::uint64_t, std::uint64_t> revision;
         std::map<TuningStyles, ManagerTuning> byStyle;
     };
-    static Kept kept;
+    auto& kept = corvane::core::perContext<Kept>();
     const auto& doc = modGlobals::g().engineSettings;
     const auto revision = doc ? doc->revision() : std::pair<std::uint64_t, std::uint64_t>{};
     if (kept.doc != doc.get() || kept.revision != revision) {

@@ -212,8 +212,9 @@ namespace {
 // Two clubs' records with room for the ones a roster repair adds.
 constexpr std::size_t kSpareRecords = 128;
 
-// Set once the thread's spares are gone: a state that ends later, in the
-// program's own end, frees its records.
+// The spares are the playing thread's own, not a context's. Set once the
+// thread's spares are gone: a state that ends later, in the program's own
+// end, frees its records.
 thread_local bool spareRecordsGone = false;
 
 struct SpareRecords {

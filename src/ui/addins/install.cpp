@@ -1,6 +1,7 @@
 #include "ui/addins/addin_handler.h"
 #include "ui/addins/download_dialog.h"
 #include "addins/extensions.h"
+#include "core/app_context.h"
 #include "core/globals.h"
 #include "core/main_window.h"
 #include "news/kvsn_generator.h"
@@ -16,8 +17,10 @@ namespace corvane::addins {
 namespace {
 
 std::shared_ptr<CAddInHandler>& programHost() {
-    static std::shared_ptr<CAddInHandler> host;
-    return host;
+    struct Held {
+        std::shared_ptr<CAddInHandler> host;
+    };
+    return corvane::core::perContext<Held>().host;
 }
 
 int shownPage() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "core/app_context.h"
 #include "core/globals.h"
 #include "core/shell_helpers.h"
 #include "core/startup.h"
@@ -217,8 +218,10 @@ private:
 }  // namespace
 
 std::shared_ptr<CFilters>& customFilters() {
-    static std::shared_ptr<CFilters> filters;
-    return filters;
+    struct Held {
+        std::shared_ptr<CFilters> filters;
+    };
+    return corvane::core::perContext<Held>().filters;
 }
 
 CustomFilterOutcome runSharedCustomFilters(bool pitchersShown, std::int32_t mode) {

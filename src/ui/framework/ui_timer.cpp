@@ -81,6 +81,7 @@ private:
     bool stopped_ = false;
 };
 
+// One thread for the process, whichever context is current.
 TimerThread& timerThread() {
     static TimerThread t;
     return t;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "core/app_context.h"
 #include "core/app_loop.h"
 #include "core/assoc_cache.h"
 #include "core/association.h"
@@ -62,7 +63,10 @@ const std::shared_ptr<core::IStateChangeNotify>& listener() {
     static const std::shared_ptr<core::IStateChangeNotify> none;
     auto& window = modGlobals::g().mainWindow;
     if (!window) return none;
-    static std::shared_ptr<core::IStateChangeNotify> asListener;
+    struct Held {
+        std::shared_ptr<core::IStateChangeNotify> listener;
+    };
+    auto& asListener = corvane::core::perContext<Held>().listener;
     asListener = window;
     return asListener;
 }

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "core/app_context.h"
 #include "core/globals.h"
 #include "core/random2.h"
 #include "platform/dom/document.h"
@@ -10,10 +11,7 @@
 
 namespace corvane::ui {
 
-HomeValues& homeValues() {
-    static HomeValues values;
-    return values;
-}
+HomeValues& homeValues() { return corvane::core::perContext<HomeValues>(); }
 
 const std::set<std::string>& statusPanelActionIds() {
     static const std::set<std::string> ids = {

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "core/app_context.h"
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "ui/framework/hot_keys.h"
@@ -218,8 +219,10 @@ struct CLinRosMod::GridSink : IHTMLGridEvents {
 };
 
 std::shared_ptr<CLinRosMod>& rosterEditor() {
-    static std::shared_ptr<CLinRosMod> editor;
-    return editor;
+    struct Held {
+        std::shared_ptr<CLinRosMod> editor;
+    };
+    return corvane::core::perContext<Held>().editor;
 }
 
 CLinRosMod::CLinRosMod()

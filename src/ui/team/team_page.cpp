@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/app_context.h"
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
 #include "core/association.h"
@@ -89,8 +90,10 @@ std::string playerLink(std::int32_t playerID, const std::string& name) {
 }  // namespace
 
 std::int32_t& teamPageTeamID() {
-    static std::int32_t team = 0;
-    return team;
+    struct Shown {
+        std::int32_t team = 0;
+    };
+    return corvane::core::perContext<Shown>().team;
 }
 
 CTeamHTMLHandler::~CTeamHTMLHandler() {

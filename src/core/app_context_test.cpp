@@ -1,0 +1,66 @@
+// The context owns the program's state: what one context holds is not seen
+// from another, a context made for a scope gives the current one back at
+// its end, and a reset leaves the current context as fresh as a new one.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/app_context.h"
+#include "core/association_state.h"
+#include "core/globals.h"
+
+namespace corvane::core {
+namespace {
+
+struct Counter {
+    int n = 0;
+};
+
+// A piece that notes its end, and the value of the program-wide values it
+// finds then.
+struct EndNoted {
+    std::shared_ptr<std::string> homeAtEnd = std::make_shared<std::string>("not ended");
+    ~EndNoted() { *homeAtEnd = modGlobals::g().homeFolder; }
+};
+
+TEST(AppContextTest, EachContextHoldsItsOwnValuesAndState) {
+    modGlobals::g().homeFolder = "outer";
+    perContext<Counter>().n = 7;
+    perAssociation<Counter>().n = 3;
+    {
+        OwnContext inner;
+        EXPECT_EQ(&currentContext(), &inner.context());
+        EXPECT_EQ(modGlobals::g().homeFolder, "");
+        EXPECT_EQ(perContext<Counter>().n, 0);
+        EXPECT_EQ(perAssociation<Counter>().n, 0);
+        modGlobals::g().homeFolder = "inner";
+        perContext<Counter>().n = 1;
+    }
+    EXPECT_EQ(modGlobals::g().homeFolder, "outer");
+    EXPECT_EQ(perContext<Counter>().n, 7);
+    EXPECT_EQ(perAssociation<Counter>().n, 3);
+}
+
+TEST(AppContextTest, AResetIsAFreshContextAndTheStateEndsBeforeTheValues) {
+    modGlobals::g().homeFolder = "home";
+    perContext<Counter>().n = 5;
+    const auto seen = perContext<EndNoted>().homeAtEnd;
+    modGlobals::resetGlobals();
+    EXPECT_EQ(*seen, "home");
+    EXPECT_EQ(modGlobals::g().homeFolder, "");
+    EXPECT_EQ(perContext<Counter>().n, 0);
+}
+
+TEST(AppContextTest, AnEndedContextsStateEndsWhileItIsStillCurrent) {
+    std::shared_ptr<std::string> seen;
+    {
+        OwnContext scoped;
+        modGlobals::g().homeFolder = "scoped";
+        seen = perContext<EndNoted>().homeAtEnd;
+    }
+    EXPECT_EQ(*seen, "scoped");
+}
+
+}  // namespace
+}  // namespace corvane::core
