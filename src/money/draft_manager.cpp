@@ -912,6 +912,15 @@ bool CDraftManager::runDraft(std::int32_t startRound, std::int32_t teamID, core:
             if (singleSigning_ && (teamID != 0 ? t.teamID != teamID : !t.isHuman)) continue;
             // One club's pick, until it is settled.
             for (bool settled = false; !settled;) {
+                // A pick nobody is asked about is read and written in one
+                // transaction outside a round's: each read of it outside a
+                // write began a read of the file of its own. It is committed
+                // before the pick is told, as a pick on its own was.
+                std::optional<dao::Transaction> pickTx;
+                const auto pickWritten = [&pickTx] {
+                    if (pickTx) pickTx->commit();
+                    pickTx.reset();
+                };
                 std::int32_t pickedID = 0, years = 0;
                 bool toMinors = r > modGlobals::getMajorRosterSize() || singleSigning_ ||
                                 t.pitchers + t.positionPlayers > modGlobals::getMajorRosterSize();
@@ -938,6 +947,7 @@ bool CDraftManager::runDraft(std::int32_t startRound, std::int32_t teamID, core:
                     }
                 }
                 if (computer) {
+                    if (!roundTx && !suggest && !singleSigning_) pickTx.emplace(db());
                     // The computer picks a hitter or a pitcher by profile, roster needs and the round's odds.
                     std::int32_t kind = 0;
                     if (multi && mode_ == dmInitialDraft && hasProfile(t.teamID)) {
@@ -971,13 +981,20 @@ bool CDraftManager::runDraft(std::int32_t startRound, std::int32_t teamID, core:
                                                    : pickHitter(r, slot, toMinors, t, followPhilosophy);
                 }
                 // No pick ends the club's turn.
-                if (pickedID < 1) break;
+                if (pickedID < 1) {
+                    pickWritten();
+                    break;
+                }
                 // The player picked and the years he is offered.
                 auto player = query("SELECT FirstName, LastName, Age, PrimaryPos, SpareField2, SalaryRequest1, "
                                     "SalaryRequest2, SalaryRequest3, SalaryRequest4, SalaryRequest5, SalaryRequest6, "
                                     "SalaryRequest7 FROM Player WHERE PlayerID = ?",
                                     {pickedID});
-                if (player->IsEOF()) break;
+                if (player->IsEOF()) {
+                    player->Close();
+                    pickWritten();
+                    break;
+                }
                 const std::int32_t age = wholeOf(player->get("Age"));
                 if (years == 0) {
                     offer.computeOffer(pickedID, age, t.scoutID, false);
@@ -1042,6 +1059,8 @@ bool CDraftManager::runDraft(std::int32_t startRound, std::int32_t teamID, core:
                     noteSigned(pickedID, current);
                 }
                 t.freeMoney -= salary;
+                player->Close();
+                pickWritten();
                 if (callback_) callback_->PlayerPicked(name, t.teamName, t.teamID, singleSigning_ ? 1 : r, pickedID,
                                                        years, salary);
                 ++(isPitcher ? t.pitchers : t.positionPlayers);

@@ -66,20 +66,19 @@ std::int32_t getEraPitchers() { return kMajorRosterSize - getEraPositionPlayers(
 std::int32_t countDisabledList(std::int32_t teamID, std::int32_t& pitchers, std::int32_t& positionPlayers) {
     pitchers = 0;
     positionPlayers = 0;
-    auto rs = query(
-        "SELECT Player.PrimaryPos FROM DisabledList INNER JOIN Player ON DisabledList.PlayerID = Player.PlayerID "
-        "WHERE DisabledList.TeamID = ?",
-        {teamID});
-    std::int32_t rows = 0;
-    for (; !rs->IsEOF(); rs->MoveNext()) {
-        ++rows;
-        (rs->getValue(0).toLong() == 1 ? pitchers : positionPlayers) += 1;
-    }
-    // A disabled-list row whose player row is gone still counts, as a
+    // One pass, as every game's roster check counts both clubs' lists: a
+    // disabled-list row whose player row is gone still counts, as a
     // position player.
-    auto all = query("SELECT COUNT(*) FROM DisabledList WHERE TeamID = ?", {teamID});
-    const std::int32_t total = all->getValue(0).toLong();
-    positionPlayers += total - rows;
+    auto rs = query(
+        "SELECT Player.PlayerID IS NOT NULL, Player.PrimaryPos FROM DisabledList LEFT JOIN Player ON "
+        "DisabledList.PlayerID = Player.PlayerID WHERE DisabledList.TeamID = ?",
+        {teamID});
+    std::int32_t total = 0;
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        ++total;
+        const bool found = rs->getValue(0).toLong() != 0;
+        (found && rs->getValue(1).toLong() == 1 ? pitchers : positionPlayers) += 1;
+    }
     return total;
 }
 

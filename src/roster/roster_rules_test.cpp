@@ -80,6 +80,19 @@ TEST_F(RosterRulesTest, CountsKeepTheDisabledListApart) {
     EXPECT_EQ(c.disabledTotal, 1);
     EXPECT_EQ(c.disabledPitchers, 1);
     EXPECT_EQ(c.disabledPositionPlayers, 0);
+    // A list row whose player row is gone counts, as a position player's;
+    // another club's rows count for that club alone.
+    exec("INSERT INTO DisabledList (PlayerID, TeamID) VALUES (599, ?)", {kTeam});
+    exec("INSERT INTO DisabledList (PlayerID, TeamID) VALUES (501, ?)", {kTeam + 1});
+    RosterCount gone;
+    countRoster(kTeam, gone);
+    EXPECT_EQ(gone.disabledTotal, 2);
+    EXPECT_EQ(gone.disabledPitchers, 1);
+    EXPECT_EQ(gone.disabledPositionPlayers, 1);
+    RosterCount other;
+    countRoster(kTeam + 1, other);
+    EXPECT_EQ(other.disabledTotal, 1);
+    EXPECT_EQ(other.disabledPitchers, 1);
 }
 
 // The counts come from kept rows: after each write they are still what the

@@ -50,6 +50,30 @@ void awardLeaders(const std::string& sql, const std::vector<Variant>& params, st
     }
 }
 
+// A player's games at each position, as mostPlayed reads them.
+constexpr const char* kPositionGames =
+    "Player.GasP_Reliever, Player.GasP_Closer, Player.GasP_Starter, Player.GasC, Player.Gas1B, Player.Gas2B, "
+    "Player.Gas3B, Player.GasSS, Player.GasLF, Player.GasCF, Player.GasRF, Player.GasDH";
+
+// Games at the position the row's player played most (ties: the lower one),
+// his games at each position read from column `first` on. The glove and bat
+// awards read them with their candidates: a query for each candidate took
+// more time than the rest of those awards.
+std::int32_t mostPlayed(dao::Recordset& rs, int first, std::int32_t& position) {
+    position = 0;
+    std::int32_t most = 0;
+    for (std::int32_t pos = 1; pos <= 10; ++pos) {
+        const std::int32_t games = pos == 1 ? wholeOrZero(rs.getValue(first)) + wholeOrZero(rs.getValue(first + 1)) +
+                                                  wholeOrZero(rs.getValue(first + 2))
+                                            : wholeOrZero(rs.getValue(first + pos + 1));
+        if (games > most) {
+            most = games;
+            position = pos;
+        }
+    }
+    return most;
+}
+
 std::int32_t teamLeague(std::int32_t teamID) {
     return wholeOrZero(scalar("SELECT LeagueID FROM Team WHERE TeamID = ?", {teamID}));
 }
@@ -202,37 +226,31 @@ void CAwardsCalc::voteBestPitcher(bool bRookies) {
 }
 
 std::int32_t CAwardsCalc::getMostPlayedPosition(std::int32_t lPlayerID, std::int32_t& lPosition) {
-    static const char* kColumns =
-        "GasP_Reliever, GasP_Closer, GasP_Starter, GasC, Gas1B, Gas2B, Gas3B, GasSS, GasLF, GasCF, GasRF, GasDH";
-    Rs rs(query(std::string("SELECT ") + kColumns + " FROM Player WHERE PlayerID = ?", {lPlayerID}));
+    Rs rs(query(std::string("SELECT ") + kPositionGames + " FROM Player WHERE PlayerID = ?", {lPlayerID}));
     lPosition = 0;
-    std::int32_t most = 0;
     if (rs->IsEOF()) return 0;
-    for (std::int32_t pos = 1; pos <= 10; ++pos) {
-        const std::int32_t games =
-            pos == 1 ? wholeOrZero(rs->getValue(0)) + wholeOrZero(rs->getValue(1)) + wholeOrZero(rs->getValue(2))
-                     : wholeOrZero(rs->getValue(pos + 1));
-        if (games > most) {
-            most = games;
-            lPosition = pos;
-        }
-    }
-    return most;
+    return mostPlayed(*rs, 0, lPosition);
 }
 
 void CAwardsCalc::fieldingAwards(std::int32_t league) {
     const double games = worldLong(winNumGamesPerSeason);
     bool taken[10] = {};
     int given = 0;
-    std::vector<std::tuple<std::int32_t, double, std::int32_t>> rows;
+    // The player, his fielding percentage, primary position, most played
+    // position and his games there.
+    std::vector<std::tuple<std::int32_t, double, std::int32_t, std::int32_t, std::int32_t>> rows;
     {
-        Rs rs(query(candidatesOf("Player.FPCT, Player.PrimaryPos") + "ORDER BY Player.FPCT DESC", {league}));
-        for (; !rs->IsEOF(); rs->MoveNext())
-            rows.emplace_back(wholeOrZero(rs->getValue(0)), realOrZero(rs->getValue(1)), wholeOrZero(rs->getValue(2)));
+        Rs rs(query(candidatesOf(std::string("Player.FPCT, Player.PrimaryPos, ") + kPositionGames) +
+                        "ORDER BY Player.FPCT DESC",
+                    {league}));
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            std::int32_t pos = 0;
+            const std::int32_t g = mostPlayed(*rs, 3, pos);
+            rows.emplace_back(wholeOrZero(rs->getValue(0)), realOrZero(rs->getValue(1)), wholeOrZero(rs->getValue(2)),
+                              pos, g);
+        }
     }
-    for (const auto& [id, fpct, primary] : rows) {
-        std::int32_t pos = 0;
-        const auto g = getMostPlayedPosition(id, pos);
+    for (const auto& [id, fpct, primary, pos, g] : rows) {
         if (pos < 1 || pos > 9) continue;
         if (g < (pos == 1 ? 0.15 : 0.75) * games) continue;
         if (pos == 1 && primary != 1) continue;
@@ -247,18 +265,21 @@ void CAwardsCalc::sluggingAwards(std::int32_t league) {
     const double games = worldLong(winNumGamesPerSeason);
     bool taken[11] = {};
     int given = 0;
-    std::vector<std::tuple<std::int32_t, double, double, std::int32_t>> rows;
+    // The player, his slugging, plate appearances, primary position and
+    // most played position.
+    std::vector<std::tuple<std::int32_t, double, double, std::int32_t, std::int32_t>> rows;
     {
-        Rs rs(query(candidatesOf("Player.B_SLUG, Player.B_PA, Player.PrimaryPos") +
+        Rs rs(query(candidatesOf(std::string("Player.B_SLUG, Player.B_PA, Player.PrimaryPos, ") + kPositionGames) +
                         "ORDER BY (Player.B_SLUG + Player.RBI + Player.B_AVG) DESC",
                     {league}));
-        for (; !rs->IsEOF(); rs->MoveNext())
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            std::int32_t pos = 0;
+            mostPlayed(*rs, 4, pos);
             rows.emplace_back(wholeOrZero(rs->getValue(0)), realOrZero(rs->getValue(1)), realOrZero(rs->getValue(2)),
-                              wholeOrZero(rs->getValue(3)));
+                              wholeOrZero(rs->getValue(3)), pos);
+        }
     }
-    for (const auto& [id, slug, pa, primary] : rows) {
-        std::int32_t pos = 0;
-        getMostPlayedPosition(id, pos);
+    for (const auto& [id, slug, pa, primary, pos] : rows) {
         if (pos == 0) continue;
         if (pa < (pos == 1 ? 1.0 : 3.1) * games) continue;
         if (pos == 1 && primary != 1) continue;
