@@ -9,6 +9,7 @@
 #include "creation/creation_services.h"
 #include "creation/pool_services.h"
 #include "frontoffice/frontoffice_hooks.h"
+#include "frontoffice/game_readiness.h"
 #include "historical/conversion/lahman_replay.h"
 #include "historical/conversion/real_import.h"
 #include "maintenance/maintenance_hooks.h"
@@ -16,6 +17,7 @@
 #include "money/money_hooks.h"
 #include "money/transactions.h"
 #include "news/kvsn_generator.h"
+#include "platform/base/invariants.h"
 #include "records/records_hooks.h"
 #include "roster/roster_audit.h"
 #include "roster/roster_hooks.h"
@@ -50,12 +52,19 @@ void installProgramHooks() {
     corvane::season::installSeasonEndHooks();
     corvane::news::installNewsHooks();
     corvane::maintenance::installMaintenanceHooks();
-    // A debug check: every club's roster after every day's end, failures on the console.
-    if (const char* check = std::getenv("CORVANE_CHECK_ROSTERS"); check && *check) {
-        corvane::season::dailyCycleServices().afterDayComplete = [] {
-            for (const std::string& club : modGlobals::invalidClubRosters()) {
-                modGlobals::reportUnattendedProgress("invalid roster: " + club);
+    // Every club's roster after every day's end: on the console where asked
+    // for, an invariant where invariants are checked. A club the user mends
+    // may wait for him until its next game.
+    const char* report = std::getenv("CORVANE_CHECK_ROSTERS");
+    const bool reportRosters = report && *report;
+    if (reportRosters || corvane::invariantsChecked()) {
+        corvane::season::dailyCycleServices().afterDayComplete = [reportRosters] {
+            std::string wrong;
+            for (const std::string& club : modGlobals::invalidClubRosters(modGlobals::usersToMend)) {
+                if (reportRosters) modGlobals::reportUnattendedProgress("invalid roster: " + club);
+                wrong += (wrong.empty() ? "" : "; ") + club;
             }
+            CORVANE_ASSERT(wrong.empty(), "at the day's end: " + wrong);
         };
     }
     // The season's end retires players, ends contracts and inflates budgets through the ledger and the finances.
