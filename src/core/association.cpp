@@ -316,7 +316,6 @@ bool openAssociation(const std::string& fileName, bool commissionerIfNoLogin, st
     if (G.associationReopened) return false;
     // 9.
     if (worldRow) {
-        G.replayModeCopy = world.getBool(corvane::core::winReplayMode);
         if (!G.fatalExitFlag) {
             if (world.getBool(corvane::core::winFired)) {
                 setHumanTeamID(0);

@@ -261,8 +261,6 @@ StartupResult Main(const corvane::core::StartupOptions& options) {
 
     // 2. There is no private graphics library to remove on this platform.
     // 3.
-    G.dotNetPresent = detectDotNet();
-
     // 4. One program per home folder.
     auto guard = std::make_unique<corvane::os::SingleInstanceGuard>(G.homeFolder);
     if (guard->alreadyRunning()) {
@@ -441,11 +439,6 @@ void detectDecimalSeparator(const char* localeName) {
     applyDecimalSeparatorText(formatInLocale(localeName, kSeparatorProbe));
 }
 
-bool detectDotNet() {
-    debugTrace(".NET Framework NOT DETECTED.");
-    return false;
-}
-
 // ------------------------------------------------------------- debug log
 
 int versionMajor() { return CORVANE_VERSION_MAJOR; }
@@ -520,7 +513,6 @@ void resetSessionGlobals() {
     G.gReplaySeasonYear = 0;
     G.gSandbox = false;
     G.gRealPlayersChosen = false;
-    G.gQuickStart = false;
     G.fatalExitFlag = false;
     G.rosterFixPending = false;
     G.gbRestrictPlayerWindow = false;

@@ -137,9 +137,6 @@ void detectDecimalSeparator(const char* localeName = "");
 // The same from the locale's text of the number 1.92.
 void applyDecimalSeparatorText(const std::string& formatted);
 
-// Whether the .NET run time can be started: never on this platform.
-bool detectDotNet();
-
 // Appends "v1.0.374  <date and time> <text>" to the home folder's
 // debug.txt when development mode is on or force is set; show also tells
 // the user ("DEBUG:" + text). Every error is ignored.

@@ -111,7 +111,7 @@ std::uint32_t markTime() { return corvane::os::tickCount(); }
 
 void lockWindowUpdates(bool force) {
     auto& G = g();
-    if (!force && (G.unattendedAutoPlay || G.galleryWindowOpen)) return;
+    if (!force && G.unattendedAutoPlay) return;
     G.updateLockHeld = true;
 }
 
