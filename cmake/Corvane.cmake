@@ -28,8 +28,10 @@ function(corvane_test name)
   endif()
   # Every test may read the program folder of the build (app/ makes it).
   add_dependencies(${name} corvane_app_files corvane_databases)
-  # A question asked inside a write ends the test that asks it.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${labels}" ENVIRONMENT "CORVANE_STRICT_WRITES=1")
+  # A question asked inside a write ends the test that asks it; every
+  # invariant is checked.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${labels}" ENVIRONMENT "CORVANE_STRICT_WRITES=1"
+    ENVIRONMENT_MODIFICATION "CORVANE_CHECK_INVARIANTS=set:1")
 endfunction()
 
 # corvane_test_paths: the build's folders for the tests (see test_paths.h).

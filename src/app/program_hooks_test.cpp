@@ -14,6 +14,9 @@
 #include "core/lifecycle_hooks.h"
 #include "core/startup.h"
 #include "league/pool_services.h"
+#include "orchestration/day_end.h"
+#include "platform/dao/dao.h"
+#include "roster/roster_fixture.h"
 #include "roster/roster_services.h"
 #include "season/daily_services.h"
 #include "season/schedule.h"
@@ -129,6 +132,24 @@ TEST(WiringCheck, AHookLeftUnsetStopsTheStartNamingIt) {
         installAsTheStartDoes();
         EXPECT_NO_THROW(corvane::app::checkWiring(corvane::app::WiringStage::Program));
     }
+}
+
+// Every club the computer runs ends every day with a legal roster: the
+// check after the day's end ends the program where invariants are checked.
+// A club the user mends waits for him until its next game.
+class DayEndRosters : public corvane::test::RosterTest {};
+
+TEST_F(DayEndRosters, AClubTheComputerRunsEndsTheDayWholeOrTheProgramEnds) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto dayEnd = [] { corvane::orchestration::dayEndSteps().afterDayComplete(); };
+    // The fixture's clubs have no players yet.
+    EXPECT_DEATH(dayEnd(), "at the day's end: .*organisation 0");
+    exec("UPDATE Team SET HumanOwned = True");
+    dayEnd();
+    // An unattended run mends the user's clubs too.
+    modGlobals::g().unattendedAutoPlay = true;
+    EXPECT_DEATH(dayEnd(), "at the day's end: .*organisation 0");
+    modGlobals::g().unattendedAutoPlay = false;
 }
 
 }  // namespace

@@ -407,6 +407,4 @@ bool InIDE() {
     return false;
 }
 
-bool isInIDEForced() { return false; }
-
 }  // namespace modGlobals

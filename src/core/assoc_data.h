@@ -205,6 +205,5 @@ void openStoredQueries();
 void closeStoredQueries();
 
 bool InIDE();
-bool isInIDEForced();
 
 }  // namespace modGlobals

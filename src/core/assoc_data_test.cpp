@@ -256,7 +256,6 @@ TEST_F(AssocDataTest, DevelopmentModeIsOffOnceAsked) {
     EXPECT_FALSE(modGlobals::InIDE());
     gl.forcedDevelopmentMode = true;
     EXPECT_FALSE(modGlobals::InIDE());  // the remembered answer holds
-    EXPECT_FALSE(modGlobals::isInIDEForced());
 }
 
 }  // namespace

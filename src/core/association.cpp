@@ -319,7 +319,6 @@ bool openAssociation(const std::string& fileName, bool commissionerIfNoLogin, st
     if (G.associationReopened) return false;
     // A fired user loses his team; the replay mode is noted.
     if (worldRow) {
-        G.replayModeCopy = world.getBool(corvane::core::winReplayMode);
         if (!G.fatalExitFlag) {
             if (world.getBool(corvane::core::winFired)) {
                 setHumanTeamID(0);

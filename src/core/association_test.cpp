@@ -112,7 +112,6 @@ TEST_F(AssociationTest, OpeningLoadsTheWorldRowAndRefreshesTheSessionValues) {
     auto& G = modGlobals::g();
     EXPECT_EQ(listener_->states, std::vector<std::int32_t>{8});
     EXPECT_FALSE(G.gFictionalPlayers);
-    EXPECT_TRUE(G.replayModeCopy);
     EXPECT_EQ(G.rosterSizeCopy, 40);
     EXPECT_FALSE(G.userOpenFlag);
     EXPECT_TRUE(world().isLoaded());

@@ -74,12 +74,11 @@ struct Globals {
     bool skipNewsPublication = false;
     // Multi-game play: a run is in progress; the game being played falls
     // before the run's target date; the end-of-day pass ended an unattended
-    // run at its target date; a message with player links is on screen.
-    // (Stopping after today's games is stopAutoPlay below.)
+    // run at its target date. (Stopping after today's games is stopAutoPlay
+    // below.)
     bool autoPlayRunning = false;
     bool autoPlayDaysRemain = false;
     bool unattendedSessionDone = false;
-    bool promptShowing = false;
     bool quitting = false;
     bool fatalExitFlag = false;
 
@@ -168,7 +167,6 @@ struct Globals {
 
     // Copies refreshed at every open.
     bool gFictionalPlayers = true;
-    bool replayModeCopy = false;
     std::int32_t rosterSizeCopy = 0;
 
     // Backup slot counter: 0 at start, then 1, 2, 1, 2, ...
@@ -186,10 +184,9 @@ struct Globals {
     // (history_files.h); tests lower it.
     std::uintmax_t historyFileMaxBytes = 1500000000;
 
-    // Start-up (startup.h): facts noted at start, the command line in its
-    // classic form ("/AUTO_8 /FAST"), the message service, the display
-    // information and the main window.
-    bool dotNetPresent = false;
+    // Start-up (startup.h): the command line in its classic form ("/AUTO_8
+    // /FAST"), the message service, the display information and the main
+    // window.
     // Reference of the "Total Time:" line of an unattended run.
     std::uint32_t simStartTick = 0;
     std::string commandLine;
@@ -209,7 +206,6 @@ struct Globals {
     std::int32_t gReplaySeasonYear = 0;
     bool gSandbox = false;
     bool gRealPlayersChosen = false;
-    bool gQuickStart = false;
 
     // Run-time flags that resetSessionGlobals sets back: a repaired human
     // roster stops auto-play; a trade window locks player commands; a
@@ -242,8 +238,6 @@ struct Globals {
     bool updateLockHeld = false;
     bool lastStyleCaptioned = false;
     bool lastStyleApplied = false;
-    // A gallery view exists.
-    bool galleryWindowOpen = false;
     // The open forms, in load order (forms.h).
     std::vector<std::shared_ptr<corvane::core::IForm>> openForms;
     // The list the player window pages through (record_navigate.h); the
@@ -254,7 +248,6 @@ struct Globals {
     bool hotKeyDisabled[17] = {};
     bool allHotKeysDisabled = false;
     bool lineupEditorOpen = false;
-    bool lineupEditorMark = false;
     // The last key-down of a page with page behaviours (the live game view
     // reads and clears keyPressed, and waits for lastKeyCode 13); a page
     // that handles keys itself (the live game, the new association) sets
@@ -277,7 +270,6 @@ struct Globals {
 
     // Graphics start-up (graphics.h).
     bool graphicsReady = false;
-    bool splashShowing = false;
     std::shared_ptr<corvane::ui::IGraphicsEngine> graphicsEngine;
 
     // Money display settings (records/formatting.h): the points multiplier
@@ -312,8 +304,6 @@ struct Globals {
     // The status the program ends with after an orderly close (an unattended
     // run that was refused or failed); 0 otherwise.
     int exitStatus = 0;
-    // "/LOGTIME": the auto-player writes its timing log.
-    bool logTimeMode = false;
     // The association home page is the last page loaded (cleared before
     // every page load); the standard menu reads it.
     bool homePageShown = false;
@@ -330,7 +320,6 @@ struct Globals {
     bool gUseFinances = true;
     std::int32_t gRatingsScale = 0;
     std::string gEngineFile;
-    bool gOnlineLeague = false;
 };
 
 }  // namespace modGlobals

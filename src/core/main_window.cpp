@@ -21,7 +21,6 @@ namespace {
 constexpr const char* kAutoPlaySwitch = "/AUTO_";
 constexpr const char* kAveragePark = "/AVGPARK";  // in capitals only
 constexpr const char* kAutoResume = "/AUTORESUME";
-constexpr const char* kLogTime = "/LOGTIME";
 constexpr const char* kSeasons = "/SEASONS=";
 constexpr const char* kStartYear = "/YEAR=";
 
@@ -87,7 +86,6 @@ void frmMain::setUpFirstPage() {
         G.autoPlayFromSwitch = true;
         G.autoCreateRun = false;
     }
-    if (upper.find(kLogTime) != std::string::npos) G.logTimeMode = true;
     G.autoPlaySeasons = std::max(0, switchNumber(upper, kSeasons));
     G.autoStartYear = std::max(0, switchNumber(upper, kStartYear));
 }

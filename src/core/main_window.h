@@ -77,7 +77,7 @@ public:
     // Reads the command line once: "/AUTO_<n>" unattended auto-play of a
     // new association (not after a fatal exit), "/FAST" fast simulation,
     // "/AVGPARK" the average park, "/AUTORESUME" unattended play of the
-    // open association, "/LOGTIME" the timing log.
+    // open association (the auto-player reads "/LOGTIME" itself).
     void setUpFirstPage();
 
     // IHost

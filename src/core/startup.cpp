@@ -237,8 +237,6 @@ StartupResult Main(const corvane::core::StartupOptions& options) {
     G.homeFolder = corvane::os::prepareHomeFolder(options.homeOption).string();
     G.commandLine = options.commandLine;
 
-    G.dotNetPresent = detectDotNet();
-
     // One program per home folder.
     auto guard = std::make_unique<corvane::os::SingleInstanceGuard>(G.homeFolder);
     if (guard->alreadyRunning()) {
@@ -387,11 +385,6 @@ void detectDecimalSeparator(const char* localeName) {
     applyDecimalSeparatorText(formatInLocale(localeName, kSeparatorProbe));
 }
 
-bool detectDotNet() {
-    debugTrace(".NET Framework NOT DETECTED.");
-    return false;
-}
-
 void resetSessionGlobals() {
     auto& G = g();
     if (const auto& money = corvane::core::startupHooks().loadMoneyFormatSettings) money();
@@ -401,7 +394,6 @@ void resetSessionGlobals() {
     G.gReplaySeasonYear = 0;
     G.gSandbox = false;
     G.gRealPlayersChosen = false;
-    G.gQuickStart = false;
     G.fatalExitFlag = false;
     G.rosterFixPending = false;
     G.gbRestrictPlayerWindow = false;

@@ -107,9 +107,6 @@ void detectDecimalSeparator(const char* localeName = "");
 // The same from the locale's text of the number 1.92.
 void applyDecimalSeparatorText(const std::string& formatted);
 
-// Whether the .NET run time can be started: never on this platform.
-bool detectDotNet();
-
 // Clears the new-association choices and the run-time flags.
 void resetSessionGlobals();
 

@@ -271,7 +271,7 @@ TEST(SessionTest, ResetSessionGlobalsClearsTheChoicesAndFlags) {
     G.gMultiplayer = true;
     G.gOnlinePassword = "secret";
     G.gReplaySeasonYear = 1961;
-    G.gSandbox = G.gRealPlayersChosen = G.gQuickStart = true;
+    G.gSandbox = G.gRealPlayersChosen = true;
     G.fatalExitFlag = G.rosterFixPending = G.gbRestrictPlayerWindow = G.releasedFreeAgentPending = true;
     G.releasedFreeAgentID = 12;
     G.gFictionalPlayers = false;
@@ -283,7 +283,7 @@ TEST(SessionTest, ResetSessionGlobalsClearsTheChoicesAndFlags) {
     EXPECT_FALSE(G.gMultiplayer);
     EXPECT_EQ(G.gOnlinePassword, "");
     EXPECT_EQ(G.gReplaySeasonYear, 0);
-    EXPECT_FALSE(G.gSandbox || G.gRealPlayersChosen || G.gQuickStart);
+    EXPECT_FALSE(G.gSandbox || G.gRealPlayersChosen);
     EXPECT_FALSE(G.fatalExitFlag || G.rosterFixPending || G.gbRestrictPlayerWindow || G.releasedFreeAgentPending);
     EXPECT_TRUE(G.gFictionalPlayers);
     EXPECT_TRUE(G.quitting) << "the quitting flag is never cleared";
@@ -702,17 +702,17 @@ TEST(MainWindowTest, FirstPageSetUpReadsTheSwitches) {
         bool fatal;
         bool unattended, createRun;
         int config;
-        bool fast, averagePark, logTime;
+        bool fast, averagePark;
     };
     const Case cases[] = {
-        {"", false, false, false, 0, false, false, false},
-        {"/AUTO_8 /FAST", false, true, true, 8, true, false, false},
-        {"/fast /auto_8", false, true, true, 8, false, false, false},  // only /AUTO_ in any case
-        {"/AUTO_", false, true, true, 0, false, false, false},
-        {"/AUTO_12 /AUTORESUME", false, true, false, 12, false, false, false},
-        {"/autoresume /logtime /avgpark", false, true, false, 0, false, false, true},
-        {"/AVGPARK /NUMGAMES=40 /FAST", false, false, false, 0, true, true, false},
-        {"/AUTO_8 /FAST", true, false, false, 0, true, false, false},  // no unattended run after a fatal exit
+        {"", false, false, false, 0, false, false},
+        {"/AUTO_8 /FAST", false, true, true, 8, true, false},
+        {"/fast /auto_8", false, true, true, 8, false, false},  // only /AUTO_ in any case
+        {"/AUTO_", false, true, true, 0, false, false},
+        {"/AUTO_12 /AUTORESUME", false, true, false, 12, false, false},
+        {"/autoresume /logtime /avgpark", false, true, false, 0, false, false},
+        {"/AVGPARK /NUMGAMES=40 /FAST", false, false, false, 0, true, true},
+        {"/AUTO_8 /FAST", true, false, false, 0, true, false},  // no unattended run after a fatal exit
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.commandLine);
@@ -728,7 +728,6 @@ TEST(MainWindowTest, FirstPageSetUpReadsTheSwitches) {
         EXPECT_EQ(G.gAutoAssnConfig, c.config);
         EXPECT_EQ(G.fastSimulationMode, c.fast);
         EXPECT_EQ(G.averageParkMode, c.averagePark);
-        EXPECT_EQ(G.logTimeMode, c.logTime);
         EXPECT_TRUE(G.gFictionalPlayers && G.gRealPlayersChosen);
     }
     modGlobals::resetGlobals();

@@ -11,6 +11,7 @@
 #include "core/debug_log.h"
 #include "core/globals.h"
 #include "core/kill_points.h"
+#include "platform/base/invariants.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
 
@@ -35,14 +36,7 @@ void reportToLog(const std::string& what) {
 // A question nobody can answer is a programmer's error: where it can be
 // found (debug builds, the tests) it ends the program; a shipped one keeps
 // the report and goes on with the default answer.
-bool violationsAreFatal() {
-#ifndef NDEBUG
-    return true;
-#else
-    const char* strict = std::getenv("CORVANE_STRICT_WRITES");
-    return strict && *strict && *strict != '0';
-#endif
-}
+bool violationsAreFatal() { return corvane::strictWhereAsked("CORVANE_STRICT_WRITES"); }
 
 void reportByDefault(const std::string& what) {
     reportToLog(what);

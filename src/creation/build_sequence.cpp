@@ -193,7 +193,6 @@ void applyCreationSettings(const NewAssociationChoices& c) {
     G.gRatingsScale = c.ratingsScale;
     G.gSandbox = c.sandbox;
     G.gMultiplayer = c.multiplayer;
-    G.gOnlineLeague = c.multiplayer && c.onlineLeague;
     G.gOnlinePassword = c.multiplayer ? c.commissionerPassword : std::string();
     G.gEngineFile = c.engineFile;
     G.gRealPlayersChosen = false;
@@ -273,7 +272,6 @@ std::string buildAssociation(const NewAssociationChoices& choices, core::IProges
         realYear = c.seedYear;
     }
     std::int32_t numGames = c.customSchedule ? c.numGames : kFullSeason;
-    G.replayModeCopy = c.replayMode;
     const bool minors = c.rosterSize != kNoMinorsRoster;
     // Build the association.
     generator.Create(progress, equalPoints, c.fictionalPlayers, realYear, c.revealRatings, c.injuries, c.trades,

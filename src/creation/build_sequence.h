@@ -41,7 +41,6 @@ struct NewAssociationChoices {
     std::int32_t ratingsScale = 0;
     bool sandbox = false;
     bool multiplayer = false;
-    bool onlineLeague = false;
     std::string commissionerPassword;
     // The engine settings file the association names; empty: the standard one.
     std::string engineFile;

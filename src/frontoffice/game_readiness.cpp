@@ -46,13 +46,6 @@ bool teamReady(std::int32_t teamID) {
     return areTeamLineupsValid(teamID, isCommissionerMode());
 }
 
-// A club the user manages is his to mend: the check has told him and sent him
-// to its roster, and the computer moves none of his players. In an online
-// league the commissioner's computer mends an owner's club at game time.
-bool usersToMend(std::int32_t teamID) {
-    return isHumanOwned(teamID) && !g().unattendedAutoPlay && !worldInfo().getBool(corvane::core::winMultiPlayer);
-}
-
 void repairTeam(std::int32_t teamID) {
     if (usersToMend(teamID) || areTeamLineupsValid(teamID, false)) return;
     corvane::frontoffice::CRosterAssigner(corvane::core::defaultAnswers()).assignRoster(teamID, 0);
@@ -63,6 +56,10 @@ void repairTeam(std::int32_t teamID) {
 }
 
 }  // namespace
+
+bool usersToMend(std::int32_t teamID) {
+    return isHumanOwned(teamID) && !g().unattendedAutoPlay && !worldInfo().getBool(corvane::core::winMultiPlayer);
+}
 
 bool gameTeamsReadyToPlay(std::int32_t gameID) {
     GameTeams teams;

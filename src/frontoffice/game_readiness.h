@@ -8,6 +8,11 @@
 
 namespace modGlobals {
 
+// A club the user manages is his to mend: the check has told him and sent him
+// to its roster, and the computer moves none of his players. In an online
+// league the commissioner's computer mends an owner's club at game time.
+bool usersToMend(std::int32_t teamID);
+
 // Both clubs of the game pass their pre-game roster check (a human-owned
 // club the owners' check, which reports; a computer club the roster check,
 // reported only to the commissioner). The visitors are not examined when

@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/questions.h"
 #include "core/unattended_session.h"
+#include "frontoffice/game_readiness.h"
 #include "frontoffice/gm_ai.h"
 #include "frontoffice/player_cutter.h"
 #include "frontoffice/roster_assigner.h"
@@ -13,6 +14,7 @@
 #include "frontoffice/trade_valuation.h"
 #include "money/contract_offer.h"
 #include "money/transactions.h"
+#include "platform/base/invariants.h"
 #include "platform/base/rounding.h"
 #include "roster/lineup_rebuild.h"
 #include "roster/roster_audit.h"
@@ -113,13 +115,20 @@ void CDayEndSteps::tradePlayersOneForOne(std::int32_t teamA, std::int32_t teamB,
 }
 
 void CDayEndSteps::afterDayComplete() {
-    static const bool check = [] {
+    // Every club's roster after every day's end: on the console where asked
+    // for, an invariant where invariants are checked. A club the user mends
+    // may wait for him until its next game.
+    static const bool report = [] {
         const char* value = std::getenv("CORVANE_CHECK_ROSTERS");
         return value && *value;
     }();
-    if (!check) return;
-    for (const std::string& club : modGlobals::invalidClubRosters())
-        modGlobals::reportUnattendedProgress("invalid roster: " + club);
+    if (!report && !corvane::invariantsChecked()) return;
+    std::string wrong;
+    for (const std::string& club : modGlobals::invalidClubRosters(modGlobals::usersToMend)) {
+        if (report) modGlobals::reportUnattendedProgress("invalid roster: " + club);
+        wrong += (wrong.empty() ? "" : "; ") + club;
+    }
+    CORVANE_ASSERT(wrong.empty(), "at the day's end: " + wrong);
 }
 
 CDayEndSteps& dayEndSteps() {

@@ -7,13 +7,14 @@
 
 namespace modGlobals {
 
-std::vector<std::string> invalidClubRosters() {
+std::vector<std::string> invalidClubRosters(const std::function<bool(std::int32_t teamID)>& leaveOut) {
     std::vector<std::string> wrong;
     const std::int32_t size = getRosterSize();
     auto rs = g().assocDb->OpenRecordset("SELECT TeamID FROM Team ORDER BY TeamID", dao::dbOpenSnapshot,
                                          dao::dbReadOnly);
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const std::int32_t team = rs->getValue(0).toLong();
+        if (leaveOut && leaveOut(team)) continue;
         RosterCount c;
         countRoster(team, c);
         std::string what;

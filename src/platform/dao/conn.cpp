@@ -811,6 +811,7 @@ const Conn::RoundCols* Conn::roundingOf(const std::string& table) {
 }
 
 void Conn::beforeWrite(const QueryShape* shape) {
+    requireWriter();
     writing_ = shape;
     boundTrusted_ = nullptr;
     if (roundStale_) loadRounding();

@@ -11,6 +11,7 @@
 #include <limits>
 #include <numeric>
 #include <random>
+#include <thread>
 #include <tuple>
 
 #include <filesystem>
@@ -211,6 +212,55 @@ TEST_F(Dao, RecordsetsMoveIndependentlyAndSharedOnesTogether) {
     shared->setIndex("PrimaryKey");
     shared->Seek("=", 5);
     EXPECT_EQ(a->get("LastName").toText(), "Young");
+}
+
+// One writer at a time: while a thread's transaction is open, another
+// thread that writes through the connection, or begins or ends a
+// transaction on it, ends the program. Once it has ended, another thread
+// may write.
+TEST_F(Dao, AnOpenTransactionIsItsThreadsAlone) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* name;
+        std::function<void()> fromAnotherThread;
+    };
+    const Case cases[] = {
+        {"a statement", [&] { db->Execute("UPDATE Player SET Salary = 1"); }},
+        {"a new row", [&] {
+             auto rs = table("Player");
+             rs->AddNew();
+             rs->set("LastName", "Ortiz");
+             rs->Update();
+         }},
+        {"an edit", [&] {
+             auto rs = table("Player");
+             rs->Edit();
+             rs->set("Salary", 2);
+             rs->Update();
+         }},
+        {"a delete", [&] { table("Player")->Delete(); }},
+        {"a transaction inside", [&] { db->BeginTrans(); }},
+        {"the commit", [&] { db->CommitTrans(); }},
+        {"the rollback", [&] { db->Rollback(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DEATH(
+            {
+                db->BeginTrans();
+                std::thread(c.fromAnotherThread).join();
+            },
+            "another thread's transaction is open on .*league.db");
+    }
+    db->BeginTrans();
+    db->Execute("UPDATE Player SET Salary = 7 WHERE LastName = 'Smith'");
+    db->CommitTrans();
+    std::thread([&] {
+        Transaction tx(*db);
+        db->Execute("UPDATE Player SET Salary = 8 WHERE LastName = 'Jones'");
+        tx.commit();
+    }).join();
+    EXPECT_EQ(scalar(*db, "SELECT SUM(Salary) FROM Player WHERE LastName IN ('Smith', 'Jones')").toLong(), 15);
 }
 
 TEST_F(Dao, TableRecordsetSeesExecutedSql) {

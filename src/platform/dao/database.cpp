@@ -949,7 +949,9 @@ public:
 
     void BeginTrans() override {
         c_->syncTransaction();
+        c_->requireWriter();
         const bool outer = c_->depth == 0;
+        if (outer) c_->writer = std::this_thread::get_id();
         c_->run(outer ? std::string(c_->readOnly() ? "BEGIN" : "BEGIN IMMEDIATE") : savepoint(c_->depth));
         ++c_->depth;
         // The transaction's snapshot starts here (also a reader's): what
@@ -965,6 +967,7 @@ public:
             raise(errnum::kNoTransaction,
                   "The transaction was rolled back by the database engine after an error: nothing of it was kept.");
         requireTransaction();
+        c_->requireWriter();
         c_->run(c_->depth == 1 ? std::string("COMMIT") : "RELEASE " + savepointName(c_->depth - 1));
         --c_->depth;
         if (c_->depth == 0) {
@@ -980,6 +983,7 @@ public:
             return;
         }
         requireTransaction();
+        c_->requireWriter();
         try {
             Conn::RollingBack rolling(*c_);
             if (c_->depth == 1) {

@@ -12,10 +12,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "platform/base/invariants.h"
 #include "platform/base/text.h"
 #include "platform/dao/checkpointer.h"
 #include "platform/dao/dao.h"
@@ -785,6 +787,13 @@ public:
 
     int depth = 0;  // transaction levels open through the layer
     int lost = 0;   // levels the engine rolled back, not yet closed by the caller
+    // One writer at a time: the thread that began the open transaction is
+    // the only one that writes through the connection or ends it.
+    std::thread::id writer;
+    void requireWriter() const {
+        CORVANE_ASSERT(depth == 0 || writer == std::this_thread::get_id(),
+                       "another thread's transaction is open on " + path_);
+    }
     std::int64_t recordsAffected = 0;
 
 private:

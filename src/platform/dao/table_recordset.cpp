@@ -1084,6 +1084,7 @@ void TableRecordset::keepWrittenRow(bool rowAsRead, KeyedRow* keyed) {
 void TableRecordset::Delete() {
     checkOpen();
     checkWritable();
+    conn_->requireWriter();
     writer_.cancel();
     if (cur_ != Cur::Row) raiseNoCurrent();
     if (!delete_) delete_ = conn_->prepare("DELETE FROM " + quoteIdent(t_->name) + " WHERE rowid = ?1");

@@ -579,6 +579,7 @@ bool RowWriter::writeAppended(Conn& c, Written& w) {
 }
 
 std::int64_t RowWriter::insert(Conn& c) {
+    c.requireWriter();
     Written& w = statement(c, true);
     Conn::Trusted trusted(c);
     // The statement adds what the frame leaves to it.
@@ -603,6 +604,7 @@ bool RowWriter::writeInPlace(Conn& c, Written& w, std::int64_t rowid) {
 }
 
 void RowWriter::update(Conn& c, std::int64_t rowid) {
+    c.requireWriter();
     writtenCount_ = 0;
     if (dirtyCount_ == 0) {
         start(Mode::None);

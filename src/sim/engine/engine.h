@@ -191,7 +191,8 @@ public:
 
     // ===== plate_appearance.cpp: the plate-appearance step =====
 
-    // Plays one step; true when the game is over and written away.
+    // Plays one step; true when the game is over and written away. Where
+    // invariants are checked, each step that leaves the game on checks it.
     bool playNextAtBat();
     std::int32_t resolveMatchup(CPlayerState& pitcher, CPlayerState& batter, std::string& pitchText,
                                 tyAtBatOrders& pa, std::int32_t sacBuntCode, std::int32_t stealCode);
@@ -287,6 +288,11 @@ public:
     CGameLog* gameLog() const { return moLog.get(); }
     CManagerAI* manager(std::int32_t side) const;
     CPlayerState* runnerOn(std::int32_t base) const;
+    // Ends the program (invariants.h) unless the game can go on from here:
+    // up to three outs, distinct runners of the batting side on the bases,
+    // each side's runs those of its line score and of the half-inning, nine
+    // distinct batters of the side's own and one pitcher on each mound.
+    void checkInvariants() const;
 
     // ===== park_weather.cpp: ball park and weather =====
 
@@ -417,6 +423,9 @@ public:
     std::int32_t chooseStealPitch(const std::string& sequence, tyStealRequest& request);
 
 protected:
+    // The step itself (playNextAtBat).
+    bool playStep();
+
     // ===== The engine's data (game_setup.cpp unless noted) =====
 
     std::array<std::string, 4> masOutWords;

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <sstream>
 #include <string>
 
 #include "core/random2.h"
+#include "records/record_types.h"
 #include "sim/engine/engine.h"
 #include "sim/engine/engine_test_support.h"
 #include "sim/teamstate/team_game_state.h"
@@ -218,6 +220,57 @@ TEST_F(GameInvariantsTest, UserHitAndRunOrdersNeverMakeAFourthOut) {
         }
         ASSERT_TRUE(over) << "seed " << seed;
     }
+}
+
+// The engine's own check after every step ends the program on a state no
+// play can leave; each case breaks one thing of a game under way.
+TEST_F(GameInvariantsTest, TheStepsCheckEndsTheProgramOnAStateNoPlayLeaves) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    core::randomSource().seed(7);
+    auto sim = startGame();
+    // Into the third inning with nobody out and the bases empty.
+    while (sim->mlHalfInning < 5) ASSERT_FALSE(sim->playNextAtBat());
+    ASSERT_EQ(sim->mlOuts, 0);
+    sim->runners("1--");
+    sim->checkInvariants();
+
+    struct Case {
+        const char* name;
+        std::function<void(TestSimulator&)> breakIt;
+        const char* message;
+    };
+    auto slot = [](TestSimulator& s, std::int32_t n) { return s.moBatTeam->batterInSlot(n); };
+    const Case cases[] = {
+        {"a fourth out", [](TestSimulator& s) { s.mlOuts = 4; }, "outs 4"},
+        {"one runner on two bases", [&](TestSimulator& s) { s.moBases[2] = s.moBases[1]; }, "bases 1 and 2"},
+        {"a fielder on base", [](TestSimulator& s) { s.moBases[3] = s.moPitTeam->CurrentPitcher(); }, "base 3"},
+        {"a run the line score lacks",
+         [](TestSimulator& s) { s.moPitTeam->setRuns(s.moPitTeam->Runs() + 1); }, "runs, .* by inning"},
+        {"a run of the half-inning not on the board", [](TestSimulator& s) { ++s.mlRunsThisHalf; },
+         "1 this half-inning"},
+        {"an empty batting slot", [](TestSimulator& s) { s.moBatTeam->setLineupSlot(6, nullptr); },
+         "nobody batting 6"},
+        {"one batter in two slots", [&](TestSimulator& s) { s.moBatTeam->setLineupSlot(8, slot(s, 2)); },
+         "batting 2 and 8"},
+        {"a second pitcher on the mound",
+         [&](TestSimulator& s) { slot(s, 4)->setValue(psd_CurPosition, records::posP); }, "on the mound beside"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DEATH(
+            {
+                c.breakIt(*sim);
+                sim->checkInvariants();
+            },
+            c.message);
+    }
+    // The step checks what it leaves.
+    EXPECT_DEATH(
+        {
+            sim->moBatTeam->setRuns(sim->moBatTeam->Runs() + 2);
+            sim->playNextAtBat();
+        },
+        "invariant broken at .*game_state.cpp");
 }
 
 }  // namespace

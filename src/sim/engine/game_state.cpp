@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <string>
+
+#include "platform/base/invariants.h"
 
 #include "sim/engine/engine.h"
 #include "sim/model/ball_park.h"
@@ -36,6 +39,61 @@ CManagerAI* CGameSimulator::manager(std::int32_t side) const {
 
 CPlayerState* CGameSimulator::runnerOn(std::int32_t base) const {
     return base >= 1 && base <= 3 ? moBases[static_cast<std::size_t>(base)] : nullptr;
+}
+
+namespace {
+
+bool plays(const CTeamGameState& team, const CPlayerState* player) {
+    const auto& players = team.Players();
+    return std::find(players.begin(), players.end(), player) != players.end();
+}
+
+std::string who(const CTeamGameState& team, const CPlayerState* player) {
+    return team.TeamName() + ": " + (player ? "player " + std::to_string(player->playerID()) : std::string("nobody"));
+}
+
+}  // namespace
+
+void CGameSimulator::checkInvariants() const {
+    CORVANE_ASSERT(mlOuts >= 0 && mlOuts <= 3, "outs " + std::to_string(mlOuts));
+    CORVANE_ASSERT(moBatTeam && moPitTeam && moBatTeam != moPitTeam, "half-inning " + std::to_string(mlHalfInning));
+    for (std::size_t base = 1; base <= 3; ++base) {
+        const CPlayerState* runner = moBases[base];
+        if (!runner) continue;
+        CORVANE_ASSERT(plays(*moBatTeam, runner), "base " + std::to_string(base) + ", " + who(*moPitTeam, runner));
+        for (std::size_t other = base + 1; other <= 3; ++other) {
+            CORVANE_ASSERT(moBases[other] != runner,
+                           "bases " + std::to_string(base) + " and " + std::to_string(other) + ", " +
+                               who(*moBatTeam, runner));
+        }
+    }
+    for (const std::int32_t side : {idxHome, idxvis}) {
+        const CTeamGameState& team = *moTeams[static_cast<std::size_t>(side)];
+        // The score is what the line score holds and what this half-inning has added.
+        std::int32_t lines = 0;
+        for (std::int32_t n = 1; n <= team.InningCount(); ++n) {
+            std::int32_t hits = 0, leftOn = 0;
+            lines += team.inningLine(n, hits, leftOn);
+        }
+        const std::int32_t credited = &team == moBatTeam ? mlRunsThisHalf : 0;
+        CORVANE_ASSERT(team.Runs() == lines + credited, team.TeamName() + ": " + std::to_string(team.Runs()) +
+                                                            " runs, " + std::to_string(lines) + " by inning and " +
+                                                            std::to_string(credited) + " this half-inning");
+        const CPlayerState* pitcher = team.CurrentPitcher();
+        CORVANE_ASSERT(pitcher && plays(team, pitcher), who(team, pitcher) + " pitching");
+        for (std::int32_t slot = 1; slot <= CTeamGameState::kLineupSlots; ++slot) {
+            const CPlayerState* batter = team.batterInSlot(slot);
+            CORVANE_ASSERT(batter && plays(team, batter), who(team, batter) + " batting " + std::to_string(slot));
+            for (std::int32_t other = slot + 1; other <= CTeamGameState::kLineupSlots; ++other) {
+                CORVANE_ASSERT(team.batterInSlot(other) != batter, who(team, batter) + " batting " +
+                                                                      std::to_string(slot) + " and " +
+                                                                      std::to_string(other));
+            }
+            // Nobody but the pitcher stands on the mound.
+            CORVANE_ASSERT(batter->getLong(psd_CurPosition) != records::posP || batter == pitcher,
+                           who(team, batter) + " on the mound beside " + who(team, pitcher));
+        }
+    }
 }
 
 void CGameSimulator::addToastPoints(std::int32_t n, CPlayerState* player) {

@@ -9,6 +9,7 @@
 #include "core/random2.h"
 #include "core/simulator.h"
 #include "core/startup.h"
+#include "platform/base/invariants.h"
 #include "platform/base/rounding.h"
 #include "records/html_escape.h"
 #include "records/record_types.h"
@@ -198,6 +199,12 @@ void CGameSimulator::throwAtRunnerAfterStrikeout(const tyAtBatOrders& pa) {
 }
 
 bool CGameSimulator::playNextAtBat() {
+    const bool over = playStep();
+    if (!over && invariantsChecked()) checkInvariants();
+    return over;
+}
+
+bool CGameSimulator::playStep() {
     // Reset the flags of a plate appearance and gather the situation and both managers.
     std::int32_t sacCode = sac_None;
     mbGameStarted = true;

@@ -64,7 +64,7 @@ protected:
         gameInjuryServices() = GameInjuryServices{};
         teamStateServices() = TeamStateServices{};
         auto& G = modGlobals::g();
-        G.unattendedAutoPlay = G.autoPlayDaysRemain = G.stopAutoPlay = G.promptShowing = false;
+        G.unattendedAutoPlay = G.autoPlayDaysRemain = G.stopAutoPlay = false;
         G.userOptions.stopInjury = false;
         TeamStateFixture::TearDown();
     }
@@ -484,7 +484,6 @@ TEST_F(PitchingResultsTest, InjuriesAreStoredLoggedAndReported) {
         EXPECT_EQ(retired.size(), c.retired ? 1U : 0U);
         EXPECT_EQ(handled.size(), c.gm ? 1U : 0U);
         EXPECT_EQ(G.stopAutoPlay, c.stops);
-        EXPECT_FALSE(G.promptShowing);
         // As the loop does once the message that played the game returns.
         corvane::core::showNotices();
         ASSERT_EQ(messages->shown().size(), c.shownStart.size());

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -522,6 +523,36 @@ TEST(UiSessionTest, AConnectingBrowserGetsTheWholeStateInOrder) {
     EXPECT_NE(sent[0].find("\"window\":null"), std::string::npos);
     EXPECT_NE(sent[1].find("\"window\":{\"x\":10,\"y\":20,\"w\":300,\"h\":200,\"title\":\"Title\",\"modal\":true,\"z\":1}"),
               std::string::npos);
+}
+
+// The pages belong to the application thread: another thread that changes
+// or sends them ends the program; reading the state is no change.
+TEST(UiSessionTest, ThePagesAreTheApplicationThreadsAlone) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    CUiSession session;
+    session.setSender([](std::string) {});
+    auto page = dom::Document::parse("<body><p id=a>page</p></body>", "page-1");
+    auto window = dom::Document::parse("<body><p id=b>message</p></body>", "message-1");
+    session.showMain(page);
+    struct Case {
+        const char* name;
+        std::function<void()> fromAnotherThread;
+    };
+    web::InboundMessage connected;
+    connected.kind = web::InboundMessage::Kind::Connected;
+    const Case cases[] = {
+        {"a page shown", [&] { session.showMain(page); }},
+        {"a window opened", [&] { session.openWindow(window, {10, 20, 300, 200, "Title", true}); }},
+        {"a change sent", [&] { session.flush(); }},
+        {"a browser's message taken", [&] { session.receive(connected); }},
+        {"a step run", [&] { session.runStep([] {}); }},
+        {"a listener added", [&] { session.listen(*page, [](dom::Event&) {}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DEATH(std::thread(c.fromAnotherThread).join(), "the pages called from another thread");
+    }
+    std::thread([&] { EXPECT_EQ(session.mainDocument(), page); }).join();
 }
 
 // The title theme's moment: the first browser that shows the program, not

@@ -92,7 +92,6 @@ void fadeInSplash() {
     auto& G = g();
     if (!G.graphicsReady || !G.graphicsEngine) return;
     auto engine = G.graphicsEngine;
-    G.splashShowing = true;
     try {
         engine->setRendererSetting(corvane::ui::kSplashRendererSetting);
         if (engine->loadTexture(corvane::ui::kSplashTexture, corvane::ui::kSplashTextureFile)) {
@@ -110,7 +109,6 @@ void fadeInSplash() {
     } catch (...) {
         // The splash ends quietly.
     }
-    G.splashShowing = false;
 }
 
 }  // namespace modGlobals

@@ -60,6 +60,5 @@ bool isHotKeyDisabled(std::int32_t keyCode) {
 
 void setLineupEditorOpen(bool open) { g().lineupEditorOpen = open; }
 bool isLineupEditorOpen() { return g().lineupEditorOpen; }
-void setLineupEditorMark(bool mark) { g().lineupEditorMark = mark; }
 
 }  // namespace modGlobals

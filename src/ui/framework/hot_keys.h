@@ -16,6 +16,5 @@ bool isHotKeyDisabled(std::int32_t keyCode);
 
 void setLineupEditorOpen(bool open);
 bool isLineupEditorOpen();
-void setLineupEditorMark(bool mark);
 
 }  // namespace modGlobals

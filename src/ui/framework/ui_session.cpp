@@ -11,6 +11,7 @@
 #include "core/write_scope.h"
 #include "core/globals.h"
 #include "core/notices.h"
+#include "platform/base/invariants.h"
 #include "platform/base/text.h"
 #include "platform/dom/json.h"
 
@@ -78,6 +79,10 @@ std::string numbered(std::string patch, std::uint64_t seq) {
 
 }  // namespace
 
+void CUiSession::requireAppThread() const {
+    CORVANE_ASSERT(std::this_thread::get_id() == appThread_, "the pages called from another thread");
+}
+
 void CUiSession::send(std::string message) {
     if (sender_) sender_(std::move(message));
 }
@@ -123,12 +128,14 @@ void CUiSession::sendDimmed() {
 }
 
 void CUiSession::setDimmed(bool dimmed) {
+    requireAppThread();
     if (dimmed == dimmed_) return;
     dimmed_ = dimmed;
     sendDimmed();
 }
 
 void CUiSession::showMain(std::shared_ptr<dom::Document> doc) {
+    requireAppThread();
     if (main_ && main_ != doc) stopListening(*main_);
     main_ = std::move(doc);
     if (!main_) return;
@@ -137,6 +144,7 @@ void CUiSession::showMain(std::shared_ptr<dom::Document> doc) {
 }
 
 void CUiSession::setMainVisible(bool visible) {
+    requireAppThread();
     if (visible == mainVisible_) return;
     mainVisible_ = visible;
     // The page's own changes first, so that it shows complete.
@@ -145,6 +153,7 @@ void CUiSession::setMainVisible(bool visible) {
 }
 
 void CUiSession::openWindow(std::shared_ptr<dom::Document> doc, WindowPlace place) {
+    requireAppThread();
     // What the work said before a window that waits for the user is read
     // first, never over the window while it waits.
     if (place.modal) core::showNotices();
@@ -153,6 +162,7 @@ void CUiSession::openWindow(std::shared_ptr<dom::Document> doc, WindowPlace plac
 }
 
 void CUiSession::closeWindow(const dom::Document& doc) {
+    requireAppThread();
     auto it = std::find_if(windows_.begin(), windows_.end(), [&](const Window& w) { return w.doc.get() == &doc; });
     if (it == windows_.end()) return;
     std::string m = "{\"doc\":";
@@ -166,6 +176,7 @@ void CUiSession::closeWindow(const dom::Document& doc) {
 }
 
 void CUiSession::setWindowTitle(const dom::Document& doc, const std::string& title) {
+    requireAppThread();
     auto it = std::find_if(windows_.begin(), windows_.end(), [&](const Window& w) { return w.doc.get() == &doc; });
     if (it == windows_.end() || it->place.title == title) return;
     it->place.title = title;
@@ -186,12 +197,14 @@ std::vector<std::shared_ptr<dom::Document>> CUiSession::windowDocuments() const 
 }
 
 int CUiSession::listen(const dom::Document& doc, Listener listener, BelowModalClick belowModal) {
+    requireAppThread();
     listeners_.push_back(
         {++nextListening_, doc.id(), std::make_shared<Listener>(std::move(listener)), std::move(belowModal)});
     return nextListening_;
 }
 
 void CUiSession::stopListening(int listening) {
+    requireAppThread();
     std::erase_if(listeners_, [&](const Listening& l) { return l.number == listening; });
 }
 
@@ -224,6 +237,7 @@ bool CUiSession::belowModalWindow(const dom::Document& doc) const {
 }
 
 void CUiSession::flush() {
+    requireAppThread();
     auto flushOne = [this](dom::Document& doc) {
         if (auto m = doc.flush()) send(numbered(std::move(*m), lastSeq_));
         const auto sizes = doc.takeMeasureRequests();
@@ -240,6 +254,7 @@ void CUiSession::flush() {
 }
 
 void CUiSession::command(const dom::Document& doc, const std::string& opJson) {
+    requireAppThread();
     constexpr std::size_t kKeptCommands = 16;
     if (commands_.size() == kKeptCommands) commands_.erase(commands_.begin());
     commands_.push_back(opJson);
@@ -251,6 +266,7 @@ void CUiSession::command(const dom::Document& doc, const std::string& opJson) {
 }
 
 void CUiSession::sendFullState() {
+    requireAppThread();
     if (main_) {
         sendLoad(*main_, nullptr, 0);
         if (!mainVisible_) sendMainVisibility();
@@ -262,6 +278,7 @@ void CUiSession::sendFullState() {
 }
 
 void CUiSession::receive(const web::InboundMessage& message) {
+    requireAppThread();
     if (message.kind == web::InboundMessage::Kind::Capture) {
         // Only the answer to the request still waiting; a late one is dropped.
         if (message.capture == captureNumber_ && !captureAnswer_) {
@@ -280,6 +297,7 @@ void CUiSession::receive(const web::InboundMessage& message) {
 }
 
 CUiSession::Capture CUiSession::captureStage(int width, int height, std::chrono::milliseconds timeout) {
+    requireAppThread();
     if (!sender_ || (clientProbe_ && !clientProbe_())) return {{}, "no browser window shows the program"};
     const std::uint64_t number = ++captureNumber_;
     captureAnswer_.reset();
@@ -302,6 +320,7 @@ CUiSession::Capture CUiSession::captureStage(int width, int height, std::chrono:
 }
 
 bool CUiSession::dispatch(const web::BrowserEvent& e) {
+    requireAppThread();
     // Taken, even when dropped: its values are not waiting any more.
     if (e.seq != 0) lastSeq_ = e.seq;
     dom::Document* doc = shownDocument(e.doc);
@@ -372,6 +391,7 @@ void CUiSession::releaseInput(const std::string& docId) {
 }
 
 void CUiSession::runStep(const std::function<void()>& work) {
+    requireAppThread();
     struct Depth {
         CUiSession& s;
         explicit Depth(CUiSession& session) : s(session) { ++s.depth_; }
@@ -398,6 +418,7 @@ void CUiSession::releaseDeferred() {
 }
 
 void CUiSession::runModal(const std::function<bool()>& done) {
+    requireAppThread();
     auto& loop = core::appLoop();
     // Every click is held while a write is open: a window here could never
     // be answered.

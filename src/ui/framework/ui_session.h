@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/dom/document.h"
@@ -36,6 +37,9 @@ struct WindowPlace {
     bool fadeIn = false;
 };
 
+// The session belongs to the thread that makes it, the application thread:
+// a call that changes or sends what the pages show from another thread ends
+// the program where invariants are checked (invariants.h).
 class CUiSession {
 public:
     using Sender = std::function<void(std::string message)>;
@@ -138,6 +142,7 @@ private:
         BelowModalClick belowModal;
     };
 
+    void requireAppThread() const;
     void send(std::string message);
     void sendLoad(dom::Document& doc, const WindowPlace* place, int z);
     void sendMainVisibility();
@@ -168,6 +173,7 @@ private:
     int depth_ = 0;
     int nextId_ = 0;
     int nextListening_ = 0;
+    std::thread::id appThread_ = std::this_thread::get_id();
 };
 
 // The program's session (created on first use).

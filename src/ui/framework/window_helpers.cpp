@@ -68,7 +68,7 @@ void applySmallScreenFormStyle(IForm& form, bool captioned, bool force) {
 
 void lockWindowUpdates(bool force) {
     auto& G = g();
-    if (!force && (G.unattendedAutoPlay || G.galleryWindowOpen)) return;
+    if (!force && G.unattendedAutoPlay) return;
     G.updateLockHeld = true;
 }
 

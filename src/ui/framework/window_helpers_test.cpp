@@ -68,8 +68,6 @@ TEST_F(HotKeysTest, LineupEditorFlags) {
     EXPECT_FALSE(modGlobals::isLineupEditorOpen());
     modGlobals::setLineupEditorOpen(true);
     EXPECT_TRUE(modGlobals::isLineupEditorOpen());
-    modGlobals::setLineupEditorMark(true);
-    EXPECT_TRUE(modGlobals::g().lineupEditorMark);
 }
 
 // ----------------------------------------------------- window helpers
@@ -198,11 +196,6 @@ TEST_F(WindowHelpersTest, UpdateLockRules) {
     EXPECT_TRUE(G.updateLockHeld) << "a forced lock needs a forced unlock";
     modGlobals::unlockWindowUpdates(true);
     EXPECT_FALSE(G.updateLockHeld);
-
-    G.unattendedAutoPlay = false;
-    G.galleryWindowOpen = true;
-    modGlobals::lockWindowUpdates(false);
-    EXPECT_FALSE(G.updateLockHeld);
 }
 
 TEST_F(WindowHelpersTest, FadeLevels) {
@@ -277,12 +270,9 @@ public:
         size = std::to_string(w) + "x" + std::to_string(h);
         lastTint = tint;
     }
-    void present() override {
-        ++frames;
-        splashFlagSeen = modGlobals::g().splashShowing;
-    }
+    void present() override { ++frames; }
 
-    bool failInit = false, starts = true, splashMissing = false, splashFlagSeen = false;
+    bool failInit = false, starts = true, splashMissing = false;
     int escapeAfter = 1000, frames = 0, startSettings = 0, renderer = 0;
     std::string folder, size;
     std::uint32_t lastTint = 0;
@@ -325,7 +315,6 @@ TEST_F(GraphicsTest, AStartedEngineGetsItsSurfaceSoundsTexturesAndTheSplash) {
     const auto& G = modGlobals::g();
     EXPECT_TRUE(G.graphicsReady);
     EXPECT_FALSE(G.updateLockHeld);
-    EXPECT_FALSE(G.splashShowing);
     EXPECT_EQ(engine_->folder, "/opt/corvane/html/images");
     EXPECT_EQ(engine_->settings, (corvane::ui::GraphicsDisplaySettings{16, 80, 1, 0, 0, 2, 0, 1024, 768, 0, 0, 1,
                                                                          1, 77, 0}));
@@ -338,7 +327,6 @@ TEST_F(GraphicsTest, AStartedEngineGetsItsSurfaceSoundsTexturesAndTheSplash) {
     EXPECT_EQ(engine_->opacities, (std::vector<double>{80, 160, 240, 255}));
     EXPECT_EQ(engine_->size, "1024x768");
     EXPECT_EQ(engine_->lastTint, corvane::ui::kWhite);
-    EXPECT_TRUE(engine_->splashFlagSeen);
     EXPECT_TRUE(common_->shown().empty());
 }
 
@@ -378,12 +366,10 @@ TEST_F(GraphicsTest, SplashEndsOnEscapeOrWithoutItsPicture) {
     engine_->escapeAfter = 1;
     modGlobals::initDirectXGraphics();
     EXPECT_EQ(engine_->opacities, std::vector<double>{80});
-    EXPECT_FALSE(modGlobals::g().splashShowing);
 
     engine_ = std::make_shared<FakeEngine>();
     engine_->splashMissing = true;
     modGlobals::initDirectXGraphics();
     EXPECT_TRUE(modGlobals::g().graphicsReady);
     EXPECT_TRUE(engine_->opacities.empty());
-    EXPECT_FALSE(modGlobals::g().splashShowing);
 }

@@ -174,7 +174,6 @@ void CDLTimeSelectPrompt::closeDown() {
     if (CloseWindow) CloseWindow(answer_);
     moDoc_.reset();
     window_.reset();
-    modGlobals::g().promptShowing = false;
 }
 
 }  // namespace corvane::ui

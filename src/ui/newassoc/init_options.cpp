@@ -372,7 +372,6 @@ void frmInitAssnCreateOptions::ok() {
         return;
     }
     multiplayer_ = isChecked("optMultiplayer1") && option != opt_QuickStart;
-    if (multiplayer_) online_ = isChecked("chkOnline");
     if (auto money = el("txtFinancial")) moneyScale_ = leadingNumber(money->value());
     useFinances_ = isChecked("chkFinances");
     ratingsScale_ = selectedValue("cboRatingsScale");

@@ -34,7 +34,6 @@ public:
     std::int32_t RatingsScale() const { return ratingsScale_; }
     bool SandboxMode() const { return sandbox_; }
     bool Multiplayer() const { return multiplayer_; }
-    bool OnlineLeague() const { return online_; }
     const std::string& CommissionerPassword() const { return password_; }
     // "Quick Association n": the first n whose file the kva folder lacks.
     const std::string& QuickAssociationName() const { return quickName_; }
@@ -84,7 +83,6 @@ private:
     std::int32_t ratingsScale_ = 0;
     bool sandbox_ = false;
     bool multiplayer_ = false;
-    bool online_ = false;
     std::string password_;
     std::string quickName_;
     std::string templateFile_;

@@ -83,7 +83,6 @@ HandlerPtr newAssociationPage() {
         c.ratingsScale = dialog.RatingsScale();
         c.sandbox = dialog.SandboxMode();
         c.multiplayer = dialog.Multiplayer();
-        c.onlineLeague = dialog.OnlineLeague();
         c.commissionerPassword = dialog.CommissionerPassword();
         c.engineFile = dialog.EngineFile();
         c.quickMarketSize = dialog.QuickMarketSize();
@@ -105,7 +104,6 @@ HandlerPtr newAssociationPage() {
     G.gStartYear = c.startYear;
     G.gSandbox = c.sandbox;
     G.gMultiplayer = c.multiplayer;
-    G.gQuickStart = start.quickStart;
     G.gUseFinances = c.useFinances;
     return std::make_shared<CCreateAssnHTMLHandler>(std::move(start));
 }

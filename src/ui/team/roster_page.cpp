@@ -273,7 +273,6 @@ void CLinRosMod::openEditor(CTeamHTMLHandler* teamPage, const std::shared_ptr<do
     mlTeamID = teamID;
     mbUsesDH = modGlobals::teamUsesDH(teamID);
     modGlobals::setLineupEditorOpen(true);
-    modGlobals::setLineupEditorMark(true);
     mlReturnMode = returnMode;
     mlScoutID = scoutID;
     if (!moDoc) moDoc = doc;
