@@ -36,11 +36,11 @@
 #include "ui/framework/main_window_paint.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/ui_session.h"
-#include "ui/home/home_values.h"
+#include "ui/components/home_values.h"
 #include "ui/editors/ballpark/park_view.h"
 #include "ui/stats/export_data.h"
 #include "ui/team/team_page.h"
-#include "ui/views/help_view.h"
+#include "ui/components/help_view.h"
 
 namespace corvane::addins {
 

@@ -16,7 +16,7 @@
 #include "addins/addin_library.h"
 #include "addins/corvane_addin.h"
 #include "ui/framework/standard_menu.h"
-#include "ui/home/standings_page.h"
+#include "ui/components/standings_page.h"
 
 namespace corvane::ui {
 class CPageHost;

@@ -32,7 +32,7 @@
 #include "platform/os/settings_store.h"
 #include "platform/web/event_queue.h"
 #include "ui/framework/ui_session.h"
-#include "ui/views/help_view.h"
+#include "ui/components/help_view.h"
 
 extern char** environ;
 

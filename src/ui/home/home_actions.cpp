@@ -40,13 +40,13 @@
 #include "ui/home/assoc_checks.h"
 #include "ui/home/home_page.h"
 #include "online/internet.h"
-#include "ui/home/home_values.h"
+#include "ui/components/home_values.h"
 #include "ui/online/draft_profile.h"
 #include "ui/online/online_pages.h"
 #include "ui/home/save_template.h"
 #include "ui/home/spring_training.h"
 #include "ui/views/about_views.h"
-#include "ui/views/help_view.h"
+#include "ui/components/help_view.h"
 
 namespace corvane::ui {
 namespace {

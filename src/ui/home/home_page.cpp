@@ -44,10 +44,10 @@
 #include "ui/framework/page_host.h"
 #include "ui/framework/ui_session.h"
 #include "ui/home/assoc_checks.h"
-#include "ui/home/standings_gen.h"
-#include "ui/home/home_values.h"
-#include "ui/home/standings_page.h"
-#include "ui/home/ticker.h"
+#include "ui/components/standings_gen.h"
+#include "ui/components/home_values.h"
+#include "ui/components/standings_page.h"
+#include "ui/components/ticker.h"
 #include "ui/home/ua_options.h"
 
 namespace corvane::ui {

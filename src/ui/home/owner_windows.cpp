@@ -12,7 +12,7 @@
 #include "records/lookups.h"
 #include "season/league_calendar.h"
 #include "ui/framework/main_window_paint.h"
-#include "ui/views/help_view.h"
+#include "ui/components/help_view.h"
 
 namespace corvane::ui {
 namespace {

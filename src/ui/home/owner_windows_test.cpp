@@ -16,7 +16,7 @@
 #include "online/online_session.h"
 #include "online/trading_block.h"
 #include "platform/os/password.h"
-#include "ui/views/help_view.h"
+#include "ui/components/help_view.h"
 
 namespace corvane::ui {
 namespace {

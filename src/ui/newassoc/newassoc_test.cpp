@@ -30,8 +30,8 @@
 #include "ui/newassoc/create_assn_page.h"
 #include "ui/newassoc/create_options.h"
 #include "ui/newassoc/init_options.h"
-#include "ui/newassoc/prebuilt_parks.h"
-#include "ui/newassoc/stadium_diagram.h"
+#include "ui/components/prebuilt_parks.h"
+#include "ui/components/stadium_diagram.h"
 #include "ui/newassoc/template_options.h"
 
 namespace corvane::ui {

@@ -40,7 +40,7 @@
 #include "online/trading_block.h"
 #include "ui/home/owner_windows.h"
 #include "ui/home/home_page.h"
-#include "ui/home/standings_page.h"
+#include "ui/components/standings_page.h"
 #include "ui/editors/player/edit_player.h"
 #include "ui/livegame/usage_hints_dialog.h"
 #include "ui/player/player_actions_asked.h"

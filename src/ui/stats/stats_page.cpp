@@ -29,10 +29,10 @@
 #include "ui/framework/html_helpers.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/ui_session.h"
-#include "ui/home/home_values.h"
+#include "ui/components/home_values.h"
 #include "ui/stats/league_reports.h"
 #include "ui/stats/export_dialog.h"
-#include "ui/stats/stats_grids.h"
+#include "ui/components/stats_grids.h"
 
 namespace corvane::ui {
 namespace {

@@ -39,7 +39,7 @@
 #include "money/economy.h"
 #include "money/team_finances.h"
 #include "money/transactions.h"
-#include "ui/dialogs/choosers.h"
+#include "ui/components/choosers.h"
 #include "ui/draft/draft_room.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/main_helpers.h"
@@ -47,12 +47,12 @@
 #include "ui/framework/page_host.h"
 #include "ui/framework/player_menu.h"
 #include "ui/framework/popup_menu.h"
-#include "ui/home/home_values.h"
+#include "ui/components/home_values.h"
 #include "ui/team/lineup_prompt.h"
 #include "ui/stats/league_reports.h"
 #include "ui/team/minor_roster.h"
 #include "ui/team/team_page.h"
-#include "ui/views/help_view.h"
+#include "ui/components/help_view.h"
 
 namespace corvane::ui {
 namespace {

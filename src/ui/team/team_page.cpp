@@ -26,7 +26,7 @@
 #include "roster/roster_rules.h"
 #include "season/league_calendar.h"
 #include "ui/editors/ballpark/stadium_editor.h"
-#include "ui/dialogs/choosers/region_info.h"
+#include "ui/components/region_info.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/html_grid.h"
 #include "ui/framework/list_navigator.h"
@@ -36,10 +36,10 @@
 #include "ui/framework/ui_session.h"
 #include "ui/home/home_page.h"
 #include "ui/home/owner_windows.h"
-#include "ui/stats/stats_grids.h"
-#include "ui/home/home_values.h"
+#include "ui/components/stats_grids.h"
+#include "ui/components/home_values.h"
 #include "ui/team/roster_page.h"
-#include "ui/views/help_view.h"
+#include "ui/components/help_view.h"
 
 namespace corvane::ui {
 namespace {

@@ -12,7 +12,7 @@
 #include "ui/framework/page_host.h"
 #include "ui/framework/title_menu.h"
 #include "ui/framework/ui_session.h"
-#include "ui/views/help_view.h"
+#include "ui/components/help_view.h"
 
 namespace corvane::ui {
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "ui/livegame/gameplay_page.h"
-#include "ui/newassoc/stadium_diagram.h"
+#include "ui/components/stadium_diagram.h"
 
 namespace corvane::ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/dialogs/read_ini.h"
+#include "ui/components/read_ini.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "ui/dialogs/choosers/region_chooser.h"
+#include "ui/components/region_chooser.h"
 
 #include <algorithm>
 #include <string>

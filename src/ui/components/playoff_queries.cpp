@@ -1,4 +1,4 @@
-#include "ui/home/playoff_queries.h"
+#include "ui/components/playoff_queries.h"
 
 #include <memory>
 #include <set>

@@ -7,7 +7,7 @@
 
 #include "core/lifecycle_test_support.h"
 #include "sim/model/custom_weights.h"
-#include "ui/dialogs/choosers/advanced_sim_options.h"
+#include "ui/components/advanced_sim_options.h"
 #include "ui/framework/ui_session.h"
 #include "ui/framework/ui_test_support.h"
 

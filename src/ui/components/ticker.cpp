@@ -1,4 +1,4 @@
-#include "ui/home/ticker.h"
+#include "ui/components/ticker.h"
 
 #include <cstdint>
 #include <string>

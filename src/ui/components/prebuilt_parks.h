@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/newassoc/dialog_base.h"
+#include "ui/framework/html_dialog.h"
 
 namespace corvane::ui {
 
 inline constexpr const char* kParksCaption = "Select a pre-built ballpark";
 
-class frmPreBuiltParks : public CNewAssnDialog {
+class frmPreBuiltParks : public CHtmlDialog {
 public:
     // The StadiumID chosen with OK; 0 after Cancel or the close box.
     std::int32_t SelectedStadiumID() const { return selected_; }

@@ -1,4 +1,4 @@
-#include "ui/dialogs/choosers/region_info.h"
+#include "ui/components/region_info.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "ui/dialogs/choosers.h"
+#include "ui/components/choosers.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "ui/home/home_values.h"
+#include "ui/components/home_values.h"
 
 #include <map>
 

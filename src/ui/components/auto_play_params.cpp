@@ -1,4 +1,4 @@
-#include "ui/dialogs/auto_play_params.h"
+#include "ui/components/auto_play_params.h"
 
 #include "core/globals.h"
 #include "core/paths.h"

@@ -1,4 +1,4 @@
-#include "ui/history/popup_view.h"
+#include "ui/components/popup_view.h"
 
 #include <utility>
 

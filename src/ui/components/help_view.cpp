@@ -1,4 +1,4 @@
-#include "ui/views/help_view.h"
+#include "ui/components/help_view.h"
 
 #include <cmath>
 #include <cstdlib>

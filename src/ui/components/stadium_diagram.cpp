@@ -1,4 +1,4 @@
-#include "ui/newassoc/stadium_diagram.h"
+#include "ui/components/stadium_diagram.h"
 
 #include <algorithm>
 #include <cmath>

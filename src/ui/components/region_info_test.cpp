@@ -9,7 +9,7 @@
 #include "core/message_service.h"
 #include "creation/build_sequence.h"
 #include "creation/creation_fixture.h"
-#include "ui/dialogs/choosers/region_info.h"
+#include "ui/components/region_info.h"
 #include "ui/framework/ui_session.h"
 #include "ui/framework/ui_test_support.h"
 

@@ -1,4 +1,4 @@
-#include "ui/dialogs/choosers/advanced_sim_options.h"
+#include "ui/components/advanced_sim_options.h"
 
 #include <string>
 

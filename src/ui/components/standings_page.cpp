@@ -1,4 +1,4 @@
-#include "ui/home/standings_page.h"
+#include "ui/components/standings_page.h"
 
 #include <chrono>
 #include <string>
@@ -18,8 +18,8 @@
 #include "ui/framework/html_helpers.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/ui_session.h"
-#include "ui/home/home_values.h"
-#include "ui/home/standings_gen.h"
+#include "ui/components/home_values.h"
+#include "ui/components/standings_gen.h"
 
 namespace corvane::ui {
 

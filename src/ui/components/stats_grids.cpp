@@ -1,4 +1,4 @@
-#include "ui/stats/stats_grids.h"
+#include "ui/components/stats_grids.h"
 
 #include <map>
 #include <string>

@@ -1,4 +1,4 @@
-#include "ui/home/standings_gen.h"
+#include "ui/components/standings_gen.h"
 
 #include <string>
 
@@ -15,8 +15,8 @@
 #include "season/schedule_lookups.h"
 #include "stats/div_standings.h"
 #include "ui/framework/main_helpers.h"
-#include "ui/home/home_values.h"
-#include "ui/home/playoff_queries.h"
+#include "ui/components/home_values.h"
+#include "ui/components/playoff_queries.h"
 
 namespace corvane::ui {
 namespace {

@@ -10,7 +10,7 @@
 #include "creation/creation_fixture.h"
 #include "platform/base/text.h"
 #include "platform/dom/document.h"
-#include "ui/dialogs/choosers/region_chooser.h"
+#include "ui/components/region_chooser.h"
 
 namespace {
 
