@@ -60,6 +60,7 @@
 #include "ui/trade/trade_window.h"
 #include "ui/player/player_actions_asked.h"
 #include "ui/player/player_window.h"
+#include "ui/editors/player/edit_player.h"
 #include "ui/highlights/highlights_page.h"
 #include "ui/almanac/web_browser_window.h"
 #include "ui/history/almanac_page.h"
@@ -70,6 +71,7 @@
 #include "ui/stats/stats_page.h"
 #include "ui/stats/transactions_page.h"
 #include "ui/livegame/gameplay_page.h"
+#include "ui/livegame/lineupcard/lineup_card.h"
 #include "ui/schedule/schedule_page.h"
 #include "ui/newassoc/new_association.h"
 #include "ui/editors/options/options_dialog.h"
@@ -277,6 +279,7 @@ void CBrowserFront::start() {
     };
     menu.addToShortList = [](std::int32_t playerID, std::int32_t teamID) { ui::addToShortListAsked(playerID, teamID); };
     ui::registerPlayerWindow();
+    ui::registerPlayerEditor();
     impl_->pages = std::make_shared<ui::CPageHost>(session);
     ui::registerTitleMenu(*impl_->pages);
     ui::registerInformationViews();
@@ -299,6 +302,7 @@ void CBrowserFront::start() {
     ui::registerDraftPages(*impl_->pages);
     ui::registerPlayersPage(*impl_->pages);
     ui::registerLiveGamePage(*impl_->pages);
+    ui::installLineupCardHooks();
     ui::installParkWindow();
     ui::registerSchedulePage(*impl_->pages);
     ui::registerHighlightsPage(*impl_->pages);

@@ -224,3 +224,27 @@ TEST_F(ViewOpenersTest, BrowsingTheAlmanac) {
 }
 
 }  // namespace
+
+// A page opens another's window by its id: the arguments reach the opener the
+// owning page registered and its answer comes back; an id no page registered
+// stops with its name, never a command that silently does nothing.
+TEST(WindowRegistryTest, OpensTheRegisteredWindowAndNamesAMissingOne) {
+    using namespace corvane::ui;
+    resetWindows();
+    EXPECT_FALSE(windowRegistered(windows::kPassword));
+    try {
+        openWindow(windows::kPassword, 7, true);
+        ADD_FAILURE() << "an unregistered window opened";
+    } catch (const corvane::Error& e) {
+        EXPECT_EQ(e.number(), corvane::records::kViewNotAvailable);
+        EXPECT_NE(e.description().find("password window"), std::string::npos) << e.description();
+    }
+    registerWindow(windows::kPassword, [](std::int32_t teamID, bool writeToDB) {
+        return "team " + std::to_string(teamID) + (writeToDB ? " written" : " typed");
+    });
+    EXPECT_TRUE(windowRegistered(windows::kPassword));
+    EXPECT_EQ(openWindow(windows::kPassword, 7, false), "team 7 typed");
+    EXPECT_FALSE(windowRegistered(windows::kParkWindow)) << "one window's opener stands for no other";
+    resetWindows();
+    EXPECT_FALSE(windowRegistered(windows::kPassword));
+}

@@ -6,7 +6,7 @@
 #include "core/paths.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
-#include "ui/livegame/gameplay_page.h"
+#include "ui/framework/view_openers.h"
 #include "ui/components/stadium_diagram.h"
 
 namespace corvane::ui {
@@ -67,6 +67,6 @@ void showParkWindow(std::int32_t stadiumID) {
     view.show();
 }
 
-void installParkWindow() { liveGameServices().openParkWindow = showParkWindow; }
+void installParkWindow() { registerWindow(windows::kParkWindow, showParkWindow); }
 
 }  // namespace corvane::ui

@@ -5,21 +5,21 @@
 #include "core/globals.h"
 #include "core/world_info.h"
 #include "sim/engine/engine.h"
-#include "ui/livegame/gameplay_page.h"
+#include "ui/framework/view_openers.h"
 #include "ui/livegame/lineupcard/lineup_card.h"
 #include "ui/livegame/lineupcard/pregame_lineups.h"
 
 namespace corvane::ui {
 
 void installLineupCardHooks() {
-    liveGameServices().openLineupCard = [](corvane::sim::CGameSimulator& game) {
+    registerWindow(windows::kLineupCard, [](corvane::sim::CGameSimulator& game) {
         CLineupCardView card;
         card.init(game, false, 0);
-    };
-    liveGameServices().openPreGameLineups = [](corvane::sim::CGameSimulator& game, bool manage) {
+    });
+    registerWindow(windows::kPreGameLineups, [](corvane::sim::CGameSimulator& game, bool manage) {
         CPreGameLineupsHTML view;
         view.init(game, manage);
-    };
+    });
     corvane::sim::engineServices().openLineupCard = [](corvane::sim::CGameSimulator& game, bool forcePitchingChange,
                                                        std::int32_t playerID) {
         CLineupCardView card;
