@@ -10,6 +10,11 @@
 
 namespace corvane::ui {
 
+std::int32_t& teamPageTeamID() {
+    static std::int32_t team = 0;
+    return team;
+}
+
 HomeValues& homeValues() {
     static HomeValues values;
     return values;

@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-namespace dom {
+namespace corvane::dom {
 class Document;
 }
 
@@ -21,9 +21,11 @@ inline constexpr int kPageNewAssociation = 2;
 inline constexpr int kPageDraft = 3;
 inline constexpr int kPageFreeAgents = 4;
 inline constexpr int kPageTodaysGames = 6;
+inline constexpr int kPageSchedule = kPageTodaysGames;
 inline constexpr int kPageStandings = 7;
 inline constexpr int kPageTeamView = 8;
 inline constexpr int kPagePlayers = 9;
+inline constexpr int kPageLiveGame = 10;
 inline constexpr int kPageSeasonRecap = 13;
 inline constexpr int kPageInjuries = 16;
 inline constexpr int kPageTitle = 19;
@@ -44,6 +46,9 @@ struct HomeValues {
     std::int32_t createReplayYear = 0;
 };
 HomeValues& homeValues();
+
+// The team the team page shows; 0 while it is not shown.
+std::int32_t& teamPageTeamID();
 
 // Every action id the status panel can write.
 const std::set<std::string>& statusPanelActionIds();

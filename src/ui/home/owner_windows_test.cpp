@@ -1,6 +1,6 @@
 // The owners' windows headless: the trading block's rows and comment, the
 // contact details saved and shown, and the team password dialog's refusals.
-#include "ui/home/owner_windows.h"
+#include "ui/components/owner_windows.h"
 
 #include <gtest/gtest.h>
 

@@ -15,6 +15,7 @@
 #include "platform/dao/dao.h"
 #include "sim/engine/engine.h"
 #include "sim/results/fast_sim_handler.h"
+#include "ui/components/home_values.h"
 #include "ui/framework/page_handler.h"
 #include "ui/framework/ui_timer.h"
 #include "ui/livegame/live_texts.h"
@@ -23,9 +24,6 @@
 namespace corvane::ui {
 
 class CPageHost;
-
-inline constexpr int kPageSchedule = 6;
-inline constexpr int kPageLiveGame = 10;
 
 inline constexpr const char* kParkPhotoSize =
     "This ball park photo is saved in a non-standard size for use with Corvane.  This causes extremely poor performance "

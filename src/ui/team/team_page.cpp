@@ -34,8 +34,8 @@
 #include "ui/framework/player_menu.h"
 #include "ui/framework/trade_openers.h"
 #include "ui/framework/ui_session.h"
-#include "ui/home/home_page.h"
-#include "ui/home/owner_windows.h"
+#include "ui/components/team_logo.h"
+#include "ui/components/owner_windows.h"
 #include "ui/components/stats_grids.h"
 #include "ui/components/home_values.h"
 #include "ui/team/roster_page.h"
@@ -87,11 +87,6 @@ std::string playerLink(std::int32_t playerID, const std::string& name) {
 }
 
 }  // namespace
-
-std::int32_t& teamPageTeamID() {
-    static std::int32_t team = 0;
-    return team;
-}
 
 CTeamHTMLHandler::~CTeamHTMLHandler() {
     if (listening_) uiSession().stopListening(listening_);

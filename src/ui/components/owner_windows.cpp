@@ -1,4 +1,4 @@
-#include "ui/home/owner_windows.h"
+#include "ui/components/owner_windows.h"
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
