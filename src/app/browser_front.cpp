@@ -286,6 +286,7 @@ void CBrowserFront::start() {
     ui::registerDebugPanel();
     ui::registerOptionsDialog();
     ui::assocCheckServices().offerRealSchedule = historical::offerRealSchedule;
+    historical::registerScheduleWindows();
     modGlobals::viewTargets().showImportRealPlayer = historical::showImportRealPlayer;
     creation::poolServices().choosePlayerGenerationMethod = [] {
         ui::frmPGenType dialog;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "ui/framework/click_routing.h"
 #include "ui/framework/ui_session.h"
 
 namespace corvane::ui {
@@ -42,6 +43,14 @@ std::string neutraliseIssueIds(std::string html) {
     replaceAll(html, "id=KVBusyMsgMinor", "ID=xx");
     replaceAll(html, "id=KVBusyMsg", "ID=xx");
     return html;
+}
+
+std::int32_t openClickedPlayer(const dom::NodePtr& el) {
+    for (auto node = el; node; node = node->parentElement()) {
+        if (node->attributeLong("PlayerLink") == 1 && node->attributeLong("PlayerID") > 0)
+            return modGlobals::handlePlayerLinkClick(nullptr, false, false, node->attributeLong("PlayerID"));
+    }
+    return modGlobals::kLinkNotHandled;
 }
 
 }  // namespace corvane::ui

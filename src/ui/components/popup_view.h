@@ -2,6 +2,7 @@
 // while it is shown, and the document's events.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,11 @@ private:
     std::shared_ptr<CGenericHTMLWindow> window_;
     int listening_ = 0;
 };
+
+// Walks up from the clicked element to a player link and opens the player's
+// window; the answer of the player-link handling, kLinkNotHandled when no
+// link was clicked.
+std::int32_t openClickedPlayer(const dom::NodePtr& el);
 
 // An issue's HTML with the viewer's ids renamed so that the page's own
 // busy message keeps working while the issue is shown.

@@ -48,11 +48,6 @@ private:
     std::string captured_;
 };
 
-// Walks up from the clicked element to a player link and opens the player's
-// window; the answer of the player-link handling, kLinkNotHandled when no
-// link was clicked.
-std::int32_t openClickedPlayer(const dom::NodePtr& el);
-
 // Makes the box score and game log views the ones every opener shows, and
 // the box score renderer the one post-season games are kept with.
 void registerHistoryViews();

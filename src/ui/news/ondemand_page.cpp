@@ -22,7 +22,6 @@
 #include "ui/components/home_values.h"
 #include "ui/components/standings_gen.h"
 #include "ui/news/kvsn_handler.h"
-#include "ui/stats/transactions_page.h"
 
 namespace corvane::ui {
 
@@ -238,7 +237,6 @@ void registerNewsOnDemandPage(CPageHost& host) {
 void installNewsPageServices() {
     auto& services = news::newsPageServices();
     services.compactStandingsHTML = compactStandingsHTML;
-    services.transactionTableHTML = transactionTableHTML;
 }
 
 }  // namespace corvane::ui

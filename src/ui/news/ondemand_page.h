@@ -61,8 +61,8 @@ private:
 
 // Registers page 20 and installs the services below.
 void registerNewsOnDemandPage(CPageHost& host);
-// Gives the news stories the page renderers they borrow (the standings, the
-// transactions list).
+// Gives the news stories the standings they borrow (the transactions list
+// is the transactions page's, ui/stats/transactions_page.h).
 void installNewsPageServices();
 
 }  // namespace corvane::ui

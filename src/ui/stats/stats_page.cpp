@@ -33,6 +33,7 @@
 #include "ui/stats/league_reports.h"
 #include "ui/stats/export_dialog.h"
 #include "ui/components/stats_grids.h"
+#include "ui/framework/view_openers.h"
 
 namespace corvane::ui {
 namespace {
@@ -679,6 +680,11 @@ void registerStatsPages(CPageHost& host) {
     targets.newRatingsChangesReport = [] { return std::make_shared<CRatingsChangesReportView>(); };
     targets.newAmateurDraftHistoryReport = [] { return std::make_shared<CAmmyDraftHistReport>(); };
     targets.newExpansionDraftReport = [] { return std::make_shared<CExpDraftRepView>(); };
+    registerWindow(windows::kDisabledListReport, [](std::int32_t teamID) {
+        CDLReport report;
+        report.showReport(teamID);
+        report.releaseDocument();
+    });
 }
 
 }  // namespace corvane::ui

@@ -20,12 +20,9 @@
 #include "records/place_texts.h"
 #include "records/stat_lines.h"
 #include "ui/framework/view_openers.h"
-#include "ui/online/online_dialogs.h"
-#include "ui/online/online_pages.h"
 #include "roster/player_actions.h"
 #include "roster/roster_rules.h"
 #include "season/league_calendar.h"
-#include "ui/editors/ballpark/stadium_editor.h"
 #include "ui/components/region_info.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/html_grid.h"
@@ -286,7 +283,7 @@ bool CTeamHTMLHandler::runOwnCommand(const std::string& id) {
     else if (id == "ModRoster") showSection(kSectionRoster);
 
     else if (id == "EditBallPark") {
-        if (mayManage() && editTeamPark(teamID_)) {
+        if (mayManage() && openWindow(windows::kParkEditor, teamID_)) {
             modHTML::showBusyMessage(true, "Loading, Please Wait...");
             fillInfo();
             modHTML::hideBusyMessage();
@@ -294,15 +291,13 @@ bool CTeamHTMLHandler::runOwnCommand(const std::string& id) {
     } else if (id == "EditRegion") {
         if (mayManage()) editRegion();
     } else if (id == "EnterContactInfoMP" || id == "ChangePasswordMP") {
-        if (mayManage() && modGlobals::rosterChangesAllowed()) {
+        if (mayManage() && rosterChangesAllowed()) {
             if (id == "EnterContactInfoMP") {
                 frmOwnerInfo dialog;
                 dialog.init(teamID_);
                 dialog.show();
             } else {
-                online::frmPassword dialog;
-                dialog.init(teamID_);
-                dialog.show();
+                openWindow(windows::kPassword, teamID_, true);
             }
         }
     } else if (id == "ViewContactInfoMP") {

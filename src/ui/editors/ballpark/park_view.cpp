@@ -8,6 +8,7 @@
 #include "platform/dao/dao.h"
 #include "ui/framework/view_openers.h"
 #include "ui/components/stadium_diagram.h"
+#include "ui/editors/ballpark/stadium_editor.h"
 
 namespace corvane::ui {
 namespace {
@@ -67,6 +68,9 @@ void showParkWindow(std::int32_t stadiumID) {
     view.show();
 }
 
-void installParkWindow() { registerWindow(windows::kParkWindow, showParkWindow); }
+void installParkWindow() {
+    registerWindow(windows::kParkWindow, showParkWindow);
+    registerWindow(windows::kParkEditor, editTeamPark);
+}
 
 }  // namespace corvane::ui
