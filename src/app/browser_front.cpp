@@ -315,6 +315,8 @@ void CBrowserFront::start() {
     ui::registerTransactionsPage(*impl_->pages);
     ui::registerNewsOnDemandPage(*impl_->pages);
     addins::installAddIns(*impl_->pages);
+    // A window a page opens by its id that no page registered stops the start.
+    ui::checkWindowsRegistered();
     // The title theme, once the window first shows.
     ui::uiSession().setFirstShown([] {
         if (const auto& sound = modGlobals::viewTargets().audio) sound->playSound(records::kMusicTitleTheme, 0);

@@ -165,6 +165,15 @@ bool hasWindowOpener(const char* name) { return windowOpeners().count(name) != 0
 
 }  // namespace detail
 
+void checkWindowsRegistered() {
+    std::string missing;
+    for (const char* name : windows::kAll) {
+        if (!detail::hasWindowOpener(name)) missing += std::string(missing.empty() ? "" : ", ") + name;
+    }
+    if (!missing.empty())
+        throw corvane::Error(corvane::records::kViewNotAvailable, "No page registered these windows: " + missing + ".");
+}
+
 void resetWindows() { windowOpeners().clear(); }
 
 }  // namespace corvane::ui

@@ -102,6 +102,14 @@ inline constexpr WindowId<void()> kRetrosheetImport{"Retrosheet schedule import"
 inline constexpr WindowId<void()> kScheduleFileImport{"schedule file import"};
 inline constexpr WindowId<void()> kScheduleDefinitionExport{"schedule definition export"};
 inline constexpr WindowId<void()> kScheduleDefinitionImport{"schedule definition import"};
+
+// Every id above: the program starts only once each is registered.
+inline constexpr const char* kAll[] = {
+    kPlayerEditor.name,     kUsageHints.name,         kParkWindow.name,         kParkEditor.name,
+    kLineupCard.name,       kPreGameLineups.name,     kFreeAgentPool.name,      kDisabledListReport.name,
+    kPassword.name,         kFtpSettings.name,        kDraftProfile.name,       kExchangeMessage.name,
+    kAbout.name,            kRetrosheetImport.name,   kScheduleFileImport.name, kScheduleDefinitionExport.name,
+    kScheduleDefinitionImport.name};
 }  // namespace windows
 
 namespace detail {
@@ -127,6 +135,9 @@ bool windowRegistered(WindowId<Signature> id) {
     return detail::hasWindowOpener(id.name);
 }
 
+// Raises an error naming every window of windows::kAll that no page
+// registered (the program's start, once the pages are wired).
+void checkWindowsRegistered();
 // Forgets every registered opener (tests).
 void resetWindows();
 

@@ -245,6 +245,14 @@ TEST(WindowRegistryTest, OpensTheRegisteredWindowAndNamesAMissingOne) {
     EXPECT_TRUE(windowRegistered(windows::kPassword));
     EXPECT_EQ(openWindow(windows::kPassword, 7, false), "team 7 typed");
     EXPECT_FALSE(windowRegistered(windows::kParkWindow)) << "one window's opener stands for no other";
+    // The start's check names every window still missing, and not the one there.
+    try {
+        checkWindowsRegistered();
+        ADD_FAILURE() << "the check passed with windows missing";
+    } catch (const corvane::Error& e) {
+        EXPECT_NE(e.description().find("player editor, usage hints window"), std::string::npos) << e.description();
+        EXPECT_EQ(e.description().find("password"), std::string::npos) << e.description();
+    }
     resetWindows();
     EXPECT_FALSE(windowRegistered(windows::kPassword));
 }
