@@ -42,8 +42,8 @@
 #include "core/world_info.h"
 #include "core/write_scope.h"
 #include "creation/build_sequence.h"
-#include "creation/league_structure.h"
 #include "headless_season.h"
+#include "league/league_structure.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/dao_test_support.h"
 #include "roster/roster_rules.h"
@@ -862,7 +862,7 @@ TEST_P(UsersShortClub, ACareerEndingInjuryStopsTheRunBeforeHisNextGameAndLeavesT
 }
 
 INSTANTIATE_TEST_SUITE_P(Career, UsersShortClub,
-                         testing::Values(Season{"Attended short club", 2019, creation::ac_30Teams_2Leagues_3Div_5PerDiv,
+                         testing::Values(Season{"Attended short club", 2019, league::ac_30Teams_2Leagues_3Div_5PerDiv,
                                                 true, false}),
                          [](const testing::TestParamInfo<Season>&) { return std::string("Attended2019"); });
 
@@ -870,10 +870,10 @@ INSTANTIATE_TEST_SUITE_P(Career, UsersShortClub,
 // leagues and no divisions; a sandbox association of sixteen clubs; eighteen
 // clubs grown to twenty before a short season.
 const Season kSeasons[] = {
-    {"Attended 2019", 2019, creation::ac_30Teams_2Leagues_3Div_5PerDiv, true, false},
-    {"Attended 1968", 1968, creation::ac_16Teams_2Leagues_1Div_8PerDiv, false, false},
-    {"Attended sandbox", 2019, creation::ac_16Teams_2Leagues_2Div_4PerDiv, true, true},
-    {"Attended expansion", 2019, creation::ac_18Teams_2Leagues_1Div, true, false, 20},
+    {"Attended 2019", 2019, league::ac_30Teams_2Leagues_3Div_5PerDiv, true, false},
+    {"Attended 1968", 1968, league::ac_16Teams_2Leagues_1Div_8PerDiv, false, false},
+    {"Attended sandbox", 2019, league::ac_16Teams_2Leagues_2Div_4PerDiv, true, true},
+    {"Attended expansion", 2019, league::ac_18Teams_2Leagues_1Div, true, false, 20},
 };
 
 INSTANTIATE_TEST_SUITE_P(Seasons, AttendedSeason, testing::ValuesIn(kSeasons),

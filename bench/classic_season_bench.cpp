@@ -25,8 +25,8 @@
 #include "core/globals.h"
 #include "core/message_service.h"
 #include "core/world_info.h"
-#include "creation/league_structure.h"
 #include "headless_season.h"
+#include "league/league_structure.h"
 #include "league_rates.h"
 #include "platform/base/error.h"
 #include "platform/dao/dao.h"
@@ -139,7 +139,7 @@ std::string makeThroughPages(const Options& o) {
 
     click(*doc, optionOf(*doc, "playModes", "Mode", ui::fpMode_Realistic));
     click(*doc, doc->getElementById("WizNext"));
-    click(*doc, optionOf(*doc, "Format", "Config", creation::ac_MajorLeagueCompatible));
+    click(*doc, optionOf(*doc, "Format", "Config", league::ac_MajorLeagueCompatible));
     click(*doc, doc->getElementById("WizNext"));
     {
         ScriptedUser least({{[](const dom::Document& d) { return has(d, "MinFPs"); },

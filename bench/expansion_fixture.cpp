@@ -9,8 +9,8 @@
 #include "core/message_service.h"
 #include "core/world_info.h"
 #include "creation/league_generator.h"
-#include "creation/league_structure.h"
 #include "headless_season.h"
+#include "league/league_structure.h"
 #include "maintenance/expansion/expansion.h"
 #include "platform/dao/dao.h"
 #include "season_rosters.h"
@@ -24,7 +24,7 @@ bool buildLeagueAtTheExpansionDraft(const std::string& app, const std::string& h
         ADD_FAILURE() << "the headless program did not start";
         return false;
     }
-    buildSeasonAssociation(year, seed, std::nullopt, creation::ac_18Teams_2Leagues_1Div, games);
+    buildSeasonAssociation(year, seed, std::nullopt, league::ac_18Teams_2Leagues_1Div, games);
     dealPoolToTeams();
     auto& db = *modGlobals::g().assocDb;
     // At the roster finalizing, a season behind it: where the expansion is offered.

@@ -63,7 +63,7 @@ void buildSeasonAssociation(std::int32_t year, std::int32_t seed, std::optional<
     // The benchmark's home is its own scratch folder: a rerun rebuilds it.
     choices.replaceExisting = true;
     choices.name = "Season " + std::to_string(year);
-    choices.configuration = configuration != 0 ? configuration : creation::ac_30Teams_2Leagues_3Div_5PerDiv;
+    choices.configuration = configuration != 0 ? configuration : league::ac_30Teams_2Leagues_3Div_5PerDiv;
     choices.startYear = year;
     choices.rosterSize = 50;
     choices.numGames = games != 0 ? games : 162;

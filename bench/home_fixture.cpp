@@ -94,8 +94,8 @@ int main(int argc, char** argv) {
         choices.seed = o.seed;
         choices.replaceExisting = true;
         choices.name = o.teams == 30 ? "Thirty Club Association" : "Harbor and Prairie Association";
-        choices.configuration = o.teams == 30 ? corvane::creation::ac_30Teams_2Leagues_3Div_5PerDiv
-                                              : corvane::creation::ac_16Teams_2Leagues_2Div_4PerDiv;
+        choices.configuration = o.teams == 30 ? corvane::league::ac_30Teams_2Leagues_3Div_5PerDiv
+                                              : corvane::league::ac_16Teams_2Leagues_2Div_4PerDiv;
         choices.startYear = 2019;
         choices.rosterSize = 50;
         choices.dhChoice = corvane::creation::dh_League_1;

@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
     std::int32_t game = 0;
     try {
         if (!bench::startHeadlessProgram(app, home, 7)) return 1;
-        bench::buildSeasonAssociation(2019, 7, std::nullopt, creation::ac_10Teams_1League_2Div_5PerDiv, 24);
+        bench::buildSeasonAssociation(2019, 7, std::nullopt, league::ac_10Teams_1League_2Div_5PerDiv, 24);
         bench::dealPoolToTeams({});
         game = nextGame();
         if (photos) modGlobals::worldInfo().WorldInfoData(core::winPhotos, Variant(true));

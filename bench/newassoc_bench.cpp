@@ -18,8 +18,8 @@
 #include "core/globals.h"
 #include "core/random2.h"
 #include "creation/build_sequence.h"
-#include "creation/league_structure.h"
 #include "headless_season.h"
+#include "league/league_structure.h"
 #include "platform/dom/document.h"
 #include "ui/framework/ui_session.h"
 #include "ui/newassoc/create_assn_page.h"
@@ -35,7 +35,7 @@ double headless(std::int32_t seed) {
     creation::NewAssociationChoices c;
     c.name = "Headless Build";
     c.replaceExisting = true;
-    c.configuration = creation::ac_30Teams_2Leagues_3Div_5PerDiv;
+    c.configuration = league::ac_30Teams_2Leagues_3Div_5PerDiv;
     core::randomSource().seed(seed);
     const auto start = Clock::now();
     creation::buildAssociation(c);
@@ -49,7 +49,7 @@ double throughPage(std::int32_t seed) {
     start.unattended = true;
     start.fromSwitch = true;
     start.choices.name = "Page Build";
-    start.choices.configuration = creation::ac_30Teams_2Leagues_3Div_5PerDiv;
+    start.choices.configuration = league::ac_30Teams_2Leagues_3Div_5PerDiv;
     core::randomSource().seed(seed);
     const auto from = Clock::now();
     auto page = std::make_shared<ui::CCreateAssnHTMLHandler>(start);

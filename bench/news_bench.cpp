@@ -40,8 +40,8 @@ struct Options {
 void build(const Options& o) {
     corvane::bench::buildSeasonAssociation(
         2019, o.seed, std::nullopt,
-        o.teams == 30 ? corvane::creation::ac_30Teams_2Leagues_3Div_5PerDiv
-                      : corvane::creation::ac_16Teams_2Leagues_2Div_4PerDiv);
+        o.teams == 30 ? corvane::league::ac_30Teams_2Leagues_3Div_5PerDiv
+                      : corvane::league::ac_16Teams_2Leagues_2Div_4PerDiv);
     corvane::bench::dealPoolToTeams();
 }
 

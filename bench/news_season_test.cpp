@@ -247,7 +247,7 @@ std::vector<Issue> issues() {
 TEST(NewsSeason, IssuesAppearOnTheirDatesAndTheRolloverKeepsTheArchive) {
     dao::testing::TempDir home;
     ASSERT_TRUE(startHeadlessProgram(CORVANE_TEST_APP_DIR, home.file("home"), 11));
-    buildSeasonAssociation(2019, 11, std::nullopt, creation::ac_16Teams_2Leagues_2Div_4PerDiv, 60);
+    buildSeasonAssociation(2019, 11, std::nullopt, league::ac_16Teams_2Leagues_2Div_4PerDiv, 60);
     dealPoolToTeams();
     db().Execute("UPDATE Team SET HumanOwned = True WHERE TeamID = 1");
     auto generator = news::newsGenerator();

@@ -19,8 +19,8 @@
 #include "core/message_service.h"
 #include "core/speech_news.h"
 #include "core/world_info.h"
-#include "creation/league_structure.h"
 #include "headless_season.h"
+#include "league/league_structure.h"
 #include "money/transactions.h"
 #include "news/kvsn_generator.h"
 #include "news/news_bites.h"
@@ -77,7 +77,7 @@ class NewsStories : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         ASSERT_TRUE(startHeadlessProgram(CORVANE_TEST_APP_DIR, home_.file("home"), 7));
-        buildSeasonAssociation(2019, 7, std::nullopt, creation::ac_16Teams_2Leagues_2Div_4PerDiv);
+        buildSeasonAssociation(2019, 7, std::nullopt, league::ac_16Teams_2Leagues_2Div_4PerDiv);
         dealPoolToTeams();
         playRegularSeason(6, 10);
         // The user's club, as a player of the pages has one.

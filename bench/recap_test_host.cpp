@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
         if (!bench::startHeadlessProgram(app, home, 7)) return 1;
         // Ten clubs in two divisions, 24 games each: the division winners
         // meet in the final.
-        bench::buildSeasonAssociation(2019, 7, std::nullopt, creation::ac_10Teams_1League_2Div_5PerDiv, 24);
+        bench::buildSeasonAssociation(2019, 7, std::nullopt, league::ac_10Teams_1League_2Div_5PerDiv, 24);
         bench::dealPoolToTeams({});
         bench::playRegularSeason();
         for (int i = 0; i < 4 && !season::CPlayoffHelper().isPostseasonComplete(); ++i) {

@@ -156,7 +156,7 @@ InstallResult installEntry(const CatalogueEntry& entry, DownloadKind kind, const
         r.problem = "the catalogue names no file for " + entry.name;
         return r;
     }
-    // 1. Every file, whole and as the catalogue vouches, before anything is written.
+    // Every file, whole and as the catalogue vouches, before anything is written.
     std::vector<corvane::Bytes> data;
     for (const auto& f : entry.files) {
         // A pack's files are fetched from the account's folder by name.
@@ -169,7 +169,7 @@ InstallResult installEntry(const CatalogueEntry& entry, DownloadKind kind, const
         if (!got) return r;
         data.push_back(std::move(*got));
     }
-    // 2. Zips are checked whole before the first file is written.
+    // Zips are checked whole before the first file is written.
     corvane::os::createFolders(folder);
     std::vector<fs::path> zips;
     for (std::size_t i = 0; i < entry.files.size(); ++i) {
@@ -186,7 +186,7 @@ InstallResult installEntry(const CatalogueEntry& entry, DownloadKind kind, const
             return r;
         }
     }
-    // 3. Installed.
+    // Only then are the files installed.
     for (std::size_t i = 0; i < entry.files.size(); ++i) {
         const std::string& name = entry.files[i].name;
         if (endsWithNoCase(name, ".zip")) continue;

@@ -5,145 +5,35 @@
 // leave the folder are refused with nothing installed.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <memory>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "addins/addin_handler.h"
-#include "addins/download_dialog.h"
+#include "addins/discovery.h"
 #include "addins/downloads.h"
-#include "core/globals.h"
-#include "platform/dom/document.h"
-#include "platform/net/transfer.h"
-#include "platform/os/files.h"
+#include "addins/downloads_test_support.h"
 #include "platform/os/settings_store.h"
-#include "platform/web/event_queue.h"
-#include "ui/framework/ui_session.h"
-#include "ui/components/help_view.h"
-
-extern char** environ;
 
 namespace corvane::addins {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::DownloadsTest;
+using testing::python;
+using testing::Server;
+using testing::freePort;
+using testing::sha;
 
-int freePort() {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t n = sizeof a;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
-    ::close(s);
-    return ntohs(a.sin_port);
+// The add-ins the next scan of the folder lists, by name.
+std::vector<std::string> scannedNames() {
+    std::vector<AddInEntry> addIns;
+    std::vector<LoadProblem> problems;
+    scanAddInFolder(nullptr, addIns, problems);
+    std::vector<std::string> names;
+    for (const auto& e : addIns) names.push_back(e.name);
+    return names;
 }
-
-bool accepts(int port) {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    ::close(s);
-    return ok;
-}
-
-// A server process of the test, stopped by its pid.
-class Server {
-public:
-    Server(std::vector<std::string> args, int port) : port_(port) {
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (::posix_spawnp(&pid_, argv[0], nullptr, nullptr, argv.data(), environ) != 0) pid_ = 0;
-        for (int i = 0; i < 200 && pid_ && !accepts(port); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ~Server() {
-        if (!pid_) return;
-        ::kill(pid_, SIGTERM);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-    }
-    bool running() const { return pid_ && accepts(port_); }
-
-private:
-    pid_t pid_ = 0;
-    int port_;
-};
-
-void python(const std::string& script) {
-    const std::string command = "python3 -c '" + script + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-}
-
-std::string sha(const fs::path& file) { return net::sha256Hex(corvane::os::readFile(file)); }
-
-class DownloadsTest : public testing::Test {
-protected:
-    void SetUp() override {
-        root_ = fs::temp_directory_path() / ("corvane-downloads-" + std::to_string(::getpid()));
-        fs::remove_all(root_);
-        served_ = root_ / "served";
-        folder_ = root_ / "home" / "mods" / "addins";
-        fs::create_directories(served_);
-        fs::create_directories(folder_);
-        auto& G = modGlobals::g();
-        saved_ = G.homeFolder;
-        G.homeFolder = (root_ / "home").string();
-        store_ = root_ / "home" / "settings.conf";
-        fs::copy_file(fs::path(CORVANE_SAMPLE_ADDINS) / "hello_addin.so", served_ / "hello_addin.so");
-        fs::copy_file(fs::path(CORVANE_SAMPLE_ADDINS) / "game_watcher.so", served_ / "game_watcher.so");
-    }
-    void TearDown() override {
-        http_.reset();
-        auto& G = modGlobals::g();
-        G.homeFolder = saved_;
-        fs::remove_all(root_);
-    }
-    void catalogue(const fs::path& file, const std::string& base, const std::vector<std::pair<std::string, std::string>>& files) {
-        std::string xml = "<ADDINS><ADDIN><NAME>Sample</NAME><DESCRIPTION>Two files</DESCRIPTION>"
-                          "<AUTHOR website=\"http://example.invalid\">Corvane</AUTHOR><DOWNLOAD_FILES>";
-        for (const auto& [name, hash] : files) xml += "<FILE sha256=\"" + hash + "\">" + base + name + "</FILE>";
-        xml += "</DOWNLOAD_FILES></ADDIN></ADDINS>";
-        std::ofstream(file) << xml;
-    }
-    // Python's HTTP server on the served folder for the test's life; its
-    // address, or "" when it did not start.
-    std::string serveHttp() {
-        const int port = freePort();
-        http_ = std::make_unique<Server>(std::vector<std::string>{"python3", "-m", "http.server", std::to_string(port),
-                                                                  "--bind", "127.0.0.1", "--directory", served_.string()},
-                                         port);
-        return http_->running() ? "http://127.0.0.1:" + std::to_string(port) + "/" : std::string();
-    }
-    std::vector<std::string> installed() {
-        std::vector<std::string> names;
-        for (const auto& e : fs::recursive_directory_iterator(folder_)) names.push_back(fs::relative(e.path(), folder_).string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    fs::path root_, served_, folder_;
-    fs::path store_;
-    std::string saved_;
-    std::unique_ptr<Server> http_;
-};
 
 TEST_F(DownloadsTest, AnAddInFromTheHttpCatalogueInstallsAndEveryBadDownloadIsRefusedWithNothingInstalled) {
     const std::string base = serveHttp();
@@ -189,10 +79,7 @@ TEST_F(DownloadsTest, AnAddInFromTheHttpCatalogueInstallsAndEveryBadDownloadIsRe
     ASSERT_TRUE(r.ok) << r.problem;
     EXPECT_FALSE(r.held);
     EXPECT_EQ(installed(), (std::vector<std::string>{"hello_addin.so"}));
-    CAddInHandler page;
-    page.scanAddIns();
-    ASSERT_EQ(page.addIns().size(), 1u);
-    EXPECT_EQ(page.addIns()[0].name, "Hello Clubs");
+    EXPECT_EQ(scannedNames(), std::vector<std::string>{"Hello Clubs"});
 }
 
 // The screen shot is checked as the files are, and must be a picture: a
@@ -285,37 +172,11 @@ TEST_F(DownloadsTest, APackFromTheFtpAccountInstallsAsPackFilesAndAZipLeavingIts
     catalogue(served_ / "packs.xml", "http://elsewhere.invalid/any/",
               {{"pack.zip", sha(served_ / "pack.zip")}, {"hello_addin.so", sha(served_ / "hello_addin.so")}});
     ASSERT_TRUE(fetchCatalogue(source, entries, problem)) << problem;
-    // In the pack dialog the author's web address opens outside; a click
-    // elsewhere in the page opens nothing, the pack having no screen shot.
-    {
-        std::vector<std::string> opened;
-        ui::shellOpenHandler() = [&](const std::string& address) { opened.push_back(address); };
-        CDownloadDialog dialog(DownloadKind::Pack);
-        ASSERT_TRUE(dialog.init());
-        auto doc = dom::Document::parse("<html><body><select id=List1></select><div id=Main><span id=Name></span>"
-                                        "<span id=Description></span><div id=WebBlock><span id=WebSite></span></div>"
-                                        "</div><button id=cmdInstall></button></body></html>",
-                                        ui::uiSession().newDocumentId("window"));
-        ui::uiSession().showMain(doc);
-        dialog.DocumentComplete(doc);
-        for (const char* id : {"WebSite", "Description"}) {
-            web::InboundMessage m;
-            m.event.doc = doc->id();
-            m.event.type = "click";
-            m.event.node = doc->getElementById(id)->nid();
-            ui::uiSession().receive(m);
-        }
-        ui::uiSession().showMain(nullptr);
-        ui::shellOpenHandler() = nullptr;
-        EXPECT_EQ(opened, std::vector<std::string>{"http://example.invalid"});
-    }
     r = installEntry(entries[0], DownloadKind::Pack, source, folder_.string());
     ASSERT_TRUE(r.ok) << r.problem;
     EXPECT_EQ(installed(), (std::vector<std::string>{"game_watcher.pack", "hello_addin.pack", "readme.txt"}));
-    // The next scan makes libraries of them.
-    CAddInHandler page;
-    page.scanAddIns();
-    ASSERT_EQ(page.addIns().size(), 1u);
+    // The next scan makes libraries of them; the extension is not listed without a host.
+    EXPECT_EQ(scannedNames(), std::vector<std::string>{"Hello Clubs"});
     EXPECT_TRUE(fs::exists(folder_ / "game_watcher.so"));
     EXPECT_FALSE(fs::exists(folder_ / "hello_addin.pack"));
 }

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "core/extensions.h"
+#include "core/expack_extension.h"
 #include "core/globals.h"
 #include "core/startup.h"
 #include "platform/dao/dao.h"

@@ -8,7 +8,7 @@
 #include "almanac/almanac_support.h"
 #include "core/globals.h"
 #include "core/world_info.h"
-#include "creation/league_structure.h"
+#include "league/league_structure.h"
 #include "records/html_escape.h"
 #include "stats/splits.h"
 #include "records/lookups.h"

@@ -13,11 +13,12 @@
 #include <mutex>
 #include <sstream>
 
-#include "addins/addin_handler.h"
+#include "ui/addins/addin_handler.h"
 #include "core/fatal.h"
 #include "core/app_loop.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "league/pool_services.h"
 #include "platform/os/instance_file.h"
 #include "platform/os/process.h"
 #include "platform/base/error.h"
@@ -27,7 +28,6 @@
 #include "records/view_targets.h"
 #include "roster/player_actions.h"
 #include "season_end/season_end_services.h"
-#include "creation/pool_services.h"
 #include "ui/import/import_real_player.h"
 #include "online/internet.h"
 #include "ui/online/online_pages.h"
@@ -53,7 +53,6 @@
 #include "ui/draft/draft_room.h"
 #include "ui/draft/fa_profile.h"
 #include "ui/expansion/expansion_dialogs.h"
-#include "ui/home/assoc_checks.h"
 #include "ui/home/home_page.h"
 #include "ui/components/home_values.h"
 #include "ui/team/team_page.h"
@@ -288,7 +287,7 @@ void CBrowserFront::start() {
     ui::assocCheckServices().offerRealSchedule = historical::offerRealSchedule;
     historical::registerScheduleWindows();
     modGlobals::viewTargets().showImportRealPlayer = historical::showImportRealPlayer;
-    creation::poolServices().choosePlayerGenerationMethod = [] {
+    league::poolServices().choosePlayerGenerationMethod = [] {
         ui::frmPGenType dialog;
         dialog.show();
         return dialog.GenerationType();

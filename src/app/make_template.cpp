@@ -12,7 +12,7 @@
 #include "core/globals.h"
 #include "core/startup.h"
 #include "creation/build_sequence.h"
-#include "creation/league_structure.h"
+#include "league/league_structure.h"
 #include "platform/dao/dao.h"
 #include "platform/os/files.h"
 #include "ui/newassoc/template_options.h"
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
         creation::NewAssociationChoices c;
         c.seed = kSeed;
         c.name = kName;
-        c.configuration = creation::ac_12Teams_2Leagues_1Div_6PerDiv;
+        c.configuration = league::ac_12Teams_2Leagues_1Div_6PerDiv;
         c.dhChoice = creation::dh_Both;
         const std::string built = creation::buildAssociation(c);
         auto& db = *modGlobals::g().assocDb;

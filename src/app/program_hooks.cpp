@@ -6,11 +6,11 @@
 #include "core/globals.h"
 #include "core/unattended_session.h"
 #include "core/world_info.h"
-#include "creation/creation_services.h"
-#include "creation/pool_services.h"
 #include "frontoffice/frontoffice_hooks.h"
 #include "historical/conversion/lahman_replay.h"
 #include "historical/conversion/real_import.h"
+#include "league/league_hooks.h"
+#include "league/pool_services.h"
 #include "maintenance/maintenance_hooks.h"
 #include "money/economy.h"
 #include "money/money_hooks.h"
@@ -40,9 +40,9 @@ void installProgramHooks() {
     corvane::season::installAutoPlayHooks();
     modGlobals::installScheduleLifecycleHooks();
     corvane::season::installSimulateMinors();
-    corvane::creation::installCreationHooks();
+    corvane::league::installLeagueHooks();
     corvane::sim::installGameResultWriters();
-    corvane::creation::installPoolHooks();
+    corvane::league::installPoolHooks();
     corvane::stats::installCareerMilestones();
     corvane::roster::installRosterHooks();
     corvane::money::installMoneyHooks();
@@ -74,7 +74,7 @@ void installProgramHooks() {
     // Real players and replays read the historical database of the home
     // folder; without it both say so when asked.
     auto historical = [] { return corvane::historical::openHomeHistoricalDatabase(); };
-    corvane::creation::poolServices().realPlayerImporter =
+    corvane::league::poolServices().realPlayerImporter =
         std::make_shared<corvane::historical::RealPlayerImporter>(historical);
     corvane::creation::setReplaySeason(std::make_shared<corvane::historical::CLahmanReplay>(
         historical, [] { return modGlobals::g().tablesDb; }));

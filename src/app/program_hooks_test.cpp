@@ -6,7 +6,7 @@
 
 #include "core/lifecycle_hooks.h"
 #include "core/startup.h"
-#include "creation/pool_services.h"
+#include "league/pool_services.h"
 #include "roster/roster_services.h"
 #include "season/daily_services.h"
 #include "season/schedule.h"
@@ -31,7 +31,7 @@ TEST(ProgramHooks, EveryBuiltSubsystemIsWired) {
         {"pool rating for the season start", static_cast<bool>(modGlobals::lifecycleHooks().ratePlayers)},
         {"scout evaluations for the season start",
          static_cast<bool>(modGlobals::lifecycleHooks().runScoutEvaluations)},
-        {"region draw for player generation", static_cast<bool>(corvane::creation::poolServices().randomRegionID)},
+        {"region draw for player generation", static_cast<bool>(corvane::league::poolServices().randomRegionID)},
         {"milestones of a game", static_cast<bool>(corvane::sim::milestoneServices().recordMilestone)},
         {"off-day rest for the auto-player", static_cast<bool>(corvane::sim::autoPlayServices().applyOffDayRest)},
         {"post-season results for the auto-player",

@@ -53,6 +53,7 @@ std::string failureText(const std::exception& e) {
 struct CAppLoop::Queued {
     Message run;
     MessageKind kind = MessageKind::TouchesAssociation;
+    std::uint64_t number = 0;  // in the order posted
 };
 
 struct CAppLoop::State {
@@ -60,6 +61,7 @@ struct CAppLoop::State {
     os::UniqueFd wakeWrite;
     std::mutex mutex;
     std::deque<Queued> queue;
+    std::uint64_t posted = 0;
     std::function<void(int)> signalAction;
     std::function<void()> showAgainAction;
 };
@@ -81,7 +83,7 @@ CAppLoop::~CAppLoop() {
 void CAppLoop::post(Message message, MessageKind kind) {
     {
         std::lock_guard lock(state_->mutex);
-        state_->queue.push_back({std::move(message), kind});
+        state_->queue.push_back({std::move(message), kind, ++state_->posted});
     }
     // A full pipe already wakes the loop.
     const unsigned char byte = 0;
@@ -151,33 +153,29 @@ void CAppLoop::doEvents() {
     // What waited for a write that ended without being heard (the engine's
     // own rollback) runs before anything queued after it.
     if (afterWriteActionsPending() > 0) runAfterWriteActions();
-    std::deque<Queued> batch;
+    // A pass runs what was posted before it began, one message at a time
+    // and taken from the queue itself: a message that runs a loop of its own
+    // (a modal window) lets that loop run the ones behind it, as a window
+    // waiting for a click may wait on them. What is held, or left when the
+    // pass ends early (the program's exits), stays where it stood.
+    std::uint64_t last = 0;
     {
         std::lock_guard lock(state_->mutex);
-        batch.swap(state_->queue);
+        last = state_->posted;
     }
-    std::deque<Queued> held;
-    // Whatever ends the pass early (the program's exits) leaves what did not
-    // run at the head of the queue, before anything posted meanwhile.
-    struct Requeue {
-        State& state;
-        std::deque<Queued>& held;
-        std::deque<Queued>& batch;
-        ~Requeue() {
-            if (held.empty() && batch.empty()) return;
-            std::lock_guard lock(state.mutex);
-            for (auto it = batch.rbegin(); it != batch.rend(); ++it) state.queue.push_front(std::move(*it));
-            for (auto it = held.rbegin(); it != held.rend(); ++it) state.queue.push_front(std::move(*it));
-        }
-    } requeue{*state_, held, batch};
-    while (!batch.empty()) {
-        Queued m = std::move(batch.front());
-        batch.pop_front();
+    for (;;) {
         // Asked for each message: one that ran may have left a transaction
         // open, or asked to quit; a quitting program starts nothing new.
-        if (m.kind == MessageKind::TouchesAssociation && holdsTouchingMessages()) {
-            held.push_back(std::move(m));
-            continue;
+        const bool holding = holdsTouchingMessages();
+        Queued m;
+        {
+            std::lock_guard lock(state_->mutex);
+            const auto next = std::find_if(state_->queue.begin(), state_->queue.end(), [&](const Queued& q) {
+                return q.number <= last && (!holding || q.kind == MessageKind::LeavesAssociationAlone);
+            });
+            if (next == state_->queue.end()) break;
+            m = std::move(*next);
+            state_->queue.erase(next);
         }
         runOne(m);
     }

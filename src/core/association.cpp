@@ -17,16 +17,17 @@
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
 #include "core/association_state.h"
+#include "core/db_buffers.h"
 #include "core/engine_settings.h"
-#include "core/extensions.h"
+#include "core/expack_extension.h"
 #include "core/file_maintenance.h"
 #include "core/globals.h"
 #include "core/kill_points.h"
 #include "core/league_caches.h"
 #include "core/lifecycle_hooks.h"
+#include "core/login_state.h"
 #include "core/notices.h"
 #include "core/paths.h"
-#include "core/startup.h"
 #include "core/user_settings.h"
 #include "core/world_info.h"
 #include "platform/base/text.h"
@@ -290,31 +291,33 @@ bool openAssociation(const std::string& fileName, bool commissionerIfNoLogin, st
                      bool exclusive, corvane::core::Answerer& owner) {
     auto& G = g();
     auto& hooks = lifecycleHooks();
-    // 1.
     G.currentAssociationFile = fileName;
-    // 2. A compaction asked for by the upgrade reopens the file through
-    //    this same operation; the next pass finishes this call.
+    // A compaction asked for by the upgrade reopens the file through
+    // this same operation; the next pass finishes this call.
     for (;;) {
         const PassResult r = openPass(fileName, exclusive, owner);
         if (r == PassResult::Refused) return false;
         if (r == PassResult::Done) break;
     }
-    // 3.
+    // The teams' logos of this file.
     refreshTeamLogos();
-    // 4.
+    // Only a multiplayer association opens in commissioner mode.
     if (!G.gMultiplayer) setCommissionerMode(false);
-    // 5.
+    // The settings and the login.
     G.loginCancelled = false;
     CWorldInfo& world = worldInfo();
     world.loadAssociationSettings(hooks.mainWindow, commissionerIfNoLogin, loginTeamID);
-    // 6.
-    if (G.loginCancelled) return false;
-    // 7.
+    // A cancelled login closes the association.
+    if (G.loginCancelled) {
+        closeAssociation();
+        return false;
+    }
+    // The world row, once read, says whether it is multiplayer.
     const bool worldRow = world.isLoaded();
     if (worldRow ? !world.getBool(corvane::core::winMultiPlayer) : !G.gMultiplayer) setCommissionerMode(false);
-    // 8.
+    // A login that reopened another file has finished the opening there.
     if (G.associationReopened) return false;
-    // 9.
+    // A fired user loses his team; the replay mode is noted.
     if (worldRow) {
         G.replayModeCopy = world.getBool(corvane::core::winReplayMode);
         if (!G.fatalExitFlag) {
@@ -336,7 +339,7 @@ bool openAssociation(const std::string& fileName, bool commissionerIfNoLogin, st
             if (G.unattendedAutoPlay) saveUserSettings();
         }
     }
-    // 10.
+    // Work the upgrade left for the opening.
     // What the opening must still do is said before the wait.
     if (G.upgradeWantsScoutTradeValues && hooks.rebuildScoutTradeValues) {
         owner.tellFirst("Corvane needs to perform some additional processing on your association.  This may take "
@@ -344,9 +347,9 @@ bool openAssociation(const std::string& fileName, bool commissionerIfNoLogin, st
         hooks.rebuildScoutTradeValues();
     }
     if (G.upgradeWantsRosterMoves && hooks.makeComputerTeamsRosterMoves) hooks.makeComputerTeamsRosterMoves();
-    // 11.
+    // The association's own engine settings.
     if (worldRow) loadEngineSettings(associationEngineSettingsPath(world.getText(corvane::core::winXML), fileName));
-    // 12. A rollover written but never finished by the season recap.
+    // A rollover written but never finished by the season recap.
     const auto& resume = lifecycleHooks().resumeSeasonRollover;
     if (worldRow && resume && resume(owner)) {
         // The rollover finished where it had stopped.
@@ -356,7 +359,6 @@ bool openAssociation(const std::string& fileName, bool commissionerIfNoLogin, st
             "will attempt to recover it.");
         assocExecute("UPDATE World SET State = ?", {assnState::kAmateurDraft});
     }
-    // 13.
     G.userOpenFlag = false;
     corvane::core::noteAssociationOpened();
     return true;

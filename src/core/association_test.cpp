@@ -11,7 +11,7 @@
 
 #include "core/assoc_data.h"
 #include "core/engine_settings.h"
-#include "core/extensions.h"
+#include "core/expack_extension.h"
 #include "core/msgbox.h"
 #include "core/notices.h"
 #include "core/lifecycle_test_support.h"

@@ -142,13 +142,13 @@ void rollOverHistoryFile() {
     const fs::path templ = fs::path(g().programFolder) / kHistoryTemplateFile;
     const std::string base = currentBase();
     if (base.empty()) throw dao::Error(dao::errnum::kNoDatabase, "No association is open.");
-    // 1. The newest file exists from here on.
+    // The newest file exists from here on.
     const std::string newest = currentHistoryFilePath();
     if (!isRegularFile(newest)) corvane::os::copyFile(templ, newest);
-    // 2. and 3.: a file of exactly the limit stays the newest.
+    // A file of exactly the limit stays the newest.
     if (!isRegularFile(newest)) return;
     if (fs::file_size(newest) <= g().historyFileMaxBytes) return;
-    // 4. The next number follows the newest file's extension: "kvx" or "kvx_<n>".
+    // The next number follows the newest file's extension: "kvx" or "kvx_<n>".
     const std::string extension = corvane::lowerAscii(fs::path(newest).extension().string());
     std::int32_t next = 1;
     if (extension != kHistoryExtension) {
@@ -158,7 +158,7 @@ void rollOverHistoryFile() {
     if (next > kMaxHistoryFiles) {
         throw corvane::Error(corvane::err::kFileNotFound, "No further history file can be started.");
     }
-    // 5.
+    // The next file starts as a copy of the template.
     corvane::os::copyFile(templ, numbered(base, next));
 }
 

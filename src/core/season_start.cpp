@@ -10,7 +10,8 @@
 #include "core/date.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
-#include "core/startup.h"
+#include "core/login_state.h"
+#include "core/progress_info.h"
 #include "core/world_info.h"
 #include "platform/base/error.h"
 #include "platform/dao/dao.h"
@@ -133,10 +134,10 @@ void resetStatistics() {
 
 void resetAssociationToSeasonStart(bool sameSeason) {
     auto& h = hooks();
-    // 2. The day of the first scheduled game; an empty schedule fails here,
-    //    before anything has changed.
+    // The day of the first scheduled game; an empty schedule fails here,
+    // before anything has changed.
     const auto [month, day] = firstGameDay("SELECT * FROM Games ORDER BY GAMESID ASC");
-    // 3.
+    // The date moves to the first game; a new season drops the transactions after the cut-off.
     auto& setDate = required(h.setCurrentDate, "setCurrentDate");
     if (sameSeason) {
         setDate(month, day, false);
@@ -148,11 +149,10 @@ void resetAssociationToSeasonStart(bool sameSeason) {
         setDate(month, day, true);
         assocExecute("UPDATE World SET AnnouncedChamps = False");
     }
-    // 4.
     healOffSeasonInjuries();
-    // 5.
+    // The last season's results are cleared.
     for (const char* sql : kClearResults) assocExecute(sql);
-    // 6. The ledger deletes each row it activates, so the rows are read first.
+    // The ledger deletes each row it activates, so the rows are read first.
     std::vector<std::pair<std::int32_t, std::int32_t>> disabled;
     {
         auto rs = openAssocRecordset("SELECT * FROM DisabledList WHERE TeamID <> 0", dao::dbOpenDynaset, 0);
@@ -164,14 +164,15 @@ void resetAssociationToSeasonStart(bool sameSeason) {
     for (const auto& [team, player] : disabled) {
         required(h.activateFromDisabledList, "activateFromDisabledList")(team, player);
     }
-    // 7. to 10.
+    // The disabled list, the season's figures and all but the regular-season games go; a player without a club leaves
+    // the levels.
     assocExecute("DELETE FROM DisabledList");
     assocExecute(kClearPlayerSeason);
     assocExecute("DELETE FROM Games WHERE GameType <> ?", {kRegularSeasonGameType});
     assocExecute(
         "UPDATE Player SET PlayLevel=0 WHERE PlayerID NOT IN (SELECT PlayerID FROM TeamPlayer WHERE PlayerID = "
         "Player.PlayerID)");
-    // 11.
+    // The users' lineups are tidied for the new rosters.
     tidyUserLineups();
 }
 

@@ -44,19 +44,19 @@ std::string teamNameOf(dao::Recordset& team) {
 
 void CWorldInfo::setAssociationState(std::int32_t state, const std::shared_ptr<IStateChangeNotify>& listener) {
     auto& h = hooks();
-    // 1. The end of a season or of the first round asks the playoff check
-    //    for the next state while the post-season is not complete.
+    // The end of a season or of the first round asks the playoff check
+    // for the next state while the post-season is not complete.
     if (state == assnState::kSeasonOver || state == assnState::kDivisionRound) {
         if (h.isPostseasonComplete && h.endOfSeasonCheck && !h.isPostseasonComplete()) state = h.endOfSeasonCheck();
     }
-    // 2. Without spring training the season starts at once, except in
-    //    unattended play, which runs its own pre-season.
+    // Without spring training the season starts at once, except in
+    // unattended play, which runs its own pre-season.
     if (state == assnState::kSpringTraining && !getBool(winSpringTraining) && !g().unattendedAutoPlay) {
         state = assnState::kRegularSeason;
     }
-    // 3. The row is not reloaded.
+    // The row is not reloaded.
     modGlobals::assocExecute("UPDATE World SET State = ?", {state});
-    // 4. Entry work.
+    // Entry work.
     if (state == assnState::kPreseasonMoves) {
         if (g().homeSkipPreseasonHook) {
             g().homeSkipPreseasonHook = false;
@@ -66,7 +66,7 @@ void CWorldInfo::setAssociationState(std::int32_t state, const std::shared_ptr<I
     } else if (state == assnState::kRegularSeason) {
         enterRegularSeason();
     }
-    // 5.
+    // The listener hears of the new state.
     if (listener) listener->AssnStateChange(state);
 }
 

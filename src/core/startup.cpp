@@ -3,8 +3,6 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <iostream>
 #include <locale.h>
 
 #include "core/assoc_cache.h"
@@ -23,6 +21,7 @@
 #include "core/random2.h"
 #include "core/screen_info.h"
 #include "core/table_keepers.h"
+#include "core/user_locale.h"
 #include "core/user_settings.h"
 #include "core/work_db.h"
 #include "core/world_info.h"
@@ -36,7 +35,6 @@
 #include "platform/os/pending_file.h"
 #include "platform/os/process.h"
 #include "platform/os/settings_store.h"
-#include "platform/os/system_info.h"
 
 namespace corvane::core {
 
@@ -59,7 +57,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUserFile = "\\user.xml";
 constexpr const char* kAssociationFolder = "\\kva";
-constexpr const char* kDebugLog = "\\debug.txt";
 constexpr const char* kTablesFile = "\\tables.dat";
 constexpr const char* kCustomFile = "\\custom.dat";
 constexpr const char* kAddinFolder = "\\mods\\addins";
@@ -69,10 +66,6 @@ constexpr const char* kSettingsAddinKey = "AddinPath";
 constexpr const char* kBadCopySuffix = ".backup.bad";
 // The per-user settings store of a run with its own home folder.
 constexpr const char* kHomeSettingsStore = "settings.conf";
-// The database buffers grow only when more than this much memory is free.
-constexpr std::uint64_t kBufferMemoryThreshold = 128'000'000;
-constexpr std::int32_t kLargeBufferKb = 0x8000;
-constexpr std::int64_t kSqlitePageBytes = 4096;
 // The number whose locale text tells the decimal separator.
 constexpr double kSeparatorProbe = 1.92;
 
@@ -81,24 +74,6 @@ std::unique_ptr<corvane::os::SingleInstanceGuard>& instanceGuard() {
     static std::unique_ptr<corvane::os::SingleInstanceGuard> guard;
     return guard;
 }
-
-// The locale of the user's environment for one category; the program's own
-// C locale stays as it is, so numbers in files keep their fixed form.
-class UserLocale {
-public:
-    UserLocale(int mask, const char* name) : loc_(::newlocale(mask, name, nullptr)) {
-        if (!loc_) loc_ = ::newlocale(mask, "C", nullptr);
-    }
-    ~UserLocale() {
-        if (loc_) ::freelocale(loc_);
-    }
-    UserLocale(const UserLocale&) = delete;
-    UserLocale& operator=(const UserLocale&) = delete;
-    locale_t get() const { return loc_; }
-
-private:
-    locale_t loc_;
-};
 
 std::string formatInLocale(const char* localeName, double value) {
     UserLocale loc(LC_NUMERIC_MASK, localeName);
@@ -253,17 +228,15 @@ StartupResult Main(const corvane::core::StartupOptions& options) {
         }
     } showNoticesAtEnd;
 
-    // 1. The folders: shipped files from the install folder, written ones
-    //    in the home folder.
+    // The folders: shipped files from the install folder, written ones
+    // in the home folder.
     G.programFolder = options.programFolder;
     G.homeFolder = corvane::os::prepareHomeFolder(options.homeOption).string();
     G.commandLine = options.commandLine;
 
-    // 2. There is no private graphics library to remove on this platform.
-    // 3.
     G.dotNetPresent = detectDotNet();
 
-    // 4. One program per home folder.
+    // One program per home folder.
     auto guard = std::make_unique<corvane::os::SingleInstanceGuard>(G.homeFolder);
     if (guard->alreadyRunning()) {
         if (hooks.showRunningInstance && hooks.showRunningInstance(G.homeFolder)) return StartupResult::AlreadyRunning;
@@ -274,12 +247,12 @@ StartupResult Main(const corvane::core::StartupOptions& options) {
     seedHomeFolder();
     removeLeftoversOfEndedRuns();
 
-    // 5.
+    // The random source, seeded when a seed is given, and the association cache.
     G.random = options.seed ? std::make_shared<corvane::core::CRandom2>(*options.seed)
                             : std::make_shared<corvane::core::CRandom2>();
     createAssocCache();
 
-    // 6. Written at every start; errors leave the old value.
+    // The add-in folder setting is written at every start; errors leave the old value.
     try {
         // A run with a home folder of its own writes nothing outside it.
         fs::path storeFile = options.settingsStoreFile;
@@ -294,23 +267,21 @@ StartupResult Main(const corvane::core::StartupOptions& options) {
         debugTrace("Unable to write the add-in folder setting: " + e.description());
     }
 
-    // 7. Asked before the engine settings can force it.
+    // Asked before the engine settings can force it.
     InIDE();
-    // 8.
     refreshPhotoCache("");
-    // 9.
     detectDecimalSeparator();
-    // 10.
+    // The start tick the timings count from.
     G.simStartTick = corvane::os::tickCount();
-    // 11.
+    // Without the reference databases nothing runs.
     try {
         openReferenceDatabases();
     } catch (const corvane::Error& e) {
         corvane::core::showLastMessage(e.description() + "\nPlease re-install " + modUI::appTitle() + ".");
         return StartupResult::ReferenceDatabaseRefused;
     }
-    // 12. The loader has told the user why, or the settings it loaded
-    //     cannot be used (a value that does not read).
+    // The loader has told the user why, or the settings it loaded
+    // cannot be used (a value that does not read).
     try {
         if (!loadEngineSettings("")) return StartupResult::EngineSettingsRefused;
     } catch (const corvane::Error& e) {
@@ -318,18 +289,16 @@ StartupResult Main(const corvane::core::StartupOptions& options) {
                                        e.description());
         return StartupResult::EngineSettingsRefused;
     }
-    // 13.
+    // The user's settings and options.
     loadUserSettings();
     applyUserOptions();
-    // 14.
     if (hooks.ensureAudio) hooks.ensureAudio();
-    // 15.
+    // The screen must take the program's display mode.
     G.screenInfo = hooks.createScreenInfo ? hooks.createScreenInfo()
                                           : std::make_shared<corvane::core::CFixedStageScreenInfo>();
     if (!G.screenInfo || !G.screenInfo->ensureDisplayMode()) return StartupResult::DisplayRefused;
-    // 16.
     createGlobalObjects();
-    // 17.
+    // The main window; without its work database the start fails.
     auto window = std::make_shared<corvane::core::frmMain>();
     G.mainWindow = window;
     if (!window->Load()) return StartupResult::WorkDatabaseFailed;
@@ -364,7 +333,7 @@ void createGlobalObjects() {
         })) {
         return;
     }
-    // 9 and 10: compression and zip archives are plain functions of their
+    // Objects 9 and 10, compression and zip archives, are plain functions of their
     // layer, with nothing to create.
     if (!createAndRegister(11, hooks.transactions)) return;
     if (!createAndRegister(13, hooks.kvsnGenerator)) return;
@@ -398,33 +367,6 @@ void closeReferenceDatabases() {
     }
 }
 
-std::optional<std::int32_t> daoBufferSizeFor(std::uint64_t availablePhysicalBytes) {
-    if (availablePhysicalBytes > kBufferMemoryThreshold) return kLargeBufferKb;
-    return std::nullopt;
-}
-
-void setDaoBufferSizeByMemory() {
-    const auto kb = daoBufferSizeFor(corvane::os::memoryStatus().availablePhysical);
-    if (!kb) return;
-    // The page cache of each open connection, only ever raised (the layer
-    // may start larger). A database an add-in handed over may not know the
-    // setting, and keeps its own.
-    auto& G = g();
-    for (const auto* db : {&G.tablesDb, &G.customDb, &G.assocDb, &G.workDb}) {
-        if (!*db) continue;
-        try {
-            auto rs = (*db)->OpenRecordset("SELECT cache_size FROM pragma_cache_size()", dao::dbOpenSnapshot);
-            const auto current = static_cast<std::int64_t>(rs->IsEOF() ? 0 : rs->getValue(0).toDouble());
-            rs->Close();
-            // Negative values are kilobytes, positive ones pages.
-            if (current < 0 && -current >= *kb) continue;
-            if (current > 0 && current * kSqlitePageBytes / 1024 >= *kb) continue;
-            (*db)->Execute("PRAGMA cache_size = -" + std::to_string(*kb));
-        } catch (const corvane::Error&) {
-        }
-    }
-}
-
 // ---------------------------------------------------------------- locale
 
 void applyDecimalSeparatorText(const std::string& formatted) {
@@ -444,71 +386,6 @@ void detectDecimalSeparator(const char* localeName) {
 bool detectDotNet() {
     debugTrace(".NET Framework NOT DETECTED.");
     return false;
-}
-
-// ------------------------------------------------------------- debug log
-
-int versionMajor() { return CORVANE_VERSION_MAJOR; }
-int versionMinor() { return CORVANE_VERSION_MINOR; }
-int versionRevision() { return CORVANE_VERSION_PATCH; }
-
-std::string debugLogLine(int major, int minor, int revision, const std::string& dateTime, const std::string& text) {
-    return "v" + std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(revision) + "  " +
-           dateTime + " " + text;
-}
-
-std::string generalDateTimeText() {
-    UserLocale loc(LC_TIME_MASK, "");
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    ::localtime_r(&now, &local);
-    char buf[128] = {};
-    if (loc.get()) {
-        ::strftime_l(buf, sizeof buf, "%x %X", &local, loc.get());
-    } else {
-        std::strftime(buf, sizeof buf, "%x %X", &local);
-    }
-    return buf;
-}
-
-void writeDebugLog(const std::string& text, bool force, bool show) {
-    try {
-        if (!InIDE() && !force) return;
-        const std::string line =
-            debugLogLine(versionMajor(), versionMinor(), versionRevision(), generalDateTimeText(), text) + "\n";
-        if (std::FILE* f = std::fopen(homePath(kDebugLog).c_str(), "ab")) {
-            std::fwrite(line.data(), 1, line.size(), f);
-            std::fclose(f);
-        }
-        if (show) corvane::core::leaveNotice("DEBUG:" + text, false);
-    } catch (...) {
-        // The log never stops the caller.
-    }
-}
-
-void debugTrace(const std::string& text) {
-    const char* on = std::getenv("CORVANE_TRACE");
-    if (on && *on) std::cerr << corvane::terminalSafe(text) << '\n';
-}
-
-// ------------------------------------------------------------ login state
-
-std::int32_t getHumanTeamID() {
-    const auto& G = g();
-    return (G.commissionerMode || G.unattendedAutoPlay) ? 0 : G.humanTeamID;
-}
-
-void setHumanTeamID(std::int32_t teamID) { g().humanTeamID = teamID; }
-
-bool isCommissionerMode() { return g().commissionerMode; }
-
-void setCommissionerMode(bool on) {
-    auto& G = g();
-    if (on) {
-        G.humanTeamID = 0;
-        G.userScoutID = 1;
-    }
-    G.commissionerMode = on;
 }
 
 void resetSessionGlobals() {

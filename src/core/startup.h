@@ -1,6 +1,6 @@
 // Program start-up and the program-wide exits: the start-up sequence, the
-// global objects in their order, the debug log, the login state, the reset
-// of the new-association choices, the orderly quit and the fatal exit.
+// global objects in their order, the reference databases, the reset of the
+// new-association choices, the orderly quit and the fatal exit.
 #pragma once
 
 #include <cstdint>
@@ -10,40 +10,18 @@
 #include <optional>
 #include <string>
 
+// Split out of start-up; brought along for the code that still finds them here.
+#include "core/db_buffers.h"
+#include "core/debug_log.h"
+#include "core/exits.h"
+#include "core/login_state.h"
+#include "core/progress_info.h"
+
 namespace corvane::core {
 
 class CCommon;
 class CScreenInfo;
 class IKeepsTablesOpen;
-
-// The progress-text sink that long operations receive.
-class IProgessInfo {
-public:
-    virtual ~IProgessInfo() = default;
-    virtual void statusMessage(std::string& /*text*/) {}
-    virtual void Clear() {}
-};
-
-// Ends the program at once, without clean-up: thrown to main, which returns
-// the code.
-class ImmediateEnd {
-public:
-    explicit ImmediateEnd(int exitCode) : exitCode_(exitCode) {}
-    int exitCode() const { return exitCode_; }
-
-private:
-    int exitCode_;
-};
-
-// The error a component that cannot be created raises; start-up then tells
-// the user the installation is incomplete and ends.
-inline constexpr int kCannotCreateObject = 429;
-
-// Exit codes of the program.
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitStartupRefused = 1;
-inline constexpr int kExitUsage = 2;
-inline constexpr int kExitFatal = 3;
 
 struct StartupOptions {
     // The install folder with the shipped, read-only files.
@@ -126,11 +104,6 @@ void createGlobalObjects();
 void openReferenceDatabases();
 void closeReferenceDatabases();
 
-// The database engine's buffer size in kilobytes for the free physical
-// memory; nothing when the engine's default stays.
-std::optional<std::int32_t> daoBufferSizeFor(std::uint64_t availablePhysicalBytes);
-void setDaoBufferSizeByMemory();
-
 // European number mode and the decimal separator from the locale (empty:
 // the user's own locale).
 void detectDecimalSeparator(const char* localeName = "");
@@ -139,30 +112,6 @@ void applyDecimalSeparatorText(const std::string& formatted);
 
 // Whether the .NET run time can be started: never on this platform.
 bool detectDotNet();
-
-// Appends "v1.0.374  <date and time> <text>" to the home folder's
-// debug.txt when development mode is on or force is set; show also tells
-// the user ("DEBUG:" + text). Every error is ignored.
-void writeDebugLog(const std::string& text, bool force = false, bool show = false);
-// One line of the debug log, without its line break.
-std::string debugLogLine(int major, int minor, int revision, const std::string& dateTime, const std::string& text);
-// The current date and time in the locale's general format.
-std::string generalDateTimeText();
-
-// The program's version numbers.
-int versionMajor();
-int versionMinor();
-int versionRevision();
-
-// Trace lines for developers: written to stderr when the environment names
-// CORVANE_TRACE, else dropped. Not the debug log.
-void debugTrace(const std::string& text);
-
-// Login state.
-std::int32_t getHumanTeamID();
-void setHumanTeamID(std::int32_t teamID);
-bool isCommissionerMode();
-void setCommissionerMode(bool on);
 
 // Clears the new-association choices and the run-time flags.
 void resetSessionGlobals();

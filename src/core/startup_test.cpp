@@ -1,6 +1,6 @@
 // Start-up in its order, the global objects and the table-keeper registry,
-// the debug log, the login state, the locale, the exits, the message
-// service, the application loop and the main window.
+// the locale, the exits, the message service, the application loop and the
+// main window.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -267,102 +267,6 @@ TEST_F(StartupTest, WithoutLaterSubsystemsOnlyTheCoreObjectsAreRegistered) {
     EXPECT_TRUE(dynamic_cast<CHeadlessCommon*>(&modGlobals::installedMessageService()));
 }
 
-// ------------------------------------------------------------- debug log
-
-TEST(DebugLogTest, LineFormat) {
-    EXPECT_EQ(modGlobals::debugLogLine(1, 2, 3, "12/16/24 15:04:05", "text"), "v1.2.3  12/16/24 15:04:05 text");
-    EXPECT_EQ(modGlobals::debugLogLine(10, 0, 374, "d", ""), "v10.0.374  d ");
-}
-
-TEST(DebugLogTest, WrittenWhenForcedOrDevelopingAndShownOnRequest) {
-    modGlobals::resetGlobals();
-    TempFolder home;
-    auto& G = modGlobals::g();
-    G.homeFolder = home.path().string();
-    auto common = std::make_shared<CHeadlessCommon>();
-    G.messageService = common;
-    const fs::path log = home.path() / "debug.txt";
-
-    modGlobals::writeDebugLog("quiet", false, false);
-    EXPECT_FALSE(fs::exists(log));
-
-    modGlobals::writeDebugLog("first", true, false);
-    modGlobals::writeDebugLog("second", true, true);
-    std::istringstream lines(readText(log));
-    std::string a, b, rest;
-    std::getline(lines, a);
-    std::getline(lines, b);
-    EXPECT_FALSE(std::getline(lines, rest));
-    const std::string version = "v" + std::to_string(modGlobals::versionMajor()) + "." +
-                                std::to_string(modGlobals::versionMinor()) + "." +
-                                std::to_string(modGlobals::versionRevision()) + "  ";
-    EXPECT_EQ(a.rfind(version, 0), 0u) << a;
-    EXPECT_TRUE(a.ends_with(" first")) << a;
-    EXPECT_GT(a.size(), version.size() + std::string(" first").size());  // a date and time between
-    EXPECT_TRUE(b.ends_with(" second"));
-    corvane::core::showNotices();
-    ASSERT_EQ(common->shown().size(), 1u);
-    EXPECT_EQ(common->shown()[0].prompt, "DEBUG:second");
-    EXPECT_FALSE(common->shown()[0].forced);
-
-    // Development mode writes without force.
-    G.inIdeChecked = true;
-    G.inIdeAnswer = true;
-    modGlobals::writeDebugLog("developing", false, false);
-    EXPECT_TRUE(readText(log).ends_with(" developing\n"));
-    modGlobals::resetGlobals();
-}
-
-// ----------------------------------------------------------- login state
-
-TEST(LoginStateTest, HumanTeamAndCommissionerCases) {
-    struct Case {
-        const char* name;
-        bool commissioner;
-        bool unattended;
-        std::int32_t expected;
-    };
-    const Case cases[] = {
-        {"plain", false, false, 7},
-        {"commissioner", true, false, 0},
-        {"unattended", false, true, 0},
-        {"both", true, true, 0},
-    };
-    for (const auto& c : cases) {
-        modGlobals::resetGlobals();
-        auto& G = modGlobals::g();
-        G.humanTeamID = 7;
-        G.commissionerMode = c.commissioner;
-        G.unattendedAutoPlay = c.unattended;
-        EXPECT_EQ(modGlobals::getHumanTeamID(), c.expected) << c.name;
-        EXPECT_EQ(G.humanTeamID, 7) << c.name << ": the stored id stays";
-    }
-
-    // A new id set during unattended play shows only once the flag is cleared.
-    modGlobals::resetGlobals();
-    auto& G = modGlobals::g();
-    G.unattendedAutoPlay = true;
-    modGlobals::setHumanTeamID(3);
-    EXPECT_EQ(modGlobals::getHumanTeamID(), 0);
-    G.unattendedAutoPlay = false;
-    EXPECT_EQ(modGlobals::getHumanTeamID(), 3);
-
-    // Commissioner on: team 0, scout 1; off leaves both as they are.
-    G.humanTeamID = 5;
-    G.userScoutID = 9;
-    modGlobals::setCommissionerMode(false);
-    EXPECT_EQ(G.humanTeamID, 5);
-    EXPECT_EQ(G.userScoutID, 9);
-    EXPECT_FALSE(modGlobals::isCommissionerMode());
-    modGlobals::setCommissionerMode(true);
-    EXPECT_EQ(G.humanTeamID, 0);
-    EXPECT_EQ(G.userScoutID, 1);
-    EXPECT_TRUE(modGlobals::isCommissionerMode());
-    modGlobals::setCommissionerMode(false);
-    EXPECT_EQ(G.userScoutID, 1);
-    modGlobals::resetGlobals();
-}
-
 TEST(SessionTest, ResetSessionGlobalsClearsTheChoicesAndFlags) {
     modGlobals::resetGlobals();
     corvane::core::clearStartupHooks();
@@ -417,12 +321,6 @@ TEST(LocaleTest, DecimalSeparatorCases) {
     modGlobals::detectDecimalSeparator("C");
     EXPECT_FALSE(modGlobals::g().europeanNumberMode);
     modGlobals::resetGlobals();
-}
-
-TEST(BufferSizeTest, RaisedOnlyAboveTheThreshold) {
-    EXPECT_EQ(modGlobals::daoBufferSizeFor(128'000'000), std::nullopt);
-    EXPECT_EQ(modGlobals::daoBufferSizeFor(128'000'001), 32768);
-    EXPECT_EQ(modGlobals::daoBufferSizeFor(0), std::nullopt);
 }
 
 // ----------------------------------------------------------------- exits
@@ -551,6 +449,21 @@ TEST(AppLoopTest, DoEventsRunsWhatWasQueuedNotWhatItPosts) {
     EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
     loop.doEvents();
     EXPECT_EQ(loop.messagesRun(), 3u);
+}
+
+TEST(AppLoopTest, ALoopInsideAMessageRunsTheMessagesQueuedBehindIt) {
+    // A modal window opened by one message may wait for a click queued
+    // behind it: its own loop must run that click.
+    corvane::core::CAppLoop loop;
+    std::vector<int> ran;
+    loop.post([&] {
+        ran.push_back(1);
+        for (int i = 0; i < 3 && ran.back() != 2; ++i) loop.doEvents();
+        ran.push_back(3);
+    });
+    loop.post([&] { ran.push_back(2); });
+    loop.doEvents();
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
 }
 
 TEST(AppLoopTest, AFailedMessageIsReportedAndTheRestOfItsPassRuns) {
@@ -974,25 +887,4 @@ TEST(MainWindowTest, TheHomePageHearsStateChangesWhileItsHostShowsItWhateverSwit
     state = 6;
     window.AssnStateChange(state);
     EXPECT_EQ(home, std::vector<std::int32_t>{2});
-}
-
-TEST(BufferSizeTest, AConnectionsPageCacheIsOnlyRaised) {
-    modGlobals::resetGlobals();
-    TempFolder dir;
-    auto& G = modGlobals::g();
-    G.tablesDb = dao::createDatabase((dir.path() / "small.dat").string());
-    G.customDb = dao::createDatabase((dir.path() / "large.dat").string());
-    G.tablesDb->Execute("PRAGMA cache_size = -2000");
-    G.customDb->Execute("PRAGMA cache_size = -100000");
-    auto cacheOf = [](dao::Database& db) {
-        auto rs = db.OpenRecordset("SELECT cache_size FROM pragma_cache_size()", dao::dbOpenSnapshot);
-        return rs->getValue(0).toLong();
-    };
-    modGlobals::setDaoBufferSizeByMemory();
-    const bool plenty = modGlobals::daoBufferSizeFor(corvane::os::memoryStatus().availablePhysical).has_value();
-    EXPECT_EQ(cacheOf(*G.tablesDb), plenty ? -32768 : -2000);
-    EXPECT_EQ(cacheOf(*G.customDb), -100000);
-    G.tablesDb->Close();
-    G.customDb->Close();
-    modGlobals::resetGlobals();
 }

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include "core/debug_log.h"
 #include "core/globals.h"
-#include "core/startup.h"
 #include "core/world_info.h"
 
 namespace modGlobals {

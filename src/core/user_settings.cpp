@@ -8,11 +8,11 @@
 
 #include "core/app_title.h"
 #include "core/assoc_data.h"
+#include "core/debug_log.h"
 #include "core/engine_settings.h"
 #include "core/globals.h"
 #include "core/notices.h"
 #include "core/paths.h"
-#include "core/startup.h"
 #include "core/user_options.h"
 #include "core/xml_attr.h"
 #include "platform/base/error.h"

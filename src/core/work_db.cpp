@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/extensions.h"
+#include "core/expack_extension.h"
 #include "core/fatal.h"
 #include "core/globals.h"
 #include "core/random2.h"

@@ -8,7 +8,7 @@
 #include <regex>
 #include <set>
 
-#include "core/extensions.h"
+#include "core/expack_extension.h"
 #include "core/fatal.h"
 #include "core/globals.h"
 #include "core/msgbox.h"

@@ -5,17 +5,17 @@
 #include <string_view>
 #include <vector>
 
+#include "core/app_title.h"
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
-#include "core/association.h"
 #include "core/db_files.h"
+#include "core/exits.h"
 #include "core/file_maintenance.h"
 #include "core/globals.h"
 #include "core/kill_points.h"
 #include "core/lifecycle_hooks.h"
+#include "core/login_state.h"
 #include "core/notices.h"
-#include "core/app_title.h"
-#include "core/startup.h"
 #include "platform/base/error.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
@@ -329,10 +329,8 @@ void CWorldInfo::loadOnce(const std::shared_ptr<IStateChangeNotify>& listener, b
     } else if (auto& refresh = modGlobals::lifecycleHooks().refreshHumanTeamGlobals) {
         refresh(commissionerIfNoLogin);
     }
-    if (g().loginCancelled) {
-        modGlobals::closeAssociation();
-        return;
-    }
+    // The open that asked for the login closes the association.
+    if (g().loginCancelled) return;
     if (g().associationReopened || !listener) return;
     std::int32_t state = WorldInfoData(winState).toLong();
     listener->AssnStateChange(state);

@@ -8,9 +8,9 @@
 
 #include "core/app_loop.h"
 #include "core/assoc_data.h"
+#include "core/debug_log.h"
 #include "core/globals.h"
 #include "core/kill_points.h"
-#include "core/startup.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
 

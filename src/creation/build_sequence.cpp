@@ -9,10 +9,10 @@
 #include "core/lifecycle_hooks.h"
 #include "core/random2.h"
 #include "core/world_info.h"
-#include "creation/pool_internal.h"
 #include "creation/league_generator.h"
-#include "creation/regions.h"
 #include "creation/replay_season.h"
+#include "league/pool_internal.h"
+#include "league/regions.h"
 #include "platform/base/error.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
@@ -94,7 +94,7 @@ void mapReplayRegions(NewAssociationChoices& c) {
 void drawOpenTeams(NewAssociationChoices& c, double minimumMoney) {
     const auto& G = modGlobals::g();
     const bool equal = c.equalFranchisePoints != 0;
-    const bool quick = c.gameStyle == kv_game_QuickStart;
+    const bool quick = c.gameStyle == league::kv_game_QuickStart;
     double minimum = equal ? 1 : kDefaultMinimumPoints;
     double cap = kNoCap;
     const bool given = !equal && minimumMoney > 0;
@@ -134,7 +134,7 @@ void drawOpenTeams(NewAssociationChoices& c, double minimumMoney) {
         return nullptr;
     };
     std::vector<std::string> pool = loadNicknames();
-    if (c.gameStyle == kv_game_Historical) mapReplayRegions(c);
+    if (c.gameStyle == league::kv_game_Historical) mapReplayRegions(c);
     std::int32_t openNicknames = 0;
     std::int32_t openRegions = 0;
     const std::int32_t leagues = modGlobals::getNumLeagues(c.configuration);
@@ -199,7 +199,7 @@ void applyCreationSettings(const NewAssociationChoices& c) {
     G.gRealPlayersChosen = false;
     G.gFictionalPlayers = true;
     // A replay plays the season its real players come from.
-    G.gReplaySeasonYear = c.gameStyle == kv_game_Historical ? (c.seedYear != 0 ? c.seedYear : c.startYear) : 0;
+    G.gReplaySeasonYear = c.gameStyle == league::kv_game_Historical ? (c.seedYear != 0 ? c.seedYear : c.startYear) : 0;
     // The multiplier is the engine setting scaled by the money scale, and
     // kept while the association is built.
     G.newAssociationOptionsOpen = false;
@@ -237,13 +237,13 @@ std::string buildAssociation(const NewAssociationChoices& choices, core::IProges
     drawOpenTeams(c);
 
     const std::int32_t config = c.configuration;
-    // 1.
+    // The generator holds the new file until the build is done.
     generator.setHoldNewFile(true);
     generator.setNumLeagues(modGlobals::getNumLeagues(config));
     generator.setNumDivisions(modGlobals::getNumDivisions(config));
     generator.setFinancialModel(true);
     generator.setConfiguration(config);
-    // 2.
+    // The leagues, divisions and teams as chosen.
     for (std::int32_t l = 1; l <= generator.NumLeagues(); ++l) {
         generator.setLeagueName(l, c.leagueNames[l - 1]);
         for (std::int32_t d = 1; d <= generator.NumDivisions(); ++d) {
@@ -263,11 +263,9 @@ std::string buildAssociation(const NewAssociationChoices& choices, core::IProges
             }
         }
     }
-    // 3.
     const std::int32_t equalPoints = c.equalFranchisePoints;
-    // 4.
     if (G.unattendedAutoPlay) modGlobals::showBusyText("Building Association, Please Wait...");
-    // 8.
+    // Real players come from the chosen year; a custom schedule sets its own length.
     std::int32_t realYear = 0;
     if (!c.fictionalPlayers) {
         G.gRealPlayersChosen = true;
@@ -277,16 +275,16 @@ std::string buildAssociation(const NewAssociationChoices& choices, core::IProges
     std::int32_t numGames = c.customSchedule ? c.numGames : kFullSeason;
     G.replayModeCopy = c.replayMode;
     const bool minors = c.rosterSize != kNoMinorsRoster;
-    // 9.
+    // Build the association.
     generator.Create(progress, equalPoints, c.fictionalPlayers, realYear, c.revealRatings, c.injuries, c.trades,
                      numGames, c.appendRealYear, minors, c.rosterSize, c.photos, c.closer);
-    auto& assoc = pool::database();
+    auto& assoc = league::pool::database();
     {
         dao::Transaction tx(assoc);
-        // 10.
+        // The designated hitter, by league.
         if (c.dhChoice == dh_League_1 || c.dhChoice == dh_Both) assoc.Execute("UPDATE League SET DH = True WHERE LeagueID = 1");
         if (c.dhChoice == dh_League_2 || c.dhChoice == dh_Both) assoc.Execute("UPDATE League SET DH = True WHERE LeagueID = 2");
-        // 11.
+        // The world settings of the choices, and each team's rotation.
         assoc.Execute(
             "UPDATE World SET ExpansionPossible = ?, PlayerAffinity = ?, DefaultRotationSize = ?, SpringTraining = -1, "
             "SimMinors = -1, Inflation = -1, ReplayMode = ?, AppendRealYear = ?",
@@ -295,22 +293,20 @@ std::string buildAssociation(const NewAssociationChoices& choices, core::IProges
         tx.commit();
     }
     modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
-    // 13.
+    // The schedule, then the season's start.
     {
-        dao::Transaction tx(pool::database());
+        dao::Transaction tx(league::pool::database());
         modGlobals::generateSchedule(config, false);
         tx.commit();
     }
-    // 14.
     {
-        dao::Transaction tx(pool::database());
+        dao::Transaction tx(league::pool::database());
         modGlobals::setUpSeasonStart(numGames, config, c.fictionalPlayers, realYear, false);
         tx.commit();
     }
-    // 15.
     if (G.unattendedAutoPlay) modGlobals::hideBusyText();
-    // 16. (KeptMultiplier.)
-    // 17.
+    // The kept multiplier is cleared when the build ends, however it ends.
+    // Only now does the new file take its name.
     generator.publishNewFile();
     return generator.TargetFile();
 }

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "creation/league_generator.h"
-#include "creation/league_structure.h"
+#include "league/league_structure.h"
 
 namespace corvane::core {
 class IProgessInfo;
@@ -33,7 +33,7 @@ struct NewAssociationChoices {
     std::optional<std::int32_t> seed;
 
     // The first creation options dialog.
-    std::int32_t gameStyle = kv_game_Classic;
+    std::int32_t gameStyle = league::kv_game_Classic;
     std::int32_t startYear = 0;  // 0: the present year
     bool useFinances = true;
     // Per cent of //FRANCHISE_POINT_MULT that becomes the points multiplier.
@@ -56,10 +56,10 @@ struct NewAssociationChoices {
     // region of its own (CLeagueGenerator::kCustomRegion) names its
     // description, points and ClimatesID.
     std::string name = "The Corvane Association";
-    std::int32_t configuration = ac_30Teams_2Leagues_3Div_5PerDiv;
-    std::string leagueNames[kMaxLeagues];
-    std::string divisionNames[kMaxLeagues][kMaxDivisions];
-    CLeagueGenerator::TeamSlot teams[kMaxLeagues][kMaxDivisions][kMaxTeamsPerDivision];
+    std::int32_t configuration = league::ac_30Teams_2Leagues_3Div_5PerDiv;
+    std::string leagueNames[league::kMaxLeagues];
+    std::string divisionNames[league::kMaxLeagues][league::kMaxDivisions];
+    CLeagueGenerator::TeamSlot teams[league::kMaxLeagues][league::kMaxDivisions][league::kMaxTeamsPerDivision];
     // Equal finances: every team's amount in money (the points multiplier
     // applied); 0: each team's points come from its region.
     std::int32_t equalFranchisePoints = 0;

@@ -10,7 +10,7 @@
 #include "core/random2.h"
 #include "core/world_info.h"
 #include "creation/league_generator.h"
-#include "creation/regions.h"
+#include "league/regions.h"
 #include "records/records_fixture.h"
 
 namespace {

@@ -19,13 +19,12 @@
 #include "core/startup.h"
 #include "core/work_db.h"
 #include "core/world_info.h"
-#include "creation/pool_internal.h"
-#include "creation/creation_services.h"
 #include "creation/league_generator.h"
-#include "creation/league_structure.h"
-#include "creation/regions.h"
 #include "creation/replay_season.h"
 #include "creation/stadiums.h"
+#include "league/league_structure.h"
+#include "league/pool_internal.h"
+#include "league/regions.h"
 #include "platform/base/error.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
@@ -34,7 +33,6 @@
 #include "platform/os/os_error.h"
 #include "platform/os/password.h"
 #include "records/schedule_facts.h"
-#include "sim/model/fixed_point.h"
 #include "stats/stats_accumulator.h"
 
 namespace corvane::creation {
@@ -69,8 +67,8 @@ void removeDatabaseFile(const std::string& file) {
 void copyReferenceRegions() {
     auto& custom = modGlobals::g().customDb;
     if (!custom) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set: custom.dat is not open.");
-    dao::Transaction tx(pool::database());
-    auto& assoc = pool::database();
+    dao::Transaction tx(league::pool::database());
+    auto& assoc = league::pool::database();
     auto rs = custom->OpenRecordset(
         "SELECT RegionsID, RegionDesc, Population, Mult, FranchisePoints, StateProvince, ClimatesID FROM Regions "
         "ORDER BY RegionsID",
@@ -152,15 +150,15 @@ void CLeagueGenerator::Create(core::IProgessInfo* oMsg, std::int32_t lEqualFPoin
                              "\"" + associationName_ + "\" cannot be the name of an association file.");
     }
     // A replay needs the historical seasons; refused before anything is made.
-    if (G.gGameStyle == kv_game_Historical) replaySeason();
-    // 1.
+    if (G.gGameStyle == league::kv_game_Historical) replaySeason();
+    // Fictional players, or real ones of a year.
     setPlayerSource(bUseFictionalPlayers, lRealPlayersYear);
-    // 2.
+    // The busy message is taken down.
     if (auto& busy = modGlobals::lifecycleHooks().showBusyMessage) busy(false, std::string(), false, false);
-    // 3. Any open association is closed when the new file is opened.
+    // Any open association is closed when the new file is opened.
     if (G.unattendedAutoPlay) modGlobals::closeAssociation();
-    // 4.-5. The template is copied to a file of its own in the kva folder;
-    //       the association's name is given at publication.
+    // The template is copied to a file of its own in the kva folder;
+    // the association's name is given at publication.
     discardNewFile();
     const fs::path folder = modGlobals::homePath(kAssociationFolder);
     os::createFolders(folder);
@@ -174,26 +172,26 @@ void CLeagueGenerator::Create(core::IProgessInfo* oMsg, std::int32_t lEqualFPoin
         G.buildingNewAssociation = false;
         if (!opened) throw corvane::Error(dao::errnum::kCannotOpen, "The association template could not be opened.");
         copyReferenceRegions();
-        // 8.
+        // The world row of the choices.
         writeWorld(lEqualFPoints, bRevealRatings, bInj, bTrades, lNumGames, bSimMinors, lRosterSize, bPhotos, bCloser);
-        // 9.-11.
+        // The leagues, divisions and teams.
         writeLeagues(lEqualFPoints);
-        // 12.
+        // One scout per team.
         createScouts(countTeams(), oMsg, false);
-        // 13. A sandbox association starts without players.
+        // A sandbox association starts without players.
         if (needsInitialPlayerPool()) {
             initialGeneratePlayers(nullptr, bAppendRealYear, bSimMinors, lRosterSize, bPhotos, false);
         }
-        // 14.
+        // Scout numbers, evaluations and trade values.
         finalizeAssociation(oMsg);
-        // 15.
+        // Each owner's approval of his club.
         rollApprovalRatings();
     } catch (...) {
         G.buildingNewAssociation = false;
         discardNewFile();
         throw;
     }
-    // 16.
+    // A held file waits for its caller; otherwise it is published, and the human team stays the one chosen.
     modGlobals::hideBusyText();
     if (holdNewFile_) return;
     // Create leaves the human team it chose, whatever the reopen's login says.
@@ -206,10 +204,10 @@ void CLeagueGenerator::writeWorld(std::int32_t lEqualFPoints, bool bRevealRating
                                   std::int32_t lNumGames, bool bSimMinors, std::int32_t lRosterSize, bool bPhotos,
                                   bool bCloser) {
     auto& G = modGlobals::g();
-    const bool realPlayers = G.gGameStyle == kv_game_Historical || G.gRealPlayersChosen;
+    const bool realPlayers = G.gGameStyle == league::kv_game_Historical || G.gRealPlayersChosen;
     std::int32_t seasonYear = 0;
     if (realPlayers) {
-        if (G.gGameStyle == kv_game_Historical) {
+        if (G.gGameStyle == league::kv_game_Historical) {
             setPlayerSource(false, G.gReplaySeasonYear == -1 ? clockYear() : G.gReplaySeasonYear);
         }
         seasonYear = realPlayersYear();
@@ -219,8 +217,8 @@ void CLeagueGenerator::writeWorld(std::int32_t lEqualFPoints, bool bRevealRating
     // A password that is only checked is kept as a salted hash.
     const Variant password = G.gMultiplayer ? Variant(os::hashPassword(G.gOnlinePassword)) : Variant(corvane::Null);
     const std::string name = associationName_.substr(0, kMaxWorldName);
-    dao::Transaction tx(pool::database());
-    pool::database().Execute(
+    dao::Transaction tx(league::pool::database());
+    league::pool::database().Execute(
         "INSERT INTO World (Closer, WorldName, CreateVersion, MultiPlayer, SandBox, GUID_ID, Password, State, "
         "SalaryCap, SalaryCapAmount, Configuration, NumLeagues, NumDivisions, NumGames, PointsMult, FormatCurrency, "
         "FinancialModel, NumTeams, RealPlayers, Photos, RevealRatings, Injuries, Trades, GameStyle, StartYear, "
@@ -238,27 +236,27 @@ void CLeagueGenerator::writeWorld(std::int32_t lEqualFPoints, bool bRevealRating
 
 void CLeagueGenerator::writeLeagues(std::int32_t lEqualFPoints) {
     auto& G = modGlobals::g();
-    auto& assoc = pool::database();
-    const bool historical = G.gGameStyle == kv_game_Historical;
+    auto& assoc = league::pool::database();
+    const bool historical = G.gGameStyle == league::kv_game_Historical;
     std::int32_t configuration = configuration_;
-    // 9.
+    // A replay takes the league structure of its historical year.
     IReplaySeason* replay = nullptr;
     if (historical) {
         replay = &replaySeason();
         replay->init(realPlayersYear());
         configuration = replay->getConfigurationForYear(realPlayersYear());
     }
-    if (G.gGameStyle == kv_game_QuickStart) modGlobals::setHumanTeamID(1);
+    if (G.gGameStyle == league::kv_game_QuickStart) modGlobals::setHumanTeamID(1);
 
     const std::int32_t leagueYear = historical ? realPlayersYear() : clockYear();
     auto& regions = modGlobals::requirePersistentRecordset(corvane::core::kRsRegions);
     const std::string teamSql = teamInsertSql();
-    dao::Transaction tx(pool::database());
+    dao::Transaction tx(league::pool::database());
     std::int32_t divisionID = 0;
-    std::int32_t teamID = pool::scalar("SELECT MAX(TeamID) FROM Team").toLongOrZero();
+    std::int32_t teamID = league::pool::scalar("SELECT MAX(TeamID) FROM Team").toLongOrZero();
     const std::int32_t leagues = modGlobals::getNumLeagues(configuration);
     const std::int32_t divisions = modGlobals::getNumDivisions(configuration);
-    // 10.
+    // The League, Division and Team rows.
     for (std::int32_t n = 1; n <= leagues; ++n) {
         const std::string& leagueName = leagueNames_[n - 1];
         assoc.Execute("INSERT INTO League (LeagueID, LeagueName, LeagueYear, DH) VALUES (?, ?, ?, ?)",
@@ -278,7 +276,7 @@ void CLeagueGenerator::writeLeagues(std::int32_t lEqualFPoints) {
                 if (custom) {
                     assoc.Execute("INSERT INTO Regions (RegionDesc, FranchisePoints, ClimatesID) VALUES (?, ?, ?)",
                                   {team.regionDesc, team.franchisePoints, team.climateID});
-                    regionID = pool::scalar("SELECT MAX(RegionsID) FROM Regions").toLongOrZero();
+                    regionID = league::pool::scalar("SELECT MAX(RegionsID) FROM Regions").toLongOrZero();
                 }
                 double points = kNoFinancesPoints;
                 if (G.gUseFinances) {
@@ -318,19 +316,19 @@ void CLeagueGenerator::writeLeagues(std::int32_t lEqualFPoints) {
         }
     }
     tx.commit();
-    // 11.
+    // The settings are read back from the new rows.
     modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
 }
 
 void CLeagueGenerator::rollApprovalRatings() {
     std::vector<std::int32_t> teams;
     {
-        auto rs = pool::database().OpenRecordset("SELECT TeamID FROM Team", dao::dbOpenSnapshot, dao::dbForwardOnly);
+        auto rs = league::pool::database().OpenRecordset("SELECT TeamID FROM Team", dao::dbOpenSnapshot, dao::dbForwardOnly);
         for (; !rs->IsEOF(); rs->MoveNext()) teams.push_back(rs->getValue(0).toLong());
     }
-    dao::Transaction tx(pool::database());
+    dao::Transaction tx(league::pool::database());
     for (std::int32_t id : teams) {
-        pool::database().Execute("UPDATE Team SET ApprovalRating = ? WHERE TeamID = ?",
+        league::pool::database().Execute("UPDATE Team SET ApprovalRating = ? WHERE TeamID = ?",
                             {modGlobals::rollInitialApprovalRating(id), id});
     }
     tx.commit();
@@ -368,54 +366,4 @@ void CLeagueGenerator::discardNewFile() noexcept {
     newFile_.clear();
 }
 
-void CLeagueGenerator::generateNewPlayerPool() {
-    auto& world = modGlobals::worldInfo();
-    // 1.
-    if (world.getBool(core::winRealPlayers)) {
-        setPlayerSource(false, world.getLong(core::winStartYear));
-    } else {
-        setPlayerSource(true, realPlayersYear());
-    }
-    // 2.
-    modGlobals::g().gGameStyle = world.getLong(core::winGameStyle);
-    // 3.
-    initialGeneratePlayers(nullptr, world.getBool(core::winAppendYearToRealPlayerNames),
-                           world.getBool(core::winSimMinors), world.getLong(core::winRosterSize),
-                           world.getBool(core::winPhotos), false);
-    finalizeAssociation(nullptr);
-}
-
-void CLeagueGenerator::createScouts(std::int32_t count, core::IProgessInfo* /*oMsg*/, bool rememberLast) {
-    if (count <= 0) return;
-    auto& assoc = pool::database();
-    dao::Transaction tx(assoc);
-    for (std::int32_t i = 0; i < count; ++i) {
-        assoc.Execute(
-            "INSERT INTO Scouts (LastName, FirstName, Age, PitcherEval, HitterEval, PotentialEval, DefenseEval) "
-            "VALUES ('Scout', 'Perfect', 1, 5, 5, 5, 5)");
-        if (rememberLast) lastScoutID_ = pool::scalar("SELECT MAX(ScoutsID) FROM Scouts").toLongOrZero();
-    }
-    tx.commit();
-}
-
-std::int32_t CLeagueGenerator::createScout() {
-    createScouts(1, nullptr, true);
-    return lastScoutID_;
-}
-
 }  // namespace corvane::creation
-
-namespace modGlobals {
-
-std::int32_t scaleByRosterSize(double amount) {
-    constexpr std::int32_t kSmallRoster = 35;
-    constexpr double kStandardRoster = 60;
-    const std::int32_t roster = worldInfo().getLong(corvane::core::winRosterSize);
-    if (roster == kSmallRoster) return static_cast<std::int32_t>(corvane::roundHalfEvenInt(amount));
-    // The factor is held to four decimals first: 50 players give 0.8333.
-    const auto factor = corvane::sim::Fixed4::fromReal(roster / kStandardRoster);
-    const auto scaled = corvane::sim::Fixed4::fromReal(amount) * factor;
-    return static_cast<std::int32_t>(corvane::roundHalfEvenInt(scaled.toReal()));
-}
-
-}  // namespace modGlobals

@@ -19,7 +19,7 @@
 #include "creation/creation_fixture.h"
 #include "creation/creation_services.h"
 #include "creation/league_generator.h"
-#include "creation/regions.h"
+#include "league/regions.h"
 #include "platform/os/os_error.h"
 #include "platform/os/password.h"
 
@@ -27,6 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace corvane::creation;
+namespace league = corvane::league;
 using corvane::creation::testing::CreationTest;
 using corvane::Variant;
 
@@ -64,7 +65,7 @@ protected:
 };
 
 TEST_F(CreateTest, EveryConfigurationCreatesItsStructure) {
-    for (std::int32_t config : kAllConfigurations) {
+    for (std::int32_t config : league::kAllConfigurations) {
         SCOPED_TRACE(config);
         const std::int32_t teams = modGlobals::countTeamsInConfiguration(config);
         const std::int32_t leagues = modGlobals::getNumLeagues(config);
@@ -114,7 +115,7 @@ TEST_F(CreateTest, EveryConfigurationCreatesItsStructure) {
 }
 
 TEST_F(CreateTest, WorldRowCarriesTheChoices) {
-    NewAssociationChoices c = choices(ac_16Teams_2Leagues_2Div_4PerDiv, "Choices");
+    NewAssociationChoices c = choices(league::ac_16Teams_2Leagues_2Div_4PerDiv, "Choices");
     c.startYear = 1995;
     c.moneyScalePercent = 96;
     c.ratingsScale = 3;
@@ -154,7 +155,7 @@ TEST_F(CreateTest, WorldRowCarriesTheChoices) {
     EXPECT_FALSE(world("Injuries").toBool());
     EXPECT_FALSE(world("Trades").toBool());
     EXPECT_FALSE(world("Closer").toBool());
-    EXPECT_EQ(world("GameStyle").toLong(), kv_game_Classic);
+    EXPECT_EQ(world("GameStyle").toLong(), league::kv_game_Classic);
     EXPECT_EQ(world("StartYear").toLong(), 1995);
     EXPECT_EQ(world("CurrentYear").toLong(), 1995);
     EXPECT_EQ(world("XMLFile").toText(), "deadball.xml");
@@ -182,7 +183,7 @@ TEST_F(CreateTest, WorldRowCarriesTheChoices) {
 }
 
 TEST_F(CreateTest, TeamsGetRegionsManagersPointsAndApproval) {
-    NewAssociationChoices c = choices(ac_30Teams_2Leagues_3Div_5PerDiv);
+    NewAssociationChoices c = choices(league::ac_30Teams_2Leagues_3Div_5PerDiv);
     c.teams[0][0][0].humanOwned = true;
     buildAssociation(c);
     const double mult = world("PointsMult").toDouble();
@@ -234,7 +235,7 @@ TEST_F(CreateTest, TeamsGetRegionsManagersPointsAndApproval) {
 TEST_F(CreateTest, NamesAndDivisionNumbers) {
     // A name longer than 50 characters names the file whole and World cut.
     const std::string name = "The Very Long Association Name Of The Great Lakes Region 1";
-    NewAssociationChoices c = choices(ac_30Teams_2Leagues_3Div_5PerDiv, name);
+    NewAssociationChoices c = choices(league::ac_30Teams_2Leagues_3Div_5PerDiv, name);
     c.divisionNames[1][0] = "Coastal";
     buildAssociation(c);
     EXPECT_TRUE(fs::exists(kvaFile(name)));
@@ -249,21 +250,21 @@ TEST_F(CreateTest, NamesAndDivisionNumbers) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM Team WHERE DivisionID = 4 AND LeagueID = 2"), 5);
 
     for (const std::string& bad : {std::string("../escape"), std::string("a/b"), std::string()}) {
-        EXPECT_EQ(corvane::test::errorOf([&] { buildAssociation(choices(ac_4Teams_1League_1Div, bad)); }), 52) << bad;
+        EXPECT_EQ(corvane::test::errorOf([&] { buildAssociation(choices(league::ac_4Teams_1League_1Div, bad)); }), 52) << bad;
     }
     EXPECT_FALSE(fs::exists(home() / "escape.kva"));
 }
 
 TEST_F(CreateTest, MoneyFollowsFinancesEqualPointsAndCustomRegions) {
     {
-        NewAssociationChoices c = choices(ac_10Teams_1League_2Div_5PerDiv);
+        NewAssociationChoices c = choices(league::ac_10Teams_1League_2Div_5PerDiv);
         c.useFinances = false;
         buildAssociation(c);
         EXPECT_EQ(count("SELECT COUNT(*) FROM Team WHERE FranchisePoints = 2000000000"), 10);
         EXPECT_FALSE(world("Finances").toBool());
     }
     {
-        NewAssociationChoices c = choices(ac_10Teams_1League_2Div_5PerDiv);
+        NewAssociationChoices c = choices(league::ac_10Teams_1League_2Div_5PerDiv);
         c.equalFranchisePoints = 120000000;
         c.teams[0][1][4] = {"Islanders", CLeagueGenerator::kCustomRegion, "Catalina Island", 10, 400000, false};
         buildAssociation(c);
@@ -272,7 +273,7 @@ TEST_F(CreateTest, MoneyFollowsFinancesEqualPointsAndCustomRegions) {
         EXPECT_EQ(world("UseEqualPoints").toLong(), 120000000);
     }
     {
-        NewAssociationChoices c = choices(ac_10Teams_1League_2Div_5PerDiv);
+        NewAssociationChoices c = choices(league::ac_10Teams_1League_2Div_5PerDiv);
         c.teams[0][1][4] = {"Islanders", CLeagueGenerator::kCustomRegion, "Catalina Island", 10, 600000, false};
         buildAssociation(c);
         auto rs = db().OpenRecordset("SELECT * FROM Team WHERE TeamID = 10", dao::dbOpenSnapshot);
@@ -291,7 +292,7 @@ TEST_F(CreateTest, MoneyFollowsFinancesEqualPointsAndCustomRegions) {
 }
 
 TEST_F(CreateTest, HumanOwnersStylesAndDH) {
-    NewAssociationChoices c = choices(ac_6Teams_1League_1Div_6PerDiv);
+    NewAssociationChoices c = choices(league::ac_6Teams_1League_1Div_6PerDiv);
     c.multiplayer = true;
     c.commissionerPassword = "s3cret";
     c.teams[0][0][1].humanOwned = true;
@@ -309,12 +310,12 @@ TEST_F(CreateTest, HumanOwnersStylesAndDH) {
     EXPECT_TRUE(scalar("SELECT DH FROM League WHERE LeagueID = 1").toBool());
 
     // Without a multiplayer choice the last human team is the user's.
-    NewAssociationChoices solo = choices(ac_6Teams_1League_1Div_6PerDiv);
+    NewAssociationChoices solo = choices(league::ac_6Teams_1League_1Div_6PerDiv);
     solo.teams[0][0][1].humanOwned = true;
     solo.teams[0][0][4].humanOwned = true;
     CLeagueGenerator gen;
     gen.setAssociationName("Solo");
-    gen.setConfiguration(ac_6Teams_1League_1Div_6PerDiv);
+    gen.setConfiguration(league::ac_6Teams_1League_1Div_6PerDiv);
     gen.setNumLeagues(1);
     for (int t = 1; t <= 6; ++t) {
         gen.setTeamNickname(1, 1, t, "Team" + std::to_string(t));
@@ -330,8 +331,8 @@ TEST_F(CreateTest, HumanOwnersStylesAndDH) {
     EXPECT_TRUE(scalar("SELECT DH FROM League").toBool() == false);
 
     // A quick start draws its regions from the preferred markets.
-    NewAssociationChoices quick = choices(ac_8Teams_1League_2Div_4PerDiv, "Quick");
-    quick.gameStyle = kv_game_QuickStart;
+    NewAssociationChoices quick = choices(league::ac_8Teams_1League_2Div_4PerDiv, "Quick");
+    quick.gameStyle = league::kv_game_QuickStart;
     quick.quickMarketSize = qs_Size_Small;
     buildAssociation(quick);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Team t INNER JOIN Regions r ON t.regionID = r.RegionsID WHERE "
@@ -340,12 +341,12 @@ TEST_F(CreateTest, HumanOwnersStylesAndDH) {
 }
 
 TEST_F(CreateTest, AnAssociationOfTheSameNameIsReplacedOnlyWhenTheCallerConfirmedIt) {
-    buildAssociation(choices(ac_4Teams_1League_1Div, "Delta"));
+    buildAssociation(choices(league::ac_4Teams_1League_1Div, "Delta"));
     db().Execute("UPDATE World SET YearsPlayed = 3");  // a season played
     modGlobals::closeAssociation();
     const std::string before = readBytes(kvaFile("Delta"));
     const auto entries = kvaEntries();
-    NewAssociationChoices unconfirmed = choices(ac_4Teams_1League_1Div, "Delta");
+    NewAssociationChoices unconfirmed = choices(league::ac_4Teams_1League_1Div, "Delta");
     unconfirmed.replaceExisting = false;
     try {
         buildAssociation(unconfirmed);
@@ -358,7 +359,7 @@ TEST_F(CreateTest, AnAssociationOfTheSameNameIsReplacedOnlyWhenTheCallerConfirme
     EXPECT_EQ(readBytes(kvaFile("Delta")), before);
     EXPECT_FALSE(modGlobals::g().assocDb);
 
-    buildAssociation(choices(ac_4Teams_1League_1Div, "Delta"));
+    buildAssociation(choices(league::ac_4Teams_1League_1Div, "Delta"));
     EXPECT_EQ(world("YearsPlayed"), Variant(0));
 }
 
@@ -368,7 +369,7 @@ TEST_F(CreateTest, ReplacingAnAssociationRemovesOnlyItsOwnFiles) {
         fs::create_directories(p.parent_path());
         std::ofstream(p) << "old";
     };
-    buildAssociation(choices(ac_4Teams_1League_1Div, "Alpha"));
+    buildAssociation(choices(league::ac_4Teams_1League_1Div, "Alpha"));
     modGlobals::closeAssociation();
     touch(kva / "Alpha.kva.backup");
     touch(kva / "Alpha.kvx_1");
@@ -381,7 +382,7 @@ TEST_F(CreateTest, ReplacingAnAssociationRemovesOnlyItsOwnFiles) {
     touch(kva / "Alpha.kvx.kvx");
     touch(kva / "Alpha_1.kvx");
     touch(kva / "almanacs" / "alpha2" / "index.html");
-    buildAssociation(choices(ac_4Teams_1League_1Div, "Alpha"));
+    buildAssociation(choices(league::ac_4Teams_1League_1Div, "Alpha"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM Team"), 4);
     for (const char* gone : {"Alpha.kva.backup", "Alpha.kvx_1", "Alpha.kvx_2", "almanacs/alpha"})
         EXPECT_FALSE(fs::exists(kva / gone)) << gone;
@@ -396,24 +397,24 @@ TEST_F(CreateTest, ReplacingAnAssociationRemovesOnlyItsOwnFiles) {
     // folder stays while the other association exists.
     touch(kva / "Alpha_League.kva");
     touch(kva / "almanacs" / "alpha_league" / "index.html");
-    buildAssociation(choices(ac_4Teams_1League_1Div, "alpha league"));
+    buildAssociation(choices(league::ac_4Teams_1League_1Div, "alpha league"));
     EXPECT_TRUE(fs::exists(kva / "almanacs" / "alpha_league" / "index.html"));
 }
 
 TEST_F(CreateTest, AFailedBuildLeavesNoFileAndTheOldAssociationIntact) {
-    buildAssociation(choices(ac_4Teams_1League_1Div, "Beta"));
+    buildAssociation(choices(league::ac_4Teams_1League_1Div, "Beta"));
     modGlobals::closeAssociation();
     const std::string before = readBytes(kvaFile("Beta"));
     const auto entries = kvaEntries();
-    NewAssociationChoices c = choices(ac_4Teams_1League_1Div, "Beta");
+    NewAssociationChoices c = choices(league::ac_4Teams_1League_1Div, "Beta");
     c.teams[0][0][2].regionID = 9999;  // no such region
     EXPECT_NE(corvane::test::errorOf([&] { buildAssociation(c); }), 0);
     EXPECT_EQ(kvaEntries(), entries);
     EXPECT_EQ(readBytes(kvaFile("Beta")), before);
     EXPECT_FALSE(modGlobals::g().assocDb);
 
-    NewAssociationChoices replay = choices(ac_4Teams_1League_1Div, "Gamma");
-    replay.gameStyle = kv_game_Historical;
+    NewAssociationChoices replay = choices(league::ac_4Teams_1League_1Div, "Gamma");
+    replay.gameStyle = league::kv_game_Historical;
     try {
         buildAssociation(replay);
         ADD_FAILURE() << "a replay needs the historical database";
@@ -444,7 +445,7 @@ std::map<std::string, std::vector<std::string>> contents(dao::Database& db, cons
 }
 
 TEST_F(CreateTest, TheSameSeedBuildsTheSameAssociation) {
-    NewAssociationChoices c = choices(ac_10Teams_1League_2Div_5PerDiv, "Repeat");
+    NewAssociationChoices c = choices(league::ac_10Teams_1League_2Div_5PerDiv, "Repeat");
     c.sandbox = false;
     c.seed = 4242;
     buildAssociation(c);
@@ -463,19 +464,19 @@ TEST_F(CreateTest, TheSameSeedBuildsTheSameAssociation) {
 
 // The home page's new pool for an association created without one.
 TEST_F(CreateTest, ASandboxAssociationGetsItsPoolAfterwards) {
-    buildAssociation(choices(ac_4Teams_1League_1Div, "Later"));
+    buildAssociation(choices(league::ac_4Teams_1League_1Div, "Later"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM Player"), 0);
-    modGlobals::g().gGameStyle = kv_game_QuickStart;
+    modGlobals::g().gGameStyle = league::kv_game_QuickStart;
     CLeagueGenerator gen;
     gen.generateNewPlayerPool();
-    EXPECT_EQ(modGlobals::g().gGameStyle, kv_game_Classic);  // the association's own style
+    EXPECT_EQ(modGlobals::g().gGameStyle, league::kv_game_Classic);  // the association's own style
     EXPECT_TRUE(gen.usesFictionalPlayers());
     EXPECT_GE(count("SELECT COUNT(*) FROM Player WHERE SpareField2 = 0"), 4 * 50);
     EXPECT_GT(count("SELECT COUNT(*) FROM Player WHERE ArbitratorRank > 0"), 0);
 }
 
 TEST_F(CreateTest, ScoutsAreAddedOneByOne) {
-    buildAssociation(choices(ac_4Teams_1League_1Div));
+    buildAssociation(choices(league::ac_4Teams_1League_1Div));
     CLeagueGenerator gen;
     const std::int32_t a = gen.createScout();
     const std::int32_t b = gen.createScout();
@@ -495,7 +496,7 @@ namespace {
 // The full association of the standard structure: 30 teams in two leagues of
 // three divisions, a 162-game season, 50-man organisations, fictional players.
 TEST_F(CreateTest, AStandardAssociationWithItsPlayerPool) {
-    NewAssociationChoices c = choices(ac_30Teams_2Leagues_3Div_5PerDiv, "Standard");
+    NewAssociationChoices c = choices(league::ac_30Teams_2Leagues_3Div_5PerDiv, "Standard");
     c.sandbox = false;
     c.seed = 1357;
     struct Sink : corvane::core::IProgessInfo {

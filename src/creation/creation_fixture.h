@@ -25,10 +25,10 @@
 #include "core/test_association.h"
 #include "core/world_info.h"
 #include "creation/build_sequence.h"
-#include "creation/creation_services.h"
-#include "creation/league_structure.h"
-#include "creation/pool_services.h"
 #include "creation/replay_season.h"
+#include "league/league_hooks.h"
+#include "league/league_structure.h"
+#include "league/pool_services.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/dao_test_support.h"
 #include "records/records_fixture.h"
@@ -58,8 +58,8 @@ protected:
         modDice::createDiceSimulators();
         modGlobals::createWorldInfo();
         modGlobals::createAssocCache();
-        installCreationHooks();
-        installPoolHooks();
+        league::installLeagueHooks();
+        league::installPoolHooks();
         records::installLifecycleHooks();
         core::randomSource().seed(kSeed);
     }
@@ -81,7 +81,7 @@ protected:
         stats::statsHooks() = {};
         modGlobals::lifecycleHooks() = {};
         setReplaySeason(nullptr);
-        poolServices() = {};
+        league::poolServices() = {};
     }
 
     // A sandbox association (clubs, no players) of the configuration, left open.

@@ -4,8 +4,8 @@
 
 #include "core/globals.h"
 #include "core/paths.h"
-#include "creation/pool_internal.h"
-#include "creation/league_structure.h"
+#include "league/league_structure.h"
+#include "league/pool_internal.h"
 #include "platform/base/error.h"
 #include "platform/os/paths.h"
 
@@ -213,7 +213,7 @@ bool CLeagueGenerator::needsInitialPlayerPool() const { return !modGlobals::g().
 namespace modGlobals {
 
 bool noHumanOwnedTeams() {
-    return corvane::creation::pool::scalar("SELECT COUNT(*) FROM Team WHERE HumanOwned = True").toLongOrZero() == 0;
+    return corvane::league::pool::scalar("SELECT COUNT(*) FROM Team WHERE HumanOwned = True").toLongOrZero() == 0;
 }
 
 }  // namespace modGlobals

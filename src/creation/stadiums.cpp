@@ -8,14 +8,14 @@
 #include "core/globals.h"
 #include "core/random2.h"
 #include "core/world_info.h"
-#include "creation/pool_internal.h"
+#include "league/pool_internal.h"
 #include "platform/dao/dao.h"
 
 namespace modGlobals {
 
 namespace {
 
-namespace pool = corvane::creation::pool;
+namespace pool = corvane::league::pool;
 using corvane::Variant;
 
 // The first season played with the modern parks.
@@ -96,19 +96,19 @@ const char* parkSuffix(std::int32_t roll) {
 
 std::int32_t createStadium(const std::string& nickname) {
     auto& G = g();
-    // 1.
+    // The debug option always gives the same park.
     if (G.userOptions.debug_1) {
         auto rs = tables().OpenRecordset("SELECT StadiumID FROM Stadium WHERE StadiumID = ?",
                                                    dao::dbOpenSnapshot, dao::dbForwardOnly, {kDebugParkID});
         if (rs->IsEOF()) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");
         return rs->getValue(0).toLong();
     }
-    // 2.
+    // The templates of the association's era.
     const bool modern =
         worldInfo().getLong(corvane::core::winStartYear) >= kFirstModernYear || G.gFictionalPlayers;
     const std::vector<TemplatePark> parks = loadTemplates(modern);
-    // 3. The draw repeats until a park is accepted; when none can be, it
-    //    would never end.
+    // The draw repeats until a park is accepted; when none can be, it
+    // would never end.
     std::vector<bool> acceptable;
     acceptable.reserve(parks.size());
     for (const auto& p : parks) acceptable.push_back(!neverPicked(p.name) && !nameTaken(p.name));
@@ -123,7 +123,7 @@ std::int32_t createStadium(const std::string& nickname) {
         const auto k = static_cast<std::size_t>(random.randomInt(0, static_cast<std::int32_t>(parks.size()) - 1));
         if (acceptable[k]) chosen = &parks[k];
     }
-    // 4.-7.
+    // The park's name from the team's nickname, its dimensions and pictures from the template.
     const std::string name = nickname + parkSuffix(random.randomInt(1, 100));
     std::vector<Variant> values;
     values.reserve(2 + kDimensionCount + kPictureCount);
@@ -141,11 +141,10 @@ std::int32_t createStadium(const std::string& nickname) {
     }
     std::string marks = "?, ?";
     for (std::size_t i = 0; i < kDimensionCount + kPictureCount; ++i) marks += ", ?";
-    // 8.
     db.Execute("INSERT INTO Stadium (StadiumID, StadiumName, " + columnList(kDimensionColumns, kDimensionCount) + ", " +
                    columnList(kPictureColumns, kPictureCount) + ") VALUES (" + marks + ")",
                values);
-    // 9.
+    // The new park's picture locations are the picture park's.
     db.Execute("INSERT INTO GraphicalLocs (StadiumID, Code, Pic, x, y) SELECT ?, Code, Pic, x, y FROM GraphicalLocs "
                "WHERE StadiumID = ?",
                {stadiumID, kPictureParkID});

@@ -259,7 +259,7 @@ void COtherDrafts::makeComputerOffers(std::int32_t week, core::IProgessInfo* pro
     const std::int32_t y = worldLong(core::winNumSeasonsCompleted);
     const std::int32_t cap = std::clamp(modGlobals::g().maxYearDeal, 1, 7);
 restart:
-    // 1.
+    // Offers of clubs that must think again are dropped; an online amateur pass starts afresh.
     if (mode_ == kFreeAgentMode) {
         for (const auto& r : teams_) {
             if (r.rosterCount >= rosterSize || offersStale_[static_cast<std::size_t>(r.teamID)] || widen)
@@ -268,14 +268,14 @@ restart:
     } else if (online) {
         exec("DELETE FROM FreeAgentAI");
     }
-    // 2.
+    // Each club in turn.
     const double dynamicWeight = weight("//TALENT_DYNAMIC_CONSIDERATION");
     const double ratingsWeight = weight("//TALENT_RATINGS_CONSIDERATION");
     std::int32_t position = 0;
     for (TeamSigningState& r : teams_) {
         ++position;
         const std::int32_t t = r.teamID;
-        // 3.1 - 3.4
+        // Only a club with room, or with offers to renew, that the computer runs or that has money left.
         if (mode_ == kFreeAgentMode) {
             if (!(offersStale_[static_cast<std::size_t>(t)] || widen)) continue;
             if (r.rosterCount == rosterSize) continue;
@@ -288,7 +288,7 @@ restart:
         if (!((online || unattended() || !human) && (state == kFreeAgentMode || r.rosterCount < rosterSize) &&
               (r.rosterCount < rosterSize || freePercentOf(t) > 10)))
             continue;
-        // 3.5 the candidate list of the club's scout.
+        // The candidate list of the club's scout.
         const std::int32_t scout = modGlobals::getScoutIDByTeam(t);
         // The unsigned players are read first and each seeks his row of the
         // scout's (not every scout's rows walked for the one scout's); equal
@@ -361,7 +361,7 @@ restart:
                     0);
             }
         }
-        // 3.6, 3.7
+        // Each candidate's magic number and offer.
         const auto n = static_cast<std::int32_t>(list.size());
         std::int32_t considered = 0;
         money::CContractOffer contract;
@@ -409,7 +409,7 @@ restart:
                 }
             }
             const std::int32_t slot = c.pos == 1 ? kPitcherSlot : c.pos;
-            // 4. the need factor
+            // The club's need at his position.
             if (mode_ == kFreeAgentMode && rosterSize != 35) {
                 if (slot >= 2 && slot <= 9) {
                     const std::int32_t need = r.need[static_cast<std::size_t>(slot)];
@@ -421,7 +421,7 @@ restart:
                     else if (c.cls == 3) magic *= 1.05;
                 }
             }
-            // 5. the contract
+            // The contract.
             std::int32_t years = 1;
             double salaryOffer = 1;
             if (mode_ == kAmateurMode) {
@@ -445,7 +445,7 @@ restart:
             offers.insert(offers.end(), {Variant(c.id), Variant(t), Variant(c.spare2 != 0), Variant(magic),
                                          Variant(slot), Variant(years), Variant(salaryOffer), Variant(), Variant()});
         }
-        // 3.8 the ranking pass and the weekly raises. The club's rows already
+        // The ranking pass and the weekly raises. The club's rows already
         // in the work table (rowid order) come before its new ones, which get
         // the next rowids; the sort keeps equal rows in that order, as the
         // database's sorter does. The new rows go in with their rank and

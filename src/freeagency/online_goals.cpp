@@ -51,7 +51,7 @@ std::int32_t goalWinner(std::int32_t playerID) {
 }
 
 void COtherDrafts::importFreeAgentGoals() {
-    // 1. and 2. Each club's file in its own change: a pass broken off here
+    // Each club's file in its own change: a pass broken off here
     // starts again from the emptied tables.
     exec("DELETE FROM FASigningGoals");
     exec("DELETE FROM FASigningGoalPlayers");
@@ -67,7 +67,7 @@ void COtherDrafts::importFreeAgentGoals() {
 }
 
 std::int32_t COtherDrafts::signFreeAgentGoals() {
-    // 3. to 5. Over all clubs' goals together, the highest raise first.
+    // Over all clubs' goals together, the highest raise first.
     auto rs = query("SELECT FASigningGoals.TeamID, FASigningGoals.GoalID, FASigningGoalPlayers.PlayerID, "
                     "FASigningGoalPlayers.Years, FASigningGoalPlayers.PercentIncrease FROM FASigningGoals LEFT JOIN "
                     "FASigningGoalPlayers ON FASigningGoals.GoalID = FASigningGoalPlayers.GoalID ORDER BY "

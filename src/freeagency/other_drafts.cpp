@@ -12,24 +12,25 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/app_title.h"
 #include "core/assoc_cache.h"
-#include "core/lifecycle_hooks.h"
-#include "core/notices.h"
-#include "core/paths.h"
-#include "money/draft_strategies.h"
 #include "core/date.h"
 #include "core/engine_settings.h"
 #include "core/globals.h"
 #include "core/kept_table_rows.h"
 #include "core/league_caches.h"
-#include "core/app_title.h"
+#include "core/lifecycle_hooks.h"
+#include "core/login_state.h"
+#include "core/notices.h"
+#include "core/paths.h"
+#include "core/progress_info.h"
 #include "core/random2.h"
-#include "core/startup.h"
 #include "core/unattended_session.h"
 #include "core/world_info.h"
-#include "creation/league_generator.h"
-#include "creation/salary_requests.h"
 #include "freeagency/fa_internal.h"
+#include "league/player_pool.h"
+#include "league/salary_requests.h"
+#include "money/draft_strategies.h"
 #include "money/economy.h"
 #include "money/team_finances.h"
 #include "money/transactions.h"
@@ -865,11 +866,11 @@ bool COtherDrafts::attemptSigning(std::int32_t playerID, std::int32_t t, std::in
     TeamSigningState& rec = team(i);
     const std::int32_t rosterSize = modGlobals::getRosterSize();
     const bool full = rec.rosterCount >= rosterSize;
-    // 2.
+    // A full club drafts no more amateurs; an online owner's goal may win the free agent.
     if (mode_ == kAmateurMode && full) return false;
     const bool goal =
         mode_ == kFreeAgentMode && multiPlayer() && modGlobals::isOnlineAssociation() && goalWinner(playerID) == t;
-    // 3.
+    // The club's open offer to him.
     const OfferRow* row = openOffer(playerID, t);
     if (!row) return false;
     const std::int32_t yearOffer = wholeOf(row->years);
@@ -877,12 +878,12 @@ bool COtherDrafts::attemptSigning(std::int32_t playerID, std::int32_t t, std::in
     const auto player = loadPlayer(playerID);
     if (!player) return false;
     const PlayerFacts& p = *player;
-    // 4.
+    // The years and salary the offer comes to.
     const std::int32_t years = offerYears(yearOffer);
     const std::int32_t percent = corvane::whole(salaryOffer);
     const std::int32_t salary =
         mode_ == kAmateurMode ? p.request[static_cast<std::size_t>(years)] : offerSalary(p, years, salaryOffer);
-    // 5.
+    // The money: a user must be able to fill his roster after; a computer club keeps within its share and floor.
     const bool human = modGlobals::isHumanOwned(t);
     const std::int32_t free = freeMoneyOf(t);
     const std::int32_t floor = budgetFloor();
@@ -911,7 +912,7 @@ bool COtherDrafts::attemptSigning(std::int32_t playerID, std::int32_t t, std::in
             return false;
         }
     }
-    // 6.
+    // Does the club still need him? Its counts are adjusted and undone if the signing fails.
     bool take = false;
     bool raisedHave = false, loweredTotal = false, loweredPitcher2 = false, loweredNeed = false;
     const std::int32_t slot = slotOf(p);
@@ -953,13 +954,12 @@ bool COtherDrafts::attemptSigning(std::int32_t playerID, std::int32_t t, std::in
             }
         }
     }
-    // 7. An owner's goal or profile picked the man for him.
+    // An owner's goal or profile picked the man for him.
     if (mode_ == kFreeAgentMode && (human || goal)) take = true;
     if (mode_ == kAmateurMode && human && multiPlayer() && modGlobals::isOnlineAssociation() && hasDraftProfile(t))
         take = true;
-    // 8.
     if (!take) return false;
-    // 9.
+    // The signing must be affordable.
     if (!modGlobals::canComputerTeamAffordSigning(mode_, t, salary, playerID)) {
         if (loweredTotal) ++rec.totalNeed;
         if (loweredPitcher2) ++rec.pitcherNeed[2];
@@ -968,7 +968,7 @@ bool COtherDrafts::attemptSigning(std::int32_t playerID, std::int32_t t, std::in
         withdrawIfFull();
         return false;
     }
-    // 10.
+    // A single-player user with an offer out for him is asked whether to match.
     Signing signing{playerID, t, years, salary, percent, 0};
     const std::int32_t h = modGlobals::getHumanTeamID();
     if (!multiPlayer() && h != 0 && t != h && mode_ == kFreeAgentMode && !unattended()) {
@@ -1042,7 +1042,7 @@ bool COtherDrafts::signAfterQuestion(const Signing& q, const CounterAnswer& answ
         tell("The counter offer you made was just not enough to sway the deal.  " + playerHtml(playerID) +
              " has decided to go ahead and sign with " + teamHtml(t));
     }
-    // 11.
+    // The signing itself; the club's offers must be thought over again.
     std::int32_t year = worldLong(core::winCurrentYear);
     std::int32_t level = kMajors;
     signAndForget(t, playerID, years, salary, mode_ == kAmateurMode ? week : kFreeAgentRound,
@@ -1055,14 +1055,14 @@ bool COtherDrafts::signAfterQuestion(const Signing& q, const CounterAnswer& answ
          "ContractYearsRemaining = ? WHERE PlayerID = ?",
          {kMajors, salary, years, years, playerID});
     if (mode_ == kFreeAgentMode) {
-        creation::CLeagueGenerator generator;
-        creation::CLeagueGenerator::SalaryRequests scale;
+        league::CPlayerPool generator;
+        league::CPlayerPool::SalaryRequests scale;
         generator.loadSalaryScale(salary, p.improvementSeed, scale);
         for (std::int32_t y = 1; y <= scale.years && y <= 7; ++y)
             exec("UPDATE Player SET SalaryRequest" + std::to_string(y) + " = ? WHERE PlayerID = ?",
                  {scale.amount[static_cast<std::size_t>(y)], playerID});
     }
-    // 12.
+    // The user hears of the signing.
     if (mode_ == kFreeAgentMode && !unattended()) {
         if (!multiPlayer()) {
             if (t == h) {
@@ -1099,7 +1099,7 @@ bool COtherDrafts::signAfterQuestion(const Signing& q, const CounterAnswer& answ
                      " deal with <B>" + teamHtml(t) + "</B>");
         }
     }
-    // 13.
+    // His other offers are closed.
     exec("UPDATE FreeAgentAI SET Signed = TRUE WHERE PlayerID = ?", {playerID});
     return true;
 }
@@ -1253,7 +1253,7 @@ void COtherDrafts::franchisePass() {
             exec("UPDATE Team SET FranchisePoints = ? WHERE TeamID = ?", {points + debt, t});
             forgetMoney(t);
             modGlobals::assocCache().removeByPrefix("team_", false);
-            // 10. The fill with cheap one-year free agents.
+            // The fill with cheap one-year free agents.
             bool broke = false;
             for (int pass = 0;; ++pass) {
                 money::CTeamFinancialState f;
@@ -1764,7 +1764,7 @@ void COtherDrafts::decideForPlayer(std::int32_t playerID, std::int32_t w, std::i
     if (!player) return;
     const PlayerFacts& p = *player;
     const std::int32_t slot = slotOf(p);
-    // 3.
+    // His favourite club, by what he wants most.
     std::int32_t fav = 0;
     // The best salary, asked once: nothing is written between the asks.
     const bool bySalary = p.spare2 != 0 || p.whatHeWants == 1;
@@ -1781,7 +1781,7 @@ void COtherDrafts::decideForPlayer(std::int32_t playerID, std::int32_t w, std::i
     }
     if (fav == 0 && !bySalary) fav = bestSalaryTeam(playerID);
     if (fav != 0 && isComputerTeamForFavour(fav) && isSlotFilled(fav, slot)) fav = 0;
-    // 4.
+    // Without one, a club with a place for him is drawn; when none has, the market opens.
     bool humanOnly = false;
     if (fav == 0) {
         std::vector<std::int32_t> list;
@@ -1823,7 +1823,7 @@ void COtherDrafts::decideForPlayer(std::int32_t playerID, std::int32_t w, std::i
         }
         if (fav == 0) return;
     }
-    // 5.
+    // He becomes the club's favourite; the chance he signs grows with the weeks, and a greedy one waits longer.
     const std::int32_t t = teamIndexOf(fav);
     if (t == 0) return;
     TeamSigningState& r = team(t);
@@ -1862,7 +1862,7 @@ void COtherDrafts::decideForPlayer(std::int32_t playerID, std::int32_t w, std::i
     if (humanOnly) chance = 999;
     const std::int32_t roll = core::randomSource().randomInt(1, 100);
     if (!(roll <= chance || (online && chance != -1))) return;
-    // 6.
+    // He tries to sign with his favourite.
     bool broke = false;
     const bool signedHim = attemptSigning(playerID, fav, w, broke);
     afterSigningAttempt(p, fav, progress, signings, signedHim, broke);
@@ -2046,7 +2046,7 @@ void COtherDrafts::runWeeks(core::IProgessInfo* progress, const std::function<vo
             tx->commit();
             tx.reset();
         }
-        // 6.6 the owners' pages, outside the week's transaction: each offer
+        // The owners' pages, outside the week's transaction: each offer
         // there is saved as it is made.
         if (!skipToWeekEnd && !online && !unattended() && screens_) {
             std::vector<std::int32_t> owners;
@@ -2065,7 +2065,7 @@ void COtherDrafts::runWeeks(core::IProgessInfo* progress, const std::function<vo
                 busy("Loading, Please Wait...");
             }
         }
-        // 4.8 the week's end.
+        // The week's end.
         forgetMoney(0);
         tx.emplace(db());
         bool force = false;
@@ -2078,7 +2078,7 @@ void COtherDrafts::runWeeks(core::IProgessInfo* progress, const std::function<vo
         tx.reset();
         weekEnded(w, signings);
     }
-    // 7.
+    // The period's end: the roster needs and the franchise pass, in one transaction.
     std::optional<dao::Transaction> tx;
     tx.emplace(db());
     gWeekTx = &tx;

@@ -257,7 +257,8 @@ private:
     // The player's decision after the signing attempt of his favourite club.
     void afterSigningAttempt(const detail::PlayerFacts& p, std::int32_t fav, core::IProgessInfo* progress,
                              std::int32_t& signings, bool signedHim, bool broke);
-    // The signing from the owner's question on (steps 10 to 13).
+    // The signing from the owner's question on: a counter offer may sway him;
+    // otherwise the signing, the user's news and the closing of his offers.
     bool signAfterQuestion(const Signing& signing, const CounterAnswer& answer, std::int32_t week);
     CounterAnswer askForCounterOffer(const Pause& question);
     // Commits the week so far with the point it stands at; then the owner.

@@ -370,7 +370,7 @@ CTradeAndFAScanner::TryEnd CTradeAndFAScanner::examineTrade(const ScanCandidate&
     if (p->IsEOF()) return TryEnd::Next;
     const std::int32_t age = num(p->getValue(0));
     const std::int32_t cPos = num(p->getValue(1)), cSecondary = num(p->getValue(2)), cClass = num(p->getValue(3));
-    // 1. Need: an older player must beat enough of the club's own.
+    // Need: an older player must beat enough of the club's own.
     if (age >= 27) {
         const std::int32_t theirs = ScoutValues::tradeValue(scoutID_, c.PlayerID);
         const bool pitcher = cPos == kPitcher;
@@ -384,7 +384,7 @@ CTradeAndFAScanner::TryEnd CTradeAndFAScanner::examineTrade(const ScanCandidate&
             if (v > theirs && ++better >= slots) return TryEnd::Next;
         }
     }
-    // 2. The partner.
+    // The partner.
     const std::int32_t P = c.TeamID;
     auto found = partners_.find(P);
     if (found == partners_.end()) {
@@ -399,7 +399,7 @@ CTradeAndFAScanner::TryEnd CTradeAndFAScanner::examineTrade(const ScanCandidate&
         found = partners_.emplace(P, scanner).first;
     }
     CTradeAndFAScanner& partner = *found->second;
-    // 4. The offer: the least the club can give first.
+    // The offer: the least the club can give first.
     for (auto o = own_.rbegin(); o != own_.rend(); ++o) {
         if (isOnlyPlayerAtPosition(o->PlayerID, cPos, cSecondary)) continue;
         const std::int32_t v = partner.adjValueOf(o->PlayerID);

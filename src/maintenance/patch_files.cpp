@@ -41,7 +41,7 @@ PatchOutcome applyPatchFile(const std::function<void(const std::string&)>& setSt
     auto status = [&](const std::string& text) {
         if (setStatus) setStatus(text);
     };
-    // 1. and 2.
+    // The patch file must read as a document.
     corvane::xml::Document doc;
     const auto loaded = doc.loadFile(fileName);
     if (!loaded) {
@@ -51,7 +51,7 @@ PatchOutcome applyPatchFile(const std::function<void(const std::string&)>& setSt
                                                          ", position " + std::to_string(loaded.column) + "\n" +
                                                          loaded.sourceLine)};
     }
-    // 3.
+    // Its description and statements; without a description it is no patch.
     const auto description = doc.selectSingleNode("//DESCRIPTION");
     std::vector<std::string> statements;
     for (const auto& node : doc.selectNodes("//STATEMENTS")) statements.push_back(node.text());
@@ -61,7 +61,7 @@ PatchOutcome applyPatchFile(const std::function<void(const std::string&)>& setSt
         return {PatchVerdict::Invalid,
                 "Invalid Patch File.\n" + corvane::os::fileFault(fileName, "it has no DESCRIPTION element.")};
     }
-    // 4. and 6.
+    // The user confirms the patch by its description.
     // A description of megabytes is damage: the box shows a readable part.
     std::string described = description.text();
     if (described.size() > kLongestDescription) described = described.substr(0, kLongestDescription) + "...";
@@ -70,7 +70,7 @@ PatchOutcome applyPatchFile(const std::function<void(const std::string&)>& setSt
         modGlobals::setWaitCursor(false);
         return {};
     }
-    // 5.
+    // The association is compacted and reopened before the statements run.
     status("Processing...");
     modGlobals::pumpMessages();
     const std::string file = modGlobals::g().currentAssociationFile;

@@ -11,7 +11,7 @@
 #include "core/startup.h"
 #include "core/table_keepers.h"
 #include "core/work_db.h"
-#include "creation/league_generator.h"
+#include "league/player_pool.h"
 #include "maintenance/db_convert.h"
 #include "platform/base/text.h"
 #include "platform/base/variant.h"
@@ -118,7 +118,7 @@ void giveTeamsScoutsOfTheirOwn() {
     for (; !rs->IsEOF(); rs->MoveNext()) teams.push_back(rs->getValue(0).toLong());
     rs->Close();
     if (teams.size() < 2) return;
-    corvane::creation::CLeagueGenerator generator;
+    corvane::league::CPlayerPool generator;
     for (std::size_t i = 1; i < teams.size(); ++i) {
         const std::int32_t scout = generator.createScout();
         db().Execute("UPDATE Team SET ScoutID = " + std::to_string(scout) + " WHERE TeamID = " + std::to_string(teams[i]));

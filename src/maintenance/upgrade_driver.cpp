@@ -160,7 +160,7 @@ bool upgradeLeagueFile(corvane::core::Answerer& owner) {
     Run run;
     work::run() = {};
     try {
-        // 1.
+        // The file's version.
         {
             auto rs = modGlobals::assocDatabase().OpenRecordset("SELECT VersionNumber FROM Version", dao::dbOpenSnapshot,
                                                                 dao::dbForwardOnly);
@@ -170,7 +170,7 @@ bool upgradeLeagueFile(corvane::core::Answerer& owner) {
             if (v.isNull()) throw dao::Error(dao::errnum::kTypeMismatch, "The file's version is empty.");
             storedVersion = v.toLong();
         }
-        // 2.
+        // A current file only takes the template's changes; one too old is refused.
         if (storedVersion >= kCurrentVersion) {
             applyTemplateChanges(modGlobals::assocDatabase());
             return true;
@@ -179,14 +179,14 @@ bool upgradeLeagueFile(corvane::core::Answerer& owner) {
             corvane::core::leaveNotice(modGlobals::olderFileRefusalText(), true);
             return false;
         }
-        // 3.
+        // The user is told, and the file reopened for the upgrade.
         owner.tellFirst(app + " needs to upgrade this association to be compatible with the latest version of the "
                               "software.  WARNING! This may take a moment, so please be patient.");
         if (auto& busy = modGlobals::lifecycleHooks().showBusyMessage) {
             busy(true, "Upgrading association file, please wait...", false, false);
         }
         reopen(true);
-        // 4.
+        // One version at a time, each in its own transaction.
         for (std::int32_t target = storedVersion + 1; target <= kCurrentVersion; ++target) {
             // Questions come before the version's transaction.
             work::askBeforeStep(target, owner);
@@ -209,7 +209,7 @@ bool upgradeLeagueFile(corvane::core::Answerer& owner) {
             for (const auto& notice : work::run().notices) corvane::core::leaveNotice(notice);
             work::run().notices.clear();
         }
-        // 5.
+        // The photo cache is rebuilt if a step deleted it, the file reopened and the template's changes applied.
         if (work::run().photoCacheDeleted) {
             run.guard([] { modGlobals::refreshPhotoCache("The upgrade needs to rebuild some cache files.  This may take a moment."); });
         }
@@ -220,7 +220,7 @@ bool upgradeLeagueFile(corvane::core::Answerer& owner) {
     } catch (const corvane::core::FatalExit&) {
         throw;
     } catch (const std::exception& e) {
-        // 6.
+        // A failure rolls the version's transaction back and ends the program.
         if (transactionOpen && G.assocDb) {
             try {
                 G.assocDb->Rollback();

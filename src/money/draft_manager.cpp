@@ -25,7 +25,7 @@
 #include "core/simulator.h"
 #include "core/startup.h"
 #include "core/world_info.h"
-#include "creation/league_generator.h"
+#include "league/player_pool.h"
 #include "money/contract_offer.h"
 #include "money/economy.h"
 #include "money/team_finances.h"
@@ -169,13 +169,14 @@ std::int32_t& CDraftManager::fiscalProb(std::int32_t level, std::int32_t range, 
 
 std::int32_t CDraftManager::init(IDraftEngineCallback* callback, bool singleSigning, bool expansion,
                                  std::int32_t teamID, bool silent, core::Answerer* owner) {
-    // 1.
+    // The caller's choices and the clubs' fiscal tables.
     callback_ = callback;
     singleSigning_ = singleSigning;
     expansion_ = expansion;
     silent_ = silent;
     loadFiscalTables();
-    // 2.
+    // The kind of draft and its rounds: one for a single signing, a full roster for a new association or an expansion,
+    // ten for the amateurs.
     if (singleSigning) {
         rounds_ = 1;
         mode_ = 0;
@@ -186,7 +187,7 @@ std::int32_t CDraftManager::init(IDraftEngineCallback* callback, bool singleSign
         mode_ = dmAmmyDraft;
         rounds_ = 10;
     }
-    // 3.
+    // An expansion drafts for its new clubs only.
     if (expansion) {
         auto& G = modGlobals::g();
         if (G.expansionTeamCount == 0) {
@@ -199,21 +200,21 @@ std::int32_t CDraftManager::init(IDraftEngineCallback* callback, bool singleSign
     } else {
         teamCount_ = numTeamsInLeague();
     }
-    // 4.
+    // The clubs and the computer's draft tables.
     loadTeams();
     loadDraftAI();
-    // 5. The amateur mode, which no caller runs, gets an order as well.
+    // The amateur mode, which no caller runs, gets an order as well.
     order_.clear();
     for (std::int32_t i = 1; i <= teamCount_; ++i) order_.push_back(i);
     modGlobals::shuffleArray(order_);
-    // 6.
+    // The clubs' rosters as they stand.
     countRosters(singleSigning ? teamID : 0);
     // In a new association the whole unsigned pool is there to be drafted.
     if (mode_ == dmInitialDraft && !expansion && world().getLong(core::winNumSeasonsCompleted) == 0) {
         exec("UPDATE Player SET Available = True WHERE Retired = False AND Available = False AND PlayerID NOT IN "
              "(SELECT PlayerID FROM TeamPlayer)");
     }
-    // 7.
+    // A draft saved part-way resumes at its round; its signings there are undone first.
     const std::int32_t saved = wholeOf(scalar("SELECT DraftRound FROM World"));
     if (saved == 0) return 1;
     (owner ? *owner : core::defaultAnswers()).tellFirst(modUI::appTitle() +
@@ -413,7 +414,7 @@ std::int32_t CDraftManager::getRoundRange(std::int32_t round) {
 }
 
 std::int32_t CDraftManager::chooseSalaryRankLimit(DraftTeamRecord& team, std::int32_t round, std::int32_t teamID) {
-    // 1. to 4.
+    // The round's range, the club's free money and the budget floor.
     const std::int32_t range = getRoundRange(round);
     const double free = freeMoneyOf(teamID);
     const std::int32_t thr = corvane::whole(modGlobals::getXMLValue("//AI_BUDGET_MIN_THRESHHOLD").toDouble());
@@ -426,14 +427,15 @@ std::int32_t CDraftManager::chooseSalaryRankLimit(DraftTeamRecord& team, std::in
         if (floor > need) need = corvane::roundHalfEven(floor);
         return free < need;
     };
-    // 5. and 6.
+    // The club's fiscal level falls when the rest of the roster would go short, else rises toward its limit; money
+    // below the floor keeps it at the lowest.
     if (round > 10 && shortOfNeed()) {
         --team.fiscalLevel;
     } else if (team.fiscalLevel < team.maxFiscalLevel) {
         team.fiscalLevel = std::clamp(team.fiscalLevel + 1, 1, team.maxFiscalLevel);
     }
     team.fiscalLevel = floor > free ? 1 : std::clamp(team.fiscalLevel, 1, 5);
-    // 7. Without a range or a positive percentage there is no limit.
+    // Without a range or a positive percentage there is no limit.
     if (range == 0) return kSalaryRankLimits[1];
     core::CSimulator lottery;
     lottery.setMode(core::CSimulator::kPercentItems);
@@ -450,7 +452,7 @@ std::int32_t CDraftManager::chooseSalaryRankLimit(DraftTeamRecord& team, std::in
 
 void CDraftManager::generateAmateurPool(std::int32_t round, std::int32_t count) {
     auto& G = modGlobals::g();
-    creation::CLeagueGenerator generator;
+    league::CPlayerPool generator;
     generator.setDatabase(G.assocDb);
     if (count == 0) count = 5 * (61 - round) * numTeamsInLeague();
     const std::int32_t lastBefore = wholeOf(scalar("SELECT MAX(PlayerID) FROM Player"));
@@ -663,7 +665,7 @@ std::int32_t CDraftManager::pickPitcher(std::int32_t round, std::int32_t slot, b
 // the branch names the kind.
 std::int32_t CDraftManager::pick(bool hitter, std::int32_t round, std::int32_t slot, bool toMinors,
                                  DraftTeamRecord& t, bool followPhilosophy) {
-    // 1.
+    // Each pass widens the search: a failed one turns to bargains.
     bool bargain = false;
     std::int32_t passes = 0, failedScans = 0;
     const std::int32_t style = gameStyle();
@@ -671,7 +673,7 @@ std::int32_t CDraftManager::pick(bool hitter, std::int32_t round, std::int32_t s
     bool realTeamFilter = world().getLong(core::winState) == 1 && replay;
     const std::int32_t newPlayers = 5 * numTeamsInLeague();
     for (;;) {
-        // 2.
+        // Too many passes give up; an expansion first makes new players.
         ++passes;
         if (expansion_ && passes > kExpansionGiveUpPasses) {
             generateAmateurPool(0, newPlayers);
@@ -680,7 +682,7 @@ std::int32_t CDraftManager::pick(bool hitter, std::int32_t round, std::int32_t s
         if (passes > kPassLimit) return 0;
         bool minorLevel = toMinors;
         if (!hitter) topUpDraftMoney(slot, bargain);
-        // 3.
+        // The candidates' order and salary limit, by the club's philosophy, a bargain hunt or the plain ratings.
         std::string conditions, orderBy;
         std::int32_t salaryRankLimit = 0;
         if ((followPhilosophy && !bargain) || replay) {
@@ -711,7 +713,7 @@ std::int32_t CDraftManager::pick(bool hitter, std::int32_t round, std::int32_t s
                                                 : " PitcherDraftRating DESC";
         }
         std::vector<Candidate> rows = candidates(conditions, salaryRankLimit, orderBy, t, realTeamFilter, 0);
-        // 4.
+        // Nobody left: new amateurs are made, or the filters are dropped.
         if (rows.empty()) {
             if (hitter) {
                 if (!realTeamFilter) generateAmateurPool(0, newPlayers);
@@ -728,7 +730,7 @@ std::int32_t CDraftManager::pick(bool hitter, std::int32_t round, std::int32_t s
             }
             continue;
         }
-        // 5.
+        // The first acceptable candidate, a page of them at a time.
         std::int32_t offset = 0;
         std::int32_t found = 0;
         for (std::size_t next = 0; found == 0; ++next) {
@@ -740,7 +742,8 @@ std::int32_t CDraftManager::pick(bool hitter, std::int32_t round, std::int32_t s
                 if (rows.empty()) break;
             }
             const Candidate& c = rows[next];
-            // 5.1 and 5.2.
+            // A free player, or in an expansion one another club may still lose; a player taken from a club is counted
+            // against it.
             bool available = c.clubID == 0;
             if (expansion_ && !available && c.playLevel != kMajors) {
                 const std::int32_t club = c.clubID;
@@ -760,10 +763,10 @@ std::int32_t CDraftManager::pick(bool hitter, std::int32_t round, std::int32_t s
                 }
                 exec("DELETE FROM TeamPlayer WHERE PlayerID = ?", {c.playerID});
             }
-            // 5.3 and 5.4.
+            // A replay takes only the club's own real players.
             if (hitter) topUpDraftMoney(slot, bargain);
             const bool acceptable = !replay || c.lahmanTeam.empty() || c.lahmanTeam == t.forceLahman;
-            // 5.5.
+            // A hitter fits an open position, a pitcher the money left.
             bool taken = false;
             if (acceptable && hitter && c.primaryPos != 1) {
                 if (allPositionsCovered(slot, kHitterKind, toMinors) || bargain || replay) {
@@ -793,13 +796,13 @@ std::int32_t CDraftManager::pick(bool hitter, std::int32_t round, std::int32_t s
                     countPitcher(t, minorLevel, c.pitcherClass);
                 }
             }
-            // 5.6. to 5.8.
+            // The money check, and never a player the user released.
             if (taken && !keepsAfterMoneyCheck(c, t, bargain, hitter ? dmInitialDraft : mode_)) taken = false;
             if (taken && singleSigning_ && releasedByUser(c.playerID)) taken = false;
             if (taken) found = c.playerID;
         }
         if (found != 0) return found;
-        // 6.
+        // Nobody fitted: the lowest salary is allowed, or new amateurs are made, and the next pass hunts bargains.
         const bool added = addLowestSalary(t, bargain);
         if (hitter) {
             ++failedScans;
@@ -859,7 +862,7 @@ bool CDraftManager::runDraft(std::int32_t startRound, std::int32_t teamID, core:
                              const std::function<void()>& atEnd) {
     const bool multi = world().getLong(core::winMultiPlayer) != 0;
     const bool online = modGlobals::isOnlineAssociation();
-    // 1.
+    // An online draft first fetches the owners' profiles; an expansion knows what each club has lost so far.
     if (multi && online && teamID == 0 && !singleSigning_) downloadDraftProfiles(mode_ == dmInitialDraft ? 1 : 4);
     if (expansion_) {
         expansionTaken_.assign(static_cast<std::size_t>(numTeamsInLeague() + 1), 0);
@@ -883,14 +886,14 @@ bool CDraftManager::runDraft(std::int32_t startRound, std::int32_t teamID, core:
             }
         }
     }
-    // 2.
+    // Round by round from the saved one.
     for (std::int32_t r = startRound; r <= rounds_; ++r) {
         if (!singleSigning_) exec("UPDATE World SET DraftRound = ?", {r});
         // Without anybody to ask, a round's picks are one database transaction:
         // an interrupted round leaves nothing, and the next start redoes it.
         std::optional<dao::Transaction> roundTx;
         if (!callback_ && !singleSigning_) roundTx.emplace(db());
-        // 2.2.
+        // The round's odds of a hitter or a pitcher.
         lottery.reset();
         if (r <= 50) {
             const auto& row = draftAI_[static_cast<std::size_t>(r <= kDraftAIRows ? r : r - kDraftAIRows)];
@@ -901,13 +904,13 @@ bool CDraftManager::runDraft(std::int32_t startRound, std::int32_t teamID, core:
             lottery.addPercentItem(25.0, static_cast<std::int32_t>(kPitcherKind));
         }
         bool cancel = false;
-        // 2.3 and 2.4.
+        // The initial draft snakes: even rounds pick in reverse.
         const bool down = mode_ == dmInitialDraft && r % 2 == 0;
         for (std::int32_t i = 1; i <= teamCount_; ++i) {
             const std::int32_t slot = down ? teamCount_ - i + 1 : i;
             DraftTeamRecord& t = teamInSlot(slot);
             if (singleSigning_ && (teamID != 0 ? t.teamID != teamID : !t.isHuman)) continue;
-            // 3.
+            // One club's pick, until it is settled.
             for (bool settled = false; !settled;) {
                 std::int32_t pickedID = 0, years = 0;
                 bool toMinors = r > modGlobals::getMajorRosterSize() || singleSigning_ ||
@@ -915,7 +918,7 @@ bool CDraftManager::runDraft(std::int32_t startRound, std::int32_t teamID, core:
                 if (r == t.stopRound) t.computerPicksTheRest = false;
                 if (mode_ == dmInitialDraft && isRosterFull(t.teamID)) break;
                 if (mode_ == dmInitialDraft && online) t.computerPicksTheRest = true;
-                // 3.6.
+                // A user's club picks itself unless the computer picks the rest.
                 bool computer = true, suggest = false, followPhilosophy = false;
                 if (t.isHuman && !singleSigning_ && gameStyle() != kGameStyleHistorical && !t.computerPicksTheRest) {
                     bool cancelThis = false;
@@ -935,7 +938,7 @@ bool CDraftManager::runDraft(std::int32_t startRound, std::int32_t teamID, core:
                     }
                 }
                 if (computer) {
-                    // 3.7.
+                    // The computer picks a hitter or a pitcher by profile, roster needs and the round's odds.
                     std::int32_t kind = 0;
                     if (multi && mode_ == dmInitialDraft && hasProfile(t.teamID)) {
                         const auto it = profileStrategies_.find({t.teamID, r});
@@ -967,9 +970,9 @@ bool CDraftManager::runDraft(std::int32_t startRound, std::int32_t teamID, core:
                     pickedID = kind == kPitcherKind ? pickPitcher(r, slot, toMinors, t, followPhilosophy)
                                                    : pickHitter(r, slot, toMinors, t, followPhilosophy);
                 }
-                // 3.8.
+                // No pick ends the club's turn.
                 if (pickedID < 1) break;
-                // 3.9.
+                // The player picked and the years he is offered.
                 auto player = query("SELECT FirstName, LastName, Age, PrimaryPos, SpareField2, SalaryRequest1, "
                                     "SalaryRequest2, SalaryRequest3, SalaryRequest4, SalaryRequest5, SalaryRequest6, "
                                     "SalaryRequest7 FROM Player WHERE PlayerID = ?",
@@ -980,7 +983,7 @@ bool CDraftManager::runDraft(std::int32_t startRound, std::int32_t teamID, core:
                     offer.computeOffer(pickedID, age, t.scoutID, false);
                     years = offer.Years();
                 }
-                // 3.10.
+                // A scrub gets a short deal.
                 if (years > 1 && wholeOf(player->get("SpareField2")) != 0) {
                     years = core::randomSource().randomInt(1, 100) < 75 ? 1 : 2;
                 }
@@ -988,7 +991,7 @@ bool CDraftManager::runDraft(std::int32_t startRound, std::int32_t teamID, core:
                 const std::int32_t salary = corvane::whole(numberOf(player->get(requestColumn(years))));
                 const std::string name = player->get("FirstName").toText() + " " + player->get("LastName").toText();
                 const bool isPitcher = wholeOf(player->get("PrimaryPos")) == 1;
-                // 3.11.
+                // A suggestion or a single signing is put to the user.
                 if ((suggest && t.isHuman) || singleSigning_) {
                     int answer = core::kConfirmYes;
                     if (!(singleSigning_ && silent_)) {
@@ -1019,7 +1022,7 @@ bool CDraftManager::runDraft(std::int32_t startRound, std::int32_t teamID, core:
                         continue;
                     }
                 }
-                // 3.12.
+                // The signing itself; a single signing must be affordable.
                 if (singleSigning_) {
                     if (!modGlobals::canComputerTeamAffordSigning(mode_, t.teamID, salary, pickedID)) {
                         if (!silent_) {
@@ -1044,7 +1047,7 @@ bool CDraftManager::runDraft(std::int32_t startRound, std::int32_t teamID, core:
                 ++(isPitcher ? t.pitchers : t.positionPlayers);
                 settled = true;
             }
-            // 3.13.
+            // A single signing ends after its one pick.
             if (singleSigning_) return false;
             showProgress(r);
         }
@@ -1062,12 +1065,12 @@ bool CDraftManager::runDraft(std::int32_t startRound, std::int32_t teamID, core:
             exec("UPDATE World SET DraftRound = ?", {r + 1});
             roundTx->commit();
         }
-        // 2.5.
+        // A cancelled round ends the draft; each finished round is told.
         if (cancel) break;
         if (RoundCompleted) RoundCompleted(r);
         if (reducesDemands && !roundTx) reduceDemands();
     }
-    // 4.
+    // The draft's end clears the saved round.
     callback_ = nullptr;
     dao::Transaction end(db());
     exec("UPDATE World SET DraftRound = 0");
@@ -1120,15 +1123,15 @@ std::int32_t storedExpansionTeamCount() {
 
 void runExpansionDraft(core::Answerer& owner) {
     auto& G = modGlobals::g();
-    // 1.
+    // The expansion draft is running from here.
     G.expansionDraftRunning = true;
     // After a restart the new clubs are those the expansion recorded.
     if (G.expansionTeamCount == 0) G.expansionTeamCount = storedExpansionTeamCount();
     CDraftManager draft;
-    creation::CLeagueGenerator generator;
+    league::CPlayerPool generator;
     generator.setDatabase(G.assocDb);
     modGlobals::showBusyText("Running Expansion Draft, please wait...");
-    // 2. to 5. One change, made once: a draft resumed after a stop goes on
+    // One change, made once: a draft resumed after a stop goes on
     // with the pool it had.
     if (!storedFlag(kExpansionPoolKey)) {
         dao::Transaction pool(db());
@@ -1144,14 +1147,13 @@ void runExpansionDraft(core::Answerer& owner) {
         pool.commit();
         core::killPoint("expansion draft pool");
     }
-    // 6.
     // A draft stopped part-way goes on from its saved round, whose picks the
     // engine has undone, so that no round is drafted twice.
     const std::int32_t start = draft.init(nullptr, false, true, 0, false, &owner);
     draft.RoundCompleted = [](std::int32_t) { core::killPoint("expansion draft round"); };
     modGlobals::showBusyText("Running Expansion Draft, please wait...");
     draft.runDraft(start, 0, owner);
-    // 7. and 9. The move to free agency ends the draft's own marks.
+    // The move to free agency ends the draft's own marks.
     modGlobals::showBusyText("Running Expansion Draft, please wait...");
     {
         dao::Transaction end(db());
@@ -1163,7 +1165,7 @@ void runExpansionDraft(core::Answerer& owner) {
         end.commit();
     }
     core::killPoint("expansion draft end");
-    // 8. The report once the draft is written, then the new state is told.
+    // The report once the draft is written, then the new state is told.
     if (!G.unattendedAutoPlay) {
         if (const auto& make = modGlobals::viewTargets().newExpansionDraftReport) {
             if (auto report = make()) {

@@ -7,7 +7,7 @@
 #include <map>
 
 #include "core/world_info.h"
-#include "creation/creation_services.h"
+#include "league/league_structure.h"
 #include "money/contract_offer.h"
 #include "money/economy.h"
 #include "money/money_fixture.h"

@@ -86,7 +86,7 @@ std::string lottery(std::initializer_list<const char*> words) {
 
 void CKVSNGenerator::doWhosHotColdBatting(bool cold) {
     if (modGlobals::g().skipNewsPublication) return;
-    // 1-2.
+    // The two weeks' box scores, the hitters with enough at bats by their average there.
     const BoxRange window = recentBoxes(kTwoWeeks);
     auto rs = modGlobals::openAssocRecordset(
         // The window's lines summed per player first; names and teams only for those.
@@ -98,12 +98,12 @@ void CKVSNGenerator::doWhosHotColdBatting(bool cold) {
                     "a.PlayerID) LEFT JOIN TeamPlayer AS tp ON tp.PlayerID = a.PlayerID ORDER BY 1 ") +
             (cold ? "ASC" : "DESC"),
         dao::dbOpenSnapshot, dao::dbForwardOnly, {Variant(window.first), Variant(window.last), Variant(kFewestAtBats)});
-    // 3.
+    // No qualified hitter, no story.
     if (rs->IsEOF()) {
         rs->Close();
         return;
     }
-    // 4-5.
+    // The story's title and table; it shows five to ten hitters.
     StoryRow row(*this, cold ? "Who's Hitting Cold?" : "Who's Hitting Hot?");
     const std::int32_t n = core::randomSource().randomInt(5, 10);
     std::string html =
@@ -112,7 +112,7 @@ void CKVSNGenerator::doWhosHotColdBatting(bool cold) {
                     todayText() + ":") +
         "<BR>" + storyTableStart(pictureURL(cold ? "cold.svg" : "hot.svg"), cold ? "center center" : "bottom left", "99%") +
         storyHeaderRow(kTwoWeekHeader);
-    // 6.
+    // Only averages past the hot or cold mark make the table; a player without a team is counted but not shown.
     std::int32_t qualified = 0;
     for (std::int32_t k = 0; k < n && !rs->IsEOF(); ++k, rs->MoveNext()) {
         const double avg = fieldDouble(rs->getValue(0));
@@ -128,14 +128,14 @@ void CKVSNGenerator::doWhosHotColdBatting(bool cold) {
         html += playerRow(name, rs->getValue(9).toLongOrZero(), twoWeeks, season);
     }
     rs->Close();
-    // 7.
+    // Without one hitter past the mark there is no story.
     if (qualified == 0) return;
     row.save(html + "</TABLE></DIV>");
 }
 
 void CKVSNGenerator::doWhosHotColdPitching(bool cold) {
     if (modGlobals::g().skipNewsPublication) return;
-    // 1-2.
+    // The two weeks' box scores, the pitchers with enough innings by their earned run average there.
     const BoxRange window = recentBoxes(kTwoWeeks);
     const std::string innings = "(Sum(d.iP) + Sum(d.IP_Fraction) / 3.0)";
     auto rs = modGlobals::openAssocRecordset(
@@ -148,12 +148,12 @@ void CKVSNGenerator::doWhosHotColdPitching(bool cold) {
             innings + " >= ?) AS a INNER JOIN Player AS p ON p.PlayerID = a.PlayerID) LEFT JOIN TeamPlayer AS tp ON "
             "tp.PlayerID = a.PlayerID ORDER BY 2 " + (cold ? "DESC" : "ASC"),
         dao::dbOpenSnapshot, dao::dbForwardOnly, {Variant(window.first), Variant(window.last), Variant(kFewestInnings)});
-    // 3.
+    // No qualified pitcher, no story.
     if (rs->IsEOF()) {
         rs->Close();
         return;
     }
-    // 4-5.
+    // The story's title and table; it shows five to ten pitchers.
     StoryRow row(*this, std::string(cold ? "Coldest" : "Hottest") + " Pitchers In the Association");
     const std::int32_t n = core::randomSource().randomInt(5, 10);
     const std::string intro =
@@ -166,7 +166,7 @@ void CKVSNGenerator::doWhosHotColdPitching(bool cold) {
     std::string html = newsBiteDiv(intro) + "<BR>" +
                        storyTableStart(pictureURL(cold ? "cold.svg" : "hot.svg"), "bottom left", "99%") +
                        storyHeaderRow(kTwoWeekHeader);
-    // 6.
+    // A hot pitcher must be under the mark; a pitcher without a team is not shown.
     for (std::int32_t k = 0; k < n && !rs->IsEOF(); ++k, rs->MoveNext()) {
         const double era = fieldDouble(rs->getValue(1));
         if (!cold && era > kHotERA) continue;
@@ -184,7 +184,7 @@ void CKVSNGenerator::doWhosHotColdPitching(bool cold) {
         html += playerRow(name, rs->getValue(14).toLongOrZero(), twoWeeks, season);
     }
     rs->Close();
-    // 7. Written also when no pitcher made the table.
+    // Written also when no pitcher made the table.
     row.save(html + "</TABLE></DIV>");
 }
 
@@ -219,7 +219,7 @@ std::string CKVSNGenerator::gameResultLink(std::int32_t gameID, std::int32_t tea
 
 void CKVSNGenerator::doPlayerHighLights() {
     if (modGlobals::g().skipNewsPublication) return;
-    // 1-3.
+    // The week's big games: hits or runs batted in over the thresholds, or enough homers.
     const std::int32_t h = highlightThreshold("Hits", kDefaultHitsHighlight);
     const std::int32_t r = highlightThreshold("RBI", kDefaultRBIHighlight);
     const BoxRange week = recentBoxes(kOneWeek);
@@ -232,17 +232,16 @@ void CKVSNGenerator::doPlayerHighLights() {
         "ORDER BY g.GamesID DESC",
         dao::dbOpenSnapshot, dao::dbForwardOnly,
         {Variant(week.first), Variant(week.last), Variant(h), Variant(r), Variant(kHomerHighlight)});
-    // 4.
+    // No big game, no story.
     if (rs->IsEOF()) {
         rs->Close();
         return;
     }
-    // 5.
     StoryRow row(*this, "");
     std::string html = newsBiteDiv("KVSN looks at some of the best offensive showings over the past week:") + "<BR>";
     const std::int32_t year = modGlobals::worldInfo().getLong(core::winCurrentYear);
     bool first = true;
-    // 6.
+    // One line per big game.
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const std::int32_t home = rs->getValue(6).toLongOrZero();
         const std::int32_t vis = rs->getValue(7).toLongOrZero();
@@ -281,7 +280,6 @@ void CKVSNGenerator::doPlayerHighLights() {
                 "</DIV><BR><BR>";
     }
     rs->Close();
-    // 7.
     row.save(html);
 }
 

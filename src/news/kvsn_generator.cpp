@@ -177,9 +177,9 @@ bool CKVSNGenerator::endOfSeasonIssueDue() {
 }
 
 bool CKVSNGenerator::isIssueDue(Date& date) {
-    // 1.
+    // A special report is always due.
     if (specialReport_) return true;
-    // 2-4. The cycle counts from the season's first game.
+    // The cycle counts from the season's first game.
     auto first = modGlobals::openAssocRecordset("SELECT TOP 1 GameMonth, GameDay FROM Games ORDER BY GamesID",
                                                 dao::dbOpenSnapshot, dao::dbForwardOnly);
     if (first->IsEOF()) {
@@ -202,15 +202,15 @@ bool CKVSNGenerator::isIssueDue(Date& date) {
         rs->Close();
         return d;
     };
-    // 5.
+    // Too many days since the last issue make one due anyway.
     if (!due) {
         if (const auto last = newest();
             last && std::abs(modGlobals::toDaySerial(*last) - modGlobals::toDaySerial(today)) > kMaxDaysWithoutIssue)
             due = true;
     }
-    // 6.
+    // No regular issue in the postseason.
     if (modGlobals::isPostseason()) due = false;
-    // 7-8.
+    // The first issue of a new month, once the season is under way, brings the monthly standings.
     monthlySpecialDue_ = false;
     if (due) {
         if (const auto last = newest()) {
@@ -222,14 +222,14 @@ bool CKVSNGenerator::isIssueDue(Date& date) {
 }
 
 Date CKVSNGenerator::publishIssue(Date& issueDate) {
-    // 1.
+    // With the news switched off nothing is published.
     if (skipped()) {
         issueBuilt_ = false;
         return Date{};
     }
     // The switch may have been turned off since the association opened.
     if (!issuesRs_ || !issuesRs_->isOpen()) openTables();
-    // 2-4.
+    // Without a due issue, an end-of-season issue or a special report, the newest issue stands.
     issueDate_ = issueDate;
     const bool due = isIssueDue(issueDate);
     const bool endOfSeason = endOfSeasonIssueDue();
@@ -237,16 +237,15 @@ Date CKVSNGenerator::publishIssue(Date& issueDate) {
         issueBuilt_ = false;
         return latestIssueDate();
     }
-    // 5.
     modGlobals::showBusyText(specialReport_ ? kBusySpecial : kBusyRegular);
     try {
-        // 6. A date that has its issue gets no second one (a restart after a
+        // A date that has its issue gets no second one (a restart after a
         // kill asks again), unless a special report is pending.
         auto same = modGlobals::openAssocRecordset("SELECT KVSNID FROM KVSN WHERE PublishDate = ?", dao::dbOpenSnapshot,
                                                    dao::dbForwardOnly, {isoOf(issueDate)});
         issueBuilt_ = same->IsEOF() || specialReport_;
         same->Close();
-        // 7. The issue is one write: a kill leaves all of it or none.
+        // The issue is one write: a kill leaves all of it or none.
         if (issueBuilt_) {
             dao::Transaction write(modGlobals::assocDatabase());
             specialReport_ = false;
@@ -257,7 +256,6 @@ Date CKVSNGenerator::publishIssue(Date& issueDate) {
         modGlobals::hideBusyText();
         throw;
     }
-    // 8-9.
     modGlobals::hideBusyText();
     return issueDate;
 }
@@ -388,18 +386,18 @@ void CKVSNGenerator::writePreSeasonIssue() {
 
 void CKVSNGenerator::writeRegularIssue() {
     if (skipped()) return;
-    // 2-4.
+    // The issue's row, the notable events and, when due, the monthly standings.
     addIssueRow(kRegularIssue);
     copyNotablesToIssue(false);
     if (monthlySpecialDue_) callStory("writeMonthlyStandingsSpecial");
-    // 5-7.
+    // A shuffled catalogue of stories, of which a drawn number is written.
     buildStoryCatalogue();
     shuffleStoryCatalogue(storyCatalogue_);
     auto& random = core::randomSource();
     const auto highest = static_cast<std::int32_t>(storyCatalogue_.size()) - 1;
     const auto m = static_cast<std::int32_t>(std::nearbyint(highest / 2.0));
     const std::int32_t n = random.randomInt(kMinDrawnStories, m);
-    // 8.
+    // Each drawn story; add-ins' stories are marked with a '%'.
     bool pitchingLeaders = false;
     bool battingLeaders = false;
     for (std::int32_t k = 0; k <= n && k + 1 <= highest; k += 2) {
@@ -419,7 +417,7 @@ void CKVSNGenerator::writeRegularIssue() {
             battingLeaders = true;
         }
     }
-    // 9-14.
+    // The leaders a drawn story did not give, then the streaks, transactions, highlights and injuries every issue has.
     if (!pitchingLeaders) callStory("pitchingStatLeaders", Variant(false));
     if (!battingLeaders) callStory("battingStatLeaders", Variant(false));
     callStory("writeHittingStreaks");

@@ -32,22 +32,21 @@ double fourDecimals(double value) { return std::nearbyint(value * 10000.0) / 100
 
 void CKVSNGenerator::doPreSeasonHittersToWatch() {
     if (modGlobals::g().skipNewsPublication) return;
-    // 1.
     StoryRow row(*this, "KVSN's Annual \"Most Feared Hitters\" List");
-    // 2. Ties come as the database returns them.
+    // The hitters ranked by contact and power; ties come as the database returns them.
     auto ranked = modGlobals::openAssocRecordset(
         "SELECT TeamPlayer.TeamID, Player.PlayerID, Player.FirstName, Player.LastName, "
         "Player.ContactRating * 0.6 + Player.PowerRating * 0.4 AS Feared "
         "FROM TeamPlayer INNER JOIN Player ON TeamPlayer.PlayerID = Player.PlayerID "
         "WHERE Player.PrimaryPos <> 1 AND Player.PlayLevel = 2 ORDER BY 5 DESC",
         dao::dbOpenSnapshot, dao::dbForwardOnly);
-    // 3.
+    // Five to ten hitters, their projections scaled to the season's length.
     auto& random = core::randomSource();
     const std::int32_t n = random.randomInt(5, 10);
     auto& world = modGlobals::worldInfo();
     const double f = world.getLong(core::winNumGames) / static_cast<double>(kFullSeason);
     const bool real = world.getBool(core::winRealPlayers);
-    // 6. A hitter without his control line cannot be projected and is passed over.
+    // A hitter without his control line cannot be projected and is passed over.
     std::string rows;
     std::int32_t listed = 0;
     for (; !ranked->IsEOF() && listed < n; ranked->MoveNext()) {
@@ -66,18 +65,17 @@ void CKVSNGenerator::doPreSeasonHittersToWatch() {
         const double hr = fieldDouble(line->getValue(4));
         const double bb = fieldDouble(line->getValue(5));
         line->Close();
-        // 4.
+        // The projected average from his line against right-handers; real players are damped less.
         const double denominator = real ? pa - bb * 0.99 : pa - bb * 0.9;
         double a = 0.0;
         if (denominator > 0) a = real ? hits * 0.99 / denominator : 0.92 * (hits * 0.92) / denominator;
         a = fourDecimals(a);
-        // 5.
+        // An average too high to believe is drawn again from a plausible range.
         if (a >= kAverageCeiling) a = random.randomInt(360, 395) / 1000.0;
-        // 7.
+        // The projected homers, held under a drawn ceiling.
         const std::int32_t u = random.randomInt(55, 73);
         const auto h = static_cast<std::int32_t>(std::nearbyint(hr * f));
         const std::int32_t homers = modGlobals::clampLong(h, kFewestHomers, u);
-        // 8.
         rows += "<TR><TD>" +
                 storyPlayerLink(playerID, fieldText(ranked->getValue(2)) + " " + fieldText(ranked->getValue(3))) +
                 "</TD><TD>" + storyTeamName(ranked->getValue(0).toLongOrZero()) + "</TD><TD align=right>" +
@@ -87,7 +85,7 @@ void CKVSNGenerator::doPreSeasonHittersToWatch() {
     }
     ranked->Close();
     if (listed == 0) return;
-    // 4-5, 7. The introduction counts the hitters the table shows.
+    // The introduction counts the hitters the table shows.
     const std::string intro = "Wondering who's going to be swinging the lumber this year?  Our staff picks em...Here are "
                               "KVSN's " +
                               std::to_string(listed) + " hitters that should tear up the league in the " +
@@ -100,9 +98,8 @@ void CKVSNGenerator::doPreSeasonHittersToWatch() {
 
 void CKVSNGenerator::writePreSeasonPowerRankings() {
     if (modGlobals::g().skipNewsPublication) return;
-    // 1.
     StoryRow row(*this, "KVSN's Pre-Season Power Rankings");
-    // 3-6. The hitters count once per lineup place; a team without a
+    // Each team's hitting and pitching rating combined. The hitters count once per lineup place; a team without a
     // major-league pitcher has no combined rating and sorts last.
     auto ranking = modGlobals::openAssocRecordset(
         "SELECT h.TeamID, 0.4 * h.Rating + 0.6 * p.Rating AS Combined FROM "
@@ -117,7 +114,7 @@ void CKVSNGenerator::writePreSeasonPowerRankings() {
         " WHERE Player.PrimaryPos = 1 AND Player.PlayLevel = 2 GROUP BY TeamPlayer.TeamID) AS p "
         "ON h.TeamID = p.TeamID ORDER BY 2 DESC",
         dao::dbOpenSnapshot, dao::dbForwardOnly);
-    // 7.
+    // The teams in order of the combined rating.
     std::string html = newsBiteDiv("Here's how the KVSN staff sees the league shaping up for the " +
                                    std::to_string(modGlobals::getCurrentDate(true).year) + " season:") +
                        "<BR>" + storyTableStart("", "bottom left", "99%") + storyHeaderRow("<TD>Team</TD>");
@@ -127,7 +124,6 @@ void CKVSNGenerator::writePreSeasonPowerRankings() {
                 "</TD></TR>";
     }
     ranking->Close();
-    // 8.
     row.save(html + "</TABLE>");
 }
 

@@ -57,7 +57,7 @@ std::shared_ptr<dao::Recordset> prospectLines(const std::string& columns, const 
 
 void CKVSNGenerator::doInjuries() {
     if (modGlobals::g().skipNewsPublication) return;
-    // 1-3.
+    // The injuries of the last two weeks.
     StoryRow row(*this, "Dr. Otto's Injury Report");
     const core::Date since = twoWeeksAgo();
     auto recent = modGlobals::openAssocRecordset(
@@ -65,13 +65,12 @@ void CKVSNGenerator::doInjuries() {
         "FROM Transactions AS t INNER JOIN Player AS p ON p.PlayerID = t.PlayerID "
         "WHERE t.TransactionType = ? AND t.VariableDate >= ? ORDER BY t.Sequence",
         dao::dbOpenSnapshot, dao::dbForwardOnly, {Variant(kInjuryTransaction), Variant(since.toIso())});
-    // 4.
     std::string html =
         newsBiteDiv("Dr. Otto Renickson looks at the recent injuries from around the association:") +
         "<DIV style='height:" + kRecentBlockHeight + ";overflow:auto;background-image:url(" + pictureURL("crutches.svg") +
         ");background-position:top left;background-repeat:no-repeat;'>" +
         "<BR><DIV style='font-size:125%;color:black;text-decoration:underline'>Recent Injuries</DIV>";
-    // 5.
+    // One line per injury, or a line saying there were none.
     if (recent->IsEOF()) html += "<BR>Lately, there really haven't been any injuries of note.";
     for (; !recent->IsEOF(); recent->MoveNext()) {
         const std::int32_t playerID = recent->getValue(0).toLongOrZero();
@@ -83,9 +82,8 @@ void CKVSNGenerator::doInjuries() {
                 modHTML::escapeHtml(fieldText(recent->getValue(3))) + " injury.</DIV>";
     }
     recent->Close();
-    // 6.
     html += "</DIV>";
-    // 7.
+    // How every player still hurt is feeling.
     auto hurt = modGlobals::openAssocRecordset(
         "SELECT PlayerID, FirstName, LastName, InjurySeverity, PrimaryPos FROM Player WHERE InjurySeverity > 0 "
         "ORDER BY PlayerID",
@@ -101,25 +99,24 @@ void CKVSNGenerator::doInjuries() {
                 modGlobals::getConditionText(level, playerID, colour, true) + "</DIV>";
     }
     hurt->Close();
-    // 8.
     row.save(html);
 }
 
 void CKVSNGenerator::doMinorLeaguePhenomsPitcher() {
     if (modGlobals::g().skipNewsPublication) return;
-    // 1.-2.
+    // Minor-league pitchers with enough innings, the best earned run average first.
     const std::int32_t games = modGlobals::getTeamGamesPlayed(1);
     auto rs = prospectLines("m.P_ERA, tp.PlayerID, m.P_Wins, m.P_Losses, m.P_K, p.Age, p.FirstName, p.LastName",
                             "m.P_OutsPitched > 0 AND m.P_OutsPitched / 3.0 >= ?", Variant(games), "m.P_ERA ASC");
     if (!rs) return;
-    // 3-5.
+    // The story's table of five to ten prospects.
     StoryRow row(*this, "Young Guns - KVSN's Look At The Hottest Pitching Prospects");
     const std::int32_t n = core::randomSource().randomInt(5, 10);
     std::string html = newsBiteDiv("These guys are likely the 'Pitchers of the future' for their respective teams.  "
                                    "KVSN looks at who's mowing 'em down in the minors this season:") +
                        fixedHeightPictureDiv(pictureURL("baby.svg"), "bottom center", "150px", true) + "<BR>" +
                        storyTableStart("", "bottom left", "99%") + storyHeaderRow(kProspectHeader);
-    // 6-7. A player too old still counts toward n.
+    // A player too old still counts toward n.
     for (std::int32_t k = 0; k < n && !rs->IsEOF(); ++k, rs->MoveNext()) {
         const std::int32_t age = rs->getValue(5).toLongOrZero();
         if (age >= kProspectAgeLimit) continue;
@@ -131,18 +128,17 @@ void CKVSNGenerator::doMinorLeaguePhenomsPitcher() {
                 fieldText(rs->getValue(3)) + "&nbsp;&nbsp;" + fieldText(rs->getValue(4)) + " K)</TD></TR>";
     }
     rs->Close();
-    // 8.
     row.save(html + "</TABLE></DIV>");
 }
 
 void CKVSNGenerator::doMinorLeaguePhenomsHitter() {
     if (modGlobals::g().skipNewsPublication) return;
-    // 1. The playing-time bound is a bound number, whatever the locale.
+    // The playing-time bound is a bound number, whatever the locale.
     const std::int32_t games = modGlobals::getTeamGamesPlayed(1);
     auto rs = prospectLines("m.B_AVG, m.B_HR, m.B_RBI, tp.PlayerID, p.Age, p.PrimaryPos, p.FirstName, p.LastName",
                             "m.B_PA >= ?", Variant(kProspectPAPerGame * games), "m.B_AVG DESC");
     if (!rs) return;
-    // 2-3.
+    // The story's table of five to ten prospects.
     StoryRow row(*this, "Junior Sluggers - KVSN's Look At The Hottest Hitting Prospects");
     const std::int32_t n = core::randomSource().randomInt(5, 10);
     std::string html =
@@ -150,7 +146,7 @@ void CKVSNGenerator::doMinorLeaguePhenomsHitter() {
                     modHTML::escapeHtml(associationDisplayName())) +
         fixedHeightPictureDiv(pictureURL("baby.svg"), "bottom center", "150px", true) + "<BR>" +
         storyTableStart("", "bottom left", "99%") + storyHeaderRow(kProspectHeader);
-    // 4-5.
+    // Only young position players are shown; one passed over still counts.
     for (std::int32_t k = 0; k < n && !rs->IsEOF(); ++k, rs->MoveNext()) {
         const std::int32_t age = rs->getValue(4).toLongOrZero();
         if (age >= kProspectAgeLimit || rs->getValue(5).toLongOrZero() == 1) continue;

@@ -407,7 +407,7 @@ bool CMPChangesProc::importRosterMovesFile(bool showMessages, std::int32_t teamI
 
     auto& master = modGlobals::assocDatabase();
     dao::Transaction write(master);
-    // 1-2: the owner's requests, then every waiting request of the master.
+    // The owner's requests, then every waiting request of the master.
     for (auto rs = fileRows(file,
                             "SELECT MessageType, PlayerID, TeamID, RequestProcessed, MsgDate, NumericValue1, "
                             "NumericValue2, NumericValue3, Nz(TextValue1, ''), Nz(TextValue2, '') FROM mp_Requests "
@@ -422,7 +422,7 @@ bool CMPChangesProc::importRosterMovesFile(bool showMessages, std::int32_t teamI
                        v);
     }
     processOwnerRequests();
-    // 3: the team's settings and owner details.
+    // The team's settings and owner details.
     bool logoCame = false;
     {
         auto rs = fileRows(file, std::string("SELECT ") + kTeamColumns +
@@ -454,7 +454,7 @@ bool CMPChangesProc::importRosterMovesFile(bool showMessages, std::int32_t teamI
             master.Execute("UPDATE Team SET " + set + " WHERE TeamID = ?", v);
         }
     }
-    // 4: the lineups, under new ids.
+    // The lineups, under new ids.
     master.Execute("DELETE FROM LineupPlayer WHERE LineupID IN (SELECT LineUpID FROM LineUp WHERE TeamID = ?)", {teamID});
     master.Execute("DELETE FROM LineUp WHERE TeamID = ?", {teamID});
     for (auto rs = fileRows(file, "SELECT lineupid, LineUpName, type, PlayLevel FROM Lineup"); !rs->IsEOF();
@@ -470,7 +470,7 @@ bool CMPChangesProc::importRosterMovesFile(bool showMessages, std::int32_t teamI
                            {newID, p->getValue(0), p->getValue(1), p->getValue(2)});
         }
     }
-    // 5: the pitching staff.
+    // The pitching staff.
     master.Execute("DELETE FROM PitchingStaffRoles WHERE TeamID = ?", {teamID});
     for (auto rs = fileRows(file, "SELECT PlayerID, PlayLevel, Role, depth FROM PitchingStaffRoles"); !rs->IsEOF();
          rs->MoveNext()) {
@@ -478,7 +478,7 @@ bool CMPChangesProc::importRosterMovesFile(bool showMessages, std::int32_t teamI
         master.Execute("INSERT INTO PitchingStaffRoles (TeamID, PlayerID, PlayLevel, Role, Depth) VALUES (?, ?, ?, ?, ?)",
                        {teamID, rs->getValue(0), rs->getValue(1), rs->getValue(2), rs->getValue(3)});
     }
-    // 6: levels and the disabled list.
+    // Levels and the disabled list.
     for (auto rs = fileRows(file,
                             "SELECT PlayerID, PlayLevel, Disabled, OriginalDays, DaysRemaining, PlayLevelWhenPutOnDL "
                             "FROM Players");
@@ -502,7 +502,7 @@ bool CMPChangesProc::importRosterMovesFile(bool showMessages, std::int32_t teamI
             master.Execute("DELETE FROM DisabledList WHERE PlayerID = ?", {player});
         }
     }
-    // 7-8: hints and the trading block.
+    // Hints and the trading block.
     master.Execute("DELETE FROM AIHints WHERE TeamID = ?", {teamID});
     for (auto rs = fileRows(file, "SELECT PlayerID, HintType, HintValueNumeric, HintValueBoolean FROM AIHints");
          !rs->IsEOF(); rs->MoveNext())

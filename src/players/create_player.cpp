@@ -37,7 +37,7 @@ std::int32_t CCreateAPlayer::createPlayer(bool pitcher) {
 
 void CCreateAPlayer::generateAndEdit() {
     dao::Database& db = associationDatabase();
-    // 1. to 3. One ordinary player at the position asked for: a pitcher, or
+    // One ordinary player at the position asked for: a pitcher, or
     // catcher to right fielder with equal chance.
     auto generator = services_.makeLeagueGenerator(db);
     GeneratePlayersArgs args;
@@ -46,16 +46,16 @@ void CCreateAPlayer::generateAndEdit() {
     args.forcedPosition = pitcher_ ? records::posP : core::randomSource().randomInt(records::posC, records::posRF);
     generator->generatePlayers(args);
 
-    // 4. Nothing else adds players meanwhile: the newest row is his.
+    // Nothing else adds players meanwhile: the newest row is his.
     {
         auto rs = db.OpenRecordset("SELECT MAX(PlayerID) FROM Player", dao::dbOpenSnapshot);
         playerID_ = rs->getValue(0).toLong();
     }
 
-    // 5. Every scout evaluates him.
+    // Every scout evaluates him.
     generator->runScoutEvaluations(nullptr, nullptr, false, playerID_);
 
-    // 6. The minimum salary for every contract length.
+    // The minimum salary for every contract length.
     const auto& G = modGlobals::g();
     const double amount = currency(modGlobals::getXMLValue("//PLAYER_SALARY_MIN").toLong() * G.pointsMultiplier);
     const std::int32_t longest = G.maxYearDeal < kSalaryRequestColumns ? G.maxYearDeal : kSalaryRequestColumns;
@@ -64,13 +64,13 @@ void CCreateAPlayer::generateAndEdit() {
                    {amount, playerID_});
     }
 
-    // 7. The editor; a cancelled player leaves no rows behind.
+    // The editor; a cancelled player leaves no rows behind.
     if (services_.editPlayer(playerID_, kEditorMode)) {
         for (const char* table : {"Player", "SplitControlStats", "ScoutEvals"}) {
             db.Execute(std::string("DELETE FROM ") + table + " WHERE PlayerID = ?", {playerID_});
         }
     }
-    // 8. The generator goes with this scope.
+    // The generator goes with this scope.
 }
 
 }  // namespace corvane::players

@@ -311,7 +311,7 @@ void CPlayerAger::ageRealRating(CPlayer& p, std::int32_t stat, std::int32_t spli
 
 void CPlayerAger::ageRealRatingWith(CPlayer& p, std::int32_t stat, std::int32_t split, const Stored& stored) {
     const bool pitcher = isPitcher(p);
-    // 1. Past his prime a player's potential wastes with his durability, at
+    // Past his prime a player's potential wastes with his durability, at
     // every step of the run.
     const std::int32_t threshold = !pitcher                                 ? kSeedDecayAfterBatter
                                    : stored.velocity >= kHardThrowerVelocity ? kSeedDecayAfterHardThrower
@@ -319,17 +319,17 @@ void CPlayerAger::ageRealRatingWith(CPlayer& p, std::int32_t stat, std::int32_t 
     if (p.Age() > threshold && p.ImprovementSeed() > 1) {
         p.setImprovementSeed(std::max(1, whole(p.ImprovementSeed() * p.Durability() / 100.0)));
     }
-    // 2. and 3. Whether this year's factor applies.
+    // Whether this year's factor applies.
     Fixed4 factor = agingRow(p.Age()).factor[stat];
     const Fixed4 one = fixedOf(1);
     if (factor == one) return;
     const std::int32_t draw = randomInt(1, 100);
     if (factor < one && draw <= p.ImprovementSeed()) return;
     if (factor > one && draw > p.ImprovementSeed()) return;
-    // 4. The factors describe a batter getting better above 1; where fewer
+    // The factors describe a batter getting better above 1; where fewer
     // events are better the factor is mirrored.
     if (pitcher ? stat != ageK : stat == ageK) factor = fixedOf(2) - factor;
-    // 5. and 6.
+    // The new rating; a real player's own season weighs twice.
     const std::int32_t real = getRealSeasonRating(p.PlayerID(), stat, p.PrimaryPos());
     const int index = splitIndex(p, split);
     std::int32_t rating = wholeOf(fixedOf(splitValue(p, stat, index)) * factor);
@@ -353,7 +353,7 @@ void CPlayerAger::ageRatingWith(CPlayer& p, std::int32_t stat, std::int32_t chan
         throw corvane::Error(corvane::err::kSubscriptOutOfRange, "No outcome rating for stat " + std::to_string(stat));
     }
     const bool pitcher = isPitcher(p);
-    // 1. and 2. The age curve: better chances the further before the peak,
+    // The age curve: better chances the further before the peak,
     // worse the further past it, none past the cliff.
     std::int32_t c = chance;
     if (s.age < s.peakAge) {
@@ -363,7 +363,7 @@ void CPlayerAger::ageRatingWith(CPlayer& p, std::int32_t stat, std::int32_t chan
     } else if (s.age > s.peakAge && s.age < s.cliffAge) {
         c -= randomInt(kCurveLow, kCurveHigh) * (s.age - s.peakAge);
     }
-    // 3. Young players in the minors grow whatever their level.
+    // Young players in the minors grow whatever their level.
     if (s.age <= kYoungAge && s.playLevel < rec::levelMajors) {
         c += randomInt(kYoungBonusLow, kYoungBonusHigh);
     } else if (phase == phasePastDecline) {
@@ -373,26 +373,26 @@ void CPlayerAger::ageRatingWith(CPlayer& p, std::int32_t stat, std::int32_t chan
     } else if (phase == phaseOptimalEarly) {
         c += randomInt(kOptimalEarlyBonus.first, kOptimalEarlyBonus.second);
     }
-    // 4. and 5. A batter improves by striking out less; a pitcher's lines
+    // A batter improves by striking out less; a pitcher's lines
     // are what batters do against him.
     const bool improves = randomInt(1, 100) < c;
     std::int32_t direction = improves ? 1 : -1;
     if (stat == ageK) direction = -direction;
     if (pitcher) direction = -direction;
-    // 6. Size.
+    // The size of the change: dice times the influence of his age.
     const std::int32_t dice = modDice::rollDice(kStats[stat].dice);
     const CXMLRangeTable* influence =
         ranges_ ? (pitcher ? &ranges_->influencePitcher : &ranges_->influence) : nullptr;
     const double size = attributeNumber(influence, p.Age(), kStats[stat].influence);
     std::int32_t change = whole(size * direction * dice);
-    // 7. Limits of a non-pitcher.
+    // Limits of a non-pitcher.
     const int index = splitIndex(p, split);
     if (!pitcher && stat == age3B) {
         const double most = kTriplesGainShare * p.Triples(index);
         if (change > most) change = whole(most);
     }
     if (!pitcher && stat == agehR) change = std::clamp(change, -kMaxHomeRunStep, kMaxHomeRunStep);
-    // 8. and 9.
+    // The change is made; home runs stay within their share of the hits.
     setSplitValue(p, stat, index, splitValue(p, stat, index) + change);
     if (stat == agehR) capHomeRunShare(p, index);
 }
@@ -572,15 +572,15 @@ std::int32_t getMaxYearInLahman() {
 std::int32_t CPlayerAger::maxHistoricalYear() { return maxYearInLahman(historical_.get()); }
 
 std::int32_t CPlayerAger::getRealSeasonRating(std::int32_t playerID, std::int32_t stat, std::int32_t primaryPos) {
-    // 1. Only seasons the historical data still covers.
+    // Only seasons the historical data still covers.
     const std::int32_t year = modGlobals::worldInfo().getLong(core::winCurrentYear);
     if (year > maxHistoricalYear() || !historical_) return 0;
-    // 2. The player's historical id and class.
+    // The player's historical id and class.
     dao::Recordset& row = seekStoredPlayer(playerID);
     const Variant key = row["SpareTextField1"].value();
     const std::string id = key.isNull() || key.isEmpty() ? std::string() : key.toText();
     const std::int32_t pitcherClass = static_cast<std::int32_t>(numberOrZero(row["PitcherClass"].value()));
-    // 3. His line of that season, the id bound as a value.
+    // His line of that season, the id bound as a value.
     const bool pitcher = primaryPos == rec::posP;
     const std::string sql = std::string("SELECT * FROM ") + (pitcher ? "tbCorvanePitchers" : "tbCorvaneBatters") +
                             " WHERE YearID = ? AND PlayerID = ?";
@@ -591,7 +591,7 @@ std::int32_t CPlayerAger::getRealSeasonRating(std::int32_t playerID, std::int32_
     } closer{*rs};
     if (rs->IsEOF()) return 0;
     auto n = [&](const char* column) { return numberOrZero(rs->get(column)); };
-    // 4. to 6.
+    // The rating from his real line, pitching or batting.
     if (pitcher) {
         const RealPitchingLine line{n("srcG"), n("srcGS"), n("srcIPOuts"), n("srcH"), n("srcHR"), n("srcBB"),
                                     n("srcSO")};

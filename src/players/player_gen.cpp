@@ -314,13 +314,13 @@ CPlayer CPlayerGen::generatePlayer(IPlayerGenServices& services, std::string_vie
     const WorldFacts world = worldFacts();
     CPlayer p;
 
-    // 1. Name.
+    // Name.
     std::string first, last;
     services.generateUniqueName(namePlayer, first, last);
     p.setFirstName(std::move(first));
     p.setLastName(std::move(last));
 
-    // 2. Age, 3. position, 4. pitcher class.
+    // Age, position and pitcher class.
     p.setAge(rollAge(ageDice));
     const std::int32_t pos = forcedPosition != 0 ? forcedPosition : positionLottery_->drawLong();
     checkPosition(pos, "position");
@@ -331,7 +331,7 @@ CPlayer CPlayerGen::generatePlayer(IPlayerGenServices& services, std::string_vie
         p.setPitcherClass(pitcherClass);
     }
 
-    // 5. Hands; these infielders always throw right.
+    // Hands; these infielders always throw right.
     CSimulator& lottery = sharedSimulator();
     lottery.reset();
     lottery.setMode(CSimulator::kPercentItems);
@@ -339,7 +339,7 @@ CPlayer CPlayerGen::generatePlayer(IPlayerGenServices& services, std::string_vie
     setHands(p, lottery.drawLong());
     if (pos == 2 || pos == 4 || pos == 5 || pos == 6) p.setThrows(kRight);
 
-    // 6. to 12.
+    // Secondary position, size, ratings, position changes, improvement and home region.
     if (pos != records::posP) rollSecondaryPosition(p);
     rollHeightAndWeight(p);
     rollRatings(p, scrubLevel, pitcherClass, world.seasonsCompleted);

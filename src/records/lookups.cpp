@@ -264,7 +264,7 @@ std::int32_t getUserScoutID(std::int32_t teamID) {
 
 void refreshHumanTeamGlobals(const Variant& /*ignored*/, bool commissionerIfNoLogin) {
     auto& g = modGlobals::g();
-    // 1. A login that is already made stands.
+    // A login that is already made stands.
     if (isCommissionerMode() || g.humanTeamID != 0) {
         if (isCommissionerMode()) {
             g.humanTeamID = 0;
@@ -272,16 +272,16 @@ void refreshHumanTeamGlobals(const Variant& /*ignored*/, bool commissionerIfNoLo
         }
         return;
     }
-    // 2.
+    // The human-owned teams.
     auto rs = db::open("SELECT ScoutID,TeamID FROM Team WHERE HumanOwned = True", dao::dbOpenDynaset);
     const bool multiPlayer = corvane::records::world::multiPlayer();
     if (rs->IsEOF()) {
-        // 3. No human-owned team: an online association is entered as commissioner.
+        // No human-owned team: an online association is entered as commissioner.
         g.userScoutID = kCommissionerScoutID;
         g.humanTeamID = 0;
         setCommissionerMode(multiPlayer);
     } else if (multiPlayer) {
-        // 4. The user of an online association must log in.
+        // The user of an online association must log in.
         const std::int32_t state = corvane::records::world::state();
         if (state == kStateSeasonOver || state == kStateRolloverWritten) {
             if (g.userOpenFlag) {
@@ -297,11 +297,11 @@ void refreshHumanTeamGlobals(const Variant& /*ignored*/, bool commissionerIfNoLo
             g.userOpenFlag = false;
         }
     } else {
-        // 5. An ordinary association: its (first) human-owned team.
+        // An ordinary association: its (first) human-owned team.
         g.userScoutID = (*rs)["ScoutID"].toLong();
         g.humanTeamID = (*rs)["TeamID"].toLong();
     }
-    // 6. After a login that reopened a newer file the recordset belongs to
+    // After a login that reopened a newer file the recordset belongs to
     // the database that was replaced: drop it unclosed.
     if (g.associationReopened) {
         rs.reset();

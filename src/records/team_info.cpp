@@ -207,7 +207,7 @@ std::shared_ptr<ITeamFinancialState> CTeamInfo::FinancialState() const {
 }
 
 std::optional<CTeamRecordInfo> CTeamInfo::DivisionStandings() const {
-    // 1. The division's teams by winning percentage, best first; a team
+    // The division's teams by winning percentage, best first; a team
     // without a win sorts as 0.
     db::ScopedClose rs(db::open(
         "SELECT TeamName, Wins, Losses, Format(1.0 * Wins / (Wins + Losses), '.000') AS WP, TeamID, RunsFrom, "
@@ -215,7 +215,7 @@ std::optional<CTeamRecordInfo> CTeamInfo::DivisionStandings() const {
         "ORDER BY IIf(Wins > 0, 1.0 * Wins / (Wins + Losses), Wins) DESC",
         dao::dbOpenDynaset, 0, {DivisionID()}));
     if (rs->IsEOF()) return std::nullopt;
-    // 2. and 3. The games-behind texts, against the leader's won-lost difference.
+    // The games-behind texts, against the leader's won-lost difference.
     std::int32_t leaderDiff = 0;
     bool first = true;
     for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext()) {
@@ -229,7 +229,7 @@ std::optional<CTeamRecordInfo> CTeamInfo::DivisionStandings() const {
         } else {
             gamesBehind = gamesBehindText(leaderDiff, wins - losses);
         }
-        // 4. The team's own line.
+        // The team's own line.
         if ((*rs)["TeamID"].toLong() != teamID_) continue;
         CTeamRecordInfo info;
         info.setTeamName((*rs)["TeamName"].toText());
@@ -247,7 +247,7 @@ std::optional<CTeamRecordInfo> CTeamInfo::DivisionStandings() const {
         info.setRunsFromMinor((*rs)["RunsFromMinor"].toLong());
         return info;
     }
-    // 5. The division's rows do not hold the team.
+    // The division's rows do not hold the team.
     return std::nullopt;
 }
 

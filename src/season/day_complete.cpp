@@ -292,23 +292,23 @@ void CDayCompleteHelper::processDayComplete(corvane::core::IProgessInfo* progres
     auto& G = modGlobals::g();
     auto& s = services();
     {
-        // Steps 1 to 12 are one change of the association; the backup and
-        // the compaction of step 13 work on the file as it then stands.
+        // Everything up to the news issue is one change of the association;
+        // the backup and the compaction after it work on the file as it then stands.
         dao::Transaction day(assocDb());
-        // 1-2.
+        // The pitchers recover a day's rest; the day's player marks are dropped.
         CRestDay rest;
         rest.recoverPitchers(1);
         if (G.assocCache) G.assocCache->removeByPrefix(kPlayerDayMarkerPrefix, false);
-        // 3.
         const std::int32_t gamesPlayedTeam1 = modGlobals::getTeamGamesPlayed(1);
-        // 4-7.
+        // Injuries heal a day, retirements are done, and each team's recalculation draws nearer.
         rest.advanceInjuries(false);
         rest.advanceMinorLeagueInjuries();
         if (s.processPendingRetirements) s.processPendingRetirements();
         execute("UPDATE Team SET DaysTillStateReCalc = DaysTillStateReCalc - 1");
         listener_ = std::move(listener);
 
-        // 8.
+        // In the regular season the minor leagues are simulated when due, and the all-star selection comes at
+        // midseason.
         std::string minorsRun;
         if (worldLong(winState) == st::kRegularSeason) {
             minorsRun = minorsRunDue(gamesPlayedTeam1);
@@ -327,7 +327,7 @@ void CDayCompleteHelper::processDayComplete(corvane::core::IProgessInfo* progres
             }
             frontOfficeDay(progress, worldInfo.getLong(winNumGames), owner);
         }
-        // 9-12.
+        // The short-list notice, then the news issue, in the day's transaction.
         G.releasedFreeAgentPending = false;
         if (!G.unattendedAutoPlay && G.userOptions.stopShortList && G.shortListFreeAgentNotice) {
             G.shortListFreeAgentNotice = false;
@@ -341,7 +341,7 @@ void CDayCompleteHelper::processDayComplete(corvane::core::IProgessInfo* progres
         day.commit();
         if (!minorsRun.empty()) minorsDoneAt_ = minorsRun;
     }
-    // 13.
+    // A backup or compaction every so many games.
     const double n = realOrZero(worldInfo.WorldInfoData(winNumGamesPlayedNorm162));
     const std::int32_t games = whole(n);
     if (games % kBackupEveryGames == 0 && n < kBackupBelowGames && n != 0) {
@@ -354,11 +354,11 @@ void CDayCompleteHelper::processDayComplete(corvane::core::IProgessInfo* progres
     } else {
         modGlobals::setDatabaseReopened(false);
     }
-    // 14.
+    // Whether the season is over.
     modGlobals::checkSeasonOver();
     modGlobals::noteUnattendedDayEnd();
     if (s.afterDayComplete) s.afterDayComplete();
-    // 15.
+    // An autoplay to a date stops on that date.
     if (G.autoPlayUntilDate && modGlobals::getCurrentDate(true) >= G.autoPlayTargetDate) {
         G.autoPlayRunning = false;
         G.unattendedAutoPlay = false;

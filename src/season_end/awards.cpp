@@ -7,7 +7,7 @@
 #include "core/lifecycle_hooks.h"
 #include "core/range_table.h"
 #include "core/world_info.h"
-#include "creation/league_structure.h"
+#include "league/league_structure.h"
 #include "platform/dao/dao.h"
 #include "records/formatting.h"
 #include "records/lookups.h"

@@ -21,10 +21,10 @@
 #include "core/startup.h"
 #include "core/unattended_session.h"
 #include "core/world_info.h"
-#include "creation/league_generator.h"
-#include "creation/league_structure.h"
-#include "creation/pool_services.h"
-#include "creation/regions.h"
+#include "league/league_structure.h"
+#include "league/player_pool.h"
+#include "league/pool_services.h"
+#include "league/regions.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
@@ -436,7 +436,7 @@ void CEndOfSeason::writeSeasonResults(std::int32_t) {
 }
 
 void CEndOfSeason::updatePlayerPhotos(IProgessInfo* progress) {
-    const auto& face = creation::poolServices().facePicture;
+    const auto& face = league::poolServices().facePicture;
     if (!face) return;
     say(progress, "Updating Player Photographs...");
     const std::int32_t nextYear = worldLong(winCurrentYear) + 1;
@@ -628,7 +628,7 @@ void CEndOfSeason::addMajorLeagueYears(std::int32_t seasonNumber) {
 }
 
 void CEndOfSeason::generateNewAmateurs(IProgessInfo* progress) {
-    corvane::creation::CLeagueGenerator generator;
+    corvane::league::CPlayerPool generator;
     generator.setDatabase(modGlobals::g().assocDb);
     say(progress, "Generating New Players...");
     const auto perTeam = modGlobals::getXMLValue("//TOTAL_PLAYERS_PER_SEASON");

@@ -10,7 +10,7 @@
 #include "core/speech_news.h"
 #include "core/random2.h"
 #include "core/world_info.h"
-#include "creation/league_structure.h"
+#include "league/league_structure.h"
 #include "platform/dao/dao.h"
 #include "records/html_escape.h"
 #include "records/lookups.h"

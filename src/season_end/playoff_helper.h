@@ -8,16 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "league/league_structure.h"
+
 namespace corvane::season {
 
-// Playoff formats (derived from the league-structure configuration).
-enum playoffTypes : std::int32_t {
-    ply_None = 0,
-    ply_1FirstPlaceTeamsIsChamp = 1,
-    ply_2FirstPlaceTeams = 2,
-    ply_3FirstPlaceTeamsWildCard = 3,
-    ply_4FirstPlaceTeams = 4,
-};
+// Playoff formats: the league structure's.
+using playoffTypes = league::playoffTypes;
+using enum league::playoffTypes;
 
 // Games.GameType of the post-season; -1 is a cancelled playoff game.
 enum gameTypes : std::int32_t {

@@ -8,9 +8,9 @@
 #include "core/dice.h"
 #include "core/engine_settings.h"
 #include "core/startup.h"
-#include "creation/creation_services.h"
-#include "creation/pool_services.h"
 #include "core/lifecycle_hooks.h"
+#include "league/league_hooks.h"
+#include "league/pool_services.h"
 #include "season/daily_fixture.h"
 #include "season/schedule.h"
 #include "season_end/season_end_services.h"
@@ -26,8 +26,8 @@ protected:
         // New amateurs come from the creation's generator and its region draw.
         modGlobals::openReferenceDatabases();
         modDice::createDiceSimulators();
-        creation::installCreationHooks();
-        creation::installPoolHooks();
+        league::installLeagueHooks();
+        league::installPoolHooks();
         modGlobals::installScheduleLifecycleHooks();
         season::installSeasonEndHooks();
         // The season's plays are archived beside the association.
@@ -36,7 +36,7 @@ protected:
     void TearDown() override {
         modGlobals::lifecycleHooks() = {};
         season::seasonEndServices() = season::SeasonEndServices{};
-        creation::poolServices() = {};
+        league::poolServices() = {};
         modGlobals::closeReferenceDatabases();
         modGlobals::clearEngineSettingsSteps();
         DailyTest::TearDown();

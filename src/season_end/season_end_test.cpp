@@ -14,7 +14,7 @@
 #include "core/random2.h"
 #include "core/world_info.h"
 #include "core/write_scope.h"
-#include "creation/pool_services.h"
+#include "league/pool_services.h"
 #include "platform/os/files.h"
 #include "platform/dao/digest_test_support.h"
 #include "records/code_texts.h"
@@ -318,7 +318,7 @@ TEST_F(HonoursTest, TheRolloverGivesHistoricalPlayersNextSeasonsPhotos) {
     const std::string kept = photo("kept.jpg"), fresh = photo("fresh.jpg");
     const std::int32_t year = modGlobals::worldInfo().getLong(core::winCurrentYear);
     std::vector<std::int32_t> years;
-    creation::poolServices().facePicture = [&](const std::string& first, const std::string&, std::int32_t y, bool fictional,
+    league::poolServices().facePicture = [&](const std::string& first, const std::string&, std::int32_t y, bool fictional,
                                                bool force) {
         years.push_back(y);
         EXPECT_FALSE(fictional || force);

@@ -13,10 +13,10 @@
 #include "core/lifecycle_hooks.h"
 #include "core/message_service.h"
 #include "core/notices.h"
-#include "creation/pool_services.h"
 #include "historical/conversion/lahman_replay.h"
 #include "historical/conversion/real_import.h"
 #include "historical/historical_db.h"
+#include "league/pool_services.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/dao_test_support.h"
@@ -175,15 +175,15 @@ protected:
         const auto target = folder_.path() / historical::getHistoricalDbFileName();
         makeHistoricalDatabase(bank, target, [](const std::string&, double) {});
         hist_ = dao::openDatabase(target.string());
-        savedFace_ = creation::poolServices().facePicture;
+        savedFace_ = league::poolServices().facePicture;
     }
     void TearDown() override {
-        creation::poolServices().facePicture = savedFace_;
+        league::poolServices().facePicture = savedFace_;
         if (hist_) hist_->Close();
         PlayerGenTest::TearDown();
     }
     std::shared_ptr<dao::Database> hist_;
-    decltype(creation::PoolServices::facePicture) savedFace_;
+    decltype(league::PoolServices::facePicture) savedFace_;
 };
 
 TEST_F(RealPitcherTest, ARealStarterIsConvertedAsHisSeasonSays) {
@@ -195,7 +195,7 @@ TEST_F(RealPitcherTest, ARealStarterIsConvertedAsHisSeasonSays) {
         std::int32_t rowsAlready = -1;
     };
     std::vector<Lookup> lookups;
-    creation::poolServices().facePicture = [&](const std::string& first, const std::string& last, std::int32_t year,
+    league::poolServices().facePicture = [&](const std::string& first, const std::string& last, std::int32_t year,
                                                bool fictional, bool forced) {
         auto rs = db().OpenRecordset("SELECT COUNT(*) FROM Player WHERE SpareTextField1 = 'lefty01'", dao::dbOpenSnapshot);
         lookups.push_back({first, last, year, fictional, forced, rs->getValue(0).toLong()});

@@ -8,8 +8,8 @@
 #include "core/lifecycle_hooks.h"
 #include "core/notices.h"
 #include "creation/build_sequence.h"
-#include "creation/league_structure.h"
 #include "historical/historical_db.h"
+#include "league/league_structure.h"
 #include "platform/base/error.h"
 #include "platform/dao/dao.h"
 
@@ -35,7 +35,7 @@ std::string trimmed(std::string s) {
 }  // namespace
 
 std::int32_t CLahmanReplay::getConfigurationForYear(std::int32_t y) {
-    using namespace creation;
+    using namespace league;
     if (y == 1900) return ac_8Teams_1League_1Div_8PerDiv;
     if ((y >= 1901 && y <= 1913) || (y >= 1916 && y <= 1960)) return 27;
     if (y == 1914 || y == 1915) return 29;
@@ -188,16 +188,16 @@ std::optional<std::string> historicalBirthplace(const std::string& historicalID)
 
 void applyReplayLayout(CLahmanReplay& replay, std::int32_t year, creation::NewAssociationChoices& choices) {
     // The slot counts of a configuration depend on the style.
-    modGlobals::g().gGameStyle = creation::kv_game_Historical;
+    modGlobals::g().gGameStyle = league::kv_game_Historical;
     replay.init(year);
-    choices.gameStyle = creation::kv_game_Historical;
+    choices.gameStyle = league::kv_game_Historical;
     choices.configuration = replay.getConfigurationForYear(year);
     choices.startYear = year;
     choices.fictionalPlayers = false;
     choices.seedYear = year;
-    for (std::int32_t l = 1; l <= 3 && l <= creation::kMaxLeagues; ++l) {
+    for (std::int32_t l = 1; l <= 3 && l <= league::kMaxLeagues; ++l) {
         choices.leagueNames[l - 1] = replay.getLeagueName(l);
-        for (std::int32_t d = 1; d <= 3 && d <= creation::kMaxDivisions; ++d) {
+        for (std::int32_t d = 1; d <= 3 && d <= league::kMaxDivisions; ++d) {
             choices.divisionNames[l - 1][d - 1] = replay.getDivisionName(l, d);
         }
     }

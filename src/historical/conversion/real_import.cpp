@@ -12,9 +12,9 @@
 #include "core/startup.h"
 #include "core/world_info.h"
 #include "core/world_info_types.h"
-#include "creation/league_generator.h"
-#include "creation/regions.h"
 #include "historical/historical_db.h"
+#include "league/player_pool.h"
+#include "league/regions.h"
 #include "platform/base/error.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
@@ -330,7 +330,7 @@ std::int32_t savePlayer(Context& c) {
 
 // The photo file for the player; empty for none.
 std::string lookUpPicture(Context& c, const MasterRow& m) {
-    const auto& face = creation::poolServices().facePicture;
+    const auto& face = league::poolServices().facePicture;
     if (!face) return {};
     // Players picked one by one are looked up by name even in a fictional
     // association; a whole season there gets generic photos.
@@ -816,7 +816,7 @@ std::int32_t importRealPlayersOfYear(dao::Database& hist, core::IProgessInfo* pr
     // The generator's own season brings players; another one rookies, unless
     // the association is a sandbox. One player is imported without a word.
     if (options.onlyPlayer.empty()) {
-        creation::CLeagueGenerator::postStatus(
+        league::CPlayerPool::postStatus(
             progress,
             "Importing Year " + std::to_string(year) + (options.generatorSeason || sandbox ? " Players..." : " Rookies..."),
             false);
@@ -904,7 +904,7 @@ bool isWithRealTeamNextYear(dao::Database& hist, std::int32_t playerID, std::int
     return !row->IsEOF() && text(row->getValue(0)) == code;
 }
 
-std::int32_t RealPlayerImporter::importRealPlayersOfYear(creation::CLeagueGenerator& /*generator*/,
+std::int32_t RealPlayerImporter::importRealPlayersOfYear(league::CPlayerPool& /*generator*/,
                                                          core::IProgessInfo* progress, std::int32_t year,
                                                          bool appendRealYear) {
     const auto hist = historical_ ? historical_() : nullptr;

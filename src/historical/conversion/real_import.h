@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "creation/pool_services.h"
+#include "league/pool_services.h"
 
 namespace dao {
 class Database;
@@ -57,11 +57,11 @@ bool isWithRealTeamNextYear(dao::Database& hist, std::int32_t playerID, std::int
 
 // The importer league creation calls, on the historical database the
 // getter gives (none: the import is refused with a clear message).
-class RealPlayerImporter : public creation::IRealPlayerImporter {
+class RealPlayerImporter : public league::IRealPlayerImporter {
 public:
     explicit RealPlayerImporter(std::function<std::shared_ptr<dao::Database>()> historical)
         : historical_(std::move(historical)) {}
-    std::int32_t importRealPlayersOfYear(creation::CLeagueGenerator& generator, core::IProgessInfo* progress,
+    std::int32_t importRealPlayersOfYear(league::CPlayerPool& generator, core::IProgessInfo* progress,
                                          std::int32_t year, bool appendRealYear) override;
 
 private:

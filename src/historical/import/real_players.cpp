@@ -6,9 +6,9 @@
 #include "core/globals.h"
 #include "core/startup.h"
 #include "core/world_info.h"
-#include "creation/league_generator.h"
 #include "frontoffice/trade_valuation.h"
 #include "historical/conversion/real_import.h"
+#include "league/player_pool.h"
 #include "money/transactions.h"
 #include "platform/dao/dao.h"
 
@@ -55,7 +55,7 @@ std::int32_t importOnePlayer(dao::Database& hist, const std::string& h, std::int
 }
 
 std::int32_t finishImport(const std::string& h, bool wholeBatch) {
-    creation::CLeagueGenerator generator;
+    league::CPlayerPool generator;
     generator.setDatabase(modGlobals::g().assocDb);
     std::shared_ptr<dao::Recordset> teams;
     std::int32_t id = 0;
@@ -81,7 +81,7 @@ std::int32_t importAllPlayersOfSeason(dao::Database& hist, core::IProgessInfo* p
     options.appendRealYear = world().getBool(core::winAppendYearToRealPlayerNames);
     options.reimportExisting = world().getBool(core::winSandBox);
     const std::int32_t n = importRealPlayersOfYear(hist, progress, season, options);
-    creation::CLeagueGenerator generator;
+    league::CPlayerPool generator;
     generator.setDatabase(modGlobals::g().assocDb);
     generator.ratePlayers(progress, 0);
     std::shared_ptr<dao::Recordset> teams;

@@ -72,7 +72,7 @@ TEST_F(RealScheduleTest, The2019ScheduleGivesEveryRealGameOnItsRealDate) {
     std::sort(clubs.begin(), clubs.end());
 
     creation::NewAssociationChoices c;
-    c.configuration = creation::ac_30Teams_2Leagues_3Div_5PerDiv;
+    c.configuration = league::ac_30Teams_2Leagues_3Div_5PerDiv;
     c.name = "Real 2019";
     c.sandbox = true;
     c.rosterSize = 50;

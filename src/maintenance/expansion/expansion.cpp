@@ -13,9 +13,9 @@
 #include "core/speech_news.h"
 #include "core/world_info.h"
 #include "creation/league_generator.h"
-#include "creation/league_structure.h"
-#include "creation/regions.h"
 #include "creation/stadiums.h"
+#include "league/league_structure.h"
+#include "league/regions.h"
 #include "money/draft_manager.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
@@ -114,10 +114,10 @@ void clearCustomRegions() { customRegions().clear(); }
 
 void CExpansion::init(std::int32_t lConfig, std::int32_t lNumTeamsInNewConfig, bool /*bUseExpansionParamsTable*/) {
     auto& G = modGlobals::g();
-    // 1. and 2.
+    // The new configuration.
     config_ = lConfig;
     world().WorldInfoData(core::winAssnConfig, lConfig);
-    // 3.
+    // The number of new clubs, kept for a restart, and the league's new size.
     G.expansionTeamCount = lNumTeamsInNewConfig - world().getLong(core::winNumTeamsInLeague);
     world().WorldInfoData(core::winNumTeamsInLeague, lNumTeamsInNewConfig);
     world().WorldInfoData(core::winNumDivisions, modGlobals::getNumDivisions(lConfig));
@@ -125,20 +125,20 @@ void CExpansion::init(std::int32_t lConfig, std::int32_t lNumTeamsInNewConfig, b
     db().Execute("DELETE FROM MiscData WHERE UniqueKey = ?", {money::kExpansionTeamsKey});
     db().Execute("INSERT INTO MiscData (UniqueKey, DataValueLong) VALUES (?, ?)",
                  {money::kExpansionTeamsKey, G.expansionTeamCount});
-    // 4. and 5.
+    // The new clubs, then the leagues and divisions around them.
     createExpansionTeams(G.expansionTeamCount);
     realignLeagues();
-    // 6.
+    // A new schedule for the new structure.
     modGlobals::generateSchedule(lConfig, true);
-    // 7. The two minima are taken independently.
+    // The two minima are taken independently.
     const std::int32_t month = whole(scalar("SELECT MIN(GameMonth) FROM Games"));
     const std::int32_t day = whole(scalar("SELECT MIN(GameDay) FROM Games"));
     const core::Date now = modGlobals::getCurrentDate();
     if (month > 0 && day > 0 && (now.month != month || now.day != day)) modGlobals::setCurrentDate(month, day, false);
-    // 8.
+    // A shorter season is cut from the full schedule.
     const std::int32_t games = world().getLong(core::winNumGames);
     if (games != season::kFullSeasonGames) modGlobals::truncateSchedule(games);
-    // 9. and 10.
+    // The teams' leagues and the settings are read again.
     modGlobals::cacheTeamLeagues();
     world().loadAssociationSettings(nullptr, false, 0);
 }
@@ -150,7 +150,7 @@ void CExpansion::createExpansionTeams(std::int32_t count) {
     generator.setDatabase(G.assocDb);
     for (std::int32_t i = 1; i <= count; ++i) {
         const modGlobals::ExpansionTeamChoice choice = expansionChoice(i);
-        // 1. A chosen region is taken as it is; a drawn one must be free.
+        // A chosen region is taken as it is; a drawn one must be free.
         std::int32_t region = choice.regionID;
         if (region == creation::CLeagueGenerator::kCustomRegion) {
             region = addCustomRegion(customRegion(i));
@@ -160,7 +160,7 @@ void CExpansion::createExpansionTeams(std::int32_t count) {
                 if (!regionInUse(region)) break;
             }
         }
-        // 2. The average is over the clubs already in Team.
+        // The average is over the clubs already in Team.
         double points = 0;
         if (equalPoints) {
             points = currency(real(scalar("SELECT AVG(FranchisePoints) FROM Team")));
@@ -169,14 +169,14 @@ void CExpansion::createExpansionTeams(std::int32_t count) {
         } else {
             points = regionFranchisePoints(region);
         }
-        // 3.
+        // A nickname not yet taken, drawn when none was chosen.
         std::string nickname = choice.nickname;
         for (int draw = 0; nickname.empty() && draw < kFreeDraws; ++draw) {
             const std::string drawn = randomTeamNickname();
             if (!drawn.empty() && !nicknameInUse(drawn)) nickname = drawn;
         }
         if (nickname.empty()) nickname = "Expansion Team " + std::to_string(i);
-        // 4. The id continues from the largest, as the layout reserved it.
+        // The id continues from the largest, as the layout reserved it.
         const std::int32_t teamID = whole(scalar("SELECT MAX(TeamID) FROM Team")) + 1;
         const std::int32_t scout = generator.createScout();
         const std::int32_t stadium = modGlobals::createStadium(nickname);
@@ -194,7 +194,7 @@ void CExpansion::createExpansionTeams(std::int32_t count) {
             "?, ?, False, ?, 1, 1, 100, True, 5, 4, 3, 2, 3, 3, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, ?, 0, ?, ?, 1, ?, ?, 0, 0, "
             "0)",
             {teamID, scout, region, rotation, points, modGlobals::getRegionName(region), nickname, recalc, stadium});
-        // 5.
+        // The news of the new club.
         modGlobals::postExpansionTeams(teamID);
         core::killPoint("expansion team added");
     }
@@ -202,7 +202,7 @@ void CExpansion::createExpansionTeams(std::int32_t count) {
 
 double CExpansion::regionFranchisePoints(std::int32_t regionID) {
     auto& G = modGlobals::g();
-    // 1.
+    // Without finances every region has the same points.
     if (!world().getBool(core::winFinances)) return kNoFinancesPoints;
     const double mult = G.pointsMultiplier;
     auto referencePoints = [&](std::int32_t region) -> double {
@@ -213,7 +213,7 @@ double CExpansion::regionFranchisePoints(std::int32_t regionID) {
         rs->Close();
         return p;
     };
-    // 2. and 3. The first club of a built-in region, in stored order.
+    // The first club of a built-in region, in stored order.
     auto rs = modGlobals::openAssocRecordset(
         "SELECT RegionID, FranchisePoints FROM Team WHERE RegionID <= ? AND RegionID > 0", dao::dbOpenSnapshot,
         dao::dbForwardOnly, {kLastBuiltInRegion});
@@ -232,7 +232,7 @@ double CExpansion::regionFranchisePoints(std::int32_t regionID) {
         return currency(mult * refNew);
     }
     rs->Close();
-    // 4. Compounded through the recorded inflation.
+    // Compounded through the recorded inflation.
     double amount = static_cast<double>(corvane::roundHalfEvenInt(
         mult * real(scalar("SELECT FranchisePoints FROM Regions WHERE RegionsID = ?", {regionID}))));
     auto inflation = modGlobals::openAssocRecordset("SELECT Amt FROM InflationHistory ORDER BY YearID ASC",
@@ -245,7 +245,7 @@ double CExpansion::regionFranchisePoints(std::int32_t regionID) {
 }
 
 std::int32_t CExpansion::pickRegionByMultiplier() {
-    // 1. and 2.
+    // The average multiplier of the clubs' regions.
     double sum = 0;
     std::int32_t count = 0;
     {
@@ -260,7 +260,7 @@ std::int32_t CExpansion::pickRegionByMultiplier() {
         rs->Close();
     }
     const double centre = sum > 0 && count >= 1 ? currency(sum / count) : 0.0;
-    // 6. Without a multiplier anywhere no band finds a region.
+    // Without a multiplier anywhere no band finds a region.
     if (whole(scalar("SELECT COUNT(*) FROM Regions WHERE Mult IS NOT NULL")) == 0) {
         const std::int32_t n = modGlobals::getRegionCount();
         auto rs = modGlobals::openAssocRecordset("SELECT RegionsID FROM Regions ORDER BY RegionsID LIMIT 1 OFFSET ?",
@@ -270,7 +270,7 @@ std::int32_t CExpansion::pickRegionByMultiplier() {
         rs->Close();
         return id;
     }
-    // 3. to 5.
+    // A widening band around the average until it holds a region; one of those is drawn.
     for (double band = kFirstBand;; band = currency(band + kBandStep)) {
         const double low = currency(centre - band), high = currency(centre + band);
         const std::int32_t found =
@@ -295,7 +295,7 @@ std::string CExpansion::randomTeamNickname() {
 }
 
 void CExpansion::realignLeagues() {
-    // 1. and 2.
+    // The leagues' names and rules are kept.
     struct LeagueRow {
         std::string name;
         bool dh = false;
@@ -314,7 +314,7 @@ void CExpansion::realignLeagues() {
     }
     const std::int32_t numLeagues = world().getLong(core::winNumLeagues);
     const std::int32_t numDivisions = world().getLong(core::winNumDivisions);
-    // 3. and 4.
+    // The leagues and divisions of the new configuration.
     db().Execute("DELETE FROM Division");
     std::int32_t divisionID = 0;
     for (std::int32_t n = 1; n <= numLeagues; ++n) {
@@ -326,7 +326,7 @@ void CExpansion::realignLeagues() {
                          {++divisionID, n, "Division " + std::to_string(d), modGlobals::getTeamsInDivision(config_, n, d)});
         }
     }
-    // 5. to 7.
+    // Every club's league, division and place from the expansion's parameters.
     db().Execute("UPDATE Team SET DivisionID = 0, LeagueID = 0");
     const std::int32_t div1 = whole(scalar("SELECT MAX(DivisionID) FROM Division WHERE LeagueID = 1"));
     auto rs = modGlobals::openAssocRecordset("SELECT TeamID, LeagueID, DivisionID, Sequence FROM ExpansionParams",

@@ -24,6 +24,7 @@ const bool kKillAt = [] { return ::setenv("CORVANE_KILL_AT", "expansion team add
 using corvane::maintenance::CExpansion;
 using corvane::maintenance::expansionChoice;
 using namespace corvane::creation;
+using namespace corvane::league;
 
 class ExpansionKillTest : public corvane::creation::testing::CreationTest {};
 

@@ -22,6 +22,7 @@ using corvane::maintenance::CExpansion;
 using corvane::maintenance::customRegion;
 using corvane::maintenance::expansionChoice;
 using namespace corvane::creation;
+using namespace corvane::league;
 
 class ExpansionTest : public corvane::creation::testing::CreationTest {
 protected:

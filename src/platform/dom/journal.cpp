@@ -291,8 +291,11 @@ void Journal::merge() {
     Node* body = doc_.body().get();
     if (!body) return;
     for (auto& op : ops_) {
-        if (op.dropped || phaseOf(op.kind) == 3) continue;
-        for (Node* p = op.content ? op.anchor : op.anchor->parentNode(); p && p->isElement(); p = p->parentNode()) {
+        // Only content changes are worth a replacement: an element restyled
+        // where it stands (a hover) is never sent again, as that would drop
+        // the click being pressed on it.
+        if (op.dropped || !op.content) continue;
+        for (Node* p = op.anchor; p && p->isElement(); p = p->parentNode()) {
             agg[p].count += 1;
             agg[p].bytes += op.json.size();
             if (p == body) break;

@@ -402,6 +402,19 @@ TEST(Journal, ControlsAreNotReplacedToSaveOperations) {
     EXPECT_EQ(kinds(readJson(*m)["ops"].arr()), "text,text") << "the input keeps its focus and what is typed";
 }
 
+TEST(Journal, AnElementRestyledWhereItStandsIsNotSentAgain) {
+    // A link's hover: replacing it between the press and the release would
+    // lose the click.
+    auto doc = Document::parse("<body><table><tr><td id=cell><span id=link>Logged in</span></td></tr></table></body>",
+                               "d");
+    doc->snapshot();
+    auto link = doc->getElementById("link");
+    for (const char* prop : {"color", "cursor", "border-color", "opacity"}) link->runtimeStyle().set(prop, "1");
+    auto m = doc->flush();
+    ASSERT_TRUE(m);
+    EXPECT_EQ(kinds(readJson(*m)["ops"].arr()), "style,style,style,style");
+}
+
 TEST(Journal, OneCellOfALargeTableSendsOnlyThatCell) {
     auto doc = Document::create("big");
     std::string rows;

@@ -58,7 +58,7 @@ std::int32_t leadingFielder(std::string_view piece) {
 
 void CGameSimulator::resolveBallInPlay(std::int32_t& result, CPlayerState& batter, CPlayerState& pitcher,
                                        tyAtBatOrders& pa, std::int32_t sacBuntCode) {
-    // 1.-2.
+    // The batter is charged with an at bat and the fielder comes from the result.
     batter.increment(psd_Batter_AB);
     addToastPoints(1);
     mlFielder = fielderFromResult(result);
@@ -67,7 +67,7 @@ void CGameSimulator::resolveBallInPlay(std::int32_t& result, CPlayerState& batte
     bool noOut = false;
 
     if (result & simResult_Error) {
-        // 3.
+        // An error: announce it and let the runners advance on it.
         if (ISimHost* host = linkedHost()) {
             const CPlayerState* fielder = moPitTeam->playerAtPosition(f);
             const std::string tail = "(" + modGlobals::getPositionAbbrev(f, false, 0) +
@@ -95,7 +95,7 @@ void CGameSimulator::resolveBallInPlay(std::int32_t& result, CPlayerState& batte
     }
 
     if (result & simResult_GB) {
-        // 4.
+        // A ground ball: play the runners, then credit the assists and put-outs.
         std::string runnerMessage;
         const std::string code = resolveGroundBall(f, runnerMessage, sacBuntCode, result, pa, noOut);
         const auto tag = findUpperCased(code, kDoublePlayTag);
@@ -125,7 +125,7 @@ void CGameSimulator::resolveBallInPlay(std::int32_t& result, CPlayerState& batte
         }
         if (host && !runnerMessage.empty()) host->statusMessage(runnerMessage, kStatusDelay);
     } else if (result & simResult_FB) {
-        // 5.
+        // A fly ball or a line drive caught.
         if (f >= records::posLF) {
             const std::string depth = fielding::hasLetter(location, 'D')   ? "Deep"
                                       : fielding::hasLetter(location, 'S') ? "Shallow"
@@ -146,7 +146,7 @@ void CGameSimulator::resolveBallInPlay(std::int32_t& result, CPlayerState& batte
         if (CPlayerState* catcher = moPitTeam->playerAtPosition(f)) catcher->increment(psd_PutOuts);
     }
 
-    // 6. The batter's out, or the forced runner's on a fielder's choice.
+    // The batter's out, or the forced runner's on a fielder's choice.
     if (!noOut) ++mlOuts;
 }
 

@@ -112,7 +112,7 @@ void CGameSimulator::resolveTagUps(std::int32_t fielder, std::int32_t& result, t
         moBases[static_cast<std::size_t>(base)] = nullptr;
     };
 
-    // 2. Infield catch.
+    // Infield catch.
     if (f < records::posLF) {
         if (!r1 || !r2) return;
         if (!lineDrive && !fielding::hasLetter(location, 'F')) tell("INFIELD FLY - Batter is Out.");
@@ -120,7 +120,7 @@ void CGameSimulator::resolveTagUps(std::int32_t fielder, std::int32_t& result, t
         return;
     }
 
-    // 3. Outfield catch: does the lead runner tag up? The user of the
+    // Outfield catch: does the lead runner tag up? The user of the
     // batting team decides in a watched game; otherwise the chance does.
     const bool userDecides = mbRaiseEvents && isUsersTeamInThisGame(*moBatTeam);
     auto goes = [&](std::int32_t chance, bool mayAsk, const char* ending) {
@@ -192,14 +192,14 @@ void CGameSimulator::resolveTagUps(std::int32_t fielder, std::int32_t& result, t
         }
     }
 
-    // 4. Outfielders playing shallow cut most tag-ups off a ball that is not deep.
+    // Outfielders playing shallow cut most tag-ups off a ball that is not deep.
     if (attempt && gameOrders().outfieldDepth() == of_Shallow && !fielding::hasLetter(location, 'D') &&
         roll(1, 100) > kShallowCallOffAbove) {
         attempt = false;
     }
     if (!attempt) return;
 
-    // 5. The throw.
+    // The throw.
     const EngineTunables& t = tunables();
     std::int32_t s = malTagThrowBeaten[speedRow(tagger)][armColumn];
     s = whole(s + 100 - 100 * t.ofArmMultiplier.toReal());
@@ -235,7 +235,7 @@ void CGameSimulator::resolveTagUps(std::int32_t fielder, std::int32_t& result, t
         tell("He's OUT! (Thrown OUT Trying to Tag Up)");
     }
 
-    // 10. The bases.
+    // The bases.
     const auto from = static_cast<std::size_t>(fromBase);
     moBases[from] = nullptr;
     if (safe && fromBase < 3) moBases[from + 1] = tagger;

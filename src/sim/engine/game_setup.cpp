@@ -72,7 +72,7 @@ CGameSimulator::~CGameSimulator() {
 
 bool CGameSimulator::Init(std::int32_t lGameID, bool& bHumanGame, bool& bPostSeason, ISimHost* oHost,
                           bool bRaiseEvents) {
-    // 1.-2.
+    // Find the game's row; the commentary is seeded from the game's id, so the same game gives the same words.
     mbRaiseEvents = bRaiseEvents;
     auto games = modGlobals::persistentRecordset(kRsGames);
     if (!games) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
@@ -81,10 +81,10 @@ bool CGameSimulator::Init(std::int32_t lGameID, bool& bHumanGame, bool& bPostSea
     seedCommentaryWords(lGameID);
     bool result = false;
     if (games->NoMatch()) {
-        // 3.
+        // A missing game is told to the user, and Init answers false.
         corvane::core::leaveNotice("No Game Found (CGameSimulator::Init)", true);
     } else {
-        // 4.
+        // The game's type, teams and date.
         mlGameType = games->get("GameType").toLong();
         mbPostSeason = mlGameType >= kFirstPostSeasonGameType;
         bPostSeason = mbPostSeason;
@@ -92,14 +92,14 @@ bool CGameSimulator::Init(std::int32_t lGameID, bool& bHumanGame, bool& bPostSea
         mlVisTeamID = games->get("VisTeamID").toLong();
         mlGameMonth = games->get("GameMonth").toLong();
         mlGameDay = games->get("GameDay").toLong();
-        // 5.
+        // The home league's rule decides the designated hitter.
         mbUseDH = modGlobals::cachedLeagueUsesDH(modGlobals::cachedTeamLeague(mlHomeTeamID));
-        // 6.
+        // A game with a club the user owns is a human game.
         const bool homeHuman = teamIsHumanOwned(mlHomeTeamID);
         const bool visHuman = teamIsHumanOwned(mlVisTeamID);
         mbHumanGame = homeHuman || visHuman;
         bHumanGame = mbHumanGame;
-        // 7.
+        // The host is linked only when the game's log is kept or the game is watched.
         const auto& g = modGlobals::g();
         const std::int32_t logMode = g.userOptions.save_all_logs;
         if (!g.fastSimulationMode && oHost &&
@@ -108,7 +108,7 @@ bool CGameSimulator::Init(std::int32_t lGameID, bool& bHumanGame, bool& bPostSea
             moOutcomeSim->setSimHost(oHost);
             mbHostLinked = true;
         }
-        // 8.-9.
+        // Load both clubs' game states.
         const std::int32_t teamIDs[] = {0, mlHomeTeamID, mlVisTeamID};
         for (const std::int32_t side : {idxHome, idxvis}) {
             auto team = std::make_unique<CTeamGameState>();
@@ -121,7 +121,7 @@ bool CGameSimulator::Init(std::int32_t lGameID, bool& bHumanGame, bool& bPostSea
         }
         CTeamGameState& home = *moTeams[idxHome];
         CTeamGameState& vis = *moTeams[idxvis];
-        // 10. A club without a starter loads its lineup first, so that the
+        // A club without a starter loads its lineup first, so that the
         // player it then sends to the mound is one who is not in it and the
         // other club's lineup faces his hand.
         CTeamGameState& first = vis.CurrentPitcher() ? home : vis;
@@ -130,36 +130,34 @@ bool CGameSimulator::Init(std::int32_t lGameID, bool& bHumanGame, bool& bPostSea
         first.startWithoutARotationStarter();
         second.loadLineup(startersHand(first));
         second.startWithoutARotationStarter();
-        // 11.
+        // Each side gets its own manager.
         for (const std::int32_t side : {idxHome, idxvis}) {
             auto manager = std::make_unique<CManagerAI>();
             manager->init(teamIDs[side], moLog, mbUseDH);
             moManagers[static_cast<std::size_t>(side)] = std::move(manager);
         }
-        // 12.
+        // The managers set the day's lineups against the other club's starter's hand.
         moManagers[idxHome]->setGameDayLineup(home, startersHand(vis), mbUseDH, homeHuman, mbPostSeason);
         moManagers[idxvis]->setGameDayLineup(vis, startersHand(home), mbUseDH, visHuman, mbPostSeason);
-        // 13.
         home.markStartingLineup();
         vis.markStartingLineup();
-        // 14.
+        // The park and the day's weather.
         loadBallParkAndWeather();
         if (mbRaiseEvents) raiseParkInformationLoaded();
-        // 15.
+        // The park, the players' condition and home field adjust the ratings.
         applyParkSizeToRatings();
         applyConditionToRatings();
         applyHomeFieldAdvantage();
-        // 16.
         result = true;
     }
-    // 17.
+    // Show the first half-inning's title.
     if (ISimHost* host = linkedHost()) {
         host->statusMessage(kSetUpMarker, 0);
         bool bottom = false;
         std::int32_t inning = 0;
         host->newHalfInning(halfInningTitle(1, bottom, inning), 1);
     }
-    // 18.
+    // The visitors bat first.
     moBatTeam = moTeams[idxvis].get();
     moPitTeam = moTeams[idxHome].get();
     return result;

@@ -175,9 +175,9 @@ private:
     }
 
     std::string runnerOnFirst() {
-        // 1. The out ends the half-inning.
+        // With two outs the force ends the half-inning.
         if (twoOuts_) return twoOutForce();
-        // 2. The fielder concedes second.
+        // The fielder may concede second and take the sure out at first.
         const bool concede = rollChance() > chances_.doublePlayTried;
         if ((concede && bunt_ != sac_Put_Down_And_Failed) || bunt_ == sac_Success) {
             move(kFirstBase, kSecondBase);
@@ -185,7 +185,7 @@ private:
             if (bunt_ == sac_Success) sim_.creditSacrificeBunt(result_);
             return sim_.outAtFirstCode(f_);
         }
-        // 3. The double play is tried.
+        // Otherwise the double play is tried.
         const std::int32_t cover = sim_.pickSecondBaseCover(f_);
         std::int32_t chance = sim_.adjustForSpeedAndArm(kRunnerOnFirst, cover, chances_.doublePlayTurned);
         if (bunt_ == sac_Put_Down_And_Failed) chance = whole(chance * kFailedBuntDoublePlay);
@@ -216,28 +216,28 @@ private:
     }
 
     std::string runnerOnSecond() {
-        // 1. With two outs nobody moves.
+        // With two outs nobody moves.
         if (twoOuts_) return sim_.outAtFirstCode(f_);
         if (hitAndRun_) {
             move(kSecondBase, kThirdBase);
             say(r2_, " Moves to 3rd.");
             return sim_.outAtFirstCode(f_);
         }
-        // 2.
+        // A failed bunt: the runner is thrown out at third and the batter reaches first.
         if (bunt_ == sac_Put_Down_And_Failed) {
             say(r2_, " is out at 3rd.");
             clear(kSecondBase);
             sim_.placeBatterOnBase(kFirstBase);
             return groundOut(f_, records::pos3B);
         }
-        // 3.
+        // A good sacrifice moves the runner to third.
         if (bunt_ == sac_Success) {
             move(kSecondBase, kThirdBase);
             say(r2_, " Moves to 3rd.");
             sim_.creditSacrificeBunt(result_);
             return sim_.outAtFirstCode(f_);
         }
-        // 4.
+        // Otherwise the runner takes third or holds, and the batter is out at first.
         if (sim_.runnerTakesThirdOnGrounder(f_)) {
             move(kSecondBase, kThirdBase);
             say(r2_, " Moves to 3rd.");
@@ -264,16 +264,17 @@ private:
     }
 
     std::string firstAndSecond() {
-        // 1.
+        // With two outs the fielder takes a force out.
         if (twoOuts_) return sim_.pickForceOutCode(f_);
-        // 2.
+        // Choose between moving both runners up, the double play and a play at third; a failed bunt always brings the
+        // play at third.
         const FirstAndSecondRow& row = kFirstAndSecond[static_cast<std::size_t>(f_)];
         std::int32_t outcome = 3;
         if (bunt_ != sac_Put_Down_And_Failed) {
             outcome = drawShares({{hitAndRun_ ? 2.0 * row.weight1 : row.weight1, 1}, {row.weight2, 2}, {row.weight3, 3}});
         }
         if (outcome == 1) {
-            // 3.
+            // The batter is out at first and both runners move up.
             move(kSecondBase, kThirdBase);
             move(kFirstBase, kSecondBase);
             message_ = "Batter out at First, runners move up";
@@ -281,7 +282,7 @@ private:
             return sim_.outAtFirstCode(f_);
         }
         if (outcome == 2) {
-            // 4.
+            // The double play at second and first.
             const std::int32_t cover = sim_.pickSecondBaseCover(f_);
             std::int32_t chance = sim_.adjustForSpeedAndArm(kRunnerOnFirst, cover, row.chance2);
             if (hitAndRun_) chance = whole(chance * kHitAndRunTwoRunnersDoublePlay);
@@ -303,7 +304,7 @@ private:
             fieldersChoice();
             return code;
         }
-        // 5. The play at third.
+        // The lead runner is played at third.
         std::int32_t chance = sim_.adjustForSpeedAndArm(kRunnerOnFirst, records::pos3B, row.chance3);
         if (hitAndRun_) chance = whole(chance * kHitAndRunTwoRunnersDoublePlay);
         if (bunt_ == sac_Put_Down_And_Failed) chance = whole(chance * kFailedBuntPlayAtThird);
@@ -337,9 +338,9 @@ private:
     }
 
     std::string firstAndThird() {
-        // 1.
+        // With two outs the force ends the half-inning.
         if (twoOuts_) return twoOutForce();
-        // 2. No double play is tried.
+        // No double play is tried.
         if (rollChance() > chances_.doublePlayTried) {
             if (infieldIn_) {
                 const std::string code = playAtThePlate(5, "G.FAIL.");
@@ -353,7 +354,7 @@ private:
             scoreFromThird(true);
             return sim_.outAtFirstCode(f_);
         }
-        // 3. The double play is tried.
+        // The double play is tried.
         const std::int32_t cover = sim_.pickSecondBaseCover(f_);
         std::int32_t chance = sim_.adjustForSpeedAndArm(kRunnerOnFirst, cover, chances_.doublePlayTurned);
         if (hitAndRun_) chance = whole(chance * kHitAndRunDoublePlay);
@@ -395,11 +396,11 @@ private:
     }
 
     std::string secondAndThird() {
-        // 1.
+        // With two outs the runners stay and the batter is out at first.
         if (twoOuts_) return sim_.outAtFirstCode(f_);
-        // 3. Nobody moves.
+        // Nobody moves unless the runner on third goes home.
         if (!sim_.runnerScoresFromThirdOnGrounder(f_, true)) return sim_.outAtFirstCode(f_);
-        // 2.
+        // The runner on third goes; with the infield in he is played at the plate.
         std::string code;
         if (infieldIn_) {
             code = playAtThePlate(6, "G.INFIN_FAIL.");
@@ -419,9 +420,9 @@ private:
     }
 
     std::string basesLoaded() {
-        // 1.
+        // With two outs the fielder takes a force out.
         if (twoOuts_) return sim_.pickForceOutCode(f_);
-        // 2.
+        // Choose where the play goes; with the infield in it is always at the plate.
         const auto& w = chances_.basesLoaded;
         std::int32_t outcome = drawShares({{w[1], 1}, {w[2], 2}, {w[3], 3}, {w[4], 4}});
         if (infieldIn_) outcome = 4;

@@ -81,7 +81,7 @@ void CGameSimulator::clearReachedOnError() {
 }
 
 bool CGameSimulator::endHalfInning(bool walkOff) {
-    // 1.-3.
+    // Errors, a two-out error and the fielders' depth last one half-inning.
     mbTwoOutError = false;
     moOutcomeSim->InningExtendedByError(false);
     clearReachedOnError();
@@ -91,10 +91,11 @@ bool CGameSimulator::endHalfInning(bool walkOff) {
 
     std::int32_t leftOnBase = 0;
     if (walkOff) {
-        // 4. The sides stay and the runners stay where they are.
+        // The sides stay and the runners stay where they are.
         moBatTeam->addInningLine(mlRunsThisHalf, mlHitsThisHalf, 0);
     } else {
-        // 5.
+        // Otherwise fill the batting side's open positions, credit the pitcher's inning, clear the bases and change
+        // sides.
         if (!isGameOver(mlHalfInning)) moBatTeam->fillPendingPositions();
         if (CPlayerState* pitcher = moPitTeam->CurrentPitcher()) {
             const std::int32_t innings = pitcher->increment(psd_NumInningsCompleted);
@@ -111,7 +112,7 @@ bool CGameSimulator::endHalfInning(bool walkOff) {
         if (!isGameOver(mlHalfInning)) moBatTeam->fillPendingPositions();
     }
 
-    // 6.
+    // Show the inning's line and the score.
     if (ISimHost* host = linkedHost()) {
         host->InningSummary(mlHalfInning, mlRunsThisHalf, mlHitsThisHalf, mlErrorsThisHalf, leftOnBase);
         const CTeamGameState& home = *moTeams[idxHome];
@@ -119,16 +120,15 @@ bool CGameSimulator::endHalfInning(bool walkOff) {
         host->scoreSummary(home.TeamName(), home.Runs(), vis.TeamName(), vis.Runs());
     }
 
-    // 7.
     mlRunsThisHalf = mlHitsThisHalf = mlErrorsThisHalf = mlOuts = 0;
 
-    // 8.
+    // A finished game is written out.
     if (isGameOver(mlHalfInning)) {
         finishGame();
         return true;
     }
 
-    // 9.
+    // The next half-inning: the sudden-death rule, the starters' decisions and its title.
     ++mlHalfInning;
     updateSuddenDeath();
     markStarterDecision(*moBatTeam, *moPitTeam);
@@ -152,7 +152,7 @@ bool CGameSimulator::endHalfInning(bool walkOff) {
 void CGameSimulator::finishGame() {
     CTeamGameState& home = *moTeams[idxHome];
     CTeamGameState& vis = *moTeams[idxvis];
-    // 1.
+    // Show the final score.
     if (ISimHost* host = linkedHost()) {
         host->finalScore("<HR><SPAN style='font-weight:bold;font-size:150%'>Final Score:" + std::to_string(home.Runs()) +
                          " - " + std::to_string(vis.Runs()) + "</SPAN>");
@@ -162,35 +162,34 @@ void CGameSimulator::finishGame() {
     if (writers) {
         // The plate appearances first, as if each had been written as it came.
         writePendingOutcomes();
-        // 2.-3.
+        // Each club's pitching and hitting lines, its players' condition and injuries.
         for (CTeamGameState* team : {&home, &vis}) {
             writers->savePitchingStats(*team, mbPostSeason);
             writers->saveHittingStats(*team, mbPostSeason);
             writers->updatePlayerCondition(*team);
             writers->processGameInjuries(*team);
         }
-        // 4.
+        // The lines by team count only in the regular season.
         if (!mbPostSeason) {
             for (CTeamGameState* team : {&home, &vis}) {
                 writers->saveHittingStatsByTeam(*team);
                 writers->savePitchingStatsByTeam(*team);
             }
         }
-        // 5.-6.
+        // The game's own row and its box score.
         mlNoHitterPitcherID = writers->updateGameInformation(*this, mbPostSeason);
         boxScoreID = writers->makeBoxScore(*this);
     }
-    // 7.
+    // The team states are released before the follow-up writes.
     releaseTeamStates();
     if (writers) {
-        // 8.-9.
+        // A regular-season no-hitter is news and a milestone; a postseason game goes into that history.
         if (mlNoHitterPitcherID != 0 && !mbPostSeason) {
             writers->postNoHitter(mlNoHitterPitcherID, mlGameID);
             writers->recordNoHitterMilestone(mlNoHitterPitcherID, mlGameID);
         }
         if (mbPostSeason) writers->savePostSeasonHistory(*this, boxScoreID);
     }
-    // 10.
     if (ISimHost* host = linkedHost()) host->EndGame();
 }
 

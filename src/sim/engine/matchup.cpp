@@ -51,7 +51,7 @@ double injuryReduction(const CPlayerState& player) {
 }  // namespace
 
 void CGameSimulator::applyParkSizeToRatings() {
-    // 1.-3.
+    // A park larger or smaller than the standard shifts every hitter's lines by a step per so many feet of fence.
     if (!moPark) return;
     std::int32_t total = 0;
     for (std::int32_t q = quad_LF1; q <= quad_RF3; ++q) total += moPark->FenceDistance(q);
@@ -59,7 +59,7 @@ void CGameSimulator::applyParkSizeToRatings() {
     const std::int32_t steps = (difference < 0 ? -difference : difference) / kFeetPerStep;
     if (steps == 0) return;
     const double shift = steps * (difference > 0 ? 1 : -1) * kShiftPerStep;
-    // 4.
+    // The shift applies to both clubs' hitters.
     for (const std::int32_t side : {idxHome, idxvis}) {
         CTeamGameState* team = moTeams[static_cast<std::size_t>(side)].get();
         if (!team) continue;
@@ -78,13 +78,13 @@ void CGameSimulator::applyConditionToRatings() {
         CTeamGameState* team = moTeams[static_cast<std::size_t>(side)].get();
         if (!team) continue;
         for (CPlayerState* player : team->Players()) {
-            // 1.-2.
+            // An injured or tired player is weakened by the injury's share or by how far his rest has fallen.
             const std::int32_t severity = player->getLong(psd_InjurySeverity);
             const bool injured = severity > 0;
             const double dInj = injured ? 1 - injuryReduction(*player) * severity / kPercent : 1;
             const std::int32_t rest = player->getLong(psd_Rest);
             if (!(injured && dInj > 0) && rest > t.fatigueThreshHold) continue;
-            // 3.-4.
+            // The worse of the two counts when both apply.
             const double dFat = 1 - t.fatigueReduction * (player->getLong(psd_Dur) - rest) / kPercent;
             double d = 1;
             if (injured) {
@@ -92,7 +92,7 @@ void CGameSimulator::applyConditionToRatings() {
             } else if (dFat < 1) {
                 d = dFat;
             }
-            // 5.
+            // His batting lines are weakened by that share; his strikeouts rise by it.
             forBattingLines(*player, [d](CRatedPlayer& line) {
                 line.Hits = atLeastOne(whole(line.Hits * d));
                 line.Doubles = atLeastOne(whole(line.Doubles * d));
@@ -106,10 +106,9 @@ void CGameSimulator::applyConditionToRatings() {
 }
 
 void CGameSimulator::applyHomeFieldAdvantage() {
-    // 1.
     CTeamGameState* home = moTeams[idxHome].get();
     if (!home) return;
-    // 2.
+    // The home club's hitters gain the home-field share.
     const Fixed4 f = tunables().homeFieldAdvantage;
     for (CPlayerState* player : home->PositionPlayers()) {
         forBattingLines(*player, [f](CRatedPlayer& line) {

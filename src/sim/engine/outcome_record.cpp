@@ -73,14 +73,14 @@ void CGameSimulator::writeOutcomeRow(std::int32_t result, const std::string& pit
     if (mPendingOutcomes.capacity() == 0) mPendingOutcomes.reserve(kPendingOutcomesReserve);
     core::COutcomesWriter::Row& row = mPendingOutcomes.emplace_back();
     try {
-        // 1.
+        // Who pitched to whom, and the outs the play made.
         row.set(Field::PitcherID, pitcher.playerID());
         row.set(Field::BatterID, batter.playerID());
         row.set(Field::HomeTeamPlayerID, batter.getLong(psd_TeamIndex) == idxHome ? batter.playerID() : pitcher.playerID());
         row.set(Field::PitcherHand, throws);
         row.set(Field::NumOutsOnPlay, outsOnPlay);
 
-        // 2.
+        // What the ball in play did: where it went, the runs it drove in, the batter's side.
         if (result != 0) {
             const std::string& location = moOutcomeSim->LocationCode();
             if (!location.empty()) row.setText(Field::LocationCode, location);
@@ -112,7 +112,7 @@ void CGameSimulator::writeOutcomeRow(std::int32_t result, const std::string& pit
             }
         }
 
-        // 3.
+        // The runners on base and where each ended.
         for (std::int32_t base = 1; base <= 3; ++base) {
             const CPlayerState* runner = snapshot.runners[static_cast<std::size_t>(base)];
             if (!runner) continue;
@@ -120,7 +120,7 @@ void CGameSimulator::writeOutcomeRow(std::int32_t result, const std::string& pit
             setRunnerDestination(row, runner->playerID(), base);
         }
 
-        // 4.
+        // The situation before the play and the count.
         row.set(Field::Outs, before.lOuts);
         row.set(Field::Inning, before.Inning);
         row.set(Field::BattingOrderSlot, moBatTeam ? moBatTeam->BattingOrderPos() : 0);
@@ -137,7 +137,7 @@ void CGameSimulator::writeOutcomeRow(std::int32_t result, const std::string& pit
         throw;
     }
 
-    // 5. An unwatched game keeps its rows until it ends (one insert run at
+    // An unwatched game keeps its rows until it ends (one insert run at
     // the end instead of one per plate appearance); a watched one, or one
     // whose events an add-in follows, writes each row as it comes.
     const EngineServices& services = engineServices();
@@ -155,7 +155,7 @@ void CGameSimulator::writeOutcomeRow(std::int32_t result, const std::string& pit
     }
     mPendingOutcomes.clear();
 
-    // 6.
+    // An add-in following the game's events is told of the new row.
     if (notify) {
         dao::Recordset& rs = *writer->recordset;
         rs.setBookmark(rs.LastModified());

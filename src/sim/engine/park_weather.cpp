@@ -90,19 +90,19 @@ void CGameSimulator::setDefaultParkDimensions(CBallPark& park) {
 }
 
 void CGameSimulator::loadBallParkAndWeather() {
-    // 1. Init has read the game row into the members.
+    // Init has read the game row into the members.
     const std::int32_t stadiumID = homeStadiumOf(mlHomeTeamID);
     const bool averagePark = modGlobals::g().averageParkMode;
     const std::string key = kParkCacheKey + std::to_string(stadiumID);
     auto& cache = modGlobals::g().assocCache;
 
-    // 2.
+    // A park read once is kept in the association's cache; the average park is never cached.
     moPark.reset();
     if (cache && !averagePark && cache->exists(key)) {
         if (auto held = cache->getObjectAs<CachedPark>(key)) moPark = held->park;
     }
     if (!moPark) {
-        // 3.-5.
+        // Otherwise read it; a missing park is told and played with the default dimensions.
         moPark = readPark(stadiumID, averagePark);
         if (!moPark) {
             corvane::core::leaveNotice(kParkNotFound, true);
@@ -116,10 +116,9 @@ void CGameSimulator::loadBallParkAndWeather() {
         }
     }
 
-    // 6.
     mlAltitude = moPark->Altitude;
 
-    // 7. Without the weather object (a set-up that never ran start-up) the
+    // Without the weather object (a set-up that never ran start-up) the
     // game is played as in a dome.
     if (const auto& weather = simModel().weatherGen) {
         weather->generate(moTeams[idxHome]->RegionID(), *moPark, mlGameMonth);
@@ -132,7 +131,7 @@ void CGameSimulator::loadBallParkAndWeather() {
         mlWindDir = windCalm;
     }
 
-    // 8.
+    // The outcome model plays in this park and weather.
     moOutcomeSim->BallPark(moPark);
     moOutcomeSim->setWind(mlWindDir, mlWindSpeed);
     moOutcomeSim->Temperature(mlTemperature);

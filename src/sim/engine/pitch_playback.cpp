@@ -53,28 +53,28 @@ void countOf(const std::string& pitches, std::int32_t& balls, std::int32_t& stri
 void CGameSimulator::playPitchSequence(std::string& sSequence, tyStealRequest& request, std::string& sPitchesSoFar,
                                        bool& bStealSafe, bool bPlainBalls, bool bFromStart,
                                        const std::string& sPendingPitches) {
-    // 1.
+    // No runner is moving before the first pitch.
     mabRunnersInMotion = {};
 
-    // 2. A resumed plate appearance skips the pitches up to its wild pitch
-    //    or passed ball.
+    // A resumed plate appearance skips the pitches up to its wild pitch
+    // or passed ball.
     std::size_t start = 1;
     const std::size_t k = resumeLetter(sSequence);
     if (k > 0 && !bFromStart) start = std::min(k + 1, sSequence.size());
 
-    // 3.
+    // Pick the pitch the runner goes on.
     const std::size_t n = sSequence.size();
     std::int32_t stealPitch = 0;
     if (request.stealCode != scd_No_Steal) stealPitch = chooseStealPitch(sSequence, request);
 
-    // 4.
+    // An empty sequence still tells the host there is no pitch.
     if (n == 0) {
         raisePitch("", "", 0, 0, true, 0, 0);
         return;
     }
 
-    // 5. After a steal the pitches already shown are skipped: the new
-    //    sequence repeats them at its start.
+    // After a steal the pitches already shown are skipped: the new
+    // sequence repeats them at its start.
     std::int32_t balls = 0;
     std::int32_t strikes = 0;
     if (!sPendingPitches.empty() && k > 0) countOf(sPendingPitches, balls, strikes);
@@ -87,12 +87,12 @@ void CGameSimulator::playPitchSequence(std::string& sSequence, tyStealRequest& r
     const CPlayerState* pitcher = moPitTeam ? moPitTeam->CurrentPitcher() : nullptr;
     const std::int32_t thrownBefore = pitcher ? pitcher->getLong(psd_pitcher_NumPitchesThrown) : 0;
 
-    // 6. The texts live across the pitches: most pitches make none, and
-    //    a string made and dropped at every pitch cost more than its test.
+    // The texts live across the pitches: most pitches make none, and
+    // a string made and dropped at every pitch cost more than its test.
     std::string stealText;
     std::string commentary;
     for (std::size_t i = start; i <= n; ++i) {
-        // 6.1
+        // The pitch the runner goes on: a foul becomes a swing and miss or a called strike, and the steal is settled.
         if (static_cast<std::int32_t>(i) == stealPitch) {
             if (sSequence[i - 1] == 'F' || sSequence[i - 1] == 'f') {
                 sSequence[i - 1] = fielding::roll(1, 100) > 30 ? 'L' : 'S';
@@ -114,8 +114,8 @@ void CGameSimulator::playPitchSequence(std::string& sSequence, tyStealRequest& r
             }
         }
 
-        // 6.2 The words are drawn for every pitch (their own draws); the line
-        //     is made only for a host that is told of the pitch.
+        // The words are drawn for every pitch (their own draws); the line
+        // is made only for a host that is told of the pitch.
         const bool last = i == n;
         ISimHost* host = linkedHost();
         const bool told = host && (!mbRaiseEvents || last);
@@ -158,7 +158,7 @@ void CGameSimulator::playPitchSequence(std::string& sSequence, tyStealRequest& r
             default: line(" (In Play)", 0); break;
         }
 
-        // 6.3
+        // Tell the host of the pitch with its commentary.
         if (told) {
             const auto at = static_cast<std::int32_t>(i);
             host->Pitch(std::string(1, sSequence[i - 1]), commentary + " " + stealText, balls, strikes, last, at,
@@ -167,7 +167,7 @@ void CGameSimulator::playPitchSequence(std::string& sSequence, tyStealRequest& r
         // Only the pitch of the steal has its text.
         if (!stealText.empty()) stealText.clear();
 
-        // 6.4
+        // On a full count with two outs the runners forced go with the pitch.
         if (strikes == kFullCountStrikes && balls == kFullCountBalls && mlOuts == kTwoOuts && moBases[1]) {
             std::string message;
             if (!moBases[2]) {
@@ -185,7 +185,7 @@ void CGameSimulator::playPitchSequence(std::string& sSequence, tyStealRequest& r
             if (ISimHost* host = linkedHost()) host->statusMessage(message, kStatusDelay);
         }
 
-        // 6.5, 6.6
+        // Wait for the next pitch; an inning ended by a steal ends the sequence.
         raiseWaitForNextPitch();
         if (mbInningEndedInPA) return;
     }

@@ -112,7 +112,7 @@ void CGameSimulator::applyPitcherFatigue(CPlayerState& pitcher) {
 
 std::int32_t CGameSimulator::resolveMatchup(CPlayerState& pitcher, CPlayerState& batter, std::string& pitchText,
                                             tyAtBatOrders& pa, std::int32_t sacBuntCode, std::int32_t stealCode) {
-    // 1.-2.
+    // A switch hitter bats from the side opposite the pitcher's hand; each player's line for this matchup.
     const std::int32_t throws = pitcher.getLong(psd_Throws);
     std::int32_t side = batter.getLong(psd_Bats);
     if (side == records::handBoth) side = throws == records::handLeft ? records::handRight : records::handLeft;
@@ -120,13 +120,13 @@ std::int32_t CGameSimulator::resolveMatchup(CPlayerState& pitcher, CPlayerState&
     const CRatedPlayer& pitcherLine = std::as_const(pitcher).RatedPlayer(side + 2);
     const CRatedPlayer& batterLine =
         std::as_const(batter).RatedPlayer(throws == records::handLeft ? kLineBatVsLeft : kLineBatVsRight);
-    // 3.-4.
+    // A tired pitcher's lines worsen before the outcome model settles the plate appearance.
     applyPitcherFatigue(pitcher);
     moOutcomeSim->setBatterRatings(batterLine);
     moOutcomeSim->setPitcherRatings(pitcherLine);
     const std::int32_t result = moOutcomeSim->resolvePlateAppearance(this, pitchText, moBatTeam, moPitTeam, pa, side,
                                                                      sacBuntCode, 1, stealCode);
-    // 5.
+    // Remember who fielded the ball for the play that follows.
     mlFielder = moOutcomeSim->FieldedBy();
     return result;
 }
@@ -177,11 +177,11 @@ void CGameSimulator::announceOrders(const tyAtBatOrders& pa, bool userSacBunt, C
 }
 
 void CGameSimulator::throwAtRunnerAfterStrikeout(const tyAtBatOrders& pa) {
-    // 1.
+    // The runner thrown at is the one sent on the hit and run, else the lead runner.
     std::int32_t base = pa.HitAndRunKind == 1 || pa.HitAndRunKind == 2 ? pa.HitAndRunKind : (moBases[2] ? 2 : 1);
     CPlayerState* runner = moBases[static_cast<std::size_t>(base)];
     if (!runner) return;
-    // 2.
+    // His chance of being safe weighs his speed against the catcher's arm.
     const EngineTunables& t = tunables();
     const CPlayerState* catcher = moPitTeam->playerAtPosition(records::posC);
     const double a = whole(runner->getDouble(psd_Speed_REAL)) * t.stealSpeedMultiplier.toReal();
@@ -190,7 +190,6 @@ void CGameSimulator::throwAtRunnerAfterStrikeout(const tyAtBatOrders& pa) {
                              : 0.0;
     std::int32_t chance = whole((a + 100 - b) * 0.5);
     chance = whole(chance * kThrownAtShare);
-    // 3.-4.
     const bool safe = roll(1, 100) < chance;
     std::string text;
     resolveStealAttempt(base == 1 ? scd_StealSecond : scd_StealThird, safe, text, std::string(), true);
@@ -199,7 +198,7 @@ void CGameSimulator::throwAtRunnerAfterStrikeout(const tyAtBatOrders& pa) {
 }
 
 bool CGameSimulator::playNextAtBat() {
-    // 1.
+    // Reset the flags of a plate appearance and gather the situation and both managers.
     std::int32_t sacCode = sac_None;
     mbGameStarted = true;
     mbInningEndedInPA = false;
@@ -216,18 +215,18 @@ bool CGameSimulator::playNextAtBat() {
     // Only a resumed plate appearance has pitches pending.
     const std::int32_t strikesSoFar = msPendingPitches.empty() ? 0 : modSim::getStrikes(msPendingPitches);
 
-    // 2.-4. The walk, the batting side's standing orders, the alignment.
+    // The walk, the batting side's standing orders, the alignment.
     askFieldingQuestions(situation, fieldManager, strikesSoFar, pa);
     if (!pa.IntentionalWalk && changePitcherIfDue(situation)) {
         if (!isUsersOwnTeam(fielding) && batting.HumanManaged() && mbRaiseEvents) return false;
     }
 
-    // 5.
+    // A resumed plate appearance keeps its batter; otherwise the next one steps in.
     CPlayerState* batter = mbResumingAtBat ? batting.currentBatter() : batting.nextBatter();
     CPlayerState* pitcher = fielding.CurrentPitcher();
     mlScoredRunners.clear();
 
-    // 6.
+    // The batting side's questions: pinch runner, pinch hitter, steal, bunt, hit and run.
     getGameState(situation);
     tyBattingDecisions decisions;
     askBattingQuestions(situation, batManager, strikesSoFar, mbPinchHitPending, pa, decisions);
@@ -249,7 +248,7 @@ bool CGameSimulator::playNextAtBat() {
         sacCode = attemptSacBunt();
     }
 
-    // 7.
+    // Note the runners before the play and announce the matchup.
     tyRunnerSnapshot snapshot;
     snapshotRunners(snapshot, batter, pitcher);
     if (ISimHost* host = linkedHost()) {
@@ -264,16 +263,17 @@ bool CGameSimulator::playNextAtBat() {
         }
     }
 
-    // 8.
+    // A new plate appearance is counted and the add-ins are told of it.
     if (!mbResumingAtBat) {
         notifyAddInsOfPlateAppearance(*batter, *pitcher);
         batter->increment(psd_Batter_PA);
     }
 
-    // 9.
+    // Announce the managers' orders.
     announceOrders(pa, userSacBunt, *batter);
 
-    // 10.
+    // Decide the result: an intentional walk adds the missing balls, a wild pitch or passed ball interrupts the plate
+    // appearance, a bunt is played on its own, anything else goes to the outcome model.
     std::int32_t result = 0;
     if (pa.IntentionalWalk) {
         std::int32_t balls = 0, strikes = 0, strikePitches = 0;
@@ -290,7 +290,7 @@ bool CGameSimulator::playNextAtBat() {
             if (!wildPitch) passedBall = checkPassedBall(*pitcher, *catcher);
         }
         if (wildPitch || passedBall) {
-            // 11.
+            // The pitch got away: play it out and let the plate appearance resume afterwards.
             const std::string thrown = moOutcomeSim->buildPitchSequence(rollOutInPlay, pa, false, false, 0);
             playWildPitchOrPassedBall(passedBall, thrown, *pitcher, pa);
             return false;
@@ -300,10 +300,11 @@ bool CGameSimulator::playNextAtBat() {
         result = playBuntedBall(pitchText, pa);
     }
 
-    // 12.
+    // A ball in play ends the pitch sequence with its own mark.
     if ((result & (simResult_K | simResult_BB)) == 0) pitchText += "*";
 
-    // 13.
+    // Throw the pitches; a steal during them can interrupt the plate appearance, which then resumes with the pitches so
+    // far.
     mbResumingAtBat = false;
     std::string pitchesSoFar;
     bool stealSafe = false;
@@ -315,7 +316,7 @@ bool CGameSimulator::playNextAtBat() {
         return false;
     }
 
-    // 14.
+    // Count the pitches and choose the type and speed of the last one for the radar.
     msPendingPitches.clear();
     std::int32_t balls = 0, strikes = 0, strikePitches = 0;
     const std::int32_t countCode = modSim::parsePitchCount(pitchText, true, balls, strikes, strikePitches);
@@ -323,7 +324,8 @@ bool CGameSimulator::playNextAtBat() {
     std::string_view pitchName;
     choosePitchTypeAndSpeed(countCode, radar, pitchName);
 
-    // 15.
+    // Credit the result to batter and pitcher and play out the ball in play; a lead in the home half of a late inning
+    // is a walk-off.
     bool walkOff = false;
     tyInjuryOnPlay injury;
     if (mlOuts < 3 || mbInningEndedInPA) {
@@ -397,19 +399,18 @@ bool CGameSimulator::playNextAtBat() {
         }
     }
 
-    // 16.
     if (injury.player) applyInjuryConsequences(injury);
 
-    // 17.
+    // Show the last pitch on the radar and the new situation.
     if (ISimHost* host = linkedHost()) {
         host->RadarAndPitch(radar, std::string(pitchName));
         if (mbRaiseEvents) host->updateGameSituation(situationText(), true, true);
     }
 
-    // 18.
+    // The user's orders last one plate appearance.
     resetHumanOrders();
 
-    // 19.
+    // Three outs or a walk-off end the half-inning; otherwise the next batter goes on deck.
     if (mlOuts >= 3 || walkOff) return endHalfInning(walkOff);
     if (mbRaiseEvents) showOnDeck();
     return false;

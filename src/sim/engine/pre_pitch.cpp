@@ -204,7 +204,7 @@ bool CGameSimulator::checkPassedBall(CPlayerState& /*pitcher*/, CPlayerState& ca
 
 void CGameSimulator::playWildPitchOrPassedBall(bool passedBall, const std::string& pitchText, CPlayerState& pitcher,
                                                tyAtBatOrders& pa) {
-    // 1.-2.
+    // The pitches before the one that got away are played first; the plate appearance resumes after it.
     mbResumingAtBat = true;
     if (!pitchText.empty()) {
         std::string thrown = pitchText;
@@ -213,7 +213,7 @@ void CGameSimulator::playWildPitchOrPassedBall(bool passedBall, const std::strin
         bool safe = false;
         playPitchSequence(thrown, noSteal, soFar, safe, false, true, std::string());
     }
-    // 3.-5.
+    // The wild pitch or passed ball is kept with the pending pitches and charged to the pitcher or the catcher.
     msPendingPitches = pitchText + (passedBall ? "P" : "W");
     ISimHost* host = linkedHost();
     if (passedBall) {
@@ -232,7 +232,7 @@ void CGameSimulator::playWildPitchOrPassedBall(bool passedBall, const std::strin
         }
         pitcher.increment(psd_Pitcher_WP);
     }
-    // 6.
+    // Every runner moves up one base.
     advanceRunnersOneBase(pa, passedBall);
 }
 
@@ -271,9 +271,9 @@ void CGameSimulator::choosePitchTypeAndSpeed(std::int32_t countCode, std::int32_
             break;
         }
     }
-    // 1.
+    // A random spread on the pitcher's usual speed.
     const std::int32_t jitter = roll(1, row->jitterSides);
-    // 2.
+    // The count shifts the odds of the fastball, the breaking ball and the off-speed pitch.
     std::int32_t fastball = row->fastball;
     std::int32_t breaking = row->breaking;
     std::int32_t offSpeed = row->offSpeed;
@@ -301,7 +301,7 @@ void CGameSimulator::choosePitchTypeAndSpeed(std::int32_t countCode, std::int32_
             break;
         default: break;
     }
-    // 3.
+    // Draw the kind of pitch.
     // Drawn by index: the kinds' names as Variants cost more than the rest.
     if (!moPitchKindRandom) {
         core::randomSource();  // made on first use
@@ -311,20 +311,20 @@ void CGameSimulator::choosePitchTypeAndSpeed(std::int32_t countCode, std::int32_
         pitchKindLottery(static_cast<std::size_t>(row - kVelocityRows), countCode, fastball, breaking, offSpeed)
             .drawIndex(*moPitchKindRandom);
     pitchName = kind < 0 ? std::string_view() : kPitchKinds[kind];
-    // 4.
+    // The speed before the kind of pitch, slower for a pitcher past his pitches.
     std::int32_t g = row->baseSpeed + jitter;
     if (pitcher) {
         const double excess = pitchesBeyondAvailable(*pitcher);
         if (excess > 0) g = whole(g - kTiredSpeedLoss * excess);
     }
-    // 5.
+    // A breaking or off-speed pitch is slower by a drawn share.
     double multiplier = 1;
     if (kind == kBreakingPitch) {
         multiplier = (roll(1, kMultiplierSides) + kBreakingMultiplierBase) / 100.0;
     } else if (kind == kOffSpeed) {
         multiplier = (roll(1, kMultiplierSides) + kOffSpeedMultiplierBase) / 100.0;
     }
-    // 6.
+    // The reading stays between a drawn floor and the fastest the gun shows.
     const std::int32_t slowest = roll(1, kSlowestReadingSides) + kSlowestReadingBase;
     speed = modGlobals::clampLong(whole(g * multiplier), slowest, kFastestReading);
 }
@@ -373,7 +373,7 @@ void CGameSimulator::applyInjuryConsequences(const tyInjuryOnPlay& injury) {
     CPlayerState* hurt = injury.player;
     CTeamGameState* team = injury.team;
     if (!hurt || !team) return;
-    // 1.
+    // A player is hurt at most once a game.
     if (hurt->getBool(psd_InjuredThisGame)) return;
     hurt->setValue(psd_InjuredThisGame, true);
     const CInjury* held = simModel().injury.get();
@@ -385,7 +385,7 @@ void CGameSimulator::applyInjuryConsequences(const tyInjuryOnPlay& injury) {
                                 linkName(*hurt) + " suffered a " + injury + "</SPAN>",
                             kStatusDelay);
     }
-    // 2.
+    // The injury goes on the club's list for the end of the game.
     team->addInjury(hurt->playerID(), held ? held->InjurySevertity() : 0, held ? held->InjuryID() : 0);
 
     const bool overWithThreeOuts = isGameOver(mlHalfInning) && mlOuts >= 3;
@@ -407,7 +407,7 @@ void CGameSimulator::applyInjuryConsequences(const tyInjuryOnPlay& injury) {
         return sub;
     };
 
-    // 3.
+    // A hurt pitcher leaves the mound: the user picks his successor, the computer brings one in.
     if (team == moPitTeam) {
         if (overWithThreeOuts) return;
         if (hurt == team->CurrentPitcher()) {
@@ -432,7 +432,7 @@ void CGameSimulator::applyInjuryConsequences(const tyInjuryOnPlay& injury) {
         return;
     }
 
-    // 4. With fewer than three outs a hurt batter or runner stays in.
+    // With fewer than three outs a hurt batter or runner stays in.
     if (team->HumanManaged()) {
         if (!overWithThreeOuts) openLineupCardForInjury(hurt->playerID());
         return;

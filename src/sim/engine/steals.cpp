@@ -48,7 +48,7 @@ std::int32_t CGameSimulator::chooseStealPitch(const std::string& sequence, tySte
 
 void CGameSimulator::resolveStealAttempt(std::int32_t stealCode, bool bSafe, std::string& sText,
                                          const std::string& sPitchesSoFar, bool bAfterStrikeout) {
-    // 1.
+    // Only a steal of second, third or home with a runner there; the text names him and a pitch-out.
     if (stealCode < scd_StealSecond || stealCode > scd_Steal_Home) return;
     const auto from = static_cast<std::size_t>(stealCode);
     CPlayerState* runner = moBases[from];
@@ -66,7 +66,7 @@ void CGameSimulator::resolveStealAttempt(std::int32_t stealCode, bool bSafe, std
         }
     }
 
-    // 2.
+    // The runner leaves his base: safe, he takes the next one or scores; out, he is gone.
     moBases[from] = nullptr;
     if (bSafe) {
         runner->increment(psd_Batter_SB);
@@ -82,25 +82,25 @@ void CGameSimulator::resolveStealAttempt(std::int32_t stealCode, bool bSafe, std
         ++mlOuts;
     }
 
-    // 3.
+    // The play's text in its own colour.
     constexpr std::string_view kOpen = "<SPAN style='color:orange'>(";
     sText.insert(0, kOpen);
     sText.append(bSafe ? " ...<B>Runner Safe!</B>" : " ...<B>Runner Out!</B>");
     if (bAfterStrikeout) sText.append(" on the hit and run play...");
     sText.append(")</SPAN>");
 
-    // 4.
+    // After the first pitch the count is told with it.
     if (sPitchesSoFar.size() == 1 && mlOuts != 3) {
         sText += modSim::getStrikes(sPitchesSoFar) == 1 ? " (Strike 1)" : " (Ball 1)";
     }
 
-    // 5.
+    // Tell the host and redraw the bases.
     if (ISimHost* host = linkedHost()) {
         if ((!sText.empty() && mlOuts != 3) || mbRaiseEvents) host->statusMessage(sText, kStatusDelay);
         host->UpdateBases();
     }
 
-    // 6. The batter at the plate leads off the next inning.
+    // The batter at the plate leads off the next inning.
     if (mlOuts == 3) {
         mbInningEndedInPA = true;
         if (!bAfterStrikeout) moBatTeam->stepBackBattingOrder();

@@ -371,7 +371,7 @@ void CPlayOutcomeSim::drawHitLocation(std::int32_t kind, std::int32_t& resultBit
 
 void CPlayOutcomeSim::resolveOutInPlay(std::int32_t& resultBits, tyAtBatOrders& orders, std::int32_t batterSide,
                                        IGameSimulator* engine) {
-    // 1. The code; a hit and run keeps the ball on the ground half the time.
+    // Draw the out's code; a hit and run keeps the ball on the ground half the time.
     const PlayOutcomeTables& tables = modGlobals::playOutcomeTables();
     const BattedBall* ball = &tables.drawOut(batterSide);
     if (orders.HitAndRun && roll(1, 100) > 50) {
@@ -381,7 +381,7 @@ void CPlayOutcomeSim::resolveOutInPlay(std::int32_t& resultBits, tyAtBatOrders& 
     if (gameOrders().BuntForHit) ball = &bunt.emplace(BattedBall::of("G_" + randomBuntLocation()));
     const std::string& code = ball->code;
 
-    // 2. Who fields it.
+    // Who fields it.
     const std::int32_t fielder = ball->fielders ? ball->fielders->drawLong() : drawOutFielder(code);
     locationCode_ = ball->location;
     battedBallType_ = ball->type;
@@ -389,7 +389,7 @@ void CPlayOutcomeSim::resolveOutInPlay(std::int32_t& resultBits, tyAtBatOrders& 
     fieldedBy_ = fielder;
     bool out = true;
 
-    // 3. Through a drawn-in infield.
+    // A grounder through a drawn-in infield.
     CPlayerState* p = fielderAt(fielder);
     if (battedBallType_ == "G" && fielder >= records::pos1B && fielder <= records::pos3B && orders.InfieldDepth == if_In) {
         const std::int32_t hands = p ? whole(p->getDouble(psd_Hands_REAL)) : kNeutralRating;
@@ -401,7 +401,7 @@ void CPlayOutcomeSim::resolveOutInPlay(std::int32_t& resultBits, tyAtBatOrders& 
         }
     }
 
-    // 4. A fly to the outfield may carry over the fence (the wall does not stop it).
+    // A fly to the outfield may carry over the fence (the wall does not stop it).
     if (isOutfielder(fielder) && (battedBallType_ == "F" || battedBallType_ == "L" || battedBallType_ == "P")) {
         hitDepth_ = depthFromLocation();
         std::int32_t depth = hitShallow;
@@ -418,7 +418,7 @@ void CPlayOutcomeSim::resolveOutInPlay(std::int32_t& resultBits, tyAtBatOrders& 
         orders.FlyDistance = distance;
     }
 
-    // 5. The fielder's range and hands at this position.
+    // The fielder's range and hands at this position.
     std::int32_t range = kNeutralRating;
     std::int32_t hands = kNeutralRating;
     if (p) {
@@ -427,7 +427,7 @@ void CPlayOutcomeSim::resolveOutInPlay(std::int32_t& resultBits, tyAtBatOrders& 
         hands = whole(p->getDouble(psd_Hands_REAL) * factor);
     }
 
-    // 6. A fielder short of range and hands lets it fall in.
+    // A fielder short of range and hands lets it fall in.
     if (out && range + hands < kMisplayBelow && !has(locationCode_, 'F') &&
         roll(1, 100) <= whole((50 - (3.0 * range + hands) / 4) * kHalf)) {
         setBattedBallFlags(resultBits);
@@ -438,11 +438,11 @@ void CPlayOutcomeSim::resolveOutInPlay(std::int32_t& resultBits, tyAtBatOrders& 
         out = false;
     }
 
-    // 7.
+    // A ball still caught is a possible out, marked with its fielder.
     if (out) resultBits |= simResult_PossibleOut;
     orFielderFlag(fielder, resultBits);
 
-    // 8. The error.
+    // The error.
     if (out) {
         errorOnPlay_ = false;
         errorBases_ = 0;
@@ -455,7 +455,7 @@ void CPlayOutcomeSim::resolveOutInPlay(std::int32_t& resultBits, tyAtBatOrders& 
         }
     }
 
-    // 9.
+    // The live page shows where the ball went.
     notifyLivePage((resultBits & simResult_Hit) != 0, 0, locationCode_, code, 0);
 }
 
@@ -532,14 +532,14 @@ std::int32_t CPlayOutcomeSim::depthFromLocation() {
 
 std::int32_t CPlayOutcomeSim::computeDistance(std::int32_t /*fielder*/, std::int32_t& quadrant, bool homeRun,
                                               std::int32_t& depth) {
-    // 1. A home run may append to the location code: it reads the code
-    //    before it does.
+    // A home run may append to the location code: it reads the code
+    // before it does.
     resolveParkLocation(locationCode_, quadrant, depth, homeRun);
     const bool x = has(locationCode_, 'X');
     const bool s = has(locationCode_, 'S');
     const bool d = has(locationCode_, 'D');
 
-    // 2., 3. From the quadrant's base by the depth.
+    // From the quadrant's base distance by the depth.
     const bool onField = quadrant >= 1 && quadrant <= 9;
     const std::size_t q = onField ? static_cast<std::size_t>(quadrant) : 0;
     const std::int32_t base = homeRun ? kHomeRunBase[q] : kFlyBase[q];
@@ -554,18 +554,18 @@ std::int32_t CPlayOutcomeSim::computeDistance(std::int32_t /*fielder*/, std::int
         }
     }
 
-    // 4. The batter's power.
+    // The batter's power.
     distance += batter_.HR;
     distance += roll(1, modGlobals::clampLong(whole(batter_.HR * kHalf), 1, kMaxPowerRoll));
 
-    // 5.-7. The letters of the location.
+    // The letters of the location.
     if (x && depth == hitDeep) distance += roll(15, 25);
     if (s && distance > kFlyMark) distance -= roll(25, 50);
     if (!d && !s && distance < kFlyMark) {
         distance = kFlyMark + roll(15, 25);
     }
 
-    // 8.-10. Wind, temperature and thin air.
+    // Wind, temperature and thin air.
     distance = whole(distance + windEffect_ * windFactor(windDirection_, quadrant));
     if (temperature_ < kColdBelow) {
         distance = whole(distance - (kColdBelow - temperature_) * kFeetPerDegree);

@@ -162,19 +162,19 @@ std::string_view CountTables::drawWalk() const { return drawText(walkSequences, 
 
 CountTables buildCountTables(const std::shared_ptr<corvane::core::CRandom2>& random) {
     CountTables t;
-    // 1. Count chances of the balls in play.
+    // Count chances of the balls in play.
     for (std::int32_t outcome : {roll1B, roll2B, roll3B, rollHr, rollOutInPlay}) {
         const auto& row = outcome == rollOutInPlay ? kOutInPlayCounts : kHitCounts;
         for (std::int32_t c = 1; c <= kCountCount; ++c) t.countChances[outcome][c] = row[c - 1];
     }
-    // 2. Paths to the counts, in the order of kPrefixCounts.
+    // Paths to the counts, in the order of kPrefixCounts.
     const std::array<std::span<const SeqItem>, kPrefixCounts.size()> paths = {
         kPrefixes11, kPrefixes12, kPrefixes21, kPrefixes22, kPrefixes31, kPrefixes32};
     for (std::size_t i = 0; i < paths.size(); ++i) {
         const std::int32_t count = kPrefixCounts[i];
         t.countPrefixLotteries[count] = lottery(CSimulator::kPercentItems, paths[i], random, t.countPrefixTexts[count]);
     }
-    // 3, 4. Whole sequences; one discarded draw builds each unit table now
+    // Whole sequences; one discarded draw builds each unit table now
     // rather than in the first plate appearance that needs it.
     t.strikeoutSequences = lottery(CSimulator::kUnitTable, kStrikeoutItems, random, t.strikeoutTexts);
     t.strikeoutSequences->draw();

@@ -289,7 +289,7 @@ void loadSimulationTables() {
     }
     EngineTunables& t = state.tunables;
     FirstGroupReport report;
-    // 1 to 3: the first group, where an error of one key keeps its old value.
+    // The first group, where an error of one key keeps its old value.
     loadMaxYearDeal(t, report);
     detail::loadFatigueFirstGroup(t, report);
     loadPlayModelFirstGroup(t, report);
@@ -297,12 +297,11 @@ void loadSimulationTables() {
     loadRemainingFirstGroup(t, report);
     state.missingSettings = std::move(report.missing);
     state.unreadableSettings = std::move(report.unreadable);
-    // 4: from here an error ends the load.
+    // From here an error ends the load.
     loadSecondGroup(t);
-    // 5 and 6.
+    // The tables by year and the intentional walk tables.
     detail::loadYearTables(t);
     loadIntentionalWalkTables();
-    // 7.
     loadMoneyFormatSettings();
 }
 

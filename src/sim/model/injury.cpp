@@ -257,15 +257,15 @@ void CInjury::initWithPlayer(std::int32_t lPlayerID) {
 
 bool CInjury::rollInjury(const CPlayerState& player, std::int32_t /*durability*/, std::int32_t resistance) {
     auto& random = corvane::core::randomSource();
-    // 1 and 2: the player's resistance against a roll scaled by the frequency.
+    // The player's resistance against a roll scaled by the frequency.
     clearLoaded();
     const std::int32_t r = random.randomInt(1, kPercentRoll);
     if (resistance >= r * tunables().injuryFreq) return false;
-    // 3 to 5.
+    // Hurt: how badly, and which injury.
     severity_ = rollSeverity(player);
     playerID_ = player.playerID();
     injuryID_ = chooseInjury(player.getBool(psd_Pitcher));
-    // 6: a career end is marked on the player at once.
+    // A career end is marked on the player at once.
     const InjuryCatalogueEntry& entry = catalogue_[static_cast<std::size_t>(injuryID_ - 1)];
     if (entry.careerEndingIncidence != 0) {
         const std::int32_t e = random.randomInt(1, kPerThousandRoll);
@@ -274,7 +274,6 @@ bool CInjury::rollInjury(const CPlayerState& player, std::int32_t /*durability*/
             modGlobals::assocExecute("UPDATE Player SET SpareField3 = ? WHERE PlayerID = ?", {entry.id, playerID_});
         }
     }
-    // 7.
     recordInjuryHistory();
     return true;
 }

@@ -165,7 +165,7 @@ PlayOutcomeTables buildPlayOutcomeTables(dao::Database& tables, const corvane::x
     auto noAdjust = [](const std::string&) { return 0.0; };
     std::vector<std::string> outCodes;
 
-    // 1. Hits by value and side; the out tables with the singles.
+    // Hits by value and side; the out tables with the singles.
     for (int v = 1; v <= kHitValues; ++v) {
         for (int s = 1; s <= kSides; ++s) {
             t.hitLotteries[v][s].lottery = newLottery(CSimulator::kUnitTable, random);
@@ -186,7 +186,7 @@ PlayOutcomeTables buildPlayOutcomeTables(dao::Database& tables, const corvane::x
         }
     }
 
-    // 2. Fielders of every out code.
+    // Fielders of every out code.
     auto codes = openRows(tables, "SELECT * FROM DistinctOutsWhoFielded", "DistinctOutsWhoFielded");
     if (codes->fieldCount() < 1) dataError(dao::errnum::kObjectNotFound, "DistinctOutsWhoFielded has no column");
     for (; !codes->IsEOF(); codes->MoveNext()) {

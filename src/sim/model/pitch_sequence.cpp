@@ -126,11 +126,11 @@ std::int32_t ballsAfter(char c, std::int32_t balls) { return isBall(c) ? balls +
 
 std::string CPlayOutcomeSim::buildPitchSequence(const std::int32_t& outcome, const tyAtBatOrders& orders,
                                                 bool avoidTwoStrikes, bool avoidThreeBalls, std::int32_t stealCode) {
-    // 1. Strikeouts and walks are whole sequences.
+    // Strikeouts and walks are whole sequences.
     if (outcome == rollK) return drawStrikeoutSequence();
     if (outcome == rollBB) return drawWalkSequence();
 
-    // 2. The counts a ball in play of this outcome ends on.
+    // The counts a ball in play of this outcome ends on.
     const CountTables& tables = modGlobals::countTables();
     auto& slot = tables.inPlayCountLotteries.at(static_cast<std::size_t>(outcome)).at(orders.PitchAround ? 1 : 0);
     if (!slot) {
@@ -144,7 +144,7 @@ std::string CPlayOutcomeSim::buildPitchSequence(const std::int32_t& outcome, con
     }
     CSimulator& counts = *slot;
 
-    // 3. Draw until the flags and a running steal accept the count.
+    // Draw until the flags and a running steal accept the count.
     std::int32_t count = 0;
     for (;;) {
         count = counts.drawLong(*random_);
@@ -153,7 +153,7 @@ std::string CPlayOutcomeSim::buildPitchSequence(const std::int32_t& outcome, con
         break;
     }
 
-    // 4. The pitches that lead to it.
+    // The pitches that lead to it.
     balls_ = (count - 1) / 3;
     strikes_ = (count - 1) % 3;
     // Made with its text: an assignment to an empty string took a general
@@ -161,7 +161,7 @@ std::string CPlayOutcomeSim::buildPitchSequence(const std::int32_t& outcome, con
     const std::optional<std::string_view> direct = directPrefix(count);
     std::string text(direct ? *direct : tables.drawCountPrefix(count));
 
-    // 5. Fouls with two strikes.
+    // Fouls with two strikes.
     if (twoStrikeCount(count) && roll(1, 100) <= kExtraFoulsPercent) addFouls(text);
     return text;
 }

@@ -278,7 +278,7 @@ std::int32_t CPlayOutcomeSim::resolvePlateAppearance(IGameSimulator* engine, std
                                                      std::int32_t stealCode) {
     const tyManagerOrders& standing = gameOrders();
 
-    // 1. Teams and the last-play results.
+    // Teams and the last-play results.
     fieldingTeam_ = fieldingTeam;
     battingTeam_ = battingTeam;
     errorOnPlay_ = false;
@@ -290,25 +290,25 @@ std::int32_t CPlayOutcomeSim::resolvePlateAppearance(IGameSimulator* engine, std
     specialPlay_ = 0;
     std::int32_t result = 0;
 
-    // 2. The count already reached; the pitches already thrown stay in
-    //    pitchText until the sequence is joined to them.
+    // The count already reached; the pitches already thrown stay in
+    // pitchText until the sequence is joined to them.
     const bool incoming = !pitchText.empty();
     const std::int32_t count = incoming ? countCode(pitchText) : 0;
 
-    // 3. A pitcher at the plate.
+    // A pitcher at the plate.
     CPlayerState* batterRecord = battingTeam ? battingTeam->currentBatter() : nullptr;
     const bool pitcherBatting = batterRecord && batterRecord->getLong(psd_PrimaryPosition) == records::posP;
 
-    // 4. The outcome.
+    // Draw the outcome, and the kind of hit for a hit.
     std::int32_t outcome = drawOutcome(count, orders, pitcherBatting);
     if (outcome == rollHit) outcome = orders.BuntForHit ? roll1B : drawHitType();
     outcome_ = outcome;
 
-    // 5. Counts with three balls are avoided while a runner goes or the
-    //    pitch out is on the pitch of the steal.
+    // Counts with three balls are avoided while a runner goes or the
+    // pitch out is on the pitch of the steal.
     bool noThreeBalls = orders.HitAndRun || (orders.PitchOut && standing.PitchOutOnPitch);
 
-    // 6. The pitches.
+    // The pitches that lead to the outcome.
     if (!neutral_) {
         if (pitcherBatting && outcome != rollK && outcome != rollBB) noThreeBalls = true;
         std::string sequence = buildPitchSequence(outcome, orders, false, noThreeBalls, stealCode);
@@ -323,7 +323,7 @@ std::int32_t CPlayOutcomeSim::resolvePlateAppearance(IGameSimulator* engine, std
             pitchText += roll(1, 100) <= kFailedBuntFoulPercent ? 'F' : 'S';
         }
 
-        // 7. The count the ball in play is hit on.
+        // The count the ball in play is hit on.
         if (incoming) {
             std::int32_t pitches = 0;
             modSim::parsePitchCount(pitchText, true, balls_, strikes_, pitches);
@@ -332,7 +332,7 @@ std::int32_t CPlayOutcomeSim::resolvePlateAppearance(IGameSimulator* engine, std
         }
     }
 
-    // 8. The play. A ball in play needs the park.
+    // Play the ball. A ball in play needs the park.
     if (!park_ && outcome >= roll1B && outcome <= rollOutInPlay) {
         throw corvane::Error(corvane::err::kInvalidProcedureCall, "The plate appearance has no ball park");
     }
@@ -347,8 +347,8 @@ std::int32_t CPlayOutcomeSim::resolvePlateAppearance(IGameSimulator* engine, std
         default: break;
     }
 
-    // 9. After an error that should have ended the inning, every runner on
-    //    base counts as having reached on an error.
+    // After an error that should have ended the inning, every runner on
+    // base counts as having reached on an error.
     if (inningExtendedByError_ && engine) engine->markRunnersReachedOnError();
     return result;
 }
@@ -399,7 +399,7 @@ void CPlayOutcomeSim::buildOutcomeLottery(double countFactor, const tyAtBatOrder
     const EngineTunables& t = tunables();
     const tyManagerOrders& standing = gameOrders();
 
-    // 1. The rates of both lines, the hits within the season's limits.
+    // The rates of both lines, the hits within the season's limits.
     auto pair = [](std::int32_t pitcher, std::int32_t batter) {
         return RatePair{static_cast<float>(pitcher), static_cast<float>(batter)};
     };
@@ -411,7 +411,7 @@ void CPlayOutcomeSim::buildOutcomeLottery(double countFactor, const tyAtBatOrder
     RatePair doubles = pair(limited(pitcher_.Doubles, doubleThrottle_), limited(batter_.Doubles, doubleThrottle_));
     RatePair homeRuns = pair(limited(pitcher_.HR, hrThrottle_), limited(batter_.HR, hrThrottle_));
 
-    // 2. The batter's home runs above the season's share become singles.
+    // The batter's home runs above the season's share become singles.
     const float batterHits = singles.batter + doubles.batter + triples.batter + homeRuns.batter;
     const Fixed4 maxPct = Fixed4::fromRaw(hrThrottleMaxPctRaw_);
     const double rawShare = batterHits > 0 ? homeRuns.batter / batterHits : 0;
@@ -426,7 +426,7 @@ void CPlayOutcomeSim::buildOutcomeLottery(double countFactor, const tyAtBatOrder
         }
     }
 
-    // 3.-5. A pitcher at the plate, the count.
+    // A pitcher at the plate and the count scale the batter's hits; the count also his walks and strikeouts.
     auto scaleBatterHits = [&](double f) {
         singles.batter = static_cast<float>(singles.batter * f);
         doubles.batter = static_cast<float>(doubles.batter * f);
@@ -438,7 +438,7 @@ void CPlayOutcomeSim::buildOutcomeLottery(double countFactor, const tyAtBatOrder
     if (hittersCount) walks.batter = static_cast<float>(walks.batter * kCountFlagFactor);
     if (twoStrikes) strikeouts.batter = static_cast<float>(strikeouts.batter * kCountFlagFactor);
 
-    // 6. A bunt for a hit is a single or nothing.
+    // A bunt for a hit is a single or nothing.
     if (orders.BuntForHit) {
         doubles = triples = homeRuns = RatePair{};
         if (standing.InfieldDepth == if_In) {
@@ -447,7 +447,7 @@ void CPlayOutcomeSim::buildOutcomeLottery(double countFactor, const tyAtBatOrder
         }
     }
 
-    // 7. The weights.
+    // The weights of walk, strikeout, each hit and the out.
     const double wp = t.pitcherAvgWeight;
     const double wb = t.batterAvgWeight;
     OutcomeWeights& w = weights_;
@@ -470,7 +470,7 @@ void CPlayOutcomeSim::buildOutcomeLottery(double countFactor, const tyAtBatOrder
     w.hit = w.single + w.dbl + w.triple + w.homeRun;
     if (orders.HitAndRun) w.hit *= kHitAndRunHits;
 
-    // 8., 9. Working around the batter; a pitch out gives up balls.
+    // Working around the batter; a pitch out gives up balls.
     if (orders.PitchAround) {
         w.walk *= t.pitchAroundAdjustBB.toReal();
         w.strikeout *= t.pitchAroundAdjustK.toReal();
@@ -478,7 +478,7 @@ void CPlayOutcomeSim::buildOutcomeLottery(double countFactor, const tyAtBatOrder
     }
     if (standing.PitchOut && !standing.PitchOutOnPitch) w.walk *= kPitchOutWalks;
 
-    // 10. The lottery.
+    // The lottery the outcome is drawn from.
     lottery.setMode(CSimulator::kWeightedItems);
     lottery.resetWeightedItems({{w.hit, rollHit}, {w.out, rollOutInPlay}, {w.strikeout, rollK}, {w.walk, rollBB}});
 }
@@ -486,7 +486,7 @@ void CPlayOutcomeSim::buildOutcomeLottery(double countFactor, const tyAtBatOrder
 std::int32_t CPlayOutcomeSim::drawHitType() {
     const EngineTunables& t = tunables();
     const CRatedPlayer& b = batter_;
-    // 1. A line without hits only hits singles.
+    // A line without hits only hits singles.
     if (b.Hits + b.Doubles + b.Triples + b.HR <= 0) return roll1B;
 
     HitKindLotteries& kinds = hitKindLotteries();
@@ -495,7 +495,7 @@ std::int32_t CPlayOutcomeSim::drawHitType() {
     std::int16_t* slot = nullptr;
     if (const HitKindLotteries::Kept* kept = kinds.find(key, slot)) return CSimulator::drawLong(kept->laid, *random_);
 
-    // 2. The kinds by the batter's line and the era.
+    // The kinds by the batter's line and the era.
     auto scaled = [](std::int32_t count, Fixed4 adjust, Fixed4 mult) {
         return timesFixed(Fixed4::fromRaw(static_cast<std::int64_t>(count) * adjust.raw()), mult);
     };
@@ -506,11 +506,11 @@ std::int32_t CPlayOutcomeSim::drawHitType() {
     const double triples = scaled(b.Triples, t.adjustTriples, t.mult_triples).toReal();
     std::int32_t homeRuns = modGlobals::clampLong(wholeOf(scaled(b.HR, t.adjustHR, t.mult_hr)), 1, hrThrottle_);
 
-    // 3. Home runs are at most a quarter of the hits.
+    // Home runs are at most a quarter of the hits.
     const double others = singles + doubles + triples;
     while (homeRuns > 0 && homeRuns / (homeRuns + others) > kMaxHomeRunShare) --homeRuns;
 
-    // 4. Draw.
+    // Draw the kind; the lottery is kept for the next batter with this line.
     CSimulator& lottery = *hitKindLottery_;
     lottery.resetWeightedItems({{static_cast<double>(homeRuns), rollHr},
                                 {static_cast<double>(singles), roll1B},

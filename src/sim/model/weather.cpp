@@ -72,7 +72,7 @@ void CWeatherGen::rollClimateWeather(dao::Recordset& climate, std::int32_t month
 }
 
 void CWeatherGen::generate(std::int32_t regionID, const CBallPark& park, std::int32_t month) {
-    // 1. A dome is always the same.
+    // A dome is always the same.
     if (park.RoofType == kRoofDome) {
         temperature_ = kDomeTemperature;
         windDirection_ = windCalm;
@@ -81,14 +81,14 @@ void CWeatherGen::generate(std::int32_t regionID, const CBallPark& park, std::in
         weatherText_ = "It's 72 degrees in the dome for our game.";
         return;
     }
-    // 2, 3. The home region's climate for the month.
+    // The home region's climate for the month.
     rollClimateWeather(climateRow(regionID), month);
-    // 4. Thin air is colder.
+    // Thin air is colder.
     if (park.Altitude > kAltitudeFeetPerDegree) {
         temperature_ = static_cast<std::int32_t>(
             roundHalfEven(temperature_ - static_cast<double>(park.Altitude) / kAltitudeFeetPerDegree));
     }
-    // 5. The text by roof; a closed roof stills the wind.
+    // The text by roof; a closed roof stills the wind.
     const std::string degrees = std::to_string(temperature_);
     if (park.RoofType == kRoofRetractable && temperature_ < kRoofClosesBelow) {
         weatherText_ = "The roof is closed for our ballgame.  It's 72 degrees inside, and a chilly " + degrees +
@@ -100,7 +100,7 @@ void CWeatherGen::generate(std::int32_t regionID, const CBallPark& park, std::in
     } else {
         weatherText_ = "The temperature is " + degrees + " Degrees.";
     }
-    // 6, 7. Any wind but calm gets its line, even at 0 MPH.
+    // Any wind but calm gets its line, even at 0 MPH.
     windDirectionText_ = modGlobals::getWindDirectionText(windDirection_);
     if (windDirection_ != windCalm) {
         weatherText_ += "<BR><BR>Wind: " + windDirectionText_ + " at " + std::to_string(windSpeed_) + " MPH.";

@@ -77,15 +77,15 @@ void gainPositionExperience(const CTeamGameState& team, const CPlayerState& p) {
     if (position == p.getLong(psd_PrimaryPosition) || position == secondary || position == records::posDH) return;
     if (position < 1 || position > 9) return;
     const std::int32_t id = p.playerID();
-    // 1.-2.
+    // His experience at the position; a player already well versed there gains no more.
     const auto rating = static_cast<playerStateData>(psd_PosReductionRating1 + position - 1);
     const auto experience = static_cast<std::int32_t>(std::nearbyint(p.getDouble(rating) * 100.0));
     if (experience > kExperienceCeiling) return;
-    // 3.
+    // The chance to gain grows with the games he has played there.
     double chance = experience + kGainPerGame * (modGlobals::getPlayerGasValue(id, position) + 1);
     if (experience < kLowExperience) chance -= kLowExperiencePenalty;
     if (core::randomSource().randomInt(1, 100) <= chance) setReduction(id, position, experience + 1);
-    // 4.
+    // Enough experience makes it his secondary position, and his old secondary one fades.
     if (experience + 1 < kQualifiedAt) return;
     if (secondary != 0) {
         setReduction(id, secondary, core::randomSource().randomInt(kOldSecondaryLowest, kOldSecondaryHighest));
@@ -365,7 +365,7 @@ std::int32_t CBoxScoreMaker::makeBoxScore(std::int32_t gameID, std::int32_t temp
                                           std::int32_t windSpeed, CTeamGameState& visitor, CTeamGameState& home,
                                           CGameLog* log) {
     log_ = log;
-    // 1.
+    // The box score's master row: the game, its weather and the teams.
     dao::Recordset& master = modGlobals::requirePersistentRecordset(kRsBoxMaster);
     master.AddNew();
     master["GameID"] = gameID;
@@ -387,13 +387,13 @@ std::int32_t CBoxScoreMaker::makeBoxScore(std::int32_t gameID, std::int32_t temp
     master.Update();
     master.setBookmark(master.LastModified());
     const std::int32_t boxID = master.get("BoxID").toLong();
-    // 2.-6.
+    // Each club's hitting and pitching rows.
     for (const CTeamGameState* team : {&visitor, &home}) {
         const SortedTeam sorted = sortPlayers(*team);
         writeHittingRows(boxID, *team, sorted);
         writePitchingRows(boxID, *team, sorted);
     }
-    // 7.
+    // The game's other events.
     writeMiscEvents(boxID, gameID, visitor);
     writeMiscEvents(boxID, gameID, home);
     return boxID;

@@ -68,11 +68,10 @@ void recordPitcherGameEvent(std::int32_t gameID, std::int32_t pitcherID, std::in
 }
 
 void CGameResultRecorder::creditCompleteGame(CTeamGameState& team, bool won, std::int32_t& decision) {
-    // 1.
     if (game_.postSeason) return;
-    // 2.
+    // The pitcher of record takes the club's result.
     decision = won ? pitcher_Win : pitcher_Loss;
-    // 3.
+    // A starter still on the mound has pitched a complete game, a shutout if he gave up no run.
     CPlayerState* current = team.CurrentPitcher();
     if (!current || !current->getBool(psd_Starter)) return;
     current->setValue(psd_CG, true);
@@ -85,19 +84,18 @@ void CGameResultRecorder::creditCompleteGame(CTeamGameState& team, bool won, std
 void CGameResultRecorder::recordCompleteGameFeats(std::int32_t sideIndex) {
     CTeamGameState& team = side(sideIndex);
     const CTeamGameState& other = opponent(team);
-    // 1.
+    // Only the starter still on the mound at the end.
     CPlayerState* current = team.CurrentPitcher();
     if (!current || current->playerID() != team.StartingPitcherID()) return;
     const std::int32_t id = current->playerID();
-    // 2.
     recordPitcherGameEvent(game_.gameID, id, pitcherEvent_CompleteGame);
     current->setValue(psd_CG, true);
-    // 3.
+    // No run allowed is a shutout.
     if (other.Runs() == 0) {
         recordPitcherGameEvent(game_.gameID, id, pitcherEvent_Shutout);
         current->setValue(psd_SHO, true);
     }
-    // 4.
+    // No hit allowed is a no-hitter.
     if (other.TotalHits() == 0) {
         noHitterPitcherID_ = id;
         recordPitcherGameEvent(game_.gameID, id, pitcherEvent_NoHitter);

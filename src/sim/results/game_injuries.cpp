@@ -47,7 +47,7 @@ std::string linkedName(std::int32_t playerID) {
 
 
 
-// Step 2: a serious injury may leave lasting damage.
+// A serious injury may leave lasting damage.
 void rollLastingDamage(dao::Recordset& player, std::int32_t playerID, std::int32_t severity) {
     auto& random = corvane::core::randomSource();
     if (severity < kLastingDamageSeverity || random.randomInt(1, kPercentRoll) > kLastingDamageChance) return;
@@ -65,7 +65,7 @@ void rollLastingDamage(dao::Recordset& player, std::int32_t playerID, std::int32
     detail::editPlayerRow(player, playerID);
 }
 
-// Step 7: the user's own team hears of it. Nothing is shown inside the
+// The user's own team hears of it. Nothing is shown inside the
 // game's write, which nobody could answer: the notices and the question come
 // once the game is written, in their order; a question answered Yes there
 // stands for those of the same game after it, which are then not asked.
@@ -120,19 +120,19 @@ void processGameInjuries(CTeamGameState& team, corvane::core::Answerer& owner) {
     const auto stopAnswered = std::make_shared<bool>(false);
 
     for (const tyGameInjury& hurt : team.injuries()) {
-        // 1 to 3. Stored on the player.
+        // Stored on the player.
         detail::editPlayerRow(player, hurt.playerID);
         player.set("InjurySeverity", hurt.severity);
         rollLastingDamage(player, hurt.playerID, hurt.severity);
         player.set("InjuryID", hurt.injuryID);
         player.Update();
 
-        // 4 to 6. Loaded, logged, and a career that is over ends.
+        // Loaded, logged, and a career that is over ends.
         injury->initWithPlayer(hurt.playerID);
         if (services.recordInjury) services.recordInjury(hurt.playerID, team.TeamID(), hurt.severity, hurt.injuryID);
         if (hurt.severity == kSeverityCareerEnding && services.retirePlayer) services.retirePlayer(hurt.playerID);
 
-        // 7 and 8. The user hears of it; a computer manager reacts.
+        // The user hears of it; a computer manager reacts.
         if (usersTeam) {
             tellUser(team, *injury, hurt.playerID, hurt.severity, stopAnswered, owner);
         } else if (services.handleInjuredPlayer) {

@@ -88,11 +88,11 @@ HittingLineTotals addHittingLine(const CTeamGameState& team, dao::Recordset& tot
         }
     };
 
-    // 1. The callers have already counted this game in G. Read only for a
+    // The callers have already counted this game in G. Read only for a
     // milestone: on Player the pitching line's G may not be written yet.
     if (milestones) checkMilestone(Milestones::msb_1000Games, longAt(totals, f.games));
 
-    // 2, 3.
+    // Fielding and the other counting columns.
     const std::int32_t errors = addedAt(totals, f.errors, player.getLong(psd_ErrorsCommitted));
     const std::int32_t assists = addedAt(totals, f.assists, player.getLong(psd_Assists));
     const std::int32_t putOuts = addedAt(totals, f.putOuts, player.getLong(psd_PutOuts));
@@ -104,7 +104,7 @@ HittingLineTotals addHittingLine(const CTeamGameState& team, dao::Recordset& tot
                         static_cast<double>(assists + putOuts) / static_cast<double>(errors + assists + putOuts));
     }
 
-    // 4. Sacrifices are bunts and flies together.
+    // Sacrifices are bunts and flies together.
     HittingLineTotals t;
     addAt(totals, f.stolenBases, player.getLong(psd_Batter_SB));
     t.sacrifices =
@@ -117,7 +117,7 @@ HittingLineTotals addHittingLine(const CTeamGameState& team, dao::Recordset& tot
     addAt(totals, f.strikeouts, player.getLong(psd_Batter_K));
     t.walks = addedAt(totals, f.walks, player.getLong(psd_Batter_BB));
 
-    // 5.
+    // Hits and their kinds, each checked for its milestone.
     const std::int32_t hits = player.getLong(psd_Batter_H_Total);
     if (hits != 0) {
         t.hits = addedAt(totals, f.hits, hits);
@@ -132,7 +132,7 @@ HittingLineTotals addHittingLine(const CTeamGameState& team, dao::Recordset& tot
         t.hits = longAt(totals, f.hits);
     }
 
-    // 6. A row without a hit keeps its rates (the season row has its own rule).
+    // A row without a hit keeps its rates (the season row has its own rule).
     if (t.hits > 0 && t.atBats > 0) {
         readExtraBases(totals, f, t);
         const std::int32_t totalBases = t.hits + t.doubles + 2 * t.triples + 3 * t.homeRuns;

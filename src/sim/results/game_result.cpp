@@ -83,7 +83,7 @@ void CGameResultRecorder::statusMessage(const std::string& text) const {
 std::int32_t CGameResultRecorder::updateGameInformation() {
     CTeamGameState& home = *game_.home;
     CTeamGameState& vis = *game_.visitor;
-    // 1.-2.
+    // The game's row is marked completed with its score and weather.
     dao::Recordset& games = cachedGamesRecordset();
     games.Seek("=", game_.gameID);
     if (games.NoMatch()) {
@@ -98,18 +98,16 @@ std::int32_t CGameResultRecorder::updateGameInformation() {
     games["GameTimeTemp"] = game_.temperature;
     if (game_.windSpeed > 0) games["GameTimeWeather"] = gameWeatherText(game_.windDirectionText, game_.windSpeed);
     try {
-        // 3.
+        // Each side's pitcher of record and his decision.
         std::int32_t homeDecision = pitcher_NoDecision;
         std::int32_t visDecision = pitcher_NoDecision;
         const std::int32_t homePitcher = resolvePitcherOfRecord(home, homeDecision);
         const std::int32_t visPitcher = resolvePitcherOfRecord(vis, visDecision);
-        // 4.-5.
         settleWinnerAndLoser(homePitcher, homeDecision, visPitcher);
-        // 6.
+        // Saves and blown saves; a pending decision nobody took is voided.
         creditSavesAndBlownSaves(home, homeDecision);
         creditSavesAndBlownSaves(vis, visDecision);
         voidOtherPendingDecisions();
-        // 7.
         if (postSeasonTotals_) {
             postSeasonTotals_->Close();
             postSeasonTotals_.reset();
@@ -121,17 +119,17 @@ std::int32_t CGameResultRecorder::updateGameInformation() {
         throw;
     }
     gameRow_ = nullptr;
-    // 8.
+    // A no-hitter is found among the complete games below.
     noHitterPitcherID_ = 0;
     if (!game_.postSeason) {
-        // 9.
+        // Regular season: the starts, the complete games and the team records.
         recordPitcherGameEvent(game_.gameID, home.StartingPitcherID(), pitcherEvent_Started);
         recordPitcherGameEvent(game_.gameID, vis.StartingPitcherID(), pitcherEvent_Started);
         recordCompleteGameFeats(idxHome);
         recordCompleteGameFeats(idxvis);
         addTeamRecords();
     } else {
-        // 10.
+        // Postseason: only the complete games.
         creditPostSeasonCompleteGames();
     }
     return noHitterPitcherID_;

@@ -97,7 +97,7 @@ void setSeasonRates(dao::Recordset& row, const HittingLineFields& f, HittingLine
 void saveHittingStats(CTeamGameState& team, bool isPostSeason, const CareerRowsWritten* written) {
     const std::int32_t year = currentYear();
 
-    // 1.
+    // The totals table, the postseason's or the career's; a season row only in the regular season.
     std::shared_ptr<dao::Recordset> totals;
     std::string_view totalsTable;
     if (isPostSeason) {
@@ -116,14 +116,14 @@ void saveHittingStats(CTeamGameState& team, bool isPostSeason, const CareerRowsW
         season ? std::optional<HittingLineFields>(std::in_place, *season) : std::nullopt;
     const int streak = season ? season->ordinalOf("HittingStreak") : -1;
 
-    // 2.
+    // Every player who took part.
     for (CPlayerState* player : team.Players()) {
         if (!takesPart(*player)) continue;
         const std::int32_t playerID = player->playerID();
         // A pitcher's career row with both his lines.
         const bool careerDone = !isPostSeason && written && written->has(team, playerID);
 
-        // 2.1-2.3.
+        // His totals row and his season row, found or added.
         if (isPostSeason) {
             seekOrAddRow(*totals, {"PlayerID", "PlayLevel", "YearNumber"}, {playerID, kMajors, year});
         } else if (!careerDone) {
@@ -131,17 +131,17 @@ void saveHittingStats(CTeamGameState& team, bool isPostSeason, const CareerRowsW
         }
         if (season) detail::editPlayerRow(*season, playerID);
 
-        // 2.4. A pitcher's game is counted by his pitching line, also when
+        // A pitcher's game is counted by his pitching line, also when
         // he left before facing a batter.
         if (!pitchedInGame(*player)) {
             if (season) addAt(*season, seasonFields->games, 1);
             addAt(*totals, totalsFields.games, 1);
         }
 
-        // 2.5.
+        // The game's line goes into his totals row, unless his career row is already written.
         if (!careerDone) addHittingLine(team, *totals, totalsFields, totalsTable, *player, isPostSeason);
 
-        // 2.6.
+        // And into his season row, with the games at his position and his hitting streak.
         if (season) {
             const HittingLineTotals line = addHittingLine(team, *season, *seasonFields, kPlayerTable, *player, false);
             if (player->getBool(psd_StartedGame)) {
@@ -166,12 +166,10 @@ void saveHittingStats(CTeamGameState& team, bool isPostSeason, const CareerRowsW
             setSeasonRates(*season, *seasonFields, line);
         }
 
-        // 2.7.
         if (season) season->Update();
         if (!careerDone) totals->Update();
     }
 
-    // 3.
     if (isPostSeason) totals->Close();
 }
 

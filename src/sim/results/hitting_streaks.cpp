@@ -31,15 +31,15 @@ std::int32_t storedStreak(const corvane::Variant& value) {
 
 void endHittingStreak(const CTeamGameState& team, const CPlayerState& player, const corvane::Variant& storedValue,
                       const std::function<void()>& beforeNews) {
-    // 1. A player who never came to bat loses the streak without a check.
+    // A player who never came to bat loses the streak without a check.
     if (player.getLong(psd_Batter_PA) < 1) return;
 
-    // 2, 3.
+    // A streak too short for the record ends quietly.
     const std::int32_t playerID = player.playerID();
     const std::int32_t streak = storedStreak(storedValue);
     if (streak < kRecordStreakMinimum) return;
 
-    // 4.
+    // Below the standing record it ends quietly too; equal to it, it ties.
     bool tie = false;
     {
         auto record = modGlobals::openAssocRecordset("SELECT * FROM Records WHERE RecordType = ?", dao::dbOpenSnapshot, 0,
@@ -55,10 +55,9 @@ void endHittingStreak(const CTeamGameState& team, const CPlayerState& player, co
         record->Close();
     }
 
-    // 5. A new record replaces every holder of the old one.
+    // A new record replaces every holder of the old one.
     if (!tie) modGlobals::g().assocDb->Execute("DELETE FROM Records WHERE RecordType = ?", {rec_HittingStreak});
 
-    // 6.
     auto records = modGlobals::openAssocRecordset("Records", dao::dbOpenTable, 0);
     records->AddNew();
     records->set("RecordType", rec_HittingStreak);
@@ -68,7 +67,7 @@ void endHittingStreak(const CTeamGameState& team, const CPlayerState& player, co
     records->Update();
     records->Close();
 
-    // 7.
+    // The news tells of the record.
     if (auto& post = hittingStreakServices().postHittingStreakEnded) {
         if (beforeNews) beforeNews();
         post(playerID, streak, tie, team.gameID());

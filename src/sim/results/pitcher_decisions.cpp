@@ -82,9 +82,8 @@ bool isSaveEarned(const CPlayerState& pitcher) {
 
 std::int32_t CGameResultRecorder::resolvePitcherOfRecord(CTeamGameState& team, std::int32_t& decision) {
     const CTeamGameState& other = opponent(team);
-    // 1.
     std::int32_t pitcher = team.findPitcherOfRecord(decision);
-    // 2.
+    // Without one, a pending relief win goes to the best reliever; otherwise the current pitcher takes the decision.
     if (pitcher == 0) {
         // With no reliever to take the pending win, the current pitcher
         // gets the decision as when none was pending: a game always has a
@@ -98,7 +97,7 @@ std::int32_t CGameResultRecorder::resolvePitcherOfRecord(CTeamGameState& team, s
         }
         pitcher = team.findPitcherOfRecord(decision);
     }
-    // 3.
+    // A starter still on the mound may have a complete game.
     const CPlayerState* current = team.CurrentPitcher();
     if (current && current->getBool(psd_StartedGame)) {
         creditCompleteGame(team, team.Runs() > other.Runs(), decision);
@@ -123,7 +122,7 @@ bool CGameResultRecorder::awardWinToBestReliever(CTeamGameState& team) {
 
 void CGameResultRecorder::settleWinnerAndLoser(std::int32_t homePitcher, std::int32_t homeDecision,
                                                std::int32_t visPitcher) {
-    // 1.
+    // The winning and the losing side's pitchers of record.
     const bool homeWins = homeDecision == pitcher_Win;
     CTeamGameState& winningSide = homeWins ? *game_.home : *game_.visitor;
     CTeamGameState& losingSide = homeWins ? *game_.visitor : *game_.home;
@@ -132,7 +131,7 @@ void CGameResultRecorder::settleWinnerAndLoser(std::int32_t homePitcher, std::in
     // A side left without a pitcher of record takes its last pitcher.
     if (winner == 0 && winningSide.CurrentPitcher()) winner = winningSide.CurrentPitcher()->playerID();
     if (loser == 0 && losingSide.CurrentPitcher()) loser = losingSide.CurrentPitcher()->playerID();
-    // 2.
+    // Both are written to the game and marked on the players.
     winnerID_ = winner;
     loserID_ = loser;
     (*gameRow_)["WinningPitcher"] = winner;
@@ -141,7 +140,6 @@ void CGameResultRecorder::settleWinnerAndLoser(std::int32_t homePitcher, std::in
     CPlayerState* l = losingSide.playerByID(loser);
     w->setValue(psd_PitcherOfRecordDecision, pitcher_Win);
     l->setValue(psd_PitcherOfRecordDecision, pitcher_Loss);
-    // 3.
     statusMessage(w->getText(psd_LinkablePlayerName) + " Gets the WIN!!!");
     statusMessage(l->getText(psd_LinkablePlayerName) + " Gets the LOSS!!!");
     creditWinAndLoss(winner, loser);
@@ -156,12 +154,12 @@ void CGameResultRecorder::creditWinAndLoss(std::int32_t winner, std::int32_t los
             "UPDATE PostSeasonTotals SET Losses = Losses + 1 WHERE PlayerID = ? AND YearNumber = ?", {loser, year});
         return;
     }
-    // 1.
+    // The winner's win on his Player row.
     dao::Recordset& player = modGlobals::requirePersistentRecordset(core::kRsPlayer);
     editExisting(player, {winner});
     raise(player, "Wins");
     player.Update();
-    // 2.-3.
+    // And on his career totals.
     dao::Recordset& career = modGlobals::requirePersistentRecordset(kRsCareerTotals);
     const CPlayerState* w = game_.home->findPlayerByID(winner);
     if (!w) w = game_.visitor->findPlayerByID(winner);
@@ -175,7 +173,7 @@ void CGameResultRecorder::creditWinAndLoss(std::int32_t winner, std::int32_t los
     if (isMilestone(Milestones::msp_100wins, careerWins)) {
         recordMilestone(winner, Milestones::msp_100wins, careerWins, game_.gameID);
     }
-    // 4.-7.
+    // The win by team, and the loss on the loser's rows.
     modGlobals::assocExecute(
         "UPDATE CareerTotalsByTeam SET Wins = Wins + 1 WHERE PlayerID = ? AND TeamID = ? AND YearNumber = ?",
         {winner, modGlobals::getTeamIDOfPlayer(winner), year});
@@ -240,16 +238,16 @@ void CGameResultRecorder::addToPitcherTotals(const CPlayerState& pitcher, const 
 }
 
 void CGameResultRecorder::creditSavesAndBlownSaves(CTeamGameState& team, std::int32_t sideDecision) {
-    // 1.-2.
+    // Whether the side won, and who may have pitched (a position player too, when one did).
     const bool won = sideDecision == pitcher_Win;
     const CTeamGameState::PlayerList& pool = team.PositionPlayerPitched() ? team.Players() : team.Pitchers();
-    // 3.
+    // The last pitcher to appear.
     CPlayerState* last = nullptr;
     for (CPlayerState* p : pool) {
         const std::int32_t sequence = p->getLong(psd_AppearSequence);
         if (sequence > 0 && (!last || sequence > last->getLong(psd_AppearSequence))) last = p;
     }
-    // 4.
+    // He earns the save or blows it, unless he holds the win or the loss.
     if (last && last->getLong(psd_SaveSituation) != saveSit_NoSavePossible) {
         const bool earned = isSaveEarned(*last);
         const std::int32_t decision = decisionOf(*last);
@@ -266,7 +264,7 @@ void CGameResultRecorder::creditSavesAndBlownSaves(CTeamGameState& team, std::in
             }
         }
     }
-    // 5.
+    // Every blown save marked during the game is counted.
     for (CPlayerState* p : pool) {
         if (!p->getBool(psd_PitcherBlownSave)) continue;
         p->setValue(psd_PitcherBlownSave, false);

@@ -137,7 +137,7 @@ void savePitchingStats(CTeamGameState& team, bool postSeason, CareerRowsWritten*
 
     for (CPlayerState* p : team.Players()) {
         const std::int32_t id = p->playerID();
-        // 1. Did not pitch: a pitcher's run of appearances ends.
+        // Did not pitch: a pitcher's run of appearances ends.
         if (!pitchedInGame(*p)) {
             if (p->getBool(psd_Pitcher)) {
                 player.Seek("=", corvane::Variant(id));
@@ -150,7 +150,7 @@ void savePitchingStats(CTeamGameState& team, bool postSeason, CareerRowsWritten*
             continue;
         }
 
-        // 2.1 Both rows open for editing.
+        // Both rows open for editing.
         detail::editPlayerRow(player, id);
         bool added = false;
         if (postSeason) {
@@ -165,7 +165,7 @@ void savePitchingStats(CTeamGameState& team, bool postSeason, CareerRowsWritten*
             both = false;
         }
 
-        // 2.2 to 2.4 Appearances.
+        // Appearances.
         detail::addAt(player, consecutive, 1);
         const bool started = startedAsPitcher(*p);
         if (started) {
@@ -181,7 +181,7 @@ void savePitchingStats(CTeamGameState& team, bool postSeason, CareerRowsWritten*
             detail::addAt(player, playerFields.doublePlays, p->getLong(psd_Pitcher_DPsInduced));
         }
 
-        // 2.5 Workload for the next games.
+        // Workload for the next games.
         player.set("AvailPitches",
                    availablePitchesAfterGame(p->getLong(psd_NumPitchesAvailableNow),
                                              p->getLong(psd_pitcher_NumPitchesThrown), started,
@@ -189,7 +189,7 @@ void savePitchingStats(CTeamGameState& team, bool postSeason, CareerRowsWritten*
                                              detail::longAt(player, consecutive),
                                              detail::longOf(player, "Pitches")));
 
-        // 2.6 to 2.9 The line and its rates.
+        // The line and its rates.
         if (regular) {
             detail::addPitchingCounts(player, playerFields, *p);
             detail::addRatesAndOpponents(player, playerFields, *p);
@@ -209,7 +209,7 @@ void savePitchingStats(CTeamGameState& team, bool postSeason, CareerRowsWritten*
             }
         }
 
-        // 2.10 Totals row first, then the Player row.
+        // Totals row first, then the Player row.
         totals.Update();
         player.Update();
         if (both) withHitting->add(id);

@@ -64,11 +64,11 @@ void CManagerAI::makeDefensiveSubstitutions(ISimHost* host, const tyGameState& s
                                             const std::vector<CPlayerState*>& positionPlayers) {
     const std::int32_t band = setting(mgr_DefensiveSubs).toLong();
     if (band < 1 || band > 5) return;
-    // 1. Whether he looks at all this half-inning.
+    // Whether he looks at all this half-inning.
     if (roll(1, 100) >= kLookChanceByBand[band]) return;
     CTeamGameState& team = *s.oPitTeam;
 
-    // 2. The gloves in the field and on the bench, in collection order.
+    // The gloves in the field and on the bench, in collection order.
     std::vector<DefenceRow> fielders;
     std::vector<DefenceRow> bench;
     for (CPlayerState* p : positionPlayers) {
@@ -94,7 +94,7 @@ void CManagerAI::makeDefensiveSubstitutions(ISimHost* host, const tyGameState& s
         }
     }
 
-    // 3. The weakest glove first, each against the best bench gloves at his
+    // The weakest glove first, each against the best bench gloves at his
     // position that rate above him.
     std::stable_sort(fielders.begin(), fielders.end(),
                      [](const DefenceRow& a, const DefenceRow& b) { return a.rating < b.rating; });

@@ -191,7 +191,7 @@ bool CManagerAI::checkForPinchHitter(const tyGameState& state, std::string& repl
     const std::int32_t margin = std::abs(lead);
     const double halfInnings = state.Inning * 0.5;
 
-    // 1 to 4: whether the game calls for a pinch hitter at all.
+    // Whether the game calls for a pinch hitter at all.
     bool late = batterIsPitcher && lead < 0 && state.Inning >= kLateHalfInning;
     if (!(halfInnings >= setting(mgr_EarliestInningPinchHit).toDouble() || late)) return false;
     if (batterIsPitcher) {
@@ -206,7 +206,7 @@ bool CManagerAI::checkForPinchHitter(const tyGameState& state, std::string& repl
     }
     if (!late && lead > setting(mgr_CancelPinchHitIfAheadBy).toDouble()) return false;
 
-    // 5 to 7: the batter's value against the best bat on the bench.
+    // The batter's value against the best bat on the bench.
     double d = 0;
     if (!batterIsPitcher) {
         d = matchupValue(state, batter);
@@ -223,7 +223,7 @@ bool CManagerAI::checkForPinchHitter(const tyGameState& state, std::string& repl
     if (best == nullptr || bestValue <= d) return false;
     const double gap = bestValue - d;
 
-    // 8 to 11: the chance.
+    // The chance.
     const std::int32_t inning = std::clamp(inningValue(state), 1, kInnings);
     std::int32_t m = pinchHitChanceByInning(inning);
     Reservations reserved;
@@ -276,7 +276,7 @@ bool CManagerAI::checkForPinchHitter(const tyGameState& state, std::string& repl
         }
     }
 
-    // 12: who takes the field after him.
+    // Who takes the field after him.
     bool takePosition = false;
     if (!batterIsPitcher) {
         CPlayerState* fielder = nullptr;
@@ -298,7 +298,7 @@ bool CManagerAI::checkForPinchHitter(const tyGameState& state, std::string& repl
         if (state.Inning >= kLateHalfInning && lead <= 0) m = kMaxChance;
     }
 
-    // 13 and 14.
+    // The roll against the chance, then the substitution itself.
     if (roll(1, 100) > m) {
         reserved.releaseAll();
         return false;
@@ -330,7 +330,7 @@ CPlayerState* CManagerAI::checkForPinchRunner(const tyGameState& state, std::int
         return nullptr;
     }
 
-    // 4: the slowest runner.
+    // The slowest runner.
     CPlayerState* runner = nullptr;
     std::int32_t runnerBase = 0;
     for (std::int32_t b = 1; b <= 3; ++b) {
@@ -344,7 +344,7 @@ CPlayerState* CManagerAI::checkForPinchRunner(const tyGameState& state, std::int
     const std::int32_t s = runner->getLong(psd_Speed_REAL);
     const std::int32_t position = runner->getLong(psd_CurPosition);
 
-    // 5: somebody to play his position afterwards.
+    // Somebody to play his position afterwards.
     Reservations reserved;
     CPlayerState* fielder = nullptr;
     CPlayerState* fallback = nullptr;
@@ -360,7 +360,7 @@ CPlayerState* CManagerAI::checkForPinchRunner(const tyGameState& state, std::int
         }
     }
 
-    // 6 to 8: the chance and the pinch runner.
+    // The chance and the pinch runner.
     static constexpr std::int32_t kBaseChance[] = {0, -40, -50, -60};
     std::int32_t n = kBaseChance[runnerBase];
     if (lead == 0 && state.Inning > kCloseLateHalfInning) n += 20;
@@ -398,7 +398,7 @@ CPlayerState* CManagerAI::checkForPinchRunner(const tyGameState& state, std::int
         return nullptr;
     }
 
-    // 10 and 11.
+    // The runner's place in the batting order.
     std::int32_t slot = 0;
     for (std::int32_t j = 1; j <= CTeamGameState::kLineupSlots && slot == 0; ++j) {
         const CPlayerState* p = bat.LineupSlot(j);

@@ -121,7 +121,7 @@ bool CManagerAI::isRunProducer(const CPlayerState& player) const {
 
 stealCodes CManagerAI::checkForSteal(const tyGameState& s, std::int32_t& successChance, std::int32_t mode) {
     const bool decide = mode == 0;
-    // 1. The steal and its runner.
+    // The steal and its runner.
     const StealPlan plan = planSteal(s, mode);
     if (plan.code == scd_No_Steal || plan.runner == nullptr) return scd_No_Steal;
     const CPlayerState& runner = *plan.runner;
@@ -144,7 +144,7 @@ stealCodes CManagerAI::checkForSteal(const tyGameState& s, std::int32_t& success
     const CPlayerState* batter = s.oBatTeam->currentBatter();
     const CPlayerState* pitcher = s.oPitTeam->CurrentPitcher();
 
-    // 2. Bands; with third base taken the catcher can always make the play.
+    // Bands; with third base taken the catcher can always make the play.
     std::int32_t speedBand = ratingBand(speed);
     std::int32_t catcherBand = ratingBand(catcherArm);
     if (third) {
@@ -152,7 +152,7 @@ stealCodes CManagerAI::checkForSteal(const tyGameState& s, std::int32_t& success
         speedBand -= 1;
     }
     std::int32_t chance = plan.baseChance;
-    // 3. to 5. Runner, catcher, pitcher's hold.
+    // Runner, catcher, pitcher's hold.
     static constexpr std::int32_t kSpeedBandAdjust[6] = {0, -40, -20, -10, 5, 15};
     if (speedBand >= 1 && speedBand <= 5) chance += kSpeedBandAdjust[speedBand];
     switch (catcherBand) {
@@ -164,16 +164,16 @@ stealCodes CManagerAI::checkForSteal(const tyGameState& s, std::int32_t& success
     }
     static constexpr std::int32_t kHoldBandAdjust[6] = {0, 10, 5, 0, -8, -16};
     chance += kHoldBandAdjust[ratingBand(cell(pitcher, psd_HoldRunner_REAL))];
-    // 6. Two outs.
+    // Two outs.
     const std::int32_t contact = cell(batter, psd_Contact_REAL);
     const std::int32_t lead = battingLead(s);
     if (s.lOuts == 2) {
         if (contact <= 30) chance -= 60;
         if (-lead >= 2 && s.Inning > kLateInning && decide) return scd_No_Steal;
     }
-    // 7. Lopsided scores.
+    // Lopsided scores.
     if (lead <= -4 || lead >= 5) chance -= 40;
-    // 8. A fast runner ahead of a contact hitter without power in a close game.
+    // A fast runner ahead of a contact hitter without power in a close game.
     if (margin(s) <= 1 && occupied(s, 1) && !second && runner.getLong(psd_Speed_REAL) >= 75 && contact >= 75) {
         const std::int32_t power = cell(batter, psd_Power_REAL);
         if (power <= 30) {
@@ -182,32 +182,32 @@ stealCodes CManagerAI::checkForSteal(const tyGameState& s, std::int32_t& success
             chance += 10;
         }
     }
-    // 9. Outs and runners ahead.
+    // Outs and runners ahead.
     if (s.lOuts == 0 && second) chance -= 13;
     if (s.lOuts == 2 && second) chance -= 15;
     if (third) chance -= 7;
-    // 10. to 12. The team's style, the runner's hint, slow runners.
+    // The team's style, the runner's hint, slow runners.
     // The text read in place: a copy per steal question cost more than the roll.
     const corvane::Variant& adjustment = setting(mgr_StealBaseAdjustment);
     chance += adjustment.textPtr() ? rollDice(*adjustment.textPtr()) : rollDice(adjustment.toText());
     chance = frequencyScaled(chance, runner.getLong(psd_StealFreq), 0.75, 1.25, 0.0);
     chance = whole(chance * kStealChanceScale);
     if (speed <= kSlowRunnerSpeed) chance = whole(chance * 0.25);
-    // 13. The decision.
+    // The decision.
     if (decide) {
         if (chance <= 0) return scd_No_Steal;
         if (roll(1, 100) > chance) return scd_No_Steal;
     } else {
         roll(1, 100);
     }
-    // 14. Success chance.
+    // Success chance.
     const EngineTunables& t = tunables();
     const std::int32_t catcherFactor = third ? kThirdBaseCatcherFactor : catcherArm;
     if (third) baseSpeed = whole(baseSpeed * kThirdBaseSpeedShare);
     successChance = whole((wholeTimes(baseSpeed, t.stealSpeedMultiplier) + 100 -
                            wholeTimes(catcherFactor, t.catcherArmMultiplier)) *
                           0.5);
-    // 15. A pitch out called on the pitch the runner goes.
+    // A pitch out called on the pitch the runner goes.
     tyManagerOrders& orders = gameOrders();
     if (orders.PitchOut) {
         if (roll(1, 100) <= kPitchOutCatchChance) {
@@ -247,10 +247,10 @@ bool CManagerAI::runnerGoesOnPitch(std::int32_t countCode, std::int32_t pitchNum
 }
 
 bool CManagerAI::checkForSacrificeBunt(const tyGameState& s, std::int32_t& successChance) {
-    // 1. Never with two outs, nor when the score is not close.
+    // Never with two outs, nor when the score is not close.
     if (s.lOuts == 2) return false;
     if (margin(s) > rollDice(kCloseGameMarginDice)) return false;
-    // 2. Kind 1 moves the runner from first, kind 2 the runner from second.
+    // Kind 1 moves the runner from first, kind 2 the runner from second.
     const bool first = occupied(s, 1);
     const bool second = occupied(s, 2);
     const bool third = occupied(s, 3);
@@ -265,7 +265,7 @@ bool CManagerAI::checkForSacrificeBunt(const tyGameState& s, std::int32_t& succe
     const CPlayerState* batter = s.oBatTeam->currentBatter();
     if (batter == nullptr) return false;
     const std::int32_t contact = batter->getLong(psd_Contact_REAL);
-    // 3. Only hitters without power who do not drive the runs in.
+    // Only hitters without power who do not drive the runs in.
     std::int32_t chance = 0;
     if (batter->getLong(psd_Power_REAL) <= kMaxPowerForBunt && !isRunProducer(*batter)) {
         const std::int32_t base = s.lOuts == 0 ? (kind == 2 ? 50 : 40) : (kind == 2 ? 25 : 20);
@@ -275,19 +275,19 @@ bool CManagerAI::checkForSacrificeBunt(const tyGameState& s, std::int32_t& succe
         chance += speedBandBuntAdjust(ratingBand(cell(runner, psd_Speed_REAL)), modDice::fixedDice("1d7+2"),
                                       modDice::fixedDice("1d10+5"));
     }
-    // 4. By inning; late, a team two runs down plays for more than one.
+    // By inning; late, a team two runs down plays for more than one.
     if (chance > 0) {
         static constexpr std::int32_t kByStage[4] = {0, 30, 15, 15};
         const BuntStage stage = buntStage(s);
         chance -= kByStage[static_cast<std::size_t>(stage)];
         if (stage == BuntStage::late && battingLead(s) <= -2) return false;
     }
-    // 5. The team's style and the batter's hint.
+    // The team's style and the batter's hint.
     chance += setting(mgr_SacBaseAdjustment).toLong();
     chance = frequencyScaled(chance, batter->getLong(psd_SACBuntFreq), 0.75, 1.25, 0.0);
-    // 6. The decision.
+    // The decision.
     if (chance <= 0 || roll(1, 100) > chance) return false;
-    // 7. Success chance by the batter's bat control.
+    // Success chance by the batter's bat control.
     static constexpr std::int32_t kContactAdjust[6] = {0, -15, -5, 0, 5, 15};
     std::int32_t success = 65 + kContactAdjust[contactBand(contact)];
     if (kind == 2 && !first) success += 25;
@@ -296,40 +296,40 @@ bool CManagerAI::checkForSacrificeBunt(const tyGameState& s, std::int32_t& succe
 }
 
 bool CManagerAI::checkForBuntForHit(const tyGameState& s) {
-    // 1. Close games with the bases empty.
+    // Close games with the bases empty.
     const bool notClose = margin(s) > rollDice(kCloseGameMarginDice);
     if (notClose || occupied(s, 1) || occupied(s, 2) || occupied(s, 3)) return false;
     const CPlayerState* batter = s.oBatTeam->currentBatter();
     if (batter == nullptr) return false;
-    // 2. Hitters without power who do not drive the runs in.
+    // Hitters without power who do not drive the runs in.
     if (batter->getLong(psd_Power_REAL) > kMaxPowerForBunt || isRunProducer(*batter)) return false;
-    // 3. Outs, bat control, speed.
+    // Outs, bat control, speed.
     static constexpr std::int32_t kBaseByOuts[3] = {40, 20, 5};
     std::int32_t chance = kBaseByOuts[s.lOuts >= 0 && s.lOuts <= 2 ? s.lOuts : 2] +
                           (batter->getLong(psd_Contact_REAL) - 50);
     chance += speedBandBuntAdjust(ratingBand(batter->getLong(psd_Speed_REAL)), modDice::fixedDice("1d12+4"),
                                   modDice::fixedDice("1d20+8"));
-    // 4. By inning.
+    // By inning.
     if (chance > 0) {
         static constexpr std::int32_t kByStage[4] = {0, 50, 10, 5};
         chance -= kByStage[static_cast<std::size_t>(buntStage(s))];
     }
-    // 5. Style, hint, outs.
+    // Style, hint, outs.
     chance += setting(mgr_SacBaseAdjustment).toLong();
     chance = frequencyScaled(chance, batter->getLong(psd_SACBuntFreq), 0.85, 1.15, 0.25);
     if (s.lOuts == 2) chance = whole(chance * kTwoOutBuntForHitScale);
     std::int32_t h = whole(chance * kBuntForHitScale);
-    // 6. A drawn-in infield takes the bunt away.
+    // A drawn-in infield takes the bunt away.
     if (gameOrders().InfieldDepth == if_In) h = 0;
-    // 7. The decision.
+    // The decision.
     return h > 0 && roll(1, 100) <= h;
 }
 
 bool CManagerAI::checkForHitAndRun(const tyGameState& s, std::int32_t& kind) {
-    // 1. With at most one out and a real hitter at the plate.
+    // With at most one out and a real hitter at the plate.
     const CPlayerState* batter = s.oBatTeam->currentBatter();
     if (s.lOuts > 1 || batter == nullptr || isPitcherByPosition(batter)) return false;
-    // 2. The runners; with first and third taken the play is on unless the
+    // The runners; with first and third taken the play is on unless the
     // chance comes out at nothing.
     const bool first = occupied(s, 1);
     const bool second = occupied(s, 2);
@@ -343,7 +343,7 @@ bool CManagerAI::checkForHitAndRun(const tyGameState& s, std::int32_t& kind) {
     } else {
         return false;
     }
-    // 3. and 4. The score.
+    // The score.
     std::int32_t chance = 25;
     const std::int32_t lead = battingLead(s);
     if (lead <= -3) {
@@ -354,7 +354,7 @@ bool CManagerAI::checkForHitAndRun(const tyGameState& s, std::int32_t& kind) {
         static constexpr std::int32_t kByLead[5] = {-15, -10, 0, -5, -10};  // leads -2 to 2
         chance += kByLead[lead + 2];
     }
-    // 5. to 7. Bat control, power, the pitcher's stuff.
+    // Bat control, power, the pitcher's stuff.
     static constexpr std::int32_t kContactAdjust[6] = {0, -25, -15, -5, 0, 5};
     static constexpr std::int32_t kPowerAdjust[6] = {0, 15, 10, -10, -75, -99};
     chance += kContactAdjust[contactBand(batter->getLong(psd_Contact_REAL))];
@@ -366,7 +366,7 @@ bool CManagerAI::checkForHitAndRun(const tyGameState& s, std::int32_t& kind) {
         case 5: chance -= rollDice(modDice::fixedDice("1d15+12")); break;
         default: break;
     }
-    // 8. and 9. The runners and the inning.
+    // The runners and the inning.
     chance += kind == 2 ? -25 : 15;
     const double inning = s.Inning * 0.5;
     if (inning >= 0 && inning <= 3) {
@@ -374,7 +374,7 @@ bool CManagerAI::checkForHitAndRun(const tyGameState& s, std::int32_t& kind) {
     } else if (inning >= 7) {
         chance -= rollDice(modDice::fixedDice("1d10+10"));
     }
-    // 10. The team's style.
+    // The team's style.
     chance += setting(mgr_HitAndRunAdjustment).toLong();
     if (setting(mgr_autoHitAndRun).toLong() == 0) chance = 0;
     chance = whole(chance * 0.85);

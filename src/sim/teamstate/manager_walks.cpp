@@ -44,9 +44,9 @@ std::int32_t infieldInChance(std::int32_t inning, const std::int32_t (&byStage)[
 bool CManagerAI::checkForIntentionalWalk(const tyGameState& s, bool& pitchAround) {
     const CPlayerState* b = s.oBatTeam->onDeckBatter();
     const CPlayerState* n = s.oBatTeam->inTheHoleBatter();
-    // 1. Nobody walks the pitcher.
+    // Nobody walks the pitcher.
     if (b == nullptr || isPitcherByPosition(b)) return false;
-    // 2. Never put the tying or the go-ahead run on base, unless the
+    // Never put the tying or the go-ahead run on base, unless the
     // pitcher follows with two outs.
     const std::int32_t situation = baseSituation(s);
     const std::int32_t runners = modSim::countRunners(situation);
@@ -56,9 +56,9 @@ bool CManagerAI::checkForIntentionalWalk(const tyGameState& s, bool& pitchAround
         const bool battersRunMatters = batRuns + runners + 1 == pitRuns || batRuns + runners == pitRuns;
         if (battersRunMatters && !(s.lOuts == 2 && isPitcherByPosition(n))) return false;
     }
-    // 3. Only ahead of a weaker hitter.
+    // Only ahead of a weaker hitter.
     if (n != nullptr && hittingValue(*n) >= hittingValue(*b)) return false;
-    // 4. The five scores of the situation; any 0 forbids the walk, so the
+    // The five scores of the situation; any 0 forbids the walk, so the
     // rest are not looked up (most situations stop at one of the first).
     const EngineTunables& t = tunables();
     std::int32_t sum = 0;
@@ -72,7 +72,7 @@ bool CManagerAI::checkForIntentionalWalk(const tyGameState& s, bool& pitchAround
         !add(t.ibbAdjustTables[5], inningValue(s))) {
         return false;
     }
-    // 5. to 7. The chance score against the roll.
+    // The chance score against the roll.
     const std::int32_t i = tableScore(t.ibbResultTable, sum);
     const std::int32_t j = whole(setting(mgr_IBBBaseAdjustment).toDouble() * i);
     const std::int32_t k = roll(1, 400) + roll(1, 80) - 40;
@@ -80,7 +80,7 @@ bool CManagerAI::checkForIntentionalWalk(const tyGameState& s, bool& pitchAround
         pitchAround = false;
         return true;
     }
-    // 8. Short of a walk, the team's style may still pitch around him.
+    // Short of a walk, the team's style may still pitch around him.
     if (setting(mgr_AutoPitchAround).toLong() != 0) {
         Fixed4 factor;
         pitchAroundTendency(factor);
@@ -124,11 +124,11 @@ infield_Depths CManagerAI::chooseInfieldDepth(const tyGameState& s) {
     const std::int32_t lead = s.oPitTeam->Runs() - s.oBatTeam->Runs();
     const std::int32_t situation = baseSituation(s);
     const bool loaded = situation == static_cast<std::int32_t>(bs::sit_Bases_Loaded);
-    // 1. A comfortable lead plays straight up.
+    // A comfortable lead plays straight up.
     if (lead >= 3 && !loaded) return if_Normal;
     const std::int32_t inning = inningValue(s);
     const bool fewerThanTwoOuts = s.lOuts < 2;
-    // 2. By the runners.
+    // By the runners.
     switch (static_cast<bs>(situation)) {
         case bs::sit_Empty:
         case bs::sit_Runner_1st:
@@ -157,9 +157,9 @@ infield_Depths CManagerAI::chooseInfieldDepth(const tyGameState& s) {
 outfield_Depths CManagerAI::chooseOutfieldDepth(const tyGameState& s) {
     const std::int32_t lead = s.oPitTeam->Runs() - s.oBatTeam->Runs();
     const std::int32_t inning = inningValue(s);
-    // 1. Early the outfield plays straight up.
+    // Early the outfield plays straight up.
     if (inning < 8) return of_Normal;
-    // 2. The home team threatens to win it with a runner on third: a single
+    // The home team threatens to win it with a runner on third: a single
     // to the outfield must not score him.
     using bs = baseRunnerSituation;
     const auto situation = static_cast<bs>(baseSituation(s));
@@ -168,7 +168,7 @@ outfield_Depths CManagerAI::chooseOutfieldDepth(const tyGameState& s) {
     if (lead == 0 && inning >= 9 && s.lOuts < 2 && runnerOnThirdThreat && s.oPitTeam->SideIndex() == 2) {
         return of_Shallow;
     }
-    // 3. A safe lead gives up singles rather than extra bases.
+    // A safe lead gives up singles rather than extra bases.
     if (lead >= 3 && lead <= 5 && roll(1, 100) <= 75) {
         const CPlayerState* b = s.oBatTeam->onDeckBatter();
         if (cell(b, psd_Power_REAL) >= 40) return of_Deep;

@@ -159,7 +159,7 @@ void CTeamGameState::chooseStartingPitcher() {
     };
     std::unique_ptr<CManagerAI> manager;  // made when a hurt starter needs its rule
 
-    // 1. The load left the shared cursor on the team; seeking again keeps
+    // The load left the shared cursor on the team; seeking again keeps
     // that true whatever moved it since.
     dao::Recordset& teamRow = loadsupport::persistent(corvane::core::kRsTeam);
     teamRow.Seek("=", corvane::Variant(teamID_));
@@ -172,11 +172,11 @@ void CTeamGameState::chooseStartingPitcher() {
     int staffRebuilds = 0;
     bool fromStep3 = false;
     for (;;) {
-        // 2. Start of a pass.
+        // Start of a pass.
         if (!fromStep3 && (rotationSize_ < turn || turn < 1)) turn = 1;
         fromStep3 = false;
 
-        // 3. A computer manager may go back to a fully rested earlier starter.
+        // A computer manager may go back to a fully rested earlier starter.
         if (computerRules && turn >= kPreferRestedFromTurn) {
             for (std::int32_t n = turn - 1; n >= 1; --n) {
                 const auto id = rotationQuery(pitchingStaffRoles::pitRoleStarter, n);
@@ -206,7 +206,7 @@ void CTeamGameState::chooseStartingPitcher() {
             }
         }
 
-        // 4. The scheduled pitcher (a middle reliever at the turn's depth
+        // The scheduled pitcher (a middle reliever at the turn's depth
         // while the staff is being replaced).
         std::optional<std::int32_t> chosen =
             rotationQuery(replace ? pitchingStaffRoles::pitRoleMiddleReleif : pitchingStaffRoles::pitRoleStarter, turn);
@@ -219,7 +219,7 @@ void CTeamGameState::chooseStartingPitcher() {
             const std::int32_t pitches = hasRow ? column("Pitches") : 0;
             const std::int32_t severity = hasRow ? column("InjurySeverity") : 0;
             if (!human) {
-                // 5. Fatigue check.
+                // Fatigue check.
                 if (avail > 0 && pitches > 0) {
                     const std::int32_t r = random.randomInt(kFatigueRollLow, kFatigueRollHigh);
                     if (100.0 * avail / pitches < r) {
@@ -236,7 +236,7 @@ void CTeamGameState::chooseStartingPitcher() {
                     }
                 }
             } else {
-                // 6. The user's hints and injury style.
+                // The user's hints and injury style.
                 CPlayerAIHints hints;
                 guarded(
                     [&] {
@@ -273,7 +273,7 @@ void CTeamGameState::chooseStartingPitcher() {
                 }
             }
 
-            // 7. Injury check of the pitcher now chosen.
+            // Injury check of the pitcher now chosen.
             replace = false;
             if (seekPlayer(*chosen) && column("InjurySeverity") > 0) {
                 replace = guarded(
@@ -288,7 +288,7 @@ void CTeamGameState::chooseStartingPitcher() {
             if (replace && staffRebuilds >= kMaxStaffRebuilds) replace = false;
         }
 
-        // 8. No pitcher, or one too hurt to pitch.
+        // No pitcher, or one too hurt to pitch.
         if (!chosen || replace) {
             execute("UPDATE Team SET DaysSinceLastTalentEval = ? WHERE TeamID = ?", {kMarkForTalentEval, teamID_});
             if (replace) {
@@ -319,7 +319,7 @@ void CTeamGameState::chooseStartingPitcher() {
             }
         }
 
-        // 9. He must be one of the team's active pitchers.
+        // He must be one of the team's active pitchers.
         ignoreErrors = true;
         startingPitcherID_ = chosen.value_or(0);
         CPlayerState* record = findPlayerByID(startingPitcherID_);
@@ -342,7 +342,7 @@ void CTeamGameState::chooseStartingPitcher() {
             continue;
         }
 
-        // 10.
+        // He takes the turn and is marked as the starter.
         rotationTurn_ = turn;
         markStartingPitcher(startingPitcherID_);
         return;

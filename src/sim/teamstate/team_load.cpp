@@ -478,11 +478,11 @@ const std::vector<CTeamGameState::StaffColumns>* CTeamGameState::loadedStaffColu
 
 void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool postSeason, bool useDH) {
     auto& cache = assocCache();
-    // 1. Built once per association and shared by every team state.
+    // Built once per association and shared by every team state.
     speedClassTable_ = sharedRangeTable(cache, kSpeedClassTag);
     armClassTable_ = sharedRangeTable(cache, kArmClassTag);
 
-    // 2. The team row stays current: the starting-pitcher choice reads it.
+    // The team row stays current: the starting-pitcher choice reads it.
     gameID_ = gameID;
     postSeason_ = postSeason;
     teamID_ = teamID;
@@ -497,13 +497,13 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
     injuryStyle_ = loadsupport::longOrZero(team.get("mgr_autoInjury"));
     gamesPlayed_ = loadsupport::longOrZero(team.get("Wins")) + loadsupport::longOrZero(team.get("Losses"));
 
-    // 3. The Player table's version before any of its rows is read.
+    // The Player table's version before any of its rows is read.
     clearPlayers();
     loadedStaffColumns_.clear();
     loadedStaffColumns_.reserve(kStaffColumnsReserve);
     loadedPlayerVersion_ = modGlobals::g().assocDb->tableVersion("Player");
 
-    // 4. One table recordset per team and association.
+    // One table recordset per team and association.
     playerTable_ = playerTable(cache, kPlayerTableKeyPrefix + std::to_string(teamID));
     dao::Recordset& player = *playerTable_;
 
@@ -527,7 +527,7 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
     // read whole from the table, as they are then.
     bool rebuilt = false;
 
-    // 5. No ordering: records enter the collections as the rows come. A club
+    // No ordering: records enter the collections as the rows come. A club
     // whose rows are all unwritten since its last load takes them, in the
     // same order, from what that load kept, without the roster query.
     KeptRoster fresh;
@@ -569,7 +569,7 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
     // One roster row: its changing columns as the query or the kept rows
     // give them, and the pitcher's staff role when it is known.
     auto addRow = [&](std::int32_t playerID, const ChangingValues& changingRow, std::optional<std::int32_t> knownRole) {
-        // 6.
+        // The row kept from an earlier load, unless the staff was rebuilt.
         KeptPlayer* keptRow = nullptr;
         if (!rebuilt) {
             auto it = kept.find(playerID);
@@ -597,7 +597,7 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
         };
         auto whole = [&value](PlayerColumn c) { return loadsupport::longOrZero(value(c)); };
 
-        // 7.-9., 14.-15. and part of 17.
+        // The player record: built from the kept columns, once per version of the splits, speeds, arms and names.
         std::unique_ptr<CPlayerState> record;
         if (rebuilt) {
             record = std::make_unique<CPlayerState>();
@@ -628,7 +628,7 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
         const bool pitcher = whole(pcPrimaryPos) == records::posP;
         if (rebuilt) r.setValue(psd_LinkablePlayerName, linkableName(playerID));
 
-        // 10.
+        // The pitches he has today; a rested starter gets the bonus of his toast.
         const std::int32_t availPitches = whole(pcAvailPitches);
         const std::int32_t pitches = whole(pcPitches);
         if (pitcher) {
@@ -640,7 +640,7 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
             r.setValue(psd_NumPitchesAvailableNow, now);
         }
 
-        // 11. A position player's empty cell ends at 1 too.
+        // Injury and appearances; the pitches available stay between 1 and his limit, for a position player too.
         const std::int32_t severity = whole(pcInjurySeverity);
         const std::int32_t consecutive = whole(pcConsecutiveAppearances);
         r.copyValue(psd_NumConsecAppears, value(pcConsecutiveAppearances));
@@ -652,7 +652,7 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
             r.setValue(psd_NumPitchesAvailableNow, 1);
         }
 
-        // 12.
+        // His manager's hints; one on the bench stays there.
         auto loadedHints = std::make_unique<CPlayerAIHints>();
         if (rebuilt) loadedHints->load(playerID);
         else loadedHints->bind(playerID, hinted.players.contains(playerID));
@@ -665,7 +665,7 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
         if (const std::int32_t steal = hints.hintLong(aiHint_Steal); steal > 0) r.setValue(psd_StealFreq, steal);
         if (hints.hintBool(aiHint_FavoritePinchHitter)) r.setValue(psd_FavoritePinchHitter, true);
 
-        // 13.
+        // A pitcher's hook, relief role and the figures the manager reads.
         if (pitcher) {
             std::int32_t hook = hints.hintLong(aiHint_PitcherHook);
             if (hook == kHintManagerDecides) hook = hookFromToast(toast * 100);
@@ -675,12 +675,12 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
             r.copyValue(psd_SimStats_ERA, value(pcPEra));
         }
 
-        // 14.
+        // The figures a hitter is judged by.
         r.copyValue(psd_SimStats_AVG, value(pcBAvg));
         r.copyValue(psd_SimStats_HR, value(pcBHR));
         r.setValue(psd_TeamIndex, sideIndex_);
 
-        // 16. A pitcher without a staff row has the staff rebuilt.
+        // A pitcher without a staff row has the staff rebuilt.
         std::optional<std::int32_t> staffRole;
         if (pitcher && knownRole) {
             staffRole = knownRole;
@@ -704,7 +704,7 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
         fresh.players.push_back(playerID);
         fresh.roles.push_back(staffRole);
 
-        // 17.
+        // Whether he gets hurt before the game: a roll by role, workload and durability.
         const std::int32_t durability = whole(pcDurability);
         r.copyValue(psd_Rest, value(pcRest));
 
@@ -751,7 +751,6 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
             if (std::find(risk.begin(), risk.end(), playerID) == risk.end()) r.setValue(psd_InjuryFlag, false);
         }
 
-        // 18.
         // The pitchers' only: a staff row of anyone else has the choice ask the table.
         if (pitcher) {
             loadedStaffColumns_.push_back({playerID, value(pcPitches), value(pcAvailPitches), value(pcInjurySeverity)});

@@ -40,16 +40,15 @@ const frmAutoPlayParams::Condition frmAutoPlayParams::kConditions[7] = {
 std::string frmAutoPlayParams::DocName() { return modGlobals::programPath("\\html\\autoplayparams.html"); }
 
 void frmAutoPlayParams::load() {
-    // 1. The run's busy state ends while the user chooses.
+    // The run's busy state ends while the user chooses.
     modHTML::hideBusyMessage(true);
-    // 2.
     const auto& options = modGlobals::g().userOptions;
     for (const auto& c : kConditions) {
         if (auto box = el(c.box)) box->setChecked(optionOf(options, c.attribute));
     }
-    // 3. Online, the return from the disabled list is the league's to tell.
+    // Online, the return from the disabled list is the league's to tell.
     enable("chkDL", !modGlobals::worldInfo().getBool(core::winMultiPlayer));
-    // 4. Without a club of his own only the news issue concerns the user.
+    // Without a club of his own only the news issue concerns the user.
     if (modGlobals::getHumanTeamID() == 0 && !modGlobals::isCommissionerMode()) {
         for (const auto& c : kConditions) enable(c.box, std::string(c.box) == kNewsBox);
     }
@@ -57,7 +56,7 @@ void frmAutoPlayParams::load() {
 
 void frmAutoPlayParams::ok() {
     auto& G = modGlobals::g();
-    // 1. In the stored order, each as shown (the disabled ones too); with no
+    // In the stored order, each as shown (the disabled ones too); with no
     // element nothing is stored.
     static const char* const kOrder[] = {"chkInjury", "chkTrade", "chkNoHitter", "chkDL",
                                          kNewsBox,    "chkTradeDeadline", "chkNewPos"};
@@ -70,12 +69,10 @@ void frmAutoPlayParams::ok() {
         }
         stored = true;
     }
-    // 2. and 3.
     if (stored) {
         modGlobals::saveUserSettings();
         modGlobals::applyUserOptions();
     }
-    // 4.
     close();
 }
 

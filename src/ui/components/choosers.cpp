@@ -46,18 +46,16 @@ std::int32_t CRotSize::InitialHeight() { return modHTML::pixelsToTwipsY(170); }
 std::int32_t CRotSize::InitialWidth() { return modHTML::pixelsToTwipsX(471); }
 
 void CRotSize::onClick(const dom::NodePtr& el) {
-    // 1. A player's name opens his window and leaves the choice open.
+    // A player's name opens his window and leaves the choice open.
     if (el->attributeLong("PlayerLink") == 1 && el->attributeLong("PlayerID") > 0) {
         modGlobals::handlePlayerLinkClick(nullptr, false, false, el->attributeLong("PlayerID"));
         return;
     }
-    // 2.
     const std::string id = corvane::lowerAscii(el->id());
     if (id == "five") answer_ = 5;
     else if (id == "four") answer_ = 4;
     else if (id == "cancel") answer_ = 0;
     else return;
-    // 3.
     closeWindow();
 }
 

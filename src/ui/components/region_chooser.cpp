@@ -8,7 +8,7 @@
 #include "core/globals.h"
 #include "core/message_service.h"
 #include "core/paths.h"
-#include "creation/creation_services.h"
+#include "league/league_structure.h"
 #include "platform/base/rounding.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
@@ -71,11 +71,10 @@ void CSelectRegionView::closeWindow() {
 
 std::string CSelectRegionView::buildRegionList() {
     auto& G = modGlobals::g();
-    // 2.
+    // With finances that differ by region the list runs from the richest down, to a floor; else by name.
     const bool byName = equalFinances_ || !financesInUse;
     const double threshold = byName ? 0 : kFinancesThreshold;
     const bool financeColumn = !equalFinances_ && financesInUse;
-    // 3.
     std::string html = "<TABLE ID=RegionTable style='width:600px'><TR><TD>"
                        "<SPAN style='width:100%;color:blue;font-size:13pt'>Region</SPAN></TD>";
     html += financeColumn ? "<TD><SPAN style='width:100%;color:blue;font-size:13pt'>Available Finances</SPAN></TD></TR>"
@@ -92,7 +91,6 @@ std::string CSelectRegionView::buildRegionList() {
     auto rs = G.customDb->OpenRecordset(
         std::string("SELECT * FROM Regions ORDER BY ") + (byName ? " RegionDesc ASC" : "franchisePoints Desc"),
         dao::dbOpenSnapshot, dao::dbForwardOnly);
-    // 4.
     int row = 0;
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const Variant base = rs->get("FranchisePoints");
@@ -104,7 +102,7 @@ std::string CSelectRegionView::buildRegionList() {
                                                                                               G.pointsMultiplier));
         f = modGlobals::scaleByRosterSize(f);
         const std::string fs = grouped(f);
-        // 5.
+        // The smallest finances in the list, offered to a new region.
         if (!financesInUse) smallestFinances_ = 0;
         else if (equalFinances_) smallestFinances_ = equalAmount_;
         else if (row == 1 || f < smallestFinances_) smallestFinances_ = f;

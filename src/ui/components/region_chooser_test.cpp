@@ -21,7 +21,7 @@ class RegionChooserTest : public corvane::creation::testing::CreationTest {
 protected:
     void SetUp() override {
         CreationTest::SetUp();
-        buildSandbox(corvane::creation::ac_16Teams_2Leagues_2Div_4PerDiv, "Regions Test");
+        buildSandbox(corvane::league::ac_16Teams_2Leagues_2Div_4PerDiv, "Regions Test");
     }
 };
 

@@ -57,7 +57,7 @@ void frmChangeCity::load() {
     simMinors_ = world.getBool(core::winSimMinors);
     if (auto box = el("txtNickName")) box->setValue(nicknameIn_);
     if (auto box = el("txtCity")) box->setValue(cityIn_);
-    // 1. and 2.
+    // The club's region, finances and minor-league affiliates as stored.
     auto rs = modGlobals::openAssocRecordset(
         "SELECT RegionID, FranchisePoints, TripleA, DoubleA, SingleA FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot,
         dao::dbForwardOnly, {teamID_});
@@ -71,12 +71,10 @@ void frmChangeCity::load() {
         if (auto box = el(boxes[i]); box && simMinors_ && !rs->IsEOF()) box->setValue(text(rs->get(columns[i])));
     }
     rs->Close();
-    // 3.
     money::CTeamFinancialState state;
     state.init(teamID_, 0);
     payroll_ = state.Payroll();
     setText("lblPayroll", "Current Payroll: " + modGlobals::formatMoney(Variant(payroll_)));
-    // 4. and 5.
     if (auto box = el("txtRegion")) box->setValue(region > 0 ? modGlobals::getRegionName(region) : std::string());
     if (auto box = el("txtFinances")) box->setValue(std::to_string(static_cast<long long>(points)));
     std::int32_t climate = 0;
@@ -86,7 +84,7 @@ void frmChangeCity::load() {
     r->Close();
     for (const Climate& c : kClimates) addOption("cboClimate", c.name, c.id);
     if (auto list = el("cboClimate"); list && !selectValue("cboClimate", climate)) list->setSelectedIndex(-1);
-    // 6.
+    // The finance fields show only with finances on; the values as loaded tell later what the user changed.
     modUI::dimMainWindow(true, 2);
     for (const char* id : {"lblTotFinances", "lblPayroll", "txtFinances"}) showElement(id, finances_);
     const std::string now[kFieldCount] = {value("txtRegion"),   value("txtFinances"), value("cboClimate"),
@@ -128,7 +126,6 @@ bool frmChangeCity::ok() {
         if (auto box = el(focus)) box->focus();
         return false;
     };
-    // 2. to 5.
     const std::string city = corvane::trimWhitespace(value("txtCity"));
     if (city.empty()) return refuse("Invalid City Name", "txtCity");
     const std::string nickname = corvane::trimWhitespace(value("txtNickName"));
@@ -146,7 +143,7 @@ bool frmChangeCity::ok() {
                      value("cboClimate") != loaded_[kClimate];
     affiliatesChanged_ = value("txtMinors_0") != loaded_[kAAA] || value("txtMinors_1") != loaded_[kAA] ||
                          value("txtMinors_2") != loaded_[kA];
-    // 6. and 7. One change.
+    // One write for the region and the affiliates.
     dao::Transaction write(modGlobals::assocDatabase());
     if (regionChanged_) writeRegion();
     if (affiliatesChanged_ && simMinors_) writeAffiliates();

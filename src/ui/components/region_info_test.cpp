@@ -23,7 +23,7 @@ protected:
         CreationTest::SetUp();
         common_ = std::make_shared<corvane::core::CHeadlessCommon>();
         modGlobals::g().messageService = common_;
-        buildSandbox(corvane::creation::ac_16Teams_2Leagues_2Div_4PerDiv, "Region Info Test");
+        buildSandbox(corvane::league::ac_16Teams_2Leagues_2Div_4PerDiv, "Region Info Test");
         db().Execute("UPDATE World SET SimMinors = -1");
         modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
     }

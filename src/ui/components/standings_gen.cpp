@@ -7,7 +7,7 @@
 #include "core/startup.h"
 #include "core/window_helpers.h"
 #include "core/world_info.h"
-#include "creation/league_structure.h"
+#include "league/league_structure.h"
 #include "platform/dao/dao.h"
 #include "records/formatting.h"
 #include "records/html_escape.h"
@@ -84,7 +84,7 @@ void CStandingsHTMLGen::writeStandings(const std::shared_ptr<dom::Document>& doc
     const std::int32_t divisions = world.getLong(core::winNumDivisions);
     const std::int32_t teamsInLeague = world.getLong(core::winNumTeamsInLeague);
     const bool wildCardFormat =
-        modGlobals::getPlayoffFormat(world.getLong(core::winAssnConfig)) == creation::ply_3FirstPlaceTeamsWildCard;
+        modGlobals::getPlayoffFormat(world.getLong(core::winAssnConfig)) == league::ply_3FirstPlaceTeamsWildCard;
     const bool teamLinks = pageExists(kPageTeamView);
     const bool full = seasonYear == 0 && !compact;
     std::int32_t n = 0;

@@ -222,12 +222,12 @@ std::shared_ptr<CFilters>& customFilters() {
 }
 
 CustomFilterOutcome runSharedCustomFilters(bool pitchersShown, std::int32_t mode) {
-    // 1.
+    // The filters live as long as the program: the first use makes them.
     if (!customFilters()) {
         customFilters() = std::make_shared<CFilters>();
         customFilters()->init(0, false, 0);
     }
-    // 2. and 3. The dialog may drop the program's object: this call keeps its own.
+    // The dialog may drop the program's object: this call keeps its own.
     const auto filters = customFilters();
     filters->setPitchersOnly(pitchersShown);
     filters->setMode(mode);
@@ -243,7 +243,7 @@ CustomFilterOutcome runSharedCustomFilters(bool pitchersShown, std::int32_t mode
 }
 
 void CFilters::init(std::int32_t scoutID, bool pitchersOnly, std::int32_t lvl) {
-    // 1. Online, the commissioner sees with club 1's scout and an owner with his own.
+    // Online, the commissioner sees with club 1's scout and an owner with his own.
     if (!world().WorldEOF() && world().getBool(core::winMultiPlayer)) {
         scoutID_ = modGlobals::isCommissionerMode() ? modGlobals::getScoutIDByTeam(1) : modGlobals::g().userScoutID;
     } else {
@@ -251,7 +251,6 @@ void CFilters::init(std::int32_t scoutID, bool pitchersOnly, std::int32_t lvl) {
     }
     // The user's scout is 0 when he runs no club: the lists then use scout 1.
     if (scoutID_ == 0) scoutID_ = 1;
-    // 2.
     pitchersOnly_ = pitchersOnly;
     level = lvl;
     positions.fill(true);
@@ -343,14 +342,13 @@ double CFilters::ratingScaleFactor() {
 }
 
 void CFilters::buildSQL() {
-    // 1. Every value is a number of the dialog: the text carries no outside input.
+    // Every value is a number of the dialog: the text carries no outside input.
     std::string sql = "(SELECT Player.PlayerID FROM Player INNER JOIN ScoutEvals ON Player.PlayerID = "
                       "ScoutEvals.PlayerID where ScoutEvals.scoutID = " +
                       std::to_string(scoutID_) + " ";
-    // 2. and 3.
     if (bats != 0) sql += " AND (Player.Bats = " + std::to_string(bats) + ")";
     if (throws != 0) sql += " AND (Player.Throws = " + std::to_string(throws) + ")";
-    // 4.
+    // Pitchers by their roles; other players by their positions, first or second.
     if (pitchersOnly_) {
         sql += " AND (Player.PrimaryPos = 1)";
         std::string list;
@@ -371,9 +369,8 @@ void CFilters::buildSQL() {
             sql += "AND ((Player.PrimaryPos IN (" + list + ")) OR (Player.SecondaryPos IN (" + list + ")))";
         }
     }
-    // 5.
     if (level != 0) sql += " AND (Player.PlayLevel = " + std::to_string(level) + ")";
-    // 6. A typed rating is on the association's scale; an age is not.
+    // A typed rating is on the association's scale; an age is not.
     const bool plain = world().getLong(core::winRatingsScale) == 0;
     for (int r = 1; r <= kRows; ++r) {
         const auto& row = rows[static_cast<std::size_t>(r)];
@@ -382,7 +379,6 @@ void CFilters::buildSQL() {
                                         : shortest(row.value * (row.field == kFieldAge ? 1 : ratingScaleFactor()));
         sql += " AND (" + columnName(row.field) + operatorText(row.op) + value + ")";
     }
-    // 7.
     filterSQL_ = sql + ")";
 }
 

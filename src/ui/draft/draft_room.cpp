@@ -402,11 +402,11 @@ void CDraftPlayerView::DocumentComplete(const std::shared_ptr<dom::Document>& oD
 }
 
 void CDraftPlayerView::buildPage() {
-    // 1. No players are made before the first draft.
+    // No players are made before the first draft.
     if (world().getLong(core::winState) == 1 && moDoc_->getElementById("createhitter")) {
         for (const char* id : {"createhitter", "createpitcher", "GeneratePlayers"}) show(id, false);
     }
-    // 2. and 3.
+    // The buttons each use of the room offers; an owner in a multi-player association creates no players.
     selectedPlayerID_ = 0;
     if (mode_ == money::dmGenericPlayerList && world().getBool(core::winMultiPlayer) &&
         !modGlobals::isCommissionerMode() && moDoc_->getElementById("createhitter")) {
@@ -427,15 +427,15 @@ void CDraftPlayerView::buildPage() {
         setText("TotPlayers1", std::to_string(modGlobals::countRoster(teamID_, count)) + "/" +
                                    std::to_string(world().getLong(core::winRosterSize)));
     }
-    // 4. The salary columns go when there is no money in the game.
+    // The salary columns go when there is no money in the game.
     const std::vector<std::int32_t> noBatterSalary{14}, noPitcherSalary{11};
     moBatterGrid_ = newPoolGrid(moDoc_, "BatterGrid", this, finances() ? nullptr : &noBatterSalary);
     moPitcherGrid_ = newPoolGrid(moDoc_, "PitcherGrid", this, finances() ? nullptr : &noPitcherSalary);
     if (mode_ == money::dmAmmyDraft) batters_.viewPercent = pitchers_.viewPercent = 100;
     showDefaultGrids();
-    // 5.
+    // The plain players list has no front office panel.
     if (mode_ == money::dmGenericPlayerList) return;
-    // 6. to 11.
+    // The front office panel: the club's money and, in the first draft, the round and its limits.
     const bool initialDraft = mode_ == money::dmInitialDraft;
     setText("FrontCaption", "Front Office Data " + (initialDraft ? "(Round:" + std::to_string(draftRound_) + ")"
                                                                  : std::string()));
@@ -636,7 +636,6 @@ constexpr const char* kSignedElsewhere =
 
 void CDraftPlayerView::sign() {
     const bool money = finances();
-    // 1.
     if (!OKToUnload()) {
         if (mode_ == money::dmAmmyDraft) {
             modGlobals::common().inform(money ? "Please select a player and contract terms.<BR>If you have completed "
@@ -649,7 +648,7 @@ void CDraftPlayerView::sign() {
         }
         return;
     }
-    // 2.
+    // Without a complete choice the room closes, unless the computer is to pick or a suggestion was asked for.
     const bool complete = money ? completeChoice() : selectedPlayerID_ != 0;
     const bool handedOver = validTeam(teamID_) && computerPicksTheRest_[static_cast<std::size_t>(teamID_)];
     if (!complete && !handedOver && !suggestRequested_) {
@@ -668,7 +667,7 @@ void CDraftPlayerView::sign() {
             return;
         }
     }
-    // 3.
+    // In the first draft a full set of pitcher or position player slots takes no more.
     if (mode_ == money::dmInitialDraft) {
         records::CTeamInfo team;
         team.init(teamID_);
@@ -681,25 +680,22 @@ void CDraftPlayerView::sign() {
             return;
         }
     }
-    // 4.
     if (modGlobals::wasReleasedThisSeason(teamID_, selectedPlayerID_)) {
         selectedPlayerID_ = contractYears_ = contractSalary_ = 0;
         modGlobals::common().inform("Association Rules prohibit re-signing a player you released in the current season.");
         return;
     }
-    // 5.
     if (money && contractSalary_ > freeMoney_) {
         selectedPlayerID_ = contractYears_ = contractSalary_ = 0;
         modGlobals::common().inform("You don't have enough financial resources available to sign this player.");
         return;
     }
-    // 6.
     const std::string name = modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(selectedPlayerID_));
     const std::string q = money ? "Are you sure you want to sign " + name + " to a " + std::to_string(contractYears_) +
                                       " year deal worth " + modGlobals::formatMoney(Variant(contractSalary_)) +
                                       " a year?"
                                 : "Are you sure you want to sign " + name + "?";
-    // 7. An owner's signing is claimed on the server first, so that no two
+    // An owner's signing is claimed on the server first, so that no two
     // owners sign one man, and queued for the commissioner.
     if (modGlobals::isOnlineAssociation() && !modGlobals::isCommissionerMode()) {
         auto& net = online::internet();
@@ -728,7 +724,6 @@ void CDraftPlayerView::sign() {
         closeHost();
         return;
     }
-    // 8.
     if (modGlobals::common().confirm(q) == core::kConfirmYes) closeHost();
 }
 
@@ -947,7 +942,7 @@ void CDraftHTMLHandler::onClick(const dom::NodePtr& el) {
     if (!el) return;
     const std::string id = lowerId(el);
     if (!automaticDraft()) {
-        // 1. to 4.
+        // While the user drafts: a player's name, the next round, the quick draft and leaving the room.
         if (!nextRound_ && openPlayerLink(el)) return;
         if (id == "nextround") {
             nextRound_ = true;
@@ -967,7 +962,7 @@ void CDraftHTMLHandler::onClick(const dom::NodePtr& el) {
             return;
         }
     }
-    // 5. and 6.
+    // The draft starts once; after the first season it is a signing phase.
     if (draftStarted_ || id != "startdraft") return;
     draftStarted_ = true;
     show("StartDraft", false);
@@ -976,7 +971,6 @@ void CDraftHTMLHandler::onClick(const dom::NodePtr& el) {
         runSigningPhase();
         return;
     }
-    // 8.
     if (auto s = moDoc_->getElementById("DraftPickSummary")) s->setInnerText("");
     modGlobals::pumpMessages();
     // The page may have gone while the messages ran.

@@ -105,7 +105,7 @@ void CDraftRosterView::onClick(const dom::NodePtr& el) {
 
 void CDraftRosterView::fillRoster() {
     if (!moDoc_) return;
-    // 1. and 2.
+    // The club's men with its own scout's ratings, at the levels asked for.
     if (auto box = moDoc_->getElementById("DraftRoster")) box->style().set("display", "");
     const std::int32_t scout = modGlobals::getScoutIDByTeam(teamID_);
     std::string levelCondition;
@@ -121,7 +121,7 @@ void CDraftRosterView::fillRoster() {
         "ScoutEvals.ScoutID = ?" +
             levelCondition + " ORDER BY PlayLevel DESC",
         dao::dbOpenDynaset, 0, {Variant(teamID_), Variant(scout)});
-    // 3. and 4.
+    // The position tables start empty; the ratings option picks which set of them shows.
     for (std::int32_t pos = 1; pos <= kPositions; ++pos) {
         for (const char* prefix : {"TB", "TBS"}) {
             auto table = moDoc_->getElementById(prefix + std::to_string(pos));
@@ -133,7 +133,7 @@ void CDraftRosterView::fillRoster() {
     const std::string hidden = ratings_ ? "TBS" : "TB";
     std::int32_t pitchers = 0;
     std::int32_t positionPlayers = 0;
-    // 5.
+    // Each man under his primary position's table.
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const std::int32_t pos = wholeOf(rs->get("PrimaryPos"));
         auto table = moDoc_->getElementById(shown + std::to_string(pos));
@@ -173,7 +173,6 @@ void CDraftRosterView::fillRoster() {
             ++positionPlayers;
         }
     }
-    // 6. and 7.
     rs->Close();
     if (auto el = moDoc_->getElementById("TotPosPlayers")) {
         el->setInnerHTML(total("Total Position Players:&nbsp;", positionPlayers));

@@ -438,7 +438,7 @@ void CFreeAgentPeriodHTML::showCurrentRoster() {
 void CFreeAgentPeriodHTML::runCustomFilters() {
     const CustomFilterOutcome outcome = runSharedCustomFilters(pitchersShown_);
     if (!moDoc_) return;
-    // 3. Removed: both grids as they first were.
+    // Removed: both grids as they first were.
     if (outcome.removed) {
         customFilterSQL_.clear();
         customFiltersApplied_ = false;
@@ -450,11 +450,10 @@ void CFreeAgentPeriodHTML::runCustomFilters() {
         fillGrid(true);
         return;
     }
-    // 4.
+    // The filtered grid takes the whole page.
     customFiltersApplied_ = true;
     (outcome.pitchersOnly ? pitchers_ : batters_).viewPercent = 100;
     showGrid(outcome.pitchersOnly);
-    // 5.
     if (!outcome.changed) return;
     customFilterSQL_ = outcome.filterSQL;
     PoolGridState& state = pitchersShown_ ? pitchers_ : batters_;

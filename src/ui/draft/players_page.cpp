@@ -13,7 +13,7 @@
 #include "core/startup.h"
 #include "core/window_helpers.h"
 #include "core/world_info.h"
-#include "creation/pool_services.h"
+#include "league/pool_services.h"
 #include "money/economy.h"
 #include "platform/base/rounding.h"
 #include "platform/base/text.h"
@@ -60,7 +60,7 @@ bool commissionerRule() {
 class CreatePlayerServices : public players::ICreateAPlayerServices {
 public:
     std::unique_ptr<players::IPlayerBatchGenerator> makeLeagueGenerator(dao::Database& db) override {
-        return creation::makePlayerBatchGenerator(db);
+        return league::makePlayerBatchGenerator(db);
     }
     bool editPlayer(std::int32_t playerID, std::int32_t) override {
         return !openWindow(windows::kPlayerEditor, playerID, true);
@@ -96,24 +96,21 @@ dom::NodePtr CDraftPlayerView::NodeForMenu() { return moDoc_ ? moDoc_->getElemen
 
 void CDraftPlayerView::setUpPlayersPage() {
     auto& G = modGlobals::g();
-    // 2. A fresh backdrop on every load when the user asks for it.
+    // A fresh backdrop on every load when the user asks for it.
     if (G.userOptions.ShufflePix) {
         if (auto bg = moDoc_->getElementById("BGImage")) {
             bg->setAttribute("src", "images/kvbg_" + std::to_string(core::randomSource().randomInt(1, kBackgrounds)) +
                                         ".svg");
         }
     }
-    // 3. to 6.
     standardMenu_ = std::make_unique<CStandardMenu>();
     standardMenu_->init(this);
     if (auto* pages = mainPages()) pages->DocVisible(true);
     G.uiBusy = true;
     mode_ = money::dmGenericPlayerList;
-    // 7. and 8.
     buildPage();
     const bool commissionerRule = !world().getBool(core::winMultiPlayer) || modGlobals::isCommissionerMode();
     show("ImportReal", commissionerRule && modGlobals::viewTargets().showImportRealPlayer != nullptr);
-    // 9.
     G.uiBusy = false;
 }
 
@@ -239,7 +236,7 @@ void CDraftPlayerView::createPlayer(bool pitcher) {
     const std::int32_t playerID = players::CCreateAPlayer(services).createPlayer(pitcher);
     // Every scout looks at him (a man dropped in the editor is not found).
     if (auto& db = modGlobals::g().assocDb) {
-        creation::makePlayerBatchGenerator(*db)->runScoutEvaluations(nullptr, nullptr, false, playerID);
+        league::makePlayerBatchGenerator(*db)->runScoutEvaluations(nullptr, nullptr, false, playerID);
     }
 }
 
@@ -288,39 +285,37 @@ std::string CDraftPlayerView::filterClause() const {
 
 void CDraftPlayerView::runCustomFilters() {
     auto& G = modGlobals::g();
-    // 1. and 2.
+    // The page shows busy before the dialog opens.
     G.uiBusy = true;
     modGlobals::pumpMessages();
     if (!moDoc_) return;
-    // 3. The players page lists the organisations' men at both levels.
+    // The players page lists the organisations' men at both levels.
     const CustomFilterOutcome outcome =
         runSharedCustomFilters(pitchersShown_, pageRole_ ? CFilters::fmInSeason : CFilters::fmInitialDraft);
     if (!moDoc_) return;
-    // 5. All filters removed.
+    // All filters removed.
     if (outcome.removed) {
         customFilterSQL_.clear();
         customFiltersApplied_ = false;
         showDefaultGrids();
         showGrid(false);
     } else {
-        // 6.
+        // The filtered grid takes the whole page.
         customFiltersApplied_ = true;
         if (outcome.pitchersOnly) pitchers_.viewPercent = 100;
         else batters_.viewPercent = 100;
         showGrid(outcome.pitchersOnly);
         if (outcome.changed) refreshGridsForFilters(false);
     }
-    // 7.
     G.uiBusy = false;
 }
 
 void CDraftPlayerView::refreshGridsForFilters(bool refreshBoth) {
     const auto& filters = customFilters();
-    // 1.
     if (filters) customFilterSQL_ = filters->FilterSQL();
     const std::string sortField = filters ? filters->SortField() : std::string();
     const auto sortBy = [&](GridState& state) { sortPoolGridByFilter(state, sortField); };
-    // 2. to 4.
+    // The grid shown, or both, sorted by the filters' field and filled again.
     if (pitchersShown_ || refreshBoth) {
         sortBy(pitchers_);
         fillGrid(true);

@@ -16,8 +16,8 @@
 #include "core/message_service.h"
 #include "core/startup.h"
 #include "core/work_db.h"
-#include "creation/pool_services.h"
 #include "core/world_info.h"
+#include "league/pool_services.h"
 #include "money/economy.h"
 #include "online/internet.h"
 #include "platform/net/ftp_test_support.h"
@@ -275,7 +275,7 @@ TEST_F(PoolShareTest, TheTopShareOfThePickViewIsTheScoutsBestInTheChosenOrder) {
 TEST_F(PlayersPageTest, ACreatedPlayerLeavesTheListsAsTheyWere) {
     modGlobals::openReferenceDatabases();
     ASSERT_TRUE(modGlobals::loadEngineSettings(""));
-    creation::poolServices().randomRegionID = [] { return 1; };
+    league::poolServices().randomRegionID = [] { return 1; };
     // The new man opens in the player editor, as the program registers it.
     corvane::ui::registerPlayerEditor();
     // The editor lists the regions by name and state.
@@ -292,7 +292,7 @@ TEST_F(PlayersPageTest, ACreatedPlayerLeavesTheListsAsTheyWere) {
     EXPECT_GT(scalar("SELECT COUNT(*) FROM ScoutEvals WHERE PlayerID = ?", {created}).toLong(), 0);
     EXPECT_EQ(page.listed("BatBody"), 7u);
     corvane::ui::resetWindows();
-    creation::poolServices() = {};
+    league::poolServices() = {};
     modGlobals::closeReferenceDatabases();
 }
 

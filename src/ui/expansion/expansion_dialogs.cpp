@@ -10,8 +10,8 @@
 #include "core/message_service.h"
 #include "core/paths.h"
 #include "core/world_info.h"
-#include "creation/league_structure.h"
-#include "creation/regions.h"
+#include "league/league_structure.h"
+#include "league/regions.h"
 #include "maintenance/expansion/expansion.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
@@ -157,15 +157,15 @@ std::int32_t frmExpansionOptions::expansionCount() const {
 }
 
 void frmExpansionOptions::load() {
-    // 1.
+    // The choices of an earlier visit are forgotten.
     modGlobals::g().expansionTeamChoices.clear();
     modGlobals::clearExpansionTeamChoices();
     maintenance::clearCustomRegions();
     modUI::dimMainWindow(true, 2);
     selecting_ = true;
-    // 2.
+    // New clubs are numbered after the highest club there is.
     firstExpansionID_ = maxTeamID() + 1;
-    // 3. The second league's DivisionIDs follow the first's.
+    // Where each club sits now; the second league's DivisionIDs follow the first's.
     const std::int32_t divisions = world().getLong(core::winNumDivisions);
     auto rs = modGlobals::openAssocRecordset("SELECT TeamID, LeagueID, DivisionID FROM Team ORDER BY LeagueID ASC, "
                                              "DivisionID ASC, TeamID ASC",
@@ -179,7 +179,7 @@ void frmExpansionOptions::load() {
         if (k <= kSlots) alignment_[league][division][k] = whole(rs->getValue(0));
     }
     rs->Close();
-    // 4.
+    // Only the configurations with more teams than the association has.
     const std::int32_t teams = world().getLong(core::winNumTeamsInLeague);
     std::string options;
     for (std::int32_t c : kOfferedConfigurations) {
@@ -191,13 +191,12 @@ void frmExpansionOptions::load() {
         list->setInnerHTML(options);
         list->setSelectedIndex(-1);
     }
-    // 5.
+    // The configuration the association's growth suggests, when there is one.
     std::int32_t newCount = 0;
     bool realign = false;
     const std::int32_t suggested = modGlobals::getExpansionConfiguration(newCount, realign);
     modGlobals::g().expansionTeamCount = 0;
     if (suggested != 0 && selectValue("cmbConfiguration", suggested)) chooseConfiguration(suggested);
-    // 6. and 7.
     titleFrames();
     selecting_ = false;
 }
@@ -235,13 +234,12 @@ void frmExpansionOptions::onEvent(dom::Event& e) {
 }
 
 void frmExpansionOptions::chooseConfiguration(std::int32_t c) {
-    // 1. and 2.
     config_ = c;
     setText("lblExpansionVerbiage",
             "This will require " + std::to_string(expansionCount()) +
                 " expansion teams.  Select an expansion team from a dropdown below and click 'Edit Expansion Team "
                 "Details' to modify each expansion team.");
-    // 3.
+    // The league and division frames the configuration has.
     const std::int32_t leagues = modGlobals::getNumLeagues(c);
     const std::int32_t divisions = modGlobals::getNumDivisions(c);
     showElement("frameLeague2", leagues == 2);
@@ -250,7 +248,8 @@ void frmExpansionOptions::chooseConfiguration(std::int32_t c) {
             const std::string frame = "frameDiv" + std::to_string((l - 1) * 3 + d);
             showElement(frame.c_str(), l <= leagues && d <= divisions);
         }
-    // 4.
+    // Every list is hidden; then each slot of the configuration shows one, holding the club that sits
+    // there, else the first club not yet placed, else a new club.
     forEachListInOrder([&](int l, int d, int k) {
         if (auto list = el(listID(l, d, k).c_str())) {
             list->setAttribute("tag", "-1");
@@ -330,7 +329,7 @@ void frmExpansionOptions::pickTeam(const std::string& id) {
     if (index < 0) return;
     const std::int32_t picked = list->options().item(static_cast<std::size_t>(index))->attributeLong("value");
     const std::int32_t previous = list->attributeLong("tag");
-    // 1. The list that showed the picked club takes this list's.
+    // The list that showed the picked club takes this list's.
     if (!selecting_ && picked != previous) {
         dom::NodePtr other;
         forEachListInOrder([&](int l, int d, int k) {
@@ -340,7 +339,6 @@ void frmExpansionOptions::pickTeam(const std::string& id) {
         });
         if (other) selectTeam(other, previous);
     }
-    // 2. and 3.
     list->setAttribute("tag", std::to_string(picked));
     updateDetailsButton(list);
 }
@@ -381,7 +379,7 @@ void frmExpansionOptions::continueExpansion() {
         modGlobals::common().inform("Please select the association configuration you would like to use.", false);
         return;
     }
-    // 1. and 2.
+    // Every expansion club needs a region and a nickname.
     const std::int32_t n = expansionCount();
     for (std::int32_t i = 1; i <= n; ++i) {
         const auto& choice = maintenance::expansionChoice(i);
@@ -394,12 +392,11 @@ void frmExpansionOptions::continueExpansion() {
             return;
         }
     }
-    // 3.
     if (modGlobals::common().confirm("Are you sure you want to continue with these settings?", core::kConfirmNo) !=
         core::kConfirmYes) {
         return;
     }
-    // 4. to 6. One write: the layout, the expansion and the caller's own
+    // One write: the layout, the expansion and the caller's own
     // steps, so that a stop anywhere leaves the association as it was.
     modHTML::showBusyMessage(true, "Expanding the association, please wait...", false, false);
     {

@@ -16,6 +16,7 @@
 namespace {
 
 using namespace corvane::creation;
+using namespace corvane::league;
 using corvane::maintenance::expansionChoice;
 using corvane::ui::frmExpansionOptions;
 

@@ -176,8 +176,8 @@ private:
         fillPlaces();
     }
 
-    // 1. the folder of a full path in the name box; 2. the initial folder;
-    // 3. the folder of the last choice; 4. the home folder.
+    // The first of these that exists inside the places offered: the folder of a full path in the
+    // name box, the initial folder, the folder of the last choice; else the first place (home).
     fs::path startFolder() const {
         const fs::path given(control_.Filename);
         const fs::path candidates[] = {given.is_absolute() ? given.parent_path() : fs::path(),

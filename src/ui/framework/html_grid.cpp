@@ -182,20 +182,18 @@ void CHTMLGrid::readSettings(const dom::NodePtr& host) {
 void CHTMLGrid::init(const std::shared_ptr<dom::Document>& doc, const dom::NodePtr& host, bool navigable,
                      const std::vector<std::int32_t>* hiddenColumns) {
     if (!doc || !host) throw corvane::Error(corvane::err::kObjectNotSet, "Object variable not set");
-    // 1.
+    // A navigable grid lets the player window step through its rows.
     navigable_ = navigable;
     if (navigable_) navKey_ = core::CGUIDGen::CreateGUID(kGuidPunctuation);
-    // 2.
     doc_ = doc;
     std::weak_ptr<CHTMLGrid> self = weak_from_this();
     listening_ = uiSession().listen(*doc_, [self](dom::Event& e) {
         if (auto grid = self.lock()) grid->onEvent(e);
     });
     span_ = doc_->createElement("SPAN");
-    // 3.
     readSettings(host);
     name_ = host->id();
-    // 4.
+    // The columns, and the work table that holds the rows: per column its sort key, its text and its attributes.
     const std::int32_t cols = modHTML::getElementAttribute(host, "Cols", modHTML::attrLong).toLong();
     columns_.assign(static_cast<std::size_t>(std::max(cols, 0)), Column{});
     // The row table's texts are long texts: a name escaped into a cell's
@@ -222,7 +220,6 @@ void CHTMLGrid::init(const std::shared_ptr<dom::Document>& doc, const dom::NodeP
         const std::string f = "F" + std::to_string(n);
         ddl += f + " " + checkedType(c.type) + "," + f + "_ALL Memo," + f + "_Expandos Memo,";
     }
-    // 5.
     ddl.back() = ')';
     auto& db = modGlobals::g().workDb;
     if (!db) throw dao::Error(dao::errnum::kNoDatabase, "The work database is not open.");
@@ -230,7 +227,7 @@ void CHTMLGrid::init(const std::shared_ptr<dom::Document>& doc, const dom::NodeP
     db->Execute("CREATE TABLE [" + table + "] " + ddl);
     tableName_ = table;
     rows_ = db->OpenRecordset(sqlName(), dao::dbOpenTable, 0);
-    // 6.
+    // An editable grid shares one editor box on the page.
     if (settings_.allowEdit) {
         editor_ = doc_->getElementById(kEditorId);
         if (!editor_ && doc_->body()) {
@@ -238,7 +235,7 @@ void CHTMLGrid::init(const std::shared_ptr<dom::Document>& doc, const dom::NodeP
             editor_ = doc_->getElementById(kEditorId);
         }
     }
-    // 7.
+    // Hidden columns are left out of the frame.
     if (hiddenColumns) {
         for (std::int32_t n : *hiddenColumns)
             if (n >= 1 && n <= numCols()) columns_[static_cast<std::size_t>(n - 1)].visible = false;
@@ -248,7 +245,6 @@ void CHTMLGrid::init(const std::shared_ptr<dom::Document>& doc, const dom::NodeP
     bodyDiv_ = doc_->getElementById(settings_.divBody);
     headerDiv_ = doc_->getElementById(settings_.divHeader);
     if (headerDiv_) headerDiv_->style().set("display", settings_.hideHeader ? "none" : "");
-    // 8.
     buffer_.init(kBufferCapacity);
 }
 
@@ -387,17 +383,15 @@ void CHTMLGrid::addRow(const std::string& additionalRowStyles, std::int32_t item
                        std::vector<corvane::Variant>& cells) {
     if (!rows_) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
     ensureBuffer();
-    // 1.-3.
     if (!bodyTableOpen_) openBodyTable(buffer_);
     if (navigable_) navList_.push_back(itemData);
     writeRowTag(buffer_, itemData, extraRowAttributes, additionalRowStyles, true);
-    // 4.
+    // The row is also kept in the work table, for sorting and redrawing.
     rows_->AddNew();
     try {
         rows_->setValue(0, itemData);
         rows_->setValue(1, extraRowAttributes);
         rows_->setValue(2, additionalRowStyles);
-        // 5.
         for (std::size_t k = 0; k < cells.size() && k / 2 < columns_.size(); k += 2) {
             const std::size_t n = k / 2;
             if (!columns_[n].visible) continue;
@@ -409,7 +403,6 @@ void CHTMLGrid::addRow(const std::string& additionalRowStyles, std::int32_t item
             rows_->setValue(base + 1, content);
             rows_->setValue(base + 2, attributes);
         }
-        // 6.
         rows_->Update();
     } catch (...) {
         rows_->CancelUpdate();
@@ -573,9 +566,9 @@ void CHTMLGrid::markClientState() {
 
 void CHTMLGrid::onClick(dom::Event& e) {
     const dom::NodePtr src = e.srcElement;
-    // 1.
+    // A player's name in a navigable grid makes it the player window's list.
     navigateFrom(src);
-    // 2.
+    // A header sorts by its column.
     if (flagOf(src, "GridHead")) {
         if (settings_.allowSort && src->attribute("ParentGrid") == name_) {
             lastHeader_ = src;
@@ -585,7 +578,7 @@ void CHTMLGrid::onClick(dom::Event& e) {
         }
         return;
     }
-    // 3.
+    // In the body: an editable cell opens the editor, any other the owner's cell click.
     if (!inBody(src)) return;
     if (flagOf(src, "editCell")) {
         beginEdit(src);
@@ -606,12 +599,12 @@ void CHTMLGrid::onClick(dom::Event& e) {
 
 void CHTMLGrid::selectRow(const dom::NodePtr& row) {
     const std::int32_t number = row->rowIndex() + 1;
-    // 1.
+    // The owner may refuse the selection.
     bool cancel = false;
     dom::NodePtr el = row;
     if (owner_) owner_->RowSelect(number, el, cancel);
     if (cancel) return;
-    // 2.
+    // The selected row clicked again is de-selected.
     if (selectedRow_) {
         setRuntimeColours(selectedRow_, "", "");
         mark(selectedRow_, kSelectedMark, "");
@@ -623,7 +616,7 @@ void CHTMLGrid::selectRow(const dom::NodePtr& row) {
             return;
         }
     }
-    // 3.-6.
+    // The row is highlighted, and its cell of the sort column stands out.
     if (highlightedCell_) {
         setRuntimeColours(highlightedCell_, "", "");
         mark(highlightedCell_, kHighlightMark, "");
@@ -714,9 +707,8 @@ void CHTMLGrid::sortByHeader(const dom::NodePtr& h, SortCause cause) {
     const bool wait = !settings_.supressWait;
     auto windowsUp = [] { return uiSession().openWindowCount() > 0; };
     try {
-        // 1.
         if (wait && windowsUp()) modHTML::showBusyMessageIn(*doc_, kLoadingText);
-        // 2.
+        // The column clicked is the sort column; the other headers lose their direction.
         const std::int32_t oldSortCol = sortCol_;
         for (std::int32_t n = 1; n <= numCols(); ++n) {
             auto el = doc_->getElementById("COL_" + settings_.divHeader + "_" + std::to_string(n));
@@ -725,7 +717,7 @@ void CHTMLGrid::sortByHeader(const dom::NodePtr& h, SortCause cause) {
             else sortCol_ = n;
         }
         markClientState();
-        // 3.
+        // A header click turns the direction round; a first click sorts down, the ERA up (the lower the better).
         const std::string now = corvane::upperAscii(h->attribute("SortDir"));
         std::int32_t direction = kNoDirection;
         if (cause == SortCause::HeaderClick) {
@@ -738,23 +730,21 @@ void CHTMLGrid::sortByHeader(const dom::NodePtr& h, SortCause cause) {
             else if (now == "DESC" || now.empty()) direction = kDescending;
         }
         const char* word = direction == kAscending ? "ASC" : direction == kDescending ? "DESC" : "";
-        // 4.
         h->setAttribute("SortDir", word);
         const std::int32_t field = h->attributeLong("ColIndex");
         if (field < 1 || field > numCols()) throw corvane::Error(corvane::err::kSubscriptOutOfRange, "No such column");
-        // 5.
+        // The owner may sort the rows itself.
         bool custom = false;
         if (cause == SortCause::HeaderClick && owner_) {
             dom::NodePtr el = h;
             owner_->HeaderClick(el, direction, custom);
         }
         if (!custom) {
-            // 6.
             if (wait) {
                 if (windowsUp()) modHTML::showBusyMessageIn(*doc_, "");
                 else modHTML::showBusyMessage(true, kLoadingText, false, false);
             }
-            // 7.-8.
+            // The rows shown are moved in place when they can be; otherwise the table writes them again in order.
             // Text sorts as a reader files names: Álvarez beside Alvarez.
             const std::string collation =
                 columns_[static_cast<std::size_t>(field - 1)].text ? std::string(" COLLATE ") + dao::detail::kNameCollation : "";
@@ -764,13 +754,11 @@ void CHTMLGrid::sortByHeader(const dom::NodePtr& h, SortCause cause) {
             } else {
                 resetRows();
                 forEachSortedRow(order, [&](dao::Recordset& rs) { writeSortedRow(rs); });
-                // 9.
                 refreshDisplay();
             }
             if (owner_) owner_->SortComplete();
             for (std::int32_t item : std::vector<std::int32_t>(struck_)) strikeRow(item);
             if (bodyDiv_ && headerDiv_) bodyDiv_->setScrollLeft(headerDiv_->scrollLeft());
-            // 10.
             if (wait) {
                 if (windowsUp()) modHTML::hideBusyMessageIn(doc_.get());
                 else modHTML::hideBusyMessage(true);
@@ -779,7 +767,6 @@ void CHTMLGrid::sortByHeader(const dom::NodePtr& h, SortCause cause) {
     } catch (...) {
         // A sort that fails leaves the rows as they were shown.
     }
-    // 11.
     if (wait) modHTML::hideBusyMessage(true);
 }
 
@@ -935,21 +922,19 @@ void CHTMLGrid::beginEdit(const dom::NodePtr& cell) {
     if (!settings_.allowEdit || !editor_ || !flagOf(cell, "editCell")) return;
     std::optional<dom::ShownByClient> echo;
     if (editorHeldByBrowser()) echo.emplace(*doc_);
-    // 1.
+    // A cell still open keeps what was typed in it.
     if (editCell_) {
         editCell_->setInnerText(editor_->value());
         editCell_->style().set("background", "white");
         edited_ = true;
     }
-    // 2.
     editCell_ = cell;
     editOldText_ = cell->innerText();
-    // 3.
+    // The editor takes the cell's font and text.
     editor_->style().set("font-size", inheritedStyle(cell, "font-size"));
     editor_->style().set("font-family", inheritedStyle(cell, "font-family"));
     editor_->setValue(cell->innerText());
     cell->setInnerText("");
-    // 4.
     editor_->style().set("display", "");
     cell->appendChild(editor_);
     editor_->focus();

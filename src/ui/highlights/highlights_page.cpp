@@ -98,19 +98,15 @@ std::string CHighlightsHTMLHandler::GetHTMLDocument() {
 }
 
 void CHighlightsHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
-    // 1. The team page opens at its default section next time.
+    // The team page opens at its default section next time.
     homeValues().lastTeamPageView.clear();
-    // 2. and 4.
     attach(doc);
-    // 3.
     if (modGlobals::g().userOptions.ShufflePix) {
         const std::int32_t n = corvane::core::randomSource().randomInt(1, kBackgroundPictures);
         if (auto bg = moDoc_->getElementById("BGImage")) bg->setAttribute("src", "images/kvbg_" + std::to_string(n) + ".svg");
     }
-    // 5.
     buildBatterHighlights();
     buildPitcherHighlights();
-    // 6.
     if (auto* pages = mainPages()) pages->DocVisible(true);
 }
 
@@ -136,13 +132,13 @@ void CHighlightsHTMLHandler::customItemClick(const dom::NodePtr& /*element*/) {
 }
 
 void CHighlightsHTMLHandler::onClick(const dom::NodePtr& el) {
-    // 2. A player link opens his window, a team link the team page (each
+    // A player link opens his window, a team link the team page (each
     // once its window or page is part of the program).
     const auto& views = modGlobals::viewTargets();
     if (el->attributeLong("PlayerLink") == 1 && el->attributeLong("PlayerID") > 0 && views.newPlayerDataWindow)
         modGlobals::handlePlayerLinkClick(nullptr, false, false, el->attributeLong("PlayerID"));
     CMenuPageHandler::onClick(el);
-    // 3. The feat opens the game's box score.
+    // The feat opens the game's box score.
     if (el->attribute("Action") == "BOX" && views.newBoxScoreView) modGlobals::showBoxScore(el->attributeLong("GameID"));
 }
 
@@ -221,27 +217,23 @@ void CHighlightsHTMLHandler::appendHighlightRow(corvane::CString& sb, const corv
                                                 std::int32_t teamID, std::int32_t scoutID, std::int32_t opponentID,
                                                 std::int32_t gameID, const std::string& feat) {
     const bool bold = modGlobals::isHumanOwned(teamID);
-    // 1.
+    // The user's clubs' feats are bold.
     sb.append(bold ? "<B>" : "");
-    // 2.
     sb.append("<SPAN style='color:white'>" + modHTML::escapeHtml(modGlobals::longDateText(gameDate)) +
               "</SPAN>&nbsp;");
-    // 3.
     sb.append(modHTML::styledPlayerLinkTag(playerID, "color:white;text-decoration:underline;", teamID, scoutID));
-    // 4.
     sb.append(modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(playerID)) + "&nbsp;(" +
               modHTML::escapeHtml(position) +
               ")</SPAN>&nbsp;<SPAN style='color:white;cursor:hand;' QZUnderlineOver=1 TeamLink=1 TeamID=" +
               std::to_string(teamID) + ">(" + modHTML::escapeHtml(modGlobals::team_getTeamNameByID(teamID)) +
               ")</SPAN>&nbsp;");
-    // 5. A link to the box score once there is one.
+    // A link to the box score once there is one.
     const bool boxScore = static_cast<bool>(modGlobals::viewTargets().newBoxScoreView);
     sb.append(std::string(boxScore ? "<SPAN style='cursor:hand;text-decoration:underline;font-weight:bold;color:white' "
                                      "QZUnderlineOver=1 "
                                    : "<SPAN style='font-weight:bold;color:white' ") +
               "Action=BOX GameID=" + std::to_string(gameID) + ">" + modHTML::escapeHtml(feat) + " vs. " +
               modHTML::escapeHtml(modGlobals::team_getTeamNameByID(opponentID)) + "</SPAN><BR>");
-    // 6.
     sb.append(bold ? "</B>" : "");
 }
 

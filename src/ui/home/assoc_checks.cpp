@@ -12,7 +12,7 @@
 #include "core/unattended_session.h"
 #include "core/world_info.h"
 #include "creation/league_generator.h"
-#include "creation/league_structure.h"
+#include "league/league_structure.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "platform/xml/document.h"

@@ -692,7 +692,7 @@ void CMainMenuHTMLHandler::StateChange(std::int32_t lState) {
         if (!G.unattendedAutoPlay) advanceToSpringTraining();
         return;
     case 3:
-        // 1. to 3. The protected rosters are final, or nobody's to protect;
+        // The protected rosters are final, or nobody's to protect;
         // unattended play runs the draft as its next step.
         if (values.expansionProtectMode) {
             money::runExpansionDraft(pageAnswers());

@@ -10,10 +10,10 @@
 #include "core/paths.h"
 #include "core/window_helpers.h"
 #include "core/world_info.h"
-#include "creation/pool_services.h"
 #include "frontoffice/roster_assigner.h"
 #include "historical/conversion/lahman_replay.h"
 #include "historical/import/real_players.h"
+#include "league/pool_services.h"
 #include "platform/dao/dao.h"
 #include "records/formatting.h"
 #include "records/html_escape.h"
@@ -325,7 +325,6 @@ void frmImportRealPlayer::selectRow(std::int32_t row, bool ctrl) {
     if (ctrl && selected_.count(row)) selected_.erase(row);
     else selected_.insert(row);
     drawGrid();
-    // 1. to 3.
     selectedPlayerID_ = cell(row, colLahmanID);
     selectedYear_ = static_cast<std::int32_t>(modGlobals::leadingNumber(cell(row, colYear)));
     setText("lblPlayerName", cell(row, colName));
@@ -335,7 +334,7 @@ void frmImportRealPlayer::selectRow(std::int32_t row, bool ctrl) {
         std::string photo;
         const std::string name = cell(row, colName);  // "Last, First"
         const auto comma = name.find(", ");
-        if (const auto& face = creation::poolServices().facePicture; face && comma != std::string::npos)
+        if (const auto& face = league::poolServices().facePicture; face && comma != std::string::npos)
             photo = face(name.substr(comma + 2), name.substr(0, comma), selectedYear_, false, true);
         const auto age = static_cast<std::int32_t>(modGlobals::leadingNumber(cell(row, colAge)));
         pic->setAttribute("src", modGlobals::previewPictureSource(photo, selectedPlayerID_, age));

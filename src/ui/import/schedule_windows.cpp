@@ -119,7 +119,7 @@ void frmRetrosheet::Command3_Click() {
 
 void frmRetrosheet::checkAndImport(const std::string& path) {
     const std::string notCompatible = "This file does not appear to be compatible with your association.  ";
-    // 2. and 3.
+    // The season comes from the file's name; its teams must be laid out as the association's are.
     const std::int32_t fileYear = retrosheetFileYear(path);
     if (fileYear == 0) {
         inform(notCompatible + told(path, "its name begins with no season of the schedules (such as 2019SKED.TXT)."));
@@ -132,24 +132,21 @@ void frmRetrosheet::checkAndImport(const std::string& path) {
         hist.reset();
     }
     if (!sameTeamStructure(hist.get(), fileYear, world().getLong(core::winCurrentYear))) {
-        // 4.
         inform(notCompatible + "Retrosheet schedule configuration or team configuration do not match your association  "
                                "(They must match EXACTLY).");
         return;
     }
-    // 5.
     if (const std::string why = teamCountsFault(path); !why.empty()) {
         inform("This schedule file does not appear to be compatible with the currently loaded association.  Verify that "
                "the number of teams and leagues match.  " + told(path, why));
         return;
     }
-    // 6.
     if (modGlobals::common().confirm("Congratulations, this " + std::to_string(fileYear) +
                                      " MLB Retrosheet schedule appears to be compatible with your association!  Would "
                                      "you like to import this schedule?") != core::kConfirmYes) {
         return;
     }
-    // 7.
+    // The buttons make way for the progress note while the schedule is read.
     showElement("Command3", false);
     showElement("Command2", false);
     showElement("Label2", true);

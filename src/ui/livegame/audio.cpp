@@ -54,16 +54,15 @@ bool CAudio::effectAudible(std::int32_t lSound) const {
 }
 
 void CAudio::playSound(std::int32_t lSound, std::int32_t lFrequency) {
-    // 1.
     if (!options().SoundFX) return;
-    // 2.
+    // Music plays from its file; the effects from the slots loaded into the page.
     if (lSound <= kEffectBase) {
         if (lSound == kMusicBallgame) playMusicFile(lSound, "ballgame.mp3");
         else if (lSound == kMusicIntro) playMusicFile(lSound, "kv03homebrave.mp3");
         else if (lSound == kMusicTitle) playMusicFile(lSound, "kv04TakeMeOut1.mp3");
         return;
     }
-    // 3. The rate is set even when the effect does not sound.
+    // The rate is set even when the effect does not sound.
     if (!mbSoundsLoaded) return;
     const std::int32_t slot = lSound - kEffectBase;
     if (slot < 1 || slot > kSlots) return;

@@ -55,13 +55,13 @@ void CGamePlayHTMLHandler::onEvent(dom::Event& e) {
 void CGamePlayHTMLHandler::moDoc_onclick(dom::Event& e) {
     if (!e.srcElement) return;
     auto& G = modGlobals::g();
-    // 1. A linkable name opens the player's window, without roster commands.
+    // A linkable name opens the player's window, without roster commands.
     if (e.srcElement->attributeLong("PlayerLink") == 1 && e.srcElement->attributeLong("PlayerID") > 0) {
         G.gbRestrictPlayerWindow = true;
         modGlobals::handlePlayerLinkClick(nullptr, true, true, e.srcElement->attributeLong("PlayerID"));
         G.gbRestrictPlayerWindow = false;
     }
-    // 2. A bar item's bold key letter stands for its item.
+    // A bar item's bold key letter stands for its item.
     dom::NodePtr item = e.srcElement;
     if (item->id().empty() && upperAscii(item->tagName()) == "B") {
         if (auto parent = item->parentElement(); parent && !parent->id().empty()) item = parent;
@@ -91,7 +91,7 @@ void CGamePlayHTMLHandler::moDoc_onclick(dom::Event& e) {
     } else if (id == "CONTINUE") {
         postContinue();
     }
-    // 3. A strategy item.
+    // A strategy item of the bar.
     for (const livegame::HotKey& k : std::vector<livegame::HotKey>(mHotKeys)) {
         if (k.id != id) continue;
         const std::string key = item->attribute("Key");
@@ -102,12 +102,11 @@ void CGamePlayHTMLHandler::moDoc_onclick(dom::Event& e) {
 }
 
 void CGamePlayHTMLHandler::moDoc_onkeyup(dom::Event& e) {
-    // 1. A key ends the ball's flight at once.
+    // A key ends the ball's flight at once.
     if (mbBallInFlight && !mbSkipFlight) {
         mbSkipFlight = true;
         if (moDoc) uiSession().command(*moDoc, "{\"op\":\"lg-skip\"}");
     }
-    // 2.
     switch (e.keyCode) {
     case kKeyEsc: resumeNormalPlay(); break;
     case kKeyL: openLineupCard(); break;
@@ -129,7 +128,7 @@ void CGamePlayHTMLHandler::moDoc_onkeyup(dom::Event& e) {
         break;
     default: break;
     }
-    // 3. The strategy keys of the bar last built.
+    // The strategy keys of the bar last built.
     if (mHotKeys.empty() || e.keyCode <= 0 || e.keyCode > 255) return;
     const char letter = static_cast<char>(std::toupper(e.keyCode));
     for (const livegame::HotKey& k : std::vector<livegame::HotKey>(mHotKeys)) {
@@ -195,19 +194,17 @@ void CGamePlayHTMLHandler::openStrategyDialog() {
 
 void CGamePlayHTMLHandler::resumeNormalPlay() {
     auto& G = modGlobals::g();
-    // 1.
+    // The user's pitch delay again, in place of the auto play's.
     mlPitchDelay = pitchDelayMs();
-    // 2.
+    // A continue posted while the game played itself does not carry over.
     withdrawContinue();
     G.lastKeyCode = 0;
-    // 3.
     modHTML::hideBusyMessage(true);
-    // 4.
     mbAutoPlaying = false;
     if (moSim) moSim->AutoPlayingLiveGame(false);
-    // 5.
+    // The auto-play button comes back.
     setDisplay("Auto", "");
-    // 6.
+    // The user manages his team again.
     if (mbManageGame) syncHumanManaged();
 }
 
@@ -222,23 +219,21 @@ void CGamePlayHTMLHandler::syncHumanManaged() {
 
 void CGamePlayHTMLHandler::autoComplete() {
     if (!moSim) return;
-    // 1.
+    // The inning now being played, offered as the dialog's starting point.
     tyGameState s;
     moSim->getGameState(s);
     const bool top = s.Inning % 2 == 1;
     const std::int32_t inning = std::clamp(top ? (s.Inning + 1) / 2 : s.Inning / 2, 1, 99999);
-    // 2.
     frmAutoPlayOptions dialog;
     dialog.setCurrentInning(inning, top);
     dialog.show();
-    // 3.
     startAutoPlayTo(dialog.autoPlayTarget());
 }
 
 void CGamePlayHTMLHandler::startAutoPlayTo(std::int32_t target) {
     if (!moSim) return;
     if (target != 0) {
-        // 4.
+        // A negative target stands for the bottom of that inning.
         mlAutoPlayInning = target;
         if (target != kAutoPlayToEnd) {
             mbAutoPlayBottom = target < 0;
@@ -248,11 +243,10 @@ void CGamePlayHTMLHandler::startAutoPlayTo(std::int32_t target) {
         moSim->AutoPlayingLiveGame(true);
         setDisplay("Auto", "none");
     } else {
-        // 5.
         moSim->AutoPlayingLiveGame(false);
         mbAutoPlaying = false;
     }
-    // 6.
+    // The user's team is left to the engine while the game plays itself.
     if (mbManageGame) syncHumanManaged();
 }
 
@@ -260,11 +254,11 @@ void CGamePlayHTMLHandler::openOptions() {
     const bool wasSilent = modGlobals::g().userOptions.disableAmbientSound;
     frmPBPOptions dialog;
     dialog.show();
-    // 1.
+    // The crowd stops or starts at once when its sound was turned off or on.
     const bool silent = modGlobals::g().userOptions.disableAmbientSound;
     if (silent && !wasSilent) audio().StopAll();
     if (wasSilent && !silent) startCrowdAmbience(false);
-    // 2.
+    // The pitch delay and the layout options take effect at once.
     mlPitchDelay = pitchDelayMs();
     applyTeamWindowsOption();
     applyTextDirectionLayout();

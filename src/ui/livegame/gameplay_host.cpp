@@ -59,16 +59,16 @@ std::string boldThrownOut(const std::string& text) {
 // ---- The pane and the result box ----
 
 void CGamePlayHTMLHandler::writePlayByPlay(const std::string& text, bool bWait) {
-    // 1.
+    // Nothing is written while the game plays itself or before the page is up.
     if (mbAutoPlaying || !moDoc) return;
     auto scratch = el("GetText");
     auto history = el("StatusMsgHistory");
     if (!scratch || !history) return;
-    // 2.
+    // The text may hold markup: the hidden scratch box turns it into plain text.
     scratch->setInnerHTML(text);
     const std::string plain = scratch->innerText();
     if (modGlobals::g().userOptions.pbpDir != 0) {
-        // 3. New text on the bottom line.
+        // Newest at the bottom: the oldest line falls off the top once the pane is full.
         ++mlStatusCount;
         std::string markup = history->innerHTML();
         if (mlStatusCount > kMaxHistoryLines) {
@@ -76,19 +76,18 @@ void CGamePlayHTMLHandler::writePlayByPlay(const std::string& text, bool bWait) 
             const std::size_t br = lower.find("<br>");
             markup = br == std::string::npos ? std::string() : markup.substr(br + 4);
         }
-        // 4. Only the newest line is bold.
+        // Only the newest line is bold.
         for (const std::string_view bold : {"font-weight: bold", "font-weight:bold"}) {
             for (std::size_t at; (at = lowerAscii(markup).find(bold)) != std::string::npos;) {
                 markup.replace(at, bold.size(), "font-weight: normal");
             }
         }
-        // 5.
         markup += (mlStatusCount > 1 ? "<BR>" : "") +
                   std::string("<SPAN style='font-size:9pt;color:white;font-weight:bold'>") +
                   modHTML::escapeHtml(plain) + "</SPAN>";
         history->setInnerHTML(markup);
     } else {
-        // 4. New text on the top line.
+        // Newest at the top: the line that stood there moves down into the history.
         ++mlStatusCount;
         auto first = el("StatusMsg1");
         if (!first) return;
@@ -97,7 +96,8 @@ void CGamePlayHTMLHandler::writePlayByPlay(const std::string& text, bool bWait) 
         first->setInnerHTML(boldThrownOut(modHTML::escapeHtml(plain)));
         if (mlStatusCount > 1) history->insertAdjacentHTML("afterbegin", previous + "<BR>");
     }
-    // 5. Not once the game's end is being written: its lines follow at once.
+    // Wait for the user's click after each line, except while the game's end is being written:
+    // those lines follow at once.
     if (bWait && onlyMainWindowOpen() && !moWrites) waitForContinue(true);
 }
 
@@ -153,7 +153,7 @@ void CGamePlayHTMLHandler::OnDeck(const std::string& sPlayer, std::int32_t lPlay
 }
 
 void CGamePlayHTMLHandler::newHalfInning(const std::string& sInningTrans, std::int32_t lInningValue) {
-    // 1.
+    // A game playing itself up to a chosen half inning hands back to the user when that half inning starts.
     if (mbAutoPlaying && mlAutoPlayInning != kAutoPlayToEnd) {
         const std::int32_t inning = (lInningValue + 1) / 2;
         const bool bottom = lInningValue % 2 == 0;
@@ -166,15 +166,12 @@ void CGamePlayHTMLHandler::newHalfInning(const std::string& sInningTrans, std::i
             resumeNormalPlay();
         }
     }
-    // 2.
     mbHomeBatting = containsNoCase(sInningTrans, "bottom");
-    // 3.
+    // The buttons and windows hidden during the last play come back between half innings.
     showWindowsAfterPlay();
-    // 4.
     if (auto* w = log()) w->newHalfInning(sInningTrans, lInningValue);
-    // 5.
     writePlayAndResult("<SPAN style='font-size:150%'>" + sInningTrans + "</SPAN>", false);
-    // 6.
+    // The first half inning starts without waiting for a click.
     if (lInningValue != 1) waitForContinue(true);
 }
 
@@ -194,22 +191,19 @@ void CGamePlayHTMLHandler::homeRun(const std::string& sWhere, std::int32_t lDist
 
 void CGamePlayHTMLHandler::baseHit(std::int32_t lHit, const std::string& sHitType, const std::string& sWhere,
                                    const std::string& sLocationCode, std::int32_t lWhere) {
-    // 1.
     clapForHit();
-    // 2.
+    // Name where the ball went from its location code, falling back on the fielder's position.
     std::string place = sWhere;
     if (lHit > 0) {
         place = livegame::describeHitLocation(lHit, sLocationCode, mlPlayHitType);
         if (place.empty()) place = "to " + modGlobals::getPositionAbbrev(lWhere, false, 0);
     }
-    // 3.
     if (auto* w = log()) w->baseHit(lHit, sHitType, place, sLocationCode, lWhere);
-    // 4.
     if (!mbAutoPlaying) {
         writePlayAndResult("<SPAN style='color:green'>" + msBatterName + " " + sHitType + "d " + place + "</SPAN>",
                            true);
     }
-    // 5.
+    // Messages held back during the play (runners taking bases, say) follow the hit.
     flushQueuedMessages();
 }
 
@@ -272,16 +266,16 @@ void CGamePlayHTMLHandler::groundIntoDP(std::int32_t lAssistPos, std::int32_t lP
 void CGamePlayHTMLHandler::Pitch(const std::string& sPitch, const std::string& sAdditionalInfo, std::int32_t lBalls,
                                  std::int32_t lStrikes, bool bResPitch, std::int32_t lThisPitch,
                                  std::int32_t lTotPitches, const std::string& sSeq) {
-    // 1.
     if (!sPitch.empty()) {
         if (auto* w = log()) w->Pitch(sPitch, sAdditionalInfo, lBalls, lStrikes, bResPitch, lThisPitch, lTotPitches, sSeq);
     }
-    // 2.
+    // A pitch of a sequence that has not ended the count is only drawn on the field.
     if (!sSeq.empty() && lBalls != 4 && lStrikes != 3) {
         showPlayOnField();
         return;
     }
-    // 3.
+    // From here on the pitches need no click. Only the pitch that decides the at bat gets a count line,
+    // showing the count before it; none while a runner is going.
     const bool countEnded = lStrikes == 3 || lBalls == 4;
     mlPitchMode = 2;
     if (!bResPitch) return;
@@ -292,7 +286,6 @@ void CGamePlayHTMLHandler::Pitch(const std::string& sPitch, const std::string& s
         writePlayByPlay("The " + std::to_string(balls) + " - " + std::to_string(strikes) + " Pitch...",
                         msPlayLocation.empty());
     }
-    // 6.
     if (!msPlayLocation.empty() || countEnded) {
         showPlayOnField();
         if (countEnded) playEndOfCountSounds(lStrikes == 3);
@@ -301,27 +294,23 @@ void CGamePlayHTMLHandler::Pitch(const std::string& sPitch, const std::string& s
 
 void CGamePlayHTMLHandler::announceAB(const std::string& sPitcher, std::int32_t lPitcherID, const std::string& sBatter,
                                       std::int32_t lBatterID, bool bIncludeBatterSummary, bool bIncludePitcherSummary) {
-    // 1.
+    // Messages queued for the last at bat do not carry over to this one.
     msQueuedMessages.clear();
-    // 2.
     if (auto* w = log()) {
         w->announceAB(sPitcher, lPitcherID, sBatter, lBatterID, bIncludeBatterSummary, bIncludePitcherSummary);
     }
-    // 3. The voice says the batter's name up to an apostrophe.
+    // The voice says the batter's name up to an apostrophe.
     if (!mbAutoPlaying) {
         std::string name = modGlobals::player_getPlayerNameByID(lBatterID);
         if (const std::size_t quote = name.find('\''); quote != std::string::npos) name.erase(quote);
         modGlobals::speak("At Bat!, " + name, false);
     }
-    // 4.
     msBatterName = sBatter;
     msPitcherName = sPitcher;
-    // 5.
     writePlayAndResult("<IMG src=\"images/smallball.svg\"><SPAN style='color:white'>" + sPitcher + " Pitches to " +
                            sBatter + " (" + modGlobals::buildBatterStatLine(lBatterID, 0, true, mbIsPostSeason) +
                            ")</SPAN>",
                        true);
-    // 6.
     hideWindowsForPlay();
 }
 
@@ -336,20 +325,17 @@ void CGamePlayHTMLHandler::summaryMessage(const std::string& s) {
 }
 
 void CGamePlayHTMLHandler::statusMessage(const std::string& s, std::int32_t /*lDelay*/) {
-    // 1.
     if (s.empty()) return;
     const bool repeat = lowerAscii(s) == lowerAscii(msLastStatusMessage);
-    // 2.
+    // A status repeated word for word goes to the log and the pane once.
     if (!repeat) {
         if (auto* w = log()) w->statusMessage(s, 500);
     }
-    // 3.
+    // Messages marked as hidden markup are for the log only.
     if (s.find("<!--") != std::string::npos) return;
-    // 4.
     if (!repeat) writePlayByPlay(s, true);
-    // 5.
+    // A pitching change shows at once in the lineup windows.
     if (containsNoCase(s, "pitching change")) refreshLineups(false);
-    // 6.
     msLastStatusMessage = s;
 }
 
@@ -359,25 +345,23 @@ void CGamePlayHTMLHandler::changeSides() {
 
 void CGamePlayHTMLHandler::InningSummary(std::int32_t lInning, std::int32_t lRuns, std::int32_t lHits,
                                          std::int32_t lErrors, std::int32_t lLeftOn) {
-    // 1.
+    // The engine counts half innings from 1; the scoreboard wants the inning.
     const bool top = lInning % 2 == 1;
     const std::int32_t inning = top ? (lInning + 1) / 2 : lInning / 2;
     mlInning = inning;
-    // 2.
     if (auto* w = log()) w->InningSummary(lInning, lRuns, lHits, lErrors, lLeftOn);
-    // 3.
+    // The result box of the last play is taken down.
     setDisplay("LineResult", "none");
-    // 4.
     writePlayAndResult(livegame::inningSummaryLine(lRuns, lHits, lErrors, lLeftOn), true);
-    // 5. The name of the side that bats next turns yellow.
+    // Write the half inning's runs in its cell; the name of the side that bats next turns yellow.
     const std::string cell = (top ? "lblHome" : "lblVis") + std::to_string(column(inning));
     setScoreCell(cell, lRuns);
     if (auto vis = el("lblVisTeamName")) vis->style().set("color", top ? "white" : "yellow");
     if (auto home = el("lblHomeTeamName")) home->style().set("color", top ? "yellow" : "white");
-    // 6.
+    // Clear the ball's flight line and the ball from the field.
     if (auto canvas = el("linecanvas")) canvas->setInnerHTML("");
     setDisplay("ball", "none");
-    // 7.
+    // The next half inning starts from zero runs.
     mlHalfInningRuns = 0;
     ++mlHalfInningsDone;
     refreshHitsAndErrors();
@@ -396,18 +380,16 @@ void CGamePlayHTMLHandler::UpdateBases() {
 }
 
 void CGamePlayHTMLHandler::updateScore(const std::string& sScoreTrans) {
-    // 1.
+    // A home run for the home side has its own cheer; other runs get this one.
     if (mbHomeBatting && !mbAutoPlaying && mlPlayHitType != kHitHomeRun) audio().playSound(kEffectCheer, 0);
-    // 2.
     if (auto* w = log()) w->updateScore(sScoreTrans);
-    // 3.
     writePlayAndResult(sScoreTrans, true);
-    // 4.
+    // Each side's total. The cells named lblHome are the board's top row, the visitors'.
     const CTeamGameState* home = moSim->getTeamState(idxHome);
     const CTeamGameState* vis = moSim->getTeamState(idxvis);
     if (auto cell = el("lblHomeR")) cell->setInnerText(std::to_string(vis ? vis->Runs() : 0));
     if (auto cell = el("lblVisR")) cell->setInnerText(std::to_string(home ? home->Runs() : 0));
-    // 5.
+    // The run also goes into the cell of the half inning being played.
     ++mlHalfInningRuns;
     const std::int32_t half = mlHalfInningsDone + 1;
     const bool top = half % 2 == 1;
@@ -449,22 +431,18 @@ void CGamePlayHTMLHandler::EndGame() {
 }
 
 void CGamePlayHTMLHandler::updateGameSituation(const std::string& s, bool bSkipLog, bool bEndOfPlay) {
-    // 1.
+    // The result box of the last play is taken down.
     setDisplay("LineResult", "none");
-    // 2. The situation after the third out is not shown.
+    // The situation after the third out is not shown.
     if (lowerAscii(s).find("3  outs") != std::string::npos) return;
-    // 3.
     if (!bSkipLog) {
         if (auto* w = log()) w->updateGameSituation(s, false, false);
     }
-    // 4.
     showRunners();
-    // 5.
     if (auto e = el("UpdatedMsg")) e->setInnerText(s);
     if (auto e = el("Situation")) e->setInnerText(s);
-    // 6.
     writePlayAndResult(s, true);
-    // 7.
+    // The windows hidden during the play come back once it has ended.
     if (bEndOfPlay) showWindowsAfterPlay();
 }
 

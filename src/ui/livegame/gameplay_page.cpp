@@ -215,24 +215,22 @@ void CGamePlayHTMLHandler::withdrawContinue() { modGlobals::g().keyPressed = fal
 
 void CGamePlayHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
     auto& G = modGlobals::g();
-    // 1.
     moTimer = std::make_unique<CTimer>([this] { moTimer_ThatTime(); });
     moContinuousTimer = std::make_unique<CTimer>([this] { moContinuousTimer_ThatTime(); });
-    // 3.
+    // Events of the page reach the handler from here on.
     moDoc = doc;
     listening_ = uiSession().listen(*doc, [this](dom::Event& e) { onEvent(e); });
-    // 4. (the park window is offered only when it can be opened)
+    // The play buttons stay hidden until the first at bat; the park window shows only when it can be opened.
     setDisplay("Auto", "none");
     setDisplay("Options", "none");
     setDisplay("ParkWindow", "none");
-    // 5.
+    // The team windows and the direction of the play-by-play follow the user's options.
     applyTeamWindowsOption();
     applyTextDirectionLayout();
-    // 7.
     modGlobals::unlockWindowUpdates(false);
     if (auto* pages = mainPages()) pages->DocVisible(true);
 
-    // 9. The park of the home team.
+    // The park of the home team.
     auto games = modGlobals::openAssocRecordset("SELECT HomeTeamID, VisTeamID FROM Games WHERE GamesID = ?",
                                                 dao::dbOpenSnapshot, 0, {corvane::Variant(mlGameID)});
     if (!games->IsEOF()) {
@@ -249,7 +247,7 @@ void CGamePlayHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
         {corvane::Variant(mlStadiumID)});
     if (!stadium->IsEOF()) {
         msStadiumName = (*stadium)["StadiumName"].value().toText();
-        // 10. A park without a photo is drawn from its own fence.
+        // A park without a photo is drawn from its own fence.
         const std::string photo = modGlobals::exportParkPicture(mlStadiumID);
         if (auto back = el("StadiumBackDrop")) {
             back->setSrc(photo.empty() ? modGlobals::exportDrawnParkPicture(mlStadiumID) : "images/park.jpg");
@@ -259,10 +257,9 @@ void CGamePlayHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
     }
     stadium->Close();
     if (auto name = el("StadiumName")) name->setInnerText(msStadiumName);
-    // 11.
     positionFieldMarkers();
 
-    // 12.
+    // The game-cast layout, and the scoreboard at the place the main window keeps for it.
     modUI::applyGameCastLayout(*doc, true);
     if (G.mainWindow) {
         if (auto board = el("picScoreBoard")) {
@@ -272,7 +269,7 @@ void CGamePlayHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
             board->style().setPixel("width", place.width / kTwipsPerPixel);
         }
     }
-    // 13.
+    // The park's origin, from which the ball's flight is drawn.
     auto origin = modGlobals::openAssocRecordset(
         "SELECT x, y FROM GraphicalLocs WHERE StadiumID = ? AND Code = 'Origin'", dao::dbOpenSnapshot, 0,
         {corvane::Variant(mlStadiumID)});
@@ -282,14 +279,14 @@ void CGamePlayHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
     }
     origin->Close();
 
-    // 14.
+    // Keep the game's log when the options ask for every game's, or for the user's and this is one of his.
     const std::int32_t mode = G.userOptions.save_all_logs;
     const std::int32_t user = modGlobals::getHumanTeamID();
     mbStoreLog = mode == corvane::sim::lm_SaveALL ||
                  (mode == corvane::sim::lm_SaveUser && (mlHomeTeamID == user || mlVisTeamID == user));
     if (mbStoreLog) moLogWriter = std::make_unique<corvane::sim::CFastSimHandler>();
 
-    // 15. A game broken off (the program killed) left the rows of its plate
+    // A game broken off (the program killed) left the rows of its plate
     // appearances; it is played again from the start.
     G.assocDb->Execute("DELETE FROM Outcomes2 WHERE GamesID = ?", {corvane::Variant(mlGameID)});
     moSim = std::make_unique<corvane::sim::CGameSimulator>();
@@ -311,9 +308,7 @@ void CGamePlayHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
             leaveForSchedule();
             return;
         }
-        // 16.
         if (mbIsPostSeason) mlFirstPlayoffGameID = corvane::season::CPlayoffHelper().getFirstPlayoffGameID();
-        // 18.
         playGame();
         if (corvane::core::quitAsked()) {
             // Broken off by a quit request: nothing of it is kept, and the
@@ -332,7 +327,7 @@ void CGamePlayHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
         moWrites.reset();
         throw;
     }
-    // 6. of the end: the schedule page, once the game is written.
+    // Leave for the schedule page once the game is written.
     leaveForSchedule();
 }
 
@@ -388,20 +383,20 @@ void CGamePlayHTMLHandler::refreshHitsAndErrors() {
 // ---- The game loop ----
 
 void CGamePlayHTMLHandler::playGame() {
-    // 1.
+    // A clean scoreboard before the first pitch.
     resetScoreboard();
     setDisplay("picScoreBoard", "block");
     modUI::refreshBrowser(false);
-    // 2.
+    // The fielders, lineups and totals of the first at bat.
     positionFieldMarkers();
     showFielders();
     refreshLineups(false);
     refreshHitsAndErrors();
     refreshBenchSummary();
     pumpMessages();
-    // 3. The pre-game lineups; then the user takes his team.
+    // The pre-game lineups; then the user takes over his team.
     updateLineup();
-    // 4.-6. The waits are the music's and the fly-by's: none while nothing sounds.
+    // The waits are the music's and the fly-by's: none while nothing sounds.
     const bool sounding = soundsHeard();
     audio().playSound(kMusicIntro, 0);
     if (sounding) modGlobals::waitMilliseconds(kIntroMusicMs);
@@ -432,47 +427,41 @@ void CGamePlayHTMLHandler::playGame() {
             if (mbAutoPlaying) break;
             continue;
         }
-        // 1.
         playRallySound();
-        // 2.
+        // Orders of the last at bat do not carry over.
         gameOrders().blank();
-        // 3.
+        // Offer the buttons again; the park window only when it can be opened.
         setDisplay("Auto", "");
         setDisplay("Options", "");
         if (windowRegistered(windows::kParkWindow)) setDisplay("ParkWindow", "");
         mbPlayWasHit = false;
         msPlayLocation.clear();
-        // 4.
         positionFieldMarkers();
         showFielders();
         refreshLineups(false);
         refreshHitsAndErrors();
         refreshBenchSummary();
-        // 5.
         waitForContinue(false);
-        // 6.
+        // Each at bat starts with an empty play-by-play pane.
         mlStatusCount = 0;
         if (auto history = el("StatusMsgHistory")) history->setInnerHTML("");
-        // 7.
         over = moSim->playNextAtBat();
     }
     refreshHitsAndErrors();
 }
 
 void CGamePlayHTMLHandler::endOfGame() {
-    // 1.
+    // Let the page's last messages run before the game is written.
     pumpMessages();
-    // 2.
+    // The log goes in with the game; a new writer for the next one.
     if (mbStoreLog && moLogWriter) {
         modGlobals::storeGameLog(mlGameID, moLogWriter->getLogText());
         moLogWriter = std::make_unique<corvane::sim::CFastSimHandler>();
     }
-    // 3.
+    // Pitchers recover from today's work.
     corvane::season::CRestDay().recoverPitchers(1);
-    // 4.
     if (mbIsPostSeason) modGlobals::processPlayoffGameResult(mlGameID);
     if (mbAutoPlaying) modHTML::hideBusyMessage(true);
-    // 5.
     mbGameComplete = true;
 }
 
@@ -483,7 +472,7 @@ void CGamePlayHTMLHandler::waitForContinue(bool bTimedPause) {
     const bool continuous = G.userOptions.continuousAuto && !mbManageGame;
     bool barShown = false;
     auto key = el("keyMessage");
-    // 1.
+    // The prompt under the field says what ends the wait.
     if (key) {
         if (bTimedPause) {
             key->style().set("display", "none");
@@ -500,28 +489,26 @@ void CGamePlayHTMLHandler::waitForContinue(bool bTimedPause) {
             key->style().set("display", "");
         }
     }
-    // 2. A request posted before this point does not end the wait.
+    // A request posted before this point does not end the wait.
     pumpMessages();
     G.keyPressed = false;
-    // 3.
+    // A timed pause, and the continuous auto play, end on their own when the timer fires.
     if (bTimedPause || continuous) moTimer->setInterval(mlPitchDelay);
-    // 4.
+    // Wait for Enter (or the timer, which posts one) unless the game plays itself.
     if (!mbAutoPlaying) {
         do {
             mbWaitingForKey = true;
             pumpMessages();
         } while (!mbAutoPlaying && !(G.keyPressed && G.lastKeyCode == kKeyEnter) && moDoc && !G.quitting);
     }
-    // 5.
     mbWaitingForKey = false;
-    // 6.
+    // The strategy bar goes once the user has gone on with Enter.
     if (barShown && G.lastKeyCode == kKeyEnter) hideWindowsForPlay();
-    // 7.
     G.lastKeyCode = 0;
     if (key) key->style().set("display", "none");
     moTimer->setInterval(0);
     pumpMessages();
-    // 8.
+    // A wait between at bats also takes the last play's ball and result off the field.
     if (!bTimedPause) {
         setDisplay("ball", "none");
         setDisplay("LineResult", "none");

@@ -159,10 +159,9 @@ void CGamePlayHTMLHandler::refreshLineups(bool bPinchHitter) {
     CTeamGameState* home = moSim->getTeamState(idxHome);
     CTeamGameState* vis = moSim->getTeamState(idxvis);
     if (!home || !vis) return;
-    // 1.
     if (auto cap = el("HomeLineupCaption")) cap->setInnerText(modGlobals::team_getTeamNameByID(home->TeamID()) + " Lineup");
     if (auto cap = el("VisLineupCaption")) cap->setInnerText(modGlobals::team_getTeamNameByID(vis->TeamID()) + " Lineup");
-    // 2.
+    // Both lineups' season lines are read in one query.
     const std::string open =
         "<TABLE width=200px cellpadding=1 style='color:white;border-collapse:collapse;font-size:7pt;font-family:verdana'>";
     std::string homeHtml = open;
@@ -174,7 +173,7 @@ void CGamePlayHTMLHandler::refreshLineups(bool bPinchHitter) {
         }
     }
     const auto rows = seasonRows(ids);
-    // 3.3 The highlighted slot of the team in the field.
+    // The highlighted slot of the team in the field.
     CTeamGameState* fielding = moSim->getFieldingTeam();
     std::int32_t highlighted = 0;
     if (!mbAutoPlaying && fielding) {
@@ -191,9 +190,8 @@ void CGamePlayHTMLHandler::refreshLineups(bool bPinchHitter) {
         if (!p) return std::string();
         const auto it = rows.find(p->playerID());
         const SeasonRow r = it == rows.end() ? SeasonRow{} : it->second;
-        // 3.2
         const std::string side = " (" + modGlobals::getHandLetter(r.bats) + ")";
-        // 3.4 An initial where the last name is twice in the lineup.
+        // An initial where the last name is twice in the lineup.
         bool twice = false;
         const std::string last = lowerAscii(p->getText(ps::psd_LastName));
         for (int j = 1; j <= kSlots && !twice; ++j) {
@@ -203,7 +201,6 @@ void CGamePlayHTMLHandler::refreshLineups(bool bPinchHitter) {
         const std::string name = modGlobals::buildLinkablePlayerName(
             p->playerID(), "font-weight:normal;font-size:8pt;font-family:arial", twice, false, false, 0, !twice);
         const bool lit = fielding && i == highlighted && team->TeamID() == fielding->TeamID();
-        // 3.5
         return "<TR " + std::string(lit ? "style='color:skyblue'" : "") + " id=" + prefix + std::to_string(i) + ">" +
                "<TD>" + std::to_string(i) + ".&nbsp;" +
                modGlobals::getPositionAbbrev(p->getLong(ps::psd_CurPosition), false, 0) + "&nbsp;&nbsp;</TD><TD>" +
@@ -215,7 +212,6 @@ void CGamePlayHTMLHandler::refreshLineups(bool bPinchHitter) {
         homeHtml += row(home, i, "homeBatter");
         visHtml += row(vis, i, "visBatter");
     }
-    // 4.
     homeHtml += "</TABLE>";
     visHtml += "</TABLE>";
     if (auto e = el("HomeLineup")) {
@@ -226,9 +222,7 @@ void CGamePlayHTMLHandler::refreshLineups(bool bPinchHitter) {
         e->setInnerHTML(visHtml);
         e->style().set("display", "");
     }
-    // 5.
     refreshMatchup(!bPinchHitter);
-    // 6.
     if (!mbAutoPlaying) modHTML::hideBusyMessage(true);
 }
 
@@ -327,19 +321,18 @@ std::string CGamePlayHTMLHandler::buildPitcherSeasonLine(const CPlayerState& pit
 }
 
 void CGamePlayHTMLHandler::refreshMatchup(bool bNextBatter) {
-    // 1.
     if (!moSim || !moDoc) return;
     CTeamGameState* batting = moSim->getBattingTeam();
     CTeamGameState* fielding = moSim->getFieldingTeam();
     if (!batting || !fielding) return;
-    // 2.
+    // An at bat taken up again shows its own batter, not the one on deck.
     if (moSim->ResumingAtBat()) bNextBatter = false;
     CPlayerState* batter = bNextBatter ? batting->onDeckBatter() : batting->currentBatter();
     CPlayerState* pitcher = fielding->CurrentPitcher();
     if (!batter || !pitcher) return;
-    // 3.
+    // The lineup highlight and the two panes are left alone while the game plays itself.
     if (!mbAutoPlaying) {
-        // 4.
+        // The batter's row in his lineup.
         const std::string prefix = batting->SideIndex() == 1 ? "homeBatter" : "visBatter";
         const std::int32_t slot = batter->getLong(ps::psd_BattingOrderSlot);
         for (int n = 1; n <= kSlots; ++n) {
@@ -347,12 +340,12 @@ void CGamePlayHTMLHandler::refreshMatchup(bool bNextBatter) {
                 rowEl->runtimeStyle().set("background-color", n == slot ? "rgb(72,144,194)" : "transparent");
             }
         }
-        // 5.
+        // The batting side's pane takes the batter; the other side's the pitcher.
         const CTeamGameState* home = moSim->getTeamState(idxHome);
         const bool homeBats = home && batting->TeamID() == home->TeamID();
         auto batterPane = el(homeBats ? "HomeMatchup" : "VisMatchup");
         auto pitcherPane = el(homeBats ? "VisMatchup" : "HomeMatchup");
-        // 6.
+        // The batter's label at the plate; then the splits both panes show.
         showBatterLabel(*batter);
         const bool lefty = pitcher->getLong(ps::psd_Throws) == 1;
         const std::int32_t bats = batter->getLong(ps::psd_Bats);
@@ -374,7 +367,7 @@ void CGamePlayHTMLHandler::refreshMatchup(bool bNextBatter) {
         } catch (...) {
             // The pane is built with empty splits.
         }
-        // 7.
+        // The batter's pane: his season, today, the split and the scout's ratings.
         static const char* const kBatHeads[4] = {"CON", "POW", "EYE", "SPD"};
         static const char* const kPitchHeads[4] = {"STF", "CON", "VEL", "END"};
         if (batterPane) {
@@ -386,7 +379,7 @@ void CGamePlayHTMLHandler::refreshMatchup(bool bNextBatter) {
                              "font-family:arial;border-collapse:collapse;font-size:9pt",
                              kBatHeads, scoutRatings(batter->playerID(), 1, "Contact, Power, Eye, Speed")));
         }
-        // 8.
+        // The pitcher's pane: his split against the side the batter hits from.
         if (pitcherPane) {
             const std::string leftForm =
                 std::string(kWhiteSmall) + "vs. LHB:&nbsp;" + vsLeft + "&nbsp;(" + hitsLeft + "-" + abLeft + ")</SPAN>";
@@ -410,7 +403,6 @@ void CGamePlayHTMLHandler::refreshMatchup(bool bNextBatter) {
                              scoutRatings(pitcher->playerID(), scout, "Stuff, Control, Velocity, Endurance")));
         }
     }
-    // 9.
     showPlayerPictures(pitcher->playerID(), batter->playerID(), bNextBatter);
 }
 
@@ -475,7 +467,7 @@ void CGamePlayHTMLHandler::showPlayerPictures(std::int32_t lPitcherID, std::int3
     const bool homeBats = home && batting && batting->TeamID() == home->TeamID();
     auto visPic = el("PlayerPicVis");
     auto homePic = el("PlayerPicHome");
-    // 2.
+    // Each side's photo, or the silhouette; a game playing itself shows only the silhouette.
     if (modGlobals::worldInfo().getBool(core::winPhotos)) {
         if (mbAutoPlaying) {
             if (visPic) visPic->setSrc(kNoPhoto);
@@ -505,7 +497,7 @@ void CGamePlayHTMLHandler::showPlayerPictures(std::int32_t lPitcherID, std::int3
             homePic->style().set("display", "");
         }
     } else {
-        // 3.
+        // Without photos the matchup panes take the pictures' place.
         if (visPic) visPic->style().set("display", "none");
         if (homePic) homePic->style().set("display", "none");
         if (auto pane = el("VisMatchup")) {
@@ -517,7 +509,7 @@ void CGamePlayHTMLHandler::showPlayerPictures(std::int32_t lPitcherID, std::int3
             pane->style().setPixel("top", 26);
         }
     }
-    // 4.
+    // The captions: the batting side's names the batter, the other the pitcher.
     const std::string pitcherCaption = buildPitcherCaption(lPitcherID);
     const std::string batterCaption = buildBatterCaption(lBatterID, bNextBatter);
     if (auto cap = el("VisitorActivePlayer")) cap->setInnerHTML(homeBats ? pitcherCaption : batterCaption);
@@ -527,15 +519,13 @@ void CGamePlayHTMLHandler::showPlayerPictures(std::int32_t lPitcherID, std::int3
 // ---- The batter label ----
 
 void CGamePlayHTMLHandler::showBatterLabel(const CPlayerState& batter) {
-    // 2.
     setDisplay("BatterLabelBG", "none");
     setDisplay("BatterLabel", "none");
-    // 3.
     std::int32_t throws = 0;
     if (const CTeamGameState* fielding = moSim->getFieldingTeam()) {
         if (const CPlayerState* p = fielding->CurrentPitcher()) throws = p->getLong(ps::psd_Throws);
     }
-    // 4.-5.
+    // The label stands beside the batter's box; a switch hitter stands opposite the pitcher's arm.
     const std::int32_t top = mlOriginY - 10;
     std::int32_t left = 0;
     switch (batter.getLong(ps::psd_Bats)) {
@@ -544,13 +534,12 @@ void CGamePlayHTMLHandler::showBatterLabel(const CPlayerState& batter) {
     case 5: left = throws == 1 ? mlOriginX - 115 : mlOriginX + 5; break;
     default: break;
     }
-    // 6.
     if (auto bg = el("BatterLabelBG")) {
         bg->style().setPixel("left", left);
         bg->style().setPixel("top", top);
         bg->style().set("display", "block");
     }
-    // 7.-9.
+    // Its tooltip gives the batter's contact, power and eye.
     if (auto label = el("BatterLabel")) {
         const std::string title = "Contact:" + rating(batter, ps::psd_Contact_REAL) +
                                   " Power:" + rating(batter, ps::psd_Power_REAL) +
@@ -561,7 +550,6 @@ void CGamePlayHTMLHandler::showBatterLabel(const CPlayerState& batter) {
         label->style().setPixel("top", top);
         label->style().set("display", "");
     }
-    // 10. (the refresh goes on without a pause: the patch is sent once)
 }
 
 // ---- Fielders and runners ----
@@ -621,10 +609,9 @@ void CGamePlayHTMLHandler::positionFieldMarkers() {
 
 void CGamePlayHTMLHandler::showFielders() {
     if (!moSim || !moDoc) return;
-    // 1.
     CTeamGameState* fielding = moSim->getFieldingTeam();
     if (!fielding) return;
-    // 2.
+    // Every fielder's marker, with his fielding ratings as its tooltip; a position left empty redraws the lineups.
     for (int n = 1; n <= kSlots; ++n) {
         const CPlayerState* p = fielding->playerAtPosition(n);
         if (!p) {
@@ -640,7 +627,6 @@ void CGamePlayHTMLHandler::showFielders() {
         }
         setDisplay((id + "BG").c_str(), "block");
     }
-    // 3.
     showRunners();
 }
 

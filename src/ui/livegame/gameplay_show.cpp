@@ -77,14 +77,13 @@ void CGamePlayHTMLHandler::onShowReport(const dom::Event& e) {
 
 void CGamePlayHTMLHandler::showPlayOnField() {
     const auto& options = modGlobals::g().userOptions;
-    // 1.
     if (options.animateball) animatePitch();
-    // 2.
+    // A pitch with no ball in play ends at the plate.
     if (msPlayLocation.empty()) return;
-    // 3.-4.
+    // The park's points are keyed by a tidied location code.
     const livegame::LandingCode code = livegame::landingCode(msPlayLocation, mbPlayWasHit);
     msPlayLocation = code.code;
-    // 5.
+    // A park without a point for the code draws nothing more.
     auto spot = modGlobals::openAssocRecordset("SELECT x, y FROM GraphicalLocs WHERE StadiumID = ? AND Code = ?",
                                                dao::dbOpenSnapshot, 0,
                                                {corvane::Variant(mlStadiumID), corvane::Variant(code.code)});
@@ -95,19 +94,16 @@ void CGamePlayHTMLHandler::showPlayOnField() {
     }
     Point landing{spot->getValue(0).toLongOrZero(), spot->getValue(1).toLongOrZero()};
     spot->Close();
-    // 6.
     landing.x += livegame::landingScatter(code.code, moShowRandom);
-    // 7.
+    // A home run lands beyond its point, the farther the longer it went.
     if (mlPlayHitType == livegame::kHitHomeRun) landing.y -= livegame::homeRunDepth(mlPlayDistance, code.code, moShowRandom);
-    // 8.
     if (!mbAutoPlaying) playBatCrack();
-    // 9.
     if (options.animateball && !mbAutoPlaying) animateBallFlight(mlOriginX, mlOriginY, landing.x, landing.y);
-    // 10.
+    // A key pressed during the flight does not count for the next wait.
     auto& G = modGlobals::g();
     G.keyPressed = false;
     G.lastKeyCode = 0;
-    // 11.
+    // The result box stands over the landing point, green for a hit, red for an out.
     if (!options.hideOnFieldMsg) {
         if (auto box = el("LineResult")) {
             const int w = static_cast<int>(roundHalfEven(box->style().pos("width")));
@@ -122,14 +118,13 @@ void CGamePlayHTMLHandler::showPlayOnField() {
             box->style().set("border-color", colour);
         }
     }
-    // 12.
     if (code.offWall) statusMessage("<I>Off the wall!!</I>", 500);
-    // 13.
+    // The ball leaves the field before the next pitch.
     setDisplay("AnimatedBall", "none");
     setDisplay("AnimatedBallShadow", "none");
-    // 14.
+    // Let the page draw before the cheer.
     modGlobals::pumpMessages();
-    // 15.
+    // A home run for the home side: the crowd cheers and the fireworks go up.
     if (mlPlayHitType == livegame::kHitHomeRun && mbHomeBatting && !mbAutoPlaying) {
         audio().playSound(kEffectCheer, 0);
         showFireworks(0);
@@ -137,9 +132,8 @@ void CGamePlayHTMLHandler::showPlayOnField() {
 }
 
 void CGamePlayHTMLHandler::animatePitch() {
-    // 1.
     if (mbAutoPlaying) return;
-    // 2. The path is built once a page.
+    // The path from the mound to the plate is built once a page.
     if (mPitchPath.empty()) {
         auto pitcher = el("Player_1");
         if (!pitcher) return;
@@ -149,7 +143,7 @@ void CGamePlayHTMLHandler::animatePitch() {
         if (mPitchPath.empty()) return;
     }
     const FlightPlan plan = livegame::planPitch(mPitchStart, {mlOriginX, mlOriginY});
-    // 3.-5.
+    // The browser moves the ball and its shadow along the plan.
     runShow("\"op\":\"lg-pitch\",\"ball\":[" + std::to_string(mPitchStart.x) + "," + std::to_string(mPitchStart.y) +
                 "],\"shadow\":[" + std::to_string(mlOriginX) + "," + std::to_string(mlOriginY + 2) +
                 "],\"zBall\":" + std::to_string(kZBall) + ",\"zShadow\":" + std::to_string(kZShadow) +
@@ -164,7 +158,6 @@ void CGamePlayHTMLHandler::animatePitch() {
 
 void CGamePlayHTMLHandler::animateBallFlight(std::int32_t startX, std::int32_t startY, std::int32_t endX,
                                              std::int32_t endY) {
-    // 1.
     mbBallInFlight = true;
     const auto& o = gameOrders();
     livegame::BattedBall ball;
@@ -174,7 +167,7 @@ void CGamePlayHTMLHandler::animateBallFlight(std::int32_t startX, std::int32_t s
     ball.bunt = o.BuntForHit || (o.SacBunt && !o.BuntNotDown);
     ball.fielder = livegame::fielderDigit(msPlayLocation);
     const FlightPlan plan = livegame::planBallFlight({startX, startY}, {endX, endY}, ball, moShowRandom);
-    // 4.-10.
+    // The browser draws the flight; a plan without steps draws nothing.
     if (!plan.steps.empty()) {
         runShow("\"op\":\"lg-flight\",\"origin\":[" + std::to_string(mlOriginX) + "," + std::to_string(mlOriginY) +
                     "],\"zBall\":" + std::to_string(kZBall) + ",\"zShadow\":" + std::to_string(kZShadow) +
@@ -196,9 +189,8 @@ void CGamePlayHTMLHandler::playBatCrack() {
 // ---- The fireworks ----
 
 void CGamePlayHTMLHandler::showFireworks(std::int32_t durationMs) {
-    // 1. (the browser's canvas is always ready)
+    // Nothing to show while the game plays itself.
     if (mbAutoPlaying) return;
-    // 2.
     const livegame::FireworksPlan plan = livegame::planFireworks(durationMs, moShowRandom);
     std::string bursts = "[";
     for (std::size_t i = 0; i < plan.bursts.size(); ++i) {
@@ -213,7 +205,7 @@ void CGamePlayHTMLHandler::showFireworks(std::int32_t durationMs) {
                   ",\"slot\":" + std::to_string(sound ? b.sound - kEffectBase : 0) + "}";
     }
     bursts += "]";
-    // 3.-10. The pause before, the launches and the fade are the browser's.
+    // The pause before, the launches and the fade are the browser's.
     runShow("\"op\":\"lg-fireworks\",\"pauseMs\":" + std::to_string(livegame::kFireworksPauseMs) +
                 ",\"durationMs\":" + std::to_string(plan.durationMs) +
                 ",\"fadeMs\":" + std::to_string(livegame::kFireworksFadeMs) + ",\"bursts\":" + bursts,
@@ -244,11 +236,11 @@ void CGamePlayHTMLHandler::crowdOhh() {
 }
 
 bool CGamePlayHTMLHandler::playRallySound() {
-    // 1.
+    // The chant is the home crowd's: only while the home side bats, once the first half inning is over.
     if (mbAutoPlaying || isHomeTeamPitching() || mlInning == 0 || !moSim) return false;
-    // 2.
+    // The first chant comes 5 to 10 seconds into the game.
     if (mlRallyIntervalMs == 0) mlRallyIntervalMs = moShowRandom.randomInt(5000, 10000);
-    // 3.
+    // The margin as the chant counts it: a trailing home side counts its runners as runs already.
     tyGameState s;
     moSim->getGameState(s);
     std::int32_t runners = 0;
@@ -260,9 +252,8 @@ bool CGamePlayHTMLHandler::playRallySound() {
     std::int32_t margin = std::abs(homeRuns - visRuns);
     // The home team bats here.
     if (homeRuns < visRuns) margin -= runners;
-    // 4.
     const std::int32_t weight = livegame::rallyWeight(mlInning, margin, runners, moShowRandom);
-    // 5.
+    // A chant once the interval has passed, by the weight's chance, never the same one twice in a row.
     const std::int64_t now = nowMs();
     bool started = false;
     if (mlLastRallyTick != 0 && now - mlLastRallyTick >= mlRallyIntervalMs &&
@@ -277,22 +268,20 @@ bool CGamePlayHTMLHandler::playRallySound() {
         audio().playSound(id, 0);
         started = true;
     }
-    // 6.
+    // The interval runs from the first time here.
     if (mlLastRallyTick == 0) mlLastRallyTick = now;
     return started;
 }
 
 void CGamePlayHTMLHandler::playEndOfCountSounds(bool strikeThree) {
     if (mbAutoPlaying) return;
-    // 1.
     audio().playSound(kEffectMitt, 0);
-    // 2.-3. The umpire's call between two short pauses.
+    // The umpire's call between two short pauses; a walk by the home pitcher may draw boos.
     modGlobals::waitMilliseconds(moShowRandom.randomInt(100, 300));
     if (strikeThree) audio().playStrike3();
     else audio().playBall4();
     modGlobals::waitMilliseconds(moShowRandom.randomInt(100, 500));
     if (!strikeThree && isHomeTeamPitching() && moShowRandom.randomInt(1, 100) <= 25) audio().playBoo();
-    // 4.
     if (strikeThree) clapForOut();
 }
 

@@ -24,7 +24,7 @@ std::int32_t pitchDelayMs() {
 
 void frmPBPOptions::load() {
     const auto& o = modGlobals::g().userOptions;
-    // 2. From the options as loaded, not from the document.
+    // The boxes show the options as loaded, not what the document holds.
     setChecked("chkContinuous", o.continuousAuto);
     setChecked("chkPreserve", o.preserveballgfx);
     setChecked("chkAmbient", o.disableAmbientSound);
@@ -33,11 +33,11 @@ void frmPBPOptions::load() {
     setChecked("chkWindowsAlwaysVisible", o.keepwindows);
     setChecked("chkTeamInfoWindows", o.showteaminfowindows);
     setChecked(o.pbpDir == 0 ? "optTextDir_0" : "optTextDir_1", true);
-    // 3.
+    // The custom speed's slider; a stored value out of its range shows the fallback.
     const int custom = o.pbpSpeedCustom < kSliderMin || o.pbpSpeedCustom > kSliderMax ? kSliderFallback
                                                                                       : o.pbpSpeedCustom;
     if (auto slider = el("Slider1")) slider->setValue(std::to_string(custom));
-    // 4. A stored speed outside the options selects none; OK then keeps "Normal".
+    // A stored speed outside the options shows as "Normal".
     const int speed = o.pbpSpeed >= 0 && o.pbpSpeed < kSpeedOptions ? o.pbpSpeed : 2;
     setChecked(speedId(speed).c_str(), true);
     Option1_Click(speed);
@@ -79,31 +79,27 @@ void frmPBPOptions::Command1_Click() {
         const auto set = [&](std::string_view name, const std::string& value) {
             modHTML::setXMLAttribute(node, name, value);
         };
-        // 1.
+        // The slider's value is kept only when the custom speed is chosen.
         if (checked(speedId(kSpeedOptions - 1).c_str())) {
             auto slider = el("Slider1");
             int value = slider ? std::atoi(slider->value().c_str()) : kSliderFallback;
             if (value < kSliderMin || value > kSliderMax) value = kSliderFallback;
             set("pbpSpeedCustom", std::to_string(value));
         }
-        // 2.
         set("continuousAuto", flag(checked("chkContinuous")));
         set("animateball", flag(checked("chkAnimate")));
         set("preserveballgfx", flag(checked("chkPreserve")));
         set("disableAmbientSound", flag(checked("chkAmbient")));
         set("showteaminfowindows", flag(checked("chkTeamInfoWindows")));
-        // 3.
         set("pbpDir", checked("optTextDir_0") ? "0" : "1");
-        // 4.
         set("hideOnFieldMsg", flag(checked("chkMsgBox")));
         set("keepwindows", flag(checked("chkWindowsAlwaysVisible")));
-        // 5.
         set("pbpSpeed", std::to_string(selectedSpeed()));
-        // 6.
+        // The options take effect at once, and are kept for the next run.
         modGlobals::saveUserSettings();
         modGlobals::applyUserOptions();
     }
-    // 7. (the sounds stop with the audio service)
+    // No sounds to stop here: they stop with the audio service.
     close();
 }
 

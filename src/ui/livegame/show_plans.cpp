@@ -21,23 +21,21 @@ constexpr double kLowestHeight = -8;
 }  // namespace
 
 std::vector<Point> computeLinePath(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-    // 1.
     std::int32_t dx = std::abs(x2 - x1);
     std::int32_t sx = x2 - x1 > 0 ? 1 : -1;
     std::int32_t dy = std::abs(y2 - y1);
     std::int32_t sy = y2 - y1 > 0 ? 1 : -1;
-    // 2.
+    // A steep line steps along y: the axes are swapped, and swapped back as each point is stored.
     const bool steep = dy > dx;
     if (steep) {
         std::swap(x1, y1);
         std::swap(dx, dy);
         std::swap(sx, sy);
     }
-    // 3.
     std::vector<Point> path;
     path.reserve(static_cast<std::size_t>(dx));
     std::int32_t e = 2 * dy - dx;
-    // 4.
+    // One point per step along the longer axis; the shorter moves when the error term says so.
     for (std::int32_t i = 1; i <= dx; ++i) {
         while (e >= 0) {
             y1 += sy;
@@ -52,12 +50,12 @@ std::vector<Point> computeLinePath(std::int32_t x1, std::int32_t y1, std::int32_
 
 LandingCode landingCode(const std::string& location, bool hit) {
     LandingCode out{upperAscii(location), false};
-    // 3.
+    // The four codes that share another's point are rewritten.
     if (out.code == "46") out.code = "4";
     else if (out.code == "3SF") out.code = "3F";
     else if (out.code == "5SF") out.code = "5F";
     else if (out.code == "7LSD") out.code = "7LS";
-    // 4.
+    // A "W" marks the wall: a hit with one came off it.
     if (has(out.code, 'W')) {
         out.offWall = hit;
         std::erase(out.code, 'W');
@@ -110,13 +108,12 @@ std::int64_t FlightPlan::durationMs() const {
 
 FlightPlan planBallFlight(Point start, Point end, const BattedBall& ball, core::CRandom2& random) {
     FlightPlan plan;
-    // 1.
     const std::vector<Point> path = computeLinePath(start.x, start.y, end.x, end.y);
     const auto n = static_cast<std::int32_t>(path.size());
     const std::int32_t half = n / 2;
     const std::int32_t d = ball.fielder;
     const char k = ball.kind;
-    // 2.
+    // The sleep after each step, by the kind of ball and what came of it.
     double l = 0;
     switch (k) {
     case 'G': l = random.randomInt(4, 6); break;
@@ -130,7 +127,7 @@ FlightPlan planBallFlight(Point start, Point end, const BattedBall& ball, core::
     case 'P': l = d > 2 ? random.randomInt(6, 9) : random.randomInt(8, 10); break;
     default: break;
     }
-    // 3.
+    // How high the ball climbs per step; a bunt only creeps along the ground.
     double m = 0;
     if (ball.bunt) {
         l = random.randomInt(12, 15);
@@ -149,18 +146,18 @@ FlightPlan planBallFlight(Point start, Point end, const BattedBall& ball, core::
     } else if (k == 'L') {
         m = (ball.hit ? random.randomInt(200, 350) : random.randomInt(350, 500)) / 500.0;
     }
-    // 5.
+    // How often each point is repeated: pop-ups and fly balls hang in the air.
     std::int32_t c = 1;
     if (k == 'P') c = d >= 7 ? random.randomInt(3, 5) : d == 2 ? random.randomInt(10, 12) : 2;
     else if (k == 'F') c = d >= 7 ? 3 : d >= 3 ? 2 : d == 2 ? random.randomInt(6, 10) : random.randomInt(4, 5);
     // A path without points, or one point off the ground, has no flight.
     if (n == 0 || (k != 'G' && half == 0)) return plan;
-    // 7.
+    // A long flight to a fielder away from the plate shares its sleep among the repeats.
     if (c > 1 && n > 150 && d > 2) l /= c;
     plan.stepMs = l;
-    // 6. The ball starts over the first point, the shadow at the plate.
+    // The ball starts over the first point, the shadow at the plate.
     Point shadow{start.x, start.y};
-    // 8.-9. The hop timer runs on the time the steps sleep.
+    // The hop timer of a ground ball runs on the time the steps sleep.
     const std::int64_t sleep = roundHalfEvenInt(l);
     std::int64_t now = 0;
     std::int64_t nextHop = 0;
@@ -225,12 +222,10 @@ std::int32_t rallyWeight(std::int32_t inning, std::int32_t margin, std::int32_t 
 
 FireworksPlan planFireworks(std::int32_t durationMs, core::CRandom2& random) {
     FireworksPlan plan;
-    // 2.
     plan.durationMs = durationMs != 0 ? durationMs : random.randomInt(3500, 6000);
-    // 7. The first interval is drawn, though the first burst goes at once.
+    // The first interval is drawn and not used: the first burst goes at once.
     random.randomInt(400, 800);
     std::int32_t next = 0;
-    // 8.
     do {
         Burst b;
         b.atMs = next;

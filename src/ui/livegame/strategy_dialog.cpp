@@ -19,12 +19,11 @@ void display(const dom::NodePtr& e, bool shown) {
 void frmStrategy::init(const corvane::sim::IGameSimulator& game) { game.getGameState(situation_); }
 
 void frmStrategy::load() {
-    // 2.
+    // The offense's orders when the user's side bats, the defense's when it fields.
     bOffense = situation_.oBatTeam && situation_.oBatTeam->TeamID() == modGlobals::getHumanTeamID();
-    // 3.
     setSideOptions();
     setStealOptions();
-    // 5. The depths the orders hold; the pitching group opens on "Normal".
+    // The depths the orders hold; the pitching group opens on "Normal".
     setChecked("Option3_0", true);
     setChecked("OptIFDepth_0", true);
     setChecked("OptOFDepth_0", true);

@@ -95,14 +95,13 @@ void frmSpecialPlayer::init(std::int32_t playerID) {
 
 void frmSpecialPlayer::load() {
     saved_ = false;
-    // 1.
+    // The trading hints show only where trades are allowed.
     if (auto trading = el("Frame1")) {
         trading->style().set("display", modGlobals::worldInfo().getBool(core::winAllowTrades) ? "" : "none");
     }
     if (auto caption = el("Caption")) {
         caption->setInnerText("Player usage hints - " + modGlobals::player_getPlayerNameByID(playerID_));
     }
-    // 2.-4.
     fillLists();
     showHints();
     setEnabledStates();

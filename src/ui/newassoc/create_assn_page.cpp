@@ -10,9 +10,9 @@
 #include "core/message_service.h"
 #include "core/paths.h"
 #include "core/unattended_session.h"
-#include "creation/league_structure.h"
 #include "creation/replay_season.h"
 #include "historical/conversion/lahman_replay.h"
+#include "league/league_structure.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
@@ -38,6 +38,7 @@ namespace {
 
 using creation::CLeagueGenerator;
 using namespace corvane::creation;
+using namespace corvane::league;
 
 constexpr std::int32_t kSteps = 5;
 constexpr std::int32_t kBuildStep = 6;
@@ -92,23 +93,22 @@ std::int32_t CCreateAssnHTMLHandler::teamCount() const { return modGlobals::coun
 
 void CCreateAssnHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
     auto& G = modGlobals::g();
-    // 1.
+    // A multi-player association has no single user's team.
     if (G.gMultiplayer) G.humanTeamID = 0;
     // The shortcuts of open associations stay off while the page is up.
     G.keyboardPageActive = true;
-    // 2.
     moDoc_ = doc;
     listening_ = uiSession().listen(*moDoc_, [this](dom::Event& e) { onEvent(e); });
     behaviors_ = std::make_shared<CPageBehaviors2>();
     behaviors_->init(doc, shared_from_this());
     behaviors_->EditComplete = [this](dom::NodePtr& el, std::string& text) { editComplete(el, text); };
-    // 3.
+    // The page starts from no association and the creation's defaults.
     modGlobals::closeAssociation();
     creation::applyCreationSettings(c_);
     prepareEqualFinanceLevels();
     fillConfigurations();
     mlFPMode_ = fpMode_Realistic;
-    // 4.
+    // An unattended run releases the update lock itself: unattended play leaves it alone otherwise.
     if (start_.unattended) modGlobals::unlockWindowUpdates(true);
     try {
         setConfiguration(start_.unattended ? c_.configuration : ac_4Teams_1League_1Div);
@@ -120,14 +120,12 @@ void CCreateAssnHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Documen
         modGlobals::common().inform(std::string("The teams could not be drawn: ") + e.what(), true);
     }
     mlEqualFPoints_ = 0;
-    // 5.
+    // Without finances the wizard skips the franchise points.
     if (!start_.quickStart) mlStep_ = firstStep();
-    // 6.
     showStep();
     if (auto* pages = mainPages()) pages->DocVisible(true);
-    // 7.
     moCreateDetail_ = moDoc_->getElementById("CreateDetail");
-    // 8.
+    // An unattended run builds at once, with the settings it was given.
     if (start_.unattended) {
         if (auto bar = moDoc_->getElementById("WizBar")) bar->style().set("display", "none");
         if (auto out = moDoc_->getElementById("CreateAssnOutput")) out->style().set("display", "block");
@@ -671,9 +669,9 @@ void CCreateAssnHTMLHandler::editComplete(dom::NodePtr& el, std::string& text) {
 
 bool CCreateAssnHTMLHandler::buildAssociation() {
     auto& G = modGlobals::g();
-    // 1-3: the slots, names and owners are in c_ already.
+    // The slots, names and owners are in c_ already.
     c_.equalFranchisePoints = mlFPMode_ == fpMode_Equal ? mlEqualFPoints_ : 0;
-    // 6.
+    // The options dialog, unless the association comes from a switch that has them.
     if (!start_.fromSwitch) {
         frmCreateOptions options;
         options.Configuration = c_.configuration;
@@ -681,7 +679,6 @@ bool CCreateAssnHTMLHandler::buildAssociation() {
         if (modGlobals::getNumLeagues(c_.configuration) > 1) options.LeagueName[1] = c_.leagueNames[1];
         options.show();
         if (options.Cancelled()) return false;
-        // 8.
         c_.dhChoice = options.DHConfig();
         c_.fictionalPlayers = options.UseFictionalPlayers();
         c_.seedYear = options.RealPlayersYear();

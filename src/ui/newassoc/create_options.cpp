@@ -6,9 +6,9 @@
 #include "core/message_service.h"
 #include "core/paths.h"
 #include "creation/build_sequence.h"
-#include "creation/league_structure.h"
 #include "historical/conversion/lahman_replay.h"
 #include "historical/historical_db.h"
+#include "league/league_structure.h"
 #include "platform/base/text.h"
 #include "ui/framework/page_answers.h"
 #include "ui/components/help_view.h"
@@ -17,6 +17,7 @@ namespace corvane::ui {
 namespace {
 
 using namespace corvane::creation;
+using namespace corvane::league;
 
 constexpr std::int32_t kGames[] = {40, 60, 81, 120, 140, 154, 162};
 constexpr std::int32_t kFullTeams = 40;
@@ -41,9 +42,9 @@ std::string frmCreateOptions::rosterTip(std::int32_t size) {
 void frmCreateOptions::load() {
     const auto& G = modGlobals::g();
     const bool historical = G.gGameStyle == kv_game_Historical;
-    // 1. No photo cache comes with this version.
+    // No photo cache comes with this version.
     photos_ = false;
-    // 2.
+    // A historical replay defaults to the smaller roster of its time; player affinity is only for one.
     addOption("cmbNumPlayers", std::string("35 Player Organization Roster ") + (historical ? " *Default" : ""), 35);
     addOption("cmbNumPlayers", "50 Player Organization Roster", 50);
     addOption("cmbNumPlayers", "55 Player Organization Roster", 55);
@@ -52,11 +53,11 @@ void frmCreateOptions::load() {
     for (const char* id : {"chkRealPlayerAffinity", "AffinityNote"}) enable(id, historical);
     selectValue("cmbNumPlayers", historical ? 35 : 60);
     rosterChosen();
-    // 3.
+    // A multi-player association has no replay.
     if (G.gMultiplayer) {
         for (const char* id : {"ReplayRow", "ovsButton1"}) showElement(id, false);
     }
-    // 5, 6.
+    // Closers came in around 1960, four-man rotations went out after 1979.
     addOption("cmbRotSize", "5 Man Rotations", 5);
     addOption("cmbRotSize", "4 Man Rotations", 4);
     const std::int32_t year = G.gStartYear ? G.gStartYear : 0;
@@ -64,7 +65,6 @@ void frmCreateOptions::load() {
     rotation_ = year != 0 && year <= 1979 ? 4 : 5;
     if (auto box = el("chkCloser")) box->setChecked(closer_);
     selectValue("cmbRotSize", rotation_);
-    // 7.
     for (const std::int32_t games : kGames) addOption("cmbNumGames", std::to_string(games), games);
     selectValue("cmbNumGames", 162);
     const std::int32_t leagues = modGlobals::getNumLeagues(Configuration);
@@ -98,14 +98,14 @@ void frmCreateOptions::load() {
     enable("Option1_1", !seasons.empty() && !historical);
     showElement("RealNote", seasons.empty());
     realPlayersChosen();
-    // 8.
+    // The schedule's games may be set only through a custom schedule, which a major-league layout does not offer.
     enable("chkCustomSchedule", Configuration != ac_MajorLeagueCompatible);
     enable("cmbNumGames", false);
-    // 11.
+    // A sandbox association does not choose how its players are made.
     if (G.gSandbox) {
         for (const char* id : {"Option1_0", "Option1_1", "GenerationHead"}) enable(id, false);
     }
-    // 12.
+    // Expansion only while the configuration has room for more teams.
     showElement("ExpansionRow", modGlobals::countTeamsInConfiguration(Configuration) < kFullTeams);
 }
 

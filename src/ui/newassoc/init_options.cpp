@@ -10,7 +10,7 @@
 #include "core/message_service.h"
 #include "core/paths.h"
 #include "creation/build_sequence.h"
-#include "creation/league_structure.h"
+#include "league/league_structure.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "platform/os/files.h"
@@ -29,6 +29,7 @@ namespace corvane::ui {
 namespace {
 
 using namespace corvane::creation;
+using namespace corvane::league;
 
 
 constexpr const char* kStyleHelp[] = {

@@ -11,7 +11,7 @@
 #include "core/startup.h"
 #include "core/unattended_session.h"
 #include "core/win_api.h"
-#include "creation/league_structure.h"
+#include "league/league_structure.h"
 #include "platform/base/text.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/main_helpers.h"
@@ -24,6 +24,7 @@ namespace corvane::ui {
 namespace {
 
 using namespace corvane::creation;
+using namespace corvane::league;
 
 // The configuration of "/AUTO_<n>" when n names none.
 constexpr std::int32_t kDefaultAutoConfiguration = ac_30Teams_2Leagues_3Div_5PerDiv;

@@ -41,6 +41,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace corvane::creation;
+using namespace corvane::league;
 using test::post;
 using test::ScriptedUser;
 

@@ -57,7 +57,6 @@ std::int32_t scalarLong(const std::string& sql, const std::vector<Variant>& para
 }  // namespace
 
 void CKVSNHandler::init(const core::Date& issueDate, bool useLatestDate, bool htmlOnly, bool hideButtons) {
-    // 1-2.
     hideButtons_ = hideButtons;
     htmlOnly_ = htmlOnly;
     dateToShow_ = issueDate;
@@ -65,7 +64,7 @@ void CKVSNHandler::init(const core::Date& issueDate, bool useLatestDate, bool ht
         const auto& latest = modGlobals::viewTargets().latestIssueDate;
         dateToShow_ = latest ? latest() : core::Date{};
     }
-    // 3. Off screen the page is filled without a window.
+    // Off screen the page is filled without a window.
     if (htmlOnly_) {
         auto doc = dom::Document::loadFile(DocName());
         fill(*doc);
@@ -98,13 +97,11 @@ void CKVSNHandler::DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) 
 
 void CKVSNHandler::fill(dom::Document& doc) {
     page_ = &doc;
-    // 2.
     if (hideButtons_) {
         for (const char* id : kButtons) {
             if (auto b = doc.getElementById(id)) b->style().set("visibility", "hidden");
         }
     }
-    // 3.
     showIssue(0);
 }
 
@@ -117,21 +114,18 @@ void CKVSNHandler::inform(const std::string& message) { modGlobals::common().inf
 void CKVSNHandler::showIssue(std::int32_t issueID) {
     if (!page_) return;
     auto main = page_->getElementById("mainScreen");
-    // 1.
     clearIssue();
-    // 2. Of two issues of one date, the later one (a special report) is shown.
+    // Of two issues of one date, the later one (a special report) is shown.
     auto issue = issueID != 0 ? modGlobals::openAssocRecordset("SELECT KVSNID, PublishDate FROM KVSN WHERE KVSNID = ?",
                                                               dao::dbOpenSnapshot, dao::dbForwardOnly, {Variant(issueID)})
                               : modGlobals::openAssocRecordset(
                                     "SELECT KVSNID, PublishDate FROM KVSN WHERE PublishDate = ? ORDER BY KVSNID DESC",
                                     dao::dbOpenSnapshot, dao::dbForwardOnly, {Variant(dateToShow_.toIso())});
-    // 3.
     if (issue->IsEOF()) {
         issue->Close();
         if (main) main->setInnerHTML("<BR><BR>No stories published for " + modGlobals::formatShortDate(dateToShow_));
         return;
     }
-    // 4-5.
     shownIssueID_ = issue->getValue(0).toLongOrZero();
     const core::Date published = dateOf(issue->getValue(1));
     issue->Close();
@@ -139,11 +133,9 @@ void CKVSNHandler::showIssue(std::int32_t issueID) {
         if (auto title = page_->getElementById("issue"))
             title->setInnerHTML("Issue #" + std::to_string(shownIssueID_) + " " + modGlobals::longDateText(published));
     }
-    // 6.
     auto stories = modGlobals::openAssocRecordset(
         "SELECT HeaderText, StoryDetail FROM KVSNStories WHERE KVSNID = ? ORDER BY StoryID", dao::dbOpenSnapshot,
         dao::dbForwardOnly, {Variant(shownIssueID_)});
-    // 7.
     if (stories->IsEOF()) {
         stories->Close();
         const std::string none = "No stories were published on " + modGlobals::longDateText(published);
@@ -154,7 +146,7 @@ void CKVSNHandler::showIssue(std::int32_t issueID) {
         inform(none);
         return;
     }
-    // 8. Two stories to a row, in the order they were written.
+    // Two stories to a row, in the order they were written.
     std::string table = "<TABLE id=MainTable cellpadding=24 width='97%' border=0>";
     std::string contents = "<SPAN style='color:black;font-size:14pt;font-family:arial'>In this issue:</SPAN>" +
                            std::string(kSeparator);
@@ -174,7 +166,7 @@ void CKVSNHandler::showIssue(std::int32_t issueID) {
     stories->Close();
     table += "</TR></TABLE>";
     if (main) main->insertAdjacentHTML("beforeEnd", table);
-    // 9.
+    // The contents, beside the stories.
     if (!htmlOnly_) {
         if (auto toc = page_->getElementById("in_this_issue")) toc->setInnerHTML(contents);
     }
@@ -192,10 +184,10 @@ void CKVSNHandler::onEvent(dom::Event& e) {
 }
 
 void CKVSNHandler::moDoc_onclick(const dom::NodePtr& element) {
-    // 1. A player's name opens his window.
+    // A player's name opens his window.
     openClickedPlayer(element);
-    // 2. A contents link scrolls to its story in the browser itself.
-    // 3.
+    // A contents link scrolls to its story in the browser itself.
+    // The buttons: close, and the first, current, previous and next issues.
     const std::string id = upper(element->id());
     if (id == "OKSELECT") {
         closeWindow();
@@ -232,7 +224,7 @@ void CKVSNHandler::moDoc_onclick(const dom::NodePtr& element) {
             inform("This is the latest issue.");
         }
     }
-    // 4. A box-score link of a game still in this season's schedule.
+    // A box-score link of a game still in this season's schedule.
     for (auto node = element; node; node = node->parentElement()) {
         if (upper(node->getAttribute("Action").value_or("")) != "BOX") continue;
         const std::int32_t gameID = node->attributeLong("GameID");

@@ -53,9 +53,9 @@ std::string CKVSNOnDemandHTMLHandler::GetHTMLDocument() {
 }
 
 void CKVSNOnDemandHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
-    // 1.
+    // Leaving the team page forgets its sub-view.
     homeValues().lastTeamPageView.clear();
-    // 2. The scratch table outlives the page; a later load empties it.
+    // The scratch table outlives the page; a later load empties it.
     auto& work = workDatabase();
     if (modGlobals::tableExists(kScratchTable, work)) {
         work.Execute("DELETE FROM KVSNStories");
@@ -63,32 +63,26 @@ void CKVSNOnDemandHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Docum
         work.Execute(kCreateScratch);
     }
     scratchStories_ = work.OpenRecordset(kScratchTable, dao::dbOpenTable);
-    // 3.
+    // The stories are written into the scratch table.
     generator_ = std::make_shared<news::CKVSNGenerator>();
     generator_->setStoriesRecordset(scratchStories_);
-    // 4.
     attach(doc);
-    // 5.
     if (auto e = moDoc_->getElementById("KVSNContainer")) e->style().set("display", "");
-    // 6. and 7.
+    // The story selector, opening on its first story, and the fixed stories it offers.
     buildStorySelector(1);
     loadStoryCatalogue();
-    // 8.
     if (modGlobals::g().userOptions.ShufflePix) {
         const std::int32_t n = core::randomSource().randomInt(1, kBackgroundPictures);
         if (auto bg = moDoc_->getElementById("BGImage"))
             bg->setAttribute("src", "images/kvbg_" + std::to_string(n) + ".svg");
     }
-    // 10.
     showCurrentIssue();
-    // 11.
     const std::string date = modGlobals::longDateText(modGlobals::leagueToday());
     for (const char* id : {"DateCap1", "DateCap2"}) {
         if (auto e = moDoc_->getElementById(id)) e->setInnerText(date);
     }
     // The selector opens on its first story: write it, so the desk is never bare.
     runStory(1);
-    // 12.
     if (auto* pages = mainPages()) pages->DocVisible(true);
 }
 

@@ -340,7 +340,7 @@ void frmMinorRoster::onEvent(dom::Event& e) {
 }
 
 void frmMinorRoster::signFreeAgent() {
-    // 8. To the minors; where he went is not needed.
+    // To the minors; where he went is not needed.
     std::int32_t level = 1;
     if (signFreeAgentFromPool(teamID_, 0, level) != 0) {
         rosterChanged_ = true;
@@ -350,7 +350,7 @@ void frmMinorRoster::signFreeAgent() {
 }
 
 void frmMinorRoster::graphicalRoster() {
-    // 10.
+    // The graphical roster may move players: the page then redraws.
     if (modGlobals::showDraftRosterView(teamID_) != modGlobals::kLinkShownChanged) return;
     rosterChanged_ = true;
     refresh();

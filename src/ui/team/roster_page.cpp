@@ -950,7 +950,7 @@ std::int32_t signFreeAgentFromPool(std::int32_t teamID, std::int32_t round, std:
 }
 
 void CLinRosMod::signFreeAgent() {
-    // 8. The man goes where a staff or roster slot takes him, the majors first.
+    // The man goes where a staff or roster slot takes him, the majors first.
     std::int32_t level = 2;
     const std::int32_t player = signFreeAgentFromPool(mlTeamID, -1, level);
     if (player == 0) return;
@@ -982,21 +982,20 @@ struct ScoutSigning : money::IDraftEngineCallback {
 }  // namespace
 
 void CLinRosMod::askTheScout() {
-    // 2. and 3.
     money::CTeamFinancialState money;
     money.init(mlTeamID, 0);
     if (!modGlobals::isFreeAgentSigningAllowed()) {
         modGlobals::common().inform("You may not sign players at this time.");
         return;
     }
-    // 4.
+    // The whole organisation's count against the roster size.
     modGlobals::RosterCount count;
     modGlobals::countRoster(mlTeamID, count);
     const std::int32_t total = count.majorPitchers + count.majorPositionPlayers + count.minorPositionPlayers +
                                count.minorPitchers + count.disabledTotal;
     const std::int32_t size = modGlobals::getRosterSize();
     if (total > size) {
-        // 5. A suggestion only: nobody is released.
+        // A suggestion only: nobody is released.
         frontoffice::CPlayerCutter cutter;
         const std::int32_t id =
             cutter.releaseSurplusPlayers(world().getLong(core::winCurrentYear), nullptr, mlTeamID, true, 0, 0);
@@ -1011,12 +1010,11 @@ void CLinRosMod::askTheScout() {
         }
         return;
     }
-    // 6.
     if (total == size) {
         modGlobals::common().inform("No suggestions.  The roster is fully stocked.");
         return;
     }
-    // 7. The club gets the price of the cheapest man when it cannot pay him.
+    // The club gets the price of the cheapest man when it cannot pay him.
     double free = money.FreeMoney();
     double cheapest = modGlobals::getCheapestFreeAgentSalary(mlTeamID, false);
     if (free < cheapest) {
@@ -1036,15 +1034,14 @@ void CLinRosMod::askTheScout() {
 }
 
 void CLinRosMod::moRotSize_CloseWindow(std::int32_t lAnswer) {
-    // 1. Cancelled.
+    // Cancelled.
     if (lAnswer == 0) return;
-    // 2. and 3. A four-man rotation has no fifth turn: it starts over at the first.
+    // A four-man rotation has no fifth turn: it starts over at the first.
     exec("UPDATE Team SET RotationType = ?, "
          "CurrentPitchingRotationTurn = IIf(? = 4 AND CurrentPitchingRotationTurn = 5, 1, CurrentPitchingRotationTurn), "
          "CurrentPitchingRotationTurnMinors = IIf(? = 4 AND CurrentPitchingRotationTurnMinors = 5, 1, "
          "CurrentPitchingRotationTurnMinors) WHERE TeamID = ?",
          {lAnswer, lAnswer, lAnswer, mlTeamID});
-    // 4.
     showRotationSize();
 }
 

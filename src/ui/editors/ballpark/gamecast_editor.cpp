@@ -72,7 +72,7 @@ void CGameCastEditor::load() {
     if (!modGlobals::exportParkPicture(stadiumID_).empty()) src = "images/park.jpg?g=" + std::to_string(stadiumID_);
     else src = modGlobals::exportDrawnParkPicture(stadiumID_);
     if (auto pic = el("ParkPic")) pic->setSrc(src);
-    // 1.-2. The ball-flight markers are made the first time the markers are laid out.
+    // The ball-flight markers are made the first time the markers are laid out.
     showLayoutMarkers(true, true);
     placeOriginMarker();
     setMode(0);
@@ -94,17 +94,17 @@ void CGameCastEditor::showLayoutMarkers(bool show, bool buildMarkers) {
         e->style().setPixel("top", y.toLongOrZero());
         e->style().set("display", display);
     };
-    // 1.-2.
+    // The fielders' and the runners' markers at the park's places.
     for (int i = 1; i <= 9; ++i)
         place("d" + std::to_string(i), rs->get("X" + std::to_string(i)), rs->get("Y" + std::to_string(i)));
     for (int i = 1; i <= 3; ++i)
         place("r" + std::to_string(i), rs->get("XRunner" + std::to_string(i)), rs->get("YRunner" + std::to_string(i)));
-    // 4.
+    // The park's picture stands at its stored offset only while the markers show.
     const std::int32_t offset = rs->get("BackgroundOffset").toLongOrZero();
     rs->Close();
     if (show) backgroundOffset_ = offset;
     if (auto park = el("Park")) park->style().setPixel("top", show ? backgroundOffset_ : 0);
-    // 3., 5.
+    // The origin of the ball's flight; the ball-flight markers are made once, then shown or hidden.
     {
         auto origin = assoc().OpenRecordset("SELECT x, y FROM GraphicalLocs WHERE StadiumID = ? AND Code = 'Origin'",
                                             dao::dbOpenSnapshot, 0, {stadiumID_});
@@ -116,7 +116,6 @@ void CGameCastEditor::showLayoutMarkers(bool show, bool buildMarkers) {
     }
     if (buildMarkers && !markersBuilt_) buildBallFlightMarkers();
     else if (markersBuilt_) showClass("loc", show);
-    // 6.
     modUI::applyGameCastLayout(*doc_, false);
 }
 
@@ -218,7 +217,7 @@ void CGameCastEditor::onEvent(dom::Event& e) {
             return;
         }
         if (e.type == "click" && awaitingOriginClick_) {
-            // 5. Anywhere on the page.
+            // The origin may be clicked anywhere on the page.
             originX_ = e.clientX;
             originY_ = e.clientY;
             placeOriginMarker();
@@ -258,7 +257,7 @@ void CGameCastEditor::saveLayout() {
         return e ? e->style().pos("top") : 0.0;
     };
     dao::Transaction t(db);
-    // 1.
+    // The fielders', runners' and background places go in the park's row.
     std::string sets = "BackgroundOffset = ?";
     std::vector<Variant> values = {Variant(backgroundOffset_)};
     for (int i = 1; i <= 9; ++i) {
@@ -275,7 +274,7 @@ void CGameCastEditor::saveLayout() {
     }
     values.emplace_back(stadiumID_);
     db.Execute("UPDATE Stadium SET " + sets + " WHERE StadiumID = ?", values);
-    // 2. Each marker's code names its row, as a bound value.
+    // Each marker's code names its row, as a bound value.
     for (const auto& div : doc_->body()->getElementsByTagName("div")) {
         if (corvane::lowerAscii(div->className()) != "loc") continue;
         db.Execute("UPDATE GraphicalLocs SET x = ?, y = ? WHERE StadiumID = ? AND Code = ?",
@@ -286,7 +285,7 @@ void CGameCastEditor::saveLayout() {
                {Variant(originX_), Variant(originY_), Variant(stadiumID_)});
     t.commit();
     if (auto& cache = modGlobals::g().assocCache) cache->removeByPrefix("parkCache_" + std::to_string(stadiumID_), false);
-    // 3.-4. The windows' places are one layout for every park.
+    // The windows' places are one layout for every park.
     auto& G = modGlobals::g();
     if (!G.userSettings) return;
     auto node = G.userSettings->selectSingleNode("//GAMECAST");

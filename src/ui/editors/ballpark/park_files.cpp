@@ -136,7 +136,7 @@ std::string importParkRows(std::int32_t stadiumID, const std::string& path) {
     std::vector<std::pair<std::string, Variant>> stadium;
     std::vector<Location> locations;
     try {
-        // 4. The file from outside: read only and as it lies, checked whole.
+        // The file from outside: read only and as it lies, checked whole.
         dao::OpenOptions how;
         how.readOnly = true;
         how.unchanging = true;
@@ -208,7 +208,7 @@ std::string importParkRows(std::int32_t stadiumID, const std::string& path) {
     } catch (const std::exception& e) {
         return e.what();
     }
-    // 5.-8. All of it or nothing.
+    // The park is written whole or not at all.
     try {
         auto& db = assoc();
         dao::Transaction t(db);

@@ -104,14 +104,13 @@ std::string frmStadium::DocName() { return modGlobals::programPath("\\html\\des_
 
 void frmStadium::loadPark(std::int32_t teamID, std::int32_t stadiumID) {
     auto& G = modGlobals::g();
-    // 1. The engine builds the park anew from its row at its next game.
+    // The engine builds the park anew from its row at its next game.
     teamID_ = teamID;
     stadiumID_ = stadiumID;
     if (G.assocCache) G.assocCache->removeByPrefix("parkCache_" + std::to_string(stadiumID), false);
-    // 2.
     changed_ = false;
-    // 8. Park 3 is never changed here: the team gets a copy of it, with its
-    //    layout, so that the live game has its places.
+    // Park 3 is never changed here: the team gets a copy of it, with its
+    // layout, so that the live game has its places.
     if (stadiumID == kCopyOnOpenStadium) {
         auto& db = assoc();
         dao::Transaction t(db);
@@ -138,7 +137,6 @@ void frmStadium::loadPark(std::int32_t teamID, std::int32_t stadiumID) {
         t.commit();
         stadiumID_ = id;
     }
-    // 4.-7., 9.
     if (doc_) fillFields();
 }
 
@@ -164,7 +162,7 @@ void frmStadium::fillFields() {
         if (auto grass = el("Option1_0")) grass->setChecked(true);
         if (auto turf = el("Option1_1")) turf->setChecked(false);
     }
-    // 6.
+    // The park's photo, when it has one.
     photoPath_.clear();
     if (hasPhoto) {
         photoPath_ = modGlobals::exportParkPicture(stadiumID_);
@@ -367,10 +365,9 @@ void frmStadium::loadPrebuiltPark(std::int32_t stadiumID) {
 // ---- The photo ----
 
 void frmStadium::assignPhoto() {
-    // 1.
     const std::string path = chooseModsFile("BallParks", "Select Ballpark Photo", "JPEG Files (*.JPG)|*.JPG", "JPG");
     if (path.empty()) return;
-    // 2.
+    // The photo must be a JPEG that can be read, of the size the live game shows.
     std::int32_t width = 0, height = 0;
     try {
         if (!modIntelJPGLib::loadJPG(path, width, height)) {
@@ -387,10 +384,9 @@ void frmStadium::assignPhoto() {
                                     false);
         return;
     }
-    // 3. Written at once: closing the window keeps it.
+    // Written at once: closing the window keeps it.
     const corvane::Bytes bytes = corvane::os::readFile(path);
     assoc().Execute("UPDATE Stadium SET Pic = ? WHERE StadiumID = ?", {Variant(bytes), Variant(stadiumID_)});
-    // 4.
     photoPath_ = modGlobals::exportParkPicture(stadiumID_);
     showPhoto(photoPath_);
     enablePhotoViews();
@@ -445,7 +441,7 @@ void frmStadium::done() {
 }
 
 void frmStadium::exportPark() {
-    // 1. The file holds what the window shows.
+    // The file holds what the window shows.
     saveParkFields();
     auto name = el("txtPark");
     std::string suggestion = name ? name->value() : std::string();

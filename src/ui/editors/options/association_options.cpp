@@ -254,7 +254,6 @@ void frmOptions::chkMP_Click() {
 
 void frmOptions::applyAssociationChanges() {
     if (!associationOpen()) return;
-    // 1.
     if (ratingsScaleChanged_) {
         auto list = el("cboRatingsScale");
         if (list && list->selectedIndex() >= 0) {
@@ -262,7 +261,7 @@ void frmOptions::applyAssociationChanges() {
             rereadSettings();
         }
     }
-    // 2.
+    // Photos turned off take every player's photo out of the association.
     if (photosChanged_) {
         const bool on = isChecked("chkPhotos");
         if (!on) {

@@ -129,21 +129,20 @@ bool frmOptions::associationOpen() const {
 }
 
 void frmOptions::load() {
-    // 2.
     modUI::dimMainWindow(true, 2);
-    // 3.
+    // The boxes set while loading count as no change.
     isLoading_ = true;
     auto setChecked = [&](const char* id, bool on) {
         if (auto box = el(id)) box->setChecked(on);
     };
-    // 4. (with the association tab's lists)
+    // The engine and ratings-scale lists, and the photo option, need an association.
     if (modGlobals::g().assocDb) {
         fillEngineList();
         fillRatingsScaleList();
         if (associationOpen()) setChecked("chkPhotos", modGlobals::worldInfo().getBool(core::winPhotos));
         if (associationOpen() && !modGlobals::worldInfo().getBool(core::winPhotos)) enable("Command3", false);
     }
-    // 5.
+    // The user's own options, from the settings file.
     const auto& o = modGlobals::g().userOptions;
     setChecked("chkFX", !o.SkipFX);
     for (int i = 0; i < 2; ++i) addOption("cmbBackupFrequency", kBackupItems[i], i);
@@ -153,25 +152,21 @@ void frmOptions::load() {
     setChecked("chkAutoBackup", o.autoBackupDatabase);
     // A stored interval that is neither shows the standard one.
     selectValue("cmbBackupFrequency", o.autoBackupInterval == kBackupOften ? kBackupOften : kBackupStandard);
-    // 6. and 11.
     if (associationMode_) fillAssociationTab();
-    // 7.
     setChecked(o.save_all_logs == kLogsAll ? "Option4_0" : o.save_all_logs == kLogsNone ? "Option4_2" : "Option4_1",
                true);
-    // 8.
+    // The display options; a screen no wider than the stage offers only the full-screen mode.
     const bool ide = modGlobals::InIDE();
     setChecked(!ide && o.force1024 ? "Option1_0" : "Option1_1", true);
     setChecked(o.color_mode_256 ? "Option2_0" : "Option2_1", true);
     setChecked("Check1", o.manual_mode);
-    // 9.
     const int width = screenWidth();
     if (!ide && width != 0 && width <= core::kStageWidth) {
         enable("Option1_1", false);
         setChecked("Option1_0", true);
     }
-    // 10.
     updateBackupControls();
-    // 11.
+    // The association tab only when an association is being set up; its caption names it.
     if (!associationMode_) {
         for (const char* id : {"Tab_3", "TabFrame_3"}) {
             if (auto e = el(id)) e->remove();
@@ -180,7 +175,6 @@ void frmOptions::load() {
         tab->setInnerHTML("<u>A</u>ssociation Settings - " +
                           modHTML::escapeHtml(modGlobals::worldInfo().getText(core::winWorldName)));
     }
-    // 12.
     isLoading_ = false;
     enableDisplayFrames();
     selectTab(1);
@@ -278,33 +272,28 @@ bool frmOptions::saveUserOptions(const std::vector<Attribute>& attributes) {
 }
 
 void frmOptions::Command1_Click() {
-    // 2., checked before anything is written.
+    // The options are checked before anything is written.
     std::vector<Attribute> attributes;
     std::string refusal;
     if (!collectUserOptions(attributes, refusal)) {
         inform("The options were not saved: " + refusal);
         return;
     }
-    // 2. to 4. (the sound options are read as each sound plays)
+    // The sound options are read as each sound plays, so saving them is all they need.
     if (!saveUserOptions(attributes)) return;
-    // 5.
     if (modGlobals::g().assocDb) applyAssociationChanges();
-    // 6.
     if (displayChanged_) {
         inform("Display option changes will be applied the next time you start " + modUI::appTitle());
     }
-    // 7.
     closeDialog();
 }
 
 void frmOptions::closeDialog() {
-    // 1.
     if (associationMode_ && (leagueNamesChanged_ || divisionNamesChanged_) && associationOpen()) {
         saveLeagueAndDivisionNames();
     }
-    // 2.
+    // A dialog opened on its own closes the association it opened.
     if (standalone_ && modGlobals::g().assocDb) modGlobals::closeAssociation();
-    // 3.
     modUI::dimMainWindow(false, 1);
     close();
 }

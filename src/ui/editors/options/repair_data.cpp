@@ -36,14 +36,13 @@ std::string frmRepairData::DocName() { return modGlobals::programPath("\\html\\r
 void frmRepairData::load() { setText("Label1", ""); }
 
 void frmRepairData::processPatchFile() {
-    // 1. Patch files are the user's: the chooser starts in the home folder.
+    // Patch files are the user's: the chooser starts in the home folder.
     CFileDialog files;
     files.DialogTitle = "Select Patch File";
     files.Filter = modUI::appTitle() + " Patch Files (*.PAT)|*.PAT";
     files.DefaultExt = "PAT";
     const std::string file = files.showOpen(commonDialog1(), modGlobals::homePath(""), true);
     if (file.empty()) return;
-    // 2. to 4.
     patchChosen_ = true;
     RepairAnswers owner;
     const auto outcome =

@@ -341,7 +341,7 @@ bool frmEditPlayer::validateInput() {
         state.init(team, 0);
         return state.FreeMoney();
     };
-    // 1. A raise the club cannot afford.
+    // A raise the club cannot afford.
     if (currentTeam != 0 && salary > storedSalary_) {
         const double raise = std::floor(salary - storedSalary_);
         if (raise > freeMoney(currentTeam)) {
@@ -350,7 +350,7 @@ bool frmEditPlayer::validateInput() {
             return false;
         }
     }
-    // 2. The team chosen.
+    // A team chosen needs contract terms, with finances on, and room in its budget.
     if (auto team = el("cboTeam"); team && team->selectedIndex() >= 0) {
         const std::int32_t chosen = selectedValue("cboTeam");
         auto years = el("cboYrs");
@@ -366,7 +366,7 @@ bool frmEditPlayer::validateInput() {
             return false;
         }
     }
-    // 3. Positions.
+    // A fielder needs his positions.
     if (!pitcherShown()) {
         auto pos1 = el("cboPos1");
         if (!pos1 || pos1->selectedIndex() < 0) {
@@ -381,7 +381,7 @@ bool frmEditPlayer::validateInput() {
             return false;
         }
     }
-    // 4. Names; the pages show them as text, so markup is refused outright.
+    // Names; the pages show them as text, so markup is refused outright.
     const std::string first = corvane::trimWhitespace(text("txtFirst"));
     const std::string last = corvane::trimWhitespace(text("txtLast"));
     if (first.empty()) {
@@ -445,7 +445,7 @@ std::int32_t frmEditPlayer::getStoredRating(int n) const {
 void frmEditPlayer::savePlayer() {
     dao::Database& d = db();
     const std::int32_t id = playerID_;
-    // 1. The busy panel.
+    // The busy panel.
     showElement("picWait", true);
     setText("Label8", "Saving data, please wait...");
     const auto set = [&](const std::string& column, const Variant& value) {
@@ -454,12 +454,12 @@ void frmEditPlayer::savePlayer() {
     dao::Transaction tx(d);
     auto row = query("SELECT * FROM Player WHERE PlayerID = ?", {id});
     if (row->IsEOF()) return;
-    // 3. Names and region.
+    // Names and region.
     set("FirstName", corvane::trimWhitespace(text("txtFirst")));
     set("LastName", corvane::trimWhitespace(text("txtLast")));
     set("NickName", corvane::trimWhitespace(text("txtNick")));
     if (auto region = el("cmbRegion"); region && region->selectedIndex() >= 0) set("HomeRegion", selectedValue("cmbRegion"));
-    // 4. and 5. Positions; a new primary position rolls every reduction anew.
+    // Positions; a new primary position rolls every reduction anew.
     std::int32_t primary = whole(row->get("PrimaryPos"));
     if (!pitcherShown()) {
         const std::int32_t p = selectedValue("cboPos1");
@@ -479,19 +479,19 @@ void frmEditPlayer::savePlayer() {
     } else {
         set("SecondaryPos", 0);
     }
-    // 6. Hands.
+    // Hands.
     if (auto bats = el("cboBats"); bats && bats->selectedIndex() >= 0) set("Bats", selectedValue("cboBats"));
     if (auto throws = el("cboThrows"); throws && throws->selectedIndex() >= 0) set("Throws", selectedValue("cboThrows"));
-    // 7. Role.
+    // Role.
     if (pitcherShown()) {
         auto role = el("cboRole");
         if (!role || role->selectedIndex() < 0) set("PitcherClass", kRoleWhenNoneChosen);
         else if (selectedValue("cboRole") != storedPitcherClass_) set("PitcherClass", selectedValue("cboRole"));
     }
-    // 8. An edited man is no veteran.
+    // An edited man is no veteran.
     set("Veteran", false);
     set("mlYears", 0);
-    // 9. Height and weight.
+    // Height and weight.
     const auto chosenText = [&](const char* list) -> std::string {
         auto e = el(list);
         if (!e || e->selectedIndex() < 0) return {};
@@ -499,7 +499,7 @@ void frmEditPlayer::savePlayer() {
     };
     set("ht", chosenText("cboFeet") + "'" + chosenText("cboIn"));
     if (auto wt = el("cboWt"); wt && wt->selectedIndex() >= 0) set("Wt", selectedValue("cboWt"));
-    // 10. Contract.
+    // Contract.
     auto team = el("cboTeam");
     const int teamIndex = team ? team->selectedIndex() : -1;
     if (teamIndex == 0) {
@@ -509,7 +509,7 @@ void frmEditPlayer::savePlayer() {
         if (number("txtSalary") > 0) set("ContractSalary", number("txtSalary"));
         if (auto yrs = el("cboYrs"); yrs && yrs->selectedIndex() >= 0) set("ContractYearsRemaining", selectedValue("cboYrs"));
     }
-    // 11. The team move, through the roster operations, with no ledger row.
+    // The team move, through the roster operations, with no ledger row.
     if (teamIndex >= 0) {
         const std::int32_t newTeam = selectedValue("cboTeam");
         const std::int32_t oldTeam = modGlobals::getTeamIDOfPlayer(id);
@@ -526,10 +526,10 @@ void frmEditPlayer::savePlayer() {
             }
         }
     }
-    // 12. Age.
+    // Age.
     if (auto age = el("cboAge"); !age || age->selectedIndex() < 0) set("Age", kAgeWhenNoneChosen);
     else if (selectedValue("cboAge") != storedAge_) set("Age", selectedValue("cboAge"));
-    // 13. Ratings that differ from the stored ones.
+    // Ratings that differ from the stored ones.
     auto hands = query("SELECT Bats, Throws FROM Player WHERE PlayerID = ?", {id});
     const std::int32_t bats = whole(hands->get("Bats"));
     const std::int32_t throws = whole(hands->get("Throws"));
@@ -579,7 +579,7 @@ void frmEditPlayer::savePlayer() {
             }
         }
     }
-    // 15. Every club values him anew.
+    // Every club values him anew.
     const std::string name = modGlobals::player_getPlayerNameByID(id);
     frontoffice::CTradeValuation valuation;
     for (auto teams = query("SELECT TeamID, GMState FROM Team ORDER BY TeamID"); !teams->IsEOF(); teams->MoveNext()) {

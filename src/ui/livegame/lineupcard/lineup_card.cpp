@@ -113,7 +113,7 @@ void CLineupCardView::init(CGameSimulator& oSim, bool bForcePitchingChange, std:
                                                 bForcePitchingChange, lForceReplacePlayer);
     rules_->setView(this);
     caption_ = "Lineup Card - " + modGlobals::team_getTeamNameByID(human);
-    // 6. Modal: returns once the card has closed.
+    // Modal: returns once the card has closed.
     moWindow = std::make_shared<CGenericHTMLWindow>(uiSession());
     auto keep = moWindow;
     keep->init(*this);
@@ -125,30 +125,26 @@ std::int32_t CLineupCardView::InitialWidth() { return kWidthPixels * kTwipsPerPi
 std::int32_t CLineupCardView::InitialHeight() { return kHeightPixels * kTwipsPerPixel; }
 
 void CLineupCardView::DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) {
-    // 1.
     moDoc = oDoc;
     listening_ = uiSession().listen(*moDoc, [this](dom::Event& e) {
         if (e.type == "click") moDoc_onclick(e);
     });
     setBusy(true);
-    // 2.-3.
     refreshCard();
-    // 4.
+    // A forced pitching change opens on the bullpen.
     if (rules_->forcePitchingChange()) showPitchersPanel();
-    // 5.
     setBusy(false);
-    // 6.
+    // Tell the user which change he must make before the card closes.
     const std::int32_t replace = rules_->forceReplacePlayer();
     rules_->announceForcedChange(replace ? modGlobals::player_getPlayerNameByID(replace) : std::string());
 }
 
 void CLineupCardView::closeDown() {
-    // 1.
+    // A card closed before the game leaves the batting order at its top.
     if (rules_ && rules_->preGame()) {
         rules_->team().setBattingOrderPos(0);
         rules_->team().setHoldBatter(false);
     }
-    // 2.
     if (listening_) uiSession().stopListening(std::exchange(listening_, 0));
     moDoc.reset();
     moWindow.reset();
@@ -180,7 +176,7 @@ void CLineupCardView::updateFieldLabels(bool bChangeTo) {
         if (labels[static_cast<std::size_t>(p)].empty()) continue;
         if (auto label = moDoc->getElementById("def_" + num(p))) label->setInnerText(labels[static_cast<std::size_t>(p)]);
     }
-    // 3.
+    // During the game the pitcher's count shows under the field.
     if (!rules_->preGame() && !bChangeTo) {
         const CPlayerState* pitcher = rules_->team().CurrentPitcher();
         if (auto count = moDoc->getElementById("PitchCount"))
@@ -241,22 +237,19 @@ void CLineupCardView::refreshCard() {
         }
     };
     rules_->recordOpeningTables();
-    // 1.-2.
     step([&] { updateFieldLabels(false); });
     step([] { modUI::refreshBrowser(false); });
-    // 3.
     step([&] { showBenchGrid(); });
     step([&] { showBullpenGrid(); });
-    // 4.
+    // The card opens on the batters' panel.
     step([&] {
         setDisplay("showBatters", "none");
         setDisplay("showPitchers", "");
         setDisplay("PlayersToConsiderH", "");
         setDisplay("PlayersToConsiderP", "none");
     });
-    // 5.
     step([&] { fillLineupGrid(); });
-    // 6.
+    // Players already out of the game are struck through.
     if (!rules_->preGame()) step([&] { markUnavailablePlayers(); });
     if (moDoc) {
         if (auto team = moDoc->getElementById("CardTeam")) team->setInnerText(rules_->team().TeamName());
@@ -364,9 +357,8 @@ void CLineupCardView::fillRows(CHTMLGrid& grid, bool pitchers) {
 
 void CLineupCardView::fillLineupGrid() {
     if (!moDoc) return;
-    // 1.
+    // The next batter's row is yellow.
     const std::int32_t next = rules_->nextBatterSlot();
-    // 2.
     if (!moLineupGrid) {
         lineupSink_ = std::make_unique<Sink>(*this, Sink::Kind::Lineup);
         moLineupGrid = makeGrid("LineupGrid", *lineupSink_);
@@ -380,7 +372,6 @@ void CLineupCardView::fillLineupGrid() {
         const std::int32_t row = static_cast<std::int32_t>(i + 1);
         const std::int32_t id = player->playerID();
         const std::int32_t position = row == 10 ? 1 : player->getLong(psd_CurPosition);
-        // 3.
         dao::Recordset& p = seekPlayer(id);
         if (p.NoMatch()) continue;
         const std::string colour = conditionColorStyle(id);
@@ -404,7 +395,6 @@ void CLineupCardView::fillLineupGrid() {
                                  " PlayerID=" + num(id);
         moLineupGrid->addRow(style, 0, attributes, cells);
     }
-    // 5.
     moLineupGrid->refreshDisplay();
     moLineupGrid->allowSelect(rules_->ownTeamShown());
 }
@@ -422,23 +412,21 @@ void CLineupCardView::markUnavailablePlayers() {
 void CLineupCardView::moDoc_onclick(dom::Event& e) {
     const dom::NodePtr el = e.srcElement;
     if (!el || !rules_) return;
-    // 1.
+    // A linkable name opens the player's window.
     if (el->attributeLong("PlayerLink") == 1 && el->attributeLong("PlayerID") > 0 &&
         modGlobals::viewTargets().newPlayerDataWindow) {
         modGlobals::handlePlayerLinkClick(nullptr, true, true, el->attributeLong("PlayerID"));
         if (!moDoc) return;
     }
-    // 2.
     const std::string id = corvane::upperAscii(el->id());
     if (id == "SHOWPITCHERS") showPitchersPanel();
     else if (id == "SHOWBATTERS") showBattersPanel();
     else if (id == "HELP") modHTML::showHelp("help_lineup.html", "");
-    // 3.
+    // A position on the field.
     if (el->className() == "PLabelD") {
         const std::int32_t p = el->attributeLong("pos");
         if (p > 0) rules_->positionClick(p);
     }
-    // 4.
     if (id == "OTHERTEAM") {
         rules_->showOtherTeam();
         refreshCard();
@@ -447,10 +435,9 @@ void CLineupCardView::moDoc_onclick(dom::Event& e) {
         if (moWindow)
             moWindow->setCaption("Lineup Card - " + modGlobals::team_getTeamNameByID(rules_->team().TeamID()));
     } else if (id == "OKSELECT") {
-        // 5.
         if (rules_->okToClose()) closeCard();
     } else if (id == "CANCEL") {
-        // 6. Changes already made stay.
+        // Changes already made stay.
         if (modGlobals::common().confirm(kConfirmCancel) == core::kConfirmYes) closeCard();
     }
 }

@@ -26,7 +26,7 @@ std::int32_t slotOf(const CPlayerState& p) { return p.getLong(psd_BattingOrderSl
 CLineupCardRules::CLineupCardRules(CGameSimulator& sim, std::int32_t humanTeamID, bool useDH,
                                    bool bForcePitchingChange, std::int32_t lForceReplacePlayer)
     : moSim(sim), mlHumanTeamID(humanTeamID) {
-    // 1.-4. of the card's init.
+    // The card opens on the user's own team; during the game it knows whether his side bats.
     mbOwnTeamShown = true;
     mbForcePitchingChange = bForcePitchingChange;
     mlForceReplacePlayer = lForceReplacePlayer;
@@ -39,7 +39,7 @@ CLineupCardRules::CLineupCardRules(CGameSimulator& sim, std::int32_t humanTeamID
     mlShownSide = home && home->TeamID() == humanTeamID ? idxHome : idxvis;
     moTeam = sim.getTeamState(mlShownSide);
     mbUseDH = useDH;
-    // 5.
+    // The user manages the side the card shows.
     moTeam->setHumanManaged(true);
 }
 
@@ -149,13 +149,13 @@ CPlayerState* CLineupCardRules::clicked(std::int32_t playerID) const { return mo
 // ---- Field labels ----
 
 bool CLineupCardRules::fieldLabels(bool bChangeTo, std::array<std::string, 11>& labels) {
-    // 1.
+    // With the DH a pitcher selected in the lineup is the pitcher's row: the field labels stay as they are.
     mbPitcherRowMode = false;
     if (mbUseDH && moSelLineup && moSelLineup->getLong(psd_PrimaryPosition) == kPitcher) {
         mbPitcherRowMode = bChangeTo;
         return false;
     }
-    // 2.
+    // Each position's label: the offer to move the selection there, or who plays it now.
     const std::int32_t last = mbUseDH ? kDH : 9;
     for (std::int32_t p = 1; p <= last; ++p) {
         std::string& label = labels[static_cast<std::size_t>(p)];
@@ -186,9 +186,9 @@ void CLineupCardRules::informMustReplace() {
 }
 
 void CLineupCardRules::lineupRowSelect(std::int32_t lRow, std::int32_t playerID, bool& bCancel) {
-    // 1.
+    // The other club's card is for looking only.
     if (!mbOwnTeamShown) return;
-    // 2.
+    // With the DH the pitcher's row switches the lower panel to the pitchers; any other row back to the batters.
     if (mbUseDH) {
         if (lRow == kDH) {
             view_->updateFieldLabels(false);
@@ -205,7 +205,7 @@ void CLineupCardRules::lineupRowSelect(std::int32_t lRow, std::int32_t playerID,
             view_->showBattersPanel();
         }
     }
-    // 3. The selected row clicked again.
+    // The selected row clicked again.
     if (bCancel) {
         forgetSelection();
         view_->showStatusHint("");
@@ -216,7 +216,7 @@ void CLineupCardRules::lineupRowSelect(std::int32_t lRow, std::int32_t playerID,
     if (!player) return;
     // The selected row clicked again: the grid reports the de-selection next.
     if (player == moSelLineup) return;
-    // 4. A second lineup row: slots are swapped only before the game.
+    // A second lineup row: slots are swapped only before the game.
     if (moSelLineup) {
         if (!mbPreGame || pos(*moSelLineup) == kPitcher || pos(*player) == kPitcher) {
             rejectLineupClick();
@@ -240,7 +240,7 @@ void CLineupCardRules::lineupRowSelect(std::int32_t lRow, std::int32_t playerID,
         bCancel = true;
         return;
     }
-    // 5.
+    // The first row selected: the hint says what the next click can do.
     moSelLineup = player;
     if (mbUseDH && mbPitcherRowMode) {
         view_->showStatusHint("Click below to replace pitcher.  Click player again to de-select.");
@@ -254,22 +254,21 @@ void CLineupCardRules::lineupRowSelect(std::int32_t lRow, std::int32_t playerID,
         view_->showStatusHint(
             "Click the field to change position, or click below to replace player.  Click again to de-select.");
     }
-    // 6.
+    // The field offers its moves, except during a forced pitching change and to a DH during the game.
     if (mbForcePitchingChange) return;
     view_->updateFieldLabels(!(pos(*player) == kDH && mbUseDH && !mbPreGame));
 }
 
 void CLineupCardRules::benchRowSelect(std::int32_t playerID, bool& bCancel) {
-    // 1.
     if (!mbOwnTeamShown) return;
     CPlayerState* player = clicked(playerID);
     if (!player) return;
-    // 2.
+    // A bench player takes the pitcher's place only as a pinch hitter, while the user's side bats.
     if (moSelLineup && pos(*moSelLineup) == kPitcher && (mbPreGame || !mbUserBatting)) {
         view_->beep();
         return;
     }
-    // 3.
+    // While a player must still be replaced, only he can be.
     if (mlMustReplaceID != 0) {
         if (!moSelLineup) {
             informMustReplace();
@@ -278,13 +277,14 @@ void CLineupCardRules::benchRowSelect(std::int32_t playerID, bool& bCancel) {
             return;
         }
     }
-    // 4.
+    // A bench row needs a lineup player selected to replace.
     if (!moSelLineup) {
         bCancel = true;
         return;
     }
     if (bCancel) return;
-    // 5.
+    // A bench player replaces a fielder in his slot; one in the lineup when the card opened may
+    // return only to his own slot.
     if (pos(*moSelLineup) != kPitcher) {
         if (wasInLineupAtOpen(playerID) && slotAtOpen(playerID) != slotOf(*moSelLineup)) {
             rejectLineupClick();
@@ -300,7 +300,7 @@ void CLineupCardRules::benchRowSelect(std::int32_t playerID, bool& bCancel) {
         substitutePlayer(*player, false, false);
         return;
     }
-    // 6. A pinch hitter for the pitcher.
+    // A pinch hitter for the pitcher.
     if (!hasFreshReliever()) {
         view_->inform(kNoPitchersLeft);
         view_->beep();
@@ -318,34 +318,33 @@ void CLineupCardRules::benchRowSelect(std::int32_t playerID, bool& bCancel) {
 }
 
 void CLineupCardRules::pitcherRowSelect(std::int32_t playerID, bool& bCancel) {
-    // 1.
     if (!mbOwnTeamShown) return;
     CPlayerState* player = clicked(playerID);
     if (!player) return;
-    // 2.
+    // The one replacement owed is made: the pitchers' panel takes no more.
     if (mbMustReplaceDone) {
         view_->beep();
         return;
     }
-    // 3.
+    // A pitcher's row needs a lineup player selected to replace.
     if (!moSelLineup) {
         bCancel = true;
         return;
     }
     if (bCancel) return;
-    // 4.
+    // Before the game a reliever replaces only the pitcher, or a player without a position.
     if (mbPreGame && pos(*moSelLineup) != kPitcher && pos(*moSelLineup) != 0) {
         view_->beep();
         bCancel = true;
         return;
     }
-    // 5.
     if (player == moSelLineup) {
         bCancel = true;
         view_->beep();
         return;
     }
-    // 6. / 7.
+    // During the game without the DH, a reliever for a fielder is a double switch;
+    // otherwise he takes the pitcher's place.
     bCancel = true;
     if (!mbPreGame && !mbUseDH && pos(*moSelLineup) != kPitcher) {
         substitutePlayer(*player, false, true);
@@ -362,14 +361,15 @@ void CLineupCardRules::positionClick(std::int32_t p) {
     }
     if (!moSelLineup) return;
     const std::int32_t b = pos(*moSelLineup);
-    // 1.-4.
+    // Moves the field does not allow: the pitcher's, any during a forced pitching change, to or from
+    // the DH during the game, and to the mound while the user bats or with the DH.
     if (b == kPitcher || mbForcePitchingChange || (p == kPitcher && mbPreGame) ||
         (mbUseDH && !mbPreGame && (b == kDH || p == kDH)) ||
         (p == kPitcher && (mbUserBatting || mbUseDH)) || mbPitcherRowMode) {
         view_->beep();
         return;
     }
-    // 5.
+    // The selection takes the position; whoever held it takes the selection's old one.
     CPlayerState* other = moTeam->lineupPlayerAtPosition(p);
     moSelLineup->setValue(psd_CurPosition, p);
     moSelLineup->setValue(psd_PositionToChargeFatigueOn, p);
@@ -387,7 +387,6 @@ void CLineupCardRules::positionClick(std::int32_t p) {
 // ---- Substitutions ----
 
 void CLineupCardRules::substitutePlayer(CPlayerState& oNewPlayer, bool bPinchForPitcher, bool bDoubleSwitch) {
-    // 1.
     view_->setBusy(true);
     if (!moSelLineup) {
         view_->beep();
@@ -395,7 +394,7 @@ void CLineupCardRules::substitutePlayer(CPlayerState& oNewPlayer, bool bPinchFor
         return;
     }
     CPlayerState& out = *moSelLineup;
-    // 2.
+    // A player without a position takes the first one nobody holds; in a double switch the newcomer pitches.
     std::int32_t position = pos(out);
     if (position == 0) {
         for (std::int32_t p = 1; p <= kDH && position == 0; ++p) {
@@ -412,15 +411,14 @@ void CLineupCardRules::substitutePlayer(CPlayerState& oNewPlayer, bool bPinchFor
         d = pos(out);
         position = kPitcher;
     }
-    // 3.
     const std::int32_t slot = slotOf(out);
     const std::int32_t outID = out.playerID();
-    // 4.
+    // The pitcher's row under the DH has no batting slot for the newcomer.
     if (!(mbUseDH && mbPitcherRowMode)) {
         moTeam->substituteInSlot(slot, oNewPlayer.playerID(), position, wasOnBenchAtOpen(outID) || mbPreGame,
                                  mbPreGame);
     }
-    // 5. The pitcher taken out of the mound stays in the field, to be replaced.
+    // The pitcher taken out of the mound stays in the field, to be replaced.
     if (bDoubleSwitch) {
         for (std::int32_t s = 1; s <= kSlots; ++s) {
             CPlayerState* r = moTeam->LineupSlot(s);
@@ -433,7 +431,7 @@ void CLineupCardRules::substitutePlayer(CPlayerState& oNewPlayer, bool bPinchFor
             }
         }
     }
-    // 6.
+    // How the newcomer appears in the game; a substitution that answers the card's forced change closes the card.
     bool closeNow = false;
     const std::int32_t newID = oNewPlayer.playerID();
     if (position == kPitcher) {
@@ -472,12 +470,12 @@ void CLineupCardRules::substitutePlayer(CPlayerState& oNewPlayer, bool bPinchFor
         replaceRunner(outID, oNewPlayer);
         closeNow = mlForceReplacePlayer != 0 && outID == mlForceReplacePlayer;
     }
-    // 7.
+    // The replacement owed has been made.
     if (mbSubstitutionMade && outID == mlMustReplaceID) {
         mbMustReplaceDone = true;
         mlMustReplaceID = 0;
     }
-    // 8. The change is made: the hint of the selection goes with it.
+    // The change is made: the hint of the selection goes with it.
     forgetSelection();
     view_->clearLineupSelection();
     view_->showStatusHint("");

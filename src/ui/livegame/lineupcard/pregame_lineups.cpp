@@ -91,7 +91,7 @@ void CPreGameLineupsHTML::buildPage() {
     const auto set = [&](const char* id, const std::string& html) {
         if (auto e = moDoc->getElementById(id)) e->setInnerHTML(html);
     };
-    // 1. The conditions.
+    // The conditions.
     std::string weather;
     if (const auto& w = simModel().weatherGen) weather = w->WeatherText();
     replaceAll(weather, "<BR><BR>", "<BR>");
@@ -106,7 +106,7 @@ void CPreGameLineupsHTML::buildPage() {
     const CTeamGameState* home = moSim->getTeamState(idxHome);
     const CTeamGameState* vis = moSim->getTeamState(idxvis);
     if (!home || !vis) return;
-    // 2. The lineups, home and visiting row of each slot in turn.
+    // The lineups, home and visiting row of each slot in turn.
     corvane::CString homeTable, visTable;
     homeTable.init(kPageCapacity);
     visTable.init(kPageCapacity);
@@ -129,20 +129,19 @@ void CPreGameLineupsHTML::buildPage() {
                           "</TD></TR>");
         }
     }
-    // 3. The post-season shows the regular season's totals.
+    // The post-season shows the regular season's totals.
     if (modGlobals::worldInfo().getLong(core::winState) > kStateRegularSeason)
         homeTable.append("<TR><TD colspan=5>*Regular Season Statistics</TD></TR>");
-    // 4. The button for the user's club.
+    // The button for the user's club.
     if (mbManageGame) {
         const bool homeIsUsers = corvane::sim::teamIsHumanOwned(home->TeamID()) || modGlobals::isCommissionerMode();
         if (auto b = moDoc->getElementById(homeIsUsers ? "ChangeLineupH" : "ChangeLineupV")) b->style().set("display", "");
     }
-    // 5.
     homeTable.append("</TABLE>");
     visTable.append("</TABLE>");
     set("HomeLineup", homeTable.text());
     set("VisLineup", visTable.text());
-    // 6. The starting pitchers.
+    // The starting pitchers.
     for (const auto& [team, id] : {std::pair{home, "HomePitcher"}, std::pair{vis, "VisPitcher"}}) {
         const CPlayerState* pitcher = team->CurrentPitcher();
         std::string html = teamHeading(team->TeamID()) + "<TABLE style='font-size:9pt'>";
@@ -158,7 +157,7 @@ void CPreGameLineupsHTML::buildPage() {
         }
         set(id, html + "</TABLE>");
     }
-    // 7. The clubs' records.
+    // The clubs' records.
     for (const auto& [team, id] : {std::pair{home, "HomeTeamFacts"}, std::pair{vis, "VisTeamFacts"}}) {
         auto rs = modGlobals::openAssocRecordset("SELECT Wins, Losses FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot,
                                                  dao::dbForwardOnly, {team->TeamID()});
@@ -173,19 +172,18 @@ void CPreGameLineupsHTML::buildPage() {
 void CPreGameLineupsHTML::moDoc_onclick(dom::Event& e) {
     const dom::NodePtr el = e.srcElement;
     if (!el) return;
-    // 1.
+    // A linkable name opens the player's window.
     if (el->attributeLong("PlayerLink") == 1 && el->attributeLong("PlayerID") > 0 &&
         modGlobals::viewTargets().newPlayerDataWindow) {
         modGlobals::handlePlayerLinkClick(nullptr, true, true, el->attributeLong("PlayerID"));
         if (!moDoc) return;
     }
     const std::string id = el->id();
-    // 2.
     if (id == "OKSelect") {
         if (moWindow) moWindow->closeWindow();
         return;
     }
-    // 3.
+    // The user changes his lineup on the lineup card; not in a multi-player association.
     if (id == "ChangeLineupH" || id == "ChangeLineupV") {
         if (modGlobals::worldInfo().getBool(core::winMultiPlayer)) return;
         {

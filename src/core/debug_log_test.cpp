@@ -1,0 +1,73 @@
+// The debug log's lines, when they are written, and the notice of a shown one.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "core/debug_log.h"
+#include "core/globals.h"
+#include "core/message_service.h"
+#include "core/notices.h"
+#include "core/test_association.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using corvane::core::CHeadlessCommon;
+using corvane::test::TempFolder;
+
+std::string readText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(DebugLogTest, LineFormat) {
+    EXPECT_EQ(modGlobals::debugLogLine(1, 2, 3, "12/16/24 15:04:05", "text"), "v1.2.3  12/16/24 15:04:05 text");
+    EXPECT_EQ(modGlobals::debugLogLine(10, 0, 374, "d", ""), "v10.0.374  d ");
+}
+
+TEST(DebugLogTest, WrittenWhenForcedOrDevelopingAndShownOnRequest) {
+    modGlobals::resetGlobals();
+    TempFolder home;
+    auto& G = modGlobals::g();
+    G.homeFolder = home.path().string();
+    auto common = std::make_shared<CHeadlessCommon>();
+    G.messageService = common;
+    const fs::path log = home.path() / "debug.txt";
+
+    modGlobals::writeDebugLog("quiet", false, false);
+    EXPECT_FALSE(fs::exists(log));
+
+    modGlobals::writeDebugLog("first", true, false);
+    modGlobals::writeDebugLog("second", true, true);
+    std::istringstream lines(readText(log));
+    std::string a, b, rest;
+    std::getline(lines, a);
+    std::getline(lines, b);
+    EXPECT_FALSE(std::getline(lines, rest));
+    const std::string version = "v" + std::to_string(modGlobals::versionMajor()) + "." +
+                                std::to_string(modGlobals::versionMinor()) + "." +
+                                std::to_string(modGlobals::versionRevision()) + "  ";
+    EXPECT_EQ(a.rfind(version, 0), 0u) << a;
+    EXPECT_TRUE(a.ends_with(" first")) << a;
+    EXPECT_GT(a.size(), version.size() + std::string(" first").size());  // a date and time between
+    EXPECT_TRUE(b.ends_with(" second"));
+    corvane::core::showNotices();
+    ASSERT_EQ(common->shown().size(), 1u);
+    EXPECT_EQ(common->shown()[0].prompt, "DEBUG:second");
+    EXPECT_FALSE(common->shown()[0].forced);
+
+    // Development mode writes without force.
+    G.inIdeChecked = true;
+    G.inIdeAnswer = true;
+    modGlobals::writeDebugLog("developing", false, false);
+    EXPECT_TRUE(readText(log).ends_with(" developing\n"));
+    modGlobals::resetGlobals();
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+#include "ui/addins/download_dialog.h"
+
+#include <filesystem>
+
+#include "ui/addins/addin_handler.h"
+#include "addins/addin_library.h"
+#include "core/globals.h"
+#include "core/lifecycle_hooks.h"
+#include "core/paths.h"
+#include "platform/os/files.h"
+#include "records/pictures.h"
+#include "core/message_service.h"
+#include "core/msgbox.h"
+#include "platform/base/text.h"
+#include "records/html_escape.h"
+#include "ui/framework/busy_message.h"
+#include "ui/framework/generic_window.h"
+#include "ui/framework/main_window_paint.h"
+#include "ui/framework/ui_session.h"
+#include "ui/components/owner_windows.h"
+#include "ui/components/help_view.h"
+
+namespace corvane::addins {
+
+namespace {
+
+struct Texts {
+    const char* heading;
+    const char* listCaption;
+    const char* install;
+    const char* hint;
+};
+
+const Texts& texts(DownloadKind kind) {
+    static const Texts addIns{"Use this dialog to download and install new add-ins from the web.",
+                              "Available Add-Ins (Select add-in for additional information)", "Install Add-In",
+                              "( To download and install one of the add-ins below simply select it and click the "
+                              "\"Install Add-In\" button. )"};
+    static const Texts packs{"Use this dialog to download and install new expansion packs from the web.",
+                             "Available Expansion Packs (click on the expansion pack in the list below for "
+                             "additional information)",
+                             "Install Selected Expansion Pack",
+                             "( To download and install an expansion pack, selected it in the list above and click "
+                             "the \"Install Selected Expansion Pack\" button. )"};
+    return kind == DownloadKind::AddIn ? addIns : packs;
+}
+
+}  // namespace
+
+CDownloadDialog::CDownloadDialog(DownloadKind kind) : kind_(kind) {}
+
+bool CDownloadDialog::init() {
+    source_ = downloadSource(kind_);
+    if (source_.catalogueUrl.empty()) {
+        modHTML::hideBusyMessage(true);
+        modGlobals::common().inform("No catalogue address is set: the setting " +
+                                    modHTML::escapeHtml(downloadSettingName(kind_)) + " gives it.");
+        return false;
+    }
+    std::string problem;
+    const bool fetched = fetchCatalogue(source_, entries_, problem);
+    modHTML::hideBusyMessage(true);
+    if (!fetched) {
+        modGlobals::common().inform(kind_ == DownloadKind::AddIn
+                                        ? "Unable to connect to Add-In directory server.<BR>" + modHTML::escapeHtml(problem)
+                                        : "Unable to fetch the expansion pack catalogue.<BR>" + modHTML::escapeHtml(problem));
+        // The add-in dialog opens with its list empty; the pack dialog not at all.
+        return kind_ == DownloadKind::AddIn;
+    }
+    return true;
+}
+
+std::string CDownloadDialog::DocName() { return modGlobals::g().programFolder + "/html/downloadaddins.html"; }
+
+std::string CDownloadDialog::Caption() {
+    return kind_ == DownloadKind::AddIn ? "Download Add-Ins" : "Download Expansion Packs";
+}
+
+void CDownloadDialog::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
+    listen(doc, [this](dom::Event& e) { onEvent(e); });
+    const Texts& t = texts(kind_);
+    set("Heading", t.heading);
+    set("ListCaption", t.listCaption);
+    set("cmdInstall", t.install);
+    set("Hint", t.hint);
+    std::string options;
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        options += "<option value='" + std::to_string(i + 1) + "'>" + modHTML::escapeHtml(entries_[i].name) + "</option>";
+    if (auto list = doc->getElementById("List1")) list->setInnerHTML(options);
+    if (!entries_.empty()) select(1);
+}
+
+void CDownloadDialog::set(const char* id, const std::string& text) {
+    if (auto e = doc_ ? doc_->getElementById(id) : nullptr) e->setInnerText(text);
+}
+
+void CDownloadDialog::select(int number) {
+    selected_ = number;
+    if (auto list = doc_->getElementById("List1")) list->setSelectedIndex(number - 1);
+    const bool any = number >= 1 && number <= static_cast<int>(entries_.size());
+    if (auto install = doc_->getElementById("cmdInstall")) install->setDisabled(!any);
+    if (!any) return;
+    const auto& e = entries_[static_cast<std::size_t>(number - 1)];
+    set("Name", e.name);
+    set("Description", e.description);
+    set("Author", kind_ == DownloadKind::AddIn ? e.author : std::string());
+    set("WebSite", e.webSite);
+    if (auto block = doc_->getElementById("WebBlock")) block->style().set("display", e.webSite.empty() ? "none" : "block");
+    // The pack page offers no block of its own; a click in it still opens the shot.
+    const bool shot = kind_ == DownloadKind::AddIn && !e.screenshot.url.empty();
+    if (auto block = doc_->getElementById("ScreenShotBlock")) block->style().set("display", shot ? "block" : "none");
+    if (auto view = doc_->getElementById("ViewScreenShot")) view->setAttribute("shotURL", e.screenshot.url);
+}
+
+void CDownloadDialog::showScreenshot() {
+    if (selected_ < 1 || selected_ > static_cast<int>(entries_.size())) return;
+    const auto& entry = entries_[static_cast<std::size_t>(selected_ - 1)];
+    if (entry.screenshot.url.empty()) return;
+    frmAddinScreenshot window;
+    window.init(entry, source_);
+    window.show();
+}
+
+void frmAddinScreenshot::init(const CatalogueEntry& entry, const DownloadSource& source) {
+    entry_ = entry;
+    source_ = source;
+}
+
+std::string frmAddinScreenshot::DocName() { return modGlobals::g().programFolder + "/html/addinshot.html"; }
+
+void frmAddinScreenshot::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
+    listen(doc, [this](dom::Event& e) {
+        if (e.type == "click" && e.srcElement && e.srcElement->id() == "Command1") close();
+    });
+    auto content = doc->getElementById("content");
+    if (!content) return;
+    modGlobals::setWaitCursor(true);
+    std::string problem;
+    const corvane::Bytes picture = fetchScreenshot(entry_, source_, problem);
+    modGlobals::setWaitCursor(false);
+    if (picture.empty()) {
+        content->setInnerText("The screen shot cannot be shown: " + problem + ".");
+        return;
+    }
+    // Named by its contents: a shot of another add-in never shows an older picture.
+    std::int32_t width = 0, height = 0;
+    const std::string name = "addinshot_" + entry_.screenshot.sha256.substr(0, 16) +
+                             (modIntelJPGLib::jpegSize(picture, width, height) ? ".jpg" : ".png");
+    const std::string file = modGlobals::homePath("\\html\\images\\" + name);
+    corvane::os::createFolders(std::filesystem::path(file).parent_path());
+    corvane::os::writeFileAtomic(file, picture);
+    content->setInnerHTML("<img width=\"710\" height=\"515\" alt=\"\" src=\"" +
+                          modHTML::escapeHtml("images/" + name) + "\">");
+}
+
+void CDownloadDialog::onEvent(dom::Event& e) {
+    if (!doc_ || !e.srcElement) return;
+    const std::string id = e.srcElement->id();
+    if (e.type == "change" && id == "List1") {
+        select(std::atoi(e.srcElement->value().c_str()));
+    } else if (e.type == "click" && id == "Command1") {
+        close();
+    } else if (e.type == "click" && id == "cmdInstall") {
+        install();
+    } else if (e.type == "click" && kind_ == DownloadKind::Pack && id == "WebSite") {
+        // The author's web address opens outside, and only a web address.
+        const std::string address = e.srcElement->innerText();
+        if (!address.empty() && ui::webSiteAddress(address) == address) ui::shellOpen(address);
+    } else if (e.type == "click") {
+        // Any click in the information page shows the entry's screen shot.
+        for (auto up = e.srcElement; up; up = up->parentElement()) {
+            if (up->id() == "Main") {
+                showScreenshot();
+                break;
+            }
+        }
+    }
+}
+
+void CDownloadDialog::install() {
+    if (selected_ < 1 || selected_ > static_cast<int>(entries_.size())) return;
+    const auto& entry = entries_[static_cast<std::size_t>(selected_ - 1)];
+    const auto shown = [&](const char* id, const char* display) {
+        if (auto el = doc_->getElementById(id)) el->style().set("display", display);
+    };
+    shown("Main", "none");
+    shown("wait", "block");
+    modUI::refreshBrowser(false);
+    InstallResult r;
+    try {
+        r = installEntry(entry, kind_, source_, addInFolder());
+    } catch (const std::exception& e) {
+        r.problem = e.what();
+    }
+    shown("Main", "");
+    shown("wait", "none");
+    held_ = held_ || r.held;
+    const std::string name = modHTML::escapeHtml(entry.name);
+    if (!r.ok) {
+        modGlobals::common().inform((kind_ == DownloadKind::AddIn ? "Error downloading add-in: "
+                                                                  : "Error downloading expansion pack: ") +
+                                    modHTML::escapeHtml(r.problem) + "<BR>Nothing was installed.");
+        return;
+    }
+    if (kind_ == DownloadKind::Pack) {
+        modGlobals::common().inform("Installation of Expansion Pack " + name +
+                                    " completed successfully.  It will be available the next time your re-start " +
+                                    modUI::appTitle() + ".");
+        return;
+    }
+    if (r.held)
+        modGlobals::common().inform(
+            "This Add-in has already been installed and is currently in use.  The newly downloaded version will not be "
+            "available until you restart " + modUI::appTitle() + ".");
+    modGlobals::common().inform("Installation of Add-In " + name + " completed successfully." +
+                                (held_ ? "  The add-in will be available the next time you restart " + modUI::appTitle() + "."
+                                       : std::string()));
+    // The next use of add-ins scans the folder again.
+    unloadAddIns();
+}
+
+}  // namespace corvane::addins
