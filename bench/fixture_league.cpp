@@ -16,7 +16,6 @@
 #include "season/daily_services.h"
 #include "season/league_calendar.h"
 #include "season/schedule.h"
-#include "season/simulate_minors.h"
 #include "sim/model/engine_tunables.h"
 #include "sim/model/table_hooks.h"
 #include "sim/results/auto_player.h"
@@ -140,7 +139,6 @@ BenchAssociation::BenchAssociation(std::int32_t clubs, std::int32_t games) {
     sim::installEngineSettingsHooks();
     sim::installTableHooks();
     corvane::season::installDailyCycleHooks();
-    corvane::season::installSimulateMinors();
     modGlobals::installScheduleLifecycleHooks();
     modGlobals::openReferenceDatabases();
     modGlobals::createGlobalObjects();

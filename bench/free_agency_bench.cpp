@@ -19,6 +19,7 @@
 #include "core/questions.h"
 #include "core/world_info.h"
 #include "freeagency/other_drafts.h"
+#include "orchestration/free_agency.h"
 #include "headless_season.h"
 #include "platform/dao/dao.h"
 #include "season/league_calendar.h"
@@ -69,7 +70,8 @@ int main(int argc, char** argv) {
         // The amateur draft.
         const long long before4 = count("SELECT COUNT(*) FROM Transactions WHERE TransactionType = 11");
         auto t4 = Clock::now();
-        corvane::freeagency::COtherDrafts amateur(corvane::core::defaultAnswers());
+        corvane::freeagency::COtherDrafts amateur(corvane::core::defaultAnswers(),
+                                                    corvane::orchestration::freeAgencyCalls());
         amateur.runSigningPhase(4, nullptr);
         const double amateurSeconds = secondsSince(t4);
         const long long amateurs = count("SELECT COUNT(*) FROM Transactions WHERE TransactionType = 11") - before4;
@@ -97,7 +99,8 @@ int main(int argc, char** argv) {
             "SELECT COUNT(*) FROM Player WHERE Retired = False AND SpareField2 = 0 AND Amateur = False AND PlayerID "
             "NOT IN (SELECT PlayerID FROM TeamPlayer)");
         const long long before5 = count("SELECT MAX(Sequence) FROM Transactions");
-        corvane::freeagency::COtherDrafts period(corvane::core::defaultAnswers());
+        corvane::freeagency::COtherDrafts period(corvane::core::defaultAnswers(),
+                                                   corvane::orchestration::freeAgencyCalls());
         std::vector<double> weekSeconds;
         auto tw = Clock::now();
         period.weekCommitted = [&](std::int32_t) {

@@ -37,7 +37,8 @@ void BM_ScheduledGames(benchmark::State& state) {
             state.SkipWithError("the association did not open");
             return;
         }
-        auto sink = std::make_shared<corvane::bench::HeadlessSink>();
+        corvane::season::CDailyCycleOnly steps;
+        auto sink = std::make_shared<corvane::bench::HeadlessSink>(steps);
         sim::CAutoPlayer player;
         player.init(sink, 0);
         std::int32_t none = 0;

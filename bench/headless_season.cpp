@@ -18,6 +18,7 @@
 #include "creation/replay_season.h"
 #include "historical/conversion/lahman_replay.h"
 #include "historical/historical_db.h"
+#include "orchestration/day_end.h"
 #include "sim/results/auto_player.h"
 
 namespace corvane::bench {
@@ -105,7 +106,7 @@ void buildReplayAssociation(std::int32_t year, std::int32_t seed, const std::str
 }
 
 SeasonTimes playRegularSeason(std::int32_t throughMonth, std::int32_t throughDay, std::function<void()> afterDay) {
-    auto sink = std::make_shared<HeadlessSink>();
+    auto sink = std::make_shared<HeadlessSink>(orchestration::dayEndSteps());
     sink->afterDay = std::move(afterDay);
     sim::CAutoPlayer player;
     player.init(sink, modGlobals::worldInfo().getLong(core::winAssnConfig));

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "season/day_complete.h"
 #include "sim/results/auto_player.h"
 
 namespace corvane::bench {
@@ -14,6 +15,9 @@ namespace corvane::bench {
 class HeadlessSink : public sim::IAutoPlaySink {
 public:
     using Clock = std::chrono::steady_clock;
+
+    // The end-of-day pass runs with these steps.
+    explicit HeadlessSink(season::IDayEndSteps& steps) : steps_(steps) {}
 
     std::int32_t games = 0;
     std::int32_t days = 0;
@@ -31,6 +35,9 @@ public:
     void DayComplete(bool fromSingleGame, std::int32_t month, std::int32_t day, bool& stop) override;
     void RegularSeasonComplete() override {}
     void DetailedGameComplete(sim::CTeamGameState&, sim::CTeamGameState&) override {}
+
+private:
+    season::IDayEndSteps& steps_;
 };
 
 }  // namespace corvane::bench

@@ -32,6 +32,7 @@
 #include "core/world_info.h"
 #include "creation/build_sequence.h"
 #include "freeagency/other_drafts.h"
+#include "orchestration/free_agency.h"
 #include "headless_season.h"
 #include "platform/dao/dao.h"
 #include "season/league_calendar.h"
@@ -146,7 +147,8 @@ int main(int argc, char** argv) {
             corvane::season::completeSeason(nullptr, corvane::core::defaultAnswers());
             // The next season's amateur draft, as unattended play runs it.
             modGlobals::g().unattendedAutoPlay = true;
-            corvane::freeagency::COtherDrafts amateur(corvane::core::defaultAnswers());
+            corvane::freeagency::COtherDrafts amateur(corvane::core::defaultAnswers(),
+                                                        corvane::orchestration::freeAgencyCalls());
             amateur.runSigningPhase(4, nullptr);
             modGlobals::g().unattendedAutoPlay = false;
         }

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "app/wiring_check.h"
 #include "ui/addins/addin_handler.h"
 #include "core/fatal.h"
 #include "core/app_loop.h"
@@ -36,6 +37,7 @@
 #include "ui/home/assoc_checks.h"
 #include "ui/import/schedule_windows.h"
 #include "ui/editors/ballpark/park_view.h"
+#include "ui/framework/busy_message.h"
 #include "ui/framework/browser_voice.h"
 #include "ui/framework/common_dialog.h"
 #include "ui/framework/file_dialog.h"
@@ -239,6 +241,7 @@ void CBrowserFront::start() {
     G.messageService = std::make_shared<ui::CWebCommon>(session);
     ui::installBrowserMessageBox(session);
     ui::installBrowserVoice();
+    modHTML::installBusyText();
     // A game's questions (an injury's stop) go to the user.
     sim::installGameResultWriters(ui::pageAnswers());
     // Whoever asks for a file gets the program's chooser.
@@ -314,8 +317,9 @@ void CBrowserFront::start() {
     ui::registerTransactionsPage(*impl_->pages);
     ui::registerNewsOnDemandPage(*impl_->pages);
     addins::installAddIns(*impl_->pages);
-    // A window a page opens by its id that no page registered stops the start.
-    ui::checkWindowsRegistered();
+    // Every page's hook and every window a page opens by its id is in
+    // before the first page shows.
+    checkWiring(WiringStage::Pages);
     // The title theme, once the window first shows.
     ui::uiSession().setFirstShown([] {
         if (const auto& sound = modGlobals::viewTargets().audio) sound->playSound(records::kMusicTitleTheme, 0);

@@ -20,6 +20,7 @@
 
 #include "app/browser_front.h"
 #include "app/program_hooks.h"
+#include "app/wiring_check.h"
 #include "core/app_loop.h"
 #include "core/fatal.h"
 #include "core/globals.h"
@@ -265,6 +266,7 @@ int run(Arguments& args) {
     // Whatever stops the start-up is a refusal, with one status.
     bool started = false;
     try {
+        corvane::app::checkWiring(corvane::app::WiringStage::Program);
         started = modGlobals::Main(args.options) == StartupResult::Started;
     } catch (const corvane::Error& e) {
         std::cerr << "corvane: the start was refused: " << corvane::terminalSafe(e.description()) << " (error "
@@ -281,7 +283,13 @@ int run(Arguments& args) {
     {
         // The program in the browser: served, shown and opened until the loop ends.
         corvane::app::CBrowserFront front(args.browser);
-        front.start();
+        try {
+            front.start();
+        } catch (const corvane::app::WiringRefused& e) {
+            std::cerr << "corvane: the start was refused: " << e.what() << "\n";
+            modGlobals::releaseSingleInstance();
+            return corvane::core::kExitStartupRefused;
+        }
         loop.run();
     }
     modGlobals::releaseSingleInstance();

@@ -1,10 +1,7 @@
 #include "app/program_hooks.h"
 
-#include <cstdlib>
-
 #include "core/engine_settings.h"
 #include "core/globals.h"
-#include "core/unattended_session.h"
 #include "core/world_info.h"
 #include "frontoffice/frontoffice_hooks.h"
 #include "historical/conversion/lahman_replay.h"
@@ -12,17 +9,13 @@
 #include "league/league_hooks.h"
 #include "league/pool_services.h"
 #include "maintenance/maintenance_hooks.h"
-#include "money/economy.h"
 #include "money/money_hooks.h"
-#include "money/transactions.h"
 #include "news/kvsn_generator.h"
 #include "records/records_hooks.h"
-#include "roster/roster_audit.h"
 #include "roster/roster_hooks.h"
 #include "roster/roster_services.h"
 #include "season/daily_services.h"
 #include "season/schedule.h"
-#include "season/simulate_minors.h"
 #include "season_end/season_end_services.h"
 #include "sim/model/engine_tunables.h"
 #include "sim/model/table_hooks.h"
@@ -39,7 +32,6 @@ void installProgramHooks() {
     corvane::season::installDailyCycleHooks();
     corvane::season::installAutoPlayHooks();
     modGlobals::installScheduleLifecycleHooks();
-    corvane::season::installSimulateMinors();
     corvane::league::installLeagueHooks();
     corvane::sim::installGameResultWriters();
     corvane::league::installPoolHooks();
@@ -50,21 +42,7 @@ void installProgramHooks() {
     corvane::season::installSeasonEndHooks();
     corvane::news::installNewsHooks();
     corvane::maintenance::installMaintenanceHooks();
-    // A debug check: every club's roster after every day's end, failures on the console.
-    if (const char* check = std::getenv("CORVANE_CHECK_ROSTERS"); check && *check) {
-        corvane::season::dailyCycleServices().afterDayComplete = [] {
-            for (const std::string& club : modGlobals::invalidClubRosters()) {
-                modGlobals::reportUnattendedProgress("invalid roster: " + club);
-            }
-        };
-    }
-    // The season's end retires players, ends contracts and inflates budgets through the ledger and the finances.
     auto& seasonEnd = corvane::season::seasonEndServices();
-    seasonEnd.retirePlayer = [](std::int32_t playerID) { corvane::money::transactions().retirePlayer(playerID); };
-    seasonEnd.recordContractExpired = [](std::int32_t teamID, std::int32_t playerID) {
-        corvane::money::transactions().recordContractExpired(teamID, playerID);
-    };
-    seasonEnd.adjustFinancesForInflation = [](bool humanClubsOnly) { modGlobals::adjustFinancesForInflation(humanClubsOnly); };
     // The milestones a game reaches are stored by the global instance.
     corvane::sim::milestoneServices().recordMilestone = [](std::int32_t playerID, corvane::sim::Milestones kind,
                                                            std::int32_t value, std::int32_t gameID) {
@@ -86,15 +64,6 @@ void installProgramHooks() {
     };
     // The player cutter keeps a real player whose real club is his club next season.
     corvane::roster::rosterServices().isWithRealTeamNextYear = seasonEnd.isWithRealTeamNextYear;
-    seasonEnd.importRealRookies = [historical](std::int32_t season, bool appendRealYear) -> std::int32_t {
-        const auto hist = historical();
-        if (!hist) return 0;
-        corvane::historical::ImportOptions rookies;
-        rookies.amateur = true;
-        rookies.seasonRollover = true;
-        rookies.appendRealYear = appendRealYear;
-        return corvane::historical::importRealPlayersOfYear(*hist, nullptr, season, rookies);
-    };
     // The engine settings' association steps (era, money) run while an
     // association's World row is loaded.
     modGlobals::registerAssociationOpenTest([] {

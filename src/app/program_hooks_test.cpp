@@ -1,8 +1,15 @@
 // The program's wiring: after installProgramHooks every hook that a built
-// subsystem serves for another is set.
+// subsystem serves for another is set, and the start refuses to go on,
+// naming the hook, when one is not.
 #include "app/program_hooks.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+
+#include "app/wiring_check.h"
 
 #include "core/lifecycle_hooks.h"
 #include "core/startup.h"
@@ -43,17 +50,8 @@ TEST(ProgramHooks, EveryBuiltSubsystemIsWired) {
         {"roster check for the team state", static_cast<bool>(corvane::sim::teamStateServices().areTeamLineupsValid)},
         {"lineup rebuild for the daily cycle",
          static_cast<bool>(corvane::season::dailyCycleServices().rebuildTeamLineups)},
-        {"manager's shuffle for the daily cycle",
-         static_cast<bool>(corvane::season::dailyCycleServices().rollManagerAutoShuffle)},
-        {"one-for-one trade for the daily cycle",
-         static_cast<bool>(corvane::season::dailyCycleServices().tradePlayersOneForOne)},
         {"status text for long operations", static_cast<bool>(modGlobals::lifecycleHooks().setStatusText)},
         {"roster assigner for the rosters", static_cast<bool>(corvane::roster::rosterServices().assignRoster)},
-        {"roster assigner for the daily cycle", static_cast<bool>(corvane::season::dailyCycleServices().assignRoster)},
-        {"talent evaluation for the daily cycle",
-         static_cast<bool>(corvane::season::dailyCycleServices().evaluateTeamTalent)},
-        {"player cutter for the daily cycle",
-         static_cast<bool>(corvane::season::dailyCycleServices().releaseSurplusPlayers)},
         {"full evaluation for the season start", static_cast<bool>(modGlobals::lifecycleHooks().evaluateAllTeams)},
         {"trade values for the schema upgrade",
          static_cast<bool>(modGlobals::lifecycleHooks().rebuildScoutTradeValues)},
@@ -66,22 +64,71 @@ TEST(ProgramHooks, EveryBuiltSubsystemIsWired) {
          static_cast<bool>(corvane::roster::rosterServices().cheapestFreeAgentSalary)},
         {"real clubs next season for the player cutter",
          static_cast<bool>(corvane::roster::rosterServices().isWithRealTeamNextYear)},
-        {"contract offer for the daily cycle", static_cast<bool>(corvane::season::dailyCycleServices().computeOffer)},
-        {"signing for the daily cycle", static_cast<bool>(corvane::season::dailyCycleServices().signPlayer)},
         {"disabled list for the daily cycle",
          static_cast<bool>(corvane::season::dailyCycleServices().placeOnDisabledList)},
         {"activation for the season state", static_cast<bool>(modGlobals::lifecycleHooks().activateFromDisabledList)},
         {"injury rows for the injury pass", static_cast<bool>(corvane::sim::gameInjuryServices().recordInjury)},
         {"the ledger as a global object", static_cast<bool>(corvane::core::startupHooks().transactions)},
-        {"ledger retirements for the season end", static_cast<bool>(corvane::season::seasonEndServices().retirePlayer)},
-        {"expired contracts for the season end",
-         static_cast<bool>(corvane::season::seasonEndServices().recordContractExpired)},
-        {"contract extensions for the season end",
+                {"contract extensions for the season end",
          static_cast<bool>(corvane::season::seasonEndServices().considerExtensions)},
-        {"budget inflation for the season end",
-         static_cast<bool>(corvane::season::seasonEndServices().adjustFinancesForInflation)},
     };
     for (const auto& c : cases) EXPECT_TRUE(c.set) << c.hook;
+}
+
+// The start as the program makes it: the wiring, then the start-up's own hook.
+void installAsTheStartDoes() {
+    corvane::app::installProgramHooks();
+    corvane::core::startupHooks().showRunningInstance = [](const std::filesystem::path&) { return false; };
+}
+
+TEST(WiringCheck, TheTableListsEachHookOnceAndTheProgramsStageIsComplete) {
+    std::set<std::string> seen;
+    for (const auto& hook : corvane::app::programWiring()) {
+        const std::string id = std::string(hook.bundle) + "." + hook.slot;
+        EXPECT_TRUE(seen.insert(id).second) << id << " is listed twice";
+        EXPECT_NE(std::string(hook.name), "") << id;
+    }
+    installAsTheStartDoes();
+    for (const auto& missing : corvane::app::missingHooks(corvane::app::WiringStage::Program))
+        ADD_FAILURE() << "not installed: " << missing;
+    EXPECT_NO_THROW(corvane::app::checkWiring(corvane::app::WiringStage::Program));
+}
+
+// Whichever hook of a bundle is left out, the start stops with its bundle,
+// slot and name, and with it back the start goes on.
+TEST(WiringCheck, AHookLeftUnsetStopsTheStartNamingIt) {
+    installAsTheStartDoes();
+    struct Case {
+        const char* named;
+        std::function<void()> unset;
+    };
+    auto& daily = corvane::season::dailyCycleServices();
+    auto& seasonEnd = corvane::season::seasonEndServices();
+    auto& life = modGlobals::lifecycleHooks();
+    auto& autoPlay = corvane::sim::autoPlayServices();
+    const Case cases[] = {
+        {"DailyCycleServices.placeOnDisabledList (disabled list for the daily cycle)",
+         [&] { daily.placeOnDisabledList = nullptr; }},
+        {"SeasonEndServices.considerExtensions (contract extensions for the season end)",
+         [&] { seasonEnd.considerExtensions = nullptr; }},
+        {"LifecycleHooks.getCurrentDate (the league calendar's today)", [&] { life.getCurrentDate = nullptr; }},
+        {"AutoPlayServices.applyOffDayRest (off-day rest for the auto-player)",
+         [&] { autoPlay.applyOffDayRest = nullptr; }},
+        {"StartupHooks.showRunningInstance (the window of a program already running)",
+         [] { corvane::core::startupHooks().showRunningInstance = nullptr; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        c.unset();
+        try {
+            corvane::app::checkWiring(corvane::app::WiringStage::Program);
+            ADD_FAILURE() << "the start went on";
+        } catch (const corvane::app::WiringRefused& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("nothing installed the hook ") + c.named);
+        }
+        installAsTheStartDoes();
+        EXPECT_NO_THROW(corvane::app::checkWiring(corvane::app::WiringStage::Program));
+    }
 }
 
 }  // namespace

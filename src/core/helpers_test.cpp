@@ -386,7 +386,7 @@ TEST(WinApiTest, ExportDebugHtmlWritesThePageAndOpensIt) {
 
     modGlobals::exportDebugHTML("<BODY>x</BODY>", "true");
     EXPECT_EQ(readText(page),
-              "<HTML><head><STYLE>@import URL(\"corvane.css\");H1{font-size:150%};H2{font-size:120%};</style>"
+              "<HTML><head><STYLE>@import URL(\"fonts.css\");@import URL(\"corvane.css\");H1{font-size:150%};H2{font-size:120%};</style>"
               "<title>Corvane Debug Export File</title></head><BODY>x</BODY></HTML>\n");
     EXPECT_TRUE(common->shown().empty());
 

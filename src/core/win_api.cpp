@@ -92,7 +92,7 @@ void exportDebugHTML(const std::string& bodyOuterHtml, const std::string& opener
         return;
     }
     const std::string title = modUI::appTitle();
-    const std::string page = "<HTML><head><STYLE>@import URL(\"corvane.css\");H1{font-size:150%};H2{font-size:120%};"
+    const std::string page = "<HTML><head><STYLE>@import URL(\"fonts.css\");@import URL(\"corvane.css\");H1{font-size:150%};H2{font-size:120%};"
                              "</style><title>" +
                              title + " Debug Export File</title></head>" + bodyOuterHtml + "</HTML>\n";
     corvane::os::createFolders(homePath("\\html"));

@@ -90,7 +90,8 @@ TEST_F(MessageNamesTest, EveryNameReachesTheMessageServiceEscapedOnce) {
              exec("INSERT INTO FreeAgentAI (PlayerID, TeamID, YearOffer, SalaryOffer, MagicNumber) VALUES "
                   "(900, 2, 1, 5, 10), (900, 1, 1, 3, 5)");
              messages_->scriptAnswer(core::kConfirmNo);
-             COtherDrafts phase(owner());
+             CFreeAgencyAlone alone;
+             COtherDrafts phase(owner(), alone);
              phase.setMode(corvane::money::dmFreeAgentPeriod);
              phase.buildTeamOrder();
              phase.computeRosterNeeds();

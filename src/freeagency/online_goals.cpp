@@ -34,11 +34,6 @@ constexpr std::int32_t kMajors = 2;
 constexpr std::int32_t kMaxContractYears = 7;
 }  // namespace
 
-OnlinePhaseServices& onlinePhaseServices() {
-    static OnlinePhaseServices services;
-    return services;
-}
-
 std::int32_t goalSalary(std::int32_t request, std::int32_t percentIncrease) {
     return corvane::whole(request + static_cast<double>(request) * percentIncrease / 100.0);
 }
@@ -55,13 +50,11 @@ void COtherDrafts::importFreeAgentGoals() {
     // starts again from the emptied tables.
     exec("DELETE FROM FASigningGoals");
     exec("DELETE FROM FASigningGoalPlayers");
-    if (const auto& import = onlinePhaseServices().importGoalsFile) {
-        for (std::int32_t i = 1; i <= numTeams_; ++i) {
-            try {
-                import(team(i).teamID);
-            } catch (const std::exception&) {
-                // A club whose file cannot be read gets no goals; the import says nothing here.
-            }
+    for (std::int32_t i = 1; i <= numTeams_; ++i) {
+        try {
+            calls_.importGoalsFile(team(i).teamID);
+        } catch (const std::exception&) {
+            // A club whose file cannot be read gets no goals; the import says nothing here.
         }
     }
 }

@@ -273,16 +273,11 @@ void signAndForget(std::int32_t teamID, std::int32_t playerID, std::int32_t year
 
 bool signingPhaseRunning() { return gPhaseRunning; }
 
-FranchiseNews& franchiseNews() {
-    static FranchiseNews news;
-    return news;
-}
-
 // ------------------------------------------------------------ the object
 
 struct COtherDrafts::Progress {};
 
-COtherDrafts::COtherDrafts(core::Answerer& owner) : owner_(owner) {}
+COtherDrafts::COtherDrafts(core::Answerer& owner, IFreeAgencyCalls& calls) : owner_(owner), calls_(calls) {}
 COtherDrafts::~COtherDrafts() = default;
 
 void COtherDrafts::status(core::IProgessInfo* progress, std::string text) const {
@@ -1239,7 +1234,7 @@ void COtherDrafts::franchisePass() {
                      modHTML::escapeHtml(nick) +
                      " have come under new ownership.  A local buyer was found -- saving the team from having to "
                      "move to another region.");
-                if (const auto& post = franchiseNews().postFranchiseSaved) post(t);
+                calls_.postFranchiseSaved(t);
                 ++summary_.rescued;
             } else {
                 tell("The " + modHTML::escapeHtml(modGlobals::getRegionText(oldRegion, true)) + " " +
@@ -1247,7 +1242,7 @@ void COtherDrafts::franchisePass() {
                      modHTML::escapeHtml(modGlobals::getRegionText(newRegion, true)) + " for financial reasons.");
                 exec("UPDATE Team SET RegionID = ?, TeamName = ? WHERE TeamID = ?",
                      {newRegion, modGlobals::getRegionText(newRegion, true), t});
-                if (const auto& post = franchiseNews().postFranchiseRelocation) post(t, oldRegion, newRegion);
+                calls_.postFranchiseRelocation(t, oldRegion, newRegion);
                 ++summary_.moved;
             }
             exec("UPDATE Team SET FranchisePoints = ? WHERE TeamID = ?", {points + debt, t});
@@ -1547,15 +1542,13 @@ std::int32_t COtherDrafts::draftProfileStrategy(std::int32_t teamID, std::int32_
 }
 
 void COtherDrafts::removeServerPhaseFiles() {
-    const auto& remove = onlinePhaseServices().deleteServerFile;
-    if (!remove) return;
     auto rs = query("SELECT TeamID FROM Team ORDER BY TeamID");
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const std::int32_t id = wholeOf(rs->getValue(0));
         const std::string name = mode_ == kAmateurMode ? modGlobals::getDraftProfileFileName(id, money::pdt_Ammy)
                                                        : std::to_string(id) + "_goal.kvg";
         try {
-            remove(name);
+            calls_.deleteServerFile(name);
         } catch (const std::exception&) {
             // The clean-up ignores every failure: the next publication clears the folder too.
         }

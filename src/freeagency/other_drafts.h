@@ -94,23 +94,32 @@ public:
 // player edits then.
 bool signingPhaseRunning();
 
-// The news bites of the franchise pass, written by the news network once
-// it is there; empty: no bite.
-struct FranchiseNews {
-    std::function<void(std::int32_t teamID)> postFranchiseSaved;
-    std::function<void(std::int32_t teamID, std::int32_t oldRegion, std::int32_t newRegion)> postFranchiseRelocation;
+// What the signing phases have done by the subsystems above free agency
+// (the news network, the online league); the caller hands it in.
+class IFreeAgencyCalls {
+public:
+    virtual ~IFreeAgencyCalls() = default;
+    // The news bites of the franchise pass.
+    virtual void postFranchiseSaved(std::int32_t teamID) = 0;
+    virtual void postFranchiseRelocation(std::int32_t teamID, std::int32_t oldRegion, std::int32_t newRegion) = 0;
+    // The online league's part of the free-agent period on the
+    // commissioner's copy: fetches the club's goals file and appends its
+    // goals (no messages); deletes a file of the association's FTP folder
+    // when it is there.
+    virtual void importGoalsFile(std::int32_t teamID) = 0;
+    virtual void deleteServerFile(const std::string& name) = 0;
 };
-FranchiseNews& franchiseNews();
 
-// The online league's part of the free-agent period on the commissioner's
-// copy, set by that subsystem; empty: no goal files are fetched or removed.
-struct OnlinePhaseServices {
-    // Fetches the club's goals file and appends its goals (no messages).
-    std::function<void(std::int32_t teamID)> importGoalsFile;
-    // Deletes a file of the association's FTP folder when it is there.
-    std::function<void(const std::string& name)> deleteServerFile;
+// The phases without the news network and the online league (the
+// benchmarks and free agency's own tests): no bite is written, no goal file
+// fetched or removed.
+class CFreeAgencyAlone : public IFreeAgencyCalls {
+public:
+    void postFranchiseSaved(std::int32_t) override {}
+    void postFranchiseRelocation(std::int32_t, std::int32_t, std::int32_t) override {}
+    void importGoalsFile(std::int32_t) override {}
+    void deleteServerFile(const std::string&) override {}
 };
-OnlinePhaseServices& onlinePhaseServices();
 
 // A goal's yearly offer: the request for its years raised by its percent,
 // rounded half to even.
@@ -131,8 +140,8 @@ struct PhaseSummary {
 class COtherDrafts {
 public:
     // The owner answers whether he counters an offer a player is about to
-    // accept.
-    explicit COtherDrafts(core::Answerer& owner);
+    // accept; the calls above free agency go to calls.
+    COtherDrafts(core::Answerer& owner, IFreeAgencyCalls& calls);
     ~COtherDrafts();
     COtherDrafts(const COtherDrafts&) = delete;
     COtherDrafts& operator=(const COtherDrafts&) = delete;
@@ -291,6 +300,7 @@ private:
     Pause pass_;    // the pass or round in progress, for a pause
     Pause resume_;  // the pause the phase resumes at (loadProgress)
     core::Answerer& owner_;
+    IFreeAgencyCalls& calls_;
     ISigningScreens* screens_ = nullptr;
     PhaseSummary summary_;
 };

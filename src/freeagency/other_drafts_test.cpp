@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/assoc_cache.h"
@@ -34,6 +35,9 @@ namespace {
 
 constexpr std::int32_t kTransactionAmateur = 11;
 constexpr std::int32_t kTransactionFreeAgent = 4;
+
+// The phases on their own: no news network, no online league.
+CFreeAgencyAlone alone;
 
 class SigningPhaseTest : public test::MoneyTest {
 protected:
@@ -106,7 +110,7 @@ TEST_F(SigningPhaseTest, AmateurRoundsGoByLastSeasonsWinsOneAmateurAClubARound) 
         exec("DELETE FROM Player WHERE PlayerID >= 1000");
         setWorld("Finances", finances ? -1 : 0);
         pool(1000, 120, true);
-        COtherDrafts phase(owner());
+        COtherDrafts phase(owner(), alone);
         phase.runSigningPhase(corvane::money::dmAmmyDraft, nullptr);
         const std::int32_t rounds = finances ? 5 : 10;
         EXPECT_EQ(phase.summary().roundsOrWeeks, rounds);
@@ -155,19 +159,20 @@ TEST_F(SigningPhaseTest, AnOnlineOwnersAmateurProfilePicksHisClubsKindRoundByRou
         return std::filesystem::copy_file(server / name, local, std::filesystem::copy_options::overwrite_existing, ec);
     };
     hooks.remove = [&](const std::string& name) { std::filesystem::remove(server / name); };
-    auto& services = onlinePhaseServices();
-    const auto savedServices = services;
-    services.deleteServerFile = [&](const std::string& name) { std::filesystem::remove(server / name); };
+    struct Server : CFreeAgencyAlone {
+        std::filesystem::path folder;
+        void deleteServerFile(const std::string& name) override { std::filesystem::remove(folder / name); }
+    } online;
+    online.folder = server;
     setWorld("MultiPlayer", -1);
     setWorld("FTPAddress", "127.0.0.1:21");
     exec("UPDATE Team SET HumanOwned = (TeamID = 1)");
     modGlobals::g().commissionerMode = true;
     reloadWorld();
     pool(1000, 120, true);
-    COtherDrafts phase(owner());
+    COtherDrafts phase(owner(), online);
     phase.runSigningPhase(corvane::money::dmAmmyDraft, nullptr);
     hooks = saved;
-    services = savedServices;
     auto rs = rows("SELECT t.RoundDrafted, p.PrimaryPos FROM Transactions t INNER JOIN Player p ON p.PlayerID = "
                    "t.PlayerID WHERE t.TransactionType = ? AND t.SourceTeamID = 1 ORDER BY t.RoundDrafted",
                    {kTransactionAmateur});
@@ -202,7 +207,7 @@ TEST_F(SigningPhaseTest, ARealClubDraftsItsOwnAmateursWhileTheHistoricalDataLast
         hist->Execute("INSERT INTO tbCorvaneBatters VALUES ('x', ?)", {c.lastHistoricalYear});
         modGlobals::assocCache().removeByPrefix("MaxYearInLahman", false);
         exec("DELETE FROM FreeAgentAI");
-        COtherDrafts phase(owner());
+        COtherDrafts phase(owner(), alone);
         phase.setMode(corvane::money::dmAmmyDraft);
         phase.buildTeamOrder();
         phase.computeRosterNeeds();
@@ -240,7 +245,7 @@ TEST_F(SigningPhaseTest, AFreeAgentPeriodBrokenOffResumesAtTheWeekInProgress) {
         using std::runtime_error::runtime_error;
     };
     {
-        COtherDrafts phase(owner());
+        COtherDrafts phase(owner(), alone);
         phase.weekCommitted = [](std::int32_t w) {
             if (w == 2) throw Stop("killed");
         };
@@ -258,13 +263,13 @@ TEST_F(SigningPhaseTest, AFreeAgentPeriodBrokenOffResumesAtTheWeekInProgress) {
         }
     } crash;
     {
-        COtherDrafts phase(owner());
+        COtherDrafts phase(owner(), alone);
         EXPECT_THROW(phase.runSigningPhase(corvane::money::dmFreeAgentPeriod, &crash), Stop);
     }
     EXPECT_EQ(count("SELECT Week FROM SigningPhase"), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Transactions WHERE TransactionType = ?", {kTransactionFreeAgent}), afterTwo);
     std::vector<std::int32_t> weeks;
-    COtherDrafts phase(owner());
+    COtherDrafts phase(owner(), alone);
     phase.weekCommitted = [&](std::int32_t w) { weeks.push_back(w); };
     testing::internal::CaptureStdout();
     phase.runSigningPhase(corvane::money::dmFreeAgentPeriod, nullptr);
@@ -393,7 +398,7 @@ TEST_F(SigningPhaseTest, AnOwnersQuestionStopsTheWeekWhereAKillThereResumes) {
         modGlobals::g().messageService = owner;
         const auto run = [&] {
             modGlobals::setHumanTeamID(1);
-            COtherDrafts phase(this->owner());
+            COtherDrafts phase(this->owner(), alone);
             phase.setScreens(owner.get());
             phase.runSigningPhase(c.mode, nullptr);
         };
@@ -473,7 +478,7 @@ TEST_F(SigningPhaseTest, TheFirstWeekOffersGoToTheTopTenthByTheScoutsValueTiesIn
     struct Stop : std::runtime_error {
         using std::runtime_error::runtime_error;
     };
-    COtherDrafts phase(owner());
+    COtherDrafts phase(owner(), alone);
     phase.weekCommitted = [](std::int32_t) { throw Stop("after the first week"); };
     EXPECT_THROW(phase.runSigningPhase(corvane::money::dmFreeAgentPeriod, nullptr), Stop);
     std::int32_t clubs = 0;
@@ -495,7 +500,7 @@ TEST_F(SigningPhaseTest, TheFirstWeekOffersGoToTheTopTenthByTheScoutsValueTiesIn
 // database's own ordering gives.
 TEST_F(SigningPhaseTest, AClubsOffersAreRankedAsTheWorkTableOrdersThem) {
     pool(1000, 90, true);
-    COtherDrafts phase(owner());
+    COtherDrafts phase(owner(), alone);
     ready(phase, corvane::money::dmAmmyDraft);
     // Rows kept from before: one above every new offer, one tied with a
     // new one of the same years, one below them all.
@@ -556,7 +561,7 @@ TEST_F(SigningPhaseTest, AClosedClubsRowsWrittenSinceAreClosedAgain) {
 // ask: a page's offer, a row gone, a new row, a club moved.
 TEST_F(SigningPhaseTest, APlayersOffersAreAskedForAsTheTableHoldsThem) {
     pool(2000, 1, false);
-    COtherDrafts phase(owner());
+    COtherDrafts phase(owner(), alone);
     ready(phase, corvane::money::dmFreeAgentPeriod);
     exec("UPDATE Player SET HomeRegion = 9 WHERE PlayerID = 2000");
     exec("UPDATE Team SET RegionID = 9 WHERE TeamID IN (2, 5)");
@@ -603,7 +608,7 @@ TEST_F(SigningPhaseTest, AClubsOffersToTheMenItReleasedLastSeasonCarryNoValue) {
     exec("INSERT INTO Transactions (PlayerID, SourceTeamID, TransactionType, YearNumber) VALUES (2003, 2, 3, ?), "
          "(2004, 2, 3, ?), (2005, 3, 3, ?), (2006, 2, 4, ?)",
          {kYear, kYear - 1, kYear, kYear});
-    COtherDrafts phase(owner());
+    COtherDrafts phase(owner(), alone);
     ready(phase, corvane::money::dmFreeAgentPeriod);
     phase.makeComputerOffers(1, nullptr, true);
     auto magicOf = [&](std::int32_t team, std::int32_t player) {
@@ -634,7 +639,7 @@ TEST_F(SigningPhaseTest, TheFreeAgentPeriodAfterAnExpansionDraftSignsFreeAgents)
     modGlobals::g().unattendedAutoPlay = true;
     modGlobals::g().expansionDraftRunning = true;
     pool(2000, 120, false);
-    COtherDrafts phase(owner());
+    COtherDrafts phase(owner(), alone);
     phase.runSigningPhase(corvane::money::dmFreeAgentPeriod, nullptr);
     modGlobals::g().unattendedAutoPlay = false;
     EXPECT_FALSE(modGlobals::g().expansionDraftRunning);
@@ -661,12 +666,16 @@ TEST_F(SigningPhaseTest, ABrokeClubIsRescuedByALocalBuyerOrMoves) {
     // Club 4: one man whose contract eats every point.
     add({.id = 3000, .team = 4, .pos = 2});
     contract(3000, 60000, 3);
-    std::vector<std::int32_t> saved;
-    std::vector<std::array<std::int32_t, 3>> moves;
-    franchiseNews().postFranchiseSaved = [&](std::int32_t t) { saved.push_back(t); };
-    franchiseNews().postFranchiseRelocation = [&](std::int32_t t, std::int32_t from, std::int32_t to) {
-        moves.push_back({t, from, to});
-    };
+    struct News : CFreeAgencyAlone {
+        std::vector<std::int32_t> saved;
+        std::vector<std::array<std::int32_t, 3>> moves;
+        void postFranchiseSaved(std::int32_t t) override { saved.push_back(t); }
+        void postFranchiseRelocation(std::int32_t t, std::int32_t from, std::int32_t to) override {
+            moves.push_back({t, from, to});
+        }
+    } news;
+    auto& saved = news.saved;
+    auto& moves = news.moves;
     struct Case {
         bool freeRichRegion;
         std::int32_t runs;
@@ -686,7 +695,7 @@ TEST_F(SigningPhaseTest, ABrokeClubIsRescuedByALocalBuyerOrMoves) {
             std::string expected;
             saved.clear();
             moves.clear();
-            COtherDrafts phase(owner());
+            COtherDrafts phase(owner(), news);
             phase.setMode(corvane::money::dmFreeAgentPeriod);
             phase.buildTeamOrder();
             phase.computeRosterNeeds();
@@ -743,7 +752,6 @@ TEST_F(SigningPhaseTest, ABrokeClubIsRescuedByALocalBuyerOrMoves) {
         }
         EXPECT_EQ(rescued + moved, c.runs);
     }
-    franchiseNews() = {};
     G.customDb->Close();
     G.customDb.reset();
 }
@@ -770,7 +778,7 @@ TEST_F(SigningPhaseTest, AnOwnersSigningIsToldToTheOwnersAndNotToTheCommissioner
         detail::forgetMoney(0);
         exec("INSERT INTO FreeAgentAI (PlayerID, TeamID, MagicNumber, YearOffer, SalaryOffer, HumanOffer, PlayerSlot) "
              "VALUES (2001, 2, -1, 1, 0, -1, 2), (2000, 3, 50, 1, 0, 0, 10), (2000, 2, -1, 1, 0, -1, 10)");
-        COtherDrafts phase(owner());
+        COtherDrafts phase(owner(), alone);
         ready(phase, corvane::money::dmFreeAgentPeriod);
         const std::size_t seen = informed().size();
         bool broke = false;
@@ -820,7 +828,7 @@ TEST_F(SigningPhaseTest, NeedsCountTheOrganisationAgainstTheTargets) {
     // Men on the disabled list fill no slot.
     add({.id = 3200, .team = 4, .pos = 2, .disabled = true});
     add({.id = 3201, .team = 4, .pos = 1, .pitcherClass = 1, .disabled = true});
-    COtherDrafts phase(owner());
+    COtherDrafts phase(owner(), alone);
     ready(phase, corvane::money::dmFreeAgentPeriod);
     const TeamSigningState& r = phase.team(phase.teamSlot(4));
     EXPECT_EQ(r.rosterCount, 28);
@@ -858,7 +866,7 @@ TEST_F(SigningPhaseTest, PerformanceBonusesReadLastSeasonOnce) {
     exec("INSERT INTO PlayerAccum (PlayerID, YearNumber, OutsPitched, GS, P_ERA) VALUES (1, 1, 600, 20, 2.80), "
          "(2, 1, 200, 3, 3.90)");
     exec("INSERT INTO PlayerAccum (PlayerID, YearNumber, OutsPitched, GS, Saves) VALUES (3, 1, 180, 0, 36)");
-    COtherDrafts phase(owner());
+    COtherDrafts phase(owner(), alone);
     EXPECT_EQ(phase.allStarBonus(5, s), 40);
     EXPECT_EQ(phase.awardBonus(5, s), 6);
     EXPECT_EQ(phase.playingTimeBonus(5, s), 30);
@@ -946,7 +954,7 @@ TEST_F(OnlineGoalsTest, EachGoalSignsItsFirstFreeAffordablePlayerByRaiseThenOrde
     EXPECT_EQ(goalWinner(3001), 2);
     EXPECT_EQ(goalWinner(3006), 4);
     EXPECT_EQ(goalWinner(3009), 0);
-    COtherDrafts phase(owner());
+    COtherDrafts phase(owner(), alone);
     ready(phase, corvane::money::dmFreeAgentPeriod);
     EXPECT_EQ(phase.signFreeAgentGoals(), 4);
     struct Case {
@@ -980,25 +988,31 @@ TEST_F(OnlineGoalsTest, TheCommissionersPeriodImportsTheGoalFilesSignsThemFirstA
     modGlobals::g().unattendedAutoPlay = true;
     pool(3000, 120, false);
     exec("INSERT INTO FASigningGoals (TeamID, GoalID, Description) VALUES (6, 'OLD', 'stale')");
-    std::vector<std::int32_t> imported;
-    std::vector<std::string> removed;
-    auto& services = onlinePhaseServices();
-    services.importGoalsFile = [&](std::int32_t team) {
-        imported.push_back(team);
-        EXPECT_EQ(count("SELECT COUNT(*) FROM FASigningGoals WHERE GoalID = 'OLD'"), 0);
-        if (team == 1) {
-            goal("A", 1);
-            wants("A", 3010, 2, 30);
+    using Self = std::remove_reference_t<decltype(*this)>;
+    struct Online : CFreeAgencyAlone {
+        Self& test;
+        std::vector<std::int32_t> imported;
+        std::vector<std::string> removed;
+        explicit Online(Self& t) : test(t) {}
+        void importGoalsFile(std::int32_t team) override {
+            imported.push_back(team);
+            EXPECT_EQ(test.count("SELECT COUNT(*) FROM FASigningGoals WHERE GoalID = 'OLD'"), 0);
+            if (team == 1) {
+                test.goal("A", 1);
+                test.wants("A", 3010, 2, 30);
+            }
+            if (team == 7) throw std::runtime_error("a damaged file");
         }
-        if (team == 7) throw std::runtime_error("a damaged file");
-    };
-    services.deleteServerFile = [&](const std::string& name) { removed.push_back(name); };
+        void deleteServerFile(const std::string& name) override { removed.push_back(name); }
+    } online(*this);
+    auto& imported = online.imported;
+    auto& removed = online.removed;
     bool computerDuringPhase = false;
     struct Stop : std::runtime_error {
         using std::runtime_error::runtime_error;
     };
     {
-        COtherDrafts phase(owner());
+        COtherDrafts phase(owner(), online);
         phase.weekCommitted = [&](std::int32_t) {
             computerDuringPhase = !modGlobals::isHumanOwned(1);
             throw Stop("killed");
@@ -1018,7 +1032,7 @@ TEST_F(OnlineGoalsTest, TheCommissionersPeriodImportsTheGoalFilesSignsThemFirstA
     // Resumed: no second import, no second goal signing.
     imported.clear();
     {
-        COtherDrafts phase(owner());
+        COtherDrafts phase(owner(), online);
         phase.runSigningPhase(corvane::money::dmFreeAgentPeriod, nullptr);
     }
     EXPECT_TRUE(imported.empty());
@@ -1026,7 +1040,6 @@ TEST_F(OnlineGoalsTest, TheCommissionersPeriodImportsTheGoalFilesSignsThemFirstA
     EXPECT_EQ(removed.size(), static_cast<std::size_t>(kTeams));
     EXPECT_NE(std::find(removed.begin(), removed.end(), "1_goal.kvg"), removed.end());
     EXPECT_TRUE(modGlobals::isHumanOwned(1));
-    services = {};
     modGlobals::setCommissionerMode(false);
 }
 

@@ -50,17 +50,21 @@ void installPoolHooks() {
         players::CPlayerAger ager;
         ager.ageAllPlayers(ageIncrement, skipScrubs != 0, playerID);
     };
-    hooks.ratePlayers = [](core::IProgessInfo* progress, std::int32_t playerID) {
-        CPlayerPool generator;
-        generator.setDatabase(modGlobals::g().assocDb);
-        generator.ratePlayers(progress, playerID);
-    };
-    hooks.runScoutEvaluations = [](core::IProgessInfo* progress) {
-        CPlayerPool generator;
-        generator.setDatabase(modGlobals::g().assocDb);
-        std::shared_ptr<dao::Recordset> teams;
-        generator.runScoutEvaluations(teams, progress, false, 0);
-    };
+    hooks.ratePlayers = ratePlayers;
+    hooks.runScoutEvaluations = runScoutEvaluations;
+}
+
+void ratePlayers(core::IProgessInfo* progress, std::int32_t playerID) {
+    CPlayerPool generator;
+    generator.setDatabase(modGlobals::g().assocDb);
+    generator.ratePlayers(progress, playerID);
+}
+
+void runScoutEvaluations(core::IProgessInfo* progress) {
+    CPlayerPool generator;
+    generator.setDatabase(modGlobals::g().assocDb);
+    std::shared_ptr<dao::Recordset> teams;
+    generator.runScoutEvaluations(teams, progress, false, 0);
 }
 
 std::unique_ptr<players::IPlayerBatchGenerator> makePlayerBatchGenerator(dao::Database& db) {

@@ -53,8 +53,12 @@ struct PoolServices {
 // The program-wide instance.
 PoolServices& poolServices();
 
-// Sets the lifecycle hooks that rate and evaluate the pool with a new
-// generator on the association database.
+// The pool's ratings (one player, or all for 0) and every club's scout
+// evaluations, with a new generator on the association database.
+void ratePlayers(core::IProgessInfo* progress, std::int32_t playerID);
+void runScoutEvaluations(core::IProgessInfo* progress);
+
+// Sets the lifecycle hooks that rate and evaluate the pool (the two above).
 void installPoolHooks();
 
 // Create-a-player's batch generator: a new association builder working on

@@ -1165,6 +1165,7 @@ void runExpansionDraft(core::Answerer& owner) {
         end.commit();
     }
     core::killPoint("expansion draft end");
+    modGlobals::hideBusyText();
     // The report once the draft is written, then the new state is told.
     if (!G.unattendedAutoPlay) {
         if (const auto& make = modGlobals::viewTargets().newExpansionDraftReport) {

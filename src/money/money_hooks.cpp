@@ -41,17 +41,6 @@ void installMoneyHooks() {
     };
 
     auto& daily = corvane::season::dailyCycleServices();
-    daily.computeOffer = [](std::int32_t player, std::int32_t age, std::int32_t scout) {
-        CContractOffer offer;
-        offer.computeOffer(player, age, scout, false);
-        return corvane::season::ContractTerms{offer.Years(), static_cast<double>(offer.Salary())};
-    };
-    daily.signPlayer = [](std::int32_t team, std::int32_t player, std::int32_t years, double salary) {
-        std::int32_t year = 0;
-        std::int32_t level = 1;
-        transactions().signPlayer(team, player, years, corvane::whole(salary), 0, year, level, tran_SignedPlayer, 0,
-                                  false, kNoDate);
-    };
     daily.placeOnDisabledList = [](std::int32_t team, std::int32_t player, std::int32_t days) {
         transactions().placeOnDisabledList(team, player, days);
     };

@@ -3,7 +3,6 @@
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/speech_news.h"
-#include "freeagency/other_drafts.h"
 #include "money/transactions.h"
 #include "news/kvsn_generator.h"
 #include "news/stories17.h"
@@ -330,8 +329,6 @@ void installNewsBiteHooks() {
     stats::milestoneNewsHooks().postMilestone = postMilestone;
     money::transactionServices().postTrade = postTrade;
     money::transactionServices().postMultiPlayerTrade = postMultiPlayerTrade;
-    freeagency::franchiseNews().postFranchiseSaved = postFranchiseSaved;
-    freeagency::franchiseNews().postFranchiseRelocation = postFranchiseRelocation;
 }
 
 }  // namespace corvane::news

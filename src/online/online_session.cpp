@@ -8,7 +8,6 @@
 #include "core/startup.h"
 #include "core/world_info.h"
 #include "core/world_info_types.h"
-#include "freeagency/other_drafts.h"
 #include "online/changes_file.h"
 #include "money/draft_strategies.h"
 #include "online/internet.h"
@@ -155,13 +154,6 @@ void installExchangeServices() {
         return internet().downloadFile(name, local);
     };
     profiles.remove = [](const std::string& name) { internet().deleteFileFTP(name); };
-    auto& phase = freeagency::onlinePhaseServices();
-    phase.importGoalsFile = [](std::int32_t team) {
-        CMPChangesProc().import(team, static_cast<std::int32_t>(mpSubmitTypes::mpFreeAgentGoals), false);
-    };
-    phase.deleteServerFile = [](const std::string& name) {
-        if (internet().fileExistsOnFTP(name)) internet().deleteFileFTP(name);
-    };
 }
 
 }  // namespace corvane::online

@@ -20,8 +20,6 @@ void installRosterHooks() {
 
     auto& daily = corvane::season::dailyCycleServices();
     daily.rebuildTeamLineups = modGlobals::rebuildTeamLineups;
-    daily.rollManagerAutoShuffle = modGlobals::rollManagerAutoShuffle;
-    daily.tradePlayersOneForOne = modGlobals::tradePlayersOneForOne;
 
     modGlobals::lifecycleHooks().setStatusText = modGlobals::setStatusText;
 }

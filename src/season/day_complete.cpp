@@ -25,9 +25,9 @@
 #include "records/lookups.h"
 #include "records/schedule_facts.h"
 #include "season/daily_internal.h"
-#include "season/daily_services.h"
 #include "season/league_calendar.h"
 #include "season/rest_day.h"
+#include "season/simulate_minors.h"
 #include "season/transaction_ledger.h"
 #include "sim/model/engine_tunables.h"
 #include "sim/teamstate/team_game_state.h"
@@ -61,8 +61,6 @@ enum GMState : std::int32_t {
     gmsDumpSalary = 6,
 };
 
-DailyCycleServices& services() { return dailyCycleServices(); }
-
 corvane::core::CRandom2& random() { return corvane::core::randomSource(); }
 
 // The session's switch (unattended options, the debug panel) or the user setting.
@@ -88,25 +86,30 @@ std::int32_t ledgerCountThisYear(std::int32_t type, Test test) {
 
 struct TeamRow {
     std::int32_t id = 0, gmState = 0, daysSinceEval = 0, scoutID = 0, humanOwned = 0, tendency19 = 0,
-                 tendency18 = 0;
+                 tendency18 = 0, daysTillStateReCalc = 0;
 };
 
 // The teams, fewest wins first.
 std::vector<TeamRow> readTeams() {
     std::vector<TeamRow> rows;
-    Rs rs(query("SELECT TeamID,GMState,DaysSinceLastTalentEval,ScoutID,HumanOwned,Tendency19,Tendency18 FROM Team "
-                "ORDER BY Wins ASC"));
+    Rs rs(query("SELECT TeamID,GMState,DaysSinceLastTalentEval,ScoutID,HumanOwned,Tendency19,Tendency18,"
+                "DaysTillStateReCalc FROM Team ORDER BY Wins ASC"));
     // A row's columns in one call, in the order selected.
-    std::array<Variant, 7> v;
+    std::array<Variant, 8> v;
     for (; !rs->IsEOF(); rs->MoveNext()) {
         rs->getValues(0, static_cast<int>(v.size()), v.data());
         rows.push_back({wholeOrZero(v[0]), wholeOrZero(v[1]), wholeOrZero(v[2]), wholeOrZero(v[3]), wholeOrZero(v[4]),
-                        wholeOrZero(v[5]), wholeOrZero(v[6])});
+                        wholeOrZero(v[5]), wholeOrZero(v[6]), wholeOrZero(v[7])});
     }
     return rows;
 }
 
 }  // namespace
+
+void CDailyCycleOnly::simulateMinorsStats() {
+    CSimulateMinors run;
+    run.simulateMinorsStats();
+}
 
 bool CDayCompleteHelper::isTalentEvalDue(std::int32_t days, std::int32_t seasonProgress) {
     if (days == kRequestedEval) return true;
@@ -136,79 +139,70 @@ bool CDayCompleteHelper::hasReachedSigningLimit(std::int32_t teamID) {
            }) >= kSigningLimit;
 }
 
-void CDayCompleteHelper::signFreeAgent(std::int32_t teamID, std::int32_t playerID) {
+void CDayCompleteHelper::signFreeAgent(std::int32_t teamID, std::int32_t playerID, IDayEndSteps& steps) {
     auto& G = modGlobals::g();
-    auto& s = services();
     const std::int32_t scout = modGlobals::getScoutIDByTeam(teamID);
     modGlobals::showBusyText("Signing in progress...");
     seek(corvane::core::kRsPlayer, playerID);
     const auto& p = persistent(corvane::core::kRsPlayer);
     const std::int32_t id = wholeOrZero(p.get("PlayerID"));
     const std::int32_t age = wholeOrZero(p.get("Age"));
-    // Without the contracts subsystem nobody can be signed.
-    if (!s.signPlayer) return;
-    const ContractTerms terms = s.computeOffer ? s.computeOffer(id, age, scout) : ContractTerms{};
-    s.signPlayer(teamID, id, terms.years, terms.salary);
+    const ContractTerms terms = steps.computeOffer(id, age, scout);
+    steps.signPlayer(teamID, id, terms.years, terms.salary);
     if (G.releasedFreeAgentPending && id == G.releasedFreeAgentID) G.releasedFreeAgentPending = false;
-    if (s.releaseSurplusPlayers) s.releaseSurplusPlayers(worldLong(corvane::core::winCurrentYear), teamID, playerID);
-    if (s.assignRoster) s.assignRoster(teamID);
-    if (s.rebuildTeamLineups) s.rebuildTeamLineups(teamID, scout, false, true);
+    steps.releaseSurplusPlayers(worldLong(corvane::core::winCurrentYear), teamID, playerID);
+    steps.assignRoster(teamID);
+    steps.rebuildTeamLineups(teamID, scout, true);
 }
 
 void CDayCompleteHelper::teamTurn(std::int32_t teamID, std::int32_t gmState, bool humanOwnedRow,
                                   std::int32_t tendency18, std::int32_t tendency19, std::int32_t scoutID,
                                   std::int32_t seasonProgress, std::int32_t daysSinceEval,
-                                  corvane::core::Answerer& owner) {
+                                  corvane::core::Answerer& owner, IDayEndSteps& steps) {
     auto& G = modGlobals::g();
-    auto& s = services();
     const std::string name = modGlobals::team_getTeamNameByID(teamID);
     const bool computerRun = !humanOwnedRow || G.unattendedAutoPlay;
     for (std::int32_t kind = kTrade; kind <= kLineupChange; ++kind) {
         if (corvane::sim::teamIsHumanOwned(teamID) && !G.unattendedAutoPlay) continue;
-        const std::int32_t roll =
-            s.tryDailyAction ? s.tryDailyAction(kind, teamID, gmState, seasonProgress, daysSinceEval) : 0;
+        const std::int32_t roll = steps.tryDailyAction(kind, teamID, gmState, seasonProgress, daysSinceEval);
         if (roll == 0) continue;
         switch (kind) {
             case kTrade: {
                 if (!computerRun || hasReachedTradeLimit(teamID)) break;
                 modGlobals::showBusyText(name + " - Looking at trade possibilities...");
                 const std::int32_t percent = whole(seasonProgress / static_cast<double>(kSeasonGames) * 100);
-                const ScannerMove move = s.scanTradesAndFreeAgents
-                                             ? s.scanTradesAndFreeAgents(teamID, modGlobals::getCurrentDate(true),
-                                                                         percent, seasonProgress, owner)
-                                             : ScannerMove{};
-                if (move.result == 1 && s.tradePlayersOneForOne) {
+                const ScannerMove move =
+                    steps.scanTradesAndFreeAgents(teamID, modGlobals::getCurrentDate(true), percent, owner);
+                if (move.result == 1) {
                     modGlobals::showBusyText("Trade in progress...");
-                    s.tradePlayersOneForOne(teamID, move.partnerTeamID, move.offeredPlayerID, move.targetPlayerID,
-                                            move.cashAmount);
+                    steps.tradePlayersOneForOne(teamID, move.partnerTeamID, move.offeredPlayerID,
+                                                move.targetPlayerID, move.cashAmount);
                 } else if (move.result == 2 && !hasReachedSigningLimit(teamID)) {
                     modGlobals::showBusyText(name + " is signing a Free Agent...");
-                    signFreeAgent(teamID, move.targetPlayerID);
+                    signFreeAgent(teamID, move.targetPlayerID, steps);
                 }
                 break;
             }
             case kFreeAgentPickup:
                 if ((gmState == gmsGetBetter1 || gmState == gmsGetBetter2 || gmState == gmsPennantDrive) && roll > 0) {
-                    signFreeAgent(teamID, roll);
+                    signFreeAgent(teamID, roll, steps);
                 }
                 break;
             case kCallUps:
                 if (random().randomInt(1, 100) <= corvane::sim::tunables().promotionActivity && tendency18 != 0 &&
                     computerRun) {
                     modGlobals::showBusyText(name + " - Looking at call ups...");
-                    if (s.reviewTalentAndCallUps) {
-                        s.reviewTalentAndCallUps(teamID, modGlobals::getCurrentDate(true), gmState, false);
-                    }
+                    steps.reviewTalentAndCallUps(teamID, modGlobals::getCurrentDate(true), gmState);
                     execute("UPDATE Team SET Tendency18 = 0 WHERE TeamID = ?", {teamID});
                 }
                 break;
             case kLineupChange: {
                 if (tendency19 == 0) break;
-                const auto& shuffle = s.rollManagerAutoShuffle;
-                if (computerRun || (shuffle && (shuffle(1, teamID) || shuffle(2, teamID)))) {
+                if (computerRun || steps.rollManagerAutoShuffle(1, teamID) ||
+                    steps.rollManagerAutoShuffle(2, teamID)) {
                     markLineupRebuild(teamID);
                     modGlobals::showBusyText(name + " - Making Lineup Adjustments...");
-                    if (s.rebuildTeamLineups) s.rebuildTeamLineups(teamID, scoutID, false, false);
+                    steps.rebuildTeamLineups(teamID, scoutID, false);
                 }
                 break;
             }
@@ -217,9 +211,8 @@ void CDayCompleteHelper::teamTurn(std::int32_t teamID, std::int32_t gmState, boo
 }
 
 void CDayCompleteHelper::frontOfficeDay(corvane::core::IProgessInfo* progress, std::int32_t numGames,
-                                        corvane::core::Answerer& owner) {
+                                        corvane::core::Answerer& owner, IDayEndSteps& steps) {
     auto& G = modGlobals::g();
-    auto& s = services();
     const std::int32_t seasonProgress =
         whole(realOrZero(modGlobals::worldInfo().WorldInfoData(corvane::core::winNumGamesPlayedNorm162)));
     const std::int32_t numTeams = worldLong(corvane::core::winNumTeamsInLeague);
@@ -236,14 +229,14 @@ void CDayCompleteHelper::frontOfficeDay(corvane::core::IProgessInfo* progress, s
     for (const TeamRow& row : readTeams()) {
         const Variant id = row.id;
         const std::int32_t oldState = row.gmState;
-        const std::int32_t newState = s.chooseGMState ? s.chooseGMState(row.id, numGames, seasonProgress) : oldState;
+        const std::int32_t newState = steps.chooseGMState(row.id, oldState, numGames, seasonProgress);
         if (isTalentEvalDue(row.daysSinceEval, seasonProgress) || gmStateChangeNeedsEval(newState, oldState)) {
             if (progress) {
                 std::string text = modGlobals::team_getTeamNameByID(row.id) + " evaluating talent...";
                 progress->statusMessage(text);
             }
             needsTurn(row.id) = true;
-            if (s.evaluateTeamTalent) s.evaluateTeamTalent(row.id, newState);
+            steps.evaluateTeamTalent(row.id, newState);
             execute("UPDATE Team SET DaysSinceLastTalentEval = 1,Tendency19=1,Tendency18=1 WHERE TeamID = ?", {id});
         }
         if (newState != oldState) {
@@ -254,10 +247,9 @@ void CDayCompleteHelper::frontOfficeDay(corvane::core::IProgessInfo* progress, s
         }
         const std::int32_t played = modGlobals::getTeamGamesPlayed(row.id);
         const std::int32_t percent = numGames != 0 ? whole(played / static_cast<double>(numGames) * 100) : 0;
-        if (s.rollDaysTillStateReCalc) {
-            const std::int32_t days = s.rollDaysTillStateReCalc(row.id, percent, numGames);
-            execute("UPDATE Team SET DaysTillStateReCalc = ? WHERE TeamID = ?", {days, id});
-        }
+        const std::int32_t days =
+            steps.rollDaysTillStateReCalc(row.id, row.daysTillStateReCalc, percent, numGames);
+        execute("UPDATE Team SET DaysTillStateReCalc = ? WHERE TeamID = ?", {days, id});
     }
     execute("UPDATE Team SET DaysSinceLastTalentEval = DaysSinceLastTalentEval + 1 ");
 
@@ -268,7 +260,7 @@ void CDayCompleteHelper::frontOfficeDay(corvane::core::IProgessInfo* progress, s
         if (!(r <= activity || needsTurn(row.id) || G.releasedFreeAgentPending)) continue;
         needsTurn(row.id) = false;
         teamTurn(row.id, row.gmState, row.humanOwned != 0, row.tendency18, row.tendency19, row.scoutID,
-                 seasonProgress, row.daysSinceEval, owner);
+                 seasonProgress, row.daysSinceEval, owner, steps);
     }
 }
 
@@ -287,10 +279,10 @@ std::string CDayCompleteHelper::minorsRunDue(std::int32_t gamesPlayedTeam1) cons
 void CDayCompleteHelper::processDayComplete(corvane::core::IProgessInfo* progress,
                                             corvane::core::CWorldInfo& worldInfo,
                                             std::shared_ptr<corvane::core::IStateChangeNotify> listener,
-                                            bool& newsIssue, corvane::core::Answerer& owner) {
+                                            bool& newsIssue, corvane::core::Answerer& owner,
+                                            IDayEndSteps& steps) {
     using namespace corvane::core;
     auto& G = modGlobals::g();
-    auto& s = services();
     {
         // Everything up to the news issue is one change of the association;
         // the backup and the compaction after it work on the file as it then stands.
@@ -303,7 +295,7 @@ void CDayCompleteHelper::processDayComplete(corvane::core::IProgessInfo* progres
         // Injuries heal a day, retirements are done, and each team's recalculation draws nearer.
         rest.advanceInjuries(false);
         rest.advanceMinorLeagueInjuries();
-        if (s.processPendingRetirements) s.processPendingRetirements();
+        steps.processPendingRetirements();
         execute("UPDATE Team SET DaysTillStateReCalc = DaysTillStateReCalc - 1");
         listener_ = std::move(listener);
 
@@ -312,7 +304,7 @@ void CDayCompleteHelper::processDayComplete(corvane::core::IProgessInfo* progres
         std::string minorsRun;
         if (worldLong(winState) == st::kRegularSeason) {
             minorsRun = minorsRunDue(gamesPlayedTeam1);
-            if (!minorsRun.empty() && s.simulateMinorsStats) s.simulateMinorsStats();
+            if (!minorsRun.empty()) steps.simulateMinorsStats();
             const std::int32_t perSeason = worldLong(winNumGamesPerSeason);
             if (gamesPlayedTeam1 >= static_cast<std::int32_t>(perSeason * 0.5) && perSeason != kShortestSeason) {
                 bool done = G.assocCache && G.assocCache->exists(kAllStarDoneKey);
@@ -321,11 +313,11 @@ void CDayCompleteHelper::processDayComplete(corvane::core::IProgessInfo* progres
                     if (G.assocCache) G.assocCache->addValue(kAllStarDoneKey, Variant("complete"));
                 }
                 if (!done) {
-                    if (s.selectAllStars) s.selectAllStars();
+                    steps.selectAllStars();
                     if (G.assocCache) G.assocCache->addValue(kAllStarDoneKey, Variant("complete"));
                 }
             }
-            frontOfficeDay(progress, worldInfo.getLong(winNumGames), owner);
+            frontOfficeDay(progress, worldInfo.getLong(winNumGames), owner, steps);
         }
         // The short-list notice, then the news issue, in the day's transaction.
         G.releasedFreeAgentPending = false;
@@ -357,7 +349,7 @@ void CDayCompleteHelper::processDayComplete(corvane::core::IProgessInfo* progres
     // Whether the season is over.
     modGlobals::checkSeasonOver();
     modGlobals::noteUnattendedDayEnd();
-    if (s.afterDayComplete) s.afterDayComplete();
+    steps.afterDayComplete();
     // An autoplay to a date stops on that date.
     if (G.autoPlayUntilDate && modGlobals::getCurrentDate(true) >= G.autoPlayTargetDate) {
         G.autoPlayRunning = false;

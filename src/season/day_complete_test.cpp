@@ -73,15 +73,19 @@ TEST_F(DayCompleteTest, TradeAndSigningLimitsCountThisYearsLedger) {
 TEST_F(DayCompleteTest, OutsideTheRegularSeasonOnlyTheDailyUpkeepRuns) {
     setState(10);
     exec("UPDATE Team SET DaysTillStateReCalc = 5, GMState = 2, DaysSinceLastTalentEval = 3");
-    int frontOffice = 0;
-    auto& s = corvane::season::dailyCycleServices();
-    s.chooseGMState = [&](std::int32_t, std::int32_t, std::int32_t) { return ++frontOffice, 4; };
-    s.simulateMinorsStats = [&] { ++frontOffice; };
+    struct Steps : corvane::season::CDailyCycleOnly {
+        int frontOffice = 0;
+        std::int32_t chooseGMState(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {
+            return ++frontOffice, 4;
+        }
+        void simulateMinorsStats() override { ++frontOffice; }
+    } steps;
     modGlobals::g().releasedFreeAgentPending = true;
     modGlobals::g().databaseReopened = true;
     bool news = true;
-    modGlobals::dayCompleteHelper().processDayComplete(nullptr, modGlobals::worldInfo(), nullptr, news, owner());
-    EXPECT_EQ(frontOffice, 0);
+    modGlobals::dayCompleteHelper().processDayComplete(nullptr, modGlobals::worldInfo(), nullptr, news, owner(),
+                                                       steps);
+    EXPECT_EQ(steps.frontOffice, 0);
     EXPECT_EQ(scalar("SELECT MAX(DaysTillStateReCalc) FROM Team").toLong(), 4);
     EXPECT_EQ(scalar("SELECT MAX(GMState) FROM Team").toLong(), 2);
     EXPECT_FALSE(modGlobals::g().releasedFreeAgentPending);
@@ -93,17 +97,25 @@ TEST_F(DayCompleteTest, RegularSeasonEvaluatesOnAMeaningfulStateChange) {
     exec("UPDATE Team SET GMState = 3, DaysSinceLastTalentEval = 10, Wins = 3, Losses = 4 WHERE TeamID = 1");
     exec("UPDATE Team SET GMState = 1, DaysSinceLastTalentEval = 10 WHERE TeamID <> 1");
     reloadWorld();
-    std::vector<std::int32_t> evaluated;
-    int minors = 0;
-    auto& s = corvane::season::dailyCycleServices();
-    // Team 1 turns from gmsGetBetter2 to gmsNotLooking; team 2 from 1 to 2.
-    s.chooseGMState = [](std::int32_t team, std::int32_t, std::int32_t) { return team <= 2 ? (team == 1 ? 1 : 2) : 1; };
-    s.evaluateTeamTalent = [&](std::int32_t team, std::int32_t) { evaluated.push_back(team); };
-    s.rollDaysTillStateReCalc = [](std::int32_t, std::int32_t, std::int32_t) { return 12; };
-    s.simulateMinorsStats = [&] { ++minors; };
+    struct Steps : corvane::season::CDailyCycleOnly {
+        std::vector<std::int32_t> evaluated;
+        int minors = 0;
+        // Team 1 turns from gmsGetBetter2 to gmsNotLooking; team 2 from 1 to 2.
+        std::int32_t chooseGMState(std::int32_t team, std::int32_t, std::int32_t, std::int32_t) override {
+            return team <= 2 ? (team == 1 ? 1 : 2) : 1;
+        }
+        void evaluateTeamTalent(std::int32_t team, std::int32_t) override { evaluated.push_back(team); }
+        std::int32_t rollDaysTillStateReCalc(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {
+            return 12;
+        }
+        void simulateMinorsStats() override { ++minors; }
+    } steps;
+    auto& evaluated = steps.evaluated;
+    auto& minors = steps.minors;
     bool news = false;
     // No evaluation table: only the state change asks for one.
-    modGlobals::dayCompleteHelper().processDayComplete(nullptr, modGlobals::worldInfo(), nullptr, news, owner());
+    modGlobals::dayCompleteHelper().processDayComplete(nullptr, modGlobals::worldInfo(), nullptr, news, owner(),
+                                                       steps);
     EXPECT_EQ(evaluated, std::vector<std::int32_t>{1});
     EXPECT_EQ(scalar("SELECT DaysSinceLastTalentEval FROM Team WHERE TeamID = 1").toLong(), 2);
     EXPECT_EQ(scalar("SELECT DaysSinceLastTalentEval FROM Team WHERE TeamID = 2").toLong(), 11);
@@ -112,10 +124,12 @@ TEST_F(DayCompleteTest, RegularSeasonEvaluatesOnAMeaningfulStateChange) {
     // Team 1 at 7 games: the minor leagues accrue, once for that count
     // (team 1 idle on the next day leaves it at 7), again at 14.
     EXPECT_EQ(minors, 1);
-    modGlobals::dayCompleteHelper().processDayComplete(nullptr, modGlobals::worldInfo(), nullptr, news, owner());
+    modGlobals::dayCompleteHelper().processDayComplete(nullptr, modGlobals::worldInfo(), nullptr, news, owner(),
+                                                       steps);
     EXPECT_EQ(minors, 1);
     exec("UPDATE Team SET Wins = 10 WHERE TeamID = 1");
-    modGlobals::dayCompleteHelper().processDayComplete(nullptr, modGlobals::worldInfo(), nullptr, news, owner());
+    modGlobals::dayCompleteHelper().processDayComplete(nullptr, modGlobals::worldInfo(), nullptr, news, owner(),
+                                                       steps);
     EXPECT_EQ(minors, 2);
 }
 
@@ -133,7 +147,9 @@ TEST_F(DayCompleteTest, TheShortListQuestionComesOnceTheDayIsWritten) {
     G.stopAutoPlay = false;
     messages->scriptAnswer(corvane::core::kConfirmYes);
     bool news = false;
-    modGlobals::dayCompleteHelper().processDayComplete(nullptr, modGlobals::worldInfo(), nullptr, news, owner());
+    corvane::season::CDailyCycleOnly steps;
+    modGlobals::dayCompleteHelper().processDayComplete(nullptr, modGlobals::worldInfo(), nullptr, news, owner(),
+                                                       steps);
     EXPECT_TRUE(refused.empty()) << refused.front();
     ASSERT_EQ(messages->shown().size(), 1U);
     EXPECT_TRUE(messages->shown()[0].question);

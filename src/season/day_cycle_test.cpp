@@ -94,7 +94,6 @@ protected:
         corvane::sim::installTableHooks();
         season::dailyCycleServices() = season::DailyCycleServices{};
         season::installDailyCycleHooks();
-        season::installSimulateMinors();
         modGlobals::installScheduleLifecycleHooks();
         modGlobals::registerAssociationOpenTest([] { return modGlobals::worldInfo().isLoaded(); });
         modGlobals::openReferenceDatabases();
@@ -293,6 +292,7 @@ TEST_F(DayCycleTest, ThirtyPassesRecoverRestHealAccrueAndBackUpOnSchedule) {
     const auto days = calendar();
     std::vector<std::int32_t> backupAt, compactedAt;
     corvane::core::AnswersThrough owner(modGlobals::common());
+    season::CDailyCycleOnly steps;
 
     for (std::size_t i = 0; i < kPasses; ++i) {
         const Date today = days[i].date;
@@ -303,7 +303,8 @@ TEST_F(DayCycleTest, ThirtyPassesRecoverRestHealAccrueAndBackUpOnSchedule) {
         modGlobals::applyOffDayRest(today, next);
         const ino_t before = inode();
         bool news = true;
-        modGlobals::dayCompleteHelper().processDayComplete(nullptr, modGlobals::worldInfo(), nullptr, news, owner);
+        modGlobals::dayCompleteHelper().processDayComplete(nullptr, modGlobals::worldInfo(), nullptr, news, owner,
+                                                           steps);
         const std::int32_t played = value("SELECT Wins + Losses FROM Team WHERE TeamID = 1");
         if (inode() != before) compactedAt.push_back(played);
         if (gamesInBackup() == played) backupAt.push_back(played);

@@ -855,11 +855,4 @@ std::int32_t CSimulateMinors::levelCode(std::int32_t index) {
     }
 }
 
-void installSimulateMinors() {
-    dailyCycleServices().simulateMinorsStats = [] {
-        CSimulateMinors run;
-        run.simulateMinorsStats();
-    };
-}
-
 }  // namespace corvane::season

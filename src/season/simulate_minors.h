@@ -162,7 +162,4 @@ private:
     std::unique_ptr<FixedLotteries> fixed_;
 };
 
-// Hands the run to the end-of-day pass (daily services simulateMinorsStats).
-void installSimulateMinors();
-
 }  // namespace corvane::season

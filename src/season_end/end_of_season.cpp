@@ -25,6 +25,12 @@
 #include "league/player_pool.h"
 #include "league/pool_services.h"
 #include "league/regions.h"
+#include "frontoffice/player_cutter.h"
+#include "frontoffice/trade_valuation.h"
+#include "historical/conversion/lahman_replay.h"
+#include "historical/conversion/real_import.h"
+#include "money/economy.h"
+#include "money/transactions.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
@@ -56,6 +62,19 @@ using namespace corvane::core;
 namespace st = corvane::core::assnState;
 
 namespace {
+
+// The real players of the season (as amateurs) not yet in the association,
+// with the association's name setting; how many. None without the
+// historical database.
+std::int32_t importRealRookies(std::int32_t season, bool appendRealYear) {
+    const auto hist = corvane::historical::openHomeHistoricalDatabase();
+    if (!hist) return 0;
+    corvane::historical::ImportOptions rookies;
+    rookies.amateur = true;
+    rookies.seasonRollover = true;
+    rookies.appendRealYear = appendRealYear;
+    return corvane::historical::importRealPlayersOfYear(*hist, nullptr, season, rookies);
+}
 
 // The rollover's steps in order; each commits with the marker moved on.
 enum Step : std::int32_t {
@@ -230,15 +249,14 @@ bool CEndOfSeason::processEndOfSeason(IProgessInfo* progress, Answerer& owner, c
 
 void CEndOfSeason::runStep(std::int32_t step, std::int32_t seasonNumber, IProgessInfo* progress,
                            const RolloverAnswers& answers) {
-    auto& hooks = modGlobals::lifecycleHooks();
     auto& s = seasonEndServices();
     const bool replay = replayMode();
     switch (step) {
         case kStepStart:
             execute("UPDATE Team SET GMState = 2");
             execute("UPDATE Player SET Amateur = False");
-            if (hooks.evaluateAllTeams) hooks.evaluateAllTeams(false);
-            if (finances() && s.adjustFinancesForInflation) s.adjustFinancesForInflation(false);
+            corvane::frontoffice::CTradeValuation().evaluateAllTeams(0);
+            if (finances()) modGlobals::adjustFinancesForInflation(false);
             break;
         case kStepHistory:
             addHistoryRows();
@@ -299,9 +317,9 @@ void CEndOfSeason::runStep(std::int32_t step, std::int32_t seasonNumber, IProges
         case kStepRatings:
             if (replay) break;
             say(progress, "Ranking Players...");
-            if (hooks.ratePlayers) hooks.ratePlayers(nullptr, 0);
-            if (hooks.runScoutEvaluations) hooks.runScoutEvaluations(progress);
-            if (hooks.evaluateAllTeams) hooks.evaluateAllTeams(false);
+            corvane::league::ratePlayers(nullptr, 0);
+            corvane::league::runScoutEvaluations(progress);
+            corvane::frontoffice::CTradeValuation().evaluateAllTeams(0);
             break;
         case kStepReleases:
             if (replay) {
@@ -310,11 +328,8 @@ void CEndOfSeason::runStep(std::int32_t step, std::int32_t seasonNumber, IProges
             }
             expireContracts(false);
             if (worldLong(winRealPlayers) != 0) updatePlayerPhotos(progress);
-            if (s.releaseSurplusPlayers) {
-                s.releaseSurplusPlayers(seasonNumber, progress);
-            } else if (auto& release = dailyCycleServices().releaseSurplusPlayers) {
-                release(seasonNumber, 0, 0);  // every computer team
-            }
+            corvane::frontoffice::CPlayerCutter().releaseSurplusPlayers(seasonNumber, nullptr, 0, false, 0,
+                                                                        0);  // every computer team
             break;
         case kStepReset:
             modGlobals::resetAssociationToSeasonStart(false);
@@ -473,20 +488,7 @@ void CEndOfSeason::expireContracts(bool userTeamOnly) {
         for (; !rs->IsEOF(); rs->MoveNext())
             rows.emplace_back(wholeOrZero(rs->getValue(0)), wholeOrZero(rs->getValue(1)));
     }
-    auto& s = seasonEndServices();
-    const auto today = modGlobals::getCurrentDate(true);
-    for (const auto& [team, player] : rows) {
-        if (s.recordContractExpired) {
-            s.recordContractExpired(team, player);
-            continue;
-        }
-        execute(
-            "INSERT INTO Transactions (PlayerID, SourceTeamID, TransactionType, YearNumber, VariableDate) VALUES "
-            "(?, ?, 9, ?, ?)",
-            {player, team, today.year, today.toIso()});
-        execute("DELETE FROM TeamPlayer WHERE PlayerID = ?", {player});
-        execute("UPDATE Player SET PlayLevel = 0 WHERE PlayerID = ?", {player});
-    }
+    for (const auto& [team, player] : rows) corvane::money::transactions().recordContractExpired(team, player);
 }
 
 // --- single-season records ---
@@ -638,10 +640,9 @@ void CEndOfSeason::generateNewAmateurs(IProgessInfo* progress) {
     // data ends) turns the association's real players off, so that fictional
     // rookies fill the pool from then on.
     bool real = worldLong(winRealPlayers) != 0;
-    const auto& importRookies = seasonEndServices().importRealRookies;
-    if (real && importRookies) {
+    if (real) {
         const std::int32_t imported =
-            importRookies(worldLong(winCurrentYear) + 1, worldLong(winAppendYearToRealPlayerNames) != 0);
+            importRealRookies(worldLong(winCurrentYear) + 1, worldLong(winAppendYearToRealPlayerNames) != 0);
         if (imported == 0) {
             execute("UPDATE World SET RealPlayers = False");
             real = false;
@@ -711,8 +712,7 @@ void updateApprovalRating(std::int32_t teamID, std::int32_t regionID, IProgessIn
 bool completeSeason(IProgessInfo* progress, Answerer& owner, bool resuming) {
     auto& G = modGlobals::g();
     auto& s = seasonEndServices();
-    if (!resuming && !G.unattendedAutoPlay && s.adjustFinancesForInflation && finances())
-        s.adjustFinancesForInflation(true);
+    if (!resuming && !G.unattendedAutoPlay && finances()) modGlobals::adjustFinancesForInflation(true);
     modGlobals::showBusyText("Loading, Please Wait...");
     const auto nextState = [] {
         modGlobals::worldInfo().setAssociationState(replayMode() ? st::kSpringTraining : st::kAmateurDraft,

@@ -13,6 +13,7 @@
 #include "core/speech_news.h"
 #include "core/world_info.h"
 #include "core/write_scope.h"
+#include "money/transactions.h"
 #include "platform/dao/dao.h"
 #include "records/linkable_names.h"
 #include "records/lookups.h"
@@ -412,7 +413,7 @@ std::vector<std::int32_t> CRetirementProcessor::decideRetirements(std::int32_t y
     for (const auto id : candidates) {
         if (!shouldRetire(id, yearNumber)) continue;
         retirees.push_back(id);
-        retirePlayerThroughLedger(id);
+        corvane::money::transactions().retirePlayer(id);
     }
     if (!retirees.empty() && !modGlobals::g().unattendedAutoPlay) {
         // The pop-up waits for the write's end (the rollover's step).
@@ -439,7 +440,7 @@ void CRetirementProcessor::processPendingRetirements() {
         const auto team = modGlobals::getTeamIDOfPlayer(id);
         const bool human = team != 0 && scalar("SELECT HumanOwned FROM Team WHERE TeamID = ?", {team}).toBool();
         const auto name = modGlobals::buildLinkablePlayerName(id, "font-size:11pt", false, false, false, 0, false);
-        retirePlayerThroughLedger(id);
+        corvane::money::transactions().retirePlayer(id);
         execute("DELETE FROM ScoutEvals WHERE PlayerID = ?", {id});
         if (human && !modGlobals::g().unattendedAutoPlay) {
             corvane::core::leaveNotice(

@@ -204,6 +204,13 @@ test('box score, game log, season graph, almanac and kept box scores', {skip: !p
     await box.locator('#DialogContents').waitFor({state: 'visible'});
     facts.boxMs = Date.now() - started;
     await shot(page, 'box-score');
+    // Each font face is defined once for the stage, the page's and the
+    // window's sheets bringing none: every face added made the browser lay
+    // out the whole stage again when the window filled.
+    const faces = await page.evaluate(() => Array.from(document.styleSheets, (sheet) => Array.from(sheet.cssRules)
+      .filter((r) => r instanceof CSSFontFaceRule).map((r) => r.style.getPropertyValue('font-family').replace(/"/g, '')))
+      .flat().sort());
+    assert.deepEqual(faces, ['Arial', 'Tahoma', 'Verdana'], 'the font faces with the box score up');
     const f = facts.box[game];
     // A pinch hitter or runner who never took the field holds no position:
     // none is labelled P for a game he did not pitch in.

@@ -24,6 +24,7 @@
 #include "money/team_finances.h"
 #include "online/internet.h"
 #include "online/online_session.h"
+#include "orchestration/free_agency.h"
 #include "platform/base/rounding.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
@@ -874,7 +875,7 @@ void CDraftHTMLHandler::runSigningPhase() {
         const bool amateur = world().getLong(core::winState) == 4;
         DraftRoomScreens screens;
         PageProgress progress(*this);
-        freeagency::COtherDrafts phase(pageAnswers());
+        freeagency::COtherDrafts phase(pageAnswers(), orchestration::freeAgencyCalls());
         phase.setScreens(&screens);
         const std::int32_t next = amateur && world().getBool(core::winFinances) ? 5 : 7;
         phase.runSigningPhase(amateur ? money::dmAmmyDraft : money::dmFreeAgentPeriod, &progress, [next] {

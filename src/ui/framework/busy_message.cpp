@@ -5,6 +5,7 @@
 
 #include "core/app_loop.h"
 #include "core/globals.h"
+#include "core/lifecycle_hooks.h"
 #include "core/window_helpers.h"
 #include "ui/framework/main_helpers.h"
 #include "ui/framework/main_window_paint.h"
@@ -143,6 +144,14 @@ void hideBusyMessageIn(Document* doc) {
 void showSelectElements(bool hide, Document& doc) {
     for (const auto& select : doc.getElementsByTagName("SELECT")) select->runtimeStyle().set("display", hide ? "none" : "");
     if (!modGlobals::g().unattendedAutoPlay) modUI::refreshBrowser(false);
+}
+
+void installBusyText() {
+    auto& hooks = modGlobals::lifecycleHooks();
+    hooks.showBusyMessage = [](bool show, const std::string& text, bool minor, bool hideSelectBoxes) {
+        showBusyMessage(show, text, minor, hideSelectBoxes);
+    };
+    hooks.hideBusyMessage = [](bool full) { hideBusyMessage(full); };
 }
 
 }  // namespace modHTML

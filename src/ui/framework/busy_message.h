@@ -28,4 +28,8 @@ void coverBusyBox(bool covered);
 // Hides (or shows again) every selection box of the document.
 void showSelectElements(bool hide, corvane::dom::Document& doc);
 
+// The busy texts of the work below the pages (modGlobals::showBusyText and
+// hideBusyText) go to the main window's page.
+void installBusyText();
+
 }  // namespace modHTML

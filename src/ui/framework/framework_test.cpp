@@ -15,6 +15,7 @@
 #include "core/app_loop.h"
 #include "core/assoc_data.h"
 #include "core/globals.h"
+#include "core/lifecycle_hooks.h"
 #include "core/main_window.h"
 #include "core/message_service.h"
 #include "core/msgbox.h"
@@ -938,6 +939,30 @@ TEST_F(PageHostTest, AWindowCoversTheMainPagesBusyBoxWhileItIsUp) {
         modHTML::hideBusyMessage();
     }
     fs::remove(page);
+}
+
+// The work below the pages says what it is doing through its busy texts:
+// each shows on the main page's busy box, busy, and goes with the work.
+TEST_F(PageHostTest, TheWorksBusyTextsShowOnThePageAndGo) {
+    show(7);
+    const auto doc = host_->currentDocument();
+    auto& hooks = modGlobals::lifecycleHooks();
+    const auto keptShow = hooks.showBusyMessage;
+    const auto keptHide = hooks.hideBusyMessage;
+    modHTML::installBusyText();
+    for (const char* text : {"Teams are making roster and lineup assignments...",
+                             "Running Expansion Draft, please wait...", "Building Association, Please Wait..."}) {
+        SCOPED_TRACE(text);
+        modGlobals::showBusyText(text);
+        EXPECT_EQ(doc->getElementById("CorvaneBusy")->style().get("display"), "");
+        EXPECT_EQ(doc->getElementById("KVBusyMsg")->innerText(), text);
+        EXPECT_TRUE(modGlobals::g().uiBusy);
+        modGlobals::hideBusyText();
+        EXPECT_EQ(doc->getElementById("CorvaneBusy")->style().get("display"), "none");
+        EXPECT_FALSE(modGlobals::g().uiBusy);
+    }
+    hooks.showBusyMessage = keptShow;
+    hooks.hideBusyMessage = keptHide;
 }
 
 // Markup a view puts into its page as it fills it, and later changes to

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/globals.h"
 #include "core/history_files.h"
@@ -165,13 +166,12 @@ bool hasWindowOpener(const char* name) { return windowOpeners().count(name) != 0
 
 }  // namespace detail
 
-void checkWindowsRegistered() {
-    std::string missing;
+std::vector<std::string> unregisteredWindows() {
+    std::vector<std::string> missing;
     for (const char* name : windows::kAll) {
-        if (!detail::hasWindowOpener(name)) missing += std::string(missing.empty() ? "" : ", ") + name;
+        if (!detail::hasWindowOpener(name)) missing.emplace_back(name);
     }
-    if (!missing.empty())
-        throw corvane::Error(corvane::records::kViewNotAvailable, "No page registered these windows: " + missing + ".");
+    return missing;
 }
 
 void resetWindows() { windowOpeners().clear(); }

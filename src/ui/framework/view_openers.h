@@ -9,6 +9,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace corvane::sim {
 class CGameSimulator;
@@ -135,9 +136,9 @@ bool windowRegistered(WindowId<Signature> id) {
     return detail::hasWindowOpener(id.name);
 }
 
-// Raises an error naming every window of windows::kAll that no page
-// registered (the program's start, once the pages are wired).
-void checkWindowsRegistered();
+// The windows of windows::kAll that no page registered, in that order (the
+// program's start refuses to go on while there is one).
+std::vector<std::string> unregisteredWindows();
 // Forgets every registered opener (tests).
 void resetWindows();
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -246,13 +247,11 @@ TEST(WindowRegistryTest, OpensTheRegisteredWindowAndNamesAMissingOne) {
     EXPECT_EQ(openWindow(windows::kPassword, 7, false), "team 7 typed");
     EXPECT_FALSE(windowRegistered(windows::kParkWindow)) << "one window's opener stands for no other";
     // The start's check names every window still missing, and not the one there.
-    try {
-        checkWindowsRegistered();
-        ADD_FAILURE() << "the check passed with windows missing";
-    } catch (const corvane::Error& e) {
-        EXPECT_NE(e.description().find("player editor, usage hints window"), std::string::npos) << e.description();
-        EXPECT_EQ(e.description().find("password"), std::string::npos) << e.description();
-    }
+    const std::vector<std::string> missing = unregisteredWindows();
+    ASSERT_GE(missing.size(), 2u);
+    EXPECT_EQ(missing[0], "player editor");
+    EXPECT_EQ(missing[1], "usage hints window");
+    EXPECT_EQ(std::count(missing.begin(), missing.end(), "password window"), 0);
     resetWindows();
     EXPECT_FALSE(windowRegistered(windows::kPassword));
 }

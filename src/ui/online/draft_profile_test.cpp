@@ -11,6 +11,7 @@
 #include "core/paths.h"
 #include "core/world_info_types.h"
 #include "freeagency/other_drafts.h"
+#include "orchestration/free_agency.h"
 #include "money/draft_manager.h"
 #include "money/economy.h"
 #include "online/internet.h"
@@ -248,7 +249,7 @@ TEST_F(DraftProfileTest, TheAmateurDraftFetchesTheProfilesAndClearsThemAfterward
     ASSERT_TRUE(money::writeDraftProfileFile(remote("profile_3.pi").string(), money::pdt_Initial, {{1, 25, 2}}));
     { std::ofstream(remote("1_goal.kvg")) << "goals"; }
     modGlobals::g().commissionerMode = true;
-    freeagency::COtherDrafts drafts(core::defaultAnswers());
+    freeagency::COtherDrafts drafts(core::defaultAnswers(), orchestration::freeAgencyCalls());
     drafts.setMode(4);
     drafts.downloadDraftProfiles(4);
     EXPECT_TRUE(drafts.hasDraftProfile(1));

@@ -5,6 +5,7 @@
 #include "core/shell_helpers.h"
 #include "core/assoc_data.h"
 #include "core/message_service.h"
+#include "orchestration/day_end.h"
 #include "records/html_escape.h"
 #include "season/schedule_lookups.h"
 #include "season_end/season_end_services.h"
@@ -26,7 +27,6 @@
 #include "ui/framework/view_openers.h"
 #include "records/view_targets.h"
 #include "roster/roster_rules.h"
-#include "season/day_complete.h"
 #include "season/league_calendar.h"
 #include "season/rest_day.h"
 #include "sim/teamstate/team_game_state.h"
@@ -656,8 +656,8 @@ void CScheduleHTMLHandler::DayComplete(bool bFromSingleGame, std::int32_t lNewMo
     auto& G = modGlobals::g();
     auto self = shared_from_this();
     bool newsIssue = false;
-    modGlobals::dayCompleteHelper().processDayComplete(this, world(), modGlobals::lifecycleHooks().mainWindow,
-                                                       newsIssue, pageAnswers());
+    corvane::orchestration::processDayComplete(this, world(), modGlobals::lifecycleHooks().mainWindow, newsIssue,
+                                               pageAnswers());
     if (state() < 10) setCurrentDate(lNewMonth, lNewDay);
     else setCurrentDate(world().getLong(core::winCurrentMonth), world().getLong(core::winCurrentDay));
     drawCalendar(selectedDate_);
