@@ -36,8 +36,8 @@
 #include "core/globals.h"
 #include "core/engine_settings.h"
 #include "core/main_window.h"
-#include "core/message_service.h"
-#include "core/msgbox.h"
+#include "ui/framework/message_service.h"
+#include "ui/framework/msgbox.h"
 #include "core/startup.h"
 #include "core/world_info.h"
 #include "core/write_scope.h"
@@ -103,7 +103,7 @@ constexpr Answer kAnswers[] = {
 };
 
 
-class AttendedUser final : public core::CCommon {
+class AttendedUser final : public ui::CCommon {
 public:
     int inform(const std::string& prompt, bool) override {
         check("message", prompt);

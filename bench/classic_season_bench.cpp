@@ -23,7 +23,7 @@
 #include <string>
 
 #include "core/globals.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "core/world_info.h"
 #include "headless_season.h"
 #include "league/league_structure.h"
@@ -114,7 +114,7 @@ std::string makeThroughPages(const Options& o) {
     // A user is at the pages while the association is made.
     const bool unattended = G.unattendedAutoPlay;
     G.unattendedAutoPlay = false;
-    auto messages = std::make_shared<core::CHeadlessCommon>();
+    auto messages = std::make_shared<ui::CHeadlessCommon>();
     const auto kept = G.messageService;
     G.messageService = messages;
     // The page's own name; a rerun in the same home replaces the file, as

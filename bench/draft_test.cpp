@@ -19,12 +19,11 @@
 #include <utility>
 #include <vector>
 
-#include "core/answers_through.h"
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
 #include "core/association.h"
 #include "core/globals.h"
-#include "core/message_service.h"
+#include "core/scripted_user_test_support.h"
 #include "core/questions.h"
 #include "core/random2.h"
 #include "core/world_info.h"
@@ -386,12 +385,12 @@ public:
     }
 };
 
-class SuggestionOwner : public core::CHeadlessCommon {
+class SuggestionOwner : public core::testing::ScriptedUser {
 public:
-    int confirm(const std::string& prompt, int defaultAnswer) override {
+    int answer(const std::string& prompt, int defaultAnswer) override {
         EXPECT_FALSE(modGlobals::associationWriteOpen()) << prompt;
         prompts.push_back(prompt);
-        return CHeadlessCommon::confirm(prompt, defaultAnswer);
+        return ScriptedUser::answer(prompt, defaultAnswer);
     }
     std::vector<std::string> prompts;
 };
@@ -405,23 +404,19 @@ TEST_F(InitialDraft, ASuggestionIsAskedOutsideAnyWriteAndItsAnswerHolds) {
     const auto previous = core::setWriteScopeViolationHandler(
         [](const std::string& what) { ADD_FAILURE() << "waited for the user inside a write: " << what; });
     auto& G = modGlobals::g();
-    const auto service = G.messageService;
     auto owner = std::make_shared<SuggestionOwner>();
     owner->scriptAnswer(core::kConfirmNo);
     owner->scriptAnswer(core::kConfirmYes);
-    G.messageService = owner;
     const bool unattended = std::exchange(G.unattendedAutoPlay, false);
     Suggestions user;
     money::CDraftManager draft;
     const std::int32_t start = draft.init(&user, false, false, 0, false);
     draft.RoundCompleted = [](std::int32_t) { throw std::runtime_error("enough"); };
-    core::AnswersThrough answers(modGlobals::common());
     try {
-        draft.runDraft(start, 0, answers);
+        draft.runDraft(start, 0, *owner);
     } catch (const std::runtime_error&) {
     }
     G.unattendedAutoPlay = unattended;
-    G.messageService = service;
     core::setWriteScopeViolationHandler(previous);
     ASSERT_EQ(owner->prompts.size(), 2u);
     auto rs = db().OpenRecordset(

@@ -15,10 +15,9 @@
 namespace corvane::bench {
 
 HooksOff::HooksOff()
-    : messages_([this](const std::string& text, int style, const std::string&) {
-          held_.push_back(text);
-          return (style & modUI::vbYesNo) ? modUI::vbNo : modUI::vbOK;
-      }) {
+    : shower_(core::setNoticeShower([this](const core::Notice& n) {
+          if (n.force) held_.push_back(n.text);
+      })) {
     auto& engine = sim::engineServices();
     off("result writers", engine.resultWriters);
     off("in-game lineup card", engine.openLineupCard);
@@ -52,6 +51,7 @@ HooksOff::HooksOff()
 
 HooksOff::~HooksOff() {
     for (auto it = restore_.rbegin(); it != restore_.rend(); ++it) (*it)();
+    core::setNoticeShower(std::move(shower_));
 }
 
 template <class Hook>

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/msgbox.h"
+#include "core/notices.h"
 #include "sim/engine/engine.h"
 
 namespace corvane::bench {
@@ -31,7 +31,7 @@ public:
 
     // The hooks that were set and are off.
     const std::vector<std::string>& names() const { return names_; }
-    // The messages that came while off.
+    // The messages that came while off (those shown during unattended play).
     const std::vector<std::string>& held() const { return held_; }
 
 private:
@@ -39,7 +39,7 @@ private:
     void off(const char* name, Hook& hook);
 
     std::vector<std::string> held_;
-    modUI::ScopedMsgBoxHandler messages_;
+    core::NoticeShower shower_;
     std::vector<std::function<void()>> restore_;
     std::vector<std::string> names_;
 };

@@ -6,7 +6,7 @@
 
 #include "core/association.h"
 #include "core/globals.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "core/world_info.h"
 #include "creation/league_generator.h"
 #include "headless_season.h"
@@ -31,7 +31,7 @@ bool buildLeagueAtTheExpansionDraft(const std::string& app, const std::string& h
     db.Execute("UPDATE World SET State = 7, YearsPlayed = 1");
     modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
 
-    auto common = std::make_shared<core::CHeadlessCommon>();
+    auto common = std::make_shared<ui::CHeadlessCommon>();
     modGlobals::g().messageService = common;
     ui::frmExpansionOptions dialog;
     // The home page's own writes with it: the year and the move to the draft.

@@ -13,7 +13,7 @@
 
 #include "core/questions.h"
 #include "core/globals.h"
-#include "core/message_service.h"
+#include "core/scripted_user_test_support.h"
 #include "core/notices.h"
 #include "frontoffice/auto_roster_filler.h"
 #include "frontoffice/trade_scanner.h"
@@ -91,9 +91,7 @@ TEST(GeneralManagers, AutoFillAndTheFreeAgentSearchFillShortClubs) {
     ASSERT_TRUE(startHeadlessProgram(CORVANE_TEST_APP_DIR, home.file("home"), kSeed));
     buildSeasonAssociation(kYear, kSeed);
     dealRosters();
-    auto messages = std::make_shared<core::CHeadlessCommon>();
-    const auto kept = modGlobals::g().messageService;
-    modGlobals::g().messageService = messages;
+    auto messages = std::make_shared<core::testing::ScriptedUser>();
     auto said = [&](const std::string& text) {
         core::showNotices();
         return !messages->shown().empty() && messages->shown().back().prompt == text;
@@ -152,7 +150,6 @@ TEST(GeneralManagers, AutoFillAndTheFreeAgentSearchFillShortClubs) {
     EXPECT_EQ(fa.chooseMove(false, true, core::defaultAnswers()), frontoffice::kScanSignFreeAgent);
     EXPECT_GT(fa.TargetPlayerID(), last);
     EXPECT_EQ(one("SELECT COUNT(*) FROM Player"), players + 5 * 30);
-    modGlobals::g().messageService = kept;
 }
 
 }  // namespace

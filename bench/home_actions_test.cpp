@@ -15,7 +15,7 @@
 
 #include "core/association.h"
 #include "core/globals.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "core/world_info.h"
 #include "cpu_time.h"
 #include "headless_season.h"
@@ -51,11 +51,11 @@ protected:
         dealPoolToTeams();
     }
     void SetUp() override {
-        common_ = std::make_shared<core::CHeadlessCommon>();
+        common_ = std::make_shared<ui::CHeadlessCommon>();
         modGlobals::g().messageService = common_;
     }
     static inline dao::testing::TempDir home_;
-    std::shared_ptr<core::CHeadlessCommon> common_;
+    std::shared_ptr<ui::CHeadlessCommon> common_;
 };
 
 TEST_F(HomeSeasonSteps, SpringTrainingGivesEveryRosteredPlayerHisLineWithProgressEveryTenthPlayer) {

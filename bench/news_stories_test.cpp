@@ -16,7 +16,7 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "core/speech_news.h"
 #include "core/world_info.h"
 #include "headless_season.h"
@@ -87,7 +87,7 @@ protected:
         ui::installTransactionTables();
     }
     void SetUp() override {
-        modGlobals::g().messageService = std::make_shared<core::CHeadlessCommon>();
+        modGlobals::g().messageService = std::make_shared<ui::CHeadlessCommon>();
         auto& work = *modGlobals::g().workDb;
         work.Execute("DROP TABLE IF EXISTS KVSNStories");
         work.Execute(

@@ -32,8 +32,8 @@
 #include "core/bad_files_test_support.h"
 #include "core/engine_settings.h"
 #include "core/globals.h"
-#include "core/lifecycle_test_support.h"
-#include "core/msgbox.h"
+#include "ui/framework/page_lifecycle_test_support.h"
+#include "ui/framework/msgbox.h"
 #include "core/notices.h"
 #include "core/startup.h"
 #include "historical/historical_db.h"
@@ -138,10 +138,10 @@ std::string folderDigest(const fs::path& folder) {
 // The association of the life-cycle tests with the maintenance hooks, a
 // historical database of its clubs in the home folder, and folders beside
 // the home folder that nothing may write into.
-class ReaderFuzz : public corvane::test::LifecycleTest {
+class ReaderFuzz : public corvane::test::PageLifecycleTest {
 protected:
     void SetUp() override {
-        LifecycleTest::SetUp();
+        PageLifecycleTest::SetUp();
         modGlobals::openReferenceDatabases();
         maintenance::installMaintenanceHooks();
         sim::installEngineSettingsHooks();
@@ -162,7 +162,7 @@ protected:
         pristine_ = rowsDigest(file_);
     }
     void TearDown() override {
-        LifecycleTest::TearDown();
+        PageLifecycleTest::TearDown();
         modGlobals::closeReferenceDatabases();
         corvane::core::clearStartupHooks();
     }

@@ -12,7 +12,7 @@
 
 #include "core/app_loop.h"
 #include "core/globals.h"
-#include "core/msgbox.h"
+#include "ui/framework/msgbox.h"
 #include "core/notices.h"
 #include "core/startup.h"
 #include "core/world_info.h"

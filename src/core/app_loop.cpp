@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -19,6 +20,7 @@
 #include "core/notices.h"
 #include "core/write_scope.h"
 #include "platform/base/error.h"
+#include "platform/os/clock.h"
 #include "platform/os/unique_fd.h"
 
 namespace corvane::core {
@@ -223,5 +225,54 @@ bool quitAsked() {
 namespace modGlobals {
 
 void DoEvents() { corvane::core::appLoop().doEvents(); }
+
+namespace {
+
+std::function<void()>& screenFlush() {
+    static std::function<void()> flush;
+    return flush;
+}
+
+void pump(bool pause) {
+    if (pause) corvane::os::sleepMs(1);
+    flushScreen();
+    DoEvents();
+}
+
+}  // namespace
+
+void waitMilliseconds(std::int32_t milliseconds) {
+    auto& G = g();
+    G.uiBusy = true;
+    const std::uint32_t start = corvane::os::tickCount();
+    const auto wanted = static_cast<std::uint32_t>(milliseconds < 0 ? 0 : milliseconds);
+    // A program that is quitting waits no longer than one pass.
+    do {
+        pump(true);
+    } while (corvane::os::ticksSince(start) < wanted && !G.quitting);
+    G.uiBusy = false;
+}
+
+// Unattended play has nobody to give the time to: its thousands of busy
+// messages a season would each wait a millisecond.
+void pumpMessages() { pump(!g().unattendedAutoPlay); }
+
+void yieldToMessages() {
+    corvane::os::yieldToOthers();
+    DoEvents();
+    // The browser's clicks come one at a time, the next once the last has
+    // begun: those already on their way run in this yield too, not one a
+    // game, so that a Stop behind a few clicks is answered at once.
+    constexpr int kMaxPasses = 16;
+    for (int pass = 0; pass < kMaxPasses && corvane::core::appLoop().hasRunnable(); ++pass) DoEvents();
+}
+
+std::uint32_t markTime() { return corvane::os::tickCount(); }
+
+void setScreenFlush(std::function<void()> flush) { screenFlush() = std::move(flush); }
+
+void flushScreen() {
+    if (screenFlush()) screenFlush()();
+}
 
 }  // namespace modGlobals

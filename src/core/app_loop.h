@@ -110,4 +110,23 @@ namespace modGlobals {
 // Runs the pending messages of the application thread once.
 void DoEvents();
 
+// Services the message queue until the time has passed (at least once, and
+// no longer once the program is quitting), with the busy flag set.
+void waitMilliseconds(std::int32_t milliseconds);
+// Sleeps 1 ms, shows what the pages changed so far, then runs the pending
+// messages once.
+void pumpMessages();
+// Gives way to other threads and programs, then runs the pending messages
+// once: between the games of a run, after each game's commit, where a timed
+// sleep would add up to seconds over a season.
+void yieldToMessages();
+// Milliseconds since the system started.
+std::uint32_t markTime();
+
+// How the screens show what changed (the browser's patches); installed by
+// the user interface, none headless before it exists.
+void setScreenFlush(std::function<void()> flush);
+// Shows what changed now (nothing while the update lock holds the main page).
+void flushScreen();
+
 }  // namespace modGlobals

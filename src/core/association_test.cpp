@@ -12,7 +12,6 @@
 #include "core/assoc_data.h"
 #include "core/engine_settings.h"
 #include "core/expack_extension.h"
-#include "core/msgbox.h"
 #include "core/notices.h"
 #include "core/lifecycle_test_support.h"
 #include "core/startup.h"
@@ -313,9 +312,9 @@ TEST_F(AssociationTest, FilesItDoesNotKnowAreRefusedBeforeAnythingIsWritten) {
 }
 
 TEST_F(AssociationTest, EverySeasonStateTheProgramGoesOnFromOpens) {
-    modUI::ScopedMsgBoxHandler h([](const std::string& text, int, const std::string&) {
-        ADD_FAILURE() << text;
-        return modUI::vbOK;
+    // Nothing the user must read even during unattended play.
+    const auto previous = corvane::core::setNoticeShower([](const corvane::core::Notice& n) {
+        if (n.force) ADD_FAILURE() << n.text;
     });
     for (const int state : {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 99, 100}) {
         SCOPED_TRACE(state);
@@ -324,6 +323,7 @@ TEST_F(AssociationTest, EverySeasonStateTheProgramGoesOnFromOpens) {
         EXPECT_TRUE(open());
         EXPECT_TRUE(modGlobals::g().assocDb);
     }
+    corvane::core::setNoticeShower(previous);
 }
 
 TEST_F(AssociationTest, TheEngineSettingsAnAssociationNamesComeOnlyFromTheXmlFolderOrBesideIt) {

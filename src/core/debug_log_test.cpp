@@ -9,14 +9,14 @@
 
 #include "core/debug_log.h"
 #include "core/globals.h"
-#include "core/message_service.h"
 #include "core/notices.h"
+#include "core/scripted_user_test_support.h"
 #include "core/test_association.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using corvane::core::CHeadlessCommon;
+using corvane::core::testing::ScriptedUser;
 using corvane::test::TempFolder;
 
 std::string readText(const fs::path& p) {
@@ -36,8 +36,7 @@ TEST(DebugLogTest, WrittenWhenForcedOrDevelopingAndShownOnRequest) {
     TempFolder home;
     auto& G = modGlobals::g();
     G.homeFolder = home.path().string();
-    auto common = std::make_shared<CHeadlessCommon>();
-    G.messageService = common;
+    auto common = std::make_shared<ScriptedUser>();
     const fs::path log = home.path() / "debug.txt";
 
     modGlobals::writeDebugLog("quiet", false, false);

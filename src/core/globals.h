@@ -32,16 +32,18 @@ class CWorkDbLock;
 class CWorldInfo;
 struct LifecycleHooks;
 struct COutcomesWriter;
-class CCommon;
 class CScreenInfo;
 class frmMain;
 class IForm;
 class ISpeechVoice;
 class IKVSNGenerator;
-class IGraphicsEngine;
 class CXMLRangeTable;
 class IRecordNavigate;
 }  // namespace corvane::core
+namespace corvane::ui {
+class CCommon;
+class IGraphicsEngine;
+}  // namespace corvane::ui
 
 namespace modGlobals {
 
@@ -191,7 +193,8 @@ struct Globals {
     // Reference of the "Total Time:" line of an unattended run.
     std::uint32_t simStartTick = 0;
     std::string commandLine;
-    std::shared_ptr<corvane::core::CCommon> messageService;
+    // The pages' message service (none: the headless one when first asked).
+    std::shared_ptr<corvane::ui::CCommon> messageService;
     std::shared_ptr<corvane::core::CScreenInfo> screenInfo;
     std::shared_ptr<corvane::core::frmMain> mainWindow;
     // The main window's handle, recorded when it loads (0 before).
@@ -275,7 +278,7 @@ struct Globals {
     // Graphics start-up (graphics.h).
     bool graphicsReady = false;
     bool splashShowing = false;
-    std::shared_ptr<corvane::core::IGraphicsEngine> graphicsEngine;
+    std::shared_ptr<corvane::ui::IGraphicsEngine> graphicsEngine;
 
     // Money display settings (records/formatting.h): the points multiplier
     // and the maximum salary are fixed-point currency values.

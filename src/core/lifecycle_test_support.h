@@ -1,7 +1,7 @@
 // Test support for the association's life cycle: a home folder in a fresh
 // temporary directory with a small league made from the built template
-// (two leagues of two teams, a few players, a short schedule), the headless
-// message service, the World record and recording hooks.
+// (two leagues of two teams, a few players, a short schedule), a scripted
+// user, the World record and recording hooks.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,8 +16,8 @@
 #include "core/association.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
-#include "core/message_service.h"
 #include "core/notices.h"
+#include "core/scripted_user_test_support.h"
 #include "core/startup.h"
 #include "core/table_keepers.h"
 #include "core/test_association.h"
@@ -111,8 +111,7 @@ protected:
             seed(*db);
             db->Close();
         }
-        common_ = std::make_shared<corvane::core::CHeadlessCommon>();
-        G.messageService = common_;
+        common_ = std::make_shared<corvane::core::testing::ScriptedUser>();
         modGlobals::createWorldInfo();
         modGlobals::loadUserSettings();
     }
@@ -161,7 +160,7 @@ protected:
     corvane::core::CWorldInfo& world() { return modGlobals::worldInfo(); }
     dao::Database& db() { return *modGlobals::g().assocDb; }
 
-    // The prompts the message service was given, in order.
+    // The prompts the user was shown, in order.
     std::vector<std::string> prompts() const {
         std::vector<std::string> out;
         for (const auto& s : common_->shown()) out.push_back(s.prompt);
@@ -191,7 +190,7 @@ protected:
 
     TempFolder folder_;
     std::string file_;
-    std::shared_ptr<corvane::core::CHeadlessCommon> common_;
+    std::shared_ptr<corvane::core::testing::ScriptedUser> common_;
 };
 
 }  // namespace corvane::test

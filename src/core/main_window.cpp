@@ -174,3 +174,13 @@ void frmMain::shutdown() {
 }
 
 }  // namespace corvane::core
+
+namespace modGlobals {
+
+void showMainPage(int pageIndex, const corvane::Variant& argument) {
+    if (const auto& w = g().mainWindow) w->SetActiveHandlerByIndex(pageIndex, argument);
+}
+
+corvane::core::IProgessInfo* mainWindowProgress() { return g().mainWindow.get(); }
+
+}  // namespace modGlobals

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/forms.h"
+#include "core/main_pages.h"
 #include "core/startup.h"
 #include "core/world_info_types.h"
 #include "platform/base/variant.h"
@@ -19,10 +20,6 @@ class Document;
 }
 
 namespace corvane::core {
-
-// Page indexes of SetActiveHandlerByIndex.
-inline constexpr int kPageAssociationHome = 1;
-inline constexpr int kPageTeam = 8;
 
 // A control's place on its window, in twips.
 struct ControlPlace {

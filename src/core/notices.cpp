@@ -3,8 +3,10 @@
 #include <deque>
 #include <utility>
 
+#include "core/app_title.h"
 #include "core/assoc_data.h"
-#include "core/message_service.h"
+#include "core/debug_log.h"
+#include "core/fatal.h"
 #include "core/write_scope.h"
 
 namespace corvane::core {
@@ -25,7 +27,17 @@ State& state() {
     return s;
 }
 
-void showDefault(const Notice& n) { modGlobals::installedMessageService().inform(n.text, n.force); }
+// Nobody reads an unforced notice without the pages.
+void showWithoutPages(const Notice& n) {
+    if (!n.force) return;
+    modGlobals::writeDebugLog(n.text, true, false);
+    writeMessageToStderr(n.text, modUI::appTitle());
+}
+
+NoticeShower& defaultShower() {
+    static NoticeShower shower = showWithoutPages;
+    return shower;
+}
 
 }  // namespace
 
@@ -51,6 +63,10 @@ std::size_t noticesPending() { return state().pending.size(); }
 
 NoticeShower setNoticeShower(NoticeShower shower) { return std::exchange(state().shower, std::move(shower)); }
 
+void setDefaultNoticeShower(NoticeShower shower) {
+    defaultShower() = shower ? std::move(shower) : NoticeShower(showWithoutPages);
+}
+
 void showNotices() {
     auto& s = state();
     if (modGlobals::associationWriteOpen() || s.showing) return;
@@ -62,7 +78,7 @@ void showNotices() {
         const Notice n = std::move(s.pending.front());
         s.pending.pop_front();
         if (s.shower) s.shower(n);
-        else showDefault(n);
+        else defaultShower()(n);
     }
 }
 

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "core/shown_test_support.h"
 #include "core/photo_cache.h"
 #include "core/test_association.h"

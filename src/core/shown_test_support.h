@@ -1,39 +1,45 @@
-// What the code under a test had shown the user: its message boxes, the
-// message the program ended with and the notices it left (taken as they are
-// read), in order.
+// What the code under a test had shown the user: the message the program
+// ended with and the notices it left, shown or not (those not shown are
+// taken as they are read), in order.
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/fatal.h"
-#include "core/msgbox.h"
 #include "core/notices.h"
 
 namespace corvane::core::testing {
 
 struct ShownMessage {
     std::string text;
-    int style = 0;
     std::string title;
     // Left as a notice (forced: shown during unattended play too).
     bool notice = false;
     bool forced = false;
+    // The message the program ended with.
+    bool last = false;
 };
 
 class ShownRecorder {
 public:
     ShownRecorder() {
         previousLast_ = setLastMessageShower([this](const std::string& text, const std::string& title) {
-            shown_.push_back({text, modUI::vbExclamation, title});
+            shown_.push_back({text, title, false, false, true});
         });
+        previousNotices_ =
+            setNoticeShower([this](const Notice& n) { shown_.push_back({n.text, {}, true, n.force}); });
     }
-    ~ShownRecorder() { setLastMessageShower(std::move(previousLast_)); }
+    ~ShownRecorder() {
+        setNoticeShower(std::move(previousNotices_));
+        setLastMessageShower(std::move(previousLast_));
+    }
     ShownRecorder(const ShownRecorder&) = delete;
     ShownRecorder& operator=(const ShownRecorder&) = delete;
 
     const std::vector<ShownMessage>& operator()() {
-        for (auto& n : takeNotices()) shown_.push_back({std::move(n.text), 0, {}, true, n.force});
+        for (auto& n : takeNotices()) shown_.push_back({std::move(n.text), {}, true, n.force});
         return shown_;
     }
     void clear() {
@@ -43,12 +49,8 @@ public:
 
 private:
     std::vector<ShownMessage> shown_;
-    modUI::ScopedMsgBoxHandler box_{[this](const std::string& text, int style, const std::string& title) {
-        (*this)();
-        shown_.push_back({text, style, title});
-        return modUI::vbOK;
-    }};
     LastMessageShower previousLast_;
+    NoticeShower previousNotices_;
 };
 
 }  // namespace corvane::core::testing

@@ -311,8 +311,9 @@ void createGlobalObjects() {
     const auto& hooks = corvane::core::startupHooks();
     if (!runStep(1, [] { modDice::createDiceSimulators(); })) return;
     if (!runStep(2, [&] {
-            // Without one the headless service stands in when first asked.
-            G.messageService = hooks.createMessageService ? hooks.createMessageService() : nullptr;
+            // The headless service stands in when first asked, until the
+            // pages install theirs.
+            G.messageService.reset();
         })) {
         return;
     }

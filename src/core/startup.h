@@ -19,7 +19,6 @@
 
 namespace corvane::core {
 
-class CCommon;
 class CScreenInfo;
 class IKeepsTablesOpen;
 
@@ -65,8 +64,6 @@ struct StartupHooks {
     // its window again and says so. True when it was asked (nothing more is
     // said, and the start ends); empty or false: the start is refused.
     std::function<bool(const std::filesystem::path& homeFolder)> showRunningInstance;
-    // User interface: the message service; empty: the headless one.
-    std::function<std::shared_ptr<CCommon>()> createMessageService;
     // Simulation settings: the injury catalogue the engine settings made.
     std::function<std::shared_ptr<IKeepsTablesOpen>()> injuryCatalogue;
     GlobalObjectFactory weatherGen;         // CWeatherGen

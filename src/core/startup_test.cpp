@@ -1,6 +1,6 @@
 // Start-up in its order, the global objects and the table-keeper registry,
-// the locale, the exits, the message service, the application loop and the
-// main window.
+// the locale, the exits, the message service's stand-in, the notices, the
+// application loop and the main window.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -25,9 +25,8 @@
 #include "core/globals.h"
 #include "core/lifecycle_test_support.h"
 #include "core/main_window.h"
-#include "core/message_service.h"
 #include "core/notices.h"
-#include "core/msgbox.h"
+#include "core/scripted_user_test_support.h"
 #include "core/shown_test_support.h"
 #include "core/screen_info.h"
 #include "core/startup.h"
@@ -41,7 +40,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using corvane::core::CHeadlessCommon;
+using corvane::core::testing::ScriptedUser;
 using corvane::core::IKeepsTablesOpen;
 using corvane::core::StartupOptions;
 using corvane::core::StartupResult;
@@ -61,12 +60,6 @@ std::vector<std::string> listing(const fs::path& folder) {
     std::sort(names.begin(), names.end());
     return names;
 }
-
-struct ShownMessage {
-    std::string text;
-    int style;
-    std::string title;
-};
 
 // A table keeper of a later subsystem, known by its registry key.
 class NamedKeeper : public IKeepsTablesOpen {
@@ -192,7 +185,7 @@ TEST_F(StartupTest, ASecondStartOnTheSameHomeIsRefusedWithoutTouchingAFile) {
     ASSERT_EQ(messages_().size(), 1u);
     EXPECT_EQ(messages_()[0].text, "Corvane is already running.");
     EXPECT_EQ(messages_()[0].title, "Corvane");
-    EXPECT_EQ(messages_()[0].style, modUI::vbExclamation);
+    EXPECT_TRUE(messages_()[0].last);
     EXPECT_EQ(listing(options_.homeOption), before);
     EXPECT_EQ(modGlobals::g().mainWindow, first);
 }
@@ -242,7 +235,7 @@ TEST_F(StartupTest, AComponentThatCannotBeCreatedEndsTheProgramNamingItsStep) {
               0u);
     EXPECT_NE(text.find("\n\nPlease re-boot and re-install Corvane  to correct this problem.\n\n"), std::string::npos);
     EXPECT_TRUE(text.ends_with("Error Details: Assertion failed on line 11"));
-    EXPECT_EQ(messages_()[0].style, modUI::vbExclamation);
+    EXPECT_TRUE(messages_()[0].last);
 }
 
 TEST_F(StartupTest, AnyOtherErrorStopsTheCreationAtItsStepAndIsLogged) {
@@ -264,7 +257,8 @@ TEST_F(StartupTest, WithoutLaterSubsystemsOnlyTheCoreObjectsAreRegistered) {
     modGlobals::createGlobalObjects();
     EXPECT_EQ(registryKeys(), std::vector<std::string>{"CWorldInfo"});
     EXPECT_TRUE(modGlobals::g().diceRoller);
-    EXPECT_TRUE(dynamic_cast<CHeadlessCommon*>(&modGlobals::installedMessageService()));
+    // The headless message service stands in until the pages install theirs.
+    EXPECT_FALSE(modGlobals::g().messageService);
 }
 
 TEST(SessionTest, ResetSessionGlobalsClearsTheChoicesAndFlags) {
@@ -383,56 +377,6 @@ TEST(QuitTest, WithoutAMainWindowTheProgramEndsAtOnce) {
     modGlobals::resetGlobals();
 }
 
-// ------------------------------------------------------- message service
-
-TEST(MessageServiceTest, HeadlessAnswers) {
-    modGlobals::resetGlobals();
-    TempFolder home;
-    modGlobals::g().homeFolder = home.path().string();
-    std::vector<std::string> boxes;
-    modUI::ScopedMsgBoxHandler recorder([&](const std::string& text, int style, const std::string& title) {
-        boxes.push_back(text + "|" + std::to_string(style) + "|" + title);
-        return modUI::vbOK;
-    });
-    CHeadlessCommon common;
-
-    EXPECT_EQ(common.inform("skipped"), 0);
-    EXPECT_TRUE(boxes.empty());
-    EXPECT_FALSE(fs::exists(home.path() / "debug.txt"));
-
-    EXPECT_EQ(common.inform("the file was repaired", true), 0);
-    EXPECT_EQ(boxes, std::vector<std::string>{"the file was repaired|64|Corvane"});
-    EXPECT_TRUE(readText(home.path() / "debug.txt").ends_with(" the file was repaired\n"));
-
-    EXPECT_EQ(common.confirm("Overwrite?"), corvane::core::kConfirmNo);
-    EXPECT_EQ(common.confirm("Save?", corvane::core::kConfirmYes), corvane::core::kConfirmYes);
-    common.scriptAnswer(corvane::core::kConfirmYes);
-    common.scriptAnswer(corvane::core::kConfirmNo);
-    EXPECT_EQ(common.confirm("first"), corvane::core::kConfirmYes);
-    EXPECT_EQ(common.confirm("second", corvane::core::kConfirmYes), corvane::core::kConfirmNo);
-    EXPECT_EQ(common.confirm("third", corvane::core::kConfirmYes), corvane::core::kConfirmYes);
-
-    const auto& shown = common.shown();
-    ASSERT_EQ(shown.size(), 7u);
-    EXPECT_FALSE(shown[0].forced);
-    EXPECT_TRUE(shown[1].forced);
-    EXPECT_TRUE(shown[3].question);
-    EXPECT_EQ(shown[4].prompt, "first");
-    EXPECT_EQ(shown[5].answer, corvane::core::kConfirmNo);
-    modGlobals::resetGlobals();
-}
-
-TEST(MessageServiceTest, TheProgramWideServiceIsHeadlessUntilReplaced) {
-    modGlobals::resetGlobals();
-    auto& first = modGlobals::installedMessageService();
-    EXPECT_NE(dynamic_cast<CHeadlessCommon*>(&first), nullptr);
-    EXPECT_NE(&modGlobals::common(), &first);  // the gate stands before it
-    auto mine = std::make_shared<CHeadlessCommon>();
-    modGlobals::g().messageService = mine;
-    EXPECT_EQ(&modGlobals::installedMessageService(), mine.get());
-    modGlobals::resetGlobals();
-}
-
 // --------------------------------------------------------- message loop
 
 TEST(AppLoopTest, DoEventsRunsWhatWasQueuedNotWhatItPosts) {
@@ -468,8 +412,7 @@ TEST(AppLoopTest, ALoopInsideAMessageRunsTheMessagesQueuedBehindIt) {
 
 TEST(AppLoopTest, AFailedMessageIsReportedAndTheRestOfItsPassRuns) {
     modGlobals::resetGlobals();
-    auto service = std::make_shared<CHeadlessCommon>();
-    modGlobals::g().messageService = service;
+    auto service = std::make_shared<ScriptedUser>();
     corvane::core::CAppLoop loop;
     std::vector<int> ran;
     loop.post([&] { ran.push_back(1); });
@@ -539,72 +482,10 @@ TEST_F(AppLoopTransactionTest, InsideAWriteTransactionOnlyMessagesThatLeaveTheAs
     EXPECT_EQ(loop.messagesRun(), 4u);
 }
 
-// A notice asked for inside a write waits for its end, kept or undone, in
-// order. A question or a window there is a programmer's error: it ends the
-// program where the default handler is in force (debug builds, the tests);
-// a shipped program's handler hears it and the caller's default stands.
-TEST_F(AppLoopTransactionTest, NothingWaitsForTheUserInsideAWrite) {
-    auto service = std::make_shared<CHeadlessCommon>();
-    modGlobals::g().messageService = service;
-    const auto prompts = [&] {
-        std::vector<std::string> out;
-        for (const auto& m : service->shown()) out.push_back(m.prompt);
-        return out;
-    };
-    {
-        dao::Transaction game(db());
-        modGlobals::common().inform("injured");
-        {
-            dao::Transaction step(db());
-            modGlobals::common().inform("released", true);
-            step.commit();
-        }
-        EXPECT_TRUE(service->shown().empty());
-        game.commit();
-    }
-    EXPECT_EQ(prompts(), (std::vector<std::string>{"injured", "released"}));
-    EXPECT_TRUE(service->shown()[1].forced);
-    {
-        dao::Transaction undone(db());
-        modGlobals::common().inform("rolled back");
-    }
-    EXPECT_EQ(prompts().back(), "rolled back");
-    modGlobals::common().inform("outside");
-    EXPECT_EQ(prompts().back(), "outside");
-    EXPECT_EQ(corvane::core::afterWriteActionsPending(), 0u);
-
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    ::setenv("CORVANE_STRICT_WRITES", "1", 1);
-    const auto askInside = [&](const std::function<void()>& ask) {
-        dao::Transaction game(db());
-        ask();
-        game.commit();
-    };
-    EXPECT_DEATH(askInside([] { modGlobals::common().confirm("Place him on the DL?", corvane::core::kConfirmYes); }),
-                 "waited for the user inside a database write \\(question: Place him on the DL\\?\\)");
-    EXPECT_DEATH(askInside([] { modUI::msgBox("Trade?", modUI::vbYesNo); }),
-                 "waited for the user inside a database write \\(message box: Trade\\?\\)");
-
-    std::vector<std::string> violations;
-    const auto previous = corvane::core::setWriteScopeViolationHandler(
-        [&](const std::string& what) { violations.push_back(what); });
-    askInside([] {
-        EXPECT_EQ(modGlobals::common().confirm("Place him on the DL?", corvane::core::kConfirmYes),
-                  corvane::core::kConfirmYes);
-        EXPECT_EQ(modUI::msgBox("Trade?", modUI::vbYesNo), modUI::vbNo);
-    });
-    EXPECT_EQ(violations, (std::vector<std::string>{"question: Place him on the DL?", "message box: Trade?"}));
-    EXPECT_EQ(prompts().back(), "outside");
-    corvane::core::setWriteScopeViolationHandler(previous);
-    modGlobals::resetGlobals();
-}
-
 // An operation's notices are values: left inside a write they are shown at
 // its end, left outside one when the loop's message that left them returns;
 // never in the middle of the work.
 TEST_F(AppLoopTransactionTest, NoticesWaitForTheWriteOrTheMessageThatLeftThem) {
-    auto service = std::make_shared<CHeadlessCommon>();
-    modGlobals::g().messageService = service;
     std::vector<std::string> seen;
     const auto previous = corvane::core::setNoticeShower([&](const corvane::core::Notice& n) {
         seen.push_back(n.text + (n.force ? "!" : "") + (modGlobals::associationWriteOpen() ? " inside" : ""));
@@ -657,13 +538,23 @@ TEST_F(AppLoopTransactionTest, NoticesWaitForTheWriteOrTheMessageThatLeftThem) {
     EXPECT_EQ(seen, (std::vector<std::string>{"open champions", "closed champions", "open season over",
                                                "closed season over"}));
 
-    // Without a shower of the pages they go to the message service.
+    // Without a shower of their own they go to the default one: the pages'
+    // where they are linked; else a forced one is written to the debug log
+    // and stderr, an unforced one is nobody's.
     corvane::core::setNoticeShower(previous);
+    corvane::core::setDefaultNoticeShower([&](const corvane::core::Notice& n) { seen.push_back("default " + n.text); });
+    seen.clear();
     corvane::core::leaveNotice("outside");
-    EXPECT_TRUE(service->shown().empty());
+    EXPECT_TRUE(seen.empty());
     corvane::core::showNotices();
-    ASSERT_EQ(service->shown().size(), 1u);
-    EXPECT_EQ(service->shown()[0].prompt, "outside");
+    EXPECT_EQ(seen, std::vector<std::string>{"default outside"});
+    corvane::core::setDefaultNoticeShower(nullptr);
+    ::testing::internal::CaptureStderr();
+    corvane::core::leaveNotice("not read");
+    corvane::core::leaveNotice("the file was repaired", true);
+    corvane::core::showNotices();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Corvane: the file was repaired\n");
+    EXPECT_TRUE(readText(folder_.path() / "debug.txt").ends_with(" the file was repaired\n"));
     modGlobals::resetGlobals();
 }
 

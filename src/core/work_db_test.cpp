@@ -8,10 +8,10 @@
 #include <regex>
 #include <set>
 
+#include "core/app_title.h"
 #include "core/expack_extension.h"
 #include "core/fatal.h"
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "core/shown_test_support.h"
 #include "core/test_association.h"
 #include "platform/dao/dao.h"
@@ -236,7 +236,7 @@ TEST_F(WorkDbTest, AFailedHandOverIsFatal) {
     EXPECT_TRUE(modGlobals::g().fatalExitFlag);
     ASSERT_EQ(messages.boxes().size(), 1u);
     EXPECT_EQ(messages.boxes()[0].text, "Assertion Failed: Unable to build work database: the add-in refused");
-    EXPECT_EQ(messages.boxes()[0].style, modUI::vbExclamation);
+    EXPECT_TRUE(messages.boxes()[0].last);
     EXPECT_EQ(messages.boxes()[0].title, modUI::appTitle() + " Fatal Error");
     EXPECT_FALSE(modGlobals::g().workDb);
 }

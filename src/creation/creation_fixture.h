@@ -19,7 +19,6 @@
 #include "core/engine_settings.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
-#include "core/message_service.h"
 #include "core/random2.h"
 #include "core/startup.h"
 #include "core/test_association.h"
@@ -54,7 +53,6 @@ protected:
         modGlobals::openReferenceDatabases();
         sim::installEngineSettingsHooks();
         ASSERT_TRUE(modGlobals::loadEngineSettings(""));
-        G.messageService = std::make_shared<core::CHeadlessCommon>();
         modDice::createDiceSimulators();
         modGlobals::createWorldInfo();
         modGlobals::createAssocCache();

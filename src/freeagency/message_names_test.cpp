@@ -10,7 +10,7 @@
 
 #include "core/assoc_cache.h"
 #include "core/engine_settings.h"
-#include "core/message_service.h"
+#include "core/scripted_user_test_support.h"
 #include "core/startup.h"
 #include "core/world_info.h"
 #include "freeagency/other_drafts.h"
@@ -64,7 +64,7 @@ TEST_F(MessageNamesTest, EveryNameReachesTheMessageServiceEscapedOnce) {
          [] { modGlobals::checkHumanRostersBeforePlay(2, false); }},
         {"roster actions: the release question", player,
          // Put to the user as the page puts it.
-         [this] { messages_->confirm(modGlobals::checkRelease(5).question); }},
+         [this] { messages_->answer(modGlobals::checkRelease(5).question, core::kConfirmNo); }},
         {"roster actions: the short list", player,
          [] { modGlobals::addToShortList(5, 2); }},
         {"the economy: inflation", kClub,

@@ -17,7 +17,7 @@
 #include "core/assoc_cache.h"
 #include "core/association.h"
 #include "core/engine_settings.h"
-#include "core/message_service.h"
+#include "core/scripted_user_test_support.h"
 #include "core/startup.h"
 #include "core/write_scope.h"
 #include "roster/roster_rules.h"
@@ -303,7 +303,7 @@ TEST_F(SigningPhaseTest, AFreeAgentPeriodBrokenOffResumesAtTheWeekInProgress) {
 // no to the rest; in each amateur round he picks the lowest-numbered
 // amateur left. At the kill-th question or pick the file is taken as a
 // SIGKILL there leaves it.
-class PhaseOwner : public ISigningScreens, public core::CHeadlessCommon {
+class PhaseOwner : public ISigningScreens, public core::testing::ScriptedUser {
 public:
     void pickAmateur(std::int32_t, std::int32_t, const std::function<void(std::int32_t, std::int32_t, std::int32_t)>& sign,
                      const std::function<void()>&) override {
@@ -334,7 +334,7 @@ public:
         counter = Counter{std::min(minYears + 1, 7), minPct + 20};
         return counter;
     }
-    int confirm(const std::string& prompt, int) override {
+    int answer(const std::string& prompt, int) override {
         met(prompt);
         if (sways == 0) {
             // The first player asked about, by his name ("No" and his id).
@@ -395,10 +395,9 @@ TEST_F(SigningPhaseTest, AnOwnersQuestionStopsTheWeekWhereAKillThereResumes) {
         owner->file = assocPath_;
         owner->killedCopy = folder_.path() / "killed.kva";
         owner->kill = c.kill;
-        modGlobals::g().messageService = owner;
         const auto run = [&] {
             modGlobals::setHumanTeamID(1);
-            COtherDrafts phase(this->owner(), alone);
+            COtherDrafts phase(*owner, alone);
             phase.setScreens(owner.get());
             phase.runSigningPhase(c.mode, nullptr);
         };

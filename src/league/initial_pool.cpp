@@ -6,8 +6,8 @@
 
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
-#include "core/main_window.h"
-#include "core/window_helpers.h"
+#include "core/main_pages.h"
+#include "core/app_loop.h"
 #include "core/world_info.h"
 #include "core/xml_attr.h"
 #include "league/league_structure.h"
@@ -41,7 +41,7 @@ void CPlayerPool::initialGeneratePlayers(core::IProgessInfo* oMsg, bool bAppendR
     if (!G.unattendedAutoPlay && world.getBool(core::winSandBox) && choose) method = choose();
     // The page stays live; a caller without a message window reports to the main one.
     modGlobals::pumpMessages();
-    if (!oMsg) oMsg = G.mainWindow.get();
+    if (!oMsg) oMsg = modGlobals::mainWindowProgress();
 
     dao::Transaction transaction(pool::database());
     // Active ordinary players already there.

@@ -9,7 +9,6 @@
 #include "core/bad_files_test_support.h"
 #include "core/association.h"
 #include "core/history_files.h"
-#include "core/msgbox.h"
 #include "maintenance/maintenance_fixture.h"
 #include "maintenance/misc_data.h"
 #include "maintenance/patch_files.h"

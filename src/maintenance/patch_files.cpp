@@ -10,7 +10,7 @@
 #include "core/file_maintenance.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
-#include "core/window_helpers.h"
+#include "core/app_loop.h"
 #include "platform/dao/dao.h"
 #include "platform/os/files.h"
 #include "platform/xml/document.h"

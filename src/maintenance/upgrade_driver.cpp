@@ -12,7 +12,7 @@
 #include "core/lifecycle_hooks.h"
 #include "core/notices.h"
 #include "core/photo_cache.h"
-#include "core/window_helpers.h"
+#include "core/app_loop.h"
 #include "maintenance/db_convert.h"
 #include "maintenance/step_work.h"
 #include "maintenance/upgrade_steps.h"

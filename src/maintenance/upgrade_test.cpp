@@ -10,7 +10,6 @@
 
 #include "core/fatal.h"
 #include "core/kill_test_support.h"
-#include "core/msgbox.h"
 #include "core/questions.h"
 #include "core/shown_test_support.h"
 #include "maintenance/maintenance_fixture.h"
@@ -253,11 +252,13 @@ TEST_F(UpgradeTest, AFailingStepLeavesTheLastCommittedVersionAndEndsTheProgram) 
         boxes = recorded.boxes();
     }
     EXPECT_TRUE(modGlobals::g().fatalExitFlag);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].find("Upgrade Error: Corvane was unable to upgrade the association from version 310 to version 374 "
+    // The upgrade's warning, said before the wait, then the failure.
+    ASSERT_EQ(boxes.size(), 2u) << ::testing::PrintToString(boxes);
+    EXPECT_EQ(boxes[0].find("notice: Corvane needs to upgrade this association"), 0u) << boxes[0];
+    EXPECT_EQ(boxes[1].find("Upgrade Error: Corvane was unable to upgrade the association from version 310 to version 374 "
                             "Detailed Error Desc:"),
               0u)
-        << boxes[0];
+        << boxes[1];
     EXPECT_EQ(scalarOnFile(file_, "SELECT VersionNumber FROM Version").toLong(), 319);
     // The file opens again once the cause is gone, from 320 on.
     {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/random2.h"
 #include "core/table_keepers.h"
 #include "news/kvsn_generator.h"
 #include "news/news_bites.h"
@@ -309,6 +310,9 @@ TEST_F(KVSNTest, ABitesBodyEscapesTheNamesItsHeadlineKeeps) {
 // Stories are stored as markup: every name a user or a file can set goes in
 // escaped, whichever story writes it, and shows as the text it is.
 TEST_F(KVSNTest, EveryStoryWritesTheNamesAsText) {
+    // Seeded: the leader stories draw their categories, and an unseeded run
+    // may write one story fewer.
+    corvane::core::randomSource().seed(20040401);
     modGlobals::g().skipNewsPublication = false;
     installNewsHooks();
     const std::string mark = "<b class=xq>";

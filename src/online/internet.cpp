@@ -12,7 +12,7 @@
 #include "core/lifecycle_hooks.h"
 #include "core/notices.h"
 #include "core/startup.h"
-#include "core/window_helpers.h"
+#include "core/app_loop.h"
 #include "core/work_db.h"
 #include "core/world_info.h"
 #include "core/world_info_types.h"

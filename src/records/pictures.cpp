@@ -10,7 +10,7 @@
 #include "core/globals.h"
 #include "core/notices.h"
 #include "core/paths.h"
-#include "core/window_helpers.h"
+#include "core/app_loop.h"
 #include "platform/compress/codepage.h"
 #include "platform/dao/dao.h"
 #include "platform/os/files.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/lifecycle_hooks.h"
-#include "core/message_service.h"
+#include "core/scripted_user_test_support.h"
 #include "core/notices.h"
 #include "core/world_info.h"
 #include "platform/base/error.h"
@@ -21,8 +21,7 @@ class ScheduleFactsTest : public corvane::test::RecordsTest {
 protected:
     void SetUp() override {
         RecordsTest::SetUp();
-        messages_ = std::make_shared<corvane::core::CHeadlessCommon>();
-        modGlobals::g().messageService = messages_;
+        messages_ = std::make_shared<corvane::core::testing::ScriptedUser>();
     }
     void addGame(int id, int month, int day, int type, bool completed) {
         exec("INSERT INTO Games (GamesID, HomeTeamID, VisTeamID, GameMonth, GameDay, GameType, Completed) "
@@ -31,7 +30,7 @@ protected:
     }
     void setState(int state) { modGlobals::worldInfo().WorldInfoData(corvane::core::winState, state); }
 
-    std::shared_ptr<corvane::core::CHeadlessCommon> messages_;
+    std::shared_ptr<corvane::core::testing::ScriptedUser> messages_;
 };
 
 constexpr const char* kRefusal =

@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/answers_through.h"
 #include "core/globals.h"
 #include "core/league_caches.h"
-#include "core/message_service.h"
+#include "core/scripted_user_test_support.h"
 #include "core/notices.h"
 #include "core/world_info.h"
 #include "records/records_fixture.h"
@@ -44,8 +43,7 @@ protected:
         if (HasFatalFailure()) return;
         // Nothing an earlier test left is shown in this one.
         corvane::core::takeNotices();
-        messages_ = std::make_shared<corvane::core::CHeadlessCommon>();
-        modGlobals::g().messageService = messages_;
+        messages_ = std::make_shared<corvane::core::testing::ScriptedUser>();
         modGlobals::cacheLeagueDH();
         modGlobals::cacheTeamLeagues();
     }
@@ -100,7 +98,7 @@ protected:
     }
 
     // Everything shown, the notices left so far too.
-    const std::vector<corvane::core::CHeadlessCommon::Shown>& shown() const {
+    const std::vector<corvane::core::HeadlessAnswers::Shown>& shown() const {
         corvane::core::showNotices();
         return messages_->shown();
     }
@@ -110,14 +108,10 @@ protected:
         return texts;
     }
 
-    // The owner's answers, asked of the message service installed (the
-    // scripted answers of messages_ unless a test installs another).
-    corvane::core::Answerer& owner() { return owner_; }
+    // The owner's answers: the scripted ones of messages_.
+    corvane::core::Answerer& owner() { return *messages_; }
 
-    std::shared_ptr<corvane::core::CHeadlessCommon> messages_;
-
-private:
-    corvane::core::AnswersThrough owner_{modGlobals::common()};
+    std::shared_ptr<corvane::core::testing::ScriptedUser> messages_;
 };
 
 }  // namespace corvane::test

@@ -6,7 +6,7 @@
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
-#include "core/main_window.h"
+#include "core/main_pages.h"
 #include "core/notices.h"
 #include "core/startup.h"
 #include "core/world_info.h"
@@ -32,10 +32,6 @@ constexpr std::int32_t kStateRegularSeason = 8;
 bool seasonOver() { return worldLong(corvane::core::winState) == kStateSeasonOver; }
 
 using corvane::core::leaveNotice;
-
-void switchPage(int page, const Variant& argument) {
-    if (const auto& w = g().mainWindow) w->SetActiveHandlerByIndex(page, argument);
-}
 
 void endBusy() {
     if (const auto& hide = lifecycleHooks().hideBusyMessage) hide(true);
@@ -238,7 +234,7 @@ bool checkHumanRostersBeforePlay(std::int32_t teamID, bool allTeams) {
                     name +
                     "'s lineup or rotation is invalid (either via roster moves or a player injury). Please update "
                     "the roster accordingly.");
-                switchPage(isOnlineAssociation() ? 6 : corvane::core::kPageAssociationHome, Variant());
+                showMainPage(isOnlineAssociation() ? 6 : corvane::core::kPageAssociationHome, Variant());
                 return false;
             }
             continue;
@@ -272,7 +268,7 @@ bool checkHumanRostersBeforePlay(std::int32_t teamID, bool allTeams) {
         if (failed) {
             if (human) {
                 G.rosterFixPending = true;
-                switchPage(corvane::core::kPageTeam, Variant(team));
+                showMainPage(corvane::core::kPageTeam, Variant(team));
             } else {
                 endBusy();
             }

@@ -1,7 +1,8 @@
 #include "roster/status_text.h"
 
 #include "core/globals.h"
-#include "core/main_window.h"
+#include "core/main_pages.h"
+#include "core/progress_info.h"
 #include "records/formatting.h"
 
 namespace modGlobals {
@@ -10,9 +11,9 @@ void setStatusText(const std::string& text, bool /*force*/) {
     // The page host shows the text in the busy message and sends it to the
     // browser with its next patch; unattended play has no browser to wait for.
     try {
-        if (const auto& w = g().mainWindow) {
+        if (auto* progress = mainWindowProgress()) {
             std::string shown = text;
-            w->statusMessage(shown);
+            progress->statusMessage(shown);
         }
     } catch (...) {
         // No page, or no busy-message element: nothing to show.

@@ -17,7 +17,7 @@
 #include "core/globals.h"
 #include "core/history_files.h"
 #include "core/lifecycle_hooks.h"
-#include "core/msgbox.h"
+#include "core/notices.h"
 #include "core/random2.h"
 #include "season/auto_play_test_support.h"
 #include "stats/stats_accumulator.h"
@@ -449,10 +449,13 @@ TEST_P(AutoPlayerHistoryTest, AnArchiveThatFailsIsShownAndThePlaysStayUntilItSuc
         bool insideWrite;
     };
     std::vector<Shown> shown;
-    modUI::ScopedMsgBoxHandler boxes([&](const std::string& text, int, const std::string&) {
-        shown.push_back({text, modGlobals::associationWriteOpen()});
-        return modUI::vbOK;
-    });
+    // What the user must read even during unattended play.
+    struct Kept {
+        corvane::core::NoticeShower previous;
+        ~Kept() { corvane::core::setNoticeShower(std::move(previous)); }
+    } kept{corvane::core::setNoticeShower([&](const corvane::core::Notice& n) {
+        if (n.force) shown.push_back({n.text, modGlobals::associationWriteOpen()});
+    })};
     auto sink = std::make_shared<RecordingSink>();
     autoPlay(sink, auto_PlayRestOfSeason);
     EXPECT_EQ(sink->gamesPlayed, (std::vector<std::int32_t>{1, 7, 8}));

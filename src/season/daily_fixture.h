@@ -3,11 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
-#include "core/answers_through.h"
 #include "core/assoc_cache.h"
 #include "core/globals.h"
+#include "core/scripted_user_test_support.h"
 #include "records/records_fixture.h"
 #include "season/daily_services.h"
 #include "stats/stats_accumulator.h"
@@ -43,11 +44,16 @@ protected:
         modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
         modGlobals::createAssocCache();
     }
-    // The owner's answers, asked of the message service installed.
-    corvane::core::Answerer& owner() { return owner_; }
+    // The owner's answers: the scripted user's, or those of the user a test
+    // puts in its place.
+    corvane::core::Answerer& owner() { return answerer_ ? *answerer_ : *user_; }
+    void answerWith(corvane::core::Answerer* user) { answerer_ = user; }
+    // The scripted user: shown the notices unless a test makes a newer one.
+    corvane::core::testing::ScriptedUser& user() { return *user_; }
 
 private:
-    corvane::core::AnswersThrough owner_{modGlobals::common()};
+    std::shared_ptr<corvane::core::testing::ScriptedUser> user_ = std::make_shared<corvane::core::testing::ScriptedUser>();
+    corvane::core::Answerer* answerer_ = nullptr;
 };
 
 }  // namespace corvane::test

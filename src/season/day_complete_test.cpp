@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/globals.h"
-#include "core/message_service.h"
+#include "core/scripted_user_test_support.h"
 #include "core/random2.h"
 #include "core/write_scope.h"
 #include "season/daily_fixture.h"
@@ -139,9 +139,9 @@ TEST_F(DayCompleteTest, TheShortListQuestionComesOnceTheDayIsWritten) {
     std::vector<std::string> refused;
     const auto previous =
         corvane::core::setWriteScopeViolationHandler([&](const std::string& what) { refused.push_back(what); });
-    auto messages = std::make_shared<corvane::core::CHeadlessCommon>();
+    auto messages = std::make_shared<corvane::core::testing::ScriptedUser>();
+    answerWith(messages.get());
     auto& G = modGlobals::g();
-    G.messageService = messages;
     G.userOptions.stopShortList = true;
     G.shortListFreeAgentNotice = true;
     G.stopAutoPlay = false;
@@ -158,7 +158,7 @@ TEST_F(DayCompleteTest, TheShortListQuestionComesOnceTheDayIsWritten) {
     EXPECT_FALSE(G.shortListFreeAgentNotice);
     G.stopAutoPlay = false;
     G.userOptions.stopShortList = false;
-    G.messageService.reset();
+    answerWith(nullptr);
     corvane::core::setWriteScopeViolationHandler(previous);
 }
 

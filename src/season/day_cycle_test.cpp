@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/answers_through.h"
+#include "core/headless_answers.h"
 #include "core/date.h"
 #include "core/engine_settings.h"
 #include "core/lifecycle_test_support.h"
@@ -291,7 +291,7 @@ TEST_F(DayCycleTest, ThirtyPassesRecoverRestHealAccrueAndBackUpOnSchedule) {
     std::int32_t expectedCatcherRest = 20, expectedShortstopRest = 20;
     const auto days = calendar();
     std::vector<std::int32_t> backupAt, compactedAt;
-    corvane::core::AnswersThrough owner(modGlobals::common());
+    corvane::core::HeadlessAnswers owner;
     season::CDailyCycleOnly steps;
 
     for (std::size_t i = 0; i < kPasses; ++i) {

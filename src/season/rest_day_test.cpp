@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/lifecycle_hooks.h"
-#include "core/message_service.h"
+#include "core/scripted_user_test_support.h"
 #include "records/lookups.h"
 #include "season/daily_fixture.h"
 #include "season/daily_internal.h"
@@ -183,8 +183,7 @@ TEST_F(RestDayTest, DisabledListReturnsByOwnerOptionsAndLedger) {
         {"no team: off the list", 12, false, false, false, true, "", 3, 0, false, 0, false, 0, false},
     };
     auto& G = modGlobals::g();
-    auto common = std::make_shared<corvane::core::CHeadlessCommon>();
-    G.messageService = common;
+    auto common = std::make_shared<corvane::core::testing::ScriptedUser>();
     corvane::sim::simModel().injury = std::make_shared<corvane::sim::CInjury>();
     G.userOptions.stopDLEligible = true;
     exec("UPDATE World SET CurrentMonth = 6, CurrentDay = 15");

@@ -8,8 +8,7 @@
 #include "core/engine_settings.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
-#include "core/message_service.h"
-#include "core/msgbox.h"
+#include "core/scripted_user_test_support.h"
 #include "core/notices.h"
 #include "core/random2.h"
 #include "core/world_info.h"
@@ -33,23 +32,17 @@ namespace st = corvane::core::assnState;
 
 class HonoursTest : public SeasonEndTest {
 protected:
-    void SetUp() override {
-        SeasonEndTest::SetUp();
-        if (HasFatalFailure()) return;
-        previousBox_ = modUI::setMsgBoxHandler([this](const std::string& text, int, const std::string&) {
-            boxes_.push_back(text);
-            return modUI::vbOK;
-        });
-    }
-    void TearDown() override {
-        modUI::setMsgBoxHandler(previousBox_);
-        SeasonEndTest::TearDown();
-    }
     void stats(std::int32_t player, const std::string& assignments) {
         exec("UPDATE Player SET " + assignments + " WHERE PlayerID = ?", {player});
     }
-    modUI::MsgBoxHandler previousBox_;
-    std::vector<std::string> boxes_;
+    // The messages shown even during unattended play, in order.
+    std::vector<std::string> boxes() {
+        std::vector<std::string> out;
+        for (const auto& s : user().shown()) {
+            if (s.forced) out.push_back(s.prompt);
+        }
+        return out;
+    }
 };
 
 TEST_F(HonoursTest, TitlesGoToEveryLeaderAndOnlyToTheirKind) {
@@ -272,14 +265,14 @@ TEST_P(RolloverTest, ResumesAfterAnInterruptionAndRunsEveryStepOnce) {
     constexpr int kLastStep = 15;
     if (stopAfter > 0 && stopAfter < kLastStep) {
         ASSERT_TRUE(CEndOfSeason::rolloverPending());
-        ASSERT_EQ(boxes_.size(), 1u) << ::testing::PrintToString(boxes_);
-        EXPECT_NE(boxes_[0].find("Error processing end of season:interrupted"), std::string::npos);
+        ASSERT_EQ(boxes().size(), 1u) << ::testing::PrintToString(boxes());
+        EXPECT_NE(boxes()[0].find("Error processing end of season:interrupted"), std::string::npos);
         seasonEndServices().afterRolloverStep = nullptr;
         // Opened again as the program opens it: the rollover runs to its end.
         modGlobals::closeAssociation();
         ASSERT_TRUE(modGlobals::openAssociation(assocPath_.string(), false, 0, false));
     }
-    EXPECT_FALSE(CEndOfSeason::rolloverPending()) << (boxes_.empty() ? std::string() : boxes_.back());
+    EXPECT_FALSE(CEndOfSeason::rolloverPending()) << (boxes().empty() ? std::string() : boxes().back());
     auto& world = modGlobals::worldInfo();
     EXPECT_EQ(world.getLong(corvane::core::winNumSeasonsCompleted), 1);
     EXPECT_EQ(world.getLong(corvane::core::winCurrentYear), kYear + 1);
@@ -409,7 +402,7 @@ TEST_F(HonoursTest, AFailedRolloverIsReportedAsAFailure) {
     };
     EXPECT_FALSE(completeSeason(nullptr, owner()));
     corvane::core::showNotices();
-    ASSERT_EQ(boxes_, std::vector<std::string>{"Debug Message: Error processing end of season:disk gone"});
+    ASSERT_EQ(boxes(), std::vector<std::string>{"Debug Message: Error processing end of season:disk gone"});
     EXPECT_EQ(almanacs, 0);
     EXPECT_TRUE(CEndOfSeason::rolloverPending());
     EXPECT_EQ(modGlobals::worldInfo().getLong(corvane::core::winState), st::kRolloverWritten);
@@ -427,7 +420,7 @@ TEST_F(HonoursTest, AFailedRolloverIsReportedAsAFailure) {
     G.unattendedAutoPlay = false;
     EXPECT_EQ(status, corvane::core::kExitFatal);
     EXPECT_NE(console.find("Debug Message: Error processing end of season:disk gone"), std::string::npos) << console;
-    EXPECT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes().size(), 1u);
     EXPECT_TRUE(CEndOfSeason::rolloverPending());
 
     seasonEndServices().afterRolloverStep = nullptr;
@@ -445,9 +438,9 @@ class RolloverQuestionTest : public HonoursTest {
 protected:
     // The user: answers as told, asked only outside a write; at the
     // question named the file is taken as a SIGKILL there leaves it.
-    class User : public corvane::core::CHeadlessCommon {
+    class User : public corvane::core::testing::ScriptedUser {
     public:
-        int confirm(const std::string& prompt, int) override {
+        int answer(const std::string& prompt, int) override {
             EXPECT_FALSE(modGlobals::associationWriteOpen()) << prompt;
             asked.push_back(prompt);
             if (!killAt.empty() && prompt.find(killAt) != std::string::npos && !killed) {
@@ -468,9 +461,9 @@ protected:
         previousHandler_ = corvane::core::setWriteScopeViolationHandler(
             [](const std::string& what) { ADD_FAILURE() << "waited for the user inside a write: " << what; });
         user_ = std::make_shared<User>();
+        answerWith(user_.get());
         user_->file = assocPath_;
         user_->killed_copy = folder_.path() / "killed.kva";
-        modGlobals::g().messageService = user_;
         // The rollover's pop-ups, as the user would see them: never inside a write.
         auto& s = seasonEndServices();
         s.showBrokenRecords = [this](const std::string&) { popUp("records"); };
@@ -484,7 +477,7 @@ protected:
     std::vector<std::string> popUps_;
     void TearDown() override {
         corvane::core::setWriteScopeViolationHandler(previousHandler_);
-        modGlobals::g().messageService.reset();
+        answerWith(nullptr);
         HonoursTest::TearDown();
     }
     corvane::core::WriteScopeViolationHandler previousHandler_;
@@ -509,7 +502,8 @@ TEST_F(RolloverQuestionTest, AreAskedOutsideTheStepsWriteAndAKillThereResumesToT
         SCOPED_TRACE(c.killAt);
         dao::testing::copyAsKilled(pristine, assocPath_);
         ASSERT_TRUE(modGlobals::openAssociation(assocPath_.string(), false, 0, false));
-        *user_ = User{};
+        user_->killed = false;
+        user_->asked.clear();
         user_->file = assocPath_;
         user_->killed_copy = folder_.path() / "killed.kva";
         user_->closers = c.closers;

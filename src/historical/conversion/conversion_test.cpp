@@ -11,7 +11,7 @@
 
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
-#include "core/message_service.h"
+#include "core/scripted_user_test_support.h"
 #include "core/notices.h"
 #include "historical/conversion/lahman_replay.h"
 #include "historical/conversion/real_import.h"
@@ -297,8 +297,7 @@ TEST(HomeHistoricalDatabase, TheFirstAnalysisIsAnnouncedFirst) {
     auto& G = modGlobals::g();
     const std::string home = G.homeFolder;
     G.homeFolder = dir.file("");
-    auto messages = std::make_shared<core::CHeadlessCommon>();
-    G.messageService = messages;
+    auto messages = std::make_shared<corvane::core::testing::ScriptedUser>();
     std::vector<std::string> busy;
     auto& hooks = modGlobals::lifecycleHooks();
     hooks.showBusyMessage = [&](bool, const std::string& text, bool, bool) { busy.push_back(text); };
@@ -313,7 +312,6 @@ TEST(HomeHistoricalDatabase, TheFirstAnalysisIsAnnouncedFirst) {
     const auto db = openHomeHistoricalDatabase(page);
     hooks.showBusyMessage = nullptr;
     hooks.hideBusyMessage = nullptr;
-    G.messageService.reset();
     G.homeFolder = home;
     const std::string why =
         "Corvane has detected the Lahman database.  The database must be analyzed before continuing.  This "

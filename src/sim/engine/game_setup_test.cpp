@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "sim/engine/engine.h"
 #include "sim/engine/engine_test_support.h"
 #include "sim/teamstate/team_game_state.h"

@@ -6,7 +6,6 @@
 
 #include "core/assoc_cache.h"
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "sim/engine/park_test_support.h"
 #include "sim/model/ball_park.h"
 #include "sim/model/engine_tunables.h"

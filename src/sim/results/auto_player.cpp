@@ -11,7 +11,6 @@
 #include "core/lifecycle_hooks.h"
 #include "core/speech_news.h"
 #include "core/startup.h"
-#include "core/window_helpers.h"
 #include "core/world_info.h"
 #include "core/world_info_types.h"
 #include "platform/base/error.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "core/message_service.h"
+#include "core/scripted_user_test_support.h"
 #include "core/notices.h"
 #include "core/random2.h"
 #include "sim/engine/engine.h"
@@ -339,8 +339,7 @@ TEST_F(BoxScoreTest, PlayingOutOfPositionGainsExperienceAndMayQualify) {
             core::randomSource().seed(seed * 7919);
             core::CRandom2 next = core::randomSource();
             const std::int32_t roll = next.randomInt(1, 100);
-            auto messages = std::make_shared<core::CHeadlessCommon>();
-            modGlobals::g().messageService = messages;
+            auto messages = std::make_shared<corvane::core::testing::ScriptedUser>();
             make();
             const double chance = c.experience + 0.35 * (c.games + 1) - (c.experience < 40 ? 25 : 0);
             const bool gains = c.experience <= 95 && roll <= chance;
@@ -369,7 +368,6 @@ TEST_F(BoxScoreTest, PlayingOutOfPositionGainsExperienceAndMayQualify) {
                 EXPECT_LE(old, 90);
             }
             (gains ? raised : kept) += c.experience == 40 ? 1 : 0;
-            modGlobals::g().messageService.reset();
         }
     }
     // Both outcomes of the forty per cent case were met.

@@ -8,11 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core/answers_through.h"
 #include "core/assoc_cache.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
-#include "core/message_service.h"
+#include "core/scripted_user_test_support.h"
 #include "core/notices.h"
 #include "core/random2.h"
 #include "core/write_scope.h"
@@ -65,7 +64,6 @@ protected:
         gameInjuryServices() = GameInjuryServices{};
         teamStateServices() = TeamStateServices{};
         auto& G = modGlobals::g();
-        G.messageService.reset();
         G.unattendedAutoPlay = G.autoPlayDaysRemain = G.stopAutoPlay = G.promptShowing = false;
         G.userOptions.stopInjury = false;
         TeamStateFixture::TearDown();
@@ -93,13 +91,14 @@ protected:
     void setPlayer(std::int32_t pid, const std::string& column, const Variant& v) {
         exec("UPDATE Player SET " + column + " = ? WHERE PlayerID = ?", {v, pid});
     }
-    std::shared_ptr<corvane::core::CHeadlessCommon> installMessages() {
-        auto common = std::make_shared<corvane::core::CHeadlessCommon>();
-        modGlobals::g().messageService = common;
-        return common;
+    std::shared_ptr<corvane::core::testing::ScriptedUser> installMessages() {
+        user_ = std::make_shared<corvane::core::testing::ScriptedUser>();
+        return user_;
     }
-    // The user's answers, through the message service installed.
-    corvane::core::AnswersThrough owner_{modGlobals::common()};
+    // The user's answers: the user installed last, else every default.
+    corvane::core::Answerer& owner() { return user_ ? *user_ : headless_; }
+    std::shared_ptr<corvane::core::testing::ScriptedUser> user_;
+    corvane::core::HeadlessAnswers headless_;
 
     struct MilestoneCall {
         std::int32_t playerID, kind, value;
@@ -477,7 +476,7 @@ TEST_F(PitchingResultsTest, InjuriesAreStoredLoggedAndReported) {
         TeamStateBuilder(*team).team(kHomeTeam, "Drakes", kHome, true).game(kGameID, false);
         player(3, {});
         team->addInjury(id(3), c.severity, 2);
-        processGameInjuries(*team, owner_);
+        processGameInjuries(*team, owner());
 
         EXPECT_EQ(value("Player", "InjurySeverity", id(3)).toLong(), c.severity);
         EXPECT_EQ(value("Player", "InjuryID", id(3)).toLong(), 2);
@@ -517,7 +516,7 @@ TEST_F(PitchingResultsTest, StopQuestionOnlyWhenDaysRemainAndTheOptionIsOn) {
         TeamStateBuilder(*team).team(kHomeTeam, "Drakes", kHome, true).game(kGameID, false);
         player(3, {});
         team->addInjury(id(3), 60, 2);
-        processGameInjuries(*team, owner_);
+        processGameInjuries(*team, owner());
         ASSERT_EQ(messages->shown().size(), c.asked ? 1U : 0U);
         if (c.asked) {  // the one message is the question
             EXPECT_TRUE(messages->shown()[0].question);
@@ -559,7 +558,7 @@ TEST_F(PitchingResultsTest, TheUserHearsOfTheGamesInjuriesOnceItIsWritten) {
         team->addInjury(id(4), 60, 2);
         {
             dao::Transaction game(modGlobals::g().assocDb);
-            processGameInjuries(*team, owner_);
+            processGameInjuries(*team, owner());
             EXPECT_TRUE(messages->shown().empty());
             EXPECT_FALSE(G.stopAutoPlay);
             game.commit();
@@ -595,7 +594,7 @@ TEST_F(PitchingResultsTest, MessagesToTheUserShowNamesAndClubEscaped) {
         TeamStateBuilder(*team).team(kHomeTeam, club, kHome, true).game(kGameID, false);
         player(3, {});
         team->addInjury(id(3), severity, 2);
-        processGameInjuries(*team, owner_);
+        processGameInjuries(*team, owner());
     };
     injure(100, false);
     injure(30, true);
@@ -645,7 +644,7 @@ TEST_F(PitchingResultsTest, LastingDamageCutsAYoungPlayersSeedAndAgesAnOlderOne)
             TeamStateBuilder(*team).team(kHomeTeam, "Drakes", kHome, true).game(kGameID, false);
             player(3, {});
             team->addInjury(id(3), c.severity, 1);
-            processGameInjuries(*team, owner_);
+            processGameInjuries(*team, owner());
             const std::int32_t seed = value("Player", "ImprovementSeed", id(3)).toLong();
             EXPECT_GE(seed, c.lowest);
             EXPECT_LE(seed, c.seed);
@@ -684,7 +683,7 @@ public:
     void saveHittingStats(CTeamGameState&, bool) override {}
     void updatePlayerCondition(CTeamGameState& team) override { sim::updatePlayerCondition(team); }
     void processGameInjuries(CTeamGameState& team) override { sim::processGameInjuries(team, user); }
-    corvane::core::AnswersThrough user{modGlobals::common()};
+    corvane::core::HeadlessAnswers user;
     void saveHittingStatsByTeam(CTeamGameState&) override {}
     void savePitchingStatsByTeam(CTeamGameState& team) override { sim::savePitchingStatsByTeam(team); }
     std::int32_t updateGameInformation(CGameSimulator&, bool) override { return 0; }

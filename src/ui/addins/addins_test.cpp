@@ -19,7 +19,7 @@
 #include "core/db_files.h"
 #include "core/globals.h"
 #include "core/kill_test_support.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "core/startup.h"
 #include "core/world_info.h"
 #include "core/write_scope.h"
@@ -384,7 +384,7 @@ TEST_F(AddInsTest, AFailedExportTellsTheUserAndRunsNothing) {
     db().Execute("DROP TABLE MinorStats");
     auto& G = modGlobals::g();
     const auto saved = G.messageService;
-    auto messages = std::make_shared<core::CHeadlessCommon>();
+    auto messages = std::make_shared<ui::CHeadlessCommon>();
     G.messageService = messages;
     auto doc = dom::Document::parse("<html><body><div id=addInData></div></body></html>", "test");
     EXPECT_FALSE(page.runAddIn(doc->getElementById("addInData")));

@@ -5,7 +5,7 @@
 #include "core/association.h"
 #include "core/engine_settings.h"
 #include "core/globals.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "core/paths.h"
 #include "core/world_info.h"
 #include "sim/model/custom_weights.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/lifecycle_test_support.h"
+#include "ui/framework/page_lifecycle_test_support.h"
 #include "sim/model/custom_weights.h"
 #include "ui/components/advanced_sim_options.h"
 #include "ui/framework/ui_session.h"
@@ -16,7 +16,7 @@ namespace {
 
 using corvane::Variant;
 
-class AdvancedSimOptionsTest : public corvane::test::LifecycleTest {
+class AdvancedSimOptionsTest : public corvane::test::PageLifecycleTest {
 protected:
     // The rows as "name=value", in the order they were added.
     std::vector<std::string> rows() {

@@ -10,7 +10,7 @@
 
 #include "core/app_loop.h"
 #include "core/globals.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "core/user_settings.h"
 #include "platform/base/text.h"
 #include "records/formatting.h"
@@ -19,7 +19,7 @@
 #include "ui/components/choosers.h"
 #include "ui/components/pgen_type.h"
 #include "ui/components/read_ini.h"
-#include "core/msgbox.h"
+#include "ui/framework/msgbox.h"
 #include <fstream>
 #include "ui/framework/ui_session.h"
 #include "ui/framework/ui_test_support.h"
@@ -39,7 +39,7 @@ protected:
     void SetUp() override {
         RecordsTest::SetUp();
         if (HasFatalFailure()) return;
-        modGlobals::g().messageService = std::make_shared<core::CHeadlessCommon>();
+        modGlobals::g().messageService = std::make_shared<ui::CHeadlessCommon>();
         ASSERT_TRUE(modGlobals::loadUserSettings());
         modGlobals::applyUserOptions();
         modGlobals::g().humanTeamID = 1;

@@ -13,7 +13,7 @@
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/history_files.h"
-#include "core/msgbox.h"
+#include "ui/framework/msgbox.h"
 #include "core/world_info.h"
 #include "historical/historical_db.h"
 #include "platform/base/text.h"

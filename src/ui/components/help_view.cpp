@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "core/globals.h"
-#include "core/msgbox.h"
+#include "ui/framework/msgbox.h"
 #include "platform/base/text.h"
 #include "platform/os/process.h"
 #include "records/html_escape.h"

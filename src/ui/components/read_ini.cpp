@@ -4,7 +4,7 @@
 #include <cctype>
 #include <fstream>
 
-#include "core/msgbox.h"
+#include "ui/framework/msgbox.h"
 #include "platform/base/error.h"
 
 namespace corvane::ui {

@@ -6,7 +6,7 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "core/paths.h"
 #include "league/league_structure.h"
 #include "platform/base/rounding.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/globals.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "creation/build_sequence.h"
 #include "creation/creation_fixture.h"
 #include "ui/components/region_info.h"
@@ -21,7 +21,7 @@ class RegionInfoTest : public corvane::creation::testing::CreationTest {
 protected:
     void SetUp() override {
         CreationTest::SetUp();
-        common_ = std::make_shared<corvane::core::CHeadlessCommon>();
+        common_ = std::make_shared<corvane::ui::CHeadlessCommon>();
         modGlobals::g().messageService = common_;
         buildSandbox(corvane::league::ac_16Teams_2Leagues_2Div_4PerDiv, "Region Info Test");
         db().Execute("UPDATE World SET SimMinors = -1");
@@ -34,7 +34,7 @@ protected:
         d.prepare();
     }
     void type(frmChangeCity& d, const char* id, const std::string& text) { d.document()->getElementById(id)->setValue(text); }
-    std::shared_ptr<corvane::core::CHeadlessCommon> common_;
+    std::shared_ptr<corvane::ui::CHeadlessCommon> common_;
 };
 
 TEST_F(RegionInfoTest, RefusesEmptyNamesAndWritesTheRegionWhereItBelongs) {

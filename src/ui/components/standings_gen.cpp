@@ -5,7 +5,7 @@
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/startup.h"
-#include "core/window_helpers.h"
+#include "ui/framework/window_helpers.h"
 #include "core/world_info.h"
 #include "league/league_structure.h"
 #include "platform/dao/dao.h"

@@ -11,8 +11,8 @@
 
 #include "core/globals.h"
 #include "core/main_window.h"
-#include "core/message_service.h"
-#include "core/msgbox.h"
+#include "ui/framework/message_service.h"
+#include "ui/framework/msgbox.h"
 #include "core/startup.h"
 #include "core/work_db.h"
 #include "core/world_info.h"
@@ -28,7 +28,7 @@ protected:
         RecordsTest::SetUp();
         if (HasFatalFailure()) return;
         auto& G = modGlobals::g();
-        common_ = std::make_shared<core::CHeadlessCommon>();
+        common_ = std::make_shared<ui::CHeadlessCommon>();
         G.messageService = common_;
         ASSERT_TRUE(modGlobals::buildWorkDatabase());
         G.mainWindow = std::make_shared<core::frmMain>();
@@ -71,7 +71,7 @@ protected:
     }
     bool disabled(const frmFAProfile& w, const char* id) { return w.document()->getElementById(id)->disabled(); }
 
-    std::shared_ptr<core::CHeadlessCommon> common_;
+    std::shared_ptr<ui::CHeadlessCommon> common_;
     std::vector<std::int32_t> free_;
     std::vector<std::string> names_;
     std::optional<std::pair<std::int32_t, std::int32_t>> terms_;

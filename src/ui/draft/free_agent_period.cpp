@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "core/world_info.h"
 #include "money/team_finances.h"
 #include "platform/base/rounding.h"

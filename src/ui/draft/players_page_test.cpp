@@ -13,7 +13,7 @@
 #include "core/engine_settings.h"
 #include "core/globals.h"
 #include "core/main_window.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "core/startup.h"
 #include "core/work_db.h"
 #include "core/world_info.h"
@@ -45,7 +45,7 @@ protected:
         RecordsTest::SetUp();
         if (HasFatalFailure()) return;
         auto& G = modGlobals::g();
-        G.messageService = std::make_shared<core::CHeadlessCommon>();
+        G.messageService = std::make_shared<ui::CHeadlessCommon>();
         ASSERT_TRUE(modGlobals::buildWorkDatabase());
         G.mainWindow = std::make_shared<core::frmMain>();
         // Every scout rates every man alike; arm 100 is 20 on the 1-20 scale.
@@ -450,8 +450,8 @@ protected:
         online::renewInternet();
         common().scriptAnswer(core::kConfirmYes);
     }
-    core::CHeadlessCommon& common() {
-        return static_cast<core::CHeadlessCommon&>(*modGlobals::g().messageService);
+    ui::CHeadlessCommon& common() {
+        return static_cast<ui::CHeadlessCommon&>(*modGlobals::g().messageService);
     }
     std::string lastMessage() { return common().shown().empty() ? "" : common().shown().back().prompt; }
     // Chooses the first free agent of the pool and presses "OKSelect"; the

@@ -7,7 +7,7 @@
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/kill_points.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "core/paths.h"
 #include "core/world_info.h"
 #include "league/league_structure.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/globals.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "creation/build_sequence.h"
 #include "creation/creation_fixture.h"
 #include "maintenance/expansion/expansion.h"
@@ -24,7 +24,7 @@ class ExpansionOptionsTest : public corvane::creation::testing::CreationTest {
 protected:
     void SetUp() override {
         CreationTest::SetUp();
-        common_ = std::make_shared<corvane::core::CHeadlessCommon>();
+        common_ = std::make_shared<corvane::ui::CHeadlessCommon>();
         modGlobals::g().messageService = common_;
         buildSandbox(ac_16Teams_2Leagues_2Div_4PerDiv, "Options Test");
     }
@@ -35,7 +35,7 @@ protected:
                 for (int k = 0; k < slots; ++k) teams.insert(d.listTeam(l, dv, k));
         return teams;
     }
-    std::shared_ptr<corvane::core::CHeadlessCommon> common_;
+    std::shared_ptr<corvane::ui::CHeadlessCommon> common_;
 };
 
 TEST_F(ExpansionOptionsTest, OffersLargerStructuresLaysOutEveryClubOnceAndSwapsAPick) {

@@ -6,7 +6,6 @@
 #include "core/app_loop.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
-#include "core/window_helpers.h"
 #include "ui/framework/main_helpers.h"
 #include "ui/framework/main_window_paint.h"
 #include "ui/framework/ui_session.h"

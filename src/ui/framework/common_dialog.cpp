@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "core/globals.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "core/paths.h"
 #include "core/user_settings.h"
 #include "platform/base/error.h"

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "core/msgbox.h"
+#include "ui/framework/msgbox.h"
 #include "platform/base/error.h"
 #include "ui/framework/common_dialog.h"
 

@@ -17,11 +17,11 @@
 #include "core/association.h"
 #include "core/engine_settings.h"
 #include "core/globals.h"
-#include "core/lifecycle_test_support.h"
+#include "ui/framework/page_lifecycle_test_support.h"
 #include "core/main_window.h"
 #include "core/world_info_types.h"
-#include "core/message_service.h"
-#include "core/msgbox.h"
+#include "ui/framework/message_service.h"
+#include "ui/framework/msgbox.h"
 #include "platform/dao/dao.h"
 #include "platform/os/files.h"
 #include "platform/xml/document.h"
@@ -125,7 +125,7 @@ protected:
     }
 
     fs::path root_, home_, kva_;
-    std::shared_ptr<core::CHeadlessCommon> messages_ = std::make_shared<core::CHeadlessCommon>();
+    std::shared_ptr<ui::CHeadlessCommon> messages_ = std::make_shared<ui::CHeadlessCommon>();
     std::vector<std::string> boxes_;
     modUI::ScopedMsgBoxHandler box_{[this](const std::string& text, int style, const std::string& title) {
         boxes_.push_back(text + "|" + std::to_string(style) + "|" + title);
@@ -435,7 +435,7 @@ TEST_F(DialogTest, TheLoadDialogListsEveryAssociationByItsHeaderOrWhyItCannotBeO
 TEST_F(DialogTest, DeletingTheLastAssociationDisablesOKAndDeleteAndCancelStillGivesNothing) {
     for (const char* closer : {"cmbCancel", "CloseBox"}) {
         SCOPED_TRACE(closer);
-        messages_ = std::make_shared<core::CHeadlessCommon>();
+        messages_ = std::make_shared<ui::CHeadlessCommon>();
         modGlobals::g().messageService = messages_;
         makeAssociation(kva_ / "one.kva", "First");
         makeAssociation(kva_ / "two.kva", "Second");
@@ -529,10 +529,10 @@ TEST_F(DialogTest, BrowsingReturnsAFileOutsideTheKvaFolderAndACancelledBrowseLea
 
 // The title menu's Load: the dialog, then the file it chose opened and the
 // page switched; the main window here only remembers the page it was asked for.
-class TitleMenuLoadTest : public corvane::test::LifecycleTest {
+class TitleMenuLoadTest : public corvane::test::PageLifecycleTest {
 protected:
     void SetUp() override {
-        LifecycleTest::SetUp();
+        PageLifecycleTest::SetUp();
         corvane::test::installLeagueCalendar();
         window_ = std::make_shared<core::frmMain>();
         modGlobals::g().mainWindow = window_;
@@ -540,7 +540,7 @@ protected:
     }
     void TearDown() override {
         shown_.reset();
-        LifecycleTest::TearDown();
+        PageLifecycleTest::TearDown();
     }
     // Clicks Load; the user picks the entry of the file, or cancels.
     void load(const std::string& fileName) {

@@ -17,8 +17,8 @@
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
 #include "core/main_window.h"
-#include "core/message_service.h"
-#include "core/msgbox.h"
+#include "ui/framework/message_service.h"
+#include "ui/framework/msgbox.h"
 #include "core/notices.h"
 #include "core/startup.h"
 #include "core/test_association.h"
@@ -26,7 +26,7 @@
 #include "platform/dao/dao.h"
 #include "platform/web/server.h"
 #include "platform/xml/document.h"
-#include "core/window_helpers.h"
+#include "ui/framework/window_helpers.h"
 #include "records/html_escape.h"
 #include "records/view_targets.h"
 #include "ui/framework/busy_message.h"
@@ -147,7 +147,7 @@ protected:
 
     fs::path folder_;
     std::string page_;
-    std::shared_ptr<core::CHeadlessCommon> messages_ = std::make_shared<core::CHeadlessCommon>();
+    std::shared_ptr<ui::CHeadlessCommon> messages_ = std::make_shared<ui::CHeadlessCommon>();
     std::shared_ptr<CPageHost> host_;
     std::vector<std::string> log_;
     std::weak_ptr<FakePage> last_;
@@ -1172,7 +1172,7 @@ protected:
     std::string lastMessage() const { return messages_->shown().empty() ? "" : messages_->shown().back().prompt; }
 
     fs::path home_;
-    std::shared_ptr<core::CHeadlessCommon> messages_ = std::make_shared<core::CHeadlessCommon>();
+    std::shared_ptr<ui::CHeadlessCommon> messages_ = std::make_shared<ui::CHeadlessCommon>();
     int answer_ = 1;  // 1 a picture, 2 the browser's error, 0 no answer
     std::vector<std::string> requests_;
 };
@@ -1265,7 +1265,7 @@ protected:
     bool welcomeShown() const { return doc_->getElementById("Welcome")->runtimeStyle().get("display").empty(); }
     std::string text(const char* id) const { return doc_->getElementById(id)->innerText(); }
 
-    std::shared_ptr<core::CHeadlessCommon> messages_ = std::make_shared<core::CHeadlessCommon>();
+    std::shared_ptr<ui::CHeadlessCommon> messages_ = std::make_shared<ui::CHeadlessCommon>();
     fs::path folder_;
     std::string last_;
     std::optional<test::ShownTitleMenu> shown_;

@@ -10,7 +10,7 @@
 
 #include "core/globals.h"
 #include "core/main_window.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "platform/base/error.h"
 #include "platform/dom/document.h"
 #include "platform/xml/document.h"

@@ -5,8 +5,8 @@
 
 #include "core/association.h"
 #include "core/globals.h"
-#include "core/message_service.h"
-#include "core/msgbox.h"
+#include "ui/framework/message_service.h"
+#include "ui/framework/msgbox.h"
 #include "core/paths.h"
 #include "platform/base/text.h"
 #include "platform/os/files.h"

@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <filesystem>
 
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "core/paths.h"
-#include "core/window_helpers.h"
+#include "core/app_loop.h"
 #include "platform/base/error.h"
 #include "platform/os/files.h"
 #include "ui/framework/ui_session.h"

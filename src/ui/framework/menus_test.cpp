@@ -14,9 +14,9 @@
 
 #include "core/assoc_cache.h"
 #include "core/globals.h"
-#include "core/hot_keys.h"
+#include "ui/framework/hot_keys.h"
 #include "core/main_window.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "records/records_fixture.h"
 #include "records/view_targets.h"
 #include "ui/framework/busy_message.h"
@@ -54,7 +54,7 @@ public:
 };
 
 // Answers confirmations as scripted and writes down every message.
-class ScriptedMessages : public core::CCommon {
+class ScriptedMessages : public ui::CCommon {
 public:
     int inform(const std::string& prompt, bool) override {
         said.push_back(prompt);

@@ -6,7 +6,7 @@
 #include "core/fatal.h"
 #include "core/globals.h"
 #include "platform/base/text.h"
-#include "core/msgbox.h"
+#include "ui/framework/msgbox.h"
 #include "core/unattended_session.h"
 #include "records/html_escape.h"
 #include "records/view_targets.h"

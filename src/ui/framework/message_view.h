@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "platform/dom/document.h"
 #include "ui/framework/generic_window.h"
 
@@ -75,7 +75,7 @@ private:
     int listening_ = 0;
 };
 
-class CWebCommon : public core::CCommon {
+class CWebCommon : public ui::CCommon {
 public:
     explicit CWebCommon(CUiSession& session) : session_(session) {}
 

@@ -1,11 +1,11 @@
 #include "ui/framework/page_answers.h"
 
-#include "core/answers_through.h"
+#include "ui/framework/answers_through.h"
 
 namespace corvane::ui {
 
 core::Answerer& pageAnswers() {
-    static core::AnswersThrough user(modGlobals::common());
+    static ui::AnswersThrough user(modGlobals::common());
     return user;
 }
 

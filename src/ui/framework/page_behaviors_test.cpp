@@ -10,7 +10,7 @@
 
 #include "core/app_loop.h"
 #include "core/globals.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "core/startup.h"
 #include "records/records_fixture.h"
 #include "ui/framework/generic_window.h"
@@ -93,7 +93,7 @@ protected:
     }
     std::string editing() { return behaviors_.editing() ? behaviors_.editTarget()->id() : std::string(); }
 
-    std::shared_ptr<core::CHeadlessCommon> messages_ = std::make_shared<core::CHeadlessCommon>();
+    std::shared_ptr<ui::CHeadlessCommon> messages_ = std::make_shared<ui::CHeadlessCommon>();
     std::shared_ptr<dom::Document> doc_;
     HandlerPtr host_;
     CPageBehaviors2 behaviors_;
@@ -374,7 +374,7 @@ public:
 TEST(BehaviorsAttachTest, PagesAndPopUpsGetThemUnlessTheyKeepTheirOwnOrOverrideThem) {
     const fs::path page = fs::temp_directory_path() / ("corvane-behave-" + std::to_string(::getpid()) + ".html");
     std::ofstream(page) << "<html><body><span id=Name QZMouseOver=1 QZOverColor=red>n</span></body></html>";
-    auto messages = std::make_shared<core::CHeadlessCommon>();
+    auto messages = std::make_shared<ui::CHeadlessCommon>();
     modGlobals::g().messageService = messages;
     auto host = std::make_shared<CPageHost>(uiSession());
     bool localNext = false;

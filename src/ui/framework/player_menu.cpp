@@ -4,10 +4,10 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
-#include "core/hot_keys.h"
+#include "ui/framework/hot_keys.h"
 #include "core/main_window.h"
-#include "core/message_service.h"
-#include "core/msgbox.h"
+#include "ui/framework/message_service.h"
+#include "ui/framework/msgbox.h"
 #include "core/startup.h"
 #include "core/world_info.h"
 #include "platform/base/text.h"

@@ -12,7 +12,7 @@
 #include "core/app_loop.h"
 #include "core/globals.h"
 #include "core/main_window.h"
-#include "core/msgbox.h"
+#include "ui/framework/msgbox.h"
 #include "platform/web/server.h"
 #include "ui/framework/message_view.h"
 #include "ui/framework/page_host.h"

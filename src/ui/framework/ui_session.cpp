@@ -11,7 +11,6 @@
 #include "core/write_scope.h"
 #include "core/globals.h"
 #include "core/notices.h"
-#include "core/window_helpers.h"
 #include "platform/base/text.h"
 #include "platform/dom/json.h"
 

@@ -11,7 +11,7 @@
 #include "core/history_files.h"
 #include "core/lifecycle_hooks.h"
 #include "core/main_window.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "core/startup.h"
 #include "core/world_info.h"
 #include "platform/os/files.h"
@@ -73,7 +73,7 @@ protected:
         if (HasFatalFailure()) return;
         auto& G = modGlobals::g();
         G.mainWindow = std::make_shared<corvane::core::frmMain>();
-        messages = std::make_shared<corvane::core::CHeadlessCommon>();
+        messages = std::make_shared<corvane::ui::CHeadlessCommon>();
         G.messageService = messages;
         modGlobals::resetViewTargets();
         auto& t = modGlobals::viewTargets();
@@ -100,7 +100,7 @@ protected:
     corvane::core::frmMain& mainWindow() { return *modGlobals::g().mainWindow; }
 
     ViewLog log;
-    std::shared_ptr<corvane::core::CHeadlessCommon> messages;
+    std::shared_ptr<corvane::ui::CHeadlessCommon> messages;
 };
 
 TEST_F(ViewOpenersTest, EachOpenerCallsItsView) {

@@ -8,7 +8,7 @@
 #include "core/league_caches.h"
 #include "core/main_window.h"
 #include "core/lifecycle_hooks.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "core/unattended_session.h"
 #include "core/world_info.h"
 #include "creation/league_generator.h"

@@ -16,12 +16,12 @@
 #include "core/lifecycle_hooks.h"
 #include "core/main_window.h"
 #include "core/engine_settings.h"
-#include "core/msgbox.h"
+#include "ui/framework/msgbox.h"
 #include "core/paths.h"
 #include "platform/xml/document.h"
 #include "platform/dao/dao.h"
 #include "core/random2.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "core/startup.h"
 #include "core/work_db.h"
 #include "core/world_info.h"
@@ -52,7 +52,7 @@ protected:
         RecordsTest::SetUp();
         if (HasFatalFailure()) return;
         auto& G = modGlobals::g();
-        G.messageService = std::make_shared<core::CHeadlessCommon>();
+        G.messageService = std::make_shared<ui::CHeadlessCommon>();
         ASSERT_TRUE(modGlobals::buildWorkDatabase());
         modGlobals::lifecycleHooks().getCurrentDate = [this] { return today_; };
         homeValues() = HomeValues{};
@@ -514,7 +514,7 @@ TEST_F(HomeTest, DecliningUnattendedPlayKeepsTheTickers) {
     CMainMenuHTMLHandler page;
     auto doc = loadHome(page);
     ASSERT_NE(doc->getElementById("ActionAutoTest"), nullptr);
-    auto& common = dynamic_cast<core::CHeadlessCommon&>(modGlobals::installedMessageService());
+    auto& common = dynamic_cast<ui::CHeadlessCommon&>(modGlobals::installedMessageService());
     common.scriptAnswer(core::kConfirmNo);
     page.moDoc_onclick(doc->getElementById("ActionAutoTest"));
     ASSERT_FALSE(common.shown().empty());
@@ -555,8 +555,8 @@ TEST_F(HomeTest, ABrokenOffDraftIsResumedOrForgottenBeforeThePanelIsWritten) {
         G.userSettings = std::make_shared<xml::Document>();
         G.userSettings->loadString("<USER_SETTINGS><LAST_ASSOCIATION>" + assocPath_.string() +
                                    "</LAST_ASSOCIATION></USER_SETTINGS>");
-        G.messageService = std::make_shared<core::CHeadlessCommon>();
-        auto& common = dynamic_cast<core::CHeadlessCommon&>(modGlobals::installedMessageService());
+        G.messageService = std::make_shared<ui::CHeadlessCommon>();
+        auto& common = dynamic_cast<ui::CHeadlessCommon&>(modGlobals::installedMessageService());
         if (c.answer) common.scriptAnswer(*c.answer);
         CMainMenuHTMLHandler page;
         std::shared_ptr<dom::Document> doc;

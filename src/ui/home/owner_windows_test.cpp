@@ -10,8 +10,8 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
-#include "core/lifecycle_test_support.h"
-#include "core/message_service.h"
+#include "ui/framework/page_lifecycle_test_support.h"
+#include "ui/framework/message_service.h"
 #include "ui/online/online_dialogs.h"
 #include "online/online_session.h"
 #include "online/trading_block.h"
@@ -36,17 +36,17 @@ struct Driven : Dialog {
     std::string shown(const char* id) const { return this->el(id)->innerText(); }
 };
 
-class OwnerWindowsTest : public corvane::test::LifecycleTest {
+class OwnerWindowsTest : public corvane::test::PageLifecycleTest {
 protected:
     void SetUp() override {
-        LifecycleTest::SetUp();
+        PageLifecycleTest::SetUp();
         ASSERT_TRUE(open());
         modGlobals::assocExecute("UPDATE World SET MultiPlayer = -1");
         shellOpenHandler() = [this](const std::string& address) { opened_.push_back(address); };
     }
     void TearDown() override {
         shellOpenHandler() = nullptr;
-        LifecycleTest::TearDown();
+        PageLifecycleTest::TearDown();
     }
     std::string text(const std::string& sql) {
         const Variant v = scalar(sql);

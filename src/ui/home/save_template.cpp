@@ -4,7 +4,7 @@
 
 #include "core/association.h"
 #include "core/globals.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "core/paths.h"
 #include "core/startup.h"
 #include "core/world_info.h"

@@ -4,7 +4,7 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "core/random2.h"
 #include "core/season_start.h"
 #include "core/world_info.h"

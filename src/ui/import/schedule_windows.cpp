@@ -4,9 +4,10 @@
 #include <filesystem>
 
 #include "core/globals.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "core/paths.h"
-#include "core/window_helpers.h"
+#include "core/app_loop.h"
+#include "ui/framework/window_helpers.h"
 #include "core/world_info.h"
 #include "core/assoc_data.h"
 #include "historical/conversion/lahman_replay.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/bad_files_test_support.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "core/speech_news.h"
 #include "historical/import/schedule_fixture.h"
 #include "historical/import/schedule_test_support.h"
@@ -25,7 +25,7 @@ using test::ScheduleFilesTest;
 // The window takes a file whose teams are the association's clubs, and
 // none whose count only fits.
 TEST_F(ScheduleFilesTest, TheOOTPWindowTakesOnlyTheAssociationsClubs) {
-    auto messages = std::make_shared<core::CHeadlessCommon>();
+    auto messages = std::make_shared<ui::CHeadlessCommon>();
     modGlobals::g().messageService = messages;
     frmImportOOTP window;
     window.prepare();
@@ -56,7 +56,7 @@ TEST_F(ScheduleFilesTest, EveryScheduleReaderRefusesADamagedFileByNameAndKeepsTh
     std::vector<test::HistoricalClub> clubs;
     for (int t = 1; t <= kTeams; ++t) clubs.push_back({"AL", "T" + std::to_string(t), "R" + std::to_string(t)});
     test::makeHomeHistoricalDatabase(folder_.path(), kYear, clubs);
-    auto messages = std::make_shared<core::CHeadlessCommon>();
+    auto messages = std::make_shared<ui::CHeadlessCommon>();
     modGlobals::g().messageService = messages;
     const std::string kvcGames = "1,1,2,5,3\n2,3,4,5,3\n3,5,6,5,3\n4,7,1,5,3\n5,2,3,5,3\n6,4,5,5,3\n7,6,7,5,4\n";
     const struct {

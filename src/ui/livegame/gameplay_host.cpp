@@ -6,7 +6,7 @@
 #include "core/shell_helpers.h"
 #include "core/assoc_data.h"
 #include "core/globals.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "core/speech_news.h"
 #include "platform/dao/dao.h"
 #include "core/world_info.h"

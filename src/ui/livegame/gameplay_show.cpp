@@ -7,7 +7,7 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
-#include "core/window_helpers.h"
+#include "core/app_loop.h"
 #include "platform/base/rounding.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"

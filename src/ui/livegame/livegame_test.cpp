@@ -16,7 +16,7 @@
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/main_window.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "core/paths.h"
 #include "core/random2.h"
 #include "core/speech_news.h"
@@ -212,7 +212,7 @@ TEST_F(LiveGameTest, AutoPlayToTheBottomOfTheSeventhResumesNormalPlayThere) {
                                 page->onEvent(e);
                             });
               });
-    auto& common = dynamic_cast<core::CHeadlessCommon&>(modGlobals::installedMessageService());
+    auto& common = dynamic_cast<ui::CHeadlessCommon&>(modGlobals::installedMessageService());
     page->DocumentComplete(doc_);
     ASSERT_TRUE(page->gameComplete());
     ASSERT_EQ(seen, (std::vector<std::string>{"14", "resumed"}));

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "core/paths.h"
 #include "creation/build_sequence.h"
 #include "historical/conversion/lahman_replay.h"

@@ -7,7 +7,7 @@
 
 #include "core/association.h"
 #include "core/globals.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "core/paths.h"
 #include "creation/build_sequence.h"
 #include "league/league_structure.h"

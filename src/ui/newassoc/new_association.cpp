@@ -7,7 +7,7 @@
 #include "core/association.h"
 #include "core/engine_settings.h"
 #include "core/globals.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "core/startup.h"
 #include "core/unattended_session.h"
 #include "core/win_api.h"

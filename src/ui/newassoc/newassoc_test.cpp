@@ -14,7 +14,7 @@
 
 #include "core/app_loop.h"
 #include "core/globals.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "core/random2.h"
 #include "creation/build_sequence.h"
 #include "creation/creation_fixture.h"
@@ -108,7 +108,7 @@ protected:
     }
     std::string lastMessage() const { return messages_->shown().empty() ? std::string() : messages_->shown().back().prompt; }
 
-    std::shared_ptr<core::CHeadlessCommon> messages_ = std::make_shared<core::CHeadlessCommon>();
+    std::shared_ptr<ui::CHeadlessCommon> messages_ = std::make_shared<ui::CHeadlessCommon>();
     std::shared_ptr<CCreateAssnHTMLHandler> page_;
     std::shared_ptr<dom::Document> doc_;
 };

@@ -13,7 +13,7 @@
 
 #include "core/app_loop.h"
 #include "core/globals.h"
-#include "core/msgbox.h"
+#include "ui/framework/msgbox.h"
 #include "core/startup.h"
 #include "platform/base/text.h"
 #include "platform/web/server.h"

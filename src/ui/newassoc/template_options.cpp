@@ -7,7 +7,7 @@
 #include "core/app_loop.h"
 #include "core/association.h"
 #include "core/globals.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "core/paths.h"
 #include "platform/base/text.h"
 #include "platform/os/files.h"

@@ -5,7 +5,7 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "core/speech_news.h"
 #include "core/world_info.h"
 #include "platform/base/variant.h"

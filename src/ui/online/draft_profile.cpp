@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "core/globals.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "core/paths.h"
 #include "core/startup.h"
 #include "core/world_info.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "core/bad_files_test_support.h"
-#include "core/lifecycle_test_support.h"
+#include "ui/framework/page_lifecycle_test_support.h"
 #include "core/notices.h"
 #include "core/paths.h"
 #include "core/world_info_types.h"
@@ -27,10 +27,10 @@ using net::test::FtpTestServer;
 
 // The owner of team 1 on his copy of a multiplayer association whose FTP
 // folder is the test server's.
-class DraftProfileTest : public corvane::test::LifecycleTest {
+class DraftProfileTest : public corvane::test::PageLifecycleTest {
 protected:
     void SetUp() override {
-        LifecycleTest::SetUp();
+        PageLifecycleTest::SetUp();
         core::takeNotices();
         server_ = std::make_unique<FtpTestServer>(site_.path() / "root");
         {

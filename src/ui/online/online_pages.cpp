@@ -2,7 +2,7 @@
 
 #include "core/association.h"
 #include "core/globals.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "core/notices.h"
 #include "core/startup.h"
 #include "online/internet.h"

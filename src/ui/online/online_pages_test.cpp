@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/lifecycle_test_support.h"
+#include "ui/framework/page_lifecycle_test_support.h"
 #include "core/notices.h"
 #include "online/internet.h"
 
@@ -10,10 +10,10 @@ namespace corvane::online {
 namespace {
 
 // An owner's copy of a multiplayer association whose FTP server is gone.
-class OnlinePagesTest : public corvane::test::LifecycleTest {
+class OnlinePagesTest : public corvane::test::PageLifecycleTest {
 protected:
     void SetUp() override {
-        LifecycleTest::SetUp();
+        PageLifecycleTest::SetUp();
         core::takeNotices();
         {
             auto db = dao::openDatabase(file_);

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/lifecycle_hooks.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "roster/player_actions.h"
 
 namespace corvane::ui {

@@ -8,7 +8,7 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
-#include "core/msgbox.h"
+#include "ui/framework/msgbox.h"
 #include "core/speech_news.h"
 #include "core/world_info.h"
 #include "platform/base/text.h"

@@ -7,8 +7,8 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
-#include "core/message_service.h"
-#include "core/msgbox.h"
+#include "ui/framework/message_service.h"
+#include "ui/framework/msgbox.h"
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/dao_test_support.h"
@@ -297,7 +297,7 @@ TEST_F(PlayerWindowTest, MinorLeagueHistoryUpToThisSeason) {
 }
 
 TEST_F(PlayerWindowTest, AlmanacAndPrintCommands) {
-    auto messages = std::make_shared<core::CHeadlessCommon>();
+    auto messages = std::make_shared<ui::CHeadlessCommon>();
     const auto before = modGlobals::g().messageService;
     modGlobals::g().messageService = messages;
     ui::frmPlayerData w;
@@ -344,7 +344,7 @@ TEST_F(PlayerWindowTest, TradeCommandsOnlyWhileTheTradeWindowIsThere) {
 // The page asks before a roster action and the action runs only on the
 // user's Yes; a refusal is shown and nothing is asked.
 TEST_F(PlayerWindowTest, ARosterActionIsAskedFirstAndARefusalAsksNothing) {
-    auto messages = std::make_shared<core::CHeadlessCommon>();
+    auto messages = std::make_shared<ui::CHeadlessCommon>();
     const auto before = modGlobals::g().messageService;
     modGlobals::g().messageService = messages;
     const auto level = [] {

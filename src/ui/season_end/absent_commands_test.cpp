@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "core/world_info.h"
 #include "platform/dom/document.h"
 #include "records/records_fixture.h"
@@ -69,7 +69,7 @@ protected:
         return {"season recap", [] { return HandlerPtr(std::make_shared<CEndOfSeasonReCap>()); }};
     }
 
-    std::shared_ptr<core::CHeadlessCommon> messages_ = std::make_shared<core::CHeadlessCommon>();
+    std::shared_ptr<ui::CHeadlessCommon> messages_ = std::make_shared<ui::CHeadlessCommon>();
     HandlerPtr page_;
 };
 

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "core/globals.h"
-#include "core/message_service.h"
-#include "core/msgbox.h"
-#include "core/window_helpers.h"
+#include "ui/framework/message_service.h"
+#include "ui/framework/msgbox.h"
+#include "core/app_loop.h"
 #include "core/world_info.h"
 #include "platform/os/process.h"
 #include "records/html_escape.h"

@@ -8,7 +8,7 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "core/random2.h"
 #include "core/startup.h"
 #include "core/user_options.h"

@@ -5,7 +5,7 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "core/world_info.h"
 #include "frontoffice/roster_assigner.h"
 #include "money/transactions.h"

@@ -6,10 +6,10 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
-#include "core/hot_keys.h"
-#include "core/message_service.h"
+#include "ui/framework/hot_keys.h"
+#include "ui/framework/message_service.h"
 #include "core/startup.h"
-#include "core/window_helpers.h"
+#include "ui/framework/window_helpers.h"
 #include "core/world_info.h"
 #include "frontoffice/auto_roster_filler.h"
 #include "frontoffice/roster_assigner.h"

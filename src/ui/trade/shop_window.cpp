@@ -2,7 +2,7 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "core/startup.h"
 #include "platform/dao/dao.h"
 #include "ui/framework/click_routing.h"

@@ -6,7 +6,7 @@
 
 #include "core/engine_settings.h"
 #include "core/globals.h"
-#include "core/msgbox.h"
+#include "ui/framework/msgbox.h"
 #include "core/user_settings.h"
 #include "platform/base/text.h"
 #include "ui/framework/page_host.h"

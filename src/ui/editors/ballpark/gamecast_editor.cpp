@@ -6,7 +6,7 @@
 
 #include "core/assoc_cache.h"
 #include "core/globals.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "core/paths.h"
 #include "core/user_settings.h"
 #include "platform/base/rounding.h"

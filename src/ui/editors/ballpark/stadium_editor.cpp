@@ -8,8 +8,8 @@
 
 #include "core/assoc_cache.h"
 #include "core/globals.h"
-#include "core/message_service.h"
-#include "core/msgbox.h"
+#include "ui/framework/message_service.h"
+#include "ui/framework/msgbox.h"
 #include "core/paths.h"
 #include "platform/base/rounding.h"
 #include "platform/base/text.h"

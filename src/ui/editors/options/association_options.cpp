@@ -7,7 +7,7 @@
 #include "core/engine_settings.h"
 #include "core/globals.h"
 #include "core/league_caches.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "core/paths.h"
 #include "core/startup.h"
 #include "core/world_info.h"

@@ -13,8 +13,8 @@
 #include <unistd.h>
 
 #include "core/globals.h"
-#include "core/lifecycle_test_support.h"
-#include "core/message_service.h"
+#include "ui/framework/page_lifecycle_test_support.h"
+#include "ui/framework/message_service.h"
 #include "core/screen_info.h"
 #include "core/user_settings.h"
 #include "platform/xml/document.h"
@@ -72,7 +72,7 @@ protected:
     }
 
     fs::path home_;
-    std::shared_ptr<core::CHeadlessCommon> messages_ = std::make_shared<core::CHeadlessCommon>();
+    std::shared_ptr<ui::CHeadlessCommon> messages_ = std::make_shared<ui::CHeadlessCommon>();
 };
 
 TEST_F(OptionsDialogTest, OkWritesTheStoredAndShownValues) {
@@ -139,7 +139,7 @@ TEST_F(OptionsDialogTest, ARefusalAndTheCloseBoxWriteNothing) {
     EXPECT_EQ(modGlobals::g().userSettings->selectSingleNode("//CONFIGURATION").attribute("SoundFX"), "true");
 }
 
-class AssociationOptionsTest : public corvane::test::LifecycleTest {
+class AssociationOptionsTest : public corvane::test::PageLifecycleTest {
 protected:
     // A change of the control to that value, as the browser sends it.
     static void change(const dom::Document& doc, const char* id, const std::string& value) {

@@ -1,6 +1,6 @@
 #include "ui/editors/options/repair_data.h"
 
-#include "core/msgbox.h"
+#include "ui/framework/msgbox.h"
 #include "core/paths.h"
 #include "maintenance/patch_files.h"
 #include "ui/framework/busy_message.h"

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <vector>
 
-#include "core/lifecycle_test_support.h"
-#include "core/msgbox.h"
+#include "ui/framework/page_lifecycle_test_support.h"
+#include "ui/framework/msgbox.h"
 #include "platform/dom/document.h"
 #include "records/view_targets.h"
 
@@ -23,7 +23,7 @@ constexpr std::int32_t kBatter = 1;
 constexpr std::int32_t kModel = 2;
 constexpr std::int32_t kPitcher = 3;
 
-class EditPlayerTest : public test::LifecycleTest {
+class EditPlayerTest : public test::PageLifecycleTest {
 protected:
     void seed(dao::Database& db) override {
         db.Execute("INSERT INTO World (WorldName, State, NumLeagues, NumGames, NumTeams, CurrentYear, CurrentMonth, "
@@ -68,7 +68,7 @@ protected:
     }
 
     void SetUp() override {
-        LifecycleTest::SetUp();
+        PageLifecycleTest::SetUp();
         ASSERT_TRUE(open());
     }
 

@@ -11,7 +11,7 @@
 
 #include "core/globals.h"
 #include "core/league_caches.h"
-#include "core/message_service.h"
+#include "ui/framework/message_service.h"
 #include "core/work_db.h"
 #include "core/startup.h"
 #include "sim/engine/engine.h"
@@ -348,7 +348,7 @@ TEST_F(LineupCardTest, TheEngineOpensTheCardForAForcedPitchingChangeAndGoesOnWit
     const std::int32_t reliever = fresh(true)->playerID();
     // The grids keep their rows in the work database.
     ASSERT_TRUE(modGlobals::buildWorkDatabase());
-    auto informs = std::make_shared<core::CHeadlessCommon>();
+    auto informs = std::make_shared<ui::CHeadlessCommon>();
     modGlobals::g().messageService = informs;
     engineServices().openLineupCard = [](CGameSimulator& game, bool force, std::int32_t id) {
         CLineupCardView card;

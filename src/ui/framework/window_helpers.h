@@ -1,10 +1,10 @@
 // Helpers every window and page uses: moving windows out of sight, the
-// frame on small screens, waits that keep the program responsive, the
-// window-update lock, fades and closing the pop-up windows.
+// frame on small screens, the window-update lock, fades and closing the
+// pop-up windows. The waits that keep the program responsive are the
+// application loop's (core/app_loop.h).
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,29 +27,11 @@ void setOnScreen(corvane::core::IPlaceable& object, bool visible);
 // by all forms, so restyling another form needs force.
 void applySmallScreenFormStyle(corvane::core::IForm& form, bool captioned, bool force);
 
-// Services the message queue until the time has passed (at least once, and
-// no longer once the program is quitting), with the busy flag set.
-void waitMilliseconds(std::int32_t milliseconds);
-// Sleeps 1 ms, shows what the pages changed so far, then runs the pending
-// messages once.
-void pumpMessages();
-// Gives way to other threads and programs, then runs the pending messages
-// once: between the games of a run, after each game's commit, where a timed
-// sleep would add up to seconds over a season.
-void yieldToMessages();
-// Milliseconds since the system started.
-std::uint32_t markTime();
-
 // The main window's update lock; skipped during unattended play or while a
 // gallery is open unless forced. While it is held the main page's changes
 // wait; releasing it shows them.
 void lockWindowUpdates(bool force);
 void unlockWindowUpdates(bool force);
-// How the screens show what changed (the browser's patches); installed by
-// the user interface, none headless before it exists.
-void setScreenFlush(std::function<void()> flush);
-// Shows what changed now (nothing while the update lock holds the main page).
-void flushScreen();
 
 // Steps the window's opacity towards or away from the level; windows stay
 // opaque, so only the steps are taken.

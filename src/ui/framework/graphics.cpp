@@ -1,4 +1,4 @@
-#include "core/graphics.h"
+#include "ui/framework/graphics.h"
 
 #include <algorithm>
 #include <exception>
@@ -8,22 +8,22 @@
 #include "core/notices.h"
 #include "core/paths.h"
 #include "core/screen_info.h"
-#include "core/window_helpers.h"
+#include "ui/framework/window_helpers.h"
 #include "platform/base/error.h"
 
-namespace corvane::core {
+namespace corvane::ui {
 
 GraphicsHost& graphicsHost() {
     static GraphicsHost host;
     return host;
 }
 
-}  // namespace corvane::core
+}  // namespace corvane::ui
 
 namespace modGlobals {
 namespace {
 
-using corvane::core::graphicsHost;
+using corvane::ui::graphicsHost;
 using corvane::core::kStageHeight;
 using corvane::core::kStageWidth;
 
@@ -36,7 +36,7 @@ void tellFailure(const std::string& description) {
 
 }  // namespace
 
-corvane::core::GraphicsDisplaySettings graphicsDisplaySettings(std::int32_t colorDepth, std::int64_t mainWindow,
+corvane::ui::GraphicsDisplaySettings graphicsDisplaySettings(std::int32_t colorDepth, std::int64_t mainWindow,
                                                                std::int64_t renderBox) {
     return {colorDepth, 80, 1, 0, 0, 2, 0, kStageWidth, kStageHeight, 0, 0, 1, mainWindow, renderBox, 0};
 }
@@ -72,7 +72,7 @@ void initDirectXGraphics() {
         if (started) {
             G.graphicsReady = true;
             if (host.loadSounds) host.loadSounds();
-            engine->loadTexture(corvane::core::kSharedTexture, corvane::core::kSharedTextureFile);
+            engine->loadTexture(corvane::ui::kSharedTexture, corvane::ui::kSharedTextureFile);
             engine->applyStartSettings();
             unlockWindowUpdates(false);
             fadeInSplash();
@@ -94,14 +94,14 @@ void fadeInSplash() {
     auto engine = G.graphicsEngine;
     G.splashShowing = true;
     try {
-        engine->setRendererSetting(corvane::core::kSplashRendererSetting);
-        if (engine->loadTexture(corvane::core::kSplashTexture, corvane::core::kSplashTextureFile)) {
+        engine->setRendererSetting(corvane::ui::kSplashRendererSetting);
+        if (engine->loadTexture(corvane::ui::kSplashTexture, corvane::ui::kSplashTextureFile)) {
             double opacity = 0;
-            while (!engine->isKeyDown(corvane::core::kEscapeKey)) {
+            while (!engine->isKeyDown(corvane::ui::kEscapeKey)) {
                 engine->clear();
-                opacity = std::min(kOpaque, opacity + corvane::core::kSplashFadeRate * engine->frameElapsedMs());
-                engine->drawTexture(corvane::core::kSplashTexture, 0, 0, kStageWidth, kStageHeight, opacity,
-                                    corvane::core::kWhite);
+                opacity = std::min(kOpaque, opacity + corvane::ui::kSplashFadeRate * engine->frameElapsedMs());
+                engine->drawTexture(corvane::ui::kSplashTexture, 0, 0, kStageWidth, kStageHeight, opacity,
+                                    corvane::ui::kWhite);
                 engine->present();
                 DoEvents();
                 if (opacity >= kOpaque) break;

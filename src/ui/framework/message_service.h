@@ -4,14 +4,13 @@
 // answers as unattended play does.
 #pragma once
 
-#include <deque>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "core/headless_answers.h"
 #include "core/questions.h"
 
-namespace corvane::core {
+namespace corvane::ui {
 
 class CCommon {
 public:
@@ -22,35 +21,32 @@ public:
     virtual int inform(const std::string& prompt, bool force = false) = 0;
     // Asks a yes/no question: kConfirmYes or kConfirmNo. Where nobody can
     // answer, the caller's default is the answer.
-    virtual int confirm(const std::string& prompt, int defaultAnswer = kConfirmNo) = 0;
+    virtual int confirm(const std::string& prompt, int defaultAnswer = core::kConfirmNo) = 0;
+};
+
+// A message service that tells and asks a headless user: a message is
+// kept as told, a question takes the user's answer.
+class CHeadlessUserCommon : public CCommon {
+public:
+    explicit CHeadlessUserCommon(core::HeadlessAnswers& user) : user_(user) {}
+    int inform(const std::string& prompt, bool force = false) override;
+    int confirm(const std::string& prompt, int defaultAnswer = core::kConfirmNo) override;
+
+private:
+    core::HeadlessAnswers& user_;
 };
 
 // Without a browser: an unforced message is skipped; a forced one goes to
 // the debug log and the plain message box (stderr unless a handler is
 // installed). A question takes the next scripted answer, else the caller's
 // default. Every prompt is kept, in order, for tests.
-class CHeadlessCommon : public CCommon {
+class CHeadlessCommon : public core::HeadlessAnswers, public CHeadlessUserCommon {
 public:
-    int inform(const std::string& prompt, bool force = false) override;
-    int confirm(const std::string& prompt, int defaultAnswer = kConfirmNo) override;
-
-    // The answer of the next question (tests).
-    void scriptAnswer(int answer) { scripted_.push_back(answer); }
-
-    struct Shown {
-        std::string prompt;
-        bool question = false;
-        bool forced = false;
-        int answer = 0;
-    };
-    const std::vector<Shown>& shown() const { return shown_; }
-
-private:
-    std::deque<int> scripted_;
-    std::vector<Shown> shown_;
+    CHeadlessCommon() : CHeadlessUserCommon(static_cast<core::HeadlessAnswers&>(*this)) {}
+    void tell(const std::string& text, bool force) override;
 };
 
-}  // namespace corvane::core
+}  // namespace corvane::ui
 
 namespace modGlobals {
 
@@ -59,9 +55,9 @@ namespace modGlobals {
 // is shown after it ends; a question there is the violation handler's
 // (fatal in debug builds and tests; a shipped program takes the caller's
 // default).
-corvane::core::CCommon& common();
+corvane::ui::CCommon& common();
 // The service installed behind the gate; a headless one until start-up (or
 // a test) installs another.
-corvane::core::CCommon& installedMessageService();
+corvane::ui::CCommon& installedMessageService();
 
 }  // namespace modGlobals

@@ -1,4 +1,4 @@
-#include "core/msgbox.h"
+#include "ui/framework/msgbox.h"
 
 #include "core/assoc_data.h"
 #include "core/fatal.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-namespace corvane::core {
+namespace corvane::ui {
 
 // The main window's picture box the engine draws into.
 class IRenderBox {
@@ -73,7 +73,7 @@ inline constexpr int kSplashRendererSetting = 60;
 // Opacity gained per millisecond of the splash.
 inline constexpr double kSplashFadeRate = 0.2;
 
-}  // namespace corvane::core
+}  // namespace corvane::ui
 
 namespace modGlobals {
 
@@ -85,7 +85,7 @@ void layoutRenderBox();
 void fadeInSplash();
 
 // The display settings given to the engine.
-corvane::core::GraphicsDisplaySettings graphicsDisplaySettings(std::int32_t colorDepth, std::int64_t mainWindow,
+corvane::ui::GraphicsDisplaySettings graphicsDisplaySettings(std::int32_t colorDepth, std::int64_t mainWindow,
                                                                std::int64_t renderBox);
 
 }  // namespace modGlobals

@@ -1,4 +1,4 @@
-#include "core/window_helpers.h"
+#include "ui/framework/window_helpers.h"
 
 #include <utility>
 
@@ -20,11 +20,6 @@ constexpr std::int32_t kFrameBits = ws::WS_SYSMENU | ws::WS_MAXIMIZEBOX | ws::WS
 constexpr std::int32_t kFadeStep = 20;
 constexpr std::int32_t kFadeOutFloor = 50;
 constexpr std::int32_t kOpaque = 255;
-
-std::function<void()>& screenFlush() {
-    static std::function<void()> flush;
-    return flush;
-}
 
 int screenHeight() {
     const auto& info = g().screenInfo;
@@ -71,44 +66,6 @@ void applySmallScreenFormStyle(IForm& form, bool captioned, bool force) {
     G.lastStyleApplied = true;
 }
 
-namespace {
-
-void pump(bool pause) {
-    if (pause) corvane::os::sleepMs(1);
-    flushScreen();
-    DoEvents();
-}
-
-}  // namespace
-
-void waitMilliseconds(std::int32_t milliseconds) {
-    auto& G = g();
-    G.uiBusy = true;
-    const std::uint32_t start = corvane::os::tickCount();
-    const auto wanted = static_cast<std::uint32_t>(milliseconds < 0 ? 0 : milliseconds);
-    // A program that is quitting waits no longer than one pass.
-    do {
-        pump(true);
-    } while (corvane::os::ticksSince(start) < wanted && !G.quitting);
-    G.uiBusy = false;
-}
-
-// Unattended play has nobody to give the time to: its thousands of busy
-// messages a season would each wait a millisecond.
-void pumpMessages() { pump(!g().unattendedAutoPlay); }
-
-void yieldToMessages() {
-    corvane::os::yieldToOthers();
-    DoEvents();
-    // The browser's clicks come one at a time, the next once the last has
-    // begun: those already on their way run in this yield too, not one a
-    // game, so that a Stop behind a few clicks is answered at once.
-    constexpr int kMaxPasses = 16;
-    for (int pass = 0; pass < kMaxPasses && corvane::core::appLoop().hasRunnable(); ++pass) DoEvents();
-}
-
-std::uint32_t markTime() { return corvane::os::tickCount(); }
-
 void lockWindowUpdates(bool force) {
     auto& G = g();
     if (!force && (G.unattendedAutoPlay || G.galleryWindowOpen)) return;
@@ -121,12 +78,6 @@ void unlockWindowUpdates(bool force) {
         G.updateLockHeld = false;
         flushScreen();
     }
-}
-
-void setScreenFlush(std::function<void()> flush) { screenFlush() = std::move(flush); }
-
-void flushScreen() {
-    if (screenFlush()) screenFlush()();
 }
 
 std::vector<std::int32_t> fadeLevels(bool skipFX, bool fadeOut, std::int32_t alpha) {

@@ -4,23 +4,23 @@
 
 #include <string>
 
-#include "core/message_service.h"
 #include "core/notices.h"
 #include "core/questions.h"
+#include "ui/framework/message_service.h"
 
-namespace corvane::core {
+namespace corvane::ui {
 
-class AnswersThrough final : public Answerer {
+class AnswersThrough final : public core::Answerer {
 public:
     explicit AnswersThrough(CCommon& service) : service_(service) {}
     // The notices left so far are shown first: what the work said before
     // asking is read before the question.
-    int ask(const std::string& question, int defaultAnswer = kConfirmNo) override {
-        showNotices();
+    int ask(const std::string& question, int defaultAnswer = core::kConfirmNo) override {
+        core::showNotices();
         return service_.confirm(question, defaultAnswer);
     }
     void tellFirst(const std::string& text, bool force = false) override {
-        showNotices();
+        core::showNotices();
         service_.inform(text, force);
     }
 
@@ -28,4 +28,4 @@ private:
     CCommon& service_;
 };
 
-}  // namespace corvane::core
+}  // namespace corvane::ui

@@ -1,4 +1,4 @@
-#include "core/hot_keys.h"
+#include "ui/framework/hot_keys.h"
 
 #include "core/assoc_data.h"
 #include "core/globals.h"

@@ -1,0 +1,73 @@
+#include "ui/framework/message_service.h"
+
+#include "core/assoc_data.h"
+#include "core/globals.h"
+#include "core/notices.h"
+#include "core/startup.h"
+#include "core/write_scope.h"
+#include "ui/framework/msgbox.h"
+
+namespace corvane::ui {
+
+int CHeadlessUserCommon::inform(const std::string& prompt, bool force) {
+    user_.tell(prompt, force);
+    return 0;
+}
+
+int CHeadlessUserCommon::confirm(const std::string& prompt, int defaultAnswer) {
+    return user_.answer(prompt, defaultAnswer);
+}
+
+void CHeadlessCommon::tell(const std::string& text, bool force) {
+    HeadlessAnswers::tell(text, force);
+    if (!force) return;
+    modGlobals::writeDebugLog(text, true, false);
+    modUI::msgBox(text, modUI::vbInformation);
+}
+
+}  // namespace corvane::ui
+
+namespace corvane::ui {
+namespace {
+
+CCommon& installedService() {
+    auto& service = modGlobals::g().messageService;
+    if (!service) service = std::make_shared<CHeadlessCommon>();
+    return *service;
+}
+
+// What every caller reaches: a notice asked for inside a write waits for
+// the write's end; a question there cannot be asked and takes its default.
+class CWriteScopeGate final : public CCommon {
+public:
+    int inform(const std::string& prompt, bool force) override {
+        if (!modGlobals::associationWriteOpen()) return installedService().inform(prompt, force);
+        core::afterWrite([prompt, force] { installedService().inform(prompt, force); });
+        return 0;
+    }
+    int confirm(const std::string& prompt, int defaultAnswer) override {
+        if (core::waitingInsideWrite("question: " + prompt)) return defaultAnswer;
+        return installedService().confirm(prompt, defaultAnswer);
+    }
+};
+
+// Linked with the pages, the notices nobody else shows go to the message
+// service installed.
+const bool kNoticesToTheService = [] {
+    core::setDefaultNoticeShower([](const core::Notice& n) { installedService().inform(n.text, n.force); });
+    return true;
+}();
+
+}  // namespace
+}  // namespace corvane::ui
+
+namespace modGlobals {
+
+corvane::ui::CCommon& common() {
+    static corvane::ui::CWriteScopeGate gate;
+    return gate;
+}
+
+corvane::ui::CCommon& installedMessageService() { return corvane::ui::installedService(); }
+
+}  // namespace modGlobals

@@ -1,0 +1,165 @@
+// The message service: the headless one, the program-wide one behind the
+// write scope's gate, the plain message box and the notices it shows.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/assoc_data.h"
+#include "core/globals.h"
+#include "core/notices.h"
+#include "core/test_association.h"
+#include "core/write_scope.h"
+#include "platform/dao/dao.h"
+#include "ui/framework/message_service.h"
+#include "ui/framework/msgbox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using corvane::test::TempFolder;
+using corvane::ui::CHeadlessCommon;
+
+std::string readText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(MessageServiceTest, HeadlessAnswers) {
+    modGlobals::resetGlobals();
+    TempFolder home;
+    modGlobals::g().homeFolder = home.path().string();
+    std::vector<std::string> boxes;
+    modUI::ScopedMsgBoxHandler recorder([&](const std::string& text, int style, const std::string& title) {
+        boxes.push_back(text + "|" + std::to_string(style) + "|" + title);
+        return modUI::vbOK;
+    });
+    CHeadlessCommon common;
+
+    EXPECT_EQ(common.inform("skipped"), 0);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(fs::exists(home.path() / "debug.txt"));
+
+    EXPECT_EQ(common.inform("the file was repaired", true), 0);
+    EXPECT_EQ(boxes, std::vector<std::string>{"the file was repaired|64|Corvane"});
+    EXPECT_TRUE(readText(home.path() / "debug.txt").ends_with(" the file was repaired\n"));
+
+    EXPECT_EQ(common.confirm("Overwrite?"), corvane::core::kConfirmNo);
+    EXPECT_EQ(common.confirm("Save?", corvane::core::kConfirmYes), corvane::core::kConfirmYes);
+    common.scriptAnswer(corvane::core::kConfirmYes);
+    common.scriptAnswer(corvane::core::kConfirmNo);
+    EXPECT_EQ(common.confirm("first"), corvane::core::kConfirmYes);
+    EXPECT_EQ(common.confirm("second", corvane::core::kConfirmYes), corvane::core::kConfirmNo);
+    EXPECT_EQ(common.confirm("third", corvane::core::kConfirmYes), corvane::core::kConfirmYes);
+
+    const auto& shown = common.shown();
+    ASSERT_EQ(shown.size(), 7u);
+    EXPECT_FALSE(shown[0].forced);
+    EXPECT_TRUE(shown[1].forced);
+    EXPECT_TRUE(shown[3].question);
+    EXPECT_EQ(shown[4].prompt, "first");
+    EXPECT_EQ(shown[5].answer, corvane::core::kConfirmNo);
+    modGlobals::resetGlobals();
+}
+
+TEST(MessageServiceTest, TheProgramWideServiceIsHeadlessUntilReplaced) {
+    modGlobals::resetGlobals();
+    auto& first = modGlobals::installedMessageService();
+    EXPECT_NE(dynamic_cast<CHeadlessCommon*>(&first), nullptr);
+    EXPECT_NE(&modGlobals::common(), &first);  // the gate stands before it
+    auto mine = std::make_shared<CHeadlessCommon>();
+    modGlobals::g().messageService = mine;
+    EXPECT_EQ(&modGlobals::installedMessageService(), mine.get());
+    modGlobals::resetGlobals();
+}
+
+// Linked with the pages, a notice nobody else shows goes to the message
+// service installed, as it stands when the notice is shown.
+TEST(MessageServiceTest, NoticesGoToTheServiceInstalled) {
+    modGlobals::resetGlobals();
+    auto service = std::make_shared<CHeadlessCommon>();
+    modGlobals::g().messageService = service;
+    corvane::core::leaveNotice("outside");
+    corvane::core::leaveNotice("repaired", true);
+    EXPECT_TRUE(service->shown().empty());
+    TempFolder home;
+    modGlobals::g().homeFolder = home.path().string();
+    corvane::core::showNotices();
+    ASSERT_EQ(service->shown().size(), 2u);
+    EXPECT_EQ(service->shown()[0].prompt, "outside");
+    EXPECT_FALSE(service->shown()[0].forced);
+    EXPECT_EQ(service->shown()[1].prompt, "repaired");
+    EXPECT_TRUE(service->shown()[1].forced);
+    modGlobals::resetGlobals();
+}
+
+class AppLoopTransactionTest : public corvane::test::AssociationTest {};
+
+// A notice asked for inside a write waits for its end, kept or undone, in
+// order. A question or a window there is a programmer's error: it ends the
+// program where the default handler is in force (debug builds, the tests);
+// a shipped program's handler hears it and the caller's default stands.
+TEST_F(AppLoopTransactionTest, NothingWaitsForTheUserInsideAWrite) {
+    auto service = std::make_shared<CHeadlessCommon>();
+    modGlobals::g().messageService = service;
+    const auto prompts = [&] {
+        std::vector<std::string> out;
+        for (const auto& m : service->shown()) out.push_back(m.prompt);
+        return out;
+    };
+    {
+        dao::Transaction game(db());
+        modGlobals::common().inform("injured");
+        {
+            dao::Transaction step(db());
+            modGlobals::common().inform("released", true);
+            step.commit();
+        }
+        EXPECT_TRUE(service->shown().empty());
+        game.commit();
+    }
+    EXPECT_EQ(prompts(), (std::vector<std::string>{"injured", "released"}));
+    EXPECT_TRUE(service->shown()[1].forced);
+    {
+        dao::Transaction undone(db());
+        modGlobals::common().inform("rolled back");
+    }
+    EXPECT_EQ(prompts().back(), "rolled back");
+    modGlobals::common().inform("outside");
+    EXPECT_EQ(prompts().back(), "outside");
+    EXPECT_EQ(corvane::core::afterWriteActionsPending(), 0u);
+
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ::setenv("CORVANE_STRICT_WRITES", "1", 1);
+    const auto askInside = [&](const std::function<void()>& ask) {
+        dao::Transaction game(db());
+        ask();
+        game.commit();
+    };
+    EXPECT_DEATH(askInside([] { modGlobals::common().confirm("Place him on the DL?", corvane::core::kConfirmYes); }),
+                 "waited for the user inside a database write \\(question: Place him on the DL\\?\\)");
+    EXPECT_DEATH(askInside([] { modUI::msgBox("Trade?", modUI::vbYesNo); }),
+                 "waited for the user inside a database write \\(message box: Trade\\?\\)");
+
+    std::vector<std::string> violations;
+    const auto previous = corvane::core::setWriteScopeViolationHandler(
+        [&](const std::string& what) { violations.push_back(what); });
+    askInside([] {
+        EXPECT_EQ(modGlobals::common().confirm("Place him on the DL?", corvane::core::kConfirmYes),
+                  corvane::core::kConfirmYes);
+        EXPECT_EQ(modUI::msgBox("Trade?", modUI::vbYesNo), modUI::vbNo);
+    });
+    EXPECT_EQ(violations, (std::vector<std::string>{"question: Place him on the DL?", "message box: Trade?"}));
+    EXPECT_EQ(prompts().back(), "outside");
+    corvane::core::setWriteScopeViolationHandler(previous);
+    modGlobals::resetGlobals();
+}
+
+}  // namespace

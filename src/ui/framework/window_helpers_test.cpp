@@ -1,0 +1,389 @@
+// The windows' helpers, headless: hot keys, moving windows out of sight,
+// the frame on small screens, the update lock, fades, closing the pop-ups
+// and the graphics start-up.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/forms.h"
+#include "core/globals.h"
+#include "core/notices.h"
+#include "core/screen_info.h"
+#include "platform/base/error.h"
+#include "ui/framework/graphics.h"
+#include "ui/framework/hot_keys.h"
+#include "ui/framework/message_service.h"
+#include "ui/framework/window_helpers.h"
+
+namespace {
+
+class CleanGlobals : public ::testing::Test {
+protected:
+    void SetUp() override { modGlobals::resetGlobals(); }
+    void TearDown() override { modGlobals::resetGlobals(); }
+};
+
+}  // namespace
+
+// -------------------------------------------------------------- hot keys
+
+using HotKeysTest = CleanGlobals;
+
+TEST_F(HotKeysTest, EachKeyHasItsFlagAndMinusOneCoversAll) {
+    constexpr int kK = 75, kM = 77, kF9 = 120, kQ = 81, kPageUp = 33;
+    modGlobals::setHotKeyDisabled(kK, true);
+    EXPECT_TRUE(modGlobals::isHotKeyDisabled(kK));
+    for (int other : {kM, 65, 71, 82, 76, 84, 72, kF9, 121, 107, 122, 123, 88}) {
+        EXPECT_FALSE(modGlobals::isHotKeyDisabled(other)) << other;
+    }
+
+    modGlobals::setHotKeyDisabled(modGlobals::kAllHotKeys, true);
+    for (int key : {kK, kM, kQ, kPageUp, 0}) EXPECT_TRUE(modGlobals::isHotKeyDisabled(key)) << key;
+    modGlobals::setHotKeyDisabled(modGlobals::kAllHotKeys, false);
+    EXPECT_TRUE(modGlobals::isHotKeyDisabled(kK)) << "each key keeps its own flag";
+    EXPECT_FALSE(modGlobals::isHotKeyDisabled(kM));
+
+    // A key not in the table changes nothing and reads as enabled.
+    modGlobals::setHotKeyDisabled(kQ, true);
+    EXPECT_FALSE(modGlobals::isHotKeyDisabled(kQ));
+}
+
+TEST_F(HotKeysTest, PageUpIsAKeyOnlyWhileDeveloping) {
+    constexpr int kPageUp = 33;
+    auto& G = modGlobals::g();
+    G.inIdeChecked = true;
+    G.inIdeAnswer = false;
+    modGlobals::setHotKeyDisabled(kPageUp, true);
+    EXPECT_FALSE(modGlobals::isHotKeyDisabled(kPageUp));
+    EXPECT_FALSE(G.hotKeyDisabled[16]);
+
+    G.inIdeAnswer = true;
+    modGlobals::setHotKeyDisabled(kPageUp, true);
+    EXPECT_TRUE(modGlobals::isHotKeyDisabled(kPageUp));
+}
+
+TEST_F(HotKeysTest, LineupEditorFlags) {
+    EXPECT_FALSE(modGlobals::isLineupEditorOpen());
+    modGlobals::setLineupEditorOpen(true);
+    EXPECT_TRUE(modGlobals::isLineupEditorOpen());
+    modGlobals::setLineupEditorMark(true);
+    EXPECT_TRUE(modGlobals::g().lineupEditorMark);
+}
+
+// ----------------------------------------------------- window helpers
+
+namespace {
+
+// A form that records what is done to its frame.
+class FakeForm : public corvane::core::IForm {
+public:
+    explicit FakeForm(std::string tag = {}, std::vector<std::string>* unloads = nullptr)
+        : tag_(std::move(tag)), unloads_(unloads) {}
+    std::string Tag() const override { return tag_; }
+    void Unload() override {
+        if (unloads_) unloads_->push_back(tag_);
+    }
+    bool ControlBox() const override { return controlBox; }
+    bool MaxButton() const override { return maxButton; }
+    bool MinButton() const override { return minButton; }
+    void frameChanged() override { ++restyles; }
+    void ZOrder(int position) override { zOrders.push_back(position); }
+    void setSize(int w, int h) {
+        width_ = w;
+        height_ = h;
+    }
+
+    bool controlBox = true, maxButton = false, minButton = true;
+    int restyles = 0;
+    std::vector<int> zOrders;
+
+private:
+    std::string tag_;
+    std::vector<std::string>* unloads_;
+};
+
+class FakeScreen : public corvane::core::CScreenInfo {
+public:
+    FakeScreen(int height, bool windowed) : height_(height), windowed_(windowed) {}
+    bool ensureDisplayMode() override { return true; }
+    int ScreenHeight() const override { return height_; }
+    int ColorDepth() const override { return 16; }
+    bool WindowedMode() const override { return windowed_; }
+
+private:
+    int height_;
+    bool windowed_;
+};
+
+}  // namespace
+
+using WindowHelpersTest = CleanGlobals;
+
+TEST_F(WindowHelpersTest, SetOnScreen) {
+    FakeForm form;
+    modGlobals::setOnScreen(form, false);
+    EXPECT_EQ(form.TopTwips(), modGlobals::kOffScreenTop);
+    EXPECT_TRUE(form.zOrders.empty());
+    modGlobals::setOnScreen(form, true);
+    EXPECT_EQ(form.TopTwips(), 0);
+    EXPECT_EQ(form.zOrders, std::vector<int>{0});
+}
+
+TEST_F(WindowHelpersTest, SmallScreenStyleCases) {
+    namespace ws = corvane::core::windowStyle;
+    struct Case {
+        const char* name;
+        int height;
+        bool windowed;
+        bool force1024;
+        bool restyled;
+    };
+    const Case cases[] = {
+        {"768 high", 768, false, false, true},
+        {"1024 high", 1024, false, false, false},
+        {"1024 high, force1024", 1024, false, true, true},
+        {"windowed", 768, true, false, false},
+    };
+    for (const auto& c : cases) {
+        modGlobals::resetGlobals();
+        auto& G = modGlobals::g();
+        G.screenInfo = std::make_shared<FakeScreen>(c.height, c.windowed);
+        G.userOptions.force1024 = c.force1024;
+        FakeForm form;
+        modGlobals::applySmallScreenFormStyle(form, true, false);
+        EXPECT_EQ(form.restyles, c.restyled ? 1 : 0) << c.name;
+        EXPECT_EQ(G.lastStyleApplied, c.restyled) << c.name;
+        if (c.restyled) {
+            EXPECT_EQ(form.Caption(), "Corvane") << c.name;
+            EXPECT_EQ(form.windowStyleBits(), ws::WS_SYSMENU | ws::WS_MINIMIZEBOX | ws::WS_CAPTION) << c.name;
+        }
+    }
+}
+
+TEST_F(WindowHelpersTest, SmallScreenStyleIsAppliedOnceUnlessForcedOrChanged) {
+    namespace ws = corvane::core::windowStyle;
+    auto& G = modGlobals::g();
+    G.screenInfo = std::make_shared<FakeScreen>(768, false);
+    FakeForm form;
+    form.setWindowStyleBits(ws::WS_CAPTION | ws::WS_SYSMENU | 0x1);
+    modGlobals::applySmallScreenFormStyle(form, false, false);
+    EXPECT_EQ(form.windowStyleBits(), 0x1) << "the frame bits go, the others stay";
+    modGlobals::applySmallScreenFormStyle(form, false, false);
+    EXPECT_EQ(form.restyles, 1);
+    modGlobals::applySmallScreenFormStyle(form, false, true);
+    EXPECT_EQ(form.restyles, 2);
+    modGlobals::applySmallScreenFormStyle(form, true, false);
+    EXPECT_EQ(form.restyles, 3);
+    EXPECT_TRUE(G.lastStyleCaptioned);
+}
+
+TEST_F(WindowHelpersTest, UpdateLockRules) {
+    auto& G = modGlobals::g();
+    modGlobals::unlockWindowUpdates(false);
+    EXPECT_FALSE(G.updateLockHeld);
+    modGlobals::lockWindowUpdates(false);
+    EXPECT_TRUE(G.updateLockHeld);
+    modGlobals::unlockWindowUpdates(false);
+    modGlobals::unlockWindowUpdates(false);
+    EXPECT_FALSE(G.updateLockHeld);
+
+    G.unattendedAutoPlay = true;
+    modGlobals::lockWindowUpdates(false);
+    EXPECT_FALSE(G.updateLockHeld) << "no lock during unattended play";
+    modGlobals::lockWindowUpdates(true);
+    EXPECT_TRUE(G.updateLockHeld);
+    modGlobals::unlockWindowUpdates(false);
+    EXPECT_TRUE(G.updateLockHeld) << "a forced lock needs a forced unlock";
+    modGlobals::unlockWindowUpdates(true);
+    EXPECT_FALSE(G.updateLockHeld);
+
+    G.unattendedAutoPlay = false;
+    G.galleryWindowOpen = true;
+    modGlobals::lockWindowUpdates(false);
+    EXPECT_FALSE(G.updateLockHeld);
+}
+
+TEST_F(WindowHelpersTest, FadeLevels) {
+    using V = std::vector<std::int32_t>;
+    EXPECT_EQ(modGlobals::fadeLevels(true, false, 200), V{255});
+    EXPECT_EQ(modGlobals::fadeLevels(true, true, 200), V{255});
+    EXPECT_EQ(modGlobals::fadeLevels(false, true, 110), (V{110, 90, 70, 50}));
+    EXPECT_EQ(modGlobals::fadeLevels(false, true, 40), V{});
+    EXPECT_EQ(modGlobals::fadeLevels(false, false, 60), (V{0, 20, 40, 60, 255}));
+    EXPECT_EQ(modGlobals::fadeLevels(false, false, 50), (V{0, 20, 40, 255}));
+}
+
+TEST_F(WindowHelpersTest, UnloadAllFormsKeepsTheMainWindowAndTaggedForms) {
+    std::vector<std::string> unloads;
+    auto build = [&] {
+        modGlobals::openForms().clear();
+        for (const char* tag : {"main", "a", modGlobals::kAlwaysOpenTag, "b"}) {
+            modGlobals::loadForm(std::make_shared<FakeForm>(tag, &unloads));
+        }
+    };
+    build();
+    modGlobals::unloadAllForms(false);
+    EXPECT_EQ(unloads, (std::vector<std::string>{"b", "a"}));
+    ASSERT_EQ(modGlobals::openForms().size(), 2u);
+    EXPECT_EQ(modGlobals::openForms()[0]->Tag(), "main");
+    EXPECT_EQ(modGlobals::openForms()[1]->Tag(), modGlobals::kAlwaysOpenTag);
+
+    unloads.clear();
+    build();
+    modGlobals::unloadAllForms(true);
+    EXPECT_EQ(unloads, (std::vector<std::string>{"b", modGlobals::kAlwaysOpenTag, "a"}));
+    ASSERT_EQ(modGlobals::openForms().size(), 1u);
+    EXPECT_EQ(modGlobals::openForms()[0]->Tag(), "main");
+}
+
+// -------------------------------------------------------------- graphics
+
+namespace {
+
+class FakeRenderBox : public corvane::ui::IRenderBox {
+public:
+    void Move(std::int32_t l, std::int32_t t, std::int32_t w, std::int32_t h) override {
+        log.push_back("move " + std::to_string(l) + "," + std::to_string(t) + "," + std::to_string(w) + "," +
+                      std::to_string(h));
+    }
+    void setVisible(bool v) override { log.push_back(v ? "show" : "hide"); }
+    void ZOrder(int p) override { log.push_back("z" + std::to_string(p)); }
+    std::int64_t hWnd() const override { return 77; }
+    std::vector<std::string> log;
+};
+
+class FakeEngine : public corvane::ui::IGraphicsEngine {
+public:
+    void setMediaFolder(const std::string& f) override { folder = f; }
+    void initialise() override {
+        if (failInit) throw corvane::Error(corvane::err::kFileNotFound, "device lost");
+    }
+    void setDisplaySettings(const corvane::ui::GraphicsDisplaySettings& s) override { settings = s; }
+    bool start() override { return starts; }
+    bool loadTexture(int id, const std::string& file) override {
+        textures.push_back(std::to_string(id) + ":" + file);
+        return !(id == corvane::ui::kSplashTexture && splashMissing);
+    }
+    void applyStartSettings() override { ++startSettings; }
+    void setRendererSetting(int v) override { renderer = v; }
+    bool isKeyDown(int key) override { return key == corvane::ui::kEscapeKey && frames >= escapeAfter; }
+    void clear() override {}
+    double frameElapsedMs() override { return 400; }
+    void drawTexture(int, std::int32_t, std::int32_t, std::int32_t w, std::int32_t h, double opacity,
+                     std::uint32_t tint) override {
+        opacities.push_back(opacity);
+        size = std::to_string(w) + "x" + std::to_string(h);
+        lastTint = tint;
+    }
+    void present() override {
+        ++frames;
+        splashFlagSeen = modGlobals::g().splashShowing;
+    }
+
+    bool failInit = false, starts = true, splashMissing = false, splashFlagSeen = false;
+    int escapeAfter = 1000, frames = 0, startSettings = 0, renderer = 0;
+    std::string folder, size;
+    std::uint32_t lastTint = 0;
+    corvane::ui::GraphicsDisplaySettings settings{};
+    std::vector<std::string> textures;
+    std::vector<double> opacities;
+};
+
+class GraphicsTest : public CleanGlobals {
+protected:
+    void SetUp() override {
+        CleanGlobals::SetUp();
+        auto& G = modGlobals::g();
+        G.programFolder = "/opt/corvane";
+        G.mainWindowHandle = 1;
+        G.screenInfo = std::make_shared<FakeScreen>(768, true);
+        common_ = std::make_shared<corvane::ui::CHeadlessCommon>();
+        G.messageService = common_;
+        engine_ = std::make_shared<FakeEngine>();
+        box_ = std::make_shared<FakeRenderBox>();
+        auto& host = corvane::ui::graphicsHost();
+        host.createEngine = [this] { return engine_; };
+        host.renderBox = box_;
+        host.loadSounds = [this] { ++soundLoads_; };
+    }
+    void TearDown() override {
+        corvane::ui::graphicsHost() = {};
+        CleanGlobals::TearDown();
+    }
+    std::shared_ptr<FakeEngine> engine_;
+    std::shared_ptr<FakeRenderBox> box_;
+    std::shared_ptr<corvane::ui::CHeadlessCommon> common_;
+    int soundLoads_ = 0;
+};
+
+}  // namespace
+
+TEST_F(GraphicsTest, AStartedEngineGetsItsSurfaceSoundsTexturesAndTheSplash) {
+    modGlobals::initDirectXGraphics();
+    const auto& G = modGlobals::g();
+    EXPECT_TRUE(G.graphicsReady);
+    EXPECT_FALSE(G.updateLockHeld);
+    EXPECT_FALSE(G.splashShowing);
+    EXPECT_EQ(engine_->folder, "/opt/corvane/html/images");
+    EXPECT_EQ(engine_->settings, (corvane::ui::GraphicsDisplaySettings{16, 80, 1, 0, 0, 2, 0, 1024, 768, 0, 0, 1,
+                                                                         1, 77, 0}));
+    EXPECT_EQ(box_->log, (std::vector<std::string>{"move 0,0,1024,768", "show", "z0"}));
+    EXPECT_EQ(soundLoads_, 1);
+    EXPECT_EQ(engine_->startSettings, 1);
+    EXPECT_EQ(engine_->textures, (std::vector<std::string>{"2:dxgres1.png", "1:kvtexture2.png"}));
+    EXPECT_EQ(engine_->renderer, corvane::ui::kSplashRendererSetting);
+    // 400 ms a frame at 0.2 per ms: 80, 160, 240, then capped at 255.
+    EXPECT_EQ(engine_->opacities, (std::vector<double>{80, 160, 240, 255}));
+    EXPECT_EQ(engine_->size, "1024x768");
+    EXPECT_EQ(engine_->lastTint, corvane::ui::kWhite);
+    EXPECT_TRUE(engine_->splashFlagSeen);
+    EXPECT_TRUE(common_->shown().empty());
+}
+
+TEST_F(GraphicsTest, AnEngineThatRefusesToStartLeavesTheBoxBehindQuietly) {
+    engine_->starts = false;
+    modGlobals::initDirectXGraphics();
+    EXPECT_FALSE(modGlobals::g().graphicsReady);
+    EXPECT_FALSE(modGlobals::g().updateLockHeld);
+    EXPECT_EQ(box_->log.back(), "z1");
+    EXPECT_TRUE(common_->shown().empty());
+    EXPECT_EQ(soundLoads_, 0);
+    EXPECT_TRUE(engine_->opacities.empty());
+}
+
+TEST_F(GraphicsTest, WithoutAnEngineNothingStartsAndNothingIsSaid) {
+    corvane::ui::graphicsHost().createEngine = nullptr;
+    modGlobals::initDirectXGraphics();
+    EXPECT_FALSE(modGlobals::g().graphicsReady);
+    EXPECT_EQ(box_->log.back(), "z1");
+    EXPECT_TRUE(common_->shown().empty());
+}
+
+TEST_F(GraphicsTest, AnErrorIsToldWithItsDescriptionAndUnlocks) {
+    engine_->failInit = true;
+    modGlobals::initDirectXGraphics();
+    EXPECT_FALSE(modGlobals::g().graphicsReady);
+    EXPECT_FALSE(modGlobals::g().updateLockHeld);
+    corvane::core::showNotices();
+    ASSERT_EQ(common_->shown().size(), 1u);
+    EXPECT_EQ(common_->shown()[0].prompt,
+              "Error. - The DirectX interface could not be initialized.  Error: device lost<BR><BR>Please make sure "
+              "you have DirectX 8.0 or higher installed.");
+    EXPECT_FALSE(common_->shown()[0].forced);
+}
+
+TEST_F(GraphicsTest, SplashEndsOnEscapeOrWithoutItsPicture) {
+    engine_->escapeAfter = 1;
+    modGlobals::initDirectXGraphics();
+    EXPECT_EQ(engine_->opacities, std::vector<double>{80});
+    EXPECT_FALSE(modGlobals::g().splashShowing);
+
+    engine_ = std::make_shared<FakeEngine>();
+    engine_->splashMissing = true;
+    modGlobals::initDirectXGraphics();
+    EXPECT_TRUE(modGlobals::g().graphicsReady);
+    EXPECT_TRUE(engine_->opacities.empty());
+    EXPECT_FALSE(modGlobals::g().splashShowing);
+}
