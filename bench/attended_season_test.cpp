@@ -55,7 +55,7 @@
 #include "ui/framework/ui_session.h"
 #include "ui/framework/ui_test_support.h"
 #include "ui/framework/ui_timer.h"
-#include "ui/home/home_values.h"
+#include "ui/components/home_values.h"
 
 namespace corvane::bench {
 namespace {

@@ -11,7 +11,7 @@
 #include "core/association.h"
 #include "core/globals.h"
 #include "headless_season.h"
-#include "ui/stats/export_data.h"
+#include "ui/components/export_data.h"
 
 int main(int argc, char** argv) {
     std::string home, file, out = "/tmp", app = CORVANE_BENCH_APP_DIR;

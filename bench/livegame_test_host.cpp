@@ -33,6 +33,7 @@
 #include "ui/framework/test_page_host.h"
 #include "ui/home/home_page.h"
 #include "ui/livegame/gameplay_page.h"
+#include "ui/livegame/lineupcard/lineup_card.h"
 
 namespace {
 
@@ -161,6 +162,7 @@ int main(int argc, char** argv) {
     return ui::test::servePages(options, [&](ui::CPageHost& pages) {
         ui::registerHomePages(pages);
         ui::registerLiveGamePage(pages);
+        ui::installLineupCardHooks();
         ui::installParkWindow();
         pages.registerPage(ui::kPageSchedule, [game] { return std::make_shared<ScheduleStandIn>(game); });
         pages.SetActiveHandlerByIndex(ui::kPageLiveGame,

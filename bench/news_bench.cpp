@@ -24,6 +24,7 @@
 #include "season/league_calendar.h"
 #include "season_rosters.h"
 #include "ui/news/ondemand_page.h"
+#include "ui/stats/transactions_page.h"
 
 namespace {
 
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
         // The stories the program's pages lend the network (the standings,
         // the transaction tracker), as in the program.
         corvane::ui::installNewsPageServices();
+        corvane::ui::installTransactionTables();
 
         // The same season without issues and with them, in turns; the
         // fastest run of each counts (the machine's other work only slows),

@@ -31,6 +31,7 @@
 #include "season/league_calendar.h"
 #include "season_rosters.h"
 #include "ui/news/ondemand_page.h"
+#include "ui/stats/transactions_page.h"
 
 namespace corvane::bench {
 namespace {
@@ -83,6 +84,7 @@ protected:
         exec("UPDATE Team SET HumanOwned = False");
         exec("UPDATE Team SET HumanOwned = True WHERE TeamID = 1");
         ui::installNewsPageServices();
+        ui::installTransactionTables();
     }
     void SetUp() override {
         modGlobals::g().messageService = std::make_shared<ui::CHeadlessCommon>();

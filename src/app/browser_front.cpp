@@ -33,7 +33,7 @@
 #include "online/internet.h"
 #include "ui/online/online_pages.h"
 #include "sim/results/game_writers.h"
-#include "ui/dialogs/pgen_type.h"
+#include "ui/components/pgen_type.h"
 #include "ui/home/assoc_checks.h"
 #include "ui/import/schedule_windows.h"
 #include "ui/editors/ballpark/park_view.h"
@@ -56,11 +56,12 @@
 #include "ui/draft/fa_profile.h"
 #include "ui/expansion/expansion_dialogs.h"
 #include "ui/home/home_page.h"
-#include "ui/home/home_values.h"
+#include "ui/components/home_values.h"
 #include "ui/team/team_page.h"
 #include "ui/trade/trade_window.h"
 #include "ui/player/player_actions_asked.h"
 #include "ui/player/player_window.h"
+#include "ui/editors/player/edit_player.h"
 #include "ui/highlights/highlights_page.h"
 #include "ui/almanac/web_browser_window.h"
 #include "ui/history/almanac_page.h"
@@ -71,6 +72,7 @@
 #include "ui/stats/stats_page.h"
 #include "ui/stats/transactions_page.h"
 #include "ui/livegame/gameplay_page.h"
+#include "ui/livegame/lineupcard/lineup_card.h"
 #include "ui/schedule/schedule_page.h"
 #include "ui/newassoc/new_association.h"
 #include "ui/editors/options/options_dialog.h"
@@ -279,12 +281,14 @@ void CBrowserFront::start() {
     };
     menu.addToShortList = [](std::int32_t playerID, std::int32_t teamID) { ui::addToShortListAsked(playerID, teamID); };
     ui::registerPlayerWindow();
+    ui::registerPlayerEditor();
     impl_->pages = std::make_shared<ui::CPageHost>(session);
     ui::registerTitleMenu(*impl_->pages);
     ui::registerInformationViews();
     ui::registerDebugPanel();
     ui::registerOptionsDialog();
     ui::assocCheckServices().offerRealSchedule = historical::offerRealSchedule;
+    historical::registerScheduleWindows();
     modGlobals::viewTargets().showImportRealPlayer = historical::showImportRealPlayer;
     league::poolServices().choosePlayerGenerationMethod = [] {
         ui::frmPGenType dialog;
@@ -301,6 +305,7 @@ void CBrowserFront::start() {
     ui::registerDraftPages(*impl_->pages);
     ui::registerPlayersPage(*impl_->pages);
     ui::registerLiveGamePage(*impl_->pages);
+    ui::installLineupCardHooks();
     ui::installParkWindow();
     ui::registerSchedulePage(*impl_->pages);
     ui::registerHighlightsPage(*impl_->pages);
@@ -312,7 +317,8 @@ void CBrowserFront::start() {
     ui::registerTransactionsPage(*impl_->pages);
     ui::registerNewsOnDemandPage(*impl_->pages);
     addins::installAddIns(*impl_->pages);
-    // Every page's hook is in before the first page shows.
+    // Every page's hook and every window a page opens by its id is in
+    // before the first page shows.
     checkWiring(WiringStage::Pages);
     // The title theme, once the window first shows.
     ui::uiSession().setFirstShown([] {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -25,6 +26,7 @@
 #include "sim/results/game_injuries.h"
 #include "sim/results/milestones.h"
 #include "sim/teamstate/team_game_state.h"
+#include "ui/framework/view_openers.h"
 
 namespace {
 
@@ -150,6 +152,24 @@ TEST_F(DayEndRosters, AClubTheComputerRunsEndsTheDayWholeOrTheProgramEnds) {
     modGlobals::g().unattendedAutoPlay = true;
     EXPECT_DEATH(dayEnd(), "at the day's end: .*organisation 0");
     modGlobals::g().unattendedAutoPlay = false;
+}
+
+// The pages' stage also stops on a window that a page opens by its id and
+// whose own page did not register it, naming the window.
+TEST(WiringCheck, AWindowNoPageRegisteredStopsThePagesStageNamingIt) {
+    corvane::ui::resetWindows();
+    const auto named = [](const char* window) {
+        const auto missing = corvane::app::missingHooks(corvane::app::WiringStage::Pages);
+        return std::count(missing.begin(), missing.end(), std::string("the window registry (") + window + ")") == 1;
+    };
+    EXPECT_TRUE(named("player editor"));
+    EXPECT_TRUE(named("lineup card"));
+    corvane::ui::registerWindow(corvane::ui::windows::kPlayerEditor, [](std::int32_t, bool) { return false; });
+    EXPECT_FALSE(named("player editor"));
+    EXPECT_TRUE(named("lineup card"));
+    for (const auto& missing : corvane::app::missingHooks(corvane::app::WiringStage::Program))
+        EXPECT_EQ(missing.find("the window registry"), std::string::npos) << "the windows are the pages' stage's";
+    corvane::ui::resetWindows();
 }
 
 }  // namespace

@@ -29,9 +29,9 @@
 #include "ui/framework/standard_menu.h"
 #include "ui/framework/title_menu.h"
 #include "ui/framework/trade_openers.h"
+#include "ui/framework/view_openers.h"
 #include "ui/home/assoc_checks.h"
 #include "ui/home/home_page.h"
-#include "ui/livegame/gameplay_page.h"
 
 // One row of the table: the stage that installs the hook, its bundle and
 // slot, what it does, and the test whether it is set.
@@ -313,11 +313,6 @@ const std::vector<WiringHook>& programWiring() {
                      "the online association's file check"),
         CORVANE_HOOK(Pages, HomeOnlineServices, corvane::ui::homeOnlineServices(), showFreeAgentGoals,
                      "the free-agent goals window"),
-        CORVANE_HOOK(Pages, LiveGameServices, corvane::ui::liveGameServices(), openLineupCard,
-                     "the lineup card of the live game page"),
-        CORVANE_HOOK(Pages, LiveGameServices, corvane::ui::liveGameServices(), openPreGameLineups,
-                     "the pre-game lineups"),
-        CORVANE_HOOK(Pages, LiveGameServices, corvane::ui::liveGameServices(), openParkWindow, "the park window"),
     };
     return hooks;
 }
@@ -329,6 +324,11 @@ std::vector<std::string> missingHooks(WiringStage stage) {
     for (const WiringHook& hook : programWiring()) {
         if (hook.stage == stage && !hook.installed())
             missing.push_back(std::string(hook.bundle) + "." + hook.slot + " (" + hook.name + ")");
+    }
+    // The windows the pages open by their ids, which their own pages register.
+    if (stage == WiringStage::Pages) {
+        for (const std::string& window : ui::unregisteredWindows())
+            missing.push_back("the window registry (" + window + ")");
     }
     return missing;
 }

@@ -36,11 +36,10 @@
 #include "ui/framework/main_window_paint.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/ui_session.h"
-#include "ui/home/home_values.h"
-#include "ui/editors/ballpark/park_view.h"
-#include "ui/stats/export_data.h"
-#include "ui/team/team_page.h"
-#include "ui/views/help_view.h"
+#include "ui/components/home_values.h"
+#include "ui/components/export_data.h"
+#include "ui/components/standings_page.h"
+#include "ui/components/help_view.h"
 
 namespace corvane::addins {
 
@@ -198,7 +197,7 @@ public:
             }
             if (e.srcElement->attributeLong("PlayerLink") == 1)
                 modGlobals::handlePlayerLinkClick(nullptr, false, false, e.srcElement->attributeLong("PlayerID"));
-            if (const std::int32_t park = e.srcElement->attributeLong("ParkLinkID"); park > 0) ui::showParkWindow(park);
+            if (const std::int32_t park = e.srcElement->attributeLong("ParkLinkID"); park > 0) ui::openWindow(ui::windows::kParkWindow, park);
         });
     }
     std::string Caption() override { return modUI::appTitle() + " - Report Viewer"; }

@@ -32,9 +32,9 @@
 #include "season/auto_play_test_support.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/ui_session.h"
-#include "ui/home/home_values.h"
-#include "ui/stats/export_data.h"
-#include "ui/views/help_view.h"
+#include "ui/components/home_values.h"
+#include "ui/components/export_data.h"
+#include "ui/components/help_view.h"
 
 namespace corvane::addins {
 namespace {

@@ -17,8 +17,8 @@
 #include "ui/framework/generic_window.h"
 #include "ui/framework/main_window_paint.h"
 #include "ui/framework/ui_session.h"
-#include "ui/home/owner_windows.h"
-#include "ui/views/help_view.h"
+#include "ui/components/owner_windows.h"
+#include "ui/components/help_view.h"
 
 namespace corvane::addins {
 

@@ -11,7 +11,7 @@
 #include "platform/web/event_queue.h"
 #include "ui/addins/download_dialog.h"
 #include "ui/framework/ui_session.h"
-#include "ui/views/help_view.h"
+#include "ui/components/help_view.h"
 
 namespace corvane::addins {
 namespace {

@@ -18,7 +18,7 @@
 #include "records/lookups.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/page_shortcuts.h"
-#include "ui/team/team_page.h"
+#include "ui/components/home_values.h"
 
 namespace corvane::ui {
 namespace {

@@ -46,6 +46,7 @@
 #include "ui/framework/page_answers.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/ui_session.h"
+#include "ui/framework/view_openers.h"
 
 namespace corvane::ui {
 
@@ -1064,6 +1065,14 @@ void CDraftHTMLHandler::RoundCompleted(std::int32_t) {
 void registerDraftPages(CPageHost& host) {
     host.registerPage(kPageDraft, [] { return std::make_shared<CDraftHTMLHandler>(); });
     host.registerPage(kPageFreeAgents, [] { return std::make_shared<CDraftHTMLHandler>(); });
+    registerWindow(windows::kFreeAgentPool, [](std::int32_t teamID) {
+        PoolSigning chosen;
+        auto view = std::make_shared<CDraftPlayerView>();
+        view->CloseWindow = [&](std::int32_t, std::int32_t player, std::int32_t years, std::int32_t salary, bool, bool,
+                                bool, std::int32_t) { chosen = {player, years, salary}; };
+        view->init(teamID, 0, money::dmInseasonFreeAgentSearch);
+        return chosen;
+    });
 }
 
 }  // namespace corvane::ui

@@ -30,7 +30,6 @@
 #include "ui/draft/draft_room.h"
 #include "ui/draft/draft_roster_view.h"
 #include "ui/draft/pool_grid.h"
-#include "ui/editors/player/edit_player.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/player_menu.h"
@@ -64,10 +63,7 @@ public:
         return league::makePlayerBatchGenerator(db);
     }
     bool editPlayer(std::int32_t playerID, std::int32_t) override {
-        frmEditPlayer editor;
-        editor.loadPlayer(playerID, true);
-        editor.show();
-        return editor.Cancelled();
+        return !openWindow(windows::kPlayerEditor, playerID, true);
     }
 };
 

@@ -22,6 +22,8 @@
 #include "online/internet.h"
 #include "platform/net/ftp_test_support.h"
 #include "platform/dom/document.h"
+#include "ui/editors/player/edit_player.h"
+#include "ui/framework/view_openers.h"
 #include "ui/framework/click_routing.h"
 #include "records/formatting.h"
 #include "records/records_fixture.h"
@@ -274,6 +276,8 @@ TEST_F(PlayersPageTest, ACreatedPlayerLeavesTheListsAsTheyWere) {
     modGlobals::openReferenceDatabases();
     ASSERT_TRUE(modGlobals::loadEngineSettings(""));
     league::poolServices().randomRegionID = [] { return 1; };
+    // The new man opens in the player editor, as the program registers it.
+    corvane::ui::registerPlayerEditor();
     // The editor lists the regions by name and state.
     exec("UPDATE Regions SET StateProvince = '' WHERE StateProvince IS NULL");
     ShownPlayersPage page;
@@ -287,6 +291,7 @@ TEST_F(PlayersPageTest, ACreatedPlayerLeavesTheListsAsTheyWere) {
     ASSERT_EQ(created, before + 1);
     EXPECT_GT(scalar("SELECT COUNT(*) FROM ScoutEvals WHERE PlayerID = ?", {created}).toLong(), 0);
     EXPECT_EQ(page.listed("BatBody"), 7u);
+    corvane::ui::resetWindows();
     league::poolServices() = {};
     modGlobals::closeReferenceDatabases();
 }

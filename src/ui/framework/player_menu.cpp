@@ -45,11 +45,6 @@ bool seekPlayer(std::int32_t playerID) {
 
 dao::Recordset& playerRow() { return modGlobals::requirePersistentRecordset(core::kRsPlayer); }
 
-bool rosterChangesAllowed() {
-    const auto& allowed = playerMenuServices().rosterChangesAllowed;
-    return !allowed || allowed();
-}
-
 // The item's service is there: only then is the item added.
 int addIf(CPopupMenu& menu, bool present, const char* caption, const char* key) {
     return present ? menu.addItem(caption, key) : 0;
@@ -73,6 +68,11 @@ void resetPlayerMenuServices() { playerMenuServices() = PlayerMenuServices{}; }
 bool isMultiplayerAssociation() {
     const auto& world = modGlobals::g().worldInfo;
     return world && !world->WorldEOF() && world->getBool(core::winMultiPlayer);
+}
+
+bool rosterChangesAllowed() {
+    const auto& allowed = playerMenuServices().rosterChangesAllowed;
+    return !allowed || allowed();
 }
 
 void showCommissionerOnlyNotice() {

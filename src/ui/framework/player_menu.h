@@ -106,6 +106,9 @@ private:
 void refreshAfterPlayerChange();
 bool isOnShortList(std::int32_t playerID, std::int32_t teamID);
 
+// Whether roster moves may be made now (an online league's refusal is shown
+// by its check); without an online league they always may.
+bool rosterChangesAllowed();
 // The commissioner-only notice of multiplayer associations.
 void showCommissionerOnlyNotice();
 // An association is loaded and it is a multiplayer one.

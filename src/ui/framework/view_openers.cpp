@@ -1,6 +1,8 @@
 #include "ui/framework/view_openers.h"
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "core/globals.h"
 #include "core/history_files.h"
@@ -137,3 +139,41 @@ void browseAlmanac(std::int32_t teamID, std::int32_t playerID) {
 }
 
 }  // namespace modGlobals
+
+namespace corvane::ui {
+namespace {
+
+std::map<std::string, std::any>& windowOpeners() {
+    static std::map<std::string, std::any> openers;
+    return openers;
+}
+
+}  // namespace
+
+namespace detail {
+
+void registerWindowOpener(const char* name, std::any opener) { windowOpeners()[name] = std::move(opener); }
+
+const std::any& windowOpener(const char* name) {
+    const auto found = windowOpeners().find(name);
+    if (found == windowOpeners().end())
+        throw corvane::Error(corvane::records::kViewNotAvailable,
+                             std::string("The ") + name + " is not registered: no page opens it.");
+    return found->second;
+}
+
+bool hasWindowOpener(const char* name) { return windowOpeners().count(name) != 0; }
+
+}  // namespace detail
+
+std::vector<std::string> unregisteredWindows() {
+    std::vector<std::string> missing;
+    for (const char* name : windows::kAll) {
+        if (!detail::hasWindowOpener(name)) missing.emplace_back(name);
+    }
+    return missing;
+}
+
+void resetWindows() { windowOpeners().clear(); }
+
+}  // namespace corvane::ui

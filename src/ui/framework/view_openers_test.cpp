@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -224,3 +225,33 @@ TEST_F(ViewOpenersTest, BrowsingTheAlmanac) {
 }
 
 }  // namespace
+
+// A page opens another's window by its id: the arguments reach the opener the
+// owning page registered and its answer comes back; an id no page registered
+// stops with its name, never a command that silently does nothing.
+TEST(WindowRegistryTest, OpensTheRegisteredWindowAndNamesAMissingOne) {
+    using namespace corvane::ui;
+    resetWindows();
+    EXPECT_FALSE(windowRegistered(windows::kPassword));
+    try {
+        openWindow(windows::kPassword, 7, true);
+        ADD_FAILURE() << "an unregistered window opened";
+    } catch (const corvane::Error& e) {
+        EXPECT_EQ(e.number(), corvane::records::kViewNotAvailable);
+        EXPECT_NE(e.description().find("password window"), std::string::npos) << e.description();
+    }
+    registerWindow(windows::kPassword, [](std::int32_t teamID, bool writeToDB) {
+        return "team " + std::to_string(teamID) + (writeToDB ? " written" : " typed");
+    });
+    EXPECT_TRUE(windowRegistered(windows::kPassword));
+    EXPECT_EQ(openWindow(windows::kPassword, 7, false), "team 7 typed");
+    EXPECT_FALSE(windowRegistered(windows::kParkWindow)) << "one window's opener stands for no other";
+    // The start's check names every window still missing, and not the one there.
+    const std::vector<std::string> missing = unregisteredWindows();
+    ASSERT_GE(missing.size(), 2u);
+    EXPECT_EQ(missing[0], "player editor");
+    EXPECT_EQ(missing[1], "usage hints window");
+    EXPECT_EQ(std::count(missing.begin(), missing.end(), "password window"), 0);
+    resetWindows();
+    EXPECT_FALSE(windowRegistered(windows::kPassword));
+}

@@ -20,7 +20,7 @@
 #include "records/view_targets.h"
 #include "roster/roster_rules.h"
 #include "ui/framework/page_host.h"
-#include "ui/home/home_values.h"
+#include "ui/components/home_values.h"
 
 namespace corvane::ui {
 

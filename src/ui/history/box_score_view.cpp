@@ -737,14 +737,6 @@ std::string renderBoxScoreHTML(std::int32_t gameID) {
     return doc->body() ? doc->body()->outerHTML() : std::string();
 }
 
-std::int32_t openClickedPlayer(const dom::NodePtr& el) {
-    for (auto node = el; node; node = node->parentElement()) {
-        if (node->attributeLong("PlayerLink") == 1 && node->attributeLong("PlayerID") > 0)
-            return modGlobals::handlePlayerLinkClick(nullptr, false, false, node->attributeLong("PlayerID"));
-    }
-    return modGlobals::kLinkNotHandled;
-}
-
 void CBoxScoreView::showBoxScore(std::int32_t gameID, core::CWorldInfo*, bool captureOnly) {
     gameID_ = gameID;
     if (captureOnly) {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "records/view_targets.h"
-#include "ui/history/popup_view.h"
+#include "ui/components/popup_view.h"
 
 namespace corvane::ui {
 
@@ -47,11 +47,6 @@ private:
     bool filling_ = false;
     std::string captured_;
 };
-
-// Walks up from the clicked element to a player link and opens the player's
-// window; the answer of the player-link handling, kLinkNotHandled when no
-// link was clicked.
-std::int32_t openClickedPlayer(const dom::NodePtr& el);
 
 // Makes the box score and game log views the ones every opener shows, and
 // the box score renderer the one post-season games are kept with.

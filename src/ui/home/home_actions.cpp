@@ -22,6 +22,7 @@
 #include "platform/os/files.h"
 #include "records/html_escape.h"
 #include "records/lookups.h"
+#include "ui/framework/player_menu.h"
 #include "ui/framework/view_openers.h"
 #include "creation/league_generator.h"
 #include "records/view_targets.h"
@@ -41,13 +42,10 @@
 #include "ui/home/assoc_checks.h"
 #include "ui/home/home_page.h"
 #include "online/internet.h"
-#include "ui/home/home_values.h"
-#include "ui/online/draft_profile.h"
-#include "ui/online/online_pages.h"
+#include "ui/components/home_values.h"
 #include "ui/home/save_template.h"
 #include "ui/home/spring_training.h"
-#include "ui/views/about_views.h"
-#include "ui/views/help_view.h"
+#include "ui/components/help_view.h"
 
 namespace corvane::ui {
 namespace {
@@ -137,7 +135,7 @@ void CMainMenuHTMLHandler::moDoc_onclick(const dom::NodePtr& e) {
             return;
         auto& net = online::internet();
         if (!net.connectedToInternet()) {
-            online::tellAfterExchange(kUnableToConnect);
+            openWindow(windows::kExchangeMessage, kUnableToConnect);
             return;
         }
         if (net.uploadAssn(true)) {
@@ -151,9 +149,10 @@ void CMainMenuHTMLHandler::moDoc_onclick(const dom::NodePtr& e) {
         auto& net = online::internet();
         if (!net.connectedToInternet()) return;
         if (net.uploadAssn(false)) {
-            online::tellAfterExchange("Upload of file <B>" + net.getZIPName() +
-                   "</B> complete.<BR><BR>Note: This file should be downloaded by owners and placed in their "
-                   "association folder.");
+            openWindow(windows::kExchangeMessage,
+                       "Upload of file <B>" + net.getZIPName() +
+                           "</B> complete.<BR><BR>Note: This file should be downloaded by owners and placed in their "
+                           "association folder.");
             showPage(kPageHome);
         }
     } else if (id == "DownloadAssn") {
@@ -164,23 +163,21 @@ void CMainMenuHTMLHandler::moDoc_onclick(const dom::NodePtr& e) {
         stopTickers();
         auto& net = online::internet();
         if (!net.connectedToInternet()) {
-            online::tellAfterExchange(kUnableToConnect);
+            openWindow(windows::kExchangeMessage, kUnableToConnect);
             return;
         }
         const std::string file = G.currentAssociationFile;
         if (net.downloadLatestAssociationFile()) {
             modGlobals::openAssociation(file, false, human, false, corvane::ui::pageAnswers());
-            online::tellAfterExchange("Download complete.");
+            openWindow(windows::kExchangeMessage, "Download complete.");
             showPage(kPageHome);
         }
     } else if (id == "INITIAL_PROFILE" || id == "AMMY_PROFILE") {
-        online::frmDProfile profile;
-        profile.init(id == "INITIAL_PROFILE" ? money::pdt_Initial : money::pdt_Ammy);
-        profile.show();
+        openWindow(windows::kDraftProfile, id == "INITIAL_PROFILE" ? money::pdt_Initial : money::pdt_Ammy);
     } else if (id == "FA_PROFILE") {
         if (const auto& show = homeOnlineServices().showFreeAgentGoals) show();
     } else if (id == "SubmitMP" || id == "SubmitMP2") {
-        if (!modGlobals::rosterChangesAllowed()) return;
+        if (!rosterChangesAllowed()) return;
         if (modGlobals::common().confirm("Are you sure you want to upload your latest roster moves?") !=
             core::kConfirmYes)
             return;
@@ -318,8 +315,7 @@ void CMainMenuHTMLHandler::moDoc_onclick(const dom::NodePtr& e) {
     } else if (id == "HelpK") {
         modHTML::showHelp("help_keys.html", modUI::appTitle() + " Hot Keys");
     } else if (id == "HelpMenu_1") {
-        CAboutHTMLHandler about;
-        about.showAbout();
+        openWindow(windows::kAbout);
     } else if (id == "TeamAlmanacLaunch" || id == "AlmanacLaunch") {
         if (!modGlobals::viewTargets().newWebBrowserWindow) return;
         stopTickers();

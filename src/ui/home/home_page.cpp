@@ -1,5 +1,5 @@
 #include "ui/home/home_page.h"
-#include "ui/home/owner_windows.h"
+#include "ui/components/owner_windows.h"
 
 #include <cmath>
 #include <filesystem>
@@ -44,10 +44,11 @@
 #include "ui/framework/page_host.h"
 #include "ui/framework/ui_session.h"
 #include "ui/home/assoc_checks.h"
-#include "ui/home/standings_gen.h"
-#include "ui/home/home_values.h"
-#include "ui/home/standings_page.h"
-#include "ui/home/ticker.h"
+#include "ui/components/standings_gen.h"
+#include "ui/components/home_values.h"
+#include "ui/components/standings_page.h"
+#include "ui/components/team_logo.h"
+#include "ui/components/ticker.h"
 #include "ui/home/ua_options.h"
 
 namespace corvane::ui {
@@ -161,26 +162,6 @@ constexpr const char* k99R = R"~( will simulate multiple seasons making all rost
 HomeOnlineServices& homeOnlineServices() {
     static HomeOnlineServices services;
     return services;
-}
-
-std::string teamLogoUrl(std::int32_t teamID) {
-    auto rs = modGlobals::openAssocRecordset("SELECT TeamName, NickName, Logo FROM Team WHERE TeamID = ?",
-                                             dao::dbOpenSnapshot, 0, {teamID});
-    if (rs->IsEOF()) return {};
-    const Variant logo = rs->get("Logo");
-    const std::string city = rs->get("TeamName").isNull() ? std::string() : rs->get("TeamName").toText();
-    const std::string nick = rs->get("NickName").isNull() ? std::string() : rs->get("NickName").toText();
-    rs->Close();
-    if (!logo.isNull() && !logo.isEmpty() && !logo.toText().empty()) {
-        modGlobals::exportTeamLogo(teamID, "", "");
-        return "images/teamlogo" + num(teamID) + ".gif";
-    }
-    const std::string file = "teamlogo" + num(teamID) + ".svg";
-    const auto folder = std::filesystem::path(modGlobals::g().homeFolder) / "html" / "images";
-    std::filesystem::create_directories(folder);
-    std::ofstream out(folder / file, std::ios::trunc);
-    out << modGlobals::drawnTeamLogoSvg(city, nick, teamID);
-    return "images/" + file;
 }
 
 CMainMenuHTMLHandler::CMainMenuHTMLHandler() {

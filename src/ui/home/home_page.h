@@ -129,9 +129,4 @@ private:
 class CPageHost;
 void registerHomePages(CPageHost& host);
 
-// The logo a page shows for the team: its stored picture, or one the
-// program draws from the team's initials (a file under the home folder's
-// html/images, as the page addresses it).
-std::string teamLogoUrl(std::int32_t teamID);
-
 }  // namespace corvane::ui

@@ -31,15 +31,15 @@
 #include "ui/framework/page_host.h"
 #include "ui/framework/ui_session.h"
 #include "ui/home/home_page.h"
-#include "ui/home/home_values.h"
+#include "ui/components/home_values.h"
 #include "ui/home/spring_training.h"
-#include "ui/home/standings_gen.h"
+#include "ui/components/standings_gen.h"
 #include "ui/home/assoc_checks.h"
-#include "ui/home/standings_page.h"
+#include "ui/components/standings_page.h"
 #include "ui/framework/ui_test_support.h"
 #include "ui/framework/ui_timer.h"
 #include "core/app_loop.h"
-#include "ui/home/ticker.h"
+#include "ui/components/ticker.h"
 
 namespace corvane::ui {
 namespace {

@@ -22,6 +22,7 @@
 #include "ui/framework/common_dialog.h"
 #include "ui/framework/file_dialog.h"
 #include "ui/framework/page_answers.h"
+#include "ui/framework/view_openers.h"
 
 namespace corvane::historical {
 namespace {
@@ -347,6 +348,19 @@ void offerRealSchedule() {
         return;
     }
     frmRetrosheet::importSchedule(file, true);
+}
+
+void registerScheduleWindows() {
+    ui::registerWindow(ui::windows::kRetrosheetImport, [] {
+        frmRetrosheet window;
+        window.show();
+    });
+    ui::registerWindow(ui::windows::kScheduleFileImport, [] {
+        frmImportOOTP window;
+        window.show();
+    });
+    ui::registerWindow(ui::windows::kScheduleDefinitionExport, exportScheduleDefinitionFile);
+    ui::registerWindow(ui::windows::kScheduleDefinitionImport, importScheduleDefinitionFile);
 }
 
 }  // namespace corvane::historical

@@ -79,4 +79,7 @@ void importScheduleDefinitionFrom(const std::string& path);
 // replay season: silently nothing when the file is missing or does not fit.
 void offerRealSchedule();
 
+// The options dialog's schedule commands, registered by their window ids.
+void registerScheduleWindows();
+
 }  // namespace corvane::historical

@@ -6,6 +6,7 @@
 
 #include "core/globals.h"
 #include "core/main_window.h"
+#include "ui/framework/view_openers.h"
 #include "ui/framework/page_host.h"
 #include "core/startup.h"
 #include "core/world_info.h"
@@ -67,7 +68,7 @@ void CGamePlayHTMLHandler::moDoc_onclick(dom::Event& e) {
     }
     const std::string id = upperAscii(item->id());
     if (id == "PARKWINDOW") {
-        if (liveGameServices().openParkWindow) liveGameServices().openParkWindow(mlStadiumID);
+        if (windowRegistered(windows::kParkWindow)) openWindow(windows::kParkWindow, mlStadiumID);
     } else if (id == "MAINMENU") {
         modGlobals::mainHost().SetActiveHandlerByIndex(kPageMainMenu, {});
     } else if (id == "OPTIONS") {
@@ -146,7 +147,7 @@ void CGamePlayHTMLHandler::applyKeyLetter(char key) {
             if (moSim) moSim->getGameState(state);
             return state;
         }();
-        const auto bar = livegame::buildDefenseStrategyMenu(s, gameOrders(), bool(liveGameServices().openLineupCard));
+        const auto bar = livegame::buildDefenseStrategyMenu(s, gameOrders(), windowRegistered(windows::kLineupCard));
         mHotKeys = bar.keys;
         if (auto key = el("keyMessage")) key->setInnerHTML(bar.html);
     }
@@ -165,7 +166,7 @@ void CGamePlayHTMLHandler::setStrategyBarHtml() {
     if (!moSim) return;
     tyGameState s;
     moSim->getGameState(s);
-    const bool card = bool(liveGameServices().openLineupCard);
+    const bool card = windowRegistered(windows::kLineupCard);
     const auto bar = isUserBatting() ? livegame::buildOffenseStrategyMenu(s, card)
                                      : livegame::buildDefenseStrategyMenu(s, gameOrders(), card);
     mHotKeys = bar.keys;
@@ -175,9 +176,8 @@ void CGamePlayHTMLHandler::setStrategyBarHtml() {
 void CGamePlayHTMLHandler::openLineupCard() {
     // The card is never opened in an online association.
     if (modGlobals::worldInfo().getBool(core::winMultiPlayer)) return;
-    const auto& open = liveGameServices().openLineupCard;
-    if (!open || !moSim) return;
-    open(*moSim);
+    if (!windowRegistered(windows::kLineupCard) || !moSim) return;
+    openWindow(windows::kLineupCard, *moSim);
     if (mbManageGame) {
         bool change = false;
         updateMatchupData(change, false);

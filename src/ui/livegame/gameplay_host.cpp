@@ -16,6 +16,7 @@
 #include "records/lookups.h"
 #include "records/stat_lines.h"
 #include "sim/teamstate/team_game_state.h"
+#include "ui/framework/view_openers.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/ui_session.h"
 #include "ui/livegame/audio.h"
@@ -465,7 +466,7 @@ void CGamePlayHTMLHandler::scoreSummary(const std::string& sHomeTeam, std::int32
 }
 
 void CGamePlayHTMLHandler::updateLineup() {
-    if (const auto& open = liveGameServices().openPreGameLineups; open && moSim) open(*moSim, mbManageGame);
+    if (windowRegistered(windows::kPreGameLineups) && moSim) openWindow(windows::kPreGameLineups, *moSim, mbManageGame);
     if (mbManageGame) syncHumanManaged();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/livegame/gameplay_page.h"
 #include "ui/livegame/usage_hints_dialog.h"
+#include "ui/framework/view_openers.h"
 #include "ui/framework/player_menu.h"
 
 #include <exception>
@@ -124,10 +125,6 @@ private:
     std::function<void()> begin_;
 };
 
-LiveGameServices& liveGameServices() {
-    static LiveGameServices services;
-    return services;
-}
 
 CGamePlayHTMLHandler::CGamePlayHTMLHandler() {
     modGlobals::g().keyboardPageActive = true;
@@ -436,7 +433,7 @@ void CGamePlayHTMLHandler::playGame() {
         // Offer the buttons again; the park window only when it can be opened.
         setDisplay("Auto", "");
         setDisplay("Options", "");
-        if (liveGameServices().openParkWindow) setDisplay("ParkWindow", "");
+        if (windowRegistered(windows::kParkWindow)) setDisplay("ParkWindow", "");
         mbPlayWasHit = false;
         msPlayLocation.clear();
         positionFieldMarkers();
@@ -608,10 +605,10 @@ void CGamePlayHTMLHandler::ParkInformationLoaded() {
 }
 
 void registerLiveGamePage(CPageHost& host) {
-    installLineupCardHooks();
     installAudio();
     host.registerPage(kPageLiveGame, [] { return std::make_shared<CGamePlayHTMLHandler>(); });
     playerMenuServices().showUsageSettings = showUsageHints;
+    registerWindow(windows::kUsageHints, showUsageHints);
 }
 
 }  // namespace corvane::ui

@@ -15,6 +15,7 @@
 #include "platform/dao/dao.h"
 #include "sim/engine/engine.h"
 #include "sim/results/fast_sim_handler.h"
+#include "ui/components/home_values.h"
 #include "ui/framework/page_handler.h"
 #include "ui/framework/ui_timer.h"
 #include "ui/livegame/live_texts.h"
@@ -23,9 +24,6 @@
 namespace corvane::ui {
 
 class CPageHost;
-
-inline constexpr int kPageSchedule = 6;
-inline constexpr int kPageLiveGame = 10;
 
 inline constexpr const char* kParkPhotoSize =
     "This ball park photo is saved in a non-standard size for use with Corvane.  This causes extremely poor performance "
@@ -39,18 +37,6 @@ inline constexpr const char* kContinuousNotice = "----- Continuous play mode, pl
 // The notice of continuous play shows this long into a wait.
 inline constexpr int kContinuousNoticeMs = 350;
 inline constexpr std::int32_t kAutoPlayToEnd = -99;
-
-// What the page opens of subsystems that come later; an empty hook leaves
-// the command out of the page.
-struct LiveGameServices {
-    // The lineup card for the game (modal; returns once it has closed).
-    std::function<void(corvane::sim::CGameSimulator& game)> openLineupCard;
-    // The pre-game lineups before the first pitch (modal), managed or watched.
-    std::function<void(corvane::sim::CGameSimulator& game, bool manage)> openPreGameLineups;
-    // The park information window (modal).
-    std::function<void(std::int32_t stadiumID)> openParkWindow;
-};
-LiveGameServices& liveGameServices();
 
 class CGamePlayHTMLHandler : public IGenericHTMLHandler,
                              public corvane::sim::ISimHost,
@@ -301,9 +287,10 @@ private:
     void loadStadiumMarkers();
 };
 
-// Registers page 10, with the lineup card and the pre-game lineups.
+// Registers page 10 and the usage hints window. The lineup card, the
+// pre-game lineups and the park window are the windows of other pages,
+// opened by their ids (ui/framework/view_openers.h); a window that is not
+// registered leaves its command out of the page.
 void registerLiveGamePage(CPageHost& host);
-// The lineup card for the page and the engine, and the pre-game lineups.
-void installLineupCardHooks();
 
 }  // namespace corvane::ui

@@ -27,6 +27,7 @@
 #include "season/auto_play_test_support.h"
 #include "sim/results/auto_player.h"
 #include "ui/framework/ui_session.h"
+#include "ui/framework/view_openers.h"
 #include "ui/livegame/autoplay_options.h"
 #include "ui/livegame/gameplay_page.h"
 #include "ui/livegame/live_texts.h"
@@ -56,7 +57,7 @@ protected:
     }
     void TearDown() override {
         modGlobals::g().mainWindow.reset();
-        liveGameServices() = LiveGameServices{};
+        resetWindows();
         ScheduleTest::TearDown();
     }
 

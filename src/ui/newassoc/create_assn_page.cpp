@@ -22,7 +22,7 @@
 #include "records/schedule_facts.h"
 #include "records/formatting.h"
 #include "records/html_escape.h"
-#include "ui/dialogs/choosers.h"
+#include "ui/components/choosers.h"
 #include "ui/framework/html_helpers.h"
 #include "ui/framework/main_window_paint.h"
 #include "ui/framework/page_behaviors.h"

@@ -11,7 +11,7 @@
 #include "league/league_structure.h"
 #include "platform/base/text.h"
 #include "ui/framework/page_answers.h"
-#include "ui/views/help_view.h"
+#include "ui/components/help_view.h"
 
 namespace corvane::ui {
 namespace {

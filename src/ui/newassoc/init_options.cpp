@@ -19,11 +19,11 @@
 #include "historical/historical_db.h"
 #include "records/code_texts.h"
 #include "ui/framework/page_answers.h"
-#include "ui/online/online_dialogs.h"
 #include "records/html_escape.h"
 #include "ui/framework/busy_message.h"
 #include "ui/newassoc/league_structures.h"
 #include "ui/newassoc/template_options.h"
+#include "ui/framework/view_openers.h"
 
 namespace corvane::ui {
 namespace {
@@ -422,10 +422,7 @@ void frmInitAssnCreateOptions::closing() {
     }
     // A multiplayer league's commissioner password, for every style.
     if (multiplayer_) {
-        online::frmPassword dialog;
-        dialog.init(-1, false);
-        dialog.show();
-        password_ = dialog.NewPassword();
+        password_ = openWindow(windows::kPassword, -1, false);
     }
 }
 

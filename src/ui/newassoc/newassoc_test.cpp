@@ -24,15 +24,17 @@
 #include "records/formatting.h"
 #include "platform/os/files.h"
 #include "ui/framework/page_behaviors.h"
+#include "ui/framework/view_openers.h"
 #include "ui/framework/ui_session.h"
 #include "ui/framework/ui_test_support.h"
 #include "ui/newassoc/choice_window.h"
 #include "ui/newassoc/create_assn_page.h"
 #include "ui/newassoc/create_options.h"
 #include "ui/newassoc/init_options.h"
-#include "ui/newassoc/prebuilt_parks.h"
-#include "ui/newassoc/stadium_diagram.h"
+#include "ui/components/prebuilt_parks.h"
+#include "ui/components/stadium_diagram.h"
 #include "ui/newassoc/template_options.h"
+#include "ui/online/online_pages.h"
 
 namespace corvane::ui {
 namespace {
@@ -202,6 +204,7 @@ TEST_F(NewAssocTest, ListingTheTemplatesLeavesTheirFoldersAsFound) {
 // A multiplayer league asks for its commissioner's password in the password
 // window, which hands it back and can only be left by OK.
 TEST_F(NewAssocTest, AMultiplayerLeagueAsksForTheCommissionerPasswordAtTheEnd) {
+    corvane::online::registerOnlineWindows();
     frmInitAssnCreateOptions dialog;
     ScriptedUser user({
         {isInitOptions,
@@ -224,6 +227,7 @@ TEST_F(NewAssocTest, AMultiplayerLeagueAsksForTheCommissionerPasswordAtTheEnd) {
     EXPECT_FALSE(dialog.Cancelled());
     EXPECT_TRUE(dialog.Multiplayer());
     EXPECT_EQ(dialog.CommissionerPassword(), "Cm1");
+    corvane::ui::resetWindows();
 }
 
 TEST_F(NewAssocTest, TheCustomizationOptionsFollowTheEraAndTheStructure) {

@@ -14,7 +14,6 @@
 #include "records/html_escape.h"
 #include "ui/framework/view_openers.h"
 #include "ui/framework/html_helpers.h"
-#include "ui/history/box_score_view.h"
 
 namespace corvane::ui {
 

@@ -19,10 +19,9 @@
 #include "records/view_targets.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/page_host.h"
-#include "ui/home/home_values.h"
-#include "ui/home/standings_gen.h"
+#include "ui/components/home_values.h"
+#include "ui/components/standings_gen.h"
 #include "ui/news/kvsn_handler.h"
-#include "ui/stats/transactions_page.h"
 
 namespace corvane::ui {
 
@@ -232,7 +231,6 @@ void registerNewsOnDemandPage(CPageHost& host) {
 void installNewsPageServices() {
     auto& services = news::newsPageServices();
     services.compactStandingsHTML = compactStandingsHTML;
-    services.transactionTableHTML = transactionTableHTML;
 }
 
 }  // namespace corvane::ui

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/base/variant.h"
-#include "ui/history/popup_view.h"
-#include "ui/home/standings_page.h"
+#include "ui/components/popup_view.h"
+#include "ui/components/standings_page.h"
 
 namespace dao {
 class Recordset;
@@ -61,8 +61,8 @@ private:
 
 // Registers page 20 and installs the services below.
 void registerNewsOnDemandPage(CPageHost& host);
-// Gives the news stories the page renderers they borrow (the standings, the
-// transactions list).
+// Gives the news stories the standings they borrow (the transactions list
+// is the transactions page's, ui/stats/transactions_page.h).
 void installNewsPageServices();
 
 }  // namespace corvane::ui

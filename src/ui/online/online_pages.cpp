@@ -13,6 +13,7 @@
 #include "ui/framework/player_menu.h"
 #include "ui/framework/standard_menu.h"
 #include "ui/framework/view_openers.h"
+#include "ui/online/draft_profile.h"
 #include "ui/online/online_dialogs.h"
 
 namespace corvane::online {
@@ -53,6 +54,23 @@ void installOnlineServices() {
     menu.importAllRosterMoves = [](std::int32_t team, bool showMessages) {
         modGlobals::importAllRosterMoves(team, showMessages);
     };
+    registerOnlineWindows();
+}
+
+void registerOnlineWindows() {
+    ui::registerWindow(ui::windows::kPassword, [](std::int32_t teamID, bool writeToDB) {
+        frmPassword dialog;
+        dialog.init(teamID, writeToDB);
+        dialog.show();
+        return dialog.NewPassword();
+    });
+    ui::registerWindow(ui::windows::kFtpSettings, [] { frmCommishInfo().show(); });
+    ui::registerWindow(ui::windows::kDraftProfile, [](std::int32_t kind) {
+        frmDProfile profile;
+        profile.init(kind);
+        profile.show();
+    });
+    ui::registerWindow(ui::windows::kExchangeMessage, [](const std::string& text) { tellAfterExchange(text); });
 }
 
 }  // namespace corvane::online

@@ -29,5 +29,9 @@ int askAfterExchange(const std::string& question);
 // Puts the online windows into the pages' hooks, the exchange's busy line
 // into the page's busy message, and the exchange into the lower hooks.
 void installOnlineServices();
+// The online windows other pages open by their ids: the password, the FTP
+// site settings, the draft profiles and the exchange's messages (a part of
+// installOnlineServices).
+void registerOnlineWindows();
 
 }  // namespace corvane::online

@@ -38,11 +38,9 @@
 #include "ui/framework/trade_openers.h"
 #include "ui/framework/ui_session.h"
 #include "online/trading_block.h"
-#include "ui/home/owner_windows.h"
-#include "ui/home/home_page.h"
-#include "ui/home/standings_page.h"
-#include "ui/editors/player/edit_player.h"
-#include "ui/livegame/usage_hints_dialog.h"
+#include "ui/components/owner_windows.h"
+#include "ui/components/team_logo.h"
+#include "ui/components/standings_page.h"
 #include "ui/player/player_actions_asked.h"
 #include "ui/player/player_history.h"
 #include "ui/player/player_values.h"
@@ -649,7 +647,7 @@ bool frmPlayerData::runCommand(const std::string& key, bool& rosterMove) {
             if (auto p = el("PlayerPic")) p->setSrc(modGlobals::playerPictureSource(id));
         }
     } else if (key == "USAGEHINTS") {
-        showUsageHints(id);
+        openWindow(windows::kUsageHints, id);
     } else if (key == "GAMELOG") {
         showPlayerGameLog(id);
     } else if (key == "TREND") {
@@ -733,7 +731,7 @@ bool frmPlayerData::runCommand(const std::string& key, bool& rosterMove) {
             return false;
         }
     } else if (key == "EDITBIO") {
-        if (editExistingPlayer(id)) {
+        if (openWindow(windows::kPlayerEditor, id, false)) {
             mbPlayerChanged_ = true;
             // The whole page anew, as the editor left him.
             std::int32_t unused = 0;
@@ -804,7 +802,6 @@ void registerPlayerWindow() {
     menu.showGameLog = showPlayerGameLog;
     menu.showRatingsHistory = showRatingsHistory;
     menu.showStatsHistory = showStatsHistory;
-    registerPlayerEditor();
     // The trade commands ask the trade window's opener, once it is registered.
     menu.offerPlayerInTrade = modGlobals::offerPlayerInTrade;
     menu.tradeForPlayer = modGlobals::tradeForPlayer;

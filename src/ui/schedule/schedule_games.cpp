@@ -29,9 +29,9 @@
 #include "ui/framework/busy_message.h"
 #include "ui/framework/main_helpers.h"
 #include "ui/framework/page_host.h"
-#include "ui/home/home_page.h"
-#include "ui/home/home_values.h"
-#include "ui/home/ticker.h"
+#include "ui/components/team_logo.h"
+#include "ui/components/home_values.h"
+#include "ui/components/ticker.h"
 #include "ui/schedule/schedule_page.h"
 
 namespace corvane::ui {

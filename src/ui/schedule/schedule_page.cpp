@@ -31,15 +31,15 @@
 #include "season/league_calendar.h"
 #include "season/rest_day.h"
 #include "sim/teamstate/team_game_state.h"
-#include "ui/dialogs/auto_play_params.h"
+#include "ui/components/auto_play_params.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/main_window_paint.h"
 #include "ui/framework/page_answers.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/player_menu.h"
 #include "ui/framework/ui_session.h"
-#include "ui/home/home_values.h"
-#include "ui/home/standings_gen.h"
+#include "ui/components/home_values.h"
+#include "ui/components/standings_gen.h"
 
 namespace corvane::ui {
 

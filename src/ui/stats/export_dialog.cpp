@@ -14,7 +14,7 @@
 #include "ui/framework/common_dialog.h"
 #include "ui/framework/file_dialog.h"
 #include "ui/framework/ui_session.h"
-#include "ui/stats/export_data.h"
+#include "ui/components/export_data.h"
 
 namespace corvane::ui {
 namespace {

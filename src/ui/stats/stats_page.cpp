@@ -29,10 +29,11 @@
 #include "ui/framework/html_helpers.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/ui_session.h"
-#include "ui/home/home_values.h"
+#include "ui/components/home_values.h"
 #include "ui/stats/league_reports.h"
 #include "ui/stats/export_dialog.h"
-#include "ui/stats/stats_grids.h"
+#include "ui/components/stats_grids.h"
+#include "ui/framework/view_openers.h"
 
 namespace corvane::ui {
 namespace {
@@ -679,6 +680,11 @@ void registerStatsPages(CPageHost& host) {
     targets.newRatingsChangesReport = [] { return std::make_shared<CRatingsChangesReportView>(); };
     targets.newAmateurDraftHistoryReport = [] { return std::make_shared<CAmmyDraftHistReport>(); };
     targets.newExpansionDraftReport = [] { return std::make_shared<CExpDraftRepView>(); };
+    registerWindow(windows::kDisabledListReport, [](std::int32_t teamID) {
+        CDLReport report;
+        report.showReport(teamID);
+        report.releaseDocument();
+    });
 }
 
 }  // namespace corvane::ui

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/home/standings_page.h"
+#include "ui/components/standings_page.h"
 
 namespace corvane::ui {
 

@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/world_info.h"
 #include "money/transactions.h"
+#include "news/stories17.h"
 #include "platform/dao/dao.h"
 #include "ui/framework/click_routing.h"
 #include "platform/base/text.h"
@@ -282,8 +283,11 @@ std::string transactionRows(const std::string& where, const std::string& order, 
     return rows.empty() ? rows : "<TBODY>" + rows + "</TBODY>";
 }
 
+void installTransactionTables() { news::newsPageServices().transactionTableHTML = transactionTableHTML; }
+
 void registerTransactionsPage(CPageHost& host) {
     host.registerPage(kPageTransactions, [] { return std::make_shared<CAssnTransHTMLHandler>(); });
+    installTransactionTables();
 }
 
 }  // namespace corvane::ui

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/home/standings_page.h"
+#include "ui/components/standings_page.h"
 
 namespace corvane::ui {
 
@@ -47,6 +47,8 @@ private:
 // season when where is empty. The news's table has its own where and colour.
 std::string transactionRows(const std::string& where, const std::string& order, const std::string& colour);
 std::string transactionTableHTML(const std::string& condition, const std::string& colour);
+// Lends the news network's stories the tracker's table.
+void installTransactionTables();
 
 void registerTransactionsPage(CPageHost& host);
 

@@ -40,20 +40,18 @@
 #include "money/economy.h"
 #include "money/team_finances.h"
 #include "money/transactions.h"
-#include "ui/dialogs/choosers.h"
-#include "ui/draft/draft_room.h"
+#include "ui/components/choosers.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/main_helpers.h"
 #include "ui/framework/page_answers.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/player_menu.h"
 #include "ui/framework/popup_menu.h"
-#include "ui/home/home_values.h"
+#include "ui/components/home_values.h"
 #include "ui/team/lineup_prompt.h"
-#include "ui/stats/league_reports.h"
 #include "ui/team/minor_roster.h"
 #include "ui/team/team_page.h"
-#include "ui/views/help_view.h"
+#include "ui/components/help_view.h"
 
 namespace corvane::ui {
 namespace {
@@ -191,10 +189,7 @@ std::string positionsText(std::int32_t primary, std::int32_t secondary) {
 }
 
 struct EditorFlags {
-    bool rosterChangesAllowed() const {
-        const auto& allowed = playerMenuServices().rosterChangesAllowed;
-        return !allowed || allowed();
-    }
+    bool rosterChangesAllowed() const { return ui::rosterChangesAllowed(); }
 };
 
 }  // namespace
@@ -948,20 +943,12 @@ void CLinRosMod::saveLineupsAndStaff(int flags) {
 }
 
 std::int32_t signFreeAgentFromPool(std::int32_t teamID, std::int32_t round, std::int32_t& level) {
-    std::int32_t chosen = 0, years = 0, salary = 0;
-    auto view = std::make_shared<CDraftPlayerView>();
-    view->CloseWindow = [&](std::int32_t, std::int32_t player, std::int32_t y, std::int32_t s, bool, bool, bool,
-                            std::int32_t) {
-        chosen = player;
-        years = y;
-        salary = s;
-    };
-    view->init(teamID, 0, money::dmInseasonFreeAgentSearch);
-    if (chosen <= 0) return 0;
+    const PoolSigning chosen = openWindow(windows::kFreeAgentPool, teamID);
+    if (chosen.playerID <= 0) return 0;
     std::int32_t year = 0;
-    money::transactions().signPlayer(teamID, chosen, years, salary, round, year, level, money::tran_SignedPlayer, 0,
-                                     false, money::kNoDate);
-    return chosen;
+    money::transactions().signPlayer(teamID, chosen.playerID, chosen.years, chosen.salary, round, year, level,
+                                     money::tran_SignedPlayer, 0, false, money::kNoDate);
+    return chosen.playerID;
 }
 
 void CLinRosMod::signFreeAgent() {
@@ -1212,9 +1199,7 @@ void CLinRosMod::runCommand(const std::string& id) {
         // What the pop-up's player windows changed shows here.
         if (modGlobals::showDraftRosterView(mlTeamID) == modGlobals::kLinkShownChanged) reloadPage(true, true);
     } else if (id == "show_dl" || id == "mod_DLReport") {
-        CDLReport report;
-        report.showReport(mlTeamID);
-        report.releaseDocument();
+        openWindow(windows::kDisabledListReport, mlTeamID);
     } else if (id == "ShowMajors2") {
         showMajors();
     } else if (id == "ShowMinors2") {

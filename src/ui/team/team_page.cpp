@@ -21,13 +21,10 @@
 #include "records/place_texts.h"
 #include "records/stat_lines.h"
 #include "ui/framework/view_openers.h"
-#include "ui/online/online_dialogs.h"
-#include "ui/online/online_pages.h"
 #include "roster/player_actions.h"
 #include "roster/roster_rules.h"
 #include "season/league_calendar.h"
-#include "ui/editors/ballpark/stadium_editor.h"
-#include "ui/dialogs/choosers/region_info.h"
+#include "ui/components/region_info.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/html_grid.h"
 #include "ui/framework/list_navigator.h"
@@ -35,12 +32,12 @@
 #include "ui/framework/player_menu.h"
 #include "ui/framework/trade_openers.h"
 #include "ui/framework/ui_session.h"
-#include "ui/home/home_page.h"
-#include "ui/home/owner_windows.h"
-#include "ui/stats/stats_grids.h"
-#include "ui/home/home_values.h"
+#include "ui/components/team_logo.h"
+#include "ui/components/owner_windows.h"
+#include "ui/components/stats_grids.h"
+#include "ui/components/home_values.h"
 #include "ui/team/roster_page.h"
-#include "ui/views/help_view.h"
+#include "ui/components/help_view.h"
 
 namespace corvane::ui {
 namespace {
@@ -88,13 +85,6 @@ std::string playerLink(std::int32_t playerID, const std::string& name) {
 }
 
 }  // namespace
-
-std::int32_t& teamPageTeamID() {
-    struct Shown {
-        std::int32_t team = 0;
-    };
-    return corvane::core::perContext<Shown>().team;
-}
 
 CTeamHTMLHandler::~CTeamHTMLHandler() {
     if (listening_) uiSession().stopListening(listening_);
@@ -294,7 +284,7 @@ bool CTeamHTMLHandler::runOwnCommand(const std::string& id) {
     else if (id == "ModRoster") showSection(kSectionRoster);
 
     else if (id == "EditBallPark") {
-        if (mayManage() && editTeamPark(teamID_)) {
+        if (mayManage() && openWindow(windows::kParkEditor, teamID_)) {
             modHTML::showBusyMessage(true, "Loading, Please Wait...");
             fillInfo();
             modHTML::hideBusyMessage();
@@ -302,15 +292,13 @@ bool CTeamHTMLHandler::runOwnCommand(const std::string& id) {
     } else if (id == "EditRegion") {
         if (mayManage()) editRegion();
     } else if (id == "EnterContactInfoMP" || id == "ChangePasswordMP") {
-        if (mayManage() && modGlobals::rosterChangesAllowed()) {
+        if (mayManage() && rosterChangesAllowed()) {
             if (id == "EnterContactInfoMP") {
                 frmOwnerInfo dialog;
                 dialog.init(teamID_);
                 dialog.show();
             } else {
-                online::frmPassword dialog;
-                dialog.init(teamID_);
-                dialog.show();
+                openWindow(windows::kPassword, teamID_, true);
             }
         }
     } else if (id == "ViewContactInfoMP") {

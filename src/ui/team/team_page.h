@@ -101,9 +101,6 @@ private:
     int listening_ = 0;
 };
 
-// The team the team page shows; 0 while it is not shown.
-std::int32_t& teamPageTeamID();
-
 // Page 8, and the roster editor as the player menus' refresh.
 void registerTeamPages(CPageHost& host);
 

@@ -12,7 +12,8 @@
 #include "ui/framework/page_host.h"
 #include "ui/framework/title_menu.h"
 #include "ui/framework/ui_session.h"
-#include "ui/views/help_view.h"
+#include "ui/components/help_view.h"
+#include "ui/framework/view_openers.h"
 
 namespace corvane::ui {
 namespace {
@@ -120,6 +121,10 @@ void registerInformationViews() {
     // The manual is the help's general topic.
     title.showManual = [] { modHTML::showHelp("help_Main.html", "Navigating " + modUI::appTitle()); };
     firstPageWork() = [] { showReadMeOnce(); };
+    registerWindow(windows::kAbout, [] {
+        CAboutHTMLHandler about;
+        about.showAbout();
+    });
 }
 
 }  // namespace corvane::ui

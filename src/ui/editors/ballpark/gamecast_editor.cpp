@@ -17,7 +17,7 @@
 #include "records/park_picture.h"
 #include "records/pictures.h"
 #include "ui/framework/main_helpers.h"
-#include "ui/views/help_view.h"
+#include "ui/components/help_view.h"
 
 namespace corvane::ui {
 namespace {

@@ -6,8 +6,9 @@
 #include "core/paths.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
-#include "ui/livegame/gameplay_page.h"
-#include "ui/newassoc/stadium_diagram.h"
+#include "ui/framework/view_openers.h"
+#include "ui/components/stadium_diagram.h"
+#include "ui/editors/ballpark/stadium_editor.h"
 
 namespace corvane::ui {
 namespace {
@@ -67,6 +68,9 @@ void showParkWindow(std::int32_t stadiumID) {
     view.show();
 }
 
-void installParkWindow() { liveGameServices().openParkWindow = showParkWindow; }
+void installParkWindow() {
+    registerWindow(windows::kParkWindow, showParkWindow);
+    registerWindow(windows::kParkEditor, editTeamPark);
+}
 
 }  // namespace corvane::ui

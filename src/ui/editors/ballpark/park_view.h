@@ -33,7 +33,8 @@ private:
 
 // Shows the window for the stadium, modally.
 void showParkWindow(std::int32_t stadiumID);
-// The live game page's "Ball Park" command opens the window.
+// The live game page's "Ball Park" command opens the window, the team
+// page's the park editor.
 void installParkWindow();
 
 }  // namespace corvane::ui

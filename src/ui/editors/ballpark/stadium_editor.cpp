@@ -22,7 +22,7 @@
 #include "ui/editors/ballpark/park_files.h"
 #include "ui/framework/common_dialog.h"
 #include "ui/framework/file_dialog.h"
-#include "ui/newassoc/prebuilt_parks.h"
+#include "ui/components/prebuilt_parks.h"
 
 namespace corvane::ui {
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/base/variant.h"
 #include "platform/dao/dao.h"
 #include "ui/framework/html_dialog.h"
-#include "ui/newassoc/stadium_diagram.h"
+#include "ui/components/stadium_diagram.h"
 
 namespace corvane::ui {
 

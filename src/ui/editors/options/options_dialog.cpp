@@ -1,4 +1,3 @@
-#include "ui/online/online_dialogs.h"
 #include "ui/editors/options/options_dialog.h"
 
 #include <filesystem>
@@ -23,7 +22,6 @@
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "historical/conversion/lahman_replay.h"
-#include "ui/import/schedule_windows.h"
 #include "platform/xml/document.h"
 #include "records/html_escape.h"
 #include "records/pic_assign.h"
@@ -31,7 +29,7 @@
 #include "records/schedule_facts.h"
 #include "roster/lineup_rebuild.h"
 #include "sim/model/custom_weights.h"
-#include "ui/dialogs/choosers/advanced_sim_options.h"
+#include "ui/components/advanced_sim_options.h"
 #include "ui/editors/options/repair_data.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/load_dialog.h"
@@ -42,6 +40,7 @@
 #include "ui/framework/standard_menu.h"
 #include "ui/framework/title_menu.h"
 #include "ui/framework/ui_session.h"
+#include "ui/framework/view_openers.h"
 
 namespace corvane::ui {
 namespace {
@@ -376,20 +375,18 @@ void frmOptions::cmdSked_Click() {
         inform("Retrosheet schedules may only be used by historical replay associations.");
         return;
     }
-    historical::frmRetrosheet window;
-    window.show();
+    openWindow(windows::kRetrosheetImport);
 }
 
 void frmOptions::cmdOOTP_Click() {
     if (!ensureAssociationOpen() || !modGlobals::canImportSchedule()) return;
-    historical::frmImportOOTP window;
-    window.show();
+    openWindow(windows::kScheduleFileImport);
 }
 
 void frmOptions::cmdSchedule_Click(int index) {
     if (!associationOpen()) return;
-    if (index == 0) historical::exportScheduleDefinitionFile();
-    else historical::importScheduleDefinitionFile();
+    if (index == 0) openWindow(windows::kScheduleDefinitionExport);
+    else openWindow(windows::kScheduleDefinitionImport);
 }
 
 void frmOptions::onEvent(dom::Event& e) {
@@ -403,7 +400,7 @@ void frmOptions::onEvent(dom::Event& e) {
         else if (id == "Command2") Command2_Click();
         else if (id == "Command3") Command3_Click();
         else if (id == "cmdAdvancedSimOptions") cmdAdvancedSimOptions_Click();
-        else if (id == "cmdFTP") online::frmCommishInfo().show();
+        else if (id == "cmdFTP") openWindow(windows::kFtpSettings);
         else if (id == "cmdSked") cmdSked_Click();
         else if (id == "cmdOOTP_2") cmdOOTP_Click();
         else if (id == "cmdSchedule_0" || id == "cmdSchedule_1") cmdSchedule_Click(id.back() - '0');

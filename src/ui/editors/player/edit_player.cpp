@@ -29,6 +29,7 @@
 #include "records/linkable_names.h"
 #include "records/lookups.h"
 #include "records/pictures.h"
+#include "ui/framework/view_openers.h"
 #include "ui/framework/player_menu.h"
 
 namespace corvane::ui {
@@ -695,6 +696,13 @@ bool editExistingPlayer(std::int32_t playerID, bool* changed) {
 }
 
 void registerPlayerEditor() {
+    registerWindow(windows::kPlayerEditor, [](std::int32_t playerID, bool newPlayer) {
+        if (!newPlayer) return editExistingPlayer(playerID);
+        frmEditPlayer editor;
+        editor.loadPlayer(playerID, true);
+        editor.show();
+        return !editor.Cancelled();
+    });
     // The menus have checked the commissioner rule already.
     playerMenuServices().editPlayer = [](std::int32_t playerID) {
         frmEditPlayer editor;

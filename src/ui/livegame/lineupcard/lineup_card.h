@@ -81,4 +81,8 @@ private:
 // his Player row (rest, or the pitches he has left, and his injury).
 std::string conditionColorStyle(std::int32_t playerID);
 
+// The lineup card for the live page and the engine, and the pre-game
+// lineups, registered by their window ids.
+void installLineupCardHooks();
+
 }  // namespace corvane::ui

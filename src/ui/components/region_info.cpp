@@ -1,0 +1,201 @@
+#include "ui/components/region_info.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/assoc_cache.h"
+#include "core/assoc_data.h"
+#include "core/globals.h"
+#include "ui/framework/message_service.h"
+#include "core/paths.h"
+#include "core/world_info.h"
+#include "money/team_finances.h"
+#include "platform/base/text.h"
+#include "platform/dao/dao.h"
+#include "records/formatting.h"
+#include "records/schedule_facts.h"
+#include "ui/framework/main_window_paint.h"
+
+namespace corvane::ui {
+namespace {
+
+using corvane::Variant;
+
+std::string text(const Variant& v) { return v.isNull() || v.isEmpty() ? std::string() : v.toText(); }
+
+// The climates in list order, with their ClimatesID.
+struct Climate {
+    const char* name;
+    std::int32_t id;
+};
+constexpr Climate kClimates[] = {{"Hot", 5}, {"Warm", 1}, {"Mild", 2}, {"Cool", 3}, {"Cold", 4}};
+
+// The loaded values, compared at OK: a field counts as changed only when
+// the user changed it.
+enum Field { kRegion, kFinances, kClimate, kAAA, kAA, kA, kFieldCount };
+
+}  // namespace
+
+std::string frmChangeCity::DocName() { return modGlobals::programPath("\\html\\changeCity.html"); }
+
+std::string frmChangeCity::value(const char* id) const {
+    auto e = el(id);
+    return e ? e->value() : std::string();
+}
+
+std::int32_t frmChangeCity::boxFinances() const {
+    std::string digits;
+    for (char c : value("txtFinances"))
+        if (c >= '0' && c <= '9') digits += c;
+    return digits.empty() ? 0 : static_cast<std::int32_t>(std::min<long long>(std::stoll(digits.substr(0, 10)), 2147483647LL));
+}
+
+void frmChangeCity::load() {
+    auto& world = modGlobals::worldInfo();
+    finances_ = world.getBool(core::winFinances);
+    simMinors_ = world.getBool(core::winSimMinors);
+    if (auto box = el("txtNickName")) box->setValue(nicknameIn_);
+    if (auto box = el("txtCity")) box->setValue(cityIn_);
+    // The club's region, finances and minor-league affiliates as stored.
+    auto rs = modGlobals::openAssocRecordset(
+        "SELECT RegionID, FranchisePoints, TripleA, DoubleA, SingleA FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot,
+        dao::dbForwardOnly, {teamID_});
+    const std::int32_t region = rs->IsEOF() ? 0 : rs->get("RegionID").toLongOrZero();
+    const double points = rs->IsEOF() ? 0 : rs->get("FranchisePoints").toDouble();
+    const char* boxes[] = {"txtMinors_0", "txtMinors_1", "txtMinors_2"};
+    const char* columns[] = {"TripleA", "DoubleA", "SingleA"};
+    enable("minorLeagues", simMinors_);
+    for (int i = 0; i < 3; ++i) {
+        enable(boxes[i], simMinors_);
+        if (auto box = el(boxes[i]); box && simMinors_ && !rs->IsEOF()) box->setValue(text(rs->get(columns[i])));
+    }
+    rs->Close();
+    money::CTeamFinancialState state;
+    state.init(teamID_, 0);
+    payroll_ = state.Payroll();
+    setText("lblPayroll", "Current Payroll: " + modGlobals::formatMoney(Variant(payroll_)));
+    if (auto box = el("txtRegion")) box->setValue(region > 0 ? modGlobals::getRegionName(region) : std::string());
+    if (auto box = el("txtFinances")) box->setValue(std::to_string(static_cast<long long>(points)));
+    std::int32_t climate = 0;
+    auto r = modGlobals::openAssocRecordset("SELECT ClimatesID FROM Regions WHERE RegionsID = ?", dao::dbOpenSnapshot,
+                                            dao::dbForwardOnly, {region});
+    if (!r->IsEOF()) climate = r->getValue(0).toLongOrZero();
+    r->Close();
+    for (const Climate& c : kClimates) addOption("cboClimate", c.name, c.id);
+    if (auto list = el("cboClimate"); list && !selectValue("cboClimate", climate)) list->setSelectedIndex(-1);
+    // The finance fields show only with finances on; the values as loaded tell later what the user changed.
+    modUI::dimMainWindow(true, 2);
+    for (const char* id : {"lblTotFinances", "lblPayroll", "txtFinances"}) showElement(id, finances_);
+    const std::string now[kFieldCount] = {value("txtRegion"),   value("txtFinances"), value("cboClimate"),
+                                          value("txtMinors_0"), value("txtMinors_1"), value("txtMinors_2")};
+    std::copy(std::begin(now), std::end(now), loaded_);
+}
+
+void frmChangeCity::onEvent(dom::Event& e) {
+    // Escape is the Cancel button; the window's own Escape would close
+    // through the checks and writes of the close box.
+    if (e.type == "keyup" && e.keyCode == kKeyEscape) {
+        cancel();
+        return;
+    }
+    if (!e.srcElement) return;
+    const std::string id = e.srcElement->id();
+    if (e.type == "change" && id == "txtFinances" && finances_ && boxFinances() < payroll_) {
+        if (auto box = el("txtFinances")) box->setValue(std::to_string(static_cast<long long>(payroll_)));
+        return;
+    }
+    if (e.type != "click") return;
+    if (id == "cmdOK") {
+        if (ok()) close();
+    } else if (id == "cmdCancel") {
+        cancel();
+    }
+}
+
+void frmChangeCity::cancel() {
+    done_ = true;
+    nickname_.clear();
+    city_.clear();
+    close();
+}
+
+bool frmChangeCity::ok() {
+    auto refuse = [&](const std::string& message, const char* focus) {
+        modGlobals::common().inform(message, false);
+        if (auto box = el(focus)) box->focus();
+        return false;
+    };
+    const std::string city = corvane::trimWhitespace(value("txtCity"));
+    if (city.empty()) return refuse("Invalid City Name", "txtCity");
+    const std::string nickname = corvane::trimWhitespace(value("txtNickName"));
+    if (nickname.empty()) return refuse("Invalid Nickname", "txtNickName");
+    if (corvane::trimWhitespace(value("txtRegion")).empty()) return refuse("Invalid Region Name", "txtRegion");
+    if (finances_ && payroll_ > boxFinances()) {
+        return refuse("Please enter at least enough finances to cover this teams total payroll which is: " +
+                          modGlobals::formatMoney(Variant(payroll_)),
+                      "txtFinances");
+    }
+    city_ = city;
+    nickname_ = nickname;
+    modGlobals::assocCache().removeByPrefix("buildLinkableTeamName_", false);
+    regionChanged_ = value("txtRegion") != loaded_[kRegion] || value("txtFinances") != loaded_[kFinances] ||
+                     value("cboClimate") != loaded_[kClimate];
+    affiliatesChanged_ = value("txtMinors_0") != loaded_[kAAA] || value("txtMinors_1") != loaded_[kAA] ||
+                         value("txtMinors_2") != loaded_[kA];
+    // One write for the region and the affiliates.
+    dao::Transaction write(modGlobals::assocDatabase());
+    if (regionChanged_) writeRegion();
+    if (affiliatesChanged_ && simMinors_) writeAffiliates();
+    write.commit();
+    done_ = true;
+    return true;
+}
+
+void frmChangeCity::writeRegion() {
+    auto& db = modGlobals::assocDatabase();
+    auto rs = modGlobals::openAssocRecordset("SELECT RegionID, FranchisePoints FROM Team WHERE TeamID = ?",
+                                             dao::dbOpenSnapshot, dao::dbForwardOnly, {teamID_});
+    const std::int32_t region = rs->IsEOF() ? 0 : rs->getValue(0).toLongOrZero();
+    const Variant oldPoints = rs->IsEOF() ? Variant() : rs->getValue(1);
+    rs->Close();
+    auto count = modGlobals::openAssocRecordset("SELECT COUNT(*) FROM Team WHERE RegionID = ?", dao::dbOpenSnapshot,
+                                                dao::dbForwardOnly, {region});
+    const bool shared = count->getValue(0).toLongOrZero() > 1;
+    count->Close();
+    const std::string name = corvane::trimWhitespace(value("txtRegion"));
+    const std::int32_t climate = selectedValue("cboClimate");
+    const std::int32_t finances = boxFinances();
+    std::int32_t target = region;
+    // A club alone in its region edits the region; one that shares it gets
+    // a region of its own, and the others keep theirs.
+    if (shared || region <= 0) {
+        db.Execute("INSERT INTO Regions (RegionDesc, ClimatesID) VALUES (?, ?)", {name, climate});
+        auto last = modGlobals::openAssocRecordset("SELECT MAX(RegionsID) FROM Regions", dao::dbOpenSnapshot,
+                                                   dao::dbForwardOnly);
+        target = last->getValue(0).toLongOrZero();
+        last->Close();
+    } else {
+        db.Execute("UPDATE Regions SET RegionDesc = ?, ClimatesID = ? WHERE RegionsID = ?", {name, climate, region});
+    }
+    if (finances_) db.Execute("UPDATE Regions SET FranchisePoints = ? WHERE RegionsID = ?", {finances, target});
+    db.Execute("UPDATE Team SET RegionID = ?, FranchisePoints = ? WHERE TeamID = ?",
+               {target, finances_ ? Variant(finances) : oldPoints, teamID_});
+}
+
+void frmChangeCity::writeAffiliates() {
+    modGlobals::assocDatabase().Execute(
+        "UPDATE Team SET TripleA = ?, DoubleA = ?, SingleA = ? WHERE TeamID = ?",
+        {corvane::trimWhitespace(value("txtMinors_0")).substr(0, 50), corvane::trimWhitespace(value("txtMinors_1")).substr(0, 50),
+         corvane::trimWhitespace(value("txtMinors_2")).substr(0, 50), teamID_});
+}
+
+// The close box is OK: its checks run, and a refusal keeps the window.
+bool frmChangeCity::OKToUnload() { return done_ || ok(); }
+
+void frmChangeCity::closeDown() {
+    modUI::dimMainWindow(false, 1);
+    CHtmlDialog::closeDown();
+}
+
+}  // namespace corvane::ui
