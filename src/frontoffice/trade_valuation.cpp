@@ -331,10 +331,9 @@ void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmSta
     const std::int32_t outsThreshold = 3 * games;
 
     // The reference tables are opened only for a rating not kept yet.
-    auto& refs = *modGlobals::g().tablesDb;
     dao::RecordsetPtr contactTable, powerTable;
     const auto opened = [&](dao::RecordsetPtr& table, const char* name) -> dao::Recordset& {
-        if (!table) table = refs.OpenRecordset(name, dao::dbOpenTable, dao::dbReadOnly);
+        if (!table) table = modGlobals::g().tablesDb->OpenRecordset(name, dao::dbOpenTable, dao::dbReadOnly);
         return *table;
     };
     const std::int32_t scoutID = teamLong(teamID, "ScoutID");

@@ -106,8 +106,9 @@ struct Work {
                 static const std::int64_t bounds[] = {127, 32767, 8388607, 2147483647, 140737488355327LL,
                                                       std::numeric_limits<std::int64_t>::max()};
                 v.type = SQLITE_INTEGER;
-                v.i = bounds[rng.below(6)] + rng.below(3) - 1;
-                if (rng.chance(50)) v.i = -v.i - 1;
+                // Past the top bound wraps round to the bottom one, as intended.
+                v.i = static_cast<std::int64_t>(static_cast<std::uint64_t>(bounds[rng.below(6)]) + rng.below(3) - 1);
+                if (rng.chance(50)) v.i = ~v.i;  // -v.i - 1, without overflow at the bottom bound
                 break;
             }
             case 4: v.type = SQLITE_FLOAT; v.d = rng.below(1000); break;
