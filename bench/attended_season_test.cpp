@@ -35,6 +35,7 @@
 #include "core/association.h"
 #include "core/globals.h"
 #include "core/engine_settings.h"
+#include "core/login_state.h"
 #include "core/main_window.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"

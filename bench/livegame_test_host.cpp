@@ -19,8 +19,8 @@
 #include <string>
 
 #include "core/globals.h"
+#include "core/login_state.h"
 #include "core/random2.h"
-#include "core/startup.h"
 #include "core/world_info.h"
 #include "creation/build_sequence.h"
 #include "headless_season.h"

@@ -12,9 +12,9 @@
 
 #include "core/app_loop.h"
 #include "core/globals.h"
+#include "core/login_state.h"
 #include "ui/framework/msgbox.h"
 #include "core/notices.h"
-#include "core/startup.h"
 #include "core/world_info.h"
 #include "creation/build_sequence.h"
 #include "headless_season.h"

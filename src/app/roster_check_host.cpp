@@ -19,6 +19,7 @@
 #include "core/app_loop.h"
 #include "core/app_context.h"
 #include "core/globals.h"
+#include "core/login_state.h"
 #include "core/startup.h"
 #include "frontoffice/trade_scanner.h"
 #include "roster/roster_rules.h"

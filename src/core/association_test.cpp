@@ -14,7 +14,6 @@
 #include "core/expack_extension.h"
 #include "core/notices.h"
 #include "core/lifecycle_test_support.h"
-#include "core/startup.h"
 #include "platform/dao/dao.h"
 #include "platform/xml/document.h"
 

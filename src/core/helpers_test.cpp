@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/app_loop.h"
+#include "core/exits.h"
 #include "core/forms.h"
 #include "core/globals.h"
 #include "core/league_caches.h"

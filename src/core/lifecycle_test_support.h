@@ -18,7 +18,6 @@
 #include "core/lifecycle_hooks.h"
 #include "core/notices.h"
 #include "core/scripted_user_test_support.h"
-#include "core/startup.h"
 #include "core/table_keepers.h"
 #include "core/test_association.h"
 #include "core/user_settings.h"

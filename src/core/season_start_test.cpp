@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "core/lifecycle_test_support.h"
-#include "core/startup.h"
+#include "core/login_state.h"
+#include "core/progress_info.h"
 #include "platform/dao/dao.h"
 
 namespace {

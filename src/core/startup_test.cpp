@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/app_loop.h"
+#include "core/exits.h"
 #include "core/write_scope.h"
 #include "core/assoc_data.h"
 #include "core/engine_settings.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/exits.h"
 #include "core/lifecycle_test_support.h"
 #include "platform/dao/dao.h"
 

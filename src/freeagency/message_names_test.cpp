@@ -10,8 +10,8 @@
 
 #include "core/assoc_cache.h"
 #include "core/engine_settings.h"
+#include "core/login_state.h"
 #include "core/scripted_user_test_support.h"
-#include "core/startup.h"
 #include "core/world_info.h"
 #include "freeagency/other_drafts.h"
 #include "money/economy.h"

@@ -12,8 +12,8 @@
 
 #include "core/assoc_cache.h"
 #include "core/dice.h"
+#include "core/login_state.h"
 #include "core/random2.h"
-#include "core/startup.h"
 #include "core/write_scope.h"
 #include "frontoffice/ai_tendencies.h"
 #include "frontoffice/frontoffice_hooks.h"

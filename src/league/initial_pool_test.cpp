@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "core/progress_info.h"
 #include "core/world_info.h"
 #include "league/pool_test_support.h"
 #include "platform/dao/dao.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/progress_info.h"
 #include "core/random2.h"
-#include "core/startup.h"
 #include "core/world_info_types.h"
 #include "league/player_pool.h"
 #include "league/pool_services.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/progress_info.h"
 #include "core/random2.h"
 #include "platform/dao/dao.h"
 #include "platform/xml/document.h"

@@ -8,7 +8,7 @@
 
 #include "core/assoc_cache.h"
 #include "core/lifecycle_hooks.h"
-#include "core/startup.h"
+#include "core/login_state.h"
 #include "core/world_info.h"
 #include "platform/base/error.h"
 #include "records/records_fixture.h"

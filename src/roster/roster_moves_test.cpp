@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/login_state.h"
 #include "core/random2.h"
-#include "core/startup.h"
 #include "records/lookups.h"
 #include "roster/lineup_rebuild.h"
 #include "roster/player_actions.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/progress_info.h"
 #include "core/random2.h"
-#include "core/startup.h"
 #include "platform/xml/document.h"
 #include "season_end/renegotiate.h"
 #include "season_end/season_end_fixture.h"

@@ -6,8 +6,10 @@
 
 #include "core/association.h"
 #include "core/engine_settings.h"
+#include "core/exits.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
+#include "core/progress_info.h"
 #include "core/scripted_user_test_support.h"
 #include "core/notices.h"
 #include "core/random2.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/startup.h"
+#include "core/login_state.h"
 #include "core/world_info.h"
 #include "records/code_texts.h"
 #include "sim/engine/engine.h"

@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "addins/extensions.h"
+#include "core/debug_log.h"
+#include "core/login_state.h"
 #include "ui/addins/download_dialog.h"
 #include "ui/addins/window_view.h"
 #include "core/db_files.h"
@@ -15,7 +17,6 @@
 #include "core/main_window.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"
-#include "core/startup.h"
 #include "core/work_db.h"
 #include "core/world_info.h"
 #include "core/write_scope.h"

@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "core/debug_log.h"
 #include "ui/addins/addin_handler.h"
 #include "addins/extensions.h"
 #include "core/db_files.h"
 #include "core/globals.h"
 #include "core/kill_test_support.h"
 #include "ui/framework/message_service.h"
-#include "core/startup.h"
 #include "core/world_info.h"
 #include "core/write_scope.h"
 #include "news/kvsn_generator.h"

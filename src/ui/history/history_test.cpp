@@ -8,6 +8,7 @@
 
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
+#include "core/login_state.h"
 #include "platform/dom/document.h"
 #include "core/assoc_data.h"
 #include "platform/dao/dao.h"
@@ -20,7 +21,6 @@
 #include "ui/history/game_log_view.h"
 #include "ui/history/post_season_views.h"
 #include "ui/history/season_end_dialogs.h"
-#include "core/startup.h"
 #include "core/world_info.h"
 #include "core/speech_news.h"
 #include "records/view_targets.h"

@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "core/assoc_cache.h"
+#include "core/exits.h"
 #include "core/globals.h"
 #include "core/league_caches.h"
 #include "core/lifecycle_hooks.h"
+#include "core/login_state.h"
 #include "core/main_window.h"
 #include "core/engine_settings.h"
 #include "ui/framework/msgbox.h"
@@ -22,7 +24,6 @@
 #include "platform/dao/dao.h"
 #include "core/random2.h"
 #include "ui/framework/message_service.h"
-#include "core/startup.h"
 #include "core/work_db.h"
 #include "core/world_info.h"
 #include "platform/dom/document.h"

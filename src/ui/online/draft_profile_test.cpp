@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "core/bad_files_test_support.h"
+#include "core/login_state.h"
 #include "ui/framework/page_lifecycle_test_support.h"
 #include "core/notices.h"
 #include "core/paths.h"

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "core/assoc_cache.h"
-#include "core/startup.h"
+#include "core/login_state.h"
 #include "core/world_info.h"
 #include "money/money_fixture.h"
 #include "money/team_finances.h"

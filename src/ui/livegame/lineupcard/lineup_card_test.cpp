@@ -11,9 +11,9 @@
 
 #include "core/globals.h"
 #include "core/league_caches.h"
+#include "core/login_state.h"
 #include "ui/framework/message_service.h"
 #include "core/work_db.h"
-#include "core/startup.h"
 #include "sim/engine/engine.h"
 #include "sim/engine/engine_test_support.h"
 #include "sim/teamstate/team_game_state.h"
