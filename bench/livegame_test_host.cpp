@@ -30,7 +30,7 @@
 #include "records/html_escape.h"
 #include "ui/editors/ballpark/park_view.h"
 #include "ui/framework/page_host.h"
-#include "ui/framework/test_page_host.h"
+#include "ui/framework/tests/test_page_host.h"
 #include "ui/home/home_page.h"
 #include "ui/livegame/gameplay_page.h"
 #include "ui/livegame/lineupcard/lineup_card.h"

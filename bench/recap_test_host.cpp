@@ -26,7 +26,7 @@
 #include "season_end/season_end_services.h"
 #include "ui/framework/message_view.h"
 #include "ui/framework/page_host.h"
-#include "ui/framework/test_page_host.h"
+#include "ui/framework/tests/test_page_host.h"
 #include "ui/framework/ui_session.h"
 #include "ui/framework/ui_timer.h"
 #include "ui/framework/web_bridge.h"

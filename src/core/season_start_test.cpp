@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/lifecycle_test_support.h"
+#include "core/tests/lifecycle_test_support.h"
 #include "core/login_state.h"
 #include "core/progress_info.h"
 #include "platform/dao/dao.h"

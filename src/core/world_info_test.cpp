@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/exits.h"
-#include "core/lifecycle_test_support.h"
+#include "core/tests/lifecycle_test_support.h"
 #include "platform/dao/dao.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "core/progress_info.h"
 #include "core/world_info.h"
 #include "creation/build_sequence.h"
-#include "creation/creation_fixture.h"
+#include "creation/tests/creation_fixture.h"
 #include "creation/creation_services.h"
 #include "creation/league_generator.h"
 #include "league/regions.h"

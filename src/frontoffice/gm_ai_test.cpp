@@ -19,7 +19,7 @@
 #include "frontoffice/frontoffice_hooks.h"
 #include "frontoffice/gm_ai.h"
 #include "frontoffice/trade_scanner.h"
-#include "money/money_fixture.h"
+#include "money/tests/money_fixture.h"
 #include "money/transactions.h"
 #include "platform/base/rounding.h"
 #include "records/html_escape.h"

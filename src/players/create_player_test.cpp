@@ -12,7 +12,7 @@
 #include "core/random2.h"
 #include "platform/dao/dao.h"
 #include "platform/xml/document.h"
-#include "records/records_fixture.h"
+#include "records/tests/records_fixture.h"
 
 namespace corvane::players {
 namespace {

@@ -10,7 +10,7 @@
 #include "records/lookups.h"
 #include "roster/lineup_rebuild.h"
 #include "roster/player_actions.h"
-#include "roster/roster_fixture.h"
+#include "roster/tests/roster_fixture.h"
 #include "roster/roster_rules.h"
 #include "sim/model/engine_tunables.h"
 

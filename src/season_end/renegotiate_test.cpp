@@ -9,7 +9,7 @@
 #include "core/random2.h"
 #include "platform/xml/document.h"
 #include "season_end/renegotiate.h"
-#include "season_end/season_end_fixture.h"
+#include "season_end/tests/season_end_fixture.h"
 
 namespace corvane::test {
 namespace {

@@ -16,7 +16,7 @@
 #include "ui/framework/msgbox.h"
 #include "core/work_db.h"
 #include "core/world_info.h"
-#include "records/records_fixture.h"
+#include "records/tests/records_fixture.h"
 #include "ui/draft/fa_profile.h"
 
 namespace corvane::ui {

@@ -37,7 +37,7 @@
 #include "ui/framework/page_behaviors.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/print_support.h"
-#include "ui/framework/test_page_host.h"
+#include "ui/framework/tests/test_page_host.h"
 #include "ui/framework/ui_session.h"
 #include "ui/framework/ui_timer.h"
 #include "ui/framework/web_bridge.h"

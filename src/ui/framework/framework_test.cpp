@@ -22,7 +22,7 @@
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"
 #include "core/notices.h"
-#include "core/test_association.h"
+#include "core/tests/test_association.h"
 #include "platform/base/error.h"
 #include "platform/dao/dao.h"
 #include "platform/web/server.h"
@@ -37,7 +37,7 @@
 #include "ui/framework/page_host.h"
 #include "ui/framework/title_menu.h"
 #include "ui/framework/ui_session.h"
-#include "ui/framework/ui_test_support.h"
+#include "ui/framework/tests/ui_test_support.h"
 #include "ui/framework/ui_timer.h"
 #include "ui/framework/web_bridge.h"
 

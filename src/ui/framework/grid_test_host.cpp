@@ -20,7 +20,7 @@
 #include "records/html_escape.h"
 #include "ui/framework/html_grid.h"
 #include "ui/framework/page_host.h"
-#include "ui/framework/test_page_host.h"
+#include "ui/framework/tests/test_page_host.h"
 #include "ui/framework/ui_session.h"
 #include "ui/framework/web_bridge.h"
 

@@ -28,7 +28,7 @@
 #include "ui/framework/page_host.h"
 #include "ui/framework/player_menu.h"
 #include "ui/framework/standard_menu.h"
-#include "ui/framework/test_page_host.h"
+#include "ui/framework/tests/test_page_host.h"
 #include "ui/framework/trade_openers.h"
 #include "ui/framework/ui_session.h"
 #include "ui/framework/web_bridge.h"

@@ -12,7 +12,7 @@
 #include "core/globals.h"
 #include "core/login_state.h"
 #include "ui/framework/message_service.h"
-#include "records/records_fixture.h"
+#include "records/tests/records_fixture.h"
 #include "ui/framework/generic_window.h"
 #include "ui/framework/page_behaviors.h"
 #include "ui/framework/page_host.h"

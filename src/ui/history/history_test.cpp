@@ -14,7 +14,7 @@
 #include "platform/dao/dao.h"
 #include "records/db_access.h"
 #include "records/lookups.h"
-#include "records/records_fixture.h"
+#include "records/tests/records_fixture.h"
 #include "ui/framework/html_helpers.h"
 #include "ui/history/almanac_page.h"
 #include "ui/history/box_score_view.h"

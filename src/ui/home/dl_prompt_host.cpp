@@ -24,7 +24,7 @@
 #include "platform/web/server.h"
 #include "ui/framework/message_view.h"
 #include "ui/framework/page_host.h"
-#include "ui/framework/test_page_host.h"
+#include "ui/framework/tests/test_page_host.h"
 #include "ui/framework/ui_session.h"
 #include "ui/framework/ui_timer.h"
 #include "ui/framework/web_bridge.h"
