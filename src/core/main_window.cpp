@@ -7,6 +7,7 @@
 #include "core/association.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
+#include "core/main_pages.h"
 #include "core/progress_info.h"
 #include "core/speech_news.h"
 #include "core/startup.h"

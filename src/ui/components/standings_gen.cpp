@@ -4,6 +4,7 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
+#include "core/locale_number.h"
 #include "core/login_state.h"
 #include "ui/framework/window_helpers.h"
 #include "core/world_info.h"

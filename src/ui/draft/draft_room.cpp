@@ -13,7 +13,7 @@
 #include "core/globals.h"
 #include "core/kill_points.h"
 #include "core/login_state.h"
-#include "core/main_window.h"
+#include "core/main_pages.h"
 #include "core/progress_info.h"
 #include "ui/framework/message_service.h"
 #include "core/notices.h"

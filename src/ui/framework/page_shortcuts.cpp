@@ -7,7 +7,7 @@
 #include "core/globals.h"
 #include "core/login_state.h"
 #include "ui/framework/hot_keys.h"
-#include "core/main_window.h"
+#include "core/main_pages.h"
 #include "ui/framework/message_service.h"
 #include "core/season_start.h"
 #include "core/speech_news.h"

@@ -6,7 +6,7 @@
 #include "core/globals.h"
 #include "core/login_state.h"
 #include "ui/framework/hot_keys.h"
-#include "core/main_window.h"
+#include "core/main_pages.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"
 #include "core/world_info.h"

@@ -8,7 +8,7 @@
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/login_state.h"
-#include "core/main_window.h"
+#include "core/main_pages.h"
 #include "ui/framework/message_service.h"
 #include "core/win_api.h"
 #include "core/app_loop.h"

@@ -8,6 +8,7 @@
 #include "core/history_files.h"
 #include "core/lifecycle_hooks.h"
 #include "core/login_state.h"
+#include "core/main_pages.h"
 #include "core/main_window.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"

@@ -14,7 +14,7 @@
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
 #include "core/login_state.h"
-#include "core/main_window.h"
+#include "core/main_pages.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"
 #include "core/random2.h"

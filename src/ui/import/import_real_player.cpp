@@ -6,6 +6,7 @@
 #include "core/assoc_data.h"
 #include "core/association.h"
 #include "core/globals.h"
+#include "core/locale_number.h"
 #include "core/login_state.h"
 #include "ui/framework/message_service.h"
 #include "core/paths.h"
