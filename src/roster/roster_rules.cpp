@@ -13,6 +13,7 @@
 #include "platform/dao/dao.h"
 #include "records/html_escape.h"
 #include "records/lookups.h"
+#include "records/roster_targets.h"
 #include "roster/club_players.h"
 #include "roster/roster_internal.h"
 #include "roster/roster_services.h"

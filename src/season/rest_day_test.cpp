@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/kept_table_rows.h"
 #include "core/lifecycle_hooks.h"
 #include "core/tests/scripted_user_test_support.h"
 #include "records/lookups.h"
