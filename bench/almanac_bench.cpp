@@ -29,7 +29,7 @@
 #include "cpu_time.h"
 #include "dynasty_run.h"
 #include "headless_season.h"
-#include "platform/dao/dao_test_support.h"
+#include "platform/dao/tests/dao_test_support.h"
 
 namespace {
 

@@ -35,7 +35,7 @@
 #include "headless_season.h"
 #include "platform/base/error.h"
 #include "platform/dao/dao.h"
-#include "platform/dao/dao_test_support.h"
+#include "platform/dao/tests/dao_test_support.h"
 
 namespace corvane::bench {
 namespace {

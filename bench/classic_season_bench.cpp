@@ -33,7 +33,7 @@
 #include "platform/dom/document.h"
 #include "season_rosters.h"
 #include "ui/framework/ui_session.h"
-#include "ui/framework/ui_test_support.h"
+#include "ui/framework/tests/ui_test_support.h"
 #include "ui/newassoc/create_assn_page.h"
 #include "ui/newassoc/new_association.h"
 

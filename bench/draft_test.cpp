@@ -23,7 +23,7 @@
 #include "core/assoc_data.h"
 #include "core/association.h"
 #include "core/globals.h"
-#include "core/scripted_user_test_support.h"
+#include "core/tests/scripted_user_test_support.h"
 #include "core/questions.h"
 #include "core/random2.h"
 #include "core/world_info.h"
@@ -31,7 +31,7 @@
 #include "headless_season.h"
 #include "money/draft_manager.h"
 #include "platform/dao/dao.h"
-#include "platform/dao/dao_test_support.h"
+#include "platform/dao/tests/dao_test_support.h"
 #include "records/html_escape.h"
 #include "roster/lineup_rebuild.h"
 

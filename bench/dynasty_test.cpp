@@ -11,7 +11,7 @@
 
 #include "dynasty_run.h"
 #include "platform/dao/dao.h"
-#include "platform/dao/dao_test_support.h"
+#include "platform/dao/tests/dao_test_support.h"
 #include "season_books.h"
 
 namespace corvane::bench {

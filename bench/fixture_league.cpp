@@ -20,7 +20,7 @@
 #include "sim/model/table_hooks.h"
 #include "sim/results/auto_player.h"
 #include "sim/results/game_writers.h"
-#include "sim/teamstate/fixture_clubs.h"
+#include "sim/teamstate/tests/fixture_clubs.h"
 
 namespace corvane::bench {
 

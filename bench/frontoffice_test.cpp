@@ -24,7 +24,7 @@
 #include "cpu_time.h"
 #include "headless_season.h"
 #include "platform/dao/dao.h"
-#include "platform/dao/dao_test_support.h"
+#include "platform/dao/tests/dao_test_support.h"
 #include "season_rosters.h"
 #include "roster/roster_rules.h"
 

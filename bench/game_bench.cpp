@@ -13,7 +13,7 @@
 #include "headless_sink.h"
 #include "core/globals.h"
 #include "platform/dao/dao.h"
-#include "platform/dao/digest_test_support.h"
+#include "platform/dao/tests/digest_test_support.h"
 #include "sim/results/auto_player.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "core/questions.h"
 #include "core/globals.h"
-#include "core/scripted_user_test_support.h"
+#include "core/tests/scripted_user_test_support.h"
 #include "core/notices.h"
 #include "frontoffice/auto_roster_filler.h"
 #include "frontoffice/trade_scanner.h"
@@ -23,7 +23,7 @@
 #include "roster/roster_rules.h"
 #include "gm_season.h"
 #include "headless_season.h"
-#include "platform/dao/dao_test_support.h"
+#include "platform/dao/tests/dao_test_support.h"
 
 namespace corvane::bench {
 namespace {

@@ -17,7 +17,7 @@
 #include "core/random2.h"
 #include "headless_season.h"
 #include "platform/dao/dao.h"
-#include "platform/dao/dao_test_support.h"
+#include "platform/dao/tests/dao_test_support.h"
 #include "platform/dom/document.h"
 #include "roster/roster_moves.h"
 #include "season_rosters.h"

@@ -19,8 +19,8 @@
 #include <string>
 
 #include "core/globals.h"
+#include "core/login_state.h"
 #include "core/random2.h"
-#include "core/startup.h"
 #include "core/world_info.h"
 #include "creation/build_sequence.h"
 #include "headless_season.h"
@@ -30,7 +30,7 @@
 #include "records/html_escape.h"
 #include "ui/editors/ballpark/park_view.h"
 #include "ui/framework/page_host.h"
-#include "ui/framework/test_page_host.h"
+#include "ui/framework/tests/test_page_host.h"
 #include "ui/home/home_page.h"
 #include "ui/livegame/gameplay_page.h"
 #include "ui/livegame/lineupcard/lineup_card.h"

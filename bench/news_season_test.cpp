@@ -21,7 +21,7 @@
 #include "headless_season.h"
 #include "news/kvsn_generator.h"
 #include "platform/dao/dao.h"
-#include "platform/dao/dao_test_support.h"
+#include "platform/dao/tests/dao_test_support.h"
 #include "records/formatting.h"
 #include "records/html_escape.h"
 #include "records/lookups.h"

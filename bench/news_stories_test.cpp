@@ -25,7 +25,7 @@
 #include "news/kvsn_generator.h"
 #include "news/news_bites.h"
 #include "platform/dao/dao.h"
-#include "platform/dao/dao_test_support.h"
+#include "platform/dao/tests/dao_test_support.h"
 #include "records/lookups.h"
 #include "records/schedule_facts.h"
 #include "season/league_calendar.h"

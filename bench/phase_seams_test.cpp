@@ -15,8 +15,8 @@
 #include "dynasty_run.h"
 #include "expansion_fixture.h"
 #include "platform/dao/dao.h"
-#include "platform/dao/dao_test_support.h"
-#include "platform/dao/digest_test_support.h"
+#include "platform/dao/tests/dao_test_support.h"
+#include "platform/dao/tests/digest_test_support.h"
 
 namespace corvane::bench {
 namespace {

@@ -17,7 +17,7 @@
 #include "historical/conversion/real_import.h"
 #include "historical/historical_db.h"
 #include "platform/dao/dao.h"
-#include "platform/dao/dao_test_support.h"
+#include "platform/dao/tests/dao_test_support.h"
 
 namespace corvane::bench {
 namespace {

@@ -15,7 +15,7 @@
 #include "headless_season.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
-#include "platform/dao/dao_test_support.h"
+#include "platform/dao/tests/dao_test_support.h"
 #include "season_rosters.h"
 #include "roster/lineup_generator.h"
 #include "roster/lineup_rebuild.h"

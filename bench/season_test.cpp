@@ -15,7 +15,7 @@
 #include "headless_season.h"
 #include "league_rates.h"
 #include "platform/dao/dao.h"
-#include "platform/dao/dao_test_support.h"
+#include "platform/dao/tests/dao_test_support.h"
 #include "season_rosters.h"
 #include "season_books.h"
 

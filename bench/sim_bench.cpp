@@ -18,7 +18,7 @@
 #include "sim/model/play_outcome_sim.h"
 #include "sim/model/shipped_model_support.h"
 #include "sim/model/weather.h"
-#include "sim/teamstate/teamstate_test_support.h"
+#include "sim/teamstate/tests/teamstate_test_support.h"
 #include "sim/types/manager_orders.h"
 
 namespace {

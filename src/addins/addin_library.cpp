@@ -7,8 +7,8 @@
 #include <map>
 #include <sstream>
 
+#include "core/debug_log.h"
 #include "core/globals.h"
-#include "core/startup.h"
 #include "platform/base/text.h"
 #include "platform/os/files.h"
 

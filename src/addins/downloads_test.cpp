@@ -12,7 +12,7 @@
 
 #include "addins/discovery.h"
 #include "addins/downloads.h"
-#include "addins/downloads_test_support.h"
+#include "addins/tests/downloads_test_support.h"
 #include "platform/os/settings_store.h"
 
 namespace corvane::addins {

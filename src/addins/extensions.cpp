@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include "core/app_context.h"
+#include "core/debug_log.h"
 #include "core/expack_extension.h"
 #include "core/globals.h"
-#include "core/startup.h"
 #include "platform/dao/dao.h"
 
 namespace corvane::addins {

@@ -15,12 +15,12 @@
 #include "almanac/almanac_generator.h"
 #include "almanac/site_check.h"
 #include "core/globals.h"
-#include "core/kill_test_support.h"
+#include "core/tests/kill_test_support.h"
 #include "core/world_info.h"
 #include "historical/historical_db.h"
-#include "platform/dao/digest_test_support.h"
+#include "platform/dao/tests/digest_test_support.h"
 #include "records/lookups.h"
-#include "records/records_fixture.h"
+#include "records/tests/records_fixture.h"
 
 namespace corvane::almanac {
 namespace {

@@ -23,6 +23,7 @@
 #include "app/wiring_check.h"
 #include "core/app_context.h"
 #include "core/app_loop.h"
+#include "core/exits.h"
 #include "core/fatal.h"
 #include "core/globals.h"
 #include "core/startup.h"

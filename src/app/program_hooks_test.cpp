@@ -17,7 +17,7 @@
 #include "league/pool_services.h"
 #include "orchestration/day_end.h"
 #include "platform/dao/dao.h"
-#include "roster/roster_fixture.h"
+#include "roster/tests/roster_fixture.h"
 #include "roster/roster_services.h"
 #include "season/daily_services.h"
 #include "season/schedule.h"

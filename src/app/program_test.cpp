@@ -27,7 +27,7 @@
 #include <sqlite3.h>
 
 #include "platform/dao/dao.h"
-#include "platform/os/os_test_support.h"
+#include "platform/os/tests/os_test_support.h"
 
 extern char** environ;
 

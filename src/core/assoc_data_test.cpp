@@ -8,7 +8,7 @@
 #include "core/assoc_cache.h"
 #include "core/globals.h"
 #include "core/table_keepers.h"
-#include "core/test_association.h"
+#include "core/tests/test_association.h"
 #include "platform/dao/dao.h"
 
 namespace {

@@ -13,8 +13,7 @@
 #include "core/engine_settings.h"
 #include "core/expack_extension.h"
 #include "core/notices.h"
-#include "core/lifecycle_test_support.h"
-#include "core/startup.h"
+#include "core/tests/lifecycle_test_support.h"
 #include "platform/dao/dao.h"
 #include "platform/xml/document.h"
 

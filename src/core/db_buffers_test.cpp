@@ -6,7 +6,7 @@
 
 #include "core/db_buffers.h"
 #include "core/globals.h"
-#include "core/test_association.h"
+#include "core/tests/test_association.h"
 #include "platform/dao/dao.h"
 #include "platform/os/system_info.h"
 

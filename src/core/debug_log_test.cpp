@@ -10,8 +10,8 @@
 #include "core/debug_log.h"
 #include "core/globals.h"
 #include "core/notices.h"
-#include "core/scripted_user_test_support.h"
-#include "core/test_association.h"
+#include "core/tests/scripted_user_test_support.h"
+#include "core/tests/test_association.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/globals.h"
-#include "core/settings_test_support.h"
+#include "core/tests/settings_test_support.h"
 #include "platform/xml/document.h"
 
 using corvane::Variant;

@@ -16,7 +16,7 @@
 
 #include "core/association_state.h"
 #include "core/history_files.h"
-#include "core/lifecycle_test_support.h"
+#include "core/tests/lifecycle_test_support.h"
 #include "platform/dao/dao.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
-#include "core/test_association.h"
+#include "core/tests/test_association.h"
 #include "platform/compress/codepage.h"
 #include "platform/compress/compress.h"
 #include "platform/dao/dao.h"

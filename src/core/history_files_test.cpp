@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "core/test_association.h"
+#include "core/tests/test_association.h"
 
 namespace {
 

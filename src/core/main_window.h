@@ -10,8 +10,7 @@
 #include <string>
 
 #include "core/forms.h"
-#include "core/main_pages.h"
-#include "core/startup.h"
+#include "core/progress_info.h"
 #include "core/world_info_types.h"
 #include "platform/base/variant.h"
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "core/shown_test_support.h"
+#include "core/tests/shown_test_support.h"
 #include "core/photo_cache.h"
-#include "core/test_association.h"
+#include "core/tests/test_association.h"
 #include "platform/dao/dao.h"
 
 namespace {

@@ -6,8 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/lifecycle_test_support.h"
-#include "core/startup.h"
+#include "core/tests/lifecycle_test_support.h"
+#include "core/login_state.h"
+#include "core/progress_info.h"
 #include "platform/dao/dao.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/lifecycle_test_support.h"
+#include "core/tests/lifecycle_test_support.h"
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
 

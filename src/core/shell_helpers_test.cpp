@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/test_association.h"
+#include "core/tests/test_association.h"
 #include "platform/dao/dao.h"
 
 namespace {

@@ -1,4 +1,7 @@
 #include "core/app_context.h"
+#include "core/db_buffers.h"
+#include "core/debug_log.h"
+#include "core/exits.h"
 #include "core/startup.h"
 
 #include <clocale>

@@ -10,13 +10,6 @@
 #include <optional>
 #include <string>
 
-// Split out of start-up; brought along for the code that still finds them here.
-#include "core/db_buffers.h"
-#include "core/debug_log.h"
-#include "core/exits.h"
-#include "core/login_state.h"
-#include "core/progress_info.h"
-
 namespace corvane::core {
 
 class CScreenInfo;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/globals.h"
-#include "core/settings_test_support.h"
+#include "core/tests/settings_test_support.h"
 #include "core/user_options.h"
 #include "core/xml_attr.h"
 #include "platform/xml/document.h"

@@ -12,8 +12,8 @@
 #include "core/expack_extension.h"
 #include "core/fatal.h"
 #include "core/globals.h"
-#include "core/shown_test_support.h"
-#include "core/test_association.h"
+#include "core/tests/shown_test_support.h"
+#include "core/tests/test_association.h"
 #include "platform/dao/dao.h"
 #include "platform/os/file_lock.h"
 

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/lifecycle_test_support.h"
+#include "core/exits.h"
+#include "core/tests/lifecycle_test_support.h"
 #include "platform/dao/dao.h"
 
 namespace {

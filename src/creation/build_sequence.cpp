@@ -7,6 +7,7 @@
 #include "core/engine_settings.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
+#include "core/progress_info.h"
 #include "core/random2.h"
 #include "core/world_info.h"
 #include "creation/league_generator.h"

@@ -11,7 +11,7 @@
 #include "core/world_info.h"
 #include "creation/league_generator.h"
 #include "league/regions.h"
-#include "records/records_fixture.h"
+#include "records/tests/records_fixture.h"
 
 namespace {
 

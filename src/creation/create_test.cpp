@@ -13,10 +13,11 @@
 
 #include "core/globals.h"
 #include "core/history_files.h"
-#include "core/startup.h"
+#include "core/login_state.h"
+#include "core/progress_info.h"
 #include "core/world_info.h"
 #include "creation/build_sequence.h"
-#include "creation/creation_fixture.h"
+#include "creation/tests/creation_fixture.h"
 #include "creation/creation_services.h"
 #include "creation/league_generator.h"
 #include "league/regions.h"

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/progress_info.h"
 #include "league/player_pool.h"
 
 namespace corvane::creation {

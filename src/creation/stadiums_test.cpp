@@ -9,7 +9,7 @@
 
 #include "core/globals.h"
 #include "core/world_info.h"
-#include "creation/creation_fixture.h"
+#include "creation/tests/creation_fixture.h"
 #include "platform/base/text.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "core/dice.h"
 #include "core/engine_settings.h"
 #include "core/globals.h"
+#include "core/progress_info.h"
 #include "core/random2.h"
 #include "core/simulator.h"
-#include "core/startup.h"
 #include "core/world_info.h"
 #include "freeagency/fa_internal.h"
 #include "freeagency/other_drafts.h"
@@ -283,7 +283,7 @@ restart:
         if (!(r.rosterCount < rosterSize || state == kFreeAgentMode)) continue;
         const std::string thinking = "Team " + std::to_string(position) + " of " + std::to_string(numTeams_) + " (" +
                                      modGlobals::team_getTeamNameByID(t) + ") Thinking...";
-        status(progress, thinking);
+        tellProgress(progress, thinking);
         const bool human = modGlobals::isHumanOwned(t);
         if (!((online || unattended() || !human) && (state == kFreeAgentMode || r.rosterCount < rosterSize) &&
               (r.rosterCount < rosterSize || freePercentOf(t) > 10)))
@@ -372,7 +372,8 @@ restart:
         offers.reserve(list.size() * kOfferColumns.size());
         for (const Candidate& c : list) {
             ++considered;
-            if (considered % 50 == 0) status(progress, thinking + std::to_string(considered) + " players considered...");
+            if (considered % 50 == 0)
+                tellProgress(progress, thinking + std::to_string(considered) + " players considered...");
             double magic = 0;
             if (c.spare2 == 2) {
                 magic = 1;

@@ -9,7 +9,6 @@
 
 #include "core/globals.h"
 #include "core/league_caches.h"
-#include "core/startup.h"
 #include "core/world_info.h"
 #include "freeagency/fa_internal.h"
 #include "freeagency/other_drafts.h"

@@ -283,7 +283,7 @@ struct COtherDrafts::Progress {};
 COtherDrafts::COtherDrafts(core::Answerer& owner, IFreeAgencyCalls& calls) : owner_(owner), calls_(calls) {}
 COtherDrafts::~COtherDrafts() = default;
 
-void COtherDrafts::status(core::IProgessInfo* progress, std::string text) const {
+void COtherDrafts::tellProgress(core::IProgessInfo* progress, std::string text) const {
     if (progress) progress->statusMessage(text);
 }
 
@@ -1499,7 +1499,7 @@ void COtherDrafts::runSigningPhase(std::int32_t mode, core::IProgessInfo* progre
         ~Screens() { phaseRun().screens = nullptr; }
     } screens(screens_);
     buildTeamOrder();
-    status(progress, "Determining Roster Needs...");
+    tellProgress(progress, "Determining Roster Needs...");
     computeSalaryThresholds();
     const bool online = multiPlayer() && modGlobals::isOnlineAssociation();
     if (mode_ == kAmateurMode && online) downloadDraftProfiles(kAmateurMode);
@@ -1617,7 +1617,7 @@ void COtherDrafts::amateurRound(std::int32_t w, core::IProgessInfo* progress, st
             }
             continue;
         }
-        status(progress, teamName(t) + " is looking at amateurs...");
+        tellProgress(progress, teamName(t) + " is looking at amateurs...");
         if (!(r.pitchers + r.positionPlayers < worldLong(core::winRosterSize) && r.amateursSigned < r.amateurQuota))
             continue;
         std::vector<std::int32_t> rows;
@@ -1882,7 +1882,7 @@ void COtherDrafts::afterSigningAttempt(const PlayerFacts& p, std::int32_t fav, c
             if (r.positionPlayers >= modGlobals::getTargetPositionPlayers() && (!favHuman || unattended()))
                 exec("UPDATE FreeAgentAI SET Signed = TRUE WHERE TeamID = ? AND PlayerSlot < 10", {fav});
         }
-        status(progress, teamName(fav) + " Just Signed " + playerName(playerID) + ".  Please wait...");
+        tellProgress(progress, teamName(fav) + " Just Signed " + playerName(playerID) + ".  Please wait...");
         exec("UPDATE FreeAgentAI SET Signed = TRUE WHERE PlayerID = ?", {playerID});
     } else if (p.whatHeWants == 3 || p.whatHeWants == 5) {
         exec("UPDATE Player SET WhatHeWants = 1 WHERE PlayerID = ?", {playerID});
@@ -1925,7 +1925,7 @@ void COtherDrafts::runWeeks(core::IProgessInfo* progress, const std::function<vo
         stage = kStageDone;
         firstWeek = 1;
         if (mode_ == kFreeAgentMode && onlineCommissioner) {
-            status(progress, "Processing free agent goals...");
+            tellProgress(progress, "Processing free agent goals...");
             importFreeAgentGoals();
             // The goals' signings and the point after them are one change:
             // a phase broken off later never signs a goal twice.
@@ -1934,7 +1934,7 @@ void COtherDrafts::runWeeks(core::IProgessInfo* progress, const std::function<vo
             summary_.signings += signFreeAgentGoals();
             saveProgress(0, kStageDone);
             goals.commit();
-            status(progress, "Signing additional free agents...");
+            tellProgress(progress, "Signing additional free agents...");
         }
     }
     // While the commissioner runs the period every club is the computer's.
@@ -1991,8 +1991,8 @@ void COtherDrafts::runWeeks(core::IProgessInfo* progress, const std::function<vo
                 weekEnded(w, signings);
                 continue;
             }
-            status(progress, "Players Are Deciding What They Want.  Please Wait... (Week " + std::to_string(w) +
-                                 " of 16)");
+            tellProgress(progress, "Players Are Deciding What They Want.  Please Wait... (Week " + std::to_string(w) +
+                                       " of 16)");
             if (!resumedPaused) assignWhatHeWants(nextSeason, w);
             end = decisionPass(w, nextSeason, progress, signings, resume);
             summary_.signings += signings;

@@ -280,7 +280,7 @@ private:
     void saveProgress(std::int32_t week, std::int32_t stage, const Pause* pause = nullptr) const;
     bool loadProgress(std::int32_t& week, std::int32_t& stage);
     void clearProgress() const;
-    void status(core::IProgessInfo* progress, std::string text) const;
+    void tellProgress(core::IProgessInfo* progress, std::string text) const;
 
     std::int32_t mode_ = 0;
     std::int32_t numTeams_ = 0;

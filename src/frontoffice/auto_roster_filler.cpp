@@ -3,9 +3,9 @@
 #include <exception>
 #include <string>
 
+#include "core/debug_log.h"
 #include "core/globals.h"
 #include "core/notices.h"
-#include "core/startup.h"
 #include "frontoffice/roster_assigner.h"
 #include "money/draft_manager.h"
 #include "money/economy.h"

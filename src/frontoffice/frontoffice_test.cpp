@@ -27,7 +27,7 @@
 #include "frontoffice/team_needs.h"
 #include "frontoffice/trade_valuation.h"
 #include "platform/xml/document.h"
-#include "roster/roster_fixture.h"
+#include "roster/tests/roster_fixture.h"
 #include "roster/roster_internal.h"
 #include "roster/roster_rules.h"
 #include "roster/roster_services.h"

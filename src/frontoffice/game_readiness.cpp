@@ -5,8 +5,8 @@
 
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
+#include "core/login_state.h"
 #include "core/notices.h"
-#include "core/startup.h"
 #include "core/world_info.h"
 #include "core/world_info_types.h"
 #include "frontoffice/gm_ai.h"

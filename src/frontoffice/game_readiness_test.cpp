@@ -11,10 +11,10 @@
 
 #include "core/dice.h"
 #include "core/lifecycle_hooks.h"
+#include "core/login_state.h"
 #include "core/random2.h"
-#include "core/startup.h"
 #include "frontoffice/frontoffice_hooks.h"
-#include "money/money_fixture.h"
+#include "money/tests/money_fixture.h"
 #include "money/transactions.h"
 #include "records/lookups.h"
 #include "roster/lineup_rebuild.h"

@@ -6,8 +6,8 @@
 
 #include "core/dice.h"
 #include "core/globals.h"
+#include "core/progress_info.h"
 #include "core/random2.h"
-#include "core/startup.h"
 #include "core/world_info.h"
 #include "frontoffice/frontoffice_support.h"
 #include "frontoffice/player_facts.h"

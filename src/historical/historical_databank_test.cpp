@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "historical/historical_db.h"
-#include "platform/dao/dao_test_support.h"
+#include "platform/dao/tests/dao_test_support.h"
 
 namespace {
 

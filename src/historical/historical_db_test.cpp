@@ -10,7 +10,7 @@
 #include <string>
 
 #include "historical/historical_db.h"
-#include "platform/dao/dao_test_support.h"
+#include "platform/dao/tests/dao_test_support.h"
 
 namespace {
 

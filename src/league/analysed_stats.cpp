@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/assoc_data.h"
-#include "core/startup.h"
+#include "core/progress_info.h"
 #include "league/player_pool.h"
 #include "league/pool_internal.h"
 #include "platform/base/rounding.h"

@@ -4,7 +4,8 @@
 
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
-#include "core/startup.h"
+#include "core/login_state.h"
+#include "core/progress_info.h"
 #include "core/world_info.h"
 #include "league/league_structure.h"
 #include "league/player_pool.h"

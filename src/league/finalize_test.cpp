@@ -9,7 +9,7 @@
 
 #include "core/lifecycle_hooks.h"
 #include "core/world_info.h"
-#include "league/pool_test_support.h"
+#include "league/tests/pool_test_support.h"
 #include "platform/dao/dao.h"
 #include "platform/xml/document.h"
 #include "players/create_player.h"

@@ -8,6 +8,7 @@
 
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
+#include "core/progress_info.h"
 #include "core/range_table.h"
 #include "core/simulator.h"
 #include "core/world_info.h"

@@ -11,7 +11,7 @@
 
 #include "core/engine_settings.h"
 #include "core/world_info.h"
-#include "league/pool_test_support.h"
+#include "league/tests/pool_test_support.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 

@@ -2,7 +2,7 @@
 // source of the initial pool.
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
-#include "core/startup.h"
+#include "core/progress_info.h"
 #include "league/player_pool.h"
 #include "league/pool_internal.h"
 #include "league/pool_services.h"

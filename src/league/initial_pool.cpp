@@ -8,6 +8,7 @@
 #include "core/lifecycle_hooks.h"
 #include "core/main_pages.h"
 #include "core/app_loop.h"
+#include "core/progress_info.h"
 #include "core/world_info.h"
 #include "core/xml_attr.h"
 #include "league/league_structure.h"

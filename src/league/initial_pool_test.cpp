@@ -14,8 +14,9 @@
 #include <memory>
 #include <string>
 
+#include "core/progress_info.h"
 #include "core/world_info.h"
-#include "league/pool_test_support.h"
+#include "league/tests/pool_test_support.h"
 #include "platform/dao/dao.h"
 #include "sim/model/engine_tunables.h"
 

@@ -7,7 +7,7 @@
 #include "core/assoc_cache.h"
 #include "core/globals.h"
 #include "core/world_info.h"
-#include "records/records_fixture.h"
+#include "records/tests/records_fixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "league/name_generator.h"
-#include "league/pool_test_support.h"
+#include "league/tests/pool_test_support.h"
 #include "players/player_gen.h"
 
 namespace corvane::league {

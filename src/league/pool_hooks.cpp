@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
+#include "core/progress_info.h"
 #include "league/player_pool.h"
 #include "league/pool_services.h"
 #include "platform/dao/dao.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/globals.h"
+#include "core/progress_info.h"
 #include "core/world_info.h"
 #include "league/player_pool.h"
 #include "league/pool_internal.h"

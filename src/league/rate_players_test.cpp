@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "league/pool_test_support.h"
+#include "league/tests/pool_test_support.h"
 #include "platform/dao/dao.h"
 
 namespace corvane::league {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/world_info.h"
-#include "league/pool_test_support.h"
+#include "league/tests/pool_test_support.h"
 #include "league/salary_requests.h"
 #include "platform/base/rounding.h"
 

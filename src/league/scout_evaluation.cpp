@@ -8,7 +8,7 @@
 
 #include "core/assoc_data.h"
 #include "core/lifecycle_hooks.h"
-#include "core/startup.h"
+#include "core/progress_info.h"
 #include "core/world_info.h"
 #include "league/player_pool.h"
 #include "league/pool_internal.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/world_info.h"
-#include "league/pool_test_support.h"
+#include "league/tests/pool_test_support.h"
 #include "platform/dao/dao.h"
 #include "stats/gm_ai_ratings.h"
 

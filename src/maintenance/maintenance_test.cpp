@@ -6,10 +6,10 @@
 #include <fstream>
 
 #include "core/assoc_data.h"
-#include "core/bad_files_test_support.h"
+#include "core/tests/bad_files_test_support.h"
 #include "core/association.h"
 #include "core/history_files.h"
-#include "maintenance/maintenance_fixture.h"
+#include "maintenance/tests/maintenance_fixture.h"
 #include "maintenance/misc_data.h"
 #include "maintenance/patch_files.h"
 

@@ -9,10 +9,10 @@
 #include <iterator>
 
 #include "core/fatal.h"
-#include "core/kill_test_support.h"
+#include "core/tests/kill_test_support.h"
 #include "core/questions.h"
-#include "core/shown_test_support.h"
-#include "maintenance/maintenance_fixture.h"
+#include "core/tests/shown_test_support.h"
+#include "maintenance/tests/maintenance_fixture.h"
 
 namespace corvane::maintenance::testing {
 namespace {

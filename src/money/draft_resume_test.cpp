@@ -7,7 +7,7 @@
 
 #include "core/globals.h"
 #include "money/draft_manager.h"
-#include "money/money_fixture.h"
+#include "money/tests/money_fixture.h"
 #include "money/transactions.h"
 
 namespace corvane::test {

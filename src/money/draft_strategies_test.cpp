@@ -9,7 +9,7 @@
 
 #include "money/draft_manager.h"
 #include "money/draft_strategies.h"
-#include "platform/dao/dao_test_support.h"
+#include "platform/dao/tests/dao_test_support.h"
 
 namespace corvane::money {
 namespace {

@@ -10,7 +10,7 @@
 #include "league/league_structure.h"
 #include "money/contract_offer.h"
 #include "money/economy.h"
-#include "money/money_fixture.h"
+#include "money/tests/money_fixture.h"
 #include "money/team_finances.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"

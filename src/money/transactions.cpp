@@ -5,7 +5,7 @@
 #include "core/app_context.h"
 #include "core/assoc_data.h"
 #include "core/globals.h"
-#include "core/startup.h"
+#include "core/login_state.h"
 #include "core/work_db.h"
 #include "core/world_info.h"
 #include "platform/base/error.h"

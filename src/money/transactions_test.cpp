@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "core/assoc_cache.h"
-#include "money/money_fixture.h"
+#include "money/tests/money_fixture.h"
 #include "money/team_finances.h"
 #include "records/linkable_names.h"
 #include "records/lookups.h"

@@ -13,7 +13,7 @@
 #include "core/table_keepers.h"
 #include "news/kvsn_generator.h"
 #include "news/news_bites.h"
-#include "records/records_fixture.h"
+#include "records/tests/records_fixture.h"
 
 namespace corvane::news {
 namespace {

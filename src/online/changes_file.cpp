@@ -9,7 +9,6 @@
 #include "core/kill_points.h"
 #include "core/app_title.h"
 #include "core/notices.h"
-#include "core/startup.h"
 #include "core/world_info.h"
 #include "core/world_info_types.h"
 #include "money/transactions.h"

@@ -6,10 +6,10 @@
 #include <filesystem>
 
 #include "core/assoc_data.h"
-#include "core/bad_files_test_support.h"
+#include "core/tests/bad_files_test_support.h"
 #include "core/history_files.h"
-#include "core/kill_test_support.h"
-#include "core/lifecycle_test_support.h"
+#include "core/tests/kill_test_support.h"
+#include "core/tests/lifecycle_test_support.h"
 #include "core/notices.h"
 #include "core/world_info_types.h"
 #include "online/internet.h"
@@ -17,8 +17,8 @@
 #include "online/online_session.h"
 #include "online/trading_block.h"
 #include "platform/os/password.h"
-#include "platform/dao/digest_test_support.h"
-#include "platform/net/ftp_test_support.h"
+#include "platform/dao/tests/digest_test_support.h"
+#include "platform/net/tests/ftp_test_support.h"
 #include "platform/os/files.h"
 
 namespace corvane::online {

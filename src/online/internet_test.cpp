@@ -9,13 +9,13 @@
 #include <filesystem>
 #include <thread>
 
-#include "core/lifecycle_test_support.h"
+#include "core/tests/lifecycle_test_support.h"
 #include "core/history_files.h"
 #include "core/notices.h"
 #include "core/world_info_types.h"
 #include "online/online_archive.h"
-#include "online/online_test_support.h"
-#include "platform/net/ftp_test_support.h"
+#include "online/tests/online_test_support.h"
+#include "platform/net/tests/ftp_test_support.h"
 #include "platform/os/files.h"
 
 namespace corvane::online {

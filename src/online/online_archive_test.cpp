@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "core/globals.h"
-#include "core/test_association.h"
+#include "core/tests/test_association.h"
 #include "online/control_file.h"
-#include "online/online_test_support.h"
+#include "online/tests/online_test_support.h"
 #include "platform/compress/zip_archive.h"
 #include "platform/dao/dao.h"
 #include "platform/os/files.h"

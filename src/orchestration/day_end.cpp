@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/globals.h"
+#include "core/progress_info.h"
 #include "core/questions.h"
 #include "core/unattended_session.h"
 #include "frontoffice/game_readiness.h"

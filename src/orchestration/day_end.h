@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "core/progress_info.h"
 #include "season/day_complete.h"
 
 namespace corvane::orchestration {

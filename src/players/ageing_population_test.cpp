@@ -16,7 +16,7 @@
 #include "core/random2.h"
 #include "core/world_info.h"
 #include "core/world_info_types.h"
-#include "players/ager_test_support.h"
+#include "players/tests/ager_test_support.h"
 #include "players/player_ager.h"
 #include "players/player_gen.h"
 #include "records/player.h"

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/progress_info.h"
 #include "core/random2.h"
 #include "platform/dao/dao.h"
 #include "platform/xml/document.h"
-#include "records/records_fixture.h"
+#include "records/tests/records_fixture.h"
 
 namespace corvane::players {
 namespace {

@@ -9,7 +9,7 @@
 #include "core/globals.h"
 #include "core/world_info.h"
 #include "platform/base/error.h"
-#include "players/ager_test_support.h"
+#include "players/tests/ager_test_support.h"
 #include "players/player_ager.h"
 #include "records/player.h"
 #include "sim/model/engine_tunables.h"

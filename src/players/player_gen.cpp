@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/locale_number.h"
 #include "core/random2.h"
 #include "core/range_table.h"
 #include "core/simulator.h"

@@ -15,7 +15,7 @@
 #include "core/world_info_types.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
-#include "players/players_test_support.h"
+#include "players/tests/players_test_support.h"
 
 namespace corvane::players {
 namespace {

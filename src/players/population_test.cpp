@@ -25,7 +25,7 @@
 #include "core/xml_attr.h"
 #include "platform/xml/document.h"
 #include "players/player_gen.h"
-#include "players/players_test_support.h"
+#include "players/tests/players_test_support.h"
 
 namespace corvane::players {
 namespace {

@@ -5,6 +5,7 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
+#include "core/locale_number.h"
 #include "core/range_table.h"
 #include "core/xml_attr.h"
 #include "platform/dao/dao.h"

@@ -9,9 +9,9 @@
 #include "core/globals.h"
 #include "core/range_table.h"
 #include "platform/xml/document.h"
-#include "records/records_fixture.h"
+#include "records/tests/records_fixture.h"
 #include "records/text_codes.h"
-#include "records/text_test_support.h"
+#include "records/tests/text_test_support.h"
 #include "records/view_targets.h"
 
 namespace {

@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "core/date.h"
-#include "core/locale_number.h"
 #include "records/text_codes.h"
 #include "platform/base/variant.h"
 

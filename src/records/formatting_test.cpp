@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/globals.h"
+#include "core/locale_number.h"
 #include "platform/base/error.h"
 #include "platform/xml/document.h"
 

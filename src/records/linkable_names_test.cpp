@@ -9,8 +9,8 @@
 #include "core/globals.h"
 #include "records/html_escape.h"
 #include "records/lookups.h"
-#include "records/records_fixture.h"
-#include "records/text_test_support.h"
+#include "records/tests/records_fixture.h"
+#include "records/tests/text_test_support.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
 #include "core/globals.h"
-#include "core/startup.h"
+#include "core/login_state.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "records/db_access.h"

@@ -8,10 +8,10 @@
 
 #include "core/assoc_cache.h"
 #include "core/lifecycle_hooks.h"
-#include "core/startup.h"
+#include "core/login_state.h"
 #include "core/world_info.h"
 #include "platform/base/error.h"
-#include "records/records_fixture.h"
+#include "records/tests/records_fixture.h"
 #include "records/records_hooks.h"
 
 using corvane::test::errorOf;

@@ -9,7 +9,7 @@
 #include "core/photo_cache.h"
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
-#include "records/records_fixture.h"
+#include "records/tests/records_fixture.h"
 
 namespace corvane::records {
 namespace {

@@ -6,11 +6,11 @@
 #include <set>
 #include <string>
 
-#include "core/bad_files_test_support.h"
+#include "core/tests/bad_files_test_support.h"
 #include "core/globals.h"
 #include "platform/os/files.h"
 #include "records/player_faces.h"
-#include "records/records_fixture.h"
+#include "records/tests/records_fixture.h"
 #include "records/view_targets.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
 #include "core/globals.h"
+#include "core/locale_number.h"
 #include "platform/base/error.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"

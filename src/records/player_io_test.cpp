@@ -8,7 +8,7 @@
 
 #include "platform/base/error.h"
 #include "records/player.h"
-#include "records/records_fixture.h"
+#include "records/tests/records_fixture.h"
 
 using corvane::records::CPlayer;
 using modGlobals::loadPlayer;

@@ -4,8 +4,8 @@
 
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
+#include "core/login_state.h"
 #include "core/notices.h"
-#include "core/startup.h"
 #include "platform/dao/dao.h"
 #include "records/db_access.h"
 #include "records/lookups.h"

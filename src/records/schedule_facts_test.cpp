@@ -7,11 +7,11 @@
 #include <string>
 
 #include "core/lifecycle_hooks.h"
-#include "core/scripted_user_test_support.h"
+#include "core/tests/scripted_user_test_support.h"
 #include "core/notices.h"
 #include "core/world_info.h"
 #include "platform/base/error.h"
-#include "records/records_fixture.h"
+#include "records/tests/records_fixture.h"
 
 using corvane::test::errorOf;
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/error.h"
-#include "records/records_fixture.h"
+#include "records/tests/records_fixture.h"
 
 using corvane::records::CScout;
 

@@ -9,7 +9,7 @@
 #include "platform/base/error.h"
 #include "records/player.h"
 #include "records/player_collection.h"
-#include "records/records_fixture.h"
+#include "records/tests/records_fixture.h"
 #include "records/roster_targets.h"
 #include "records/scout.h"
 #include "records/team_record_info.h"

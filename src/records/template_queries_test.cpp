@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/test_association.h"
+#include "core/tests/test_association.h"
 #include "platform/dao/dao.h"
 
 namespace {

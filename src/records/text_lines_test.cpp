@@ -13,7 +13,7 @@
 #include "records/linkable_names.h"
 #include "records/news_ticker.h"
 #include "records/place_texts.h"
-#include "records/records_fixture.h"
+#include "records/tests/records_fixture.h"
 #include "records/stat_lines.h"
 #include "records/status_texts.h"
 

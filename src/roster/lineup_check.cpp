@@ -10,7 +10,7 @@
 
 #include "core/assoc_cache.h"
 #include "core/globals.h"
-#include "core/startup.h"
+#include "core/login_state.h"
 #include "core/world_info.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"

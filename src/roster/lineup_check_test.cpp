@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "platform/dao/dao.h"
-#include "roster/roster_fixture.h"
+#include "roster/tests/roster_fixture.h"
 #include "roster/roster_rules.h"
 
 namespace corvane::test {

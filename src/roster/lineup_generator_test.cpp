@@ -9,7 +9,7 @@
 
 #include "platform/base/rounding.h"
 #include "roster/lineup_rebuild.h"
-#include "roster/roster_fixture.h"
+#include "roster/tests/roster_fixture.h"
 #include "roster/roster_rules.h"
 #include "sim/teamstate/ai_hints.h"
 

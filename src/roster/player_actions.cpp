@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/globals.h"
+#include "core/login_state.h"
 #include "core/notices.h"
-#include "core/startup.h"
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
 #include "records/html_escape.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/globals.h"
-#include "core/startup.h"
+#include "core/login_state.h"
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
 #include "records/lookups.h"

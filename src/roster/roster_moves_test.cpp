@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "core/login_state.h"
 #include "core/random2.h"
-#include "core/startup.h"
 #include "records/lookups.h"
 #include "roster/lineup_rebuild.h"
 #include "roster/player_actions.h"
-#include "roster/roster_fixture.h"
+#include "roster/tests/roster_fixture.h"
 #include "roster/roster_rules.h"
 #include "sim/model/engine_tunables.h"
 

@@ -7,8 +7,6 @@
 #include <cstdint>
 #include <string>
 
-#include "records/roster_targets.h"
-
 namespace modGlobals {
 
 // One team's counts; the four level counts leave disabled players out.

@@ -7,7 +7,7 @@
 #include <array>
 
 #include "core/globals.h"
-#include "roster/roster_fixture.h"
+#include "roster/tests/roster_fixture.h"
 
 namespace corvane::test {
 namespace {

@@ -18,7 +18,7 @@
 #include "core/assoc_data.h"
 #include "core/association.h"
 #include "core/globals.h"
-#include "season/auto_play_test_support.h"
+#include "season/tests/auto_play_test_support.h"
 
 namespace corvane::sim {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/random2.h"
-#include "season/auto_play_test_support.h"
+#include "season/tests/auto_play_test_support.h"
 
 namespace corvane::sim {
 namespace {

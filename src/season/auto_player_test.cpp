@@ -19,7 +19,7 @@
 #include "core/lifecycle_hooks.h"
 #include "core/notices.h"
 #include "core/random2.h"
-#include "season/auto_play_test_support.h"
+#include "season/tests/auto_play_test_support.h"
 #include "stats/stats_accumulator.h"
 
 namespace corvane::sim {

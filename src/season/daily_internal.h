@@ -10,7 +10,6 @@
 
 #include "core/assoc_data.h"
 #include "platform/base/variant.h"
-#include "core/kept_table_rows.h"
 
 namespace corvane::season::detail {
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "core/globals.h"
-#include "core/scripted_user_test_support.h"
+#include "core/tests/scripted_user_test_support.h"
 #include "core/random2.h"
 #include "core/write_scope.h"
-#include "season/daily_fixture.h"
+#include "season/tests/daily_fixture.h"
 #include "season/league_calendar.h"
 
 namespace corvane::test {

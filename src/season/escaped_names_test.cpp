@@ -11,7 +11,7 @@
 #include "core/assoc_cache.h"
 #include "core/game_log_store.h"
 #include "records/html_escape.h"
-#include "season/auto_play_test_support.h"
+#include "season/tests/auto_play_test_support.h"
 
 namespace corvane::sim {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "core/lifecycle_hooks.h"
 #include "core/world_info.h"
-#include "season/daily_fixture.h"
+#include "season/tests/daily_fixture.h"
 #include "season/schedule_lookups.h"
 
 namespace corvane::test {

@@ -13,6 +13,7 @@
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
 #include "core/globals.h"
+#include "core/kept_table_rows.h"
 #include "core/lifecycle_hooks.h"
 #include "core/notices.h"
 #include "core/speech_news.h"

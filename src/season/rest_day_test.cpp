@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/kept_table_rows.h"
 #include "core/lifecycle_hooks.h"
-#include "core/scripted_user_test_support.h"
+#include "core/tests/scripted_user_test_support.h"
 #include "records/lookups.h"
-#include "season/daily_fixture.h"
+#include "season/tests/daily_fixture.h"
 #include "season/daily_internal.h"
 #include "season/daily_services.h"
 #include "sim/model/injury.h"

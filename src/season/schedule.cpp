@@ -13,6 +13,7 @@
 #include "core/engine_settings.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
+#include "core/locale_number.h"
 #include "core/world_info.h"
 #include "core/world_info_types.h"
 #include "platform/base/error.h"

@@ -18,7 +18,7 @@
 #include "core/engine_settings.h"
 #include "platform/xml/document.h"
 #include "core/globals.h"
-#include "core/test_association.h"
+#include "core/tests/test_association.h"
 #include "core/world_info.h"
 #include "core/world_info_types.h"
 #include "platform/dao/dao.h"

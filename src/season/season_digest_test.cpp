@@ -12,8 +12,8 @@
 #include <cstdint>
 
 #include "core/random2.h"
-#include "platform/dao/digest_test_support.h"
-#include "season/auto_play_test_support.h"
+#include "platform/dao/tests/digest_test_support.h"
+#include "season/tests/auto_play_test_support.h"
 
 namespace corvane::sim {
 namespace {

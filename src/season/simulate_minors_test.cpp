@@ -7,7 +7,7 @@
 
 #include "core/random2.h"
 #include "platform/base/rounding.h"
-#include "records/records_fixture.h"
+#include "records/tests/records_fixture.h"
 #include "sim/model/engine_tunables.h"
 
 namespace {

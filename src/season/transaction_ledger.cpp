@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/kept_table_rows.h"
+#include "platform/dao/dao.h"
 #include "season/daily_internal.h"
 
 namespace corvane::season {

@@ -5,7 +5,7 @@
 
 #include "core/world_info.h"
 #include "season/league_calendar.h"
-#include "season_end/season_end_fixture.h"
+#include "season_end/tests/season_end_fixture.h"
 
 namespace corvane::test {
 namespace {

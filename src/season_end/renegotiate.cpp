@@ -5,8 +5,8 @@
 
 #include "core/dice.h"
 #include "core/globals.h"
+#include "core/progress_info.h"
 #include "core/random2.h"
-#include "core/startup.h"
 #include "core/world_info.h"
 #include "money/contract_offer.h"
 #include "money/economy.h"

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/progress_info.h"
 #include "core/random2.h"
-#include "core/startup.h"
 #include "platform/xml/document.h"
 #include "season_end/renegotiate.h"
-#include "season_end/season_end_fixture.h"
+#include "season_end/tests/season_end_fixture.h"
 
 namespace corvane::test {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "core/lifecycle_hooks.h"
 #include "core/notices.h"
+#include "core/progress_info.h"
 #include "core/questions.h"
 #include "core/world_info.h"
 #include "season/daily_internal.h"

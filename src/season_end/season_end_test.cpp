@@ -6,23 +6,25 @@
 
 #include "core/association.h"
 #include "core/engine_settings.h"
+#include "core/exits.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
-#include "core/scripted_user_test_support.h"
+#include "core/progress_info.h"
+#include "core/tests/scripted_user_test_support.h"
 #include "core/notices.h"
 #include "core/random2.h"
 #include "core/world_info.h"
 #include "core/write_scope.h"
 #include "league/pool_services.h"
 #include "platform/os/files.h"
-#include "platform/dao/digest_test_support.h"
+#include "platform/dao/tests/digest_test_support.h"
 #include "records/code_texts.h"
 #include "records/lookups.h"
 #include "season_end/awards.h"
 #include "season_end/end_of_season.h"
 #include "season_end/honours.h"
 #include "season_end/playoff_helper.h"
-#include "season_end/season_end_fixture.h"
+#include "season_end/tests/season_end_fixture.h"
 
 namespace corvane::test {
 namespace {

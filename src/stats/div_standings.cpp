@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/globals.h"
+#include "core/locale_number.h"
 #include "platform/base/error.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "records/records_fixture.h"
+#include "records/tests/records_fixture.h"
 #include "records/team_record_info.h"
 
 namespace corvane::stats {

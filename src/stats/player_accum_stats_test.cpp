@@ -10,7 +10,7 @@
 
 #include "core/globals.h"
 #include "core/world_info.h"
-#include "records/records_fixture.h"
+#include "records/tests/records_fixture.h"
 
 namespace corvane::stats {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/history_files.h"
-#include "records/records_fixture.h"
+#include "records/tests/records_fixture.h"
 #include "stats/accum_summary_stats.h"
 #include "stats/splits.h"
 #include "stats/stats_accumulator.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/random2.h"
-#include "sim/engine/engine_test_support.h"
+#include "sim/engine/tests/engine_test_support.h"
 #include "sim/results/auto_player.h"
 #include "sim/results/game_writers.h"
 #include "stats/player_accum_stats.h"

@@ -13,7 +13,7 @@
 #include "platform/base/error.h"
 #include "platform/base/variant.h"
 #include "records/player.h"
-#include "records/records_fixture.h"
+#include "records/tests/records_fixture.h"
 #include "stats/career_milestones.h"
 #include "stats/gm_ai_ratings.h"
 #include "stats/scout_evals_by_team.h"

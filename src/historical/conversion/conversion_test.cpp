@@ -11,7 +11,7 @@
 
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
-#include "core/scripted_user_test_support.h"
+#include "core/tests/scripted_user_test_support.h"
 #include "core/notices.h"
 #include "historical/conversion/lahman_replay.h"
 #include "historical/conversion/real_import.h"
@@ -19,8 +19,8 @@
 #include "league/pool_services.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
-#include "platform/dao/dao_test_support.h"
-#include "players/players_test_support.h"
+#include "platform/dao/tests/dao_test_support.h"
+#include "players/tests/players_test_support.h"
 
 namespace corvane::historical {
 namespace {

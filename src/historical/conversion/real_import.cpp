@@ -8,8 +8,8 @@
 
 #include "core/dice.h"
 #include "core/globals.h"
+#include "core/progress_info.h"
 #include "core/random2.h"
-#include "core/startup.h"
 #include "core/world_info.h"
 #include "core/world_info_types.h"
 #include "historical/historical_db.h"

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "core/progress_info.h"
 #include "league/pool_services.h"
 
 namespace dao {

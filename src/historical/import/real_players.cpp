@@ -4,7 +4,7 @@
 #include "core/assoc_data.h"
 #include "core/association.h"
 #include "core/globals.h"
-#include "core/startup.h"
+#include "core/progress_info.h"
 #include "core/world_info.h"
 #include "frontoffice/trade_valuation.h"
 #include "historical/conversion/real_import.h"

@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "creation/build_sequence.h"
-#include "creation/creation_fixture.h"
+#include "creation/tests/creation_fixture.h"
 #include "historical/import/schedule_files.h"
 
 namespace corvane::historical {

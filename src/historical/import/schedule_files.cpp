@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "core/association.h"
+#include "core/locale_number.h"
 #include "core/paths.h"
 #include "core/assoc_data.h"
 #include "core/globals.h"

@@ -9,9 +9,9 @@
 #include <fstream>
 
 #include "core/world_info.h"
-#include "historical/import/schedule_fixture.h"
+#include "historical/import/tests/schedule_fixture.h"
 #include "platform/dao/dao.h"
-#include "platform/dao/dao_test_support.h"
+#include "platform/dao/tests/dao_test_support.h"
 
 namespace corvane::historical {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "core/association.h"
 #include "core/globals.h"
-#include "creation/creation_fixture.h"
+#include "creation/tests/creation_fixture.h"
 #include "maintenance/expansion/expansion.h"
 #include "platform/dao/dao.h"
 

@@ -10,7 +10,7 @@
 #include "core/globals.h"
 #include "core/world_info.h"
 #include "creation/build_sequence.h"
-#include "creation/creation_fixture.h"
+#include "creation/tests/creation_fixture.h"
 #include "creation/league_generator.h"
 #include "maintenance/expansion/expansion.h"
 #include "platform/dao/dao.h"

@@ -15,7 +15,7 @@
 #include "platform/compress/compress.h"
 #include "platform/compress/zip_archive.h"
 #include "platform/os/files.h"
-#include "platform/os/os_test_support.h"
+#include "platform/os/tests/os_test_support.h"
 
 namespace cz = corvane::compress;
 namespace os = corvane::os;

@@ -21,7 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/dao/dao_test_support.h"
+#include "platform/dao/tests/dao_test_support.h"
 #include "platform/dao/internal.h"
 
 namespace dao {

@@ -1,7 +1,7 @@
 // The Jet functions as the program's SQL calls them.
 #include <cmath>
 
-#include "platform/dao/dao_test_support.h"
+#include "platform/dao/tests/dao_test_support.h"
 
 namespace dao {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "platform/net/ftp_test_support.h"
+#include "platform/net/tests/ftp_test_support.h"
 #include "platform/os/files.h"
-#include "platform/os/os_test_support.h"
+#include "platform/os/tests/os_test_support.h"
 
 namespace corvane::net {
 namespace {

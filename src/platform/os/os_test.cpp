@@ -20,7 +20,7 @@
 #include "platform/os/password.h"
 #include "platform/os/instance_file.h"
 #include "platform/os/os_error.h"
-#include "platform/os/os_test_support.h"
+#include "platform/os/tests/os_test_support.h"
 #include "platform/os/paths.h"
 #include "platform/os/process.h"
 #include "platform/os/settings_store.h"

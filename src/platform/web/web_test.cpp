@@ -22,7 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/error.h"
-#include "platform/os/os_test_support.h"
+#include "platform/os/tests/os_test_support.h"
 #include "platform/os/unique_fd.h"
 #include "platform/web/event_json.h"
 #include "platform/web/event_queue.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "sim/engine/field_test_support.h"
+#include "sim/engine/tests/field_test_support.h"
 
 namespace corvane::sim::testing {
 namespace {

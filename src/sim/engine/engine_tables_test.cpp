@@ -16,7 +16,7 @@
 #include "core/range_table.h"
 #include "core/simulator.h"
 #include "platform/xml/document.h"
-#include "sim/engine/runs_test_support.h"
+#include "sim/engine/tests/runs_test_support.h"
 
 namespace corvane::sim::testing {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/login_state.h"
 #include "core/range_table.h"
-#include "core/startup.h"
 #include "platform/base/rounding.h"
 #include "records/code_texts.h"
 #include "records/formatting.h"

@@ -15,7 +15,7 @@
 #include "core/assoc_cache.h"
 #include "core/globals.h"
 #include "core/world_info.h"
-#include "sim/engine/field_test_support.h"
+#include "sim/engine/tests/field_test_support.h"
 
 namespace corvane::sim::testing {
 namespace {

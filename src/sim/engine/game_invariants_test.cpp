@@ -10,7 +10,7 @@
 #include "core/random2.h"
 #include "records/record_types.h"
 #include "sim/engine/engine.h"
-#include "sim/engine/engine_test_support.h"
+#include "sim/engine/tests/engine_test_support.h"
 #include "sim/teamstate/team_game_state.h"
 #include "sim/types/player_state.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "sim/engine/park_test_support.h"
+#include "sim/engine/tests/park_test_support.h"
 #include "sim/model/play_outcome_sim.h"
 #include "sim/teamstate/team_game_state.h"
 #include "sim/types/player_state.h"

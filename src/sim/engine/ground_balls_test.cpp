@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "sim/engine/field_test_support.h"
+#include "sim/engine/tests/field_test_support.h"
 
 namespace corvane::sim::testing {
 namespace {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "sim/engine/park_test_support.h"
+#include "sim/engine/tests/park_test_support.h"
 #include "sim/model/ball_park.h"
 #include "sim/model/engine_tunables.h"
 #include "sim/model/fixed_point.h"

@@ -9,7 +9,7 @@
 #include "core/assoc_data.h"
 #include "platform/dao/dao.h"
 #include "records/record_types.h"
-#include "sim/engine/park_test_support.h"
+#include "sim/engine/tests/park_test_support.h"
 #include "sim/model/play_outcome_sim.h"
 #include "sim/teamstate/team_game_state.h"
 #include "sim/types/player_state.h"

@@ -6,7 +6,7 @@
 
 #include "core/assoc_cache.h"
 #include "core/globals.h"
-#include "sim/engine/park_test_support.h"
+#include "sim/engine/tests/park_test_support.h"
 #include "sim/model/ball_park.h"
 #include "sim/model/engine_tunables.h"
 #include "sim/model/weather.h"

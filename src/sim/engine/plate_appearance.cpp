@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
+#include "core/login_state.h"
 #include "core/random2.h"
 #include "core/simulator.h"
-#include "core/startup.h"
 #include "platform/base/invariants.h"
 #include "platform/base/rounding.h"
 #include "records/html_escape.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "sim/engine/engine.h"
-#include "sim/engine/engine_test_support.h"
+#include "sim/engine/tests/engine_test_support.h"
 #include "sim/teamstate/team_game_state.h"
 #include "sim/types/player_state.h"
 #include "sim/types/rated_player.h"

@@ -10,16 +10,16 @@
 #include <utility>
 #include <vector>
 
-#include "core/startup.h"
+#include "core/login_state.h"
 #include "core/world_info.h"
 #include "records/code_texts.h"
 #include "sim/engine/engine.h"
-#include "sim/engine/engine_test_support.h"
+#include "sim/engine/tests/engine_test_support.h"
 #include "sim/model/engine_tunables.h"
 #include "sim/model/injury.h"
 #include "sim/model/play_outcome_sim.h"
 #include "sim/teamstate/team_game_state.h"
-#include "sim/teamstate/teamstate_test_support.h"
+#include "sim/teamstate/tests/teamstate_test_support.h"
 #include "sim/types/manager_orders.h"
 #include "sim/types/player_state.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "sim/engine/runs_test_support.h"
+#include "sim/engine/tests/runs_test_support.h"
 
 namespace corvane::sim::testing {
 namespace {

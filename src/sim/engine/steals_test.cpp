@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "sim/engine/engine.h"
-#include "sim/engine/pitch_test_support.h"
+#include "sim/engine/tests/pitch_test_support.h"
 #include "sim/teamstate/manager_ai.h"
 #include "sim/teamstate/team_game_state.h"
 #include "sim/types/manager_orders.h"

@@ -21,7 +21,7 @@
 #include "sim/model/outcome_tables.h"
 #include "sim/model/play_outcome_sim.h"
 #include "sim/model/weather.h"
-#include "sim/types/game_team_test_support.h"
+#include "sim/types/tests/game_team_test_support.h"
 #include "sim/types/manager_orders.h"
 
 namespace corvane::sim {

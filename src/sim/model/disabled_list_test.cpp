@@ -6,7 +6,7 @@
 
 #include "platform/dao/dao.h"
 #include "sim/model/injury.h"
-#include "sim/model/injury_test_support.h"
+#include "sim/model/tests/injury_test_support.h"
 
 namespace corvane::sim {
 namespace {

@@ -15,7 +15,7 @@
 #include "sim/model/fixed_point.h"
 #include "sim/model/injury.h"
 #include "sim/model/settings_reader.h"
-#include "sim/model/tunables_test_support.h"
+#include "sim/model/tests/tunables_test_support.h"
 #include "sim/model/walk_steal_tables.h"
 
 namespace corvane::sim {

@@ -10,7 +10,7 @@
 #include "core/speech_news.h"
 #include "core/startup.h"
 #include "platform/dao/dao.h"
-#include "sim/model/injury_test_support.h"
+#include "sim/model/tests/injury_test_support.h"
 
 namespace corvane::sim {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
-#include "core/test_association.h"
+#include "core/tests/test_association.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
 

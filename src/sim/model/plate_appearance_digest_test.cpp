@@ -13,13 +13,13 @@
 
 #include "core/globals.h"
 #include "core/random2.h"
-#include "platform/dao/digest_test_support.h"
+#include "platform/dao/tests/digest_test_support.h"
 #include "sim/model/ball_park.h"
 #include "sim/model/engine_tunables.h"
 #include "sim/model/play_outcome_sim.h"
 #include "sim/model/shipped_model_support.h"
 #include "sim/model/weather.h"
-#include "sim/types/game_team_test_support.h"
+#include "sim/types/tests/game_team_test_support.h"
 #include "sim/types/manager_orders.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "sim/model/engine_tunables.h"
 #include "sim/model/outcome_tables.h"
 #include "sim/model/shipped_model_support.h"
-#include "sim/types/game_team_test_support.h"
+#include "sim/types/tests/game_team_test_support.h"
 #include "sim/types/manager_orders.h"
 
 namespace {

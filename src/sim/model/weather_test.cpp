@@ -10,7 +10,7 @@
 #include "core/dice.h"
 #include "core/globals.h"
 #include "core/random2.h"
-#include "core/test_association.h"
+#include "core/tests/test_association.h"
 #include "platform/base/error.h"
 #include "platform/dao/dao.h"
 #include "sim/model/ball_park.h"

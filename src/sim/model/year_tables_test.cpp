@@ -4,7 +4,7 @@
 #include "platform/base/error.h"
 #include "platform/dao/dao.h"
 #include "sim/model/engine_tunables.h"
-#include "sim/model/tunables_test_support.h"
+#include "sim/model/tests/tunables_test_support.h"
 #include "sim/model/year_tables.h"
 
 namespace corvane::sim {

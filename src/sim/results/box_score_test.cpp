@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "core/scripted_user_test_support.h"
+#include "core/tests/scripted_user_test_support.h"
 #include "core/notices.h"
 #include "core/random2.h"
 #include "sim/engine/engine.h"
 #include "sim/results/box_score.h"
 #include "sim/teamstate/game_log.h"
-#include "sim/teamstate/teamstate_fixture.h"
-#include "sim/teamstate/teamstate_test_support.h"
+#include "sim/teamstate/tests/teamstate_fixture.h"
+#include "sim/teamstate/tests/teamstate_test_support.h"
 
 namespace corvane::sim {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/teamstate/teamstate_fixture.h"
+#include "sim/teamstate/tests/teamstate_fixture.h"
 
 namespace corvane::sim {
 namespace {

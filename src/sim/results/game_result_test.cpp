@@ -6,13 +6,13 @@
 #include <functional>
 #include <memory>
 
-#include "sim/engine/engine_test_support.h"
+#include "sim/engine/tests/engine_test_support.h"
 #include "sim/results/box_score.h"
 #include "sim/results/complete_games.h"
 #include "sim/results/game_result.h"
 #include "sim/results/milestones.h"
 #include "sim/results/pitcher_decisions.h"
-#include "sim/teamstate/teamstate_test_support.h"
+#include "sim/teamstate/tests/teamstate_test_support.h"
 
 namespace corvane::sim {
 namespace {

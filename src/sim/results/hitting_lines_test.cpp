@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/dao/dao.h"
-#include "sim/engine/engine_test_support.h"
+#include "sim/engine/tests/engine_test_support.h"
 #include "sim/results/game_line.h"
 #include "sim/results/game_writers.h"
 #include "sim/results/hitting_lines.h"
@@ -19,7 +19,7 @@
 #include "sim/results/pitching_lines.h"
 #include "sim/results/team_pitching_lines.h"
 #include "sim/results/player_row_edits.h"
-#include "sim/teamstate/teamstate_test_support.h"
+#include "sim/teamstate/tests/teamstate_test_support.h"
 
 namespace corvane::sim {
 namespace {

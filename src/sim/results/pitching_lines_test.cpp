@@ -11,7 +11,7 @@
 #include "core/assoc_cache.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
-#include "core/scripted_user_test_support.h"
+#include "core/tests/scripted_user_test_support.h"
 #include "core/notices.h"
 #include "core/random2.h"
 #include "core/write_scope.h"
@@ -19,14 +19,14 @@
 #include "platform/dao/dao.h"
 #include "records/html_escape.h"
 #include "records/lookups.h"
-#include "sim/engine/engine_test_support.h"
+#include "sim/engine/tests/engine_test_support.h"
 #include "sim/results/complete_games.h"
 #include "sim/results/game_injuries.h"
 #include "sim/results/milestones.h"
 #include "sim/results/pitching_lines.h"
 #include "sim/results/player_condition.h"
 #include "sim/results/team_pitching_lines.h"
-#include "sim/teamstate/teamstate_test_support.h"
+#include "sim/teamstate/tests/teamstate_test_support.h"
 
 namespace corvane::sim {
 namespace {

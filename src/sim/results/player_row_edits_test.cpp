@@ -10,7 +10,7 @@
 #include "core/globals.h"
 #include "platform/dao/dao.h"
 #include "sim/results/player_row_edits.h"
-#include "sim/teamstate/teamstate_fixture.h"
+#include "sim/teamstate/tests/teamstate_fixture.h"
 
 namespace corvane::sim {
 namespace {

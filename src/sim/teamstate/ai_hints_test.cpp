@@ -4,10 +4,10 @@
 
 #include "core/assoc_data.h"
 #include "platform/dao/dao.h"
-#include "records/records_fixture.h"
+#include "records/tests/records_fixture.h"
 #include "sim/teamstate/locked_roles.h"
 #include "sim/teamstate/team_load_support.h"
-#include "sim/teamstate/teamstate_fixture.h"
+#include "sim/teamstate/tests/teamstate_fixture.h"
 
 namespace corvane::sim {
 namespace {

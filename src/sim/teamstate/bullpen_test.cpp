@@ -11,8 +11,8 @@
 #include "core/world_info.h"
 #include "sim/model/engine_tunables.h"
 #include "sim/teamstate/team_game_state.h"
-#include "sim/teamstate/teamstate_fixture.h"
-#include "sim/teamstate/teamstate_test_support.h"
+#include "sim/teamstate/tests/teamstate_fixture.h"
+#include "sim/teamstate/tests/teamstate_test_support.h"
 
 namespace corvane::sim {
 namespace {

@@ -7,7 +7,7 @@
 #include "core/locale_number.h"
 #include "platform/xml/document.h"
 #include "sim/teamstate/game_log.h"
-#include "sim/teamstate/manager_test_support.h"
+#include "sim/teamstate/tests/manager_test_support.h"
 
 namespace corvane::test {
 namespace {

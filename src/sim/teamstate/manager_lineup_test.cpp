@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/teamstate/manager_test_support.h"
+#include "sim/teamstate/tests/manager_test_support.h"
 
 namespace corvane::test {
 namespace {

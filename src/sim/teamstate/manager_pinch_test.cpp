@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "sim/teamstate/game_log.h"
-#include "sim/teamstate/manager_test_support.h"
+#include "sim/teamstate/tests/manager_test_support.h"
 
 namespace corvane::test {
 namespace {

@@ -5,10 +5,10 @@
 
 #include "core/globals.h"
 #include "platform/base/error.h"
-#include "records/records_fixture.h"
+#include "records/tests/records_fixture.h"
 #include "sim/teamstate/team_game_state.h"
-#include "sim/teamstate/teamstate_fixture.h"
-#include "sim/teamstate/teamstate_test_support.h"
+#include "sim/teamstate/tests/teamstate_fixture.h"
+#include "sim/teamstate/tests/teamstate_test_support.h"
 
 namespace corvane::sim {
 namespace {

@@ -9,7 +9,7 @@
 #include "core/lifecycle_hooks.h"
 #include "sim/teamstate/ai_hints.h"
 #include "sim/teamstate/team_game_state.h"
-#include "sim/teamstate/teamstate_fixture.h"
+#include "sim/teamstate/tests/teamstate_fixture.h"
 
 namespace corvane::sim {
 namespace {

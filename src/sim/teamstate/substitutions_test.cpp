@@ -8,10 +8,10 @@
 #include "core/random2.h"
 #include "core/world_info.h"
 #include "platform/base/error.h"
-#include "records/records_fixture.h"
+#include "records/tests/records_fixture.h"
 #include "sim/model/engine_tunables.h"
 #include "sim/teamstate/team_game_state.h"
-#include "sim/teamstate/teamstate_test_support.h"
+#include "sim/teamstate/tests/teamstate_test_support.h"
 
 namespace corvane::sim {
 namespace {

@@ -16,8 +16,8 @@
 #include "sim/teamstate/ai_hints.h"
 #include "sim/teamstate/manager_ai.h"
 #include "sim/teamstate/team_game_state.h"
-#include "sim/teamstate/teamstate_fixture.h"
-#include "sim/teamstate/teamstate_test_support.h"
+#include "sim/teamstate/tests/teamstate_fixture.h"
+#include "sim/teamstate/tests/teamstate_test_support.h"
 #include "sim/types/manager_orders.h"
 #include "sim/types/player_state.h"
 

@@ -9,10 +9,10 @@
 #include "core/globals.h"
 #include "core/league_caches.h"
 #include "platform/base/error.h"
-#include "records/records_fixture.h"
+#include "records/tests/records_fixture.h"
 #include "sim/teamstate/ai_hints.h"
 #include "sim/teamstate/team_game_state.h"
-#include "sim/teamstate/teamstate_test_support.h"
+#include "sim/teamstate/tests/teamstate_test_support.h"
 #include "sim/types/player_state.h"
 
 namespace corvane::sim {

@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "addins/extensions.h"
+#include "core/debug_log.h"
+#include "core/login_state.h"
 #include "ui/addins/download_dialog.h"
 #include "ui/addins/window_view.h"
 #include "core/db_files.h"
@@ -15,7 +17,6 @@
 #include "core/main_window.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"
-#include "core/startup.h"
 #include "core/work_db.h"
 #include "core/world_info.h"
 #include "core/write_scope.h"
@@ -92,17 +93,17 @@ CorvaneHost makeHostApi(CAddInHandler* owner) {
     };
     h.currentAssociationName = [](void* host) {
         return safely(host, "", [&](CAddInHandler& h) {
-            return h.keep(modGlobals::worldInfo().getText(corvane::core::winWorldName));
+            return h.handBack(modGlobals::worldInfo().getText(corvane::core::winWorldName));
         });
     };
     h.usersTeamID = [](void* host) {
         return safely(host, 0, [&](CAddInHandler&) { return modGlobals::getHumanTeamID(); });
     };
     h.currentAssocDate = [](void* host) {
-        return safely(host, "", [&](CAddInHandler& h) { return h.keep(modGlobals::getCurrentDate().toIso()); });
+        return safely(host, "", [&](CAddInHandler& h) { return h.handBack(modGlobals::getCurrentDate().toIso()); });
     };
     h.workDatabasePath = [](void* host) {
-        return safely(host, "", [&](CAddInHandler& h) { return h.keep(h.workDatabasePath()); });
+        return safely(host, "", [&](CAddInHandler& h) { return h.handBack(h.workDatabasePath()); });
     };
     h.queryWorkDatabase = [](void* host, const char* sql, CorvaneRowFn row, void* context) {
         return safely(host, 1, [&](CAddInHandler& h) { return h.queryWorkDatabase(text(sql), row, context); });
@@ -110,7 +111,7 @@ CorvaneHost makeHostApi(CAddInHandler* owner) {
     h.lastError = [](void* host) { return safely(host, "", [&](CAddInHandler& h) { return h.lastError_.c_str(); }); };
     h.helperBuildLinkPlayerName = [](void* host, std::int32_t playerID) {
         return safely(host, "", [&](CAddInHandler& h) {
-            return h.keep(modGlobals::buildLinkablePlayerName(playerID, "", false, false, false, 0, false));
+            return h.handBack(modGlobals::buildLinkablePlayerName(playerID, "", false, false, false, 0, false));
         });
     };
     h.helperShowPleaseWaitMessage = [](void* host, const char* message) {
@@ -126,7 +127,8 @@ CorvaneHost makeHostApi(CAddInHandler* owner) {
         });
     };
     h.helperInsertTeamSelectorControl = [](void* host) {
-        return safely(host, "", [&](CAddInHandler& h) { return h.keep(modGlobals::buildTeamsComboHTML(false, true)); });
+        return safely(host, "",
+                      [&](CAddInHandler& h) { return h.handBack(modGlobals::buildTeamsComboHTML(false, true)); });
     };
     h.helperShowBoxScore = [](void* host, std::int32_t gameID) {
         safely(host, 0, [&](CAddInHandler&) {
@@ -144,21 +146,21 @@ CorvaneHost makeHostApi(CAddInHandler* owner) {
     h.helperGetTeamLogoPicHTML = [](void* host, std::int32_t teamID) {
         return safely(host, "", [&](CAddInHandler& h) {
             const std::string path = modGlobals::exportTeamLogo(teamID, "", "");
-            if (path.empty()) return h.keep("");
+            if (path.empty()) return h.handBack("");
             // Written into the html tree's images, where the page finds it.
-            return h.keep("<IMG style='cursor:hand' TeamLink=1 TeamID=" + std::to_string(teamID) + " src='images/" +
+            return h.handBack("<IMG style='cursor:hand' TeamLink=1 TeamID=" + std::to_string(teamID) + " src='images/" +
                           modHTML::escapeHtml(fs::path(path).filename().string()) + "'>");
         });
     };
     h.helperCallExtenderMethod = [](void* host, const char* method, const char* argument) {
         return safely(host, "", [&](CAddInHandler& h) {
-            return h.keep(h.callExtenderMethod(text(method), text(argument)));
+            return h.handBack(h.callExtenderMethod(text(method), text(argument)));
         });
     };
     h.pageElementText = [](void* host, CorvanePage* page, const char* id) {
         return safely(host, "", [&](CAddInHandler& h) {
             auto e = page && page->ref.doc ? page->ref.doc->getElementById(text(id)) : nullptr;
-            return h.keep(e ? e->innerText() : std::string());
+            return h.handBack(e ? e->innerText() : std::string());
         });
     };
     h.pageSetElementHTML = [](void* host, CorvanePage* page, const char* id, const char* html) {
@@ -170,7 +172,7 @@ CorvaneHost makeHostApi(CAddInHandler* owner) {
         });
     };
     h.helperGetPlayerPicHTML = [](void* host, std::int32_t playerID) {
-        return safely(host, "", [&](CAddInHandler& h) { return h.keep(h.extractPlayerPic(playerID)); });
+        return safely(host, "", [&](CAddInHandler& h) { return h.handBack(h.extractPlayerPic(playerID)); });
     };
     h.showReport = nullptr;  // set in the .cpp's report section
     return h;
@@ -291,7 +293,7 @@ CAddInHandler::~CAddInHandler() {
     }
 }
 
-const char* CAddInHandler::keep(std::string s) {
+const char* CAddInHandler::handBack(std::string s) {
     kept_ = std::move(s);
     return kept_.c_str();
 }

@@ -83,7 +83,7 @@ public:
     // Writes the player's photo for the add-in and gives its IMG; "" when he has none.
     std::string extractPlayerPic(std::int32_t playerID);
     // A text the host returns across the boundary, valid to the next call.
-    const char* keep(std::string s);
+    const char* handBack(std::string s);
     std::string lastError_;
 
 protected:

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "addins/downloads_test_support.h"
+#include "addins/tests/downloads_test_support.h"
 #include "platform/dom/document.h"
 #include "platform/os/settings_store.h"
 #include "platform/web/event_queue.h"

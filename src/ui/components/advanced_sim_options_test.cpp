@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "ui/framework/page_lifecycle_test_support.h"
+#include "ui/framework/tests/page_lifecycle_test_support.h"
 #include "sim/model/custom_weights.h"
 #include "ui/components/advanced_sim_options.h"
 #include "ui/framework/ui_session.h"
-#include "ui/framework/ui_test_support.h"
+#include "ui/framework/tests/ui_test_support.h"
 
 namespace corvane::ui {
 namespace {

@@ -1,8 +1,8 @@
 #include "ui/components/auto_play_params.h"
 
 #include "core/globals.h"
+#include "core/login_state.h"
 #include "core/paths.h"
-#include "core/startup.h"
 #include "core/user_options.h"
 #include "core/user_settings.h"
 #include "core/world_info.h"

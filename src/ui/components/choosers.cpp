@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/globals.h"
+#include "core/locale_number.h"
 #include "core/paths.h"
 #include "platform/base/rounding.h"
 #include "platform/base/text.h"

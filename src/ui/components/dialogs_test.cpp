@@ -14,7 +14,7 @@
 #include "core/user_settings.h"
 #include "platform/base/text.h"
 #include "records/formatting.h"
-#include "records/records_fixture.h"
+#include "records/tests/records_fixture.h"
 #include "ui/components/auto_play_params.h"
 #include "ui/components/choosers.h"
 #include "ui/components/pgen_type.h"
@@ -22,7 +22,7 @@
 #include "ui/framework/msgbox.h"
 #include <fstream>
 #include "ui/framework/ui_session.h"
-#include "ui/framework/ui_test_support.h"
+#include "ui/framework/tests/ui_test_support.h"
 
 namespace corvane::ui {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "core/globals.h"
 #include "creation/build_sequence.h"
-#include "creation/creation_fixture.h"
+#include "creation/tests/creation_fixture.h"
 #include "platform/base/text.h"
 #include "platform/dom/document.h"
 #include "ui/components/region_chooser.h"

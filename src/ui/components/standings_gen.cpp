@@ -4,7 +4,8 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
-#include "core/startup.h"
+#include "core/locale_number.h"
+#include "core/login_state.h"
 #include "ui/framework/window_helpers.h"
 #include "core/world_info.h"
 #include "league/league_structure.h"

@@ -6,7 +6,7 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
-#include "core/startup.h"
+#include "core/login_state.h"
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
 #include "records/code_texts.h"

@@ -8,7 +8,7 @@
 #include "core/globals.h"
 #include "core/work_db.h"
 #include "platform/dom/document.h"
-#include "records/records_fixture.h"
+#include "records/tests/records_fixture.h"
 #include "ui/framework/html_grid.h"
 #include "ui/framework/ui_session.h"
 #include "ui/components/stats_grids.h"

@@ -7,7 +7,7 @@
 #include "core/speech_news.h"
 #include "core/unattended_session.h"
 #include "ui/debug/debug_panel.h"
-#include "ui/framework/ui_test_support.h"
+#include "ui/framework/tests/ui_test_support.h"
 
 namespace corvane::ui {
 namespace {

@@ -7,8 +7,9 @@
 
 #include "core/app_context.h"
 #include "core/globals.h"
+#include "core/locale_number.h"
+#include "core/login_state.h"
 #include "core/shell_helpers.h"
-#include "core/startup.h"
 #include "core/world_info.h"
 #include "records/formatting.h"
 #include "records/lookups.h"

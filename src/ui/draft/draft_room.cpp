@@ -12,10 +12,11 @@
 
 #include "core/globals.h"
 #include "core/kill_points.h"
-#include "core/main_window.h"
+#include "core/login_state.h"
+#include "core/main_pages.h"
+#include "core/progress_info.h"
 #include "ui/framework/message_service.h"
 #include "core/notices.h"
-#include "core/startup.h"
 #include "core/app_loop.h"
 #include "core/world_info.h"
 #include "core/world_info_types.h"

@@ -5,7 +5,6 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
-#include "core/startup.h"
 #include "platform/base/error.h"
 #include "platform/base/variant.h"
 #include "platform/dao/dao.h"

@@ -5,11 +5,11 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
+#include "core/login_state.h"
 #include "core/paths.h"
 #include "core/shell_helpers.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"
-#include "core/startup.h"
 #include "core/work_db.h"
 #include "online/changes_file.h"
 #include "platform/base/rounding.h"

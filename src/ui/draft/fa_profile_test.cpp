@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/login_state.h"
 #include "core/main_window.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"
-#include "core/startup.h"
 #include "core/work_db.h"
 #include "core/world_info.h"
-#include "records/records_fixture.h"
+#include "records/tests/records_fixture.h"
 #include "ui/draft/fa_profile.h"
 
 namespace corvane::ui {

@@ -8,9 +8,9 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
+#include "core/login_state.h"
 #include "ui/framework/message_service.h"
 #include "core/random2.h"
-#include "core/startup.h"
 #include "core/app_loop.h"
 #include "core/world_info.h"
 #include "league/pool_services.h"

@@ -20,18 +20,18 @@
 #include "league/pool_services.h"
 #include "money/economy.h"
 #include "online/internet.h"
-#include "platform/net/ftp_test_support.h"
+#include "platform/net/tests/ftp_test_support.h"
 #include "platform/dom/document.h"
 #include "ui/editors/player/edit_player.h"
 #include "ui/framework/view_openers.h"
 #include "ui/framework/click_routing.h"
 #include "records/formatting.h"
-#include "records/records_fixture.h"
+#include "records/tests/records_fixture.h"
 #include "ui/draft/custom_filters.h"
 #include "ui/draft/draft_room.h"
 #include "ui/draft/draft_roster_view.h"
 #include "ui/framework/ui_session.h"
-#include "ui/framework/ui_test_support.h"
+#include "ui/framework/tests/ui_test_support.h"
 
 namespace corvane::ui {
 namespace {

@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/kill_points.h"
 #include "ui/framework/message_service.h"
+#include "core/locale_number.h"
 #include "core/paths.h"
 #include "core/world_info.h"
 #include "league/league_structure.h"

@@ -9,7 +9,7 @@
 #include "core/globals.h"
 #include "ui/framework/message_service.h"
 #include "creation/build_sequence.h"
-#include "creation/creation_fixture.h"
+#include "creation/tests/creation_fixture.h"
 #include "maintenance/expansion/expansion.h"
 #include "ui/expansion/expansion_dialogs.h"
 

@@ -12,6 +12,8 @@
 #include "records/formatting.h"
 #include "records/view_targets.h"
 #include "core/globals.h"
+#include "core/locale_number.h"
+#include "core/main_pages.h"
 #include "core/main_window.h"
 
 namespace modGlobals {

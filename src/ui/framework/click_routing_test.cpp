@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/main_pages.h"
 #include "core/main_window.h"
-#include "records/text_test_support.h"
+#include "records/tests/text_test_support.h"
 #include "records/view_targets.h"
 
 namespace {

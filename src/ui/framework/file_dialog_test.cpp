@@ -17,7 +17,7 @@
 #include "core/association.h"
 #include "core/engine_settings.h"
 #include "core/globals.h"
-#include "ui/framework/page_lifecycle_test_support.h"
+#include "ui/framework/tests/page_lifecycle_test_support.h"
 #include "core/main_window.h"
 #include "core/world_info_types.h"
 #include "ui/framework/message_service.h"
@@ -33,7 +33,7 @@
 #include "ui/framework/page_host.h"
 #include "ui/framework/title_menu.h"
 #include "ui/framework/ui_session.h"
-#include "ui/framework/ui_test_support.h"
+#include "ui/framework/tests/ui_test_support.h"
 #include "ui/framework/ui_timer.h"
 
 namespace corvane::ui {

@@ -17,7 +17,7 @@
 #include "ui/framework/hot_keys.h"
 #include "core/main_window.h"
 #include "ui/framework/message_service.h"
-#include "records/records_fixture.h"
+#include "records/tests/records_fixture.h"
 #include "records/view_targets.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/menu_item_helper.h"

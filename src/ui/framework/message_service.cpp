@@ -1,9 +1,9 @@
 #include "ui/framework/message_service.h"
 
 #include "core/assoc_data.h"
+#include "core/debug_log.h"
 #include "core/globals.h"
 #include "core/notices.h"
-#include "core/startup.h"
 #include "core/write_scope.h"
 #include "ui/framework/msgbox.h"
 

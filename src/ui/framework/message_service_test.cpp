@@ -13,7 +13,7 @@
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/notices.h"
-#include "core/test_association.h"
+#include "core/tests/test_association.h"
 #include "core/write_scope.h"
 #include "platform/dao/dao.h"
 #include "ui/framework/message_service.h"

@@ -1,8 +1,8 @@
 #include "ui/framework/msgbox.h"
 
 #include "core/assoc_data.h"
+#include "core/debug_log.h"
 #include "core/fatal.h"
-#include "core/startup.h"
 #include "core/write_scope.h"
 #include "platform/base/text.h"
 

@@ -7,6 +7,7 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
+#include "core/login_state.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"
 #include "core/startup.h"

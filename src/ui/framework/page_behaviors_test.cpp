@@ -10,9 +10,9 @@
 
 #include "core/app_loop.h"
 #include "core/globals.h"
+#include "core/login_state.h"
 #include "ui/framework/message_service.h"
-#include "core/startup.h"
-#include "records/records_fixture.h"
+#include "records/tests/records_fixture.h"
 #include "ui/framework/generic_window.h"
 #include "ui/framework/page_behaviors.h"
 #include "ui/framework/page_host.h"

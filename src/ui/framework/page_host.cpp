@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "core/app_loop.h"
+#include "core/debug_log.h"
+#include "core/exits.h"
 #include "core/globals.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"

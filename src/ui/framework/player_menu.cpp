@@ -4,11 +4,11 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
+#include "core/login_state.h"
 #include "ui/framework/hot_keys.h"
-#include "core/main_window.h"
+#include "core/main_pages.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"
-#include "core/startup.h"
 #include "core/world_info.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"

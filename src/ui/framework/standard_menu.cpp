@@ -7,9 +7,9 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
-#include "core/main_window.h"
+#include "core/login_state.h"
+#include "core/main_pages.h"
 #include "ui/framework/message_service.h"
-#include "core/startup.h"
 #include "core/win_api.h"
 #include "core/app_loop.h"
 #include "ui/framework/window_helpers.h"

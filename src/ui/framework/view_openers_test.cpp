@@ -10,13 +10,14 @@
 #include "core/globals.h"
 #include "core/history_files.h"
 #include "core/lifecycle_hooks.h"
+#include "core/login_state.h"
+#include "core/main_pages.h"
 #include "core/main_window.h"
 #include "ui/framework/message_service.h"
-#include "core/startup.h"
 #include "core/world_info.h"
 #include "platform/os/files.h"
-#include "records/records_fixture.h"
-#include "records/text_test_support.h"
+#include "records/tests/records_fixture.h"
+#include "records/tests/text_test_support.h"
 #include "records/view_targets.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/base/text.h"
 #include "platform/dom/document.h"
 #include "platform/xml/document.h"
-#include "records/records_fixture.h"
+#include "records/tests/records_fixture.h"
 #include "records/view_targets.h"
 #include "ui/framework/ui_session.h"
 #include "ui/highlights/highlights_page.h"

@@ -11,6 +11,7 @@
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
 #include "core/globals.h"
+#include "core/locale_number.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/base/variant.h"

@@ -20,7 +20,7 @@
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
 #include "platform/dom/document.h"
-#include "sim/engine/engine_test_support.h"
+#include "sim/engine/tests/engine_test_support.h"
 #include "sim/results/auto_player.h"
 #include "sim/results/game_writers.h"
 #include "stats/stats_accumulator.h"

@@ -4,8 +4,8 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
+#include "core/login_state.h"
 #include "core/paths.h"
-#include "core/startup.h"
 #include "core/world_info.h"
 #include "platform/base/string_builder.h"
 #include "platform/base/variant.h"

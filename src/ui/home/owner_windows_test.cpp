@@ -10,7 +10,7 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
-#include "ui/framework/page_lifecycle_test_support.h"
+#include "ui/framework/tests/page_lifecycle_test_support.h"
 #include "ui/framework/message_service.h"
 #include "ui/online/online_dialogs.h"
 #include "online/online_session.h"

@@ -4,9 +4,9 @@
 
 #include "core/association.h"
 #include "core/globals.h"
+#include "core/login_state.h"
 #include "ui/framework/message_service.h"
 #include "core/paths.h"
-#include "core/startup.h"
 #include "core/world_info.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"

@@ -4,6 +4,7 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
+#include "core/progress_info.h"
 #include "ui/framework/message_service.h"
 #include "core/random2.h"
 #include "core/season_start.h"

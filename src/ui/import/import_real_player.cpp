@@ -6,6 +6,8 @@
 #include "core/assoc_data.h"
 #include "core/association.h"
 #include "core/globals.h"
+#include "core/locale_number.h"
+#include "core/login_state.h"
 #include "ui/framework/message_service.h"
 #include "core/paths.h"
 #include "core/app_loop.h"
@@ -20,7 +22,6 @@
 #include "records/lookups.h"
 #include "records/player_faces.h"
 #include "records/view_targets.h"
-#include "core/startup.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/page_answers.h"
 

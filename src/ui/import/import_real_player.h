@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/startup.h"
+#include "core/progress_info.h"
 #include "ui/framework/html_dialog.h"
 
 namespace dao {

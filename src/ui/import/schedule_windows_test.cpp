@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "core/bad_files_test_support.h"
+#include "core/tests/bad_files_test_support.h"
 #include "ui/framework/message_service.h"
 #include "core/speech_news.h"
-#include "historical/import/schedule_fixture.h"
-#include "historical/import/schedule_test_support.h"
+#include "historical/import/tests/schedule_fixture.h"
+#include "historical/import/tests/schedule_test_support.h"
 #include "season/schedule.h"
 
 namespace corvane::historical {

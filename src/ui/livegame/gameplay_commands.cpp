@@ -5,10 +5,10 @@
 #include <cctype>
 
 #include "core/globals.h"
+#include "core/login_state.h"
 #include "core/main_window.h"
 #include "ui/framework/view_openers.h"
 #include "ui/framework/page_host.h"
-#include "core/startup.h"
 #include "core/world_info.h"
 #include "core/world_info_types.h"
 #include "platform/base/text.h"

@@ -24,7 +24,7 @@
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "records/lookups.h"
-#include "season/auto_play_test_support.h"
+#include "season/tests/auto_play_test_support.h"
 #include "sim/results/auto_player.h"
 #include "ui/framework/ui_session.h"
 #include "ui/framework/view_openers.h"

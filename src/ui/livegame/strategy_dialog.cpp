@@ -1,6 +1,6 @@
 #include "ui/livegame/strategy_dialog.h"
 
-#include "core/startup.h"
+#include "core/login_state.h"
 #include "sim/teamstate/team_game_state.h"
 #include "sim/types/manager_orders.h"
 #include "ui/livegame/live_texts.h"

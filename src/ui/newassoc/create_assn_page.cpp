@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/association.h"
+#include "core/exits.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
 #include "ui/framework/message_service.h"

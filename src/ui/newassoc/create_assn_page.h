@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/startup.h"
+#include "core/progress_info.h"
 #include "creation/build_sequence.h"
 #include "ui/framework/page_handler.h"
 

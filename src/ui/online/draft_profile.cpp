@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "core/globals.h"
+#include "core/login_state.h"
 #include "ui/framework/message_service.h"
 #include "core/paths.h"
-#include "core/startup.h"
 #include "core/world_info.h"
 #include "core/world_info_types.h"
 #include "online/internet.h"

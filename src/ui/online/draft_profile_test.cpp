@@ -5,8 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/bad_files_test_support.h"
-#include "ui/framework/page_lifecycle_test_support.h"
+#include "core/tests/bad_files_test_support.h"
+#include "core/login_state.h"
+#include "ui/framework/tests/page_lifecycle_test_support.h"
 #include "core/notices.h"
 #include "core/paths.h"
 #include "core/world_info_types.h"
@@ -16,7 +17,7 @@
 #include "money/economy.h"
 #include "online/internet.h"
 #include "ui/online/online_pages.h"
-#include "platform/net/ftp_test_support.h"
+#include "platform/net/tests/ftp_test_support.h"
 #include "platform/os/files.h"
 
 namespace corvane::online {

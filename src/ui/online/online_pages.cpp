@@ -2,9 +2,10 @@
 
 #include "core/association.h"
 #include "core/globals.h"
+#include "core/login_state.h"
+#include "core/progress_info.h"
 #include "ui/framework/message_service.h"
 #include "core/notices.h"
-#include "core/startup.h"
 #include "online/internet.h"
 #include "online/online_session.h"
 #include "records/lookups.h"

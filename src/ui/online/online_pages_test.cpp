@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/framework/page_lifecycle_test_support.h"
+#include "core/login_state.h"
+#include "ui/framework/tests/page_lifecycle_test_support.h"
 #include "core/notices.h"
 #include "online/internet.h"
 

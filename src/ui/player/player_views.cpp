@@ -9,6 +9,7 @@
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "ui/framework/msgbox.h"
+#include "core/locale_number.h"
 #include "core/speech_news.h"
 #include "core/world_info.h"
 #include "platform/base/text.h"

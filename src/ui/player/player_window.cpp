@@ -5,12 +5,12 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
+#include "core/login_state.h"
 #include "historical/conversion/lahman_replay.h"
 #include "ui/framework/hot_keys.h"
 #include "ui/framework/message_service.h"
 #include "core/record_navigate.h"
 #include "core/speech_news.h"
-#include "core/startup.h"
 #include "core/world_info.h"
 #include "money/transactions.h"
 #include "platform/base/text.h"

@@ -11,7 +11,7 @@
 #include "ui/framework/msgbox.h"
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
-#include "platform/dao/dao_test_support.h"
+#include "platform/dao/tests/dao_test_support.h"
 #include "ui/player/player_actions_asked.h"
 #include "ui/player/player_history.h"
 #include "platform/dom/document.h"

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <tuple>
 
+#include "core/login_state.h"
 #include "core/shell_helpers.h"
 #include "core/assoc_data.h"
 #include "ui/framework/message_service.h"
@@ -13,7 +14,6 @@
 #include "core/globals.h"
 #include "core/random2.h"
 #include "core/speech_news.h"
-#include "core/startup.h"
 #include "ui/framework/window_helpers.h"
 #include "core/world_info.h"
 #include "platform/dao/dao.h"

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/login_state.h"
 #include "core/shell_helpers.h"
 #include "core/assoc_data.h"
 #include "orchestration/day_end.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/date.h"
-#include "core/startup.h"
+#include "core/progress_info.h"
 #include "core/table_keepers.h"
 #include "sim/results/auto_player.h"
 #include "ui/framework/page_handler.h"

@@ -13,11 +13,11 @@
 #include "ui/framework/message_service.h"
 #include "core/world_info.h"
 #include "platform/dom/document.h"
-#include "records/records_fixture.h"
+#include "records/tests/records_fixture.h"
 #include "ui/framework/page_handler.h"
 #include "ui/framework/title_menu.h"
 #include "ui/framework/ui_session.h"
-#include "ui/framework/ui_test_support.h"
+#include "ui/framework/tests/ui_test_support.h"
 #include "ui/season_end/recap_page.h"
 
 namespace corvane::ui {

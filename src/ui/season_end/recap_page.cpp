@@ -5,7 +5,7 @@
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
-#include "core/startup.h"
+#include "core/login_state.h"
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
 #include "records/html_escape.h"

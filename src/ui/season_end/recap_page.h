@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "core/startup.h"
+#include "core/progress_info.h"
 #include "ui/framework/page_handler.h"
 
 namespace corvane::ui {

@@ -6,7 +6,7 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
-#include "core/startup.h"
+#include "core/login_state.h"
 #include "platform/base/string_builder.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/test_association.h"
+#include "core/tests/test_association.h"
 #include "ui/stats/stats_page.h"
 
 namespace corvane::ui {

@@ -10,7 +10,6 @@
 #include "core/globals.h"
 #include "ui/framework/message_service.h"
 #include "core/random2.h"
-#include "core/startup.h"
 #include "core/user_options.h"
 #include "core/world_info.h"
 #include "platform/base/string_builder.h"

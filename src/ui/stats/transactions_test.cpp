@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dom/document.h"
-#include "records/records_fixture.h"
+#include "records/tests/records_fixture.h"
 #include "ui/stats/transactions_page.h"
 
 namespace corvane::ui {

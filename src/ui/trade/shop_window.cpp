@@ -2,8 +2,8 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
+#include "core/login_state.h"
 #include "ui/framework/message_service.h"
-#include "core/startup.h"
 #include "platform/dao/dao.h"
 #include "ui/framework/click_routing.h"
 #include "records/code_texts.h"

@@ -12,9 +12,9 @@
 #include <thread>
 
 #include "core/assoc_cache.h"
-#include "core/startup.h"
+#include "core/login_state.h"
 #include "core/world_info.h"
-#include "money/money_fixture.h"
+#include "money/tests/money_fixture.h"
 #include "money/team_finances.h"
 #include "money/transactions.h"
 #include "season/league_calendar.h"

@@ -4,10 +4,10 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
+#include "core/login_state.h"
 #include "ui/framework/hot_keys.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"
-#include "core/startup.h"
 #include "core/app_loop.h"
 #include "core/world_info.h"
 #include "money/team_finances.h"

@@ -12,7 +12,7 @@
 
 #include "core/globals.h"
 #include "platform/base/text.h"
-#include "ui/framework/ui_test_support.h"
+#include "ui/framework/tests/ui_test_support.h"
 #include "ui/views/about_views.h"
 #include "ui/components/help_view.h"
 

@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/bad_files_test_support.h"
-#include "core/lifecycle_test_support.h"
+#include "core/tests/bad_files_test_support.h"
+#include "core/tests/lifecycle_test_support.h"
 #include "core/user_settings.h"
 #include "platform/os/files.h"
-#include "ui/framework/ui_test_support.h"
+#include "ui/framework/tests/ui_test_support.h"
 #include "records/park_picture.h"
 #include "ui/editors/ballpark/gamecast_editor.h"
 #include "ui/editors/ballpark/park_files.h"

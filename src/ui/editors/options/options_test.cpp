@@ -13,14 +13,14 @@
 #include <unistd.h>
 
 #include "core/globals.h"
-#include "ui/framework/page_lifecycle_test_support.h"
+#include "ui/framework/tests/page_lifecycle_test_support.h"
 #include "ui/framework/message_service.h"
 #include "core/screen_info.h"
 #include "core/user_settings.h"
 #include "platform/xml/document.h"
 #include "ui/editors/options/options_dialog.h"
 #include "ui/framework/ui_session.h"
-#include "ui/framework/ui_test_support.h"
+#include "ui/framework/tests/ui_test_support.h"
 
 namespace corvane::ui {
 namespace {

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <vector>
 
-#include "ui/framework/page_lifecycle_test_support.h"
+#include "ui/framework/tests/page_lifecycle_test_support.h"
 #include "ui/framework/msgbox.h"
 #include "platform/dom/document.h"
 #include "records/view_targets.h"

@@ -4,8 +4,8 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
+#include "core/login_state.h"
 #include "ui/framework/message_service.h"
-#include "core/startup.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "ui/framework/click_routing.h"

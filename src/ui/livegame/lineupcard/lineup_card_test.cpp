@@ -11,14 +11,14 @@
 
 #include "core/globals.h"
 #include "core/league_caches.h"
+#include "core/login_state.h"
 #include "ui/framework/message_service.h"
 #include "core/work_db.h"
-#include "core/startup.h"
 #include "sim/engine/engine.h"
-#include "sim/engine/engine_test_support.h"
+#include "sim/engine/tests/engine_test_support.h"
 #include "sim/teamstate/team_game_state.h"
 #include "sim/types/player_state.h"
-#include "ui/framework/ui_test_support.h"
+#include "ui/framework/tests/ui_test_support.h"
 #include "ui/livegame/lineupcard/lineup_card.h"
 #include "ui/livegame/lineupcard/lineup_card_rules.h"
 

@@ -1,0 +1,22 @@
+// The life-cycle fixture for pages: the message service tells and asks the
+// fixture's scripted user, so that what a page says and asks is read and
+// answered there.
+#pragma once
+
+#include <memory>
+
+#include "core/globals.h"
+#include "core/tests/lifecycle_test_support.h"
+#include "ui/framework/message_service.h"
+
+namespace corvane::test {
+
+class PageLifecycleTest : public LifecycleTest {
+protected:
+    void SetUp() override {
+        LifecycleTest::SetUp();
+        modGlobals::g().messageService = std::make_shared<ui::CHeadlessUserCommon>(*common_);
+    }
+};
+
+}  // namespace corvane::test
