@@ -23,6 +23,7 @@
 #include "app/wiring_check.h"
 #include "core/app_context.h"
 #include "core/app_loop.h"
+#include "core/bad_copy.h"
 #include "core/fatal.h"
 #include "core/globals.h"
 #include "core/startup.h"
@@ -31,6 +32,7 @@
 #include "platform/base/text.h"
 #include "platform/os/instance_file.h"
 #include "platform/os/paths.h"
+#include "ui/framework/main_window.h"
 
 namespace {
 
@@ -251,6 +253,8 @@ int run(Arguments& args) {
     loop.setSignalAction([](int) { modGlobals::quitApplication(); });
 
     corvane::app::installProgramHooks();
+    // Start-up's window, made by the pages' framework.
+    corvane::ui::installMainWindowHooks();
     // A second start on the home folder brings the first one's window back.
     bool handedOver = false;
     corvane::core::startupHooks().showRunningInstance = [&handedOver](const fs::path& home) {

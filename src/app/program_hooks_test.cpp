@@ -26,6 +26,7 @@
 #include "sim/results/game_injuries.h"
 #include "sim/results/milestones.h"
 #include "sim/teamstate/team_game_state.h"
+#include "ui/framework/main_window.h"
 #include "ui/framework/view_openers.h"
 
 namespace {
@@ -83,6 +84,7 @@ TEST(ProgramHooks, EveryBuiltSubsystemIsWired) {
 // The start as the program makes it: the wiring, then the start-up's own hook.
 void installAsTheStartDoes() {
     corvane::app::installProgramHooks();
+    corvane::ui::installMainWindowHooks();
     corvane::core::startupHooks().showRunningInstance = [](const std::filesystem::path&) { return false; };
 }
 

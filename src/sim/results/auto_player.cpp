@@ -5,6 +5,7 @@
 #include "core/app_loop.h"
 #include "core/assoc_data.h"
 #include "core/date.h"
+#include "core/bad_copy.h"
 #include "core/fatal.h"
 #include "core/game_log_store.h"
 #include "core/globals.h"

@@ -12,7 +12,7 @@
 
 #include "core/globals.h"
 #include "core/kill_points.h"
-#include "core/main_window.h"
+#include "ui/framework/main_window.h"
 #include "ui/framework/message_service.h"
 #include "core/notices.h"
 #include "core/startup.h"
@@ -879,7 +879,7 @@ void CDraftHTMLHandler::runSigningPhase() {
         phase.setScreens(&screens);
         const std::int32_t next = amateur && world().getBool(core::winFinances) ? 5 : 7;
         phase.runSigningPhase(amateur ? money::dmAmmyDraft : money::dmFreeAgentPeriod, &progress, [next] {
-            std::shared_ptr<core::IStateChangeNotify> listener = modGlobals::g().mainWindow;
+            std::shared_ptr<core::IStateChangeNotify> listener = corvane::ui::mainWindow();
             world().setAssociationState(next, listener);
         });
         core::killPoint(amateur ? "amateur draft end" : "free agency end");

@@ -12,7 +12,7 @@
 #include "records/formatting.h"
 #include "records/view_targets.h"
 #include "core/globals.h"
-#include "core/main_window.h"
+#include "ui/framework/main_window.h"
 
 namespace modGlobals {
 namespace {
@@ -57,8 +57,8 @@ bool isOne(const std::optional<std::string>& t) {
 
 }  // namespace
 
-corvane::core::IHost& mainHost() {
-    const auto& w = g().mainWindow;
+corvane::ui::IHost& mainHost() {
+    const auto& w = corvane::ui::mainWindow();
     if (!w) throw corvane::Error(corvane::records::kViewNotAvailable, "The main window is not available.");
     return *w;
 }

@@ -5,6 +5,7 @@
 
 #include "core/app_loop.h"
 #include "core/globals.h"
+#include "ui/framework/main_window.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"
 #include "core/notices.h"
@@ -239,12 +240,12 @@ void CPageHost::releasePages() {
 }
 
 CPageHost* mainPages() {
-    const auto& window = modGlobals::g().mainWindow;
+    const auto& window = corvane::ui::mainWindow();
     return window ? dynamic_cast<CPageHost*>(window->pageHost()) : nullptr;
 }
 
 bool mainWindowHasPage(int pageIndex) {
-    const auto& window = modGlobals::g().mainWindow;
+    const auto& window = corvane::ui::mainWindow();
     const auto* host = window ? window->pageHost() : nullptr;
     return host && host->hasPage(pageIndex);
 }

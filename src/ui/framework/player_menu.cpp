@@ -5,7 +5,7 @@
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "ui/framework/hot_keys.h"
-#include "core/main_window.h"
+#include "ui/framework/main_window.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"
 #include "core/startup.h"
@@ -91,7 +91,7 @@ bool isOnShortList(std::int32_t playerID, std::int32_t teamID) {
 
 void refreshAfterPlayerChange() {
     auto* pages = mainPages();
-    auto& window = modGlobals::g().mainWindow;
+    auto& window = corvane::ui::mainWindow();
     if (!window) return;
     const int current = pages ? pages->currentPageIndex() : window->currentPageIndex();
     if (current != core::kPageTeam) {

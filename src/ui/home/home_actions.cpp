@@ -10,7 +10,7 @@
 #include "core/association.h"
 #include "core/globals.h"
 #include "core/kill_points.h"
-#include "core/main_window.h"
+#include "ui/framework/main_window.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"
 #include "core/notices.h"
@@ -59,7 +59,7 @@ bool sandbox() { return world().getBool(core::winSandBox); }
 
 const std::shared_ptr<core::IStateChangeNotify>& listener() {
     static const std::shared_ptr<core::IStateChangeNotify> none;
-    auto& window = modGlobals::g().mainWindow;
+    auto& window = corvane::ui::mainWindow();
     if (!window) return none;
     struct Held {
         std::shared_ptr<core::IStateChangeNotify> listener;
@@ -428,12 +428,12 @@ void CMainMenuHTMLHandler::finalizeRosterMoves() {
 }
 
 void CMainMenuHTMLHandler::advanceToSpringTraining() {
-    modGlobals::advanceToSpringTraining(modGlobals::g().mainWindow.get());
+    modGlobals::advanceToSpringTraining(corvane::ui::mainWindow().get());
     modHTML::hideBusyMessage(true);
 }
 
 bool CMainMenuHTMLHandler::startSpring() {
-    return ui::startSpring(modGlobals::g().mainWindow.get(), [this](const std::string& text) { statusMessage(text); });
+    return ui::startSpring(corvane::ui::mainWindow().get(), [this](const std::string& text) { statusMessage(text); });
 }
 
 void CMainMenuHTMLHandler::continueUnattended(std::int32_t state) {
@@ -466,7 +466,7 @@ void CMainMenuHTMLHandler::continueUnattended(std::int32_t state) {
     case 2:
         G.expansionDraftRunning = false;
         modHTML::showBusyMessage(true, "Loading, Please Wait...", false, false);
-        modGlobals::advanceToSpringTraining(G.mainWindow.get());
+        modGlobals::advanceToSpringTraining(corvane::ui::mainWindow().get());
         [[fallthrough]];
     case 6:
         if (!springIntoSeason([this] { return startSpring(); })) {

@@ -5,7 +5,7 @@
 #include <cctype>
 
 #include "core/globals.h"
-#include "core/main_window.h"
+#include "ui/framework/main_window.h"
 #include "ui/framework/view_openers.h"
 #include "ui/framework/page_host.h"
 #include "core/startup.h"
