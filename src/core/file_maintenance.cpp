@@ -9,10 +9,7 @@
 #include "core/history_files.h"
 #include "core/lifecycle_hooks.h"
 #include "core/notices.h"
-#include "core/app_title.h"
 #include "core/paths.h"
-#include "core/work_db.h"
-#include "platform/dao/dao.h"
 #include "platform/os/clock.h"
 #include "platform/os/files.h"
 
