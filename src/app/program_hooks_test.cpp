@@ -13,6 +13,7 @@
 #include "app/wiring_check.h"
 
 #include "core/lifecycle_hooks.h"
+#include "core/main_pages.h"
 #include "core/startup.h"
 #include "league/pool_services.h"
 #include "orchestration/day_end.h"
@@ -123,6 +124,8 @@ TEST(WiringCheck, AHookLeftUnsetStopsTheStartNamingIt) {
          [&] { autoPlay.applyOffDayRest = nullptr; }},
         {"StartupHooks.showRunningInstance (the window of a program already running)",
          [] { corvane::core::startupHooks().showRunningInstance = nullptr; }},
+        {"MainWindowHooks.open (the main window of the start-up)",
+         [] { corvane::core::mainWindowHooks().open = nullptr; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.named);
