@@ -37,6 +37,7 @@
 #include "core/engine_settings.h"
 #include "core/login_state.h"
 #include "core/main_pages.h"
+#include "ui/framework/main_window.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"
 #include "core/startup.h"
@@ -557,6 +558,7 @@ protected:
         start.seed = 11;
         start.settingsStoreFile = std::filesystem::path(start.homeOption) / "settings.ini";
         app::installProgramHooks();
+        corvane::ui::installMainWindowHooks();
         ASSERT_EQ(modGlobals::Main(start), core::StartupResult::Started);
         // A returning user, who has read the release information.
         modGlobals::setXMLValue("//SHOW_README", corvane::Variant("false"), modGlobals::g().userSettings);
@@ -570,14 +572,14 @@ protected:
     static void TearDownTestSuite() {
         // As the program ends: the main window lets its pages go and closes
         // the association, then the browser's side stops.
-        if (auto& window = modGlobals::g().mainWindow) window->Unload();
+        if (auto& window = corvane::ui::mainWindow()) window->Unload();
         front_.reset();
     }
 
     void SetUp() override {
         auto& G = modGlobals::g();
         user_ = std::make_shared<AttendedUser>();
-        G.messageService = user_;
+        corvane::ui::framework().messageService = user_;
         modUI::setMsgBoxHandler(
             [user = user_](const std::string& text, int style, const std::string&) { return user->msgBox(text, style); });
         AttendedUser::violations() = 0;

@@ -23,6 +23,7 @@
 #include <string>
 
 #include "core/globals.h"
+#include "ui/framework/framework_state.h"
 #include "ui/framework/message_service.h"
 #include "core/world_info.h"
 #include "headless_season.h"
@@ -115,8 +116,8 @@ std::string makeThroughPages(const Options& o) {
     const bool unattended = G.unattendedAutoPlay;
     G.unattendedAutoPlay = false;
     auto messages = std::make_shared<ui::CHeadlessCommon>();
-    const auto kept = G.messageService;
-    G.messageService = messages;
+    const auto kept = corvane::ui::framework().messageService;
+    corvane::ui::framework().messageService = messages;
     // The page's own name; a rerun in the same home replaces the file, as
     // the user says when asked.
     if (std::filesystem::exists(ui::associationTargetFile(ui::kDefaultAssnName)))
@@ -167,7 +168,7 @@ std::string makeThroughPages(const Options& o) {
     if (file.empty()) std::cerr << "classic_season_bench: the page's build failed: " << page->failure() << "\n";
     page->unload();
     ui::uiSession().showMain(nullptr);
-    G.messageService = kept;
+    corvane::ui::framework().messageService = kept;
     G.unattendedAutoPlay = unattended;
     return file;
 }

@@ -6,6 +6,7 @@
 
 #include "core/association.h"
 #include "core/globals.h"
+#include "ui/framework/framework_state.h"
 #include "ui/framework/message_service.h"
 #include "core/world_info.h"
 #include "creation/league_generator.h"
@@ -32,7 +33,7 @@ bool buildLeagueAtTheExpansionDraft(const std::string& app, const std::string& h
     modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
 
     auto common = std::make_shared<ui::CHeadlessCommon>();
-    modGlobals::g().messageService = common;
+    corvane::ui::framework().messageService = common;
     ui::frmExpansionOptions dialog;
     // The home page's own writes with it: the year and the move to the draft.
     dialog.inSameWrite = [&db] {

@@ -20,6 +20,7 @@
 #include "historical/historical_db.h"
 #include "orchestration/day_end.h"
 #include "sim/results/auto_player.h"
+#include "ui/framework/main_window.h"
 
 namespace corvane::bench {
 
@@ -52,6 +53,7 @@ bool startHeadlessProgram(const std::string& programFolder, const std::string& h
     start.commandLine = "/FAST";
     start.settingsStoreFile = std::filesystem::path(home) / "settings.ini";
     app::installProgramHooks();
+    corvane::ui::installMainWindowHooks();
     if (modGlobals::Main(start) != core::StartupResult::Started) return false;
     modGlobals::g().unattendedAutoPlay = true;
     return true;

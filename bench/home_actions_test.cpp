@@ -15,6 +15,7 @@
 
 #include "core/association.h"
 #include "core/globals.h"
+#include "ui/framework/framework_state.h"
 #include "ui/framework/message_service.h"
 #include "core/world_info.h"
 #include "cpu_time.h"
@@ -52,7 +53,7 @@ protected:
     }
     void SetUp() override {
         common_ = std::make_shared<ui::CHeadlessCommon>();
-        modGlobals::g().messageService = common_;
+        corvane::ui::framework().messageService = common_;
     }
     static inline dao::testing::TempDir home_;
     std::shared_ptr<ui::CHeadlessCommon> common_;

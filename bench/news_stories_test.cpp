@@ -16,6 +16,7 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
+#include "ui/framework/framework_state.h"
 #include "ui/framework/message_service.h"
 #include "core/speech_news.h"
 #include "core/world_info.h"
@@ -87,7 +88,7 @@ protected:
         ui::installTransactionTables();
     }
     void SetUp() override {
-        modGlobals::g().messageService = std::make_shared<ui::CHeadlessCommon>();
+        corvane::ui::framework().messageService = std::make_shared<ui::CHeadlessCommon>();
         auto& work = *modGlobals::g().workDb;
         work.Execute("DROP TABLE IF EXISTS KVSNStories");
         work.Execute(

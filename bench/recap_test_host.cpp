@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     modGlobals::setHumanTeamID(1);
 
     ui::test::PageHostOptions options{app, port};
-    options.mainWindow = G.mainWindow != nullptr;
+    options.mainWindow = corvane::ui::mainWindow() != nullptr;
     return ui::test::servePages(options, [&](ui::CPageHost& pages) {
         ui::registerSeasonRecap(pages);
         ui::registerSeasonEndDialogs();

@@ -19,6 +19,7 @@
 #include "core/app_loop.h"
 #include "core/globals.h"
 #include "league/pool_services.h"
+#include "ui/framework/framework_state.h"
 #include "ui/framework/msgbox.h"
 #include "platform/os/instance_file.h"
 #include "platform/os/process.h"
@@ -238,7 +239,7 @@ void CBrowserFront::start() {
     auto& session = ui::uiSession();
     impl_->bridge = std::make_unique<ui::CWebBridge>(*impl_->server, session);
     impl_->bridge->start();
-    G.messageService = std::make_shared<ui::CWebCommon>(session);
+    corvane::ui::framework().messageService = std::make_shared<ui::CWebCommon>(session);
     ui::installBrowserMessageBox(session);
     ui::installBrowserVoice();
     modHTML::installBusyText();
@@ -297,7 +298,7 @@ void CBrowserFront::start() {
     };
     ui::registerNewAssociationPages(*impl_->pages);
     ui::registerSeasonRecap(*impl_->pages);
-    if (G.mainWindow) G.mainWindow->setPageHost(impl_->pages);
+    if (corvane::ui::mainWindow()) corvane::ui::mainWindow()->setPageHost(impl_->pages);
     ui::registerHomePages(*impl_->pages);
     ui::assocCheckServices().showExpansionOptions = ui::showExpansionOptions;
     ui::registerTeamPages(*impl_->pages);

@@ -24,6 +24,7 @@
 #include "core/app_context.h"
 #include "core/app_loop.h"
 #include "core/exits.h"
+#include "core/bad_copy.h"
 #include "core/fatal.h"
 #include "core/globals.h"
 #include "core/startup.h"
@@ -32,6 +33,7 @@
 #include "platform/base/text.h"
 #include "platform/os/instance_file.h"
 #include "platform/os/paths.h"
+#include "ui/framework/main_window.h"
 
 namespace {
 
@@ -252,6 +254,8 @@ int run(Arguments& args) {
     loop.setSignalAction([](int) { modGlobals::quitApplication(); });
 
     corvane::app::installProgramHooks();
+    // Start-up's window, made by the pages' framework.
+    corvane::ui::installMainWindowHooks();
     // A second start on the home folder brings the first one's window back.
     bool handedOver = false;
     corvane::core::startupHooks().showRunningInstance = [&handedOver](const fs::path& home) {

@@ -16,6 +16,7 @@
 #include "league/league_structure.h"
 #include "platform/dao/dao.h"
 #include "platform/os/files.h"
+#include "ui/framework/main_window.h"
 #include "ui/newassoc/template_options.h"
 
 namespace {
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
         start.commandLine = "/FAST";
         start.settingsStoreFile = fs::path(home) / "settings.ini";
         app::installProgramHooks();
+        corvane::ui::installMainWindowHooks();
         if (modGlobals::Main(start) != core::StartupResult::Started) {
             std::cerr << "corvane_mktemplate: the program did not start\n";
             return 1;

@@ -13,6 +13,7 @@
 #include "app/wiring_check.h"
 
 #include "core/lifecycle_hooks.h"
+#include "core/main_pages.h"
 #include "core/startup.h"
 #include "league/pool_services.h"
 #include "orchestration/day_end.h"
@@ -26,6 +27,7 @@
 #include "sim/results/game_injuries.h"
 #include "sim/results/milestones.h"
 #include "sim/teamstate/team_game_state.h"
+#include "ui/framework/main_window.h"
 #include "ui/framework/view_openers.h"
 
 namespace {
@@ -83,6 +85,7 @@ TEST(ProgramHooks, EveryBuiltSubsystemIsWired) {
 // The start as the program makes it: the wiring, then the start-up's own hook.
 void installAsTheStartDoes() {
     corvane::app::installProgramHooks();
+    corvane::ui::installMainWindowHooks();
     corvane::core::startupHooks().showRunningInstance = [](const std::filesystem::path&) { return false; };
 }
 
@@ -121,6 +124,8 @@ TEST(WiringCheck, AHookLeftUnsetStopsTheStartNamingIt) {
          [&] { autoPlay.applyOffDayRest = nullptr; }},
         {"StartupHooks.showRunningInstance (the window of a program already running)",
          [] { corvane::core::startupHooks().showRunningInstance = nullptr; }},
+        {"MainWindowHooks.open (the main window of the start-up)",
+         [] { corvane::core::mainWindowHooks().open = nullptr; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.named);

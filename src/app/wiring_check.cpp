@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
+#include "core/main_pages.h"
 #include "core/startup.h"
 #include "league/pool_services.h"
 #include "money/draft_strategies.h"
@@ -94,6 +95,13 @@ const std::vector<WiringHook>& programWiring() {
         CORVANE_HOOK(Program, StartupHooks, corvane::core::startupHooks(), showRunningInstance,
                      "the window of a program already running"),
         CORVANE_HOOK(Program, StartupHooks, corvane::core::startupHooks(), injuryCatalogue, "the injury catalogue"),
+        CORVANE_HOOK(Program, MainWindowHooks, corvane::core::mainWindowHooks(), open, "the main window of the start-up"),
+        CORVANE_HOOK(Program, MainWindowHooks, corvane::core::mainWindowHooks(), showPage,
+                     "the main window's pages for the work below them"),
+        CORVANE_HOOK(Program, MainWindowHooks, corvane::core::mainWindowHooks(), statusLine,
+                     "the main window's status line"),
+        CORVANE_HOOK(Program, MainWindowHooks, corvane::core::mainWindowHooks(), release,
+                     "the main window let go by the fatal exit"),
         CORVANE_HOOK(Program, Globals, modGlobals::g(), associationOpenTest,
                      "the open association's test for the engine settings"),
         CORVANE_HOOK(Program, PoolServices, corvane::league::poolServices(), randomRegionID,

@@ -20,7 +20,7 @@
 #include "core/db_buffers.h"
 #include "core/engine_settings.h"
 #include "core/expack_extension.h"
-#include "core/file_maintenance.h"
+#include "core/file_compaction.h"
 #include "core/globals.h"
 #include "core/kill_points.h"
 #include "core/league_caches.h"
@@ -236,7 +236,7 @@ PassResult openPass(const std::string& fileName, bool exclusive, corvane::core::
                     " will now compact the association database.  This may take a few minutes.  Please be patient...");
     setWaitCursor(true);
     G.upgradeWantsCompaction = false;
-    compactAssociation(true, false);
+    compactAssociationFile(true, false, CompactMode::Normal, reopenAssociation);
     setWaitCursor(false);
     return PassResult::CompactedAgain;
 }
@@ -287,6 +287,8 @@ std::string associationEngineSettingsPath(const std::string& xmlFile, const std:
     return {};
 }
 
+void reopenAssociation(const std::string& fileName) { openAssociation(fileName, false, 0, false); }
+
 bool openAssociation(const std::string& fileName, bool commissionerIfNoLogin, std::int32_t loginTeamID,
                      bool exclusive, corvane::core::Answerer& owner) {
     auto& G = g();
@@ -306,6 +308,7 @@ bool openAssociation(const std::string& fileName, bool commissionerIfNoLogin, st
     // The settings and the login.
     G.loginCancelled = false;
     CWorldInfo& world = worldInfo();
+    world.setFileRepair([] { compactAssociationFile(true, false, CompactMode::EvenInFastMode, reopenAssociation); });
     world.loadAssociationSettings(hooks.mainWindow, commissionerIfNoLogin, loginTeamID);
     // A cancelled login closes the association.
     if (G.loginCancelled) {
@@ -361,43 +364,6 @@ bool openAssociation(const std::string& fileName, bool commissionerIfNoLogin, st
     G.userOpenFlag = false;
     corvane::core::noteAssociationOpened();
     return true;
-}
-
-void closeAssociation() {
-    // Dropped also when the close fails: the association is over either way.
-    struct Drop {
-        ~Drop() { dropAssociationState(); }
-    } drop;
-    closeAssociationFile();
-}
-
-void closeAssociationFile() {
-    auto& G = g();
-    auto& hooks = lifecycleHooks();
-    if (!G.assocDb) return;
-    if (hooks.markOnlineConnectionUnchecked) hooks.markOnlineConnectionUnchecked();
-    createAssocCache();
-    closePersistentRecordsets();
-    closeStoredQueries();
-    bool anyExtension = false;
-    for (auto& ext : G.registeredExtensions) {
-        if (!ext) continue;
-        anyExtension = true;
-        std::shared_ptr<dao::Database> none;
-        try {
-            ext->setLeagueDatabase(none, {});
-        } catch (const std::exception&) {
-        }
-    }
-    try {
-        G.assocDb->Close();
-    } catch (const std::exception&) {
-        G.assocDb.reset();
-        if (!anyExtension) throw;
-    }
-    G.assocDb.reset();
-    G.humanTeamID = 0;
-    G.userScoutID = 0;
 }
 
 std::string associationDefect(const std::string& fileName) {

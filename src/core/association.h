@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/association_close.h"
 #include "core/questions.h"
 #include "platform/base/variant.h"
 
@@ -25,13 +26,9 @@ namespace modGlobals {
 // upgrade of an older file puts its questions to owner.
 bool openAssociation(const std::string& fileName, bool commissionerIfNoLogin, std::int32_t loginTeamID,
                      bool exclusive, corvane::core::Answerer& owner = corvane::core::defaultAnswers());
-// Ends the open association: closes its file (nothing when none is open)
-// and drops its state (association_state.h). The current association file
-// stays set.
-void closeAssociation();
-// Closes the file only, for maintenance that reopens the same association
-// (compaction, backup): its state stays.
-void closeAssociationFile();
+// Opens the file again as maintenance does after working on it: shared,
+// without a login.
+void reopenAssociation(const std::string& fileName);
 
 // Why the file cannot be opened as an association, in a few words ("made by
 // a newer version of Corvane (...)", "damaged: its World table is missing");

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "core/app_title.h"
-#include "core/startup.h"
 #include "platform/base/text.h"
 
 namespace corvane::core {
@@ -32,12 +31,3 @@ void showLastMessage(const std::string& text, const std::string& title) {
 }
 
 }  // namespace corvane::core
-
-namespace modGlobals {
-
-void assertionFailed(const std::string& text) {
-    corvane::core::showLastMessage("Assertion Failed: " + text, modUI::appTitle() + " Fatal Error");
-    saveBadCopyAndExit();
-}
-
-}  // namespace modGlobals

@@ -1,7 +1,7 @@
-// The fatal path: a failed assertion shows its message and ends the program.
-// Ending is a FatalExit exception that unwinds to main (or to a test). It
-// deliberately derives from no standard exception, so that handlers of
-// ordinary errors do not swallow it.
+// The fatal path: the message the program ends with, and the end. Ending is
+// a FatalExit exception that unwinds to main (or to a test). It deliberately
+// derives from no standard exception, so that handlers of ordinary errors do
+// not swallow it. A failed assertion is core/bad_copy.h's.
 #pragma once
 
 #include <functional>
@@ -31,11 +31,3 @@ LastMessageShower setLastMessageShower(LastMessageShower shower);
 void showLastMessage(const std::string& text, const std::string& title = {});
 
 }  // namespace corvane::core
-
-namespace modGlobals {
-
-// Shows "Assertion Failed: " + text as a warning titled with the application
-// title + " Fatal Error", then takes the fatal exit (saveBadCopyAndExit).
-[[noreturn]] void assertionFailed(const std::string& text);
-
-}  // namespace modGlobals

@@ -1,29 +1,20 @@
 // Keeping the association file healthy and recoverable: compaction behind a
-// safety copy, backups (alternating slots in unattended play) and the
-// restore of the user's backup. Each works on the closed file and reopens
-// the association.
+// safety copy (file_compaction.h), backups (alternating slots in unattended
+// play) and the restore of the user's backup. Each works on the closed file
+// and reopens the association.
 #pragma once
 
 #include <string>
 
-namespace modGlobals {
+#include "core/file_compaction.h"
 
-enum class CompactMode {
-    Normal,          // skipped in fast simulation mode
-    EvenInFastMode,  // the repair of an unreadable file
-};
+namespace modGlobals {
 
 // Compacts the open association file; reopens it unless skipReopen. The file
 // is replaced in one atomic step, so it stays complete whenever the program
 // ends; a failed compaction puts the safety copy back and warns the user.
 // True when the association was opened again (and its settings loaded).
 bool compactAssociation(bool showBusyMessage, bool skipReopen, CompactMode mode = CompactMode::Normal);
-
-// Opens the file exclusively with the old password. The layer keeps files
-// unencrypted, so the password itself lives in the connect string only and
-// nothing is rewritten; an unreadable file raises the layer's error.
-void changeDatabasePassword(const std::string& path, const std::string& oldPassword,
-                            const std::string& newPassword);
 
 // Copies the association file and its history files to their backups and
 // reopens the association. In development mode nothing is done unless forced.

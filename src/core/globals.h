@@ -33,17 +33,11 @@ class CWorldInfo;
 struct LifecycleHooks;
 struct COutcomesWriter;
 class CScreenInfo;
-class frmMain;
-class IForm;
 class ISpeechVoice;
 class IKVSNGenerator;
 class CXMLRangeTable;
 class IRecordNavigate;
 }  // namespace corvane::core
-namespace corvane::ui {
-class CCommon;
-class IGraphicsEngine;
-}  // namespace corvane::ui
 
 namespace modGlobals {
 
@@ -185,15 +179,12 @@ struct Globals {
     std::uintmax_t historyFileMaxBytes = 1500000000;
 
     // Start-up (startup.h): the command line in its classic form ("/AUTO_8
-    // /FAST"), the message service, the display information and the main
-    // window.
+    // /FAST") and the display information; the message service and the
+    // main window are the ui framework's (ui/framework/framework_state.h).
     // Reference of the "Total Time:" line of an unattended run.
     std::uint32_t simStartTick = 0;
     std::string commandLine;
-    // The pages' message service (none: the headless one when first asked).
-    std::shared_ptr<corvane::ui::CCommon> messageService;
     std::shared_ptr<corvane::core::CScreenInfo> screenInfo;
-    std::shared_ptr<corvane::core::frmMain> mainWindow;
     // The main window's handle, recorded when it loads (0 before).
     std::int64_t mainWindowHandle = 0;
     // The fatal exit has kept its copy of the association file.
@@ -238,8 +229,6 @@ struct Globals {
     bool updateLockHeld = false;
     bool lastStyleCaptioned = false;
     bool lastStyleApplied = false;
-    // The open forms, in load order (forms.h).
-    std::vector<std::shared_ptr<corvane::core::IForm>> openForms;
     // The list the player window pages through (record_navigate.h); the
     // reference keeps it alive until the window closes or another takes over.
     std::shared_ptr<corvane::core::IRecordNavigate> currentRecordNavigator;
@@ -270,7 +259,6 @@ struct Globals {
 
     // Graphics start-up (graphics.h).
     bool graphicsReady = false;
-    std::shared_ptr<corvane::ui::IGraphicsEngine> graphicsEngine;
 
     // Money display settings (records/formatting.h): the points multiplier
     // and the maximum salary are fixed-point currency values.

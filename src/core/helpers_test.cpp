@@ -1,6 +1,5 @@
-// The small helpers: the waits of the application loop, centring a
-// window, file and settings-store helpers, speech and the news notice,
-// league caches.
+// The small helpers: the waits of the application loop, file and
+// settings-store helpers, speech and the news notice, league caches.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,7 +10,7 @@
 
 #include "core/app_loop.h"
 #include "core/exits.h"
-#include "core/forms.h"
+#include "ui/framework/forms.h"
 #include "core/globals.h"
 #include "core/league_caches.h"
 #include "core/lifecycle_hooks.h"
@@ -52,7 +51,7 @@ std::string readText(const fs::path& p) {
 
 }  // namespace
 
-// ------------------------------------- waits and the window's centre
+// ----------------------------------------------------------------- waits
 
 using WindowHelpersTest = CleanGlobals;
 
@@ -94,24 +93,6 @@ TEST_F(WindowHelpersTest, UnattendedPumpsServeTheQueueWithoutWaitingAndAWaitStil
     modGlobals::waitMilliseconds(20);
     EXPECT_GE(modGlobals::markTime() - waited, 20u);
     G.unattendedAutoPlay = false;
-}
-
-TEST_F(WindowHelpersTest, CenterForm) {
-    struct SizedForm : corvane::core::IForm {
-        void Unload() override {}
-        void setSize(int w, int h) {
-            width_ = w;
-            height_ = h;
-        }
-    } form;
-    form.setSize(9000, 6000);
-    modGlobals::centerForm(form, 15360, 11520);
-    EXPECT_EQ(form.Left(), 3180);
-    EXPECT_EQ(form.TopTwips(), 2585);
-    form.Move(0, 0);
-    modGlobals::centerForm(form);  // the stage is that screen
-    EXPECT_EQ(form.Left(), 3180);
-    EXPECT_EQ(form.TopTwips(), 2585);
 }
 
 // ------------------------------------------------------- file helpers

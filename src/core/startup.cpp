@@ -17,7 +17,7 @@
 #include "core/engine_settings.h"
 #include "core/fatal.h"
 #include "core/globals.h"
-#include "core/main_window.h"
+#include "core/main_pages.h"
 #include "core/notices.h"
 #include "core/app_title.h"
 #include "core/paths.h"
@@ -67,7 +67,6 @@ constexpr const char* kAddinFolder = "\\mods\\addins";
 constexpr const char* kSettingsApplication = "Corvane";
 constexpr const char* kSettingsSection = "Data";
 constexpr const char* kSettingsAddinKey = "AddinPath";
-constexpr const char* kBadCopySuffix = ".backup.bad";
 // The per-user settings store of a run with its own home folder.
 constexpr const char* kHomeSettingsStore = "settings.conf";
 // The number whose locale text tells the decimal separator.
@@ -302,11 +301,11 @@ StartupResult Main(const corvane::core::StartupOptions& options) {
                                           : std::make_shared<corvane::core::CFixedStageScreenInfo>();
     if (!G.screenInfo || !G.screenInfo->ensureDisplayMode()) return StartupResult::DisplayRefused;
     createGlobalObjects();
-    // The main window; without its work database the start fails.
-    auto window = std::make_shared<corvane::core::frmMain>();
-    G.mainWindow = window;
-    if (!window->Load()) return StartupResult::WorkDatabaseFailed;
-    window->Show();
+    // The main window, which the pages' framework makes; without its work
+    // database the start fails.
+    const auto& openMainWindow = corvane::core::mainWindowHooks().open;
+    if (!openMainWindow) throw corvane::Error(corvane::err::kInvalidProcedureCall, "Nothing makes the main window.");
+    if (!openMainWindow()) return StartupResult::WorkDatabaseFailed;
     return StartupResult::Started;
 }
 
@@ -314,13 +313,8 @@ void createGlobalObjects() {
     auto& G = g();
     const auto& hooks = corvane::core::startupHooks();
     if (!runStep(1, [] { modDice::createDiceSimulators(); })) return;
-    if (!runStep(2, [&] {
-            // The headless service stands in when first asked, until the
-            // pages install theirs.
-            G.messageService.reset();
-        })) {
-        return;
-    }
+    // Object 2, the message service, is the pages': the headless one stands
+    // in when first asked, until the pages install theirs.
     if (!runStep(3, [&] {
             if (!hooks.injuryCatalogue) return;
             if (auto injuries = hooks.injuryCatalogue()) registerTableKeeper(injuries);
@@ -406,56 +400,6 @@ void resetSessionGlobals() {
 }
 
 // ------------------------------------------------------------------ exits
-
-void quitApplication() {
-    auto& G = g();
-    G.quitting = true;
-    try {
-        auto window = G.mainWindow;
-        if (!window) throw corvane::Error(corvane::err::kInvalidProcedureCall, "No main window");
-        static_cast<corvane::core::IHost&>(*window).Quit();
-        window->Unload();
-        G.mainWindow.reset();
-    } catch (const corvane::Error&) {
-        throw ImmediateEnd(corvane::core::kExitFatal);
-    } catch (const std::exception&) {
-        throw ImmediateEnd(corvane::core::kExitFatal);
-    }
-}
-
-void saveBadCopy() {
-    auto& G = g();
-    if (G.badCopySaved) return;
-    G.badCopySaved = true;
-    try {
-        if (G.unattendedAutoPlay && G.assocDb) {
-            G.assocDb->Execute("UPDATE Team Set HumanOwned = True Where TeamID = 1");
-        }
-    } catch (...) {
-        // The copy below matters more.
-    }
-    keepAssociationCopy();
-    G.mainWindow.reset();
-    G.fatalExitFlag = true;
-}
-
-void keepAssociationCopy() {
-    try {
-        closeAssociation();
-    } catch (...) {
-    }
-    try {
-        const std::string file = g().currentAssociationFile;
-        if (!file.empty() && isRegularFile(file)) corvane::os::copyFile(file, file + kBadCopySuffix);
-    } catch (...) {
-        // The program ends whatever happens.
-    }
-}
-
-void saveBadCopyAndExit() {
-    saveBadCopy();
-    throw corvane::core::FatalExit("The program ended after a failure.");
-}
 
 const std::string& commandLine() { return g().commandLine; }
 

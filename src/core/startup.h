@@ -1,6 +1,7 @@
-// Program start-up and the program-wide exits: the start-up sequence, the
-// global objects in their order, the reference databases, the reset of the
-// new-association choices, the orderly quit and the fatal exit.
+// Program start-up: the start-up sequence, the global objects in their
+// order, the reference databases and the reset of the new-association
+// choices. The orderly quit is the main window's (ui/framework), the fatal
+// exit's copy core/bad_copy.h.
 #pragma once
 
 #include <cstdint>
@@ -102,21 +103,6 @@ void applyDecimalSeparatorText(const std::string& formatted);
 
 // Clears the new-association choices and the run-time flags.
 void resetSessionGlobals();
-
-// Orderly shutdown through the main window; when it cannot be told to quit,
-// the program ends at once (ImmediateEnd).
-void quitApplication();
-
-// The fatal exit: gives team 1 back to the user after unattended play,
-// closes the association, keeps a copy of its file followed by
-// ".backup.bad", then ends the program (corvane::core::FatalExit).
-[[noreturn]] void saveBadCopyAndExit();
-// The same work without the end; done once per run. main runs it for a
-// FatalExit that did not come through saveBadCopyAndExit.
-void saveBadCopy();
-// Closes the association and keeps the copy of its file that saveBadCopy
-// keeps, for an end that is orderly otherwise.
-void keepAssociationCopy();
 
 // The command-line switches in their classic form.
 const std::string& commandLine();

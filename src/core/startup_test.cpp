@@ -1,6 +1,7 @@
 // Start-up in its order, the global objects and the table-keeper registry,
-// the locale, the exits, the message service's stand-in, the notices, the
-// application loop and the main window.
+// the locale, the fatal exit's copy, the notices and the application loop.
+// The main window is the ui framework's (ui/framework/main_window_test.cpp):
+// here a stand-in that builds its work database is asked for it.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -19,6 +20,7 @@
 
 #include "core/app_loop.h"
 #include "core/exits.h"
+#include "core/bad_copy.h"
 #include "core/write_scope.h"
 #include "core/assoc_data.h"
 #include "core/engine_settings.h"
@@ -26,14 +28,16 @@
 #include "core/globals.h"
 #include "core/tests/lifecycle_test_support.h"
 #include "core/main_pages.h"
-#include "core/main_window.h"
+#include "ui/framework/main_window.h"
 #include "core/notices.h"
 #include "core/tests/scripted_user_test_support.h"
 #include "core/tests/shown_test_support.h"
 #include "core/screen_info.h"
 #include "core/startup.h"
+#include "core/tests/startup_test_support.h"
 #include "core/table_keepers.h"
 #include "core/tests/test_association.h"
+#include "core/work_db.h"
 #include "platform/base/error.h"
 #include "platform/dao/dao.h"
 #include "platform/os/settings_store.h"
@@ -44,9 +48,7 @@ namespace {
 namespace fs = std::filesystem;
 using corvane::core::testing::ScriptedUser;
 using corvane::core::IKeepsTablesOpen;
-using corvane::core::StartupOptions;
 using corvane::core::StartupResult;
-using corvane::test::TempFolder;
 using namespace std::chrono_literals;
 
 std::string readText(const fs::path& p) {
@@ -73,22 +75,23 @@ private:
     std::string key_;
 };
 
-class StartupTest : public ::testing::Test {
+class StartupTest : public corvane::test::StartupFixture {
 protected:
     void SetUp() override {
-        modGlobals::resetGlobals();
-        corvane::core::clearStartupHooks();
-        options_.programFolder = CORVANE_TEST_APP_DIR;
-        options_.homeOption = (home_.path() / "home").string();
-        options_.settingsStoreFile = home_.path() / "config" / "settings.conf";
-        options_.seed = 42;
+        StartupFixture::SetUp();
+        // The window stands for its work database, which its load builds.
+        auto& window = corvane::core::mainWindowHooks();
+        savedWindowHooks_ = window;
+        window = {};
+        window.open = [this] {
+            ++windowsOpened_;
+            return modGlobals::buildWorkDatabase();
+        };
     }
     void TearDown() override {
-        if (auto window = modGlobals::g().mainWindow) window->Unload();
-        modGlobals::closeReferenceDatabases();
-        modGlobals::releaseSingleInstance();
-        corvane::core::clearStartupHooks();
-        modGlobals::resetGlobals();
+        corvane::core::mainWindowHooks() = savedWindowHooks_;
+        modGlobals::closeWorkDatabase();
+        StartupFixture::TearDown();
     }
 
     // Every later subsystem's object, recording the order of creation.
@@ -124,8 +127,8 @@ protected:
         return keys;
     }
 
-    TempFolder home_;
-    StartupOptions options_;
+    corvane::core::MainWindowHooks savedWindowHooks_;
+    int windowsOpened_ = 0;
     std::vector<std::string> created_;
     corvane::core::testing::ShownRecorder messages_;
 };
@@ -152,11 +155,9 @@ TEST_F(StartupTest, StartsInOrderAndSeedsTheHomeFolder) {
     ASSERT_TRUE(G.tablesDb && G.customDb);
     EXPECT_TRUE(G.tablesDb->isOpen() && G.customDb->isOpen());
     EXPECT_TRUE(G.worldInfo);
-    ASSERT_TRUE(G.mainWindow);
-    EXPECT_TRUE(G.mainWindow->isShown());
+    EXPECT_EQ(windowsOpened_, 1);
     EXPECT_TRUE(G.workDb);
     EXPECT_TRUE(fs::is_regular_file(G.workDbPath));
-    EXPECT_EQ(G.mainWindowHandle, corvane::core::frmMain::kWindowHandle);
     EXPECT_FALSE(G.europeanNumberMode);  // the test runs in the C locale
 
     // Creation order and the registry.
@@ -180,7 +181,6 @@ TEST_F(StartupTest, AStartRemovesTheAlmanacWorkCopiesOfKilledRuns) {
 
 TEST_F(StartupTest, ASecondStartOnTheSameHomeIsRefusedWithoutTouchingAFile) {
     ASSERT_EQ(modGlobals::Main(options_), StartupResult::Started);
-    auto first = modGlobals::g().mainWindow;
     const auto before = listing(options_.homeOption);
 
     EXPECT_EQ(modGlobals::Main(options_), StartupResult::AlreadyRunning);
@@ -189,7 +189,7 @@ TEST_F(StartupTest, ASecondStartOnTheSameHomeIsRefusedWithoutTouchingAFile) {
     EXPECT_EQ(messages_()[0].title, "Corvane");
     EXPECT_TRUE(messages_()[0].last);
     EXPECT_EQ(listing(options_.homeOption), before);
-    EXPECT_EQ(modGlobals::g().mainWindow, first);
+    EXPECT_EQ(windowsOpened_, 1) << "the first start's window is the only one";
 }
 
 TEST_F(StartupTest, ARefusedEngineSettingsFileEndsStartUpWithoutAWindow) {
@@ -203,7 +203,7 @@ TEST_F(StartupTest, ARefusedEngineSettingsFileEndsStartUpWithoutAWindow) {
     options_.programFolder = program.string();
 
     EXPECT_EQ(modGlobals::Main(options_), StartupResult::EngineSettingsRefused);
-    EXPECT_FALSE(modGlobals::g().mainWindow);
+    EXPECT_EQ(windowsOpened_, 0);
     EXPECT_FALSE(modGlobals::g().worldInfo);
     ASSERT_EQ(messages_().size(), 1u);
     EXPECT_NE(messages_()[0].text.find("incompatible"), std::string::npos);
@@ -217,7 +217,28 @@ TEST_F(StartupTest, ARefusedDisplayModeEndsStartUpBeforeTheGlobalObjects) {
     installObjectFactories();
     EXPECT_EQ(modGlobals::Main(options_), StartupResult::DisplayRefused);
     EXPECT_TRUE(created_.empty());
-    EXPECT_FALSE(modGlobals::g().mainWindow);
+    EXPECT_EQ(windowsOpened_, 0);
+}
+
+TEST_F(StartupTest, TheWindowIsAskedForLastAndOneNotMadeFailsTheStart) {
+    installObjectFactories();
+    std::size_t objectsAtOpen = 0;
+    corvane::core::mainWindowHooks().open = [&] {
+        objectsAtOpen = created_.size();
+        return false;
+    };
+    EXPECT_EQ(modGlobals::Main(options_), StartupResult::WorkDatabaseFailed);
+    EXPECT_EQ(objectsAtOpen, 7u) << "every global object is made before the window";
+
+    // A start that nothing makes a window for stops, saying so.
+    modGlobals::releaseSingleInstance();
+    corvane::core::mainWindowHooks().open = nullptr;
+    try {
+        modGlobals::Main(options_);
+        FAIL() << "the start went on without a window";
+    } catch (const corvane::Error& e) {
+        EXPECT_EQ(e.description(), "Nothing makes the main window.");
+    }
 }
 
 TEST_F(StartupTest, AComponentThatCannotBeCreatedEndsTheProgramNamingItsStep) {
@@ -259,8 +280,6 @@ TEST_F(StartupTest, WithoutLaterSubsystemsOnlyTheCoreObjectsAreRegistered) {
     modGlobals::createGlobalObjects();
     EXPECT_EQ(registryKeys(), std::vector<std::string>{"CWorldInfo"});
     EXPECT_TRUE(modGlobals::g().diceRoller);
-    // The headless message service stands in until the pages install theirs.
-    EXPECT_FALSE(modGlobals::g().messageService);
 }
 
 TEST(SessionTest, ResetSessionGlobalsClearsTheChoicesAndFlags) {
@@ -323,10 +342,18 @@ TEST(LocaleTest, DecimalSeparatorCases) {
 
 class ExitTest : public corvane::test::LifecycleTest {
 protected:
+    void SetUp() override {
+        LifecycleTest::SetUp();
+        savedWindowHooks_ = corvane::core::mainWindowHooks();
+        corvane::core::mainWindowHooks().release = [this] { ++windowsReleased_; };
+    }
     void TearDown() override {
+        corvane::core::mainWindowHooks() = savedWindowHooks_;
         corvane::core::clearStartupHooks();
         LifecycleTest::TearDown();
     }
+    corvane::core::MainWindowHooks savedWindowHooks_;
+    int windowsReleased_ = 0;
 };
 
 TEST_F(ExitTest, FatalExitGivesTeamOneBackClosesAndKeepsACopy) {
@@ -334,11 +361,10 @@ TEST_F(ExitTest, FatalExitGivesTeamOneBackClosesAndKeepsACopy) {
     auto& G = modGlobals::g();
     db().Execute("UPDATE Team SET HumanOwned = False");
     G.unattendedAutoPlay = true;
-    G.mainWindow = std::make_shared<corvane::core::frmMain>();
 
     EXPECT_THROW(modGlobals::saveBadCopyAndExit(), corvane::core::FatalExit);
     EXPECT_FALSE(G.assocDb);
-    EXPECT_FALSE(G.mainWindow);
+    EXPECT_EQ(windowsReleased_, 1) << "the main window is let go";
     EXPECT_TRUE(G.fatalExitFlag);
     const std::string copy = file_ + ".backup.bad";
     ASSERT_TRUE(fs::is_regular_file(copy));
@@ -349,34 +375,7 @@ TEST_F(ExitTest, FatalExitGivesTeamOneBackClosesAndKeepsACopy) {
     fs::remove(copy);
     modGlobals::saveBadCopy();
     EXPECT_FALSE(fs::exists(copy));
-}
-
-TEST_F(ExitTest, QuitShutsTheMainWindowDownInOrder) {
-    ASSERT_TRUE(open());
-    auto& G = modGlobals::g();
-    auto window = std::make_shared<corvane::core::frmMain>();
-    G.mainWindow = window;
-    ASSERT_TRUE(window->Load());
-    const std::string workFile = G.workDbPath;
-    ASSERT_TRUE(fs::exists(workFile));
-    fs::remove(folder_.path() / "user.xml");
-
-    modGlobals::quitApplication();
-    EXPECT_TRUE(G.quitting);
-    EXPECT_FALSE(G.mainWindow);
-    EXPECT_TRUE(window->isShutDown());
-    EXPECT_FALSE(G.assocDb) << "association closed";
-    EXPECT_FALSE(G.workDb);
-    EXPECT_FALSE(fs::exists(workFile)) << "work database removed";
-    EXPECT_TRUE(fs::is_regular_file(folder_.path() / "user.xml")) << "settings written back";
-    EXPECT_EQ(G.currentAssociationFile, file_);
-}
-
-TEST(QuitTest, WithoutAMainWindowTheProgramEndsAtOnce) {
-    modGlobals::resetGlobals();
-    EXPECT_THROW(modGlobals::quitApplication(), corvane::core::ImmediateEnd);
-    EXPECT_TRUE(modGlobals::g().quitting);
-    modGlobals::resetGlobals();
+    EXPECT_EQ(windowsReleased_, 1);
 }
 
 // --------------------------------------------------------- message loop
@@ -694,89 +693,4 @@ TEST_F(AppLoopTransactionTest, SigusrOneRunsItsActionInTheNextPassAndQuitsNothin
     EXPECT_FALSE(loop.quitRequested());
     EXPECT_FALSE(modGlobals::g().quitting);
     loop.setShowAgainAction(nullptr);
-}
-
-// ------------------------------------------------------------ main window
-
-TEST(MainWindowTest, FirstPageSetUpReadsTheSwitches) {
-    struct Case {
-        const char* commandLine;
-        bool fatal;
-        bool unattended, createRun;
-        int config;
-        bool fast, averagePark;
-    };
-    const Case cases[] = {
-        {"", false, false, false, 0, false, false},
-        {"/AUTO_8 /FAST", false, true, true, 8, true, false},
-        {"/fast /auto_8", false, true, true, 8, false, false},  // only /AUTO_ in any case
-        {"/AUTO_", false, true, true, 0, false, false},
-        {"/AUTO_12 /AUTORESUME", false, true, false, 12, false, false},
-        {"/autoresume /logtime /avgpark", false, true, false, 0, false, false},
-        {"/AVGPARK /NUMGAMES=40 /FAST", false, false, false, 0, true, true},
-        {"/AUTO_8 /FAST", true, false, false, 0, true, false},  // no unattended run after a fatal exit
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.commandLine);
-        modGlobals::resetGlobals();
-        auto& G = modGlobals::g();
-        G.commandLine = c.commandLine;
-        G.fatalExitFlag = c.fatal;
-        G.averageParkMode = true;  // cleared without the switch
-        corvane::core::frmMain window;
-        window.setUpFirstPage();
-        EXPECT_EQ(G.unattendedAutoPlay, c.unattended);
-        EXPECT_EQ(G.autoCreateRun, c.createRun);
-        EXPECT_EQ(G.gAutoAssnConfig, c.config);
-        EXPECT_EQ(G.fastSimulationMode, c.fast);
-        EXPECT_EQ(G.averageParkMode, c.averagePark);
-        EXPECT_TRUE(G.gFictionalPlayers && G.gRealPlayersChosen);
-    }
-    modGlobals::resetGlobals();
-}
-
-TEST(MainWindowTest, StateChangesReachAddInsWhenChangedAndTheHomePageWhenShowing) {
-    corvane::core::frmMain window;
-    std::vector<std::int32_t> addIns, home;
-    std::int32_t state = 8;
-    window.AssnStateChange(state);  // nobody listens yet
-    window.setAddInStateListener([&](std::int32_t s) { addIns.push_back(s); });
-    window.setHomePageStateListener([&](std::int32_t s) { home.push_back(s); });
-    window.AssnStateChange(state);
-    window.AssnStateChange(state);
-    window.SetActiveHandlerByIndex(corvane::core::kPageAssociationHome, {});
-    state = 10;
-    window.AssnStateChange(state);
-    window.AssnStateChange(state);
-    window.SetActiveHandlerByIndex(corvane::core::kPageTeam, 4);
-    state = 11;
-    window.AssnStateChange(state);
-    EXPECT_EQ(addIns, (std::vector<std::int32_t>{8, 10, 11}));
-    EXPECT_EQ(home, (std::vector<std::int32_t>{10, 10}));
-    EXPECT_EQ(window.currentPageIndex(), corvane::core::kPageTeam);
-    EXPECT_EQ(window.currentPageArgument().toLong(), 4);
-}
-
-TEST(MainWindowTest, TheHomePageHearsStateChangesWhileItsHostShowsItWhateverSwitchedToIt) {
-    // A page host whose pages switch without the window (a page's own link home).
-    struct Host : corvane::core::IPageHost {
-        void showPage(int page, const corvane::Variant&) override { shown = page; }
-        void releasePages() override {}
-        bool hasPage(int) const override { return true; }
-        int currentPageIndex() const override { return shown; }
-        int shown = 0;
-    };
-    auto host = std::make_shared<Host>();
-    corvane::core::frmMain window;
-    window.setPageHost(host);
-    std::vector<std::int32_t> home;
-    window.setHomePageStateListener([&](std::int32_t s) { home.push_back(s); });
-    window.SetActiveHandlerByIndex(corvane::core::kPageTeam, {});
-    host->shown = corvane::core::kPageAssociationHome;
-    std::int32_t state = 2;
-    window.AssnStateChange(state);
-    host->shown = corvane::core::kPageTeam;
-    state = 6;
-    window.AssnStateChange(state);
-    EXPECT_EQ(home, std::vector<std::int32_t>{2});
 }

@@ -1,10 +1,8 @@
 #include "core/win_api.h"
 
-#include "core/forms.h"
 #include "core/notices.h"
 #include "core/app_title.h"
 #include "core/paths.h"
-#include "core/screen_info.h"
 #include "platform/base/error.h"
 #include "platform/os/file_lock.h"
 #include "platform/os/files.h"
@@ -74,14 +72,6 @@ std::int64_t copyScreenToBitmap(std::int64_t /*sourceDC*/, std::int32_t /*width*
 }  // namespace modWinAPI
 
 namespace modGlobals {
-
-void centerForm(corvane::core::IForm& form, std::int32_t screenWidthTwips, std::int32_t screenHeightTwips) {
-    form.Move((screenWidthTwips - form.Width()) / 2, (screenHeightTwips - kCenterFormLift - form.Height()) / 2);
-}
-
-void centerForm(corvane::core::IForm& form) {
-    centerForm(form, corvane::core::kStageWidth * kTwipsPerPixel, corvane::core::kStageHeight * kTwipsPerPixel);
-}
 
 void exportDebugHTML(const std::string& bodyOuterHtml, const std::string& opener) {
     const std::string path = homePath("\\html\\debugexport.html");

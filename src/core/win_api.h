@@ -1,7 +1,6 @@
 // Small operating-system helpers: counting and testing files, reading a
 // value of the per-user settings store (the registry of the classic
-// program), and the page helpers for centring a dialog and exporting a
-// page for inspection.
+// program), and exporting a page for inspection.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +10,6 @@
 
 namespace corvane::os {
 class SettingsStore;
-}
-namespace corvane::core {
-class IForm;
 }
 
 namespace modWinAPI {
@@ -53,15 +49,6 @@ std::int64_t copyScreenToBitmap(std::int64_t sourceDC, std::int32_t width, std::
 }  // namespace modWinAPI
 
 namespace modGlobals {
-
-// Twips per pixel of the stage, and the stage in twips.
-inline constexpr std::int32_t kTwipsPerPixel = 15;
-// The dialog's vertical centre sits this much above the screen's.
-inline constexpr std::int32_t kCenterFormLift = 350;
-
-// Places the dialog in the middle of the screen, lifted by 350 twips.
-void centerForm(corvane::core::IForm& form, std::int32_t screenWidthTwips, std::int32_t screenHeightTwips);
-void centerForm(corvane::core::IForm& form);
 
 // Writes the page body into the home folder's html/debugexport.html and
 // opens it in the user's web browser; `opener` replaces the desktop's

@@ -11,7 +11,7 @@
 #include <filesystem>
 
 #include "core/expack_extension.h"
-#include "core/fatal.h"
+#include "core/bad_copy.h"
 #include "core/globals.h"
 #include "core/random2.h"
 #include "platform/base/text.h"

@@ -10,7 +10,6 @@
 #include "core/assoc_data.h"
 #include "core/db_files.h"
 #include "core/exits.h"
-#include "core/file_maintenance.h"
 #include "core/globals.h"
 #include "core/kill_points.h"
 #include "core/lifecycle_hooks.h"
@@ -348,7 +347,7 @@ void CWorldInfo::loadAssociationSettings(std::shared_ptr<IStateChangeNotify> lis
         } catch (const std::exception& e) {
             // A load inside this file's own repair leaves the verdict to the
             // load that started the repair: one repair per file.
-            if (file.empty() || (!repairing_.empty() && repairing_ == file)) throw;
+            if (file.empty() || !repairFile_ || (!repairing_.empty() && repairing_ == file)) throw;
             cause = e.what();
             if (repaired) giveUpUnreadableFile(file, cause);
         }
@@ -358,7 +357,9 @@ void CWorldInfo::loadAssociationSettings(std::shared_ptr<IStateChangeNotify> lis
                     " will now attempt to repair the association file.");
         repairing_ = file;
         try {
-            modGlobals::compactAssociation(true, false, modGlobals::CompactMode::EvenInFastMode);
+            // Copied: the repair's reopen hands in its own.
+            const auto repair = repairFile_;
+            repair();
         } catch (const std::exception& e) {
             repairing_.clear();
             giveUpUnreadableFile(file, cause + " (the repair: " + e.what() + ")");

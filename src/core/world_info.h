@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -46,11 +47,15 @@ public:
     bool WorldEOF() const;
 
     // Opens the row and tells the listener the season state. An unreadable
-    // file is repaired once by compaction; when that fails too, the user is
-    // told why, a copy "<file>.bad" is kept beside the file (which stays)
-    // and the program ended.
+    // file is repaired once by the repair its open handed in; when that
+    // fails too, the user is told why, a copy "<file>.bad" is kept beside
+    // the file (which stays) and the program ended. Without a repair the
+    // failure goes to the caller.
     void loadAssociationSettings(std::shared_ptr<IStateChangeNotify> listener, bool commissionerIfNoLogin,
                                  std::int32_t humanTeamID);
+    // The repair of the open file (its compaction, which reopens it): the
+    // association's open hands it in, as it lies above this record.
+    void setFileRepair(std::function<void()> repair) { repairFile_ = std::move(repair); }
 
     void reopen();
     std::string leagueName(std::int32_t leagueID) const;
@@ -95,6 +100,7 @@ private:
     // The file whose repair is under way: a load that fails inside it does
     // not start a second repair.
     std::string repairing_;
+    std::function<void()> repairFile_;
     // Team 1's games played, kept while the Team table is unwritten: the
     // managers ask for it at every matchup.
     const void* playedDb_ = nullptr;

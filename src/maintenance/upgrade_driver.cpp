@@ -10,6 +10,7 @@
 #include "core/globals.h"
 #include "core/kill_points.h"
 #include "core/lifecycle_hooks.h"
+#include "core/main_pages.h"
 #include "core/notices.h"
 #include "core/photo_cache.h"
 #include "core/app_loop.h"
@@ -241,7 +242,7 @@ bool upgradeLeagueFile(corvane::core::Answerer& owner) {
 void endAfterFailedUpgrade() {
     auto& G = modGlobals::g();
     modGlobals::pumpMessages();
-    G.mainWindow.reset();
+    if (const auto& release = corvane::core::mainWindowHooks().release) release();
     G.fatalExitFlag = true;
     // Nothing more is written: the file stays at its last committed version.
     try {

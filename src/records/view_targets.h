@@ -2,7 +2,7 @@
 // and the view openers of the pages (ui/framework) and the condition texts
 // call. Each is an abstract class
 // (or a function) held in one program-wide table (the main window's page
-// switching is its IHost, core/main_window.h); the subsystem that owns it
+// switching is its IHost, ui/framework/main_window.h); the subsystem that owns it
 // sets its entry when it lands. An opener whose entry is empty raises an
 // error; the effects that the program may skip (sound, dimming, hover
 // underlines) are skipped.

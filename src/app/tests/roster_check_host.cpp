@@ -23,6 +23,7 @@
 #include "core/startup.h"
 #include "frontoffice/trade_scanner.h"
 #include "roster/roster_rules.h"
+#include "ui/framework/main_window.h"
 #include "ui/framework/page_answers.h"
 #include "ui/framework/ui_timer.h"
 
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     loop.installSignalHandlers();
     loop.setSignalAction([](int) { modGlobals::quitApplication(); });
     corvane::app::installProgramHooks();
+    corvane::ui::installMainWindowHooks();
     if (modGlobals::Main(options) != corvane::core::StartupResult::Started) return 1;
     {
         corvane::app::CBrowserFront front(browser);

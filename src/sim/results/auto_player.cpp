@@ -6,6 +6,7 @@
 #include "core/assoc_data.h"
 #include "core/date.h"
 #include "core/debug_log.h"
+#include "core/bad_copy.h"
 #include "core/fatal.h"
 #include "core/game_log_store.h"
 #include "core/globals.h"

@@ -14,7 +14,7 @@
 #include "core/db_files.h"
 #include "core/globals.h"
 #include "core/kill_points.h"
-#include "core/main_window.h"
+#include "ui/framework/main_window.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"
 #include "core/work_db.h"

@@ -20,6 +20,7 @@
 #include "core/db_files.h"
 #include "core/globals.h"
 #include "core/tests/kill_test_support.h"
+#include "ui/framework/framework_state.h"
 #include "ui/framework/message_service.h"
 #include "core/world_info.h"
 #include "core/write_scope.h"
@@ -382,13 +383,12 @@ TEST_F(AddInsTest, AFailedExportTellsTheUserAndRunsNothing) {
     page.prepareAddIn(1);
     ASSERT_TRUE(page.currentAddIn());
     db().Execute("DROP TABLE MinorStats");
-    auto& G = modGlobals::g();
-    const auto saved = G.messageService;
+    const auto saved = corvane::ui::framework().messageService;
     auto messages = std::make_shared<ui::CHeadlessCommon>();
-    G.messageService = messages;
+    corvane::ui::framework().messageService = messages;
     auto doc = dom::Document::parse("<html><body><div id=addInData></div></body></html>", "test");
     EXPECT_FALSE(page.runAddIn(doc->getElementById("addInData")));
-    G.messageService = saved;
+    corvane::ui::framework().messageService = saved;
     ASSERT_EQ(messages->shown().size(), 1u);
     EXPECT_EQ(messages->shown()[0].prompt, "Unable to create work data file.");
     EXPECT_EQ(doc->getElementById("addInData")->innerHTML(), "");

@@ -3,7 +3,7 @@
 #include "addins/extensions.h"
 #include "core/app_context.h"
 #include "core/globals.h"
-#include "core/main_window.h"
+#include "ui/framework/main_window.h"
 #include "news/kvsn_generator.h"
 #include "sim/engine/engine.h"
 #include "sim/results/auto_player.h"
@@ -79,7 +79,7 @@ void installExtensionEvents() {
     news.story = [](std::int32_t position, std::string& header, std::string& lead, std::string& body) {
         return extensionRegistry().writeStory(position, header, lead, body);
     };
-    if (auto& window = modGlobals::g().mainWindow)
+    if (auto& window = corvane::ui::mainWindow())
         window->setAddInStateListener([](std::int32_t state) { extensionRegistry().stateChanged(state); });
 }
 

@@ -10,6 +10,7 @@
 
 #include "core/app_loop.h"
 #include "core/globals.h"
+#include "ui/framework/framework_state.h"
 #include "ui/framework/message_service.h"
 #include "core/user_settings.h"
 #include "platform/base/text.h"
@@ -39,7 +40,7 @@ protected:
     void SetUp() override {
         RecordsTest::SetUp();
         if (HasFatalFailure()) return;
-        modGlobals::g().messageService = std::make_shared<ui::CHeadlessCommon>();
+        corvane::ui::framework().messageService = std::make_shared<ui::CHeadlessCommon>();
         ASSERT_TRUE(modGlobals::loadUserSettings());
         modGlobals::applyUserOptions();
         modGlobals::g().humanTeamID = 1;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/globals.h"
+#include "ui/framework/framework_state.h"
 #include "ui/framework/message_service.h"
 #include "creation/build_sequence.h"
 #include "creation/tests/creation_fixture.h"
@@ -22,7 +23,7 @@ protected:
     void SetUp() override {
         CreationTest::SetUp();
         common_ = std::make_shared<corvane::ui::CHeadlessCommon>();
-        modGlobals::g().messageService = common_;
+        corvane::ui::framework().messageService = common_;
         buildSandbox(corvane::league::ac_16Teams_2Leagues_2Div_4PerDiv, "Region Info Test");
         db().Execute("UPDATE World SET SimMinors = -1");
         modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);

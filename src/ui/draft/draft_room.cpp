@@ -15,6 +15,7 @@
 #include "core/login_state.h"
 #include "core/main_pages.h"
 #include "core/progress_info.h"
+#include "ui/framework/main_window.h"
 #include "ui/framework/message_service.h"
 #include "core/notices.h"
 #include "core/app_loop.h"
@@ -880,7 +881,7 @@ void CDraftHTMLHandler::runSigningPhase() {
         phase.setScreens(&screens);
         const std::int32_t next = amateur && world().getBool(core::winFinances) ? 5 : 7;
         phase.runSigningPhase(amateur ? money::dmAmmyDraft : money::dmFreeAgentPeriod, &progress, [next] {
-            std::shared_ptr<core::IStateChangeNotify> listener = modGlobals::g().mainWindow;
+            std::shared_ptr<core::IStateChangeNotify> listener = corvane::ui::mainWindow();
             world().setAssociationState(next, listener);
         });
         core::killPoint(amateur ? "amateur draft end" : "free agency end");

@@ -11,7 +11,7 @@
 
 #include "core/globals.h"
 #include "core/login_state.h"
-#include "core/main_window.h"
+#include "ui/framework/main_window.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"
 #include "core/work_db.h"
@@ -27,11 +27,10 @@ protected:
     void SetUp() override {
         RecordsTest::SetUp();
         if (HasFatalFailure()) return;
-        auto& G = modGlobals::g();
         common_ = std::make_shared<ui::CHeadlessCommon>();
-        G.messageService = common_;
+        corvane::ui::framework().messageService = common_;
         ASSERT_TRUE(modGlobals::buildWorkDatabase());
-        G.mainWindow = std::make_shared<core::frmMain>();
+        corvane::ui::mainWindow() = std::make_shared<ui::frmMain>();
         modGlobals::setHumanTeamID(1);
         const std::int32_t scout = scalar("SELECT ScoutID FROM Team WHERE TeamID = 1").toLong();
         exec("INSERT INTO ScoutEvals (PlayerID, ScoutID, Contact, Power) SELECT PlayerID, ?, 60, 40 FROM Player "
@@ -47,7 +46,7 @@ protected:
         exec("INSERT INTO FASigningGoals (TeamID, GoalID, Description) VALUES (2, 'X2', 'BULLPEN HELP')");
     }
     void TearDown() override {
-        modGlobals::g().mainWindow.reset();
+        corvane::ui::mainWindow().reset();
         modGlobals::closeWorkDatabase();
         RecordsTest::TearDown();
     }

@@ -12,7 +12,7 @@
 
 #include "core/engine_settings.h"
 #include "core/globals.h"
-#include "core/main_window.h"
+#include "ui/framework/main_window.h"
 #include "ui/framework/message_service.h"
 #include "core/startup.h"
 #include "core/work_db.h"
@@ -44,10 +44,9 @@ protected:
     void SetUp() override {
         RecordsTest::SetUp();
         if (HasFatalFailure()) return;
-        auto& G = modGlobals::g();
-        G.messageService = std::make_shared<ui::CHeadlessCommon>();
+        corvane::ui::framework().messageService = std::make_shared<ui::CHeadlessCommon>();
         ASSERT_TRUE(modGlobals::buildWorkDatabase());
-        G.mainWindow = std::make_shared<core::frmMain>();
+        corvane::ui::mainWindow() = std::make_shared<ui::frmMain>();
         // Every scout rates every man alike; arm 100 is 20 on the 1-20 scale.
         for (int scout : {1, 2, 12, 4, 5, 6, 7}) {
             exec("INSERT INTO ScoutEvals (PlayerID, ScoutID, Contact, Power, Speed, Range, Arm, Velocity, Stuff, "
@@ -57,7 +56,7 @@ protected:
         setWorld("RatingsScale = 4");
     }
     void TearDown() override {
-        modGlobals::g().mainWindow.reset();
+        corvane::ui::mainWindow().reset();
         modGlobals::closeWorkDatabase();
         RecordsTest::TearDown();
     }
@@ -451,7 +450,7 @@ protected:
         common().scriptAnswer(core::kConfirmYes);
     }
     ui::CHeadlessCommon& common() {
-        return static_cast<ui::CHeadlessCommon&>(*modGlobals::g().messageService);
+        return static_cast<ui::CHeadlessCommon&>(*corvane::ui::framework().messageService);
     }
     std::string lastMessage() { return common().shown().empty() ? "" : common().shown().back().prompt; }
     // Chooses the first free agent of the pool and presses "OKSelect"; the

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/globals.h"
+#include "ui/framework/framework_state.h"
 #include "ui/framework/message_service.h"
 #include "creation/build_sequence.h"
 #include "creation/tests/creation_fixture.h"
@@ -25,7 +26,7 @@ protected:
     void SetUp() override {
         CreationTest::SetUp();
         common_ = std::make_shared<corvane::ui::CHeadlessCommon>();
-        modGlobals::g().messageService = common_;
+        corvane::ui::framework().messageService = common_;
         buildSandbox(ac_16Teams_2Leagues_2Div_4PerDiv, "Options Test");
     }
     std::set<std::int32_t> shownTeams(frmExpansionOptions& d, int leagues, int divisions, int slots) {

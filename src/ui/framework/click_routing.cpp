@@ -14,7 +14,7 @@
 #include "core/globals.h"
 #include "core/locale_number.h"
 #include "core/main_pages.h"
-#include "core/main_window.h"
+#include "ui/framework/main_window.h"
 
 namespace modGlobals {
 namespace {
@@ -59,8 +59,8 @@ bool isOne(const std::optional<std::string>& t) {
 
 }  // namespace
 
-corvane::core::IHost& mainHost() {
-    const auto& w = g().mainWindow;
+corvane::ui::IHost& mainHost() {
+    const auto& w = corvane::ui::mainWindow();
     if (!w) throw corvane::Error(corvane::records::kViewNotAvailable, "The main window is not available.");
     return *w;
 }

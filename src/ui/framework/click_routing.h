@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace corvane::core {
+namespace corvane::ui {
 class IHost;
 }
 
@@ -31,6 +31,6 @@ std::int32_t handlePlayerLinkClick(const corvane::records::IPageElement* element
 bool handleTeamLinkClick(const corvane::records::IPageElement& element);
 
 // The main window's page switching; raises an error when there is no main window.
-corvane::core::IHost& mainHost();
+corvane::ui::IHost& mainHost();
 
 }  // namespace modGlobals

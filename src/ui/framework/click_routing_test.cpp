@@ -8,7 +8,7 @@
 
 #include "core/globals.h"
 #include "core/main_pages.h"
-#include "core/main_window.h"
+#include "ui/framework/main_window.h"
 #include "records/tests/text_test_support.h"
 #include "records/view_targets.h"
 
@@ -71,13 +71,13 @@ protected:
         t.dimMainWindow = [this](bool dim, std::int32_t base) {
             log.add("dim " + std::to_string(dim) + " " + std::to_string(base));
         };
-        modGlobals::g().mainWindow = std::make_shared<corvane::core::frmMain>();
+        corvane::ui::mainWindow() = std::make_shared<corvane::ui::frmMain>();
     }
     void TearDown() override {
         modGlobals::resetViewTargets();
         modGlobals::resetGlobals();
     }
-    corvane::core::frmMain& mainWindow() { return *modGlobals::g().mainWindow; }
+    corvane::ui::frmMain& mainWindow() { return *corvane::ui::mainWindow(); }
 
     ViewLog log;
     WindowFlags flags;

@@ -18,7 +18,7 @@
 #include "core/engine_settings.h"
 #include "core/globals.h"
 #include "ui/framework/tests/page_lifecycle_test_support.h"
-#include "core/main_window.h"
+#include "ui/framework/main_window.h"
 #include "core/world_info_types.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"
@@ -88,7 +88,7 @@ protected:
         kva_ = home_ / "kva";
         fs::create_directories(kva_);
         G.homeFolder = home_.string();
-        G.messageService = messages_;
+        corvane::ui::framework().messageService = messages_;
         G.userSettings = std::make_shared<xml::Document>();
         G.userSettings->loadString("<USER_SETTINGS><LAST_ASSOCIATION></LAST_ASSOCIATION></USER_SETTINGS>");
     }
@@ -436,7 +436,7 @@ TEST_F(DialogTest, DeletingTheLastAssociationDisablesOKAndDeleteAndCancelStillGi
     for (const char* closer : {"cmbCancel", "CloseBox"}) {
         SCOPED_TRACE(closer);
         messages_ = std::make_shared<ui::CHeadlessCommon>();
-        modGlobals::g().messageService = messages_;
+        corvane::ui::framework().messageService = messages_;
         makeAssociation(kva_ / "one.kva", "First");
         makeAssociation(kva_ / "two.kva", "Second");
         messages_->scriptAnswer(core::kConfirmNo);
@@ -534,8 +534,8 @@ protected:
     void SetUp() override {
         PageLifecycleTest::SetUp();
         corvane::test::installLeagueCalendar();
-        window_ = std::make_shared<core::frmMain>();
-        modGlobals::g().mainWindow = window_;
+        window_ = std::make_shared<ui::frmMain>();
+        corvane::ui::mainWindow() = window_;
         shown_.emplace();
     }
     void TearDown() override {
@@ -559,7 +559,7 @@ protected:
         EXPECT_TRUE(user.finished());
     }
 
-    std::shared_ptr<core::frmMain> window_;
+    std::shared_ptr<ui::frmMain> window_;
     std::optional<test::ShownTitleMenu> shown_;
 };
 

@@ -18,7 +18,7 @@
 #include "core/exits.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
-#include "core/main_window.h"
+#include "ui/framework/main_window.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"
 #include "core/notices.h"
@@ -114,7 +114,7 @@ protected:
         page_ = (folder_ / "page.html").string();
         std::ofstream(page_) << "<html><body><div id=Go>Go</div><p id=Text>text</p></body></html>";
         modGlobals::g().programFolder = CORVANE_TEST_APP_DIR;
-        modGlobals::g().messageService = messages_;
+        corvane::ui::framework().messageService = messages_;
         host_ = std::make_shared<CPageHost>(uiSession());
         for (int index : {7, 8}) {
             host_->registerPage(index, [this, index] {
@@ -136,7 +136,7 @@ protected:
     void TearDown() override {
         host_->releasePages();
         uiSession().showMain(nullptr);
-        modGlobals::g().messageService.reset();
+        corvane::ui::framework().messageService.reset();
         fs::remove_all(folder_);
     }
     std::shared_ptr<FakePage> show(int index, const corvane::Variant& args = {}) {
@@ -265,7 +265,7 @@ TEST_F(PageHostTest, TheBusyBoxShowsDuringASwitchAndGoesOnceThePageHasLoaded) {
 
 TEST_F(PageHostTest, TheMainWindowShowsProgressInTheBusyBoxAndKeepsAScratchDocument) {
     show(7);
-    auto window = std::make_shared<core::frmMain>();
+    auto window = std::make_shared<ui::frmMain>();
     window->setPageHost(host_);
     std::string text = "Saving the association...";
     window->statusMessage(text);
@@ -1181,7 +1181,7 @@ protected:
         home_ = fs::temp_directory_path() / ("corvane-shots-" + std::to_string(::getpid()));
         fs::create_directories(home_);
         modGlobals::g().homeFolder = home_.string();
-        modGlobals::g().messageService = messages_;
+        corvane::ui::framework().messageService = messages_;
         uiSession().setSender([this](std::string m) {
             const std::string request = "\"op\":\"capture\",\"id\":";
             const auto at = m.find(request);
@@ -1262,7 +1262,7 @@ protected:
         modGlobals::resetGlobals();
         auto& G = modGlobals::g();
         G.programFolder = CORVANE_TEST_APP_DIR;
-        G.messageService = messages_;
+        corvane::ui::framework().messageService = messages_;
         folder_ = fs::temp_directory_path() / ("corvane-title-" + std::to_string(::getpid()));
         fs::create_directories(folder_);
         last_ = (folder_ / "last.kva").string();

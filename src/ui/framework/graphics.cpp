@@ -8,6 +8,7 @@
 #include "core/notices.h"
 #include "core/paths.h"
 #include "core/screen_info.h"
+#include "ui/framework/framework_state.h"
 #include "ui/framework/window_helpers.h"
 #include "platform/base/error.h"
 
@@ -53,8 +54,8 @@ void initDirectXGraphics() {
     auto& G = g();
     const auto& host = graphicsHost();
     try {
-        G.graphicsEngine = host.createEngine ? host.createEngine() : nullptr;
-        auto engine = G.graphicsEngine;
+        corvane::ui::framework().graphicsEngine = host.createEngine ? host.createEngine() : nullptr;
+        auto engine = corvane::ui::framework().graphicsEngine;
         if (engine) {
             engine->setMediaFolder(programPath("\\html\\images"));
             engine->initialise();
@@ -90,8 +91,8 @@ void initDirectXGraphics() {
 
 void fadeInSplash() {
     auto& G = g();
-    if (!G.graphicsReady || !G.graphicsEngine) return;
-    auto engine = G.graphicsEngine;
+    if (!G.graphicsReady || !corvane::ui::framework().graphicsEngine) return;
+    auto engine = corvane::ui::framework().graphicsEngine;
     try {
         engine->setRendererSetting(corvane::ui::kSplashRendererSetting);
         if (engine->loadTexture(corvane::ui::kSplashTexture, corvane::ui::kSplashTextureFile)) {

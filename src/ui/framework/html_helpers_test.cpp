@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "core/main_window.h"
+#include "ui/framework/main_window.h"
 #include "ui/framework/message_service.h"
 #include "platform/base/error.h"
 #include "platform/dom/document.h"
@@ -245,12 +245,12 @@ protected:
         auto& G = modGlobals::g();
         G.userSettings = std::make_shared<corvane::xml::Document>();
         ASSERT_TRUE(G.userSettings->loadString(std::string("<USER_SETTINGS><GAMECAST ") + kLayout + "/></USER_SETTINGS>"));
-        G.mainWindow = std::make_shared<corvane::core::frmMain>();
-        G.mainWindow->scoreBoardPlace().height = 777;
+        corvane::ui::mainWindow() = std::make_shared<corvane::ui::frmMain>();
+        corvane::ui::mainWindow()->scoreBoardPlace().height = 777;
     }
     void TearDown() override {
         modGlobals::g().userSettings.reset();
-        modGlobals::g().mainWindow.reset();
+        corvane::ui::mainWindow().reset();
     }
     static std::shared_ptr<Document> page(const char* extra) {
         std::string html = "<body>";
@@ -280,7 +280,7 @@ TEST_F(GameCastLayoutTest, LiveViewPlacesWindowsScoreboardsAndLabels) {
     EXPECT_EQ(at("SB1"), "312px,8px");
     EXPECT_EQ(at("SB2"), "312px,8px");
     EXPECT_EQ(at("SB3"), "312px,100px");
-    const auto& labels = modGlobals::g().mainWindow->scoreBoardPlace();
+    const auto& labels = corvane::ui::mainWindow()->scoreBoardPlace();
     EXPECT_EQ(labels.left, 312 * 15);
     EXPECT_EQ(labels.top, (8 + 22) * 15);
     EXPECT_EQ(labels.width, 525 * 15);
@@ -292,7 +292,7 @@ TEST_F(GameCastLayoutTest, TheEditorPlacesItsMockUpOnly) {
     modUI::applyGameCastLayout(*doc, false);
     EXPECT_EQ(byId(*doc, "SBMockup")->style().get("left"), "312px");
     EXPECT_EQ(byId(*doc, "SB1")->style().get("left"), "");
-    EXPECT_EQ(modGlobals::g().mainWindow->scoreBoardPlace().left, 0);
+    EXPECT_EQ(corvane::ui::mainWindow()->scoreBoardPlace().left, 0);
 }
 
 TEST_F(GameCastLayoutTest, AMissingSettingOrElementStopsTheLayout) {

@@ -6,7 +6,7 @@
 
 #include "core/association.h"
 #include "core/globals.h"
-#include "core/main_window.h"
+#include "ui/framework/main_window.h"
 #include "core/xml_attr.h"
 #include "platform/base/error.h"
 #include "platform/base/rounding.h"
@@ -136,9 +136,9 @@ void applyGameCastLayout(Document& doc, bool liveView) {
     place(doc, "SB3", x, y + kScoreBoard3Offset);
     // The scoreboard labels are no element of the page: the live view reads
     // their place from the main window.
-    if (!G.mainWindow) return;
+    if (!corvane::ui::mainWindow()) return;
     auto& sb2 = layoutElement(doc, "SB2")->style();
-    auto& labels = G.mainWindow->scoreBoardPlace();
+    auto& labels = corvane::ui::mainWindow()->scoreBoardPlace();
     labels.left = modHTML::pixelsToTwipsX(corvane::whole(sb2.pos("left")));
     labels.top = modHTML::pixelsToTwipsY(corvane::whole(sb2.pos("top") + kScoreLabelsOffset));
     labels.width = modHTML::pixelsToTwipsX(kScoreLabelsWidth);

@@ -15,7 +15,7 @@
 #include "core/assoc_cache.h"
 #include "core/globals.h"
 #include "ui/framework/hot_keys.h"
-#include "core/main_window.h"
+#include "ui/framework/main_window.h"
 #include "ui/framework/message_service.h"
 #include "records/tests/records_fixture.h"
 #include "records/view_targets.h"
@@ -36,7 +36,7 @@ namespace {
 using corvane::Variant;
 
 // Page switches the main window was asked for, as "index" or "index:arg".
-class SwitchLog : public core::IPageHost {
+class SwitchLog : public ui::IPageHost {
 public:
     void showPage(int pageIndex, const Variant& argument) override {
         std::string entry = std::to_string(pageIndex);
@@ -94,9 +94,9 @@ protected:
         if (HasFatalFailure()) return;
         auto& G = modGlobals::g();
         G.humanTeamID = 1;
-        G.messageService = messages_;
-        G.mainWindow = std::make_shared<core::frmMain>();
-        G.mainWindow->setPageHost(switches_);
+        corvane::ui::framework().messageService = messages_;
+        corvane::ui::mainWindow() = std::make_shared<ui::frmMain>();
+        corvane::ui::mainWindow()->setPageHost(switches_);
         resetPlayerMenuServices();
         resetStandardMenuServices();
         modGlobals::resetViewTargets();
@@ -360,7 +360,7 @@ TEST_F(UiMenusTest, ItemsWhoseServicesAreNotThereAreAbsent) {
 TEST_F(UiMenusTest, APickRunsTheServiceForThePlayerAndReloadsThePageOnAChange) {
     registerAllServices();
     showPage(host_);
-    modGlobals::g().mainWindow->SetActiveHandlerByIndex(12, Variant());
+    corvane::ui::mainWindow()->SetActiveHandlerByIndex(12, Variant());
     switches_->pages.clear();
     rightClick("p1");
     pick("demote", menus_->userMenu());

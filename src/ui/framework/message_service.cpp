@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/notices.h"
 #include "core/write_scope.h"
+#include "ui/framework/framework_state.h"
 #include "ui/framework/msgbox.h"
 
 namespace corvane::ui {
@@ -31,7 +32,7 @@ namespace corvane::ui {
 namespace {
 
 CCommon& installedService() {
-    auto& service = modGlobals::g().messageService;
+    auto& service = corvane::ui::framework().messageService;
     if (!service) service = std::make_shared<CHeadlessCommon>();
     return *service;
 }

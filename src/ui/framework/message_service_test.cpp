@@ -16,6 +16,7 @@
 #include "core/tests/test_association.h"
 #include "core/write_scope.h"
 #include "platform/dao/dao.h"
+#include "ui/framework/framework_state.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"
 
@@ -75,7 +76,7 @@ TEST(MessageServiceTest, TheProgramWideServiceIsHeadlessUntilReplaced) {
     EXPECT_NE(dynamic_cast<CHeadlessCommon*>(&first), nullptr);
     EXPECT_NE(&modGlobals::common(), &first);  // the gate stands before it
     auto mine = std::make_shared<CHeadlessCommon>();
-    modGlobals::g().messageService = mine;
+    corvane::ui::framework().messageService = mine;
     EXPECT_EQ(&modGlobals::installedMessageService(), mine.get());
     modGlobals::resetGlobals();
 }
@@ -85,7 +86,7 @@ TEST(MessageServiceTest, TheProgramWideServiceIsHeadlessUntilReplaced) {
 TEST(MessageServiceTest, NoticesGoToTheServiceInstalled) {
     modGlobals::resetGlobals();
     auto service = std::make_shared<CHeadlessCommon>();
-    modGlobals::g().messageService = service;
+    corvane::ui::framework().messageService = service;
     corvane::core::leaveNotice("outside");
     corvane::core::leaveNotice("repaired", true);
     EXPECT_TRUE(service->shown().empty());
@@ -108,7 +109,7 @@ class AppLoopTransactionTest : public corvane::test::AssociationTest {};
 // a shipped program's handler hears it and the caller's default stands.
 TEST_F(AppLoopTransactionTest, NothingWaitsForTheUserInsideAWrite) {
     auto service = std::make_shared<CHeadlessCommon>();
-    modGlobals::g().messageService = service;
+    corvane::ui::framework().messageService = service;
     const auto prompts = [&] {
         std::vector<std::string> out;
         for (const auto& m : service->shown()) out.push_back(m.prompt);

@@ -1,4 +1,5 @@
 #include "ui/framework/page_behaviors.h"
+#include "ui/framework/main_window.h"
 #include "ui/framework/player_menu.h"
 #include "ui/framework/popup_menu.h"
 

@@ -11,6 +11,7 @@
 #include "core/app_loop.h"
 #include "core/globals.h"
 #include "core/login_state.h"
+#include "ui/framework/framework_state.h"
 #include "ui/framework/message_service.h"
 #include "records/tests/records_fixture.h"
 #include "ui/framework/generic_window.h"
@@ -52,7 +53,7 @@ constexpr const char* kPage = R"html(<html><body>
 class BehaviorsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        modGlobals::g().messageService = messages_;
+        corvane::ui::framework().messageService = messages_;
         uiSession().setSender([this](std::string m) { sent_.push_back(std::move(m)); });
         show(kPage);
     }
@@ -375,7 +376,7 @@ TEST(BehaviorsAttachTest, PagesAndPopUpsGetThemUnlessTheyKeepTheirOwnOrOverrideT
     const fs::path page = fs::temp_directory_path() / ("corvane-behave-" + std::to_string(::getpid()) + ".html");
     std::ofstream(page) << "<html><body><span id=Name QZMouseOver=1 QZOverColor=red>n</span></body></html>";
     auto messages = std::make_shared<ui::CHeadlessCommon>();
-    modGlobals::g().messageService = messages;
+    corvane::ui::framework().messageService = messages;
     auto host = std::make_shared<CPageHost>(uiSession());
     bool localNext = false;
     host->registerPage(7, [&] { return std::make_shared<OwnBehaviorsPage>(page.string(), localNext); });

@@ -7,6 +7,7 @@
 #include "core/debug_log.h"
 #include "core/exits.h"
 #include "core/globals.h"
+#include "ui/framework/main_window.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"
 #include "core/notices.h"
@@ -241,12 +242,12 @@ void CPageHost::releasePages() {
 }
 
 CPageHost* mainPages() {
-    const auto& window = modGlobals::g().mainWindow;
+    const auto& window = corvane::ui::mainWindow();
     return window ? dynamic_cast<CPageHost*>(window->pageHost()) : nullptr;
 }
 
 bool mainWindowHasPage(int pageIndex) {
-    const auto& window = modGlobals::g().mainWindow;
+    const auto& window = corvane::ui::mainWindow();
     const auto* host = window ? window->pageHost() : nullptr;
     return host && host->hasPage(pageIndex);
 }

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "core/main_window.h"
+#include "ui/framework/main_window.h"
 #include "platform/base/variant.h"
 #include "ui/framework/page_handler.h"
 
@@ -43,7 +43,7 @@ std::string unbuiltPageName(int pageIndex);
 // information); empty: none.
 std::function<void()>& firstPageWork();
 
-class CPageHost : public core::IPageHost, public std::enable_shared_from_this<CPageHost> {
+class CPageHost : public ui::IPageHost, public std::enable_shared_from_this<CPageHost> {
 public:
     using Factory = std::function<HandlerPtr()>;
 

@@ -8,6 +8,7 @@
 #include "core/login_state.h"
 #include "ui/framework/hot_keys.h"
 #include "core/main_pages.h"
+#include "ui/framework/main_window.h"
 #include "ui/framework/message_service.h"
 #include "core/season_start.h"
 #include "core/speech_news.h"
@@ -42,7 +43,7 @@ constexpr const char* kResetBusy = "Clearing season data.  This could take a few
 constexpr const char* kDumpFile = "test.html";
 
 void switchTo(int page, const corvane::Variant& args = {}) {
-    if (auto& window = modGlobals::g().mainWindow) window->SetActiveHandlerByIndex(page, args);
+    if (auto& window = corvane::ui::mainWindow()) window->SetActiveHandlerByIndex(page, args);
 }
 
 // In a multiplayer association only the commissioner; the others are told.

@@ -7,6 +7,7 @@
 #include "core/login_state.h"
 #include "ui/framework/hot_keys.h"
 #include "core/main_pages.h"
+#include "ui/framework/main_window.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"
 #include "core/world_info.h"
@@ -91,7 +92,7 @@ bool isOnShortList(std::int32_t playerID, std::int32_t teamID) {
 
 void refreshAfterPlayerChange() {
     auto* pages = mainPages();
-    auto& window = modGlobals::g().mainWindow;
+    auto& window = corvane::ui::mainWindow();
     if (!window) return;
     const int current = pages ? pages->currentPageIndex() : window->currentPageIndex();
     if (current != core::kPageTeam) {

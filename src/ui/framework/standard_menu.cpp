@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "core/login_state.h"
 #include "core/main_pages.h"
+#include "ui/framework/main_window.h"
 #include "ui/framework/message_service.h"
 #include "core/win_api.h"
 #include "core/app_loop.h"
@@ -346,7 +347,7 @@ void CStandardMenu::refreshTeamCombo() {
 void CStandardMenu::goToMainMenu() {
     bool cancel = false;
     if (page_) page_->QueryUnload(cancel);
-    if (!cancel) modGlobals::g().mainWindow->SetActiveHandlerByIndex(1, corvane::Variant());
+    if (!cancel) corvane::ui::mainWindow()->SetActiveHandlerByIndex(1, corvane::Variant());
 }
 
 void CStandardMenu::onEvent(dom::Event& e) {
@@ -366,7 +367,7 @@ void CStandardMenu::onEvent(dom::Event& e) {
 void CStandardMenu::switchTo(int page) {
     bool cancel = false;
     if (page_) page_->QueryUnload(cancel);
-    if (!cancel) modGlobals::g().mainWindow->SetActiveHandlerByIndex(page, corvane::Variant());
+    if (!cancel) corvane::ui::mainWindow()->SetActiveHandlerByIndex(page, corvane::Variant());
 }
 
 void CStandardMenu::moDoc_onclick(const dom::NodePtr& element) {
@@ -409,7 +410,7 @@ void CStandardMenu::extensionItemClick(const dom::NodePtr& element) {
     } catch (const std::exception& e) {
         modHTML::hideBusyMessage(true);
         modGlobals::common().inform("Error loading expansion pack.  Error code: " + modHTML::escapeHtml(e.what()));
-        modGlobals::g().mainWindow->SetActiveHandlerByIndex(1, corvane::Variant());
+        corvane::ui::mainWindow()->SetActiveHandlerByIndex(1, corvane::Variant());
     }
 }
 
@@ -435,7 +436,7 @@ void CStandardMenu::runItem(const std::string& id) {
             menuNode_->setInnerHTML("");
             buildMenuBar(menuNode_);
         }
-        modGlobals::g().mainWindow->SetActiveHandlerByIndex(1, corvane::Variant());
+        corvane::ui::mainWindow()->SetActiveHandlerByIndex(1, corvane::Variant());
     } else if (corvane::equalsNoCase(id, "CommishPass")) {
         if (services.changeCommissionerPassword) services.changeCommissionerPassword();
     } else if (corvane::equalsNoCase(id, "ProcessRosterMoves")) {
@@ -483,7 +484,7 @@ void CStandardMenu::moTeamList_onchange() {
         moTeamList_->setSelectedIndex(0);
         return;
     }
-    modGlobals::g().mainWindow->SetActiveHandlerByIndex(kPageTeam, corvane::Variant(team));
+    corvane::ui::mainWindow()->SetActiveHandlerByIndex(kPageTeam, corvane::Variant(team));
 }
 
 void CStandardMenu::moAddInsList_onchange(dom::Event& e) {

@@ -9,6 +9,7 @@
 #include "core/engine_settings.h"
 #include "core/globals.h"
 #include "platform/base/text.h"
+#include "ui/framework/main_window.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"
 #include "core/startup.h"
@@ -55,7 +56,7 @@ dom::NodePtr closest(dom::NodePtr el, const auto& accepts) {
 bool isCard(const dom::Node& el) { return el.attributeBool("menu"); }
 
 void switchTo(int page) {
-    if (auto& window = modGlobals::g().mainWindow) window->SetActiveHandlerByIndex(page, corvane::Variant());
+    if (auto& window = corvane::ui::mainWindow()) window->SetActiveHandlerByIndex(page, corvane::Variant());
 }
 
 }  // namespace

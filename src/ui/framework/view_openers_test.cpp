@@ -12,7 +12,7 @@
 #include "core/lifecycle_hooks.h"
 #include "core/login_state.h"
 #include "core/main_pages.h"
-#include "core/main_window.h"
+#include "ui/framework/main_window.h"
 #include "ui/framework/message_service.h"
 #include "core/world_info.h"
 #include "platform/os/files.h"
@@ -72,10 +72,9 @@ protected:
     void SetUp() override {
         RecordsTest::SetUp();
         if (HasFatalFailure()) return;
-        auto& G = modGlobals::g();
-        G.mainWindow = std::make_shared<corvane::core::frmMain>();
+        corvane::ui::mainWindow() = std::make_shared<corvane::ui::frmMain>();
         messages = std::make_shared<corvane::ui::CHeadlessCommon>();
-        G.messageService = messages;
+        corvane::ui::framework().messageService = messages;
         modGlobals::resetViewTargets();
         auto& t = modGlobals::viewTargets();
         auto views = std::make_shared<LoggingViews>(log);
@@ -98,7 +97,7 @@ protected:
         modGlobals::resetViewTargets();
         RecordsTest::TearDown();
     }
-    corvane::core::frmMain& mainWindow() { return *modGlobals::g().mainWindow; }
+    corvane::ui::frmMain& mainWindow() { return *corvane::ui::mainWindow(); }
 
     ViewLog log;
     std::shared_ptr<corvane::ui::CHeadlessCommon> messages;

@@ -4,7 +4,7 @@
 
 #include "core/app_loop.h"
 #include "core/app_title.h"
-#include "core/forms.h"
+#include "ui/framework/forms.h"
 #include "core/globals.h"
 #include "core/screen_info.h"
 #include "core/user_settings.h"
@@ -13,8 +13,8 @@
 namespace modGlobals {
 namespace {
 
-using corvane::core::IForm;
-namespace ws = corvane::core::windowStyle;
+using corvane::ui::IForm;
+namespace ws = corvane::ui::windowStyle;
 
 constexpr std::int32_t kFrameBits = ws::WS_SYSMENU | ws::WS_MAXIMIZEBOX | ws::WS_MINIMIZEBOX | ws::WS_CAPTION;
 constexpr std::int32_t kFadeStep = 20;
@@ -28,7 +28,7 @@ int screenHeight() {
 
 }  // namespace
 
-void setOnScreen(corvane::core::IPlaceable& object, bool visible) {
+void setOnScreen(corvane::ui::IPlaceable& object, bool visible) {
     if (!visible) {
         object.setTop(kOffScreenTop);
         return;

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-namespace corvane::core {
+namespace corvane::ui {
 class IForm;
 class IPlaceable;
-}  // namespace corvane::core
+}  // namespace corvane::ui
 
 namespace modGlobals {
 
@@ -20,12 +20,12 @@ inline constexpr std::int32_t kOffScreenTop = -900000;
 // Forms tagged so stay open when the pop-ups are closed.
 inline constexpr const char* kAlwaysOpenTag = "ALWAYS_OPEN";
 
-void setOnScreen(corvane::core::IPlaceable& object, bool visible);
+void setOnScreen(corvane::ui::IPlaceable& object, bool visible);
 
 // Adapts the form's frame when the display is not windowed and at most
 // 768 pixels high, or the force1024 option is on; the last style is shared
 // by all forms, so restyling another form needs force.
-void applySmallScreenFormStyle(corvane::core::IForm& form, bool captioned, bool force);
+void applySmallScreenFormStyle(corvane::ui::IForm& form, bool captioned, bool force);
 
 // The main window's update lock; skipped during unattended play or while a
 // gallery is open unless forced. While it is held the main page's changes
@@ -35,7 +35,7 @@ void unlockWindowUpdates(bool force);
 
 // Steps the window's opacity towards or away from the level; windows stay
 // opaque, so only the steps are taken.
-void fadeForm(corvane::core::IForm& form, bool fadeOut, std::int32_t alpha);
+void fadeForm(corvane::ui::IForm& form, bool fadeOut, std::int32_t alpha);
 // The opacity levels a fade steps through.
 std::vector<std::int32_t> fadeLevels(bool skipFX, bool fadeOut, std::int32_t alpha);
 void setWindowOpacity(std::int64_t windowHandle, std::int32_t alpha);

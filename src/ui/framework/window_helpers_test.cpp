@@ -1,17 +1,18 @@
 // The windows' helpers, headless: hot keys, moving windows out of sight,
-// the frame on small screens, the update lock, fades, closing the pop-ups
-// and the graphics start-up.
+// the frame on small screens, the update lock, fades, centring a window,
+// closing the pop-ups and the graphics start-up.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/forms.h"
+#include "ui/framework/forms.h"
 #include "core/globals.h"
 #include "core/notices.h"
 #include "core/screen_info.h"
 #include "platform/base/error.h"
+#include "ui/framework/framework_state.h"
 #include "ui/framework/graphics.h"
 #include "ui/framework/hot_keys.h"
 #include "ui/framework/message_service.h"
@@ -75,7 +76,7 @@ TEST_F(HotKeysTest, LineupEditorFlags) {
 namespace {
 
 // A form that records what is done to its frame.
-class FakeForm : public corvane::core::IForm {
+class FakeForm : public corvane::ui::IForm {
 public:
     explicit FakeForm(std::string tag = {}, std::vector<std::string>* unloads = nullptr)
         : tag_(std::move(tag)), unloads_(unloads) {}
@@ -130,7 +131,7 @@ TEST_F(WindowHelpersTest, SetOnScreen) {
 }
 
 TEST_F(WindowHelpersTest, SmallScreenStyleCases) {
-    namespace ws = corvane::core::windowStyle;
+    namespace ws = corvane::ui::windowStyle;
     struct Case {
         const char* name;
         int height;
@@ -161,7 +162,7 @@ TEST_F(WindowHelpersTest, SmallScreenStyleCases) {
 }
 
 TEST_F(WindowHelpersTest, SmallScreenStyleIsAppliedOnceUnlessForcedOrChanged) {
-    namespace ws = corvane::core::windowStyle;
+    namespace ws = corvane::ui::windowStyle;
     auto& G = modGlobals::g();
     G.screenInfo = std::make_shared<FakeScreen>(768, false);
     FakeForm form;
@@ -206,6 +207,24 @@ TEST_F(WindowHelpersTest, FadeLevels) {
     EXPECT_EQ(modGlobals::fadeLevels(false, true, 40), V{});
     EXPECT_EQ(modGlobals::fadeLevels(false, false, 60), (V{0, 20, 40, 60, 255}));
     EXPECT_EQ(modGlobals::fadeLevels(false, false, 50), (V{0, 20, 40, 255}));
+}
+
+TEST_F(WindowHelpersTest, CenterForm) {
+    struct SizedForm : corvane::ui::IForm {
+        void Unload() override {}
+        void setSize(int w, int h) {
+            width_ = w;
+            height_ = h;
+        }
+    } form;
+    form.setSize(9000, 6000);
+    modGlobals::centerForm(form, 15360, 11520);
+    EXPECT_EQ(form.Left(), 3180);
+    EXPECT_EQ(form.TopTwips(), 2585);
+    form.Move(0, 0);
+    modGlobals::centerForm(form);  // the stage is that screen
+    EXPECT_EQ(form.Left(), 3180);
+    EXPECT_EQ(form.TopTwips(), 2585);
 }
 
 TEST_F(WindowHelpersTest, UnloadAllFormsKeepsTheMainWindowAndTaggedForms) {
@@ -290,7 +309,7 @@ protected:
         G.mainWindowHandle = 1;
         G.screenInfo = std::make_shared<FakeScreen>(768, true);
         common_ = std::make_shared<corvane::ui::CHeadlessCommon>();
-        G.messageService = common_;
+        corvane::ui::framework().messageService = common_;
         engine_ = std::make_shared<FakeEngine>();
         box_ = std::make_shared<FakeRenderBox>();
         auto& host = corvane::ui::graphicsHost();

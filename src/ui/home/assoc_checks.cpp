@@ -6,7 +6,7 @@
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/league_caches.h"
-#include "core/main_window.h"
+#include "ui/framework/main_window.h"
 #include "core/lifecycle_hooks.h"
 #include "ui/framework/message_service.h"
 #include "core/unattended_session.h"
@@ -92,7 +92,7 @@ bool ensurePlayerPool() {
     creation::CLeagueGenerator generator;
     generator.setDatabase(modGlobals::g().assocDb);
     generator.initialGeneratePlayers(nullptr, true, true, 0, true, true);
-    generator.finalizeAssociation(modGlobals::g().mainWindow.get());
+    generator.finalizeAssociation(corvane::ui::mainWindow().get());
     return true;
 }
 

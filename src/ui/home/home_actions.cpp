@@ -13,6 +13,7 @@
 #include "core/kill_points.h"
 #include "core/login_state.h"
 #include "core/main_pages.h"
+#include "ui/framework/main_window.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"
 #include "core/notices.h"
@@ -39,7 +40,6 @@
 #include "core/user_settings.h"
 #include "core/assoc_data.h"
 #include "core/engine_settings.h"
-#include "ui/framework/page_answers.h"
 #include "ui/framework/page_host.h"
 #include "ui/home/assoc_checks.h"
 #include "ui/home/home_page.h"
@@ -61,7 +61,7 @@ bool sandbox() { return world().getBool(core::winSandBox); }
 
 const std::shared_ptr<core::IStateChangeNotify>& listener() {
     static const std::shared_ptr<core::IStateChangeNotify> none;
-    auto& window = modGlobals::g().mainWindow;
+    auto& window = corvane::ui::mainWindow();
     if (!window) return none;
     struct Held {
         std::shared_ptr<core::IStateChangeNotify> listener;
@@ -430,12 +430,12 @@ void CMainMenuHTMLHandler::finalizeRosterMoves() {
 }
 
 void CMainMenuHTMLHandler::advanceToSpringTraining() {
-    modGlobals::advanceToSpringTraining(modGlobals::g().mainWindow.get());
+    modGlobals::advanceToSpringTraining(corvane::ui::mainWindow().get());
     modHTML::hideBusyMessage(true);
 }
 
 bool CMainMenuHTMLHandler::startSpring() {
-    return ui::startSpring(modGlobals::g().mainWindow.get(), [this](const std::string& text) { statusMessage(text); });
+    return ui::startSpring(corvane::ui::mainWindow().get(), [this](const std::string& text) { statusMessage(text); });
 }
 
 void CMainMenuHTMLHandler::continueUnattended(std::int32_t state) {
@@ -468,7 +468,7 @@ void CMainMenuHTMLHandler::continueUnattended(std::int32_t state) {
     case 2:
         G.expansionDraftRunning = false;
         modHTML::showBusyMessage(true, "Loading, Please Wait...", false, false);
-        modGlobals::advanceToSpringTraining(G.mainWindow.get());
+        modGlobals::advanceToSpringTraining(corvane::ui::mainWindow().get());
         [[fallthrough]];
     case 6:
         if (!springIntoSeason([this] { return startSpring(); })) {

@@ -15,6 +15,7 @@
 #include "core/lifecycle_hooks.h"
 #include "core/login_state.h"
 #include "core/main_pages.h"
+#include "ui/framework/main_window.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"
 #include "core/random2.h"
@@ -867,7 +868,7 @@ void registerHomePages(CPageHost& host) {
     host.registerPage(kPageStandings, [] { return std::make_shared<CStandingsHTMLHandler>(); });
     host.registerPage(kPageInjuries, [] { return std::make_shared<CAssnInjHTMLHandler>(); });
     season::seasonEndServices().compactStandingsHTML = compactStandingsHTML;
-    if (auto& window = modGlobals::g().mainWindow) {
+    if (auto& window = corvane::ui::mainWindow()) {
         window->setHomePageStateListener([](std::int32_t state) {
             auto* pages = mainPages();
             if (!pages) return;

@@ -17,7 +17,7 @@
 #include "core/lifecycle_hooks.h"
 #include "core/login_state.h"
 #include "core/main_pages.h"
-#include "core/main_window.h"
+#include "ui/framework/main_window.h"
 #include "core/engine_settings.h"
 #include "ui/framework/msgbox.h"
 #include "core/paths.h"
@@ -53,22 +53,21 @@ protected:
     void SetUp() override {
         RecordsTest::SetUp();
         if (HasFatalFailure()) return;
-        auto& G = modGlobals::g();
-        G.messageService = std::make_shared<ui::CHeadlessCommon>();
+        corvane::ui::framework().messageService = std::make_shared<ui::CHeadlessCommon>();
         ASSERT_TRUE(modGlobals::buildWorkDatabase());
         modGlobals::lifecycleHooks().getCurrentDate = [this] { return today_; };
         homeValues() = HomeValues{};
         availableHomeActions() = statusPanelActionIds();
-        G.mainWindow = std::make_shared<core::frmMain>();
+        corvane::ui::mainWindow() = std::make_shared<ui::frmMain>();
     }
     // The main window's pages, registered as their subsystems do.
     void withPages(const std::vector<int>& registered) {
         pages_ = std::make_shared<CPageHost>(uiSession());
         for (int p : registered) pages_->registerPage(p, [] { return HandlerPtr(); });
-        modGlobals::g().mainWindow->setPageHost(pages_);
+        corvane::ui::mainWindow()->setPageHost(pages_);
     }
     void TearDown() override {
-        modGlobals::g().mainWindow.reset();
+        corvane::ui::mainWindow().reset();
         pages_.reset();
         availableHomeActions().clear();
         modGlobals::lifecycleHooks() = {};
@@ -550,14 +549,14 @@ TEST_F(HomeTest, ABrokenOffDraftIsResumedOrForgottenBeforeThePanelIsWritten) {
         SCOPED_TRACE(std::to_string(c.state) + "/" + std::to_string(c.round));
         if (!G.assocDb) {
             G.assocDb = dao::openDatabase(assocPath_.string());
-            G.mainWindow = std::make_shared<core::frmMain>();
+            corvane::ui::mainWindow() = std::make_shared<ui::frmMain>();
             withPages({kPageDraft});
         }
         setWorld("State = " + std::to_string(c.state) + ", DraftRound = " + std::to_string(c.round));
         G.userSettings = std::make_shared<xml::Document>();
         G.userSettings->loadString("<USER_SETTINGS><LAST_ASSOCIATION>" + assocPath_.string() +
                                    "</LAST_ASSOCIATION></USER_SETTINGS>");
-        G.messageService = std::make_shared<ui::CHeadlessCommon>();
+        corvane::ui::framework().messageService = std::make_shared<ui::CHeadlessCommon>();
         auto& common = dynamic_cast<ui::CHeadlessCommon&>(modGlobals::installedMessageService());
         if (c.answer) common.scriptAnswer(*c.answer);
         CMainMenuHTMLHandler page;
@@ -600,7 +599,7 @@ TEST_F(HomeTest, ABrokenOffDraftIsResumedOrForgottenBeforeThePanelIsWritten) {
 TEST_F(HomeTest, AnUnattendedRunEndsAtAStateWithoutAStep) {
     auto& G = modGlobals::g();
     // Without a main window the quit the run asks for ends the program at once.
-    G.mainWindow.reset();
+    corvane::ui::mainWindow().reset();
     for (const int state : {-1, 0, 9, 13, 50}) {
         SCOPED_TRACE(state);
         G.unattendedAutoPlay = true;

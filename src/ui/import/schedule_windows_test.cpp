@@ -1,5 +1,6 @@
 // The schedule import windows against the fixture league: what they take,
 // and what they tell of a file they refuse.
+#include "ui/framework/framework_state.h"
 #include "ui/import/schedule_windows.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ using test::ScheduleFilesTest;
 // none whose count only fits.
 TEST_F(ScheduleFilesTest, TheOOTPWindowTakesOnlyTheAssociationsClubs) {
     auto messages = std::make_shared<ui::CHeadlessCommon>();
-    modGlobals::g().messageService = messages;
+    corvane::ui::framework().messageService = messages;
     frmImportOOTP window;
     window.prepare();
     ASSERT_TRUE(window.document());
@@ -57,7 +58,7 @@ TEST_F(ScheduleFilesTest, EveryScheduleReaderRefusesADamagedFileByNameAndKeepsTh
     for (int t = 1; t <= kTeams; ++t) clubs.push_back({"AL", "T" + std::to_string(t), "R" + std::to_string(t)});
     test::makeHomeHistoricalDatabase(folder_.path(), kYear, clubs);
     auto messages = std::make_shared<ui::CHeadlessCommon>();
-    modGlobals::g().messageService = messages;
+    corvane::ui::framework().messageService = messages;
     const std::string kvcGames = "1,1,2,5,3\n2,3,4,5,3\n3,5,6,5,3\n4,7,1,5,3\n5,2,3,5,3\n6,4,5,5,3\n7,6,7,5,4\n";
     const struct {
         const char* reader;

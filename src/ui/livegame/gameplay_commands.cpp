@@ -6,7 +6,7 @@
 
 #include "core/globals.h"
 #include "core/login_state.h"
-#include "core/main_window.h"
+#include "ui/framework/main_window.h"
 #include "ui/framework/view_openers.h"
 #include "ui/framework/page_host.h"
 #include "core/world_info.h"

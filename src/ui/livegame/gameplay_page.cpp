@@ -10,7 +10,7 @@
 #include "core/game_log_store.h"
 #include "core/globals.h"
 #include "core/login_state.h"
-#include "core/main_window.h"
+#include "ui/framework/main_window.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"
 #include "core/paths.h"
@@ -261,9 +261,9 @@ void CGamePlayHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
 
     // The game-cast layout, and the scoreboard at the place the main window keeps for it.
     modUI::applyGameCastLayout(*doc, true);
-    if (G.mainWindow) {
+    if (corvane::ui::mainWindow()) {
         if (auto board = el("picScoreBoard")) {
-            const auto& place = G.mainWindow->scoreBoardPlace();
+            const auto& place = corvane::ui::mainWindow()->scoreBoardPlace();
             board->style().setPixel("left", place.left / kTwipsPerPixel);
             board->style().setPixel("top", place.top / kTwipsPerPixel);
             board->style().setPixel("width", place.width / kTwipsPerPixel);

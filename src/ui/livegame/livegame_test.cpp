@@ -15,7 +15,7 @@
 #include "core/app_loop.h"
 #include "core/assoc_data.h"
 #include "core/globals.h"
-#include "core/main_window.h"
+#include "ui/framework/main_window.h"
 #include "ui/framework/message_service.h"
 #include "core/paths.h"
 #include "core/random2.h"
@@ -51,12 +51,12 @@ protected:
         ScheduleTest::SetUp();
         if (HasFatalFailure()) return;
         auto& G = modGlobals::g();
-        G.mainWindow = std::make_shared<core::frmMain>();
+        corvane::ui::mainWindow() = std::make_shared<ui::frmMain>();
         G.userOptions.continuousAuto = true;
         G.userOptions.pbpSpeed = 4;  // 1 ms
     }
     void TearDown() override {
-        modGlobals::g().mainWindow.reset();
+        corvane::ui::mainWindow().reset();
         resetWindows();
         ScheduleTest::TearDown();
     }
@@ -122,7 +122,7 @@ TEST_F(LiveGameTest, AWatchedGamePlaysToItsEndWithTheScoreboardOfItsBoxScoreAndB
     const auto watched = std::chrono::steady_clock::now() - t0;
     ASSERT_TRUE(page->gameComplete());
     EXPECT_EQ(completed(), -1);
-    EXPECT_EQ(modGlobals::g().mainWindow->currentPageIndex(), kPageSchedule);
+    EXPECT_EQ(corvane::ui::mainWindow()->currentPageIndex(), kPageSchedule);
     EXPECT_FALSE(modGlobals::associationWriteOpen());
     // The scoreboard's runs and hits are the box score's.
     const auto box = corvane::sim::books::rows(db(), corvane::sim::books::kBoxScore, {corvane::Variant(kGameID)});

@@ -728,7 +728,7 @@ bool CCreateAssnHTMLHandler::buildAssociation() {
 
 void CCreateAssnHTMLHandler::leaveToTitleMenu() {
     modGlobals::closeAssociation();
-    if (auto& window = modGlobals::g().mainWindow) window->SetActiveHandlerByIndex(kPageTitleMenu, corvane::Variant());
+    if (auto& window = corvane::ui::mainWindow()) window->SetActiveHandlerByIndex(kPageTitleMenu, corvane::Variant());
 }
 
 }  // namespace corvane::ui

@@ -112,7 +112,7 @@ void registerNewAssociationPages(CPageHost& host) { host.registerPage(kPageCreat
 
 void handOverNewAssociation() {
     auto* pages = mainPages();
-    auto& window = modGlobals::g().mainWindow;
+    auto& window = corvane::ui::mainWindow();
     if (!pages || !window) return;
     if (pages->hasPage(kPageMainMenu)) {
         window->SetActiveHandlerByIndex(kPageMainMenu, corvane::Variant());
@@ -130,7 +130,7 @@ void startUnattendedCreation() {
                              core::kExitStartupRefused);
             return;
         }
-        if (auto& window = modGlobals::g().mainWindow) window->SetActiveHandlerByIndex(kPageCreateAssn, corvane::Variant());
+        if (auto& window = corvane::ui::mainWindow()) window->SetActiveHandlerByIndex(kPageCreateAssn, corvane::Variant());
     });
 }
 
@@ -157,7 +157,7 @@ void resumeUnattendedPlay() {
             if (opened) {
                 modGlobals::reportUnattendedProgress("resumed");
                 // The home page goes on by the season state.
-                if (auto& window = G.mainWindow) window->SetActiveHandlerByIndex(kPageMainMenu, corvane::Variant());
+                if (auto& window = corvane::ui::mainWindow()) window->SetActiveHandlerByIndex(kPageMainMenu, corvane::Variant());
                 return;
             }
             try {

@@ -14,6 +14,7 @@
 
 #include "core/app_loop.h"
 #include "core/globals.h"
+#include "ui/framework/framework_state.h"
 #include "ui/framework/message_service.h"
 #include "core/random2.h"
 #include "creation/build_sequence.h"
@@ -76,7 +77,7 @@ class NewAssocTest : public creation::testing::CreationTest {
 protected:
     void SetUp() override {
         CreationTest::SetUp();
-        modGlobals::g().messageService = messages_;
+        corvane::ui::framework().messageService = messages_;
     }
     void TearDown() override {
         if (page_) page_->unload();

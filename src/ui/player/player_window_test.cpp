@@ -7,6 +7,7 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
+#include "ui/framework/framework_state.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"
 #include "core/world_info.h"
@@ -298,8 +299,8 @@ TEST_F(PlayerWindowTest, MinorLeagueHistoryUpToThisSeason) {
 
 TEST_F(PlayerWindowTest, AlmanacAndPrintCommands) {
     auto messages = std::make_shared<ui::CHeadlessCommon>();
-    const auto before = modGlobals::g().messageService;
-    modGlobals::g().messageService = messages;
+    const auto before = corvane::ui::framework().messageService;
+    corvane::ui::framework().messageService = messages;
     ui::frmPlayerData w;
     auto doc = show(w, 1);
     for (const char* id : {"PrintCard", "ViewAlmanac"}) {
@@ -309,7 +310,7 @@ TEST_F(PlayerWindowTest, AlmanacAndPrintCommands) {
         ASSERT_TRUE(click.srcElement) << id;
         w.onClick(click);
     }
-    modGlobals::g().messageService = before;
+    corvane::ui::framework().messageService = before;
     EXPECT_EQ(doc->getElementById("ChangePic")->style().get("display"), "") << "back after the print";
     ASSERT_EQ(messages->shown().size(), 1u);
     EXPECT_EQ(messages->shown()[0].prompt, "No browsable almanac pages exist for this player.");
@@ -345,8 +346,8 @@ TEST_F(PlayerWindowTest, TradeCommandsOnlyWhileTheTradeWindowIsThere) {
 // user's Yes; a refusal is shown and nothing is asked.
 TEST_F(PlayerWindowTest, ARosterActionIsAskedFirstAndARefusalAsksNothing) {
     auto messages = std::make_shared<ui::CHeadlessCommon>();
-    const auto before = modGlobals::g().messageService;
-    modGlobals::g().messageService = messages;
+    const auto before = corvane::ui::framework().messageService;
+    corvane::ui::framework().messageService = messages;
     const auto level = [] {
         auto rs = modGlobals::assocDatabase().OpenRecordset("SELECT PlayLevel FROM Player WHERE PlayerID = 1");
         return rs->getValue(0).toLong();
@@ -358,7 +359,7 @@ TEST_F(PlayerWindowTest, ARosterActionIsAskedFirstAndARefusalAsksNothing) {
     EXPECT_FALSE(ui::addToShortListAsked(1, 1));
     modGlobals::assocDatabase().Execute("INSERT INTO ShortList (PlayerID, TeamID) VALUES (1, 1)");
     EXPECT_FALSE(ui::addToShortListAsked(1, 1));
-    modGlobals::g().messageService = before;
+    corvane::ui::framework().messageService = before;
     ASSERT_EQ(messages->shown().size(), 3u);
     EXPECT_EQ(messages->shown()[0].prompt, "Are you sure you want to send Al Hitter down to the Triple A level?");
     EXPECT_TRUE(messages->shown()[1].question);

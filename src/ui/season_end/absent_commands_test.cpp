@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "ui/framework/framework_state.h"
 #include "ui/framework/message_service.h"
 #include "core/world_info.h"
 #include "platform/dom/document.h"
@@ -28,7 +29,7 @@ protected:
     void SetUp() override {
         RecordsTest::SetUp();
         if (HasFatalFailure()) return;
-        modGlobals::g().messageService = messages_;
+        corvane::ui::framework().messageService = messages_;
         // The season is over; every club the computer's, so the recap writes nothing.
         exec("UPDATE World SET State = 99");
         modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);

@@ -14,6 +14,7 @@
 
 #include "core/globals.h"
 #include "ui/framework/tests/page_lifecycle_test_support.h"
+#include "ui/framework/framework_state.h"
 #include "ui/framework/message_service.h"
 #include "core/screen_info.h"
 #include "core/user_settings.h"
@@ -45,13 +46,13 @@ protected:
         auto& G = modGlobals::g();
         G.programFolder = CORVANE_TEST_APP_DIR;
         G.homeFolder = home_.string();
-        G.messageService = messages_;
+        corvane::ui::framework().messageService = messages_;
         G.screenInfo.reset();
         ASSERT_TRUE(modGlobals::loadUserSettings());
     }
     void TearDown() override {
         auto& G = modGlobals::g();
-        G.messageService.reset();
+        corvane::ui::framework().messageService.reset();
         G.screenInfo.reset();
         G.userSettings.reset();
         fs::remove_all(home_);

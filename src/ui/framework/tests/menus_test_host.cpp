@@ -18,7 +18,7 @@
 #include "core/app_loop.h"
 #include "core/assoc_data.h"
 #include "core/globals.h"
-#include "core/main_window.h"
+#include "ui/framework/main_window.h"
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
 #include "platform/web/server.h"

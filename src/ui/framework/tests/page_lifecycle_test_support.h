@@ -7,6 +7,7 @@
 
 #include "core/globals.h"
 #include "core/tests/lifecycle_test_support.h"
+#include "ui/framework/framework_state.h"
 #include "ui/framework/message_service.h"
 
 namespace corvane::test {
@@ -15,7 +16,7 @@ class PageLifecycleTest : public LifecycleTest {
 protected:
     void SetUp() override {
         LifecycleTest::SetUp();
-        modGlobals::g().messageService = std::make_shared<ui::CHeadlessUserCommon>(*common_);
+        corvane::ui::framework().messageService = std::make_shared<ui::CHeadlessUserCommon>(*common_);
     }
 };
 

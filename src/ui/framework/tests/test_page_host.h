@@ -11,7 +11,7 @@
 
 #include "core/app_loop.h"
 #include "core/globals.h"
-#include "core/main_window.h"
+#include "ui/framework/main_window.h"
 #include "ui/framework/msgbox.h"
 #include "platform/web/server.h"
 #include "ui/framework/message_view.h"
@@ -51,13 +51,15 @@ inline int servePages(const PageHostOptions& o, const std::function<void(CPageHo
     CWebBridge bridge(server, session);
     bridge.start();
     if (o.messages) {
-        G.messageService = std::make_shared<CWebCommon>(session);
+        corvane::ui::framework().messageService = std::make_shared<CWebCommon>(session);
         installBrowserMessageBox(session);
     }
     auto pages = std::make_shared<CPageHost>(session);
     if (o.mainWindow) {
-        if (!G.mainWindow) G.mainWindow = std::make_shared<core::frmMain>();
-        G.mainWindow->setPageHost(pages);
+        if (!mainWindow()) mainWindow() = std::make_shared<ui::frmMain>();
+        mainWindow()->setPageHost(pages);
+        // The work below the pages switches them as in the program.
+        installMainWindowHooks();
     }
     showPages(*pages);
     std::cout << "URL " << server.url() << std::endl;

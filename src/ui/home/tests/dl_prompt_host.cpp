@@ -17,7 +17,7 @@
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
 #include "core/globals.h"
-#include "core/main_window.h"
+#include "ui/framework/main_window.h"
 #include "ui/framework/msgbox.h"
 #include "core/world_info.h"
 #include "platform/dao/dao.h"

@@ -12,6 +12,7 @@
 #include "core/globals.h"
 #include "core/league_caches.h"
 #include "core/login_state.h"
+#include "ui/framework/framework_state.h"
 #include "ui/framework/message_service.h"
 #include "core/work_db.h"
 #include "sim/engine/engine.h"
@@ -349,7 +350,7 @@ TEST_F(LineupCardTest, TheEngineOpensTheCardForAForcedPitchingChangeAndGoesOnWit
     // The grids keep their rows in the work database.
     ASSERT_TRUE(modGlobals::buildWorkDatabase());
     auto informs = std::make_shared<ui::CHeadlessCommon>();
-    modGlobals::g().messageService = informs;
+    corvane::ui::framework().messageService = informs;
     engineServices().openLineupCard = [](CGameSimulator& game, bool force, std::int32_t id) {
         CLineupCardView card;
         card.init(game, force, id);
@@ -367,7 +368,7 @@ TEST_F(LineupCardTest, TheEngineOpensTheCardForAForcedPitchingChangeAndGoesOnWit
     EXPECT_EQ(fielding.CurrentPitcher()->playerID(), reliever);
     EXPECT_EQ(slot(slotOfStarter)->playerID(), reliever);
     EXPECT_FALSE(fielding.MustChangePitcher());
-    modGlobals::g().messageService.reset();
+    corvane::ui::framework().messageService.reset();
     modGlobals::g().currentRecordNavigator.reset();
     modGlobals::closeWorkDatabase();
     ASSERT_FALSE(informs->shown().empty());

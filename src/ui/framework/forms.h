@@ -1,8 +1,8 @@
-// Windows and forms as the core helpers see them: something that can be
+// Windows and forms as the window helpers see them: something that can be
 // moved out of sight and brought to the front, and a form with a frame,
-// a caption and a tag. The user interface implements them (in the browser,
-// a window is a layer of the page); the open forms are listed in load
-// order, the main window first.
+// a caption and a tag. The pages implement them (in the browser, a window
+// is a layer of the page); the open forms are listed in load order, the
+// main window first.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace corvane::core {
+namespace corvane::ui {
 
 // A window or a control.
 class IPlaceable {
@@ -71,14 +71,21 @@ protected:
     std::int32_t left_ = 0, top_ = 0, width_ = 0, height_ = 0;
 };
 
-}  // namespace corvane::core
+}  // namespace corvane::ui
 
 namespace modGlobals {
 
 // The open forms, in load order.
-std::vector<std::shared_ptr<corvane::core::IForm>>& openForms();
-void loadForm(const std::shared_ptr<corvane::core::IForm>& form);
+std::vector<std::shared_ptr<corvane::ui::IForm>>& openForms();
+void loadForm(const std::shared_ptr<corvane::ui::IForm>& form);
 // Runs the form's unload work and removes it from the list.
-void unloadForm(const std::shared_ptr<corvane::core::IForm>& form);
+void unloadForm(const std::shared_ptr<corvane::ui::IForm>& form);
+
+// The dialog's vertical centre sits this much above the screen's.
+inline constexpr std::int32_t kCenterFormLift = 350;
+
+// Places the dialog in the middle of the screen, lifted by 350 twips.
+void centerForm(corvane::ui::IForm& form, std::int32_t screenWidthTwips, std::int32_t screenHeightTwips);
+void centerForm(corvane::ui::IForm& form);
 
 }  // namespace modGlobals

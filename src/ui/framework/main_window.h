@@ -9,16 +9,18 @@
 #include <memory>
 #include <string>
 
-#include "core/forms.h"
+#include "ui/framework/forms.h"
+#include "core/main_pages.h"
 #include "core/progress_info.h"
 #include "core/world_info_types.h"
 #include "platform/base/variant.h"
+#include "ui/framework/framework_state.h"
 
 namespace corvane::dom {
 class Document;
 }
 
-namespace corvane::core {
+namespace corvane::ui {
 
 // A control's place on its window, in twips.
 struct ControlPlace {
@@ -57,7 +59,7 @@ public:
     virtual int currentPageIndex() const { return 0; }
 };
 
-class frmMain : public IForm, public IHost, public IStateChangeNotify, public IProgessInfo,
+class frmMain : public IForm, public IHost, public core::IStateChangeNotify, public core::IProgessInfo,
                 public std::enable_shared_from_this<frmMain> {
 public:
     // The handle recorded when the window loads.
@@ -142,4 +144,23 @@ private:
     std::shared_ptr<corvane::dom::Document> scratch_;
 };
 
-}  // namespace corvane::core
+// The program's main window (none before start-up makes it).
+inline std::shared_ptr<frmMain>& mainWindow() { return framework().mainWindow; }
+
+// Makes the main window, loads and shows it (start-up's window); false when
+// its work database could not be built.
+bool openMainWindow();
+
+// The work below the pages reaches the main window through these hooks
+// (core/main_pages.h).
+void installMainWindowHooks();
+
+}  // namespace corvane::ui
+
+namespace modGlobals {
+
+// Orderly shutdown through the main window; when it cannot be told to quit,
+// the program ends at once (ImmediateEnd).
+void quitApplication();
+
+}  // namespace modGlobals

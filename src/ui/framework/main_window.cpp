@@ -1,10 +1,11 @@
-#include "core/main_window.h"
+#include "ui/framework/main_window.h"
 
 #include <algorithm>
 #include <charconv>
 
 #include "core/app_loop.h"
 #include "core/association.h"
+#include "core/exits.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
 #include "core/main_pages.h"
@@ -14,11 +15,13 @@
 #include "core/unattended_session.h"
 #include "core/user_settings.h"
 #include "core/paths.h"
+#include "core/startup.h"
 #include "core/work_db.h"
+#include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/dom/document.h"
 
-namespace corvane::core {
+namespace corvane::ui {
 namespace {
 
 constexpr const char* kAutoPlaySwitch = "/AUTO_";
@@ -121,7 +124,7 @@ void frmMain::SetActiveHandlerByIndex(int pageIndex, const corvane::Variant& arg
 
 void frmMain::Quit() {
     shutdown();
-    appLoop().quit();
+    core::appLoop().quit();
 }
 
 void frmMain::AssnStateChange(std::int32_t& lNewState) {
@@ -135,7 +138,7 @@ void frmMain::AssnStateChange(std::int32_t& lNewState) {
     // Pages switch through the host as well as through this window: the
     // host knows which one shows.
     const int shown = pageHost_ ? pageHost_->currentPageIndex() : pageIndex_;
-    if (homePageListener_ && shown == kPageAssociationHome) homePageListener_(lNewState);
+    if (homePageListener_ && shown == core::kPageAssociationHome) homePageListener_(lNewState);
 }
 
 void frmMain::Unload() { shutdown(); }
@@ -174,14 +177,41 @@ void frmMain::shutdown() {
     if (hooks.mainWindow.get() == this) hooks.mainWindow.reset();
 }
 
-}  // namespace corvane::core
+bool openMainWindow() {
+    auto window = std::make_shared<frmMain>();
+    mainWindow() = window;
+    if (!window->Load()) return false;
+    window->Show();
+    return true;
+}
+
+void installMainWindowHooks() {
+    auto& hooks = core::mainWindowHooks();
+    hooks.open = openMainWindow;
+    hooks.showPage = [](int pageIndex, const corvane::Variant& argument) {
+        if (const auto& w = mainWindow()) w->SetActiveHandlerByIndex(pageIndex, argument);
+    };
+    hooks.statusLine = []() -> core::IProgessInfo* { return mainWindow().get(); };
+    hooks.release = [] { mainWindow().reset(); };
+}
+
+}  // namespace corvane::ui
 
 namespace modGlobals {
 
-void showMainPage(int pageIndex, const corvane::Variant& argument) {
-    if (const auto& w = g().mainWindow) w->SetActiveHandlerByIndex(pageIndex, argument);
+void quitApplication() {
+    g().quitting = true;
+    try {
+        auto window = corvane::ui::mainWindow();
+        if (!window) throw corvane::Error(corvane::err::kInvalidProcedureCall, "No main window");
+        static_cast<corvane::ui::IHost&>(*window).Quit();
+        window->Unload();
+        corvane::ui::mainWindow().reset();
+    } catch (const corvane::Error&) {
+        throw corvane::core::ImmediateEnd(corvane::core::kExitFatal);
+    } catch (const std::exception&) {
+        throw corvane::core::ImmediateEnd(corvane::core::kExitFatal);
+    }
 }
-
-corvane::core::IProgessInfo* mainWindowProgress() { return g().mainWindow.get(); }
 
 }  // namespace modGlobals

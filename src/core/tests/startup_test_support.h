@@ -1,0 +1,36 @@
+// A start of the program in a test: the test program folder, a home folder
+// and a settings store of its own, a fixed seed; whatever the start left
+// (the reference databases, the single-instance lock, the hooks, the
+// values) goes at the end.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "core/globals.h"
+#include "core/startup.h"
+#include "core/tests/test_association.h"
+
+namespace corvane::test {
+
+class StartupFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        modGlobals::resetGlobals();
+        corvane::core::clearStartupHooks();
+        options_.programFolder = CORVANE_TEST_APP_DIR;
+        options_.homeOption = (home_.path() / "home").string();
+        options_.settingsStoreFile = home_.path() / "config" / "settings.conf";
+        options_.seed = 42;
+    }
+    void TearDown() override {
+        modGlobals::closeReferenceDatabases();
+        modGlobals::releaseSingleInstance();
+        corvane::core::clearStartupHooks();
+        modGlobals::resetGlobals();
+    }
+
+    TempFolder home_;
+    corvane::core::StartupOptions options_;
+};
+
+}  // namespace corvane::test
