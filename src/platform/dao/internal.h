@@ -740,6 +740,8 @@ public:
     // had open become `lost`, for the callers to close with Rollback
     // (nothing is left to undo) or CommitTrans (an error: nothing was kept).
     void syncTransaction() {
+        CORVANE_ASSERT(depth >= 0 && lost >= 0, path_ + ": " + std::to_string(depth) + " levels open, " +
+                                                    std::to_string(lost) + " lost");
         if (depth > 0 && db_ && sqlite3_get_autocommit(db_)) {
             lost += depth;
             depth = 0;

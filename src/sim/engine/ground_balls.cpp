@@ -13,9 +13,9 @@
 #include <utility>
 
 #include "core/simulator.h"
+#include "platform/base/invariants.h"
 #include "platform/base/rounding.h"
 #include "records/record_types.h"
-#include "platform/base/invariants.h"
 #include "sim/engine/engine.h"
 #include "sim/engine/fielding_support.h"
 #include "sim/model/play_outcome_sim.h"
