@@ -133,6 +133,9 @@ std::int32_t CGameSimulator::resolveMatchup(CPlayerState& pitcher, CPlayerState&
 }
 
 void CGameSimulator::bringInPinchRunner(CPlayerState& runner, std::int32_t base) {
+    // He takes the place of a runner there: setRunner passes over another base.
+    CORVANE_ASSERT(base >= 1 && base <= 3 && moBases[static_cast<std::size_t>(base)],
+                   linkName(runner) + " pinch runs on base " + std::to_string(base));
     setRunner(&runner, base);
     if (ISimHost* host = linkedHost()) {
         host->statusMessage(linkName(runner) + " jogs out to " + modSim::getBaseName(base) + " to pinch run...",
