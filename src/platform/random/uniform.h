@@ -5,9 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
-
-#include "platform/base/invariants.h"
 
 namespace corvane::random {
 
@@ -55,7 +52,6 @@ public:
     // Uniform over lo..hi inclusive; requires lo <= hi. Lemire's multiply and
     // reject, so there is no modulo bias and almost never a division.
     std::int32_t between(std::int32_t lo, std::int32_t hi) {
-        CORVANE_ASSERT(lo <= hi, "a draw between " + std::to_string(lo) + " and " + std::to_string(hi));
         const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(hi) - lo) + 1;  // 1..2^32
         unsigned __int128 m = static_cast<unsigned __int128>(gen_.next()) * span;
         auto low = static_cast<std::uint64_t>(m);
