@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/base/invariants.h"
+
 namespace modGlobals {
 
 using corvane::core::Date;
@@ -37,6 +39,10 @@ const std::int64_t kSerialEpoch = civilDays(1899, 12, 30);
 }  // namespace
 
 std::int32_t toDaySerial(const Date& date) {
+    // The arithmetic takes any triple: an impossible date would count on from the month's end.
+    CORVANE_ASSERT(date.month >= 1 && date.month <= 12 && date.day >= 1 &&
+                       date.day <= Date::daysInMonth(date.year, date.month),
+                   "the date " + date.toIso());
     return static_cast<std::int32_t>(civilDays(date.year, static_cast<unsigned>(date.month),
                                                static_cast<unsigned>(date.day)) -
                                      kSerialEpoch);

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/invariants.h"
+
 namespace corvane::core {
 
 struct Date {
@@ -36,6 +38,7 @@ struct Date {
     static bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
     static int daysInMonth(int year, int month) {
         static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        CORVANE_ASSERT(month >= 1 && month <= 12, "month " + std::to_string(month) + " of " + std::to_string(year));
         return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
     }
 };

@@ -11,6 +11,7 @@
 #include "core/lifecycle_hooks.h"
 #include "core/world_info.h"
 #include "core/write_scope.h"
+#include "platform/base/invariants.h"
 #include "platform/dao/dao.h"
 
 namespace corvane::core {
@@ -55,6 +56,7 @@ void CWorldInfo::setAssociationState(std::int32_t state, const std::shared_ptr<I
         state = assnState::kRegularSeason;
     }
     // The row is not reloaded.
+    CORVANE_ASSERT(state == assnState::kNone || assnState::isKnown(state), "season state " + std::to_string(state));
     modGlobals::assocExecute("UPDATE World SET State = ?", {state});
     // Entry work.
     if (state == assnState::kPreseasonMoves) {

@@ -5,6 +5,7 @@
 
 #include "core/globals.h"
 #include "core/random2.h"
+#include "platform/base/invariants.h"
 #include "platform/base/rounding.h"
 
 namespace corvane::core {
@@ -155,6 +156,8 @@ void CSimulator::addItemValue(Item& item, Variant&& value) {
 }
 
 Variant CSimulator::itemValue(const Item& item) const {
+    CORVANE_ASSERT(item.valueIndex < static_cast<std::int32_t>(values_.size()),
+                   "value " + std::to_string(item.valueIndex) + " of " + std::to_string(values_.size()));
     return item.valueIndex < 0 ? Variant(item.whole) : values_[static_cast<std::size_t>(item.valueIndex)];
 }
 
@@ -176,6 +179,8 @@ void CSimulator::fillUnitTable(std::vector<std::int64_t>& table) const {
 
 std::int64_t CSimulator::unitTableRoll(const std::vector<std::int64_t>& table, CRandom2& random) {
     if (table.empty() || table.back() <= 0) return 0;
+    // The roll is a 32-bit draw: a larger total would leave its top items never drawn.
+    CORVANE_ASSERT(table.back() <= INT32_MAX, "unit table of " + std::to_string(table.back()) + " units");
     return random.randomInt(1, static_cast<std::int32_t>(table.back()));
 }
 

@@ -9,6 +9,7 @@
 #include "core/progress_info.h"
 #include "league/player_pool.h"
 #include "league/pool_internal.h"
+#include "platform/base/invariants.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "records/formatting.h"
@@ -88,6 +89,8 @@ std::int32_t rate(const Rating& r, const StatDistribution& d, double v) {
         if (end != 0) {
             // z and the end of its side share a sign: the share is never negative.
             const double share = pool::fourPlaces(pool::fourPlaces(kMiddle * z) / end);
+            CORVANE_ASSERT(share >= 0, std::string(r.column) + ": z " + std::to_string(z) + " beside the end " +
+                                           std::to_string(end));
             const bool better = (diff > 0) == r.higherIsBetter;
             rating = pool::fourPlaces(better ? kMiddle + share : kMiddle - share);
         }

@@ -6,6 +6,7 @@
 
 #include "league/player_pool.h"
 #include "league/pool_internal.h"
+#include "platform/base/invariants.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "records/formatting.h"
@@ -70,6 +71,8 @@ void CPlayerPool::rankForArbitration() {
                                                                           static_cast<double>(n)),
                                                               kLowestRank, kHighestRank);
         }
+        // The scores held to 1..100 count every ranked player once.
+        CORVANE_ASSERT(upTo == n, std::to_string(upTo) + " scores of " + std::to_string(n) + " ranked players");
         // Each score becomes its percentile.
         auto rs = db.OpenRecordset(std::string("SELECT ArbitratorRank FROM Player WHERE ") + kRanked,
                                    dao::dbOpenDynaset);

@@ -13,6 +13,7 @@
 #include "core/simulator.h"
 #include "core/world_info.h"
 #include "core/xml_attr.h"
+#include "platform/base/invariants.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "players/ager_math.h"
@@ -310,6 +311,9 @@ void CPlayerAger::ageRealRating(CPlayer& p, std::int32_t stat, std::int32_t spli
 }
 
 void CPlayerAger::ageRealRatingWith(CPlayer& p, std::int32_t stat, std::int32_t split, const Stored& stored) {
+    // The factors are kept by stat, the lines by split.
+    CORVANE_ASSERT(stat >= age1B && stat <= ageK && (split == 1 || split == 2),
+                   "stat " + std::to_string(stat) + ", split " + std::to_string(split));
     const bool pitcher = isPitcher(p);
     // Past his prime a player's potential wastes with his durability, at
     // every step of the run.
@@ -352,6 +356,7 @@ void CPlayerAger::ageRatingWith(CPlayer& p, std::int32_t stat, std::int32_t chan
     if (stat < age1B || stat > ageK) {
         throw corvane::Error(corvane::err::kSubscriptOutOfRange, "No outcome rating for stat " + std::to_string(stat));
     }
+    CORVANE_ASSERT(split == 1 || split == 2, "split " + std::to_string(split));
     const bool pitcher = isPitcher(p);
     // The age curve: better chances the further before the peak,
     // worse the further past it, none past the cliff.
@@ -526,6 +531,8 @@ void CPlayerAger::loadAgingRangeTables() {
 }
 
 const AgingRollRow& CPlayerAger::agingRow(std::int32_t workingAge) const {
+    // Rows not yet read are all zero: no change, and no pitches, at any age.
+    CORVANE_ASSERT(agingRollsLoaded_, "the ageing rolls read before they were loaded");
     return rows_[std::clamp(workingAge, kFirstAge, kLastAge) - kFirstAge];
 }
 

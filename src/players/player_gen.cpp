@@ -1,5 +1,6 @@
 #include "players/player_gen.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "core/world_info.h"
 #include "core/xml_attr.h"
 #include "platform/base/error.h"
+#include "platform/base/invariants.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "platform/xml/document.h"
@@ -164,6 +166,8 @@ std::int32_t get(const CPlayer& p, Stat s, int split) {
 }
 
 void set(CPlayer& p, Stat s, int split, std::int32_t v) {
+    // The lines of a pass's two splits (1 and 2 batting, 3 and 4 pitching).
+    CORVANE_ASSERT(split >= 1 && split <= 4, "split " + std::to_string(split) + " of " + p.LastName());
     switch (s) {
         case Stat::Hits: p.setHits(split, v); break;
         case Stat::Doubles: p.setDoubles(split, v); break;
@@ -519,6 +523,8 @@ double CPlayerGen::ageReductionFactor(std::int32_t age, std::int32_t pos) {
                                       {"2d6", 18},  {"2d4", 14}, {"2d4", 7},  {"2d4", 2}};
     if (age >= kYouthReductionUpToAge) return 1;
     const int i = age < kMinimumAge ? 0 : age - kMinimumAge;
+    CORVANE_ASSERT(i >= 0 && i < static_cast<int>(std::size(kPitchers)) && std::size(kPitchers) == std::size(kOthers),
+                   "youth reduction at age " + std::to_string(age));
     const Row& r = pos == records::posP ? kPitchers[i] : kOthers[i];
     return 1 - (modDice::rollDice(r.dice) + r.constant) / 100.0;
 }

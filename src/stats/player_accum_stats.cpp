@@ -12,6 +12,7 @@
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/world_info.h"
+#include "platform/base/invariants.h"
 #include "platform/dao/dao.h"
 #include "records/formatting.h"
 #include "records/record_types.h"
@@ -241,8 +242,13 @@ std::string CPlayerAccumStats::stat(int index) const {
     return text;
 }
 
+void CPlayerAccumStats::setEntry(int index, const Variant& v) {
+    CORVANE_ASSERT(index >= 1 && index <= kEntryCount, "entry " + std::to_string(index));
+    entries_[static_cast<std::size_t>(index)] = v;
+}
+
 void CPlayerAccumStats::computeLines(bool bSplitsOnly, bool bSeasonTotals, bool bWithSplits) {
-    auto set = [this](int index, const Variant& v) { entries_[static_cast<std::size_t>(index)] = v; };
+    auto set = [this](int index, const Variant& v) { setEntry(index, v); };
     const bool postseason = db::isPostseason();
 
     // Mode and game type: the post-season states count post-season games

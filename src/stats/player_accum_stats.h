@@ -48,7 +48,7 @@ public:
 
 private:
     void computeLines(bool bSplitsOnly, bool bSeasonTotals, bool bWithSplits);
-    void setEntry(int index, const corvane::Variant& v) { entries_[static_cast<std::size_t>(index)] = v; }
+    void setEntry(int index, const corvane::Variant& v);
     // Entries 41 to 73 from the counts of all plays, against left-handers
     // and against right-handers.
     void setBattingLines(const Counts (&rows)[3], bool fullLine, int lastRow);

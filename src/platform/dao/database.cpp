@@ -15,6 +15,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/base/invariants.h"
 #include "platform/dao/internal.h"
 #include "platform/dao/jet_functions.h"
 
@@ -954,6 +955,7 @@ public:
         if (outer) c_->writer = std::this_thread::get_id();
         c_->run(outer ? std::string(c_->readOnly() ? "BEGIN" : "BEGIN IMMEDIATE") : savepoint(c_->depth));
         ++c_->depth;
+        CORVANE_ASSERT(!sqlite3_get_autocommit(c_->db()), "no transaction open on " + c_->path() + " after a begin");
         // The transaction's snapshot starts here (also a reader's): what
         // others committed before it is seen, nothing after.
         if (outer) {
@@ -970,6 +972,9 @@ public:
         c_->requireWriter();
         c_->run(c_->depth == 1 ? std::string("COMMIT") : "RELEASE " + savepointName(c_->depth - 1));
         --c_->depth;
+        // The layer's levels and the engine's agree: none open is no transaction.
+        CORVANE_ASSERT(c_->depth > 0 || sqlite3_get_autocommit(c_->db()),
+                       "a transaction still open on " + c_->path() + " after the last commit");
         if (c_->depth == 0) {
             c_->transactionEnded();
             outermostTransactionEnded();
@@ -997,6 +1002,8 @@ public:
             throw;
         }
         --c_->depth;
+        CORVANE_ASSERT(c_->depth > 0 || sqlite3_get_autocommit(c_->db()),
+                       "a transaction still open on " + c_->path() + " after the last rollback");
         c_->transactionUndone(c_->depth == 0);
         if (c_->depth == 0) outermostTransactionEnded();
     }

@@ -740,6 +740,8 @@ public:
     // had open become `lost`, for the callers to close with Rollback
     // (nothing is left to undo) or CommitTrans (an error: nothing was kept).
     void syncTransaction() {
+        CORVANE_ASSERT(depth >= 0 && lost >= 0, path_ + ": " + std::to_string(depth) + " levels open, " +
+                                                    std::to_string(lost) + " lost");
         if (depth > 0 && db_ && sqlite3_get_autocommit(db_)) {
             lost += depth;
             depth = 0;
@@ -1097,13 +1099,18 @@ public:
     Mode mode() const { return mode_; }
     void start(Mode m);
     void cancel() { start(Mode::None); }
-    bool isDirty(int field) const { return dirty_[static_cast<std::size_t>(field)] != 0; }
+    bool isDirty(int field) const {
+        CORVANE_ASSERT(static_cast<std::size_t>(field) < dirty_.size(), "field " + std::to_string(field));
+        return dirty_[static_cast<std::size_t>(field)] != 0;
+    }
     Variant value(int field) const;
     // The value AddNew shows for a field not yet set.
     Variant defaultValue(int field) const;
     // A whole number into a whole-number field, the common case, inline.
     void set(int field, const Variant& v) {
         const auto f = static_cast<std::size_t>(field);
+        // The recordset checked the field against its own row: the buffer has as many.
+        CORVANE_ASSERT(f < fast_.size(), "field " + std::to_string(field) + " of " + std::to_string(fast_.size()));
         const std::int64_t* i = v.longPtr();
         if (i && mode_ != Mode::None && fast_[f] == Fast::Int) {
             Cell& c = buf_[f];
@@ -1133,8 +1140,15 @@ public:
     // The fields the last update wrote and their values as bound (until
     // the next edit begins).
     int writtenCount() const { return writtenCount_; }
-    int writtenField(int k) const { return order_[static_cast<std::size_t>(k)]; }
-    const Cell& cell(int field) const { return buf_[static_cast<std::size_t>(field)]; }
+    int writtenField(int k) const {
+        // The fields set so far while editing, those the update wrote after it.
+        CORVANE_ASSERT(k >= 0 && (k < dirtyCount_ || k < writtenCount_), "written field " + std::to_string(k));
+        return order_[static_cast<std::size_t>(k)];
+    }
+    const Cell& cell(int field) const {
+        CORVANE_ASSERT(static_cast<std::size_t>(field) < buf_.size(), "field " + std::to_string(field));
+        return buf_[static_cast<std::size_t>(field)];
+    }
     void releaseStatements();
 
 private:
@@ -1156,6 +1170,7 @@ private:
     void markDirty(std::size_t field) {
         if (dirty_[field]) return;
         dirty_[field] = 1;
+        CORVANE_ASSERT(static_cast<std::size_t>(dirtyCount_) < order_.size(), "more fields set than the row has");
         order_[static_cast<std::size_t>(dirtyCount_++)] = static_cast<int>(field);
     }
     // A statement for the fields set, and for an update what writes the row

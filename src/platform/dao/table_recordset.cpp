@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/base/invariants.h"
 #include "platform/dao/internal.h"
 
 namespace dao::detail {
@@ -188,7 +189,10 @@ private:
         for (std::size_t i = 0; i < n; ++i) v[i] = static_cast<int>(i);
         return v;
     }
-    const ColumnInfo& col(int c) const { return t_->cols[static_cast<std::size_t>(c)]; }
+    const ColumnInfo& col(int c) const {
+        CORVANE_ASSERT(static_cast<std::size_t>(c) < t_->cols.size(), "column " + std::to_string(c) + " of " + t_->name);
+        return t_->cols[static_cast<std::size_t>(c)];
+    }
     int checkField(int ordinal) const {
         if (ordinal < 0 || ordinal >= fieldCount()) raise(errnum::kObjectNotFound, "Item not found in this collection.");
         return ordinal;

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "platform/base/error.h"
+#include "platform/base/invariants.h"
 #include "platform/base/text.h"
 #include "platform/dom/internal.h"
 
@@ -70,7 +71,11 @@ NodePtr Document::newText(std::string text, NodeType type) {
     return n;
 }
 
-void Document::forget(Node* element) { byNid_[static_cast<std::size_t>(element->nid_)] = nullptr; }
+void Document::forget(Node* element) {
+    const auto nid = static_cast<std::size_t>(element->nid_);
+    CORVANE_ASSERT(nid < byNid_.size() && byNid_[nid] == element, "node id " + std::to_string(nid) + " held by another");
+    byNid_[nid] = nullptr;
+}
 
 void Document::adopt(Node& root) {
     forEachElement(root, [&](Node& e) {
@@ -115,6 +120,8 @@ void Document::connect(Node& root) {
         entry.nodes.push_back(&e);
     };
     forEachElement(root, [&](Node& e) {
+        // Twice in the tree would index its id and name twice.
+        CORVANE_ASSERT(!e.connected_, "element " + std::to_string(e.nid_) + " connected twice");
         e.connected_ = true;
         for (auto& a : e.attrs_) {
             if (equalsNoCase(a.name, "id")) add(*ids_, a.value, e);
@@ -132,6 +139,7 @@ void Document::disconnect(Node& root) {
         if (v.empty()) index.map.erase(it);
     };
     forEachElement(root, [&](Node& e) {
+        CORVANE_ASSERT(e.connected_, "element " + std::to_string(e.nid_) + " disconnected, not being in the tree");
         e.connected_ = false;
         for (auto& a : e.attrs_) {
             if (equalsNoCase(a.name, "id")) drop(*ids_, a.value, e);

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/base/invariants.h"
 #include "platform/dom/internal.h"
 #include "platform/dom/json.h"
 
@@ -440,7 +441,13 @@ std::string Journal::build() {
 
 Document::DirtyRecord* Document::record(Node& node) {
     if (!journaling_ || applyingClient_ || clientChanges_ > 0 || node.nodeType() == NodeType::Document) return nullptr;
-    if (node.dirtySlot_ >= 0) return &dirty_[static_cast<std::size_t>(node.dirtySlot_)];
+    if (node.dirtySlot_ >= 0) {
+        // A slot left from another document or an earlier journal would note another node's change.
+        const auto slot = static_cast<std::size_t>(node.dirtySlot_);
+        CORVANE_ASSERT(slot < dirty_.size() && dirty_[slot].node.get() == &node,
+                       "journal slot " + std::to_string(slot) + " of another node");
+        return &dirty_[slot];
+    }
     node.dirtySlot_ = static_cast<int>(dirty_.size());
     dirty_.emplace_back();
     dirty_.back().node = node.shared_from_this();

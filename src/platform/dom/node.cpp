@@ -2,6 +2,7 @@
 #include <unordered_set>
 
 #include "platform/base/error.h"
+#include "platform/base/invariants.h"
 #include "platform/base/rounding.h"
 #include "platform/base/text.h"
 #include "platform/base/variant.h"
@@ -83,6 +84,9 @@ Node::~Node() {
 
 void TreeAccess::link(Node& parent, NodePtr child, Node* before) {
     Node* c = child.get();
+    // Linked while still in another place, the node would be reachable twice.
+    CORVANE_ASSERT(c && c != &parent && !c->parent_ && !c->prev_ && !c->next_, "a node linked while still linked");
+    CORVANE_ASSERT(!before || (before->parent_ == &parent && before != c), "linked before a node of another parent");
     c->parent_ = &parent;
     if (before) {
         c->prev_ = before->prev_;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/assoc_data.h"
+#include "platform/base/invariants.h"
 #include "sim/types/game_types.h"
 #include "sim/types/rated_player.h"
 
@@ -271,7 +272,11 @@ public:
     CTeamGameState* getBattingTeam() const { return moBatTeam; }
     CTeamGameState* getFieldingTeam() const { return moPitTeam; }
     std::int32_t Outs() const { return mlOuts; }
-    void Outs(std::int32_t outs) { mlOuts = outs; }
+    // A fourth out would show only when the half-inning ends.
+    void Outs(std::int32_t outs) {
+        CORVANE_ASSERT(outs >= 0 && outs <= 3, std::to_string(outs) + " outs");
+        mlOuts = outs;
+    }
     const CBallPark* getBallPark() const { return moPark.get(); }
     // n toast points to the player, or to the fielding team's pitcher.
     void addToastPoints(std::int32_t n, CPlayerState* player = nullptr);

@@ -12,6 +12,7 @@
 
 #include "core/login_state.h"
 #include "core/range_table.h"
+#include "platform/base/invariants.h"
 #include "platform/base/rounding.h"
 #include "records/code_texts.h"
 #include "records/formatting.h"
@@ -142,6 +143,9 @@ void CGameSimulator::resolveTagUps(std::int32_t fielder, std::int32_t& result, t
     CPlayerState* tagger = nullptr;
     std::int32_t fromBase = 0;
     const std::int32_t code = mlBaseCode;
+    // Each branch below takes the runners its code names as there.
+    CORVANE_ASSERT(code == baseOccupancyCode(),
+                   "base code " + std::to_string(code) + " beside the bases' " + std::to_string(baseOccupancyCode()));
 
     if (code == 1) {
         std::int32_t c = byDepth(malTagFirstToSecond[speedRow(r1)][armColumn], kDeepShareFromFirst);
@@ -238,6 +242,8 @@ void CGameSimulator::resolveTagUps(std::int32_t fielder, std::int32_t& result, t
     // The bases.
     const auto from = static_cast<std::size_t>(fromBase);
     moBases[from] = nullptr;
+    CORVANE_ASSERT(fromBase >= 1 && fromBase <= 3 && (fromBase == 3 || !moBases[from + 1]),
+                   "a tag-up from " + std::to_string(fromBase) + " into an occupied base");
     if (safe && fromBase < 3) moBases[from + 1] = tagger;
     if (safe && fromBase == 3) {
         scoreRunner(*tagger, false, false);

@@ -10,6 +10,7 @@
 #include "core/league_caches.h"
 #include "core/notices.h"
 #include "core/simulator.h"
+#include "platform/base/invariants.h"
 #include "platform/dao/dao.h"
 #include "records/record_types.h"
 #include "sim/engine/engine.h"
@@ -160,6 +161,7 @@ bool CGameSimulator::Init(std::int32_t lGameID, bool& bHumanGame, bool& bPostSea
     // The visitors bat first.
     moBatTeam = moTeams[idxvis].get();
     moPitTeam = moTeams[idxHome].get();
+    CORVANE_ASSERT(!result || (moBatTeam && moPitTeam), "game " + std::to_string(lGameID) + " set up without its sides");
     return result;
 }
 

@@ -109,6 +109,9 @@ void CGameSimulator::forceRunnersAndPlaceBatter() {
 }
 
 void CGameSimulator::placeBatterOnBase(std::int32_t base) {
+    // Whoever held the base has moved on: a runner left there would vanish.
+    CORVANE_ASSERT(base >= 1 && base <= 3 && !moBases[static_cast<std::size_t>(base)],
+                   "the batter placed on base " + std::to_string(base));
     CPlayerState* batter = moBatTeam->currentBatter();
     moBases[static_cast<std::size_t>(base)] = batter;
     if (!batter) return;

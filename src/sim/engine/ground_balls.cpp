@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "core/simulator.h"
+#include "platform/base/invariants.h"
 #include "platform/base/rounding.h"
 #include "records/record_types.h"
 #include "sim/engine/engine.h"
@@ -153,9 +154,15 @@ public:
         : sim_(sim), f_(fielder), chances_(chances), message_(message), bunt_(buntCode), result_(result),
           hitAndRun_(pa.HitAndRun), infieldIn_(pa.InfieldDepth == if_In), noOut_(noOut),
           r1_(sim.runnerOn(kFirstBase)), r2_(sim.runnerOn(kSecondBase)), r3_(sim.runnerOn(kThirdBase)),
-          twoOuts_(sim.Outs() == 2) {}
+          twoOuts_(sim.Outs() == 2) {
+        CORVANE_ASSERT(f_ >= 1 && f_ <= records::posSS, "a ground ball to fielder " + std::to_string(f_));
+    }
 
     std::string play(std::int32_t baseCode) {
+        // Each pattern takes the runners its code names as there.
+        CORVANE_ASSERT(baseCode == sim_.baseOccupancyCode(), "base code " + std::to_string(baseCode) +
+                                                                 " beside the bases' " +
+                                                                 std::to_string(sim_.baseOccupancyCode()));
         switch (baseCode) {
             case 1: return runnerOnFirst();
             case 2: return runnerOnSecond();
@@ -512,10 +519,14 @@ private:
             if (rollChance() <= kThirdBasemanToFirstAtMost) {
                 // Ending the half-inning, it leaves the runner on third there.
                 if (halfGoesOn()) scoreFromThird(false);
+                // The runner from second is forced at third.
+                clear(kSecondBase);
                 move(kFirstBase, kSecondBase);
                 return "GDP.5-3";
             }
+            // The runners from third and second are put out.
             clear(kThirdBase);
+            clear(kSecondBase);
             move(kFirstBase, kSecondBase);
             sim_.placeBatterOnBase(kFirstBase);
             return "GDP.5-2";
@@ -526,6 +537,8 @@ private:
             code = "G.5-3";
         }
         scoreFromThird(true);
+        // The runner from second is forced at third.
+        clear(kSecondBase);
         move(kFirstBase, kSecondBase);
         sim_.placeBatterOnBase(kFirstBase);
         return code;
@@ -565,6 +578,7 @@ private:
     std::string playAtThePlate(std::int32_t baseCode, const char* failTag) {
         const CPlayerState* fielder = sim_.getFieldingTeam()->playerAtPosition(f_);
         const std::int32_t arm = fielder ? fielder->getLong(psd_Arm_REAL) : 0;
+        CORVANE_ASSERT(r3_, "a play at the plate without a runner on third");
         if (sim_.rollRunnerBeatsThrowHome(baseCode, r3_->getLong(psd_Speed_REAL), arm)) {
             say(r3_, " Beats the throw home and scores on the grounder!!!");
             noOut_ = true;
@@ -578,10 +592,13 @@ private:
     }
 
     void scoreFromThird(bool rbi) {
+        CORVANE_ASSERT(r3_ && sim_.runnerOn(kThirdBase) == r3_, "the runner from third is no longer there");
         sim_.setRunner(nullptr, kThirdBase);
         sim_.scoreRunner(*r3_, !rbi, false);
     }
     void move(std::int32_t from, std::int32_t to) {
+        CORVANE_ASSERT(sim_.runnerOn(from) && !sim_.runnerOn(to),
+                       "runner moved from " + std::to_string(from) + " to " + std::to_string(to));
         sim_.setRunner(sim_.runnerOn(from), to);
         sim_.setRunner(nullptr, from);
     }
@@ -633,6 +650,7 @@ std::string CGameSimulator::resolveGroundBall(std::int32_t fielder, std::string&
 }
 
 std::int32_t CGameSimulator::adjustForSpeedAndArm(std::int32_t runner, std::int32_t fielder, std::int32_t chance) const {
+    CORVANE_ASSERT(runner >= kRunnerBatter && runner <= kRunnerOnThird, "runner number " + std::to_string(runner));
     const CPlayerState* r = runner == kRunnerBatter ? moBatTeam->currentBatter()
                                                     : moBases[static_cast<std::size_t>(std::clamp(runner - 1, 1, 3))];
     const CPlayerState* thrower = moPitTeam->playerAtPosition(fielder);

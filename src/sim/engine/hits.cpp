@@ -8,6 +8,7 @@
 
 #include "core/dice.h"
 #include "core/random2.h"
+#include "platform/base/invariants.h"
 #include "platform/base/rounding.h"
 #include "records/code_texts.h"
 #include "records/record_types.h"
@@ -56,6 +57,11 @@ std::int32_t rollChance() { return core::randomSource().randomInt(1, kChanceRoll
 // Table index of a class: the tables hold classes 1..5.
 std::size_t classIndex(std::int32_t c) { return static_cast<std::size_t>(std::clamp(c, 1, 5)); }
 std::size_t idx(std::int32_t v) { return static_cast<std::size_t>(v); }
+// The send tables: by the fielder who has the ball (1..9) and the outs before the play (0..2).
+void checkSendIndex(std::int32_t fielder, std::int32_t outs) {
+    CORVANE_ASSERT(fielder >= 1 && fielder <= 9 && outs >= 0 && outs <= 2,
+                   "send table at fielder " + std::to_string(fielder) + ", outs " + std::to_string(outs));
+}
 
 std::string positionAbbrev(std::int32_t position) { return modGlobals::getPositionAbbrev(position, false, 0); }
 
@@ -143,6 +149,8 @@ void CGameSimulator::advanceRunnersOnHit(std::int32_t kind, tyAtBatOrders& pa) {
         return mbSuddenDeath;
     };
     auto move = [&](std::size_t from, std::size_t to) {
+        CORVANE_ASSERT(moBases[from] && !moBases[to],
+                       "runner moved from " + std::to_string(from) + " to " + std::to_string(to));
         moBases[to] = moBases[from];
         moBases[from] = nullptr;
     };
@@ -150,6 +158,9 @@ void CGameSimulator::advanceRunnersOnHit(std::int32_t kind, tyAtBatOrders& pa) {
         if (ISimHost* host = linkedHost()) host->statusMessage(extraBaseResultText(decision), kMessageDelay);
     };
     const std::int32_t code = mlBaseCode;
+    // Called with a runner on: an empty-bases code would reach no branch and leave the batter off base.
+    CORVANE_ASSERT(kind >= 1 && kind <= 3 && code >= 1 && code <= 7,
+                   "runners on a hit of " + std::to_string(kind) + " bases, base code " + std::to_string(code));
 
     if (kind == 3) {
         for (std::size_t base = 3; base >= 1; --base) {
@@ -245,6 +256,7 @@ void CGameSimulator::advanceRunnersOnHit(std::int32_t kind, tyAtBatOrders& pa) {
 
 std::int32_t CGameSimulator::sendRunnerFirstToThird(std::int32_t armClass, tyAtBatOrders& pa) {
     const std::int32_t f = moOutcomeSim->FieldedBy();
+    CORVANE_ASSERT(moBases[1], "first to third without a runner on first");
     const CPlayerState& runner = *moBases[1];
     const std::int32_t s = runner.getLong(psd_SpeedClass);
     const bool moving = mabRunnersInMotion[1];
@@ -253,6 +265,7 @@ std::int32_t CGameSimulator::sendRunnerFirstToThird(std::int32_t armClass, tyAtB
         return moving || pa.HitAndRun ? xb_TakenNoThrow : xb_Holds;
     }
     const EngineTunables& t = tunables();
+    checkSendIndex(f, mlOuts);
     std::int32_t send = malSendFirstToThirdOnSingle[idx(f)][idx(mlOuts)];
     if (send > 0) send = adjustSendChance(send, armClass, s);
     if (whole(rollChance() * t.firstToThirdOnSingle) > send) return xb_Holds;
@@ -264,6 +277,7 @@ std::int32_t CGameSimulator::sendRunnerFirstToThird(std::int32_t armClass, tyAtB
 
 std::int32_t CGameSimulator::sendRunnerSecondToHome(std::int32_t armClass, tyAtBatOrders& pa) {
     const std::int32_t f = moOutcomeSim->FieldedBy();
+    CORVANE_ASSERT(moBases[2], "second to home without a runner on second");
     CPlayerState& runner = *moBases[2];
     std::int32_t s = runner.getLong(psd_SpeedClass);
     if (f < records::pos3B) return xb_Holds;
@@ -271,6 +285,7 @@ std::int32_t CGameSimulator::sendRunnerSecondToHome(std::int32_t armClass, tyAtB
     s = std::max(s, kSlowestSendableSpeed);
 
     const EngineTunables& t = tunables();
+    checkSendIndex(f, mlOuts);
     std::int32_t send = malSendSecondToHomeOnSingle[idx(f)][idx(mlOuts)];
     if (send > 0) send = adjustSendChance(send, armClass, s);
     // On the hit and run he goes unless the send chance fell below 0.
@@ -288,6 +303,7 @@ std::int32_t CGameSimulator::sendRunnerSecondToHome(std::int32_t armClass, tyAtB
 
 std::int32_t CGameSimulator::sendRunnerFirstToHome(std::int32_t armClass) {
     const std::int32_t f = moOutcomeSim->FieldedBy();
+    CORVANE_ASSERT(moBases[1], "first to home without a runner on first");
     CPlayerState& runner = *moBases[1];
     const std::int32_t s = runner.getLong(psd_SpeedClass);
     if (f < records::posLF || s < kSlowestSendableSpeed) {
@@ -296,6 +312,7 @@ std::int32_t CGameSimulator::sendRunnerFirstToHome(std::int32_t armClass) {
         return xb_TakenNoThrow;
     }
     const EngineTunables& t = tunables();
+    checkSendIndex(f, mlOuts);
     std::int32_t send = malSendFirstToHomeOnDouble[idx(f)][idx(mlOuts)];
     if (send > 0) send = adjustSendChance(send, armClass, s);
     if (whole(rollChance() * t.firstScoresOnDouble) > send) return xb_Holds;

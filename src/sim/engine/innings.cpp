@@ -3,6 +3,7 @@
 // order in which a finished game is written away.
 #include <string>
 
+#include "platform/base/invariants.h"
 #include "sim/engine/engine.h"
 #include "sim/model/play_outcome_sim.h"
 #include "sim/teamstate/manager_ai.h"
@@ -42,6 +43,7 @@ std::string CGameSimulator::ordinalText(std::int32_t n) {
 }
 
 std::string CGameSimulator::halfInningTitle(std::int32_t n, bool& bottom, std::int32_t& inning) {
+    CORVANE_ASSERT(n >= 1, "half-inning " + std::to_string(n));
     if (n % 2 != 0) {
         inning = (n + 1) / 2;
         return "Top of the " + ordinalText(inning);
@@ -81,6 +83,10 @@ void CGameSimulator::clearReachedOnError() {
 }
 
 bool CGameSimulator::endHalfInning(bool walkOff) {
+    // The checks after each step come after the outs are reset: a fourth out shows only here.
+    CORVANE_ASSERT(walkOff ? mlOuts < 3 && mlHalfInning % 2 == 0 && isTeamLeading(idxHome) : mlOuts == 3,
+                   "half-inning " + std::to_string(mlHalfInning) + " ends with " + std::to_string(mlOuts) + " outs" +
+                       (walkOff ? " on a walk-off" : ""));
     // Errors, a two-out error and the fielders' depth last one half-inning.
     mbTwoOutError = false;
     moOutcomeSim->InningExtendedByError(false);

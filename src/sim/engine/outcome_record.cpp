@@ -8,6 +8,7 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
+#include "platform/base/invariants.h"
 #include "platform/dao/dao.h"
 #include "records/record_types.h"
 #include "sim/engine/engine.h"
@@ -65,6 +66,7 @@ void CGameSimulator::writeOutcomeRow(std::int32_t result, const std::string& pit
                                      std::int32_t strikes) {
     const auto& writer = modGlobals::g().outcomesWriter;
     if (!writer || !writer->recordset) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
+    CORVANE_ASSERT(outsOnPlay >= 0 && outsOnPlay <= 3, std::to_string(outsOnPlay) + " outs on a play");
     const CPlayerState& batter = *snapshot.batter;
     const CPlayerState& pitcher = *snapshot.pitcher;
     const std::int32_t throws = pitcher.getLong(psd_Throws);

@@ -133,6 +133,9 @@ std::int32_t CGameSimulator::resolveMatchup(CPlayerState& pitcher, CPlayerState&
 }
 
 void CGameSimulator::bringInPinchRunner(CPlayerState& runner, std::int32_t base) {
+    // He takes the place of a runner there: setRunner passes over another base.
+    CORVANE_ASSERT(base >= 1 && base <= 3 && moBases[static_cast<std::size_t>(base)],
+                   linkName(runner) + " pinch runs on base " + std::to_string(base));
     setRunner(&runner, base);
     if (ISimHost* host = linkedHost()) {
         host->statusMessage(linkName(runner) + " jogs out to " + modSim::getBaseName(base) + " to pinch run...",
@@ -211,6 +214,10 @@ bool CGameSimulator::playStep() {
     mbInningEndedInPA = false;
     std::string pitchText = mbResumingAtBat ? msPendingPitches : std::string();
     const std::int32_t outsBefore = mlOuts;
+    // The visitors bat in the odd half-innings, the home side in the even ones.
+    CORVANE_ASSERT(mlHalfInning >= 1 && moBatTeam == moTeams[mlHalfInning % 2 != 0 ? idxvis : idxHome].get(),
+                   "half-inning " + std::to_string(mlHalfInning) + " with the other side batting");
+    CORVANE_ASSERT(mlOuts >= 0 && mlOuts < 3, "a plate appearance begins with " + std::to_string(mlOuts) + " outs");
     tyGameState situation;
     getGameState(situation);
     const tyGameState before = situation;
@@ -231,6 +238,7 @@ bool CGameSimulator::playStep() {
     // A resumed plate appearance keeps its batter; otherwise the next one steps in.
     CPlayerState* batter = mbResumingAtBat ? batting.currentBatter() : batting.nextBatter();
     CPlayerState* pitcher = fielding.CurrentPitcher();
+    CORVANE_ASSERT(batter && pitcher, batting.TeamName() + (batter ? " faces nobody pitching" : " has nobody batting"));
     mlScoredRunners.clear();
 
     // The batting side's questions: pinch runner, pinch hitter, steal, bunt, hit and run.
@@ -375,6 +383,9 @@ bool CGameSimulator::playStep() {
                 batter->increment(psd_Batter_BB);
                 addToastPoints(kToastWalk);
                 if (anyRunnerOn()) advanceForcedRunners(1);
+                // The forced runners have moved up, but for the run that ends a
+                // sudden-death game: then the others stay where they stood.
+                CORVANE_ASSERT(!moBases[1] || mbSuddenDeath, "a walk with first still taken");
                 moBases[1] = batter;
                 batter->setValue(psd_ResponsiblePitcher, pitcher->playerID());
                 batter->setValue(psd_PitcherFacedWhenHeGotOn, pitcher->playerID());

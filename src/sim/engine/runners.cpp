@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/invariants.h"
 #include "sim/engine/engine.h"
 #include "sim/model/engine_tunables.h"
 #include "sim/model/injury.h"
@@ -177,6 +178,7 @@ void CGameSimulator::advanceForcedRunners(std::int32_t /*bases*/) {
         if (mbSuddenDeath) return;
     }
     if (moBases[1] && moBases[2]) {
+        CORVANE_ASSERT(!moBases[3], "a forced runner takes an occupied third");
         moBases[3] = moBases[2];
         moBases[2] = nullptr;
     }
@@ -200,6 +202,9 @@ void moveRunners(CGameSimulator::Bases& bases, const std::array<std::int32_t, 4>
         if (to >= kHomePlate) {
             score(*runner);
         } else {
+            // From third down: a runner ahead of him has left the base he takes.
+            CORVANE_ASSERT(to > static_cast<std::int32_t>(base) && !bases[static_cast<std::size_t>(to)],
+                           "runner on " + std::to_string(base) + " moved to " + std::to_string(to));
             bases[static_cast<std::size_t>(to)] = runner;
         }
     }
@@ -230,6 +235,7 @@ void CGameSimulator::advanceOnError(tyAtBatOrders& pa) {
     });
 
     CPlayerState* batter = moBatTeam->currentBatter();
+    CORVANE_ASSERT(!moBases[static_cast<std::size_t>(bases)], "the batter takes an occupied base " + std::to_string(bases));
     moBases[static_cast<std::size_t>(bases)] = batter;
     if (!batter) return;
     const CPlayerState* pitcher = moPitTeam->CurrentPitcher();
@@ -253,6 +259,8 @@ void CGameSimulator::scoreThirdBatterSafeAtFirst() {
     scoreRunner(*runner, false, false);
     moBases[3] = moBases[2];
     moBases[2] = nullptr;
+    // The runner from first is the one put out.
+    moBases[1] = nullptr;
     placeBatterOnBase(1);
 }
 
@@ -261,6 +269,7 @@ void CGameSimulator::scoreThirdFirstToSecond() {
     moBases[3] = nullptr;
     scoreRunner(*runner, false, false);
     moBases[2] = moBases[1];
+    moBases[1] = nullptr;
     placeBatterOnBase(1);
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/base/text.h"
+#include "platform/base/invariants.h"
 #include "sim/engine/engine.h"
 #include "sim/engine/fielding_support.h"
 #include "sim/model/play_outcome_sim.h"
@@ -75,6 +76,7 @@ void CGameSimulator::resolveStealAttempt(std::int32_t stealCode, bool bSafe, std
             // The run ends a sudden-death half-inning: nothing more is told.
             if (mbSuddenDeath) return;
         } else {
+            CORVANE_ASSERT(!moBases[from + 1], "a steal into an occupied base " + std::to_string(from + 1));
             moBases[from + 1] = runner;
         }
     } else {

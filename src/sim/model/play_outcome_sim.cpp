@@ -13,6 +13,7 @@
 #include "core/world_info.h"
 #include "core/world_info_types.h"
 #include "platform/base/error.h"
+#include "platform/base/invariants.h"
 #include "platform/base/rounding.h"
 #include "records/formatting.h"
 #include "records/record_types.h"
@@ -374,6 +375,8 @@ std::int32_t CPlayOutcomeSim::drawOutcome(std::int32_t count, const tyAtBatOrder
     OutcomeLotteries& lotteries = *outcomeLotteries_;
     CSimulator& lottery = *outcomeLottery_;
     lotteries.follow(tunables());
+    // The count takes the key's low four bits.
+    CORVANE_ASSERT(count >= 0 && count <= kCountCount, "count code " + std::to_string(count));
     const std::int32_t flags = count | static_cast<std::int32_t>(pitcherBatting) << 4 |
                                static_cast<std::int32_t>(orders.BuntForHit) << 5 |
                                static_cast<std::int32_t>(orders.HitAndRun) << 6 |

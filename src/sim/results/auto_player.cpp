@@ -18,6 +18,7 @@
 #include "core/world_info.h"
 #include "core/world_info_types.h"
 #include "platform/base/error.h"
+#include "platform/base/invariants.h"
 #include "platform/dao/dao.h"
 #include "platform/os/clock.h"
 #include "sim/engine/engine.h"
@@ -291,7 +292,9 @@ bool CAutoPlayer::simulate(std::int32_t gameID, bool& humanGame, bool& postSeaso
     {
         auto game = std::make_unique<CGameSimulator>();
         bool engineHuman = false;
-        game->Init(gameID, engineHuman, postSeason, moFastSim.get(), false);
+        // The schedule's games are there to set up: a game not set up has no sides to play.
+        [[maybe_unused]] const bool ready = game->Init(gameID, engineHuman, postSeason, moFastSim.get(), false);
+        CORVANE_ASSERT(ready, "game " + std::to_string(gameID) + " of the schedule did not set up");
         if (services.extensionsGameStart) services.extensionsGameStart(gameID);
         if (postSeason && gameID == firstPlayoffGameID()) archiveSeasonPlays();
         while (!game->playNextAtBat()) {

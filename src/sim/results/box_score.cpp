@@ -14,6 +14,7 @@
 #include "core/notices.h"
 #include "core/random2.h"
 #include "platform/base/error.h"
+#include "platform/base/invariants.h"
 #include "platform/dao/dao.h"
 #include "records/code_texts.h"
 #include "records/linkable_names.h"
@@ -323,11 +324,17 @@ void writeMiscEvents(std::int32_t boxID, std::int32_t gameID, const CTeamGameSta
 
 void writeLine(dao::Recordset& rs, const std::string& prefix, const CTeamGameState& team) {
     std::array<std::int32_t, kLineColumns + 1> runs{};
+    std::int32_t total = 0;
     for (std::int32_t n = 1; n <= team.InningCount(); ++n) {
         std::int32_t hits = 0;
         std::int32_t leftOn = 0;
-        runs[static_cast<std::size_t>(std::min(n, kLineColumns))] += team.inningLine(n, hits, leftOn);
+        const std::int32_t inning = team.inningLine(n, hits, leftOn);
+        runs[static_cast<std::size_t>(std::min(n, kLineColumns))] += inning;
+        total += inning;
     }
+    // The line score written adds up to the final score.
+    CORVANE_ASSERT(total == team.Runs(), team.TeamName() + ": " + std::to_string(total) + " runs by inning of " +
+                                             std::to_string(team.Runs()));
     for (std::int32_t c = 1; c <= kLineColumns; ++c) rs[prefix + std::to_string(c)] = runs[static_cast<std::size_t>(c)];
 }
 

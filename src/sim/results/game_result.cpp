@@ -1,5 +1,6 @@
 // The result of a finished game: the Games row, then the decisions, the
 // complete games and the teams' records.
+#include "platform/base/invariants.h"
 #include "sim/results/game_result.h"
 
 #include "core/assoc_cache.h"
@@ -139,6 +140,8 @@ void CGameResultRecorder::addTeamRecords() {
     const std::int32_t h = game_.home->Runs();
     const std::int32_t v = game_.visitor->Runs();
     const bool homeWon = h > v;
+    // A tie would go to the visitors as a win.
+    CORVANE_ASSERT(h != v, "game " + std::to_string(game_.gameID) + " finished tied at " + std::to_string(h));
     auto add = [](const CTeamGameState& team, bool won, std::int32_t runsFrom, std::int32_t runsAgainst) {
         modGlobals::assocExecute(
             "UPDATE Team SET Wins = Wins + ?, Losses = Losses + ?, RunsFrom = RunsFrom + ?, "

@@ -8,6 +8,7 @@
 #include "core/association.h"
 #include "core/random2.h"
 #include "platform/base/error.h"
+#include "platform/base/invariants.h"
 #include "platform/dao/dao.h"
 #include "records/lookups.h"
 #include "sim/engine/engine.h"
@@ -124,6 +125,10 @@ void CGameResultRecorder::settleWinnerAndLoser(std::int32_t homePitcher, std::in
                                                std::int32_t visPitcher) {
     // The winning and the losing side's pitchers of record.
     const bool homeWins = homeDecision == pitcher_Win;
+    // The side whose pitcher of record holds the win is the one that scored more.
+    CORVANE_ASSERT(homeWins == (game_.home->Runs() > game_.visitor->Runs()),
+                   "game " + std::to_string(game_.gameID) + ": home decision " + std::to_string(homeDecision) +
+                       " at " + std::to_string(game_.home->Runs()) + " - " + std::to_string(game_.visitor->Runs()));
     CTeamGameState& winningSide = homeWins ? *game_.home : *game_.visitor;
     CTeamGameState& losingSide = homeWins ? *game_.visitor : *game_.home;
     std::int32_t winner = homeWins ? homePitcher : visPitcher;

@@ -14,6 +14,7 @@
 #include "core/world_info.h"
 #include "core/xml_attr.h"
 #include "platform/base/error.h"
+#include "platform/base/invariants.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "platform/xml/document.h"
@@ -335,6 +336,7 @@ void askBattingQuestions(tyGameState& record, CManagerAI& batting, std::int32_t 
         if (CPlayerState* runner = batting.checkForPinchRunner(record, base)) {
             decisions.PinchRunner = runner;
             decisions.PinchRunnerBase = base;
+            CORVANE_ASSERT(base >= 1 && base <= 3, "a pinch runner for base " + std::to_string(base));
             record.bases[static_cast<std::size_t>(base)] = runner;
         }
     }

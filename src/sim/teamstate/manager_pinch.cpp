@@ -4,6 +4,7 @@
 
 #include "core/dice.h"
 #include "core/world_info.h"
+#include "platform/base/invariants.h"
 #include "platform/base/rounding.h"
 #include "records/record_types.h"
 #include "sim/model/engine_tunables.h"
@@ -82,7 +83,9 @@ bool canPlay(std::int32_t position, const CPlayerState& c) {
 }  // namespace
 
 double CManagerAI::matchupValue(const tyGameState& state, const CPlayerState& player) const {
-    return matchupValue(player, state.oPitTeam->CurrentPitcher()->getLong(psd_Throws), gamesPlayed());
+    const CPlayerState* pitcher = state.oPitTeam->CurrentPitcher();
+    CORVANE_ASSERT(pitcher, state.oPitTeam->TeamName() + " has nobody pitching");
+    return matchupValue(player, pitcher->getLong(psd_Throws), gamesPlayed());
 }
 
 double CManagerAI::matchupValue(const CPlayerState& player, std::int32_t pitcherThrows, std::int32_t games) {

@@ -12,6 +12,7 @@
 #include "core/globals.h"
 #include "core/season_start.h"
 #include "platform/base/error.h"
+#include "platform/base/invariants.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "records/html_escape.h"
@@ -172,6 +173,9 @@ void CTeamGameState::changePitcher(CPlayerState* n, std::int32_t slot) {
     const tyGameState g = gameSituation();
 
     CPlayerState* o = currentPitcher_;
+    // Who has left the game stays out of it.
+    CORVANE_ASSERT(n != o && !n->getBool(psd_RemovedFromGame),
+                   teamName_ + ": " + n->getText(psd_name) + (n == o ? " relieves himself" : " comes back in"));
     if (!useDH_ && slot == 0) {
         for (std::int32_t j = 1; j <= kLineupSlots && slot == 0; ++j) {
             const CPlayerState* r = slots_[static_cast<std::size_t>(j)];

@@ -8,6 +8,7 @@
 #include "core/random2.h"
 #include "core/world_info.h"
 #include "platform/base/error.h"
+#include "platform/base/invariants.h"
 #include "records/code_texts.h"
 #include "records/record_types.h"
 #include "sim/model/engine_tunables.h"
@@ -72,6 +73,10 @@ bool CTeamGameState::replacePlayer(CPlayerState* leaving, CPlayerState* entering
 
 void CTeamGameState::substituteInSlot(std::int32_t slot, std::int32_t playerID, std::int32_t position, bool undoOld,
                                       bool starter) {
+    // A place still to be taken is kept as its position negated.
+    CORVANE_ASSERT(std::abs(position) >= records::posP && std::abs(position) <= records::posDH,
+                   "player " + std::to_string(playerID) + " put in slot " + std::to_string(slot) + " at position " +
+                       std::to_string(position));
     CPlayerState* x = playerByID(playerID);
     CPlayerState* old = batterInSlot(slot);
     if (undoOld && old) {
@@ -193,6 +198,9 @@ void CTeamGameState::addInningLine(std::int32_t runs, std::int32_t hits, std::in
     // line at a time, the lines moved five times a game.
     constexpr std::size_t kInningLinesReserved = 12;
     if (inningLines_.empty()) inningLines_.reserve(kInningLinesReserved);
+    CORVANE_ASSERT(runs >= 0 && hits >= 0 && leftOnBase >= 0 && leftOnBase <= 3,
+                   teamName_ + ": inning line " + std::to_string(runs) + " runs, " + std::to_string(hits) + " hits, " +
+                       std::to_string(leftOnBase) + " left on");
     inningLines_.push_back({runs, hits, leftOnBase});
     totalHits_ += hits;
     totalLeftOnBase_ += leftOnBase;
