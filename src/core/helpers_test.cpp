@@ -10,13 +10,11 @@
 
 #include "core/app_loop.h"
 #include "core/exits.h"
-#include "ui/framework/forms.h"
 #include "core/globals.h"
 #include "core/league_caches.h"
 #include "core/lifecycle_hooks.h"
 #include "core/tests/lifecycle_test_support.h"
 #include "core/tests/scripted_user_test_support.h"
-#include "core/screen_info.h"
 #include "core/speech_news.h"
 #include "core/tests/test_association.h"
 #include "core/win_api.h"

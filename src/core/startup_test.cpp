@@ -28,7 +28,6 @@
 #include "core/globals.h"
 #include "core/tests/lifecycle_test_support.h"
 #include "core/main_pages.h"
-#include "ui/framework/main_window.h"
 #include "core/notices.h"
 #include "core/tests/scripted_user_test_support.h"
 #include "core/tests/shown_test_support.h"

@@ -15,7 +15,6 @@
 #include "core/login_state.h"
 #include "core/main_pages.h"
 #include "core/progress_info.h"
-#include "ui/framework/main_window.h"
 #include "ui/framework/message_service.h"
 #include "core/notices.h"
 #include "core/app_loop.h"

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "ui/framework/forms.h"
-#include "core/main_pages.h"
 #include "core/progress_info.h"
 #include "core/world_info_types.h"
 #include "platform/base/variant.h"

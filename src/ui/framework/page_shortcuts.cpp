@@ -8,7 +8,6 @@
 #include "core/login_state.h"
 #include "ui/framework/hot_keys.h"
 #include "core/main_pages.h"
-#include "ui/framework/main_window.h"
 #include "ui/framework/message_service.h"
 #include "core/season_start.h"
 #include "core/speech_news.h"

@@ -7,7 +7,6 @@
 #include "core/login_state.h"
 #include "ui/framework/hot_keys.h"
 #include "core/main_pages.h"
-#include "ui/framework/main_window.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"
 #include "core/world_info.h"

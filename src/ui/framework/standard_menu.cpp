@@ -9,7 +9,6 @@
 #include "core/globals.h"
 #include "core/login_state.h"
 #include "core/main_pages.h"
-#include "ui/framework/main_window.h"
 #include "ui/framework/message_service.h"
 #include "core/win_api.h"
 #include "core/app_loop.h"

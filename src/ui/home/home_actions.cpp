@@ -13,7 +13,6 @@
 #include "core/kill_points.h"
 #include "core/login_state.h"
 #include "core/main_pages.h"
-#include "ui/framework/main_window.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"
 #include "core/notices.h"
