@@ -47,13 +47,6 @@ void deleteQuietly(const std::string& path) {
     ignoringErrors([](const std::string& p) { deleteDatabaseFile(p); }, path);
 }
 
-void compactFile(const std::string& src, const std::string& dst) {
-    if (auto& f = hooks().compactDatabaseFile) {
-        f(src, dst);
-    } else {
-        dao::compactDatabase(src, dst);
-    }
-}
 
 void warnCompactionFailed(const std::exception& e) {
     const std::string title = modUI::appTitle();
@@ -93,7 +86,7 @@ void changeDatabasePassword(const std::string& path, const std::string& oldPassw
     db->Close();
 }
 
-bool compactAssociation(bool showBusyMessage, bool skipReopen, CompactMode mode) {
+bool compactAssociation(bool showBusyMessage, bool skipReopen, CompactMode mode, Compaction compact) {
     auto& G = g();
     if (G.fastSimulationMode && mode == CompactMode::Normal) return false;
     const std::string F = G.currentAssociationFile;
@@ -125,7 +118,7 @@ bool compactAssociation(bool showBusyMessage, bool skipReopen, CompactMode mode)
     };
     try {
         statusText("Compacting Data...");
-        compactFile(F, compacted);
+        compact(F, compacted);
         moveDatabaseFile(compacted, F);
     } catch (const std::exception& e) {
         deleteQuietly(compacted);

@@ -6,6 +6,10 @@
 
 #include <string>
 
+namespace dao {
+void compactDatabase(const std::string& src, const std::string& dst);
+}
+
 namespace modGlobals {
 
 enum class CompactMode {
@@ -17,7 +21,10 @@ enum class CompactMode {
 // is replaced in one atomic step, so it stays complete whenever the program
 // ends; a failed compaction puts the safety copy back and warns the user.
 // True when the association was opened again (and its settings loaded).
-bool compactAssociation(bool showBusyMessage, bool skipReopen, CompactMode mode = CompactMode::Normal);
+// `compact` copies src into dst compacted (tests give one that fails).
+using Compaction = void (*)(const std::string& src, const std::string& dst);
+bool compactAssociation(bool showBusyMessage, bool skipReopen, CompactMode mode = CompactMode::Normal,
+                        Compaction compact = &dao::compactDatabase);
 
 // Opens the file exclusively with the old password. The layer keeps files
 // unencrypted, so the password itself lives in the connect string only and

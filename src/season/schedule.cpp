@@ -226,7 +226,7 @@ void truncateSchedule(std::int32_t gamesPerTeam) {
 }
 
 void setUpSeasonStart(std::int32_t gamesPerTeam, std::int32_t configuration, bool fictionalPlayers,
-                      std::int32_t realPlayersYear, bool humanSkipped) {
+                      std::int32_t realPlayersYear) {
     exportAllTeamLogos();
     auto& gl = g();
     if (fictionalPlayers) {
@@ -244,8 +244,6 @@ void setUpSeasonStart(std::int32_t gamesPerTeam, std::int32_t configuration, boo
     world().WorldInfoData(winAssnConfig, configuration);
     if (gamesPerTeam != corvane::season::kFullSeasonGames) truncateSchedule(gamesPerTeam);
     world().setAssociationState(kStateNewAssociation, lifecycleHooks().mainWindow);
-    if (gl.unattendedAutoPlay && !humanSkipped) return;
-    if (auto& home = cs::scheduleHooks().showHomePage) home();
 }
 
 void setCurrentDate(std::int32_t month, std::int32_t day, bool nextYear) {

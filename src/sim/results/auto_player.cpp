@@ -9,6 +9,7 @@
 #include "core/game_log_store.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
+#include "core/main_pages.h"
 #include "core/speech_news.h"
 #include "core/startup.h"
 #include "core/world_info.h"
@@ -164,7 +165,7 @@ void CAutoPlayer::playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int3
         if (g.autoPlayDaysRemain && !g.unattendedAutoPlay) {
             if (services.showAutoPlayOptions && !services.showAutoPlayOptions()) {
                 if (events.AutoPlaySequenceComplete) events.AutoPlaySequenceComplete();
-                if (services.clearMainWindowBusy) services.clearMainWindowBusy();
+                g.uiBusy = false;
                 g.autoPlayRunning = false;
                 return;
             }
@@ -251,8 +252,8 @@ void CAutoPlayer::playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int3
     if (g.stopAutoPlay) {
         if (g.unattendedSessionDone) {
             g.unattendedSessionDone = false;
-        } else if (services.showTeamPage && !g.rosterFixPending) {
-            services.showTeamPage(modGlobals::getHumanTeamID());
+        } else if (!g.rosterFixPending) {
+            modGlobals::showMainPage(corvane::core::kPageTeam, corvane::Variant(modGlobals::getHumanTeamID()));
         }
     }
 }

@@ -179,10 +179,7 @@ TeamStateServices& teamStateServices() {
     return services;
 }
 
-bool teamIsHumanOwned(std::int32_t teamID) {
-    const auto& hook = teamStateServices().isHumanOwned;
-    return hook ? hook(teamID) : humanOwnedFromTeamRow(teamID);
-}
+bool teamIsHumanOwned(std::int32_t teamID) { return humanOwnedFromTeamRow(teamID); }
 
 bool CTeamGameState::isHumanOwned() const {
     if (!humanOwned_) humanOwned_ = teamIsHumanOwned(teamID_);

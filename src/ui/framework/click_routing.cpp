@@ -13,6 +13,7 @@
 #include "records/view_targets.h"
 #include "core/globals.h"
 #include "core/main_window.h"
+#include "ui/framework/main_window_paint.h"
 
 namespace modGlobals {
 namespace {
@@ -82,7 +83,7 @@ std::int32_t handlePlayerLinkClick(const IPageElement* element, bool hideRosterC
     bool reuseDocument = false;
     window->showPlayer(playerID, unused, kNavigationModeSingle, hideRosterCommands, hideTradeCommand, reuseDocument);
     window->showModal();
-    if (targets.dimMainWindow) targets.dimMainWindow(false, kBaseFormCount);
+    modUI::dimMainWindow(false, kBaseFormCount);
 
     std::int32_t result = kLinkShownUnchanged;
     try {

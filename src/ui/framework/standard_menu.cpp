@@ -7,6 +7,7 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
+#include "core/lifecycle_hooks.h"
 #include "core/main_window.h"
 #include "ui/framework/message_service.h"
 #include "core/startup.h"
@@ -307,6 +308,19 @@ void CStandardMenu::updateMenuItemStates() {
     step([&] { setItemDisabled(state == 1, byId("AddIns")); });
     step([&] { setItemDisabled(false, byId("Players")); });
     step([&] { setItemDisabled(played == 0 && seasons == 0, byId("Almanac")); });
+}
+
+void installGamePlayedItems() {
+    auto& hooks = modGlobals::lifecycleHooks();
+    hooks.hasCurrentPage = [] { return mainPageDocument() != nullptr; };
+    hooks.pageHasElement = [](std::string_view id) {
+        auto* doc = mainPageDocument();
+        return doc && doc->getElementById(id) != nullptr;
+    };
+    hooks.enablePageItem = [](std::string_view id) {
+        auto* doc = mainPageDocument();
+        if (auto el = doc ? doc->getElementById(id) : nullptr) CStandardMenu().setItemDisabled(false, el);
+    };
 }
 
 void refreshStandardMenus() {

@@ -23,6 +23,7 @@
 #include "core/startup.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/page_answers.h"
+#include "ui/framework/player_menu.h"
 
 namespace corvane::historical {
 namespace {
@@ -559,8 +560,7 @@ void frmImportRealPlayer::onEvent(dom::Event& e) {
 
 bool showImportRealPlayer() {
     if (world().getBool(core::winMultiPlayer) && !modGlobals::isCommissionerMode()) {
-        if (const auto& notice = modGlobals::viewTargets().showCommissionerOnlyNotice) notice();
-        return false;
+        return corvane::ui::showCommissionerOnlyNotice();
     }
     frmImportRealPlayer window;
     window.show();
