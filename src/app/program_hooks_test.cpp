@@ -13,6 +13,7 @@
 
 #include "app/wiring_check.h"
 
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "core/startup.h"
 #include "league/pool_services.h"
@@ -137,6 +138,19 @@ TEST(WiringCheck, AHookLeftUnsetStopsTheStartNamingIt) {
         installAsTheStartDoes();
         EXPECT_NO_THROW(corvane::app::checkWiring(corvane::app::WiringStage::Program));
     }
+}
+
+// The hooks are the context's own: a context made after the wiring finds
+// every hook of the table unset, and the wired one has them back after it.
+TEST(WiringCheck, EachContextStartsWithItsOwnUnsetHooks) {
+    installAsTheStartDoes();
+    std::size_t rows = 0;
+    for (const auto& hook : corvane::app::programWiring()) rows += hook.stage == corvane::app::WiringStage::Program;
+    {
+        corvane::core::OwnContext fresh;
+        EXPECT_EQ(corvane::app::missingHooks(corvane::app::WiringStage::Program).size(), rows);
+    }
+    EXPECT_TRUE(corvane::app::missingHooks(corvane::app::WiringStage::Program).empty());
 }
 
 // A hook the pages install: with it, the pages' stage does not name it;

@@ -40,8 +40,7 @@
 namespace corvane::core {
 
 StartupHooks& startupHooks() {
-    static StartupHooks hooks;
-    return hooks;
+    return corvane::core::perContext<StartupHooks>();
 }
 
 void clearStartupHooks() { startupHooks() = StartupHooks{}; }

@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "core/app_context.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
 #include "league/player_pool.h"
@@ -40,8 +41,7 @@ private:
 }  // namespace
 
 PoolServices& poolServices() {
-    static PoolServices services;
-    return services;
+    return corvane::core::perContext<PoolServices>();
 }
 
 void installPoolHooks() {

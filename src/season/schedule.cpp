@@ -1,5 +1,6 @@
 #include "season/schedule.h"
 
+#include "core/app_context.h"
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -28,8 +29,7 @@
 namespace corvane::season {
 
 ScheduleHooks& scheduleHooks() {
-    static ScheduleHooks hooks;
-    return hooks;
+    return corvane::core::perContext<ScheduleHooks>();
 }
 
 }  // namespace corvane::season

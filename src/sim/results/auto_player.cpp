@@ -1,5 +1,6 @@
 #include "sim/results/auto_player.h"
 
+#include "core/app_context.h"
 #include <exception>
 
 #include "core/app_loop.h"
@@ -75,8 +76,7 @@ void archiveSeasonPlays() {
 }  // namespace
 
 AutoPlayServices& autoPlayServices() {
-    static AutoPlayServices services;
-    return services;
+    return corvane::core::perContext<AutoPlayServices>();
 }
 
 std::string gameResultSpeech(const CTeamGameState& home, const CTeamGameState& visitor, std::int32_t userTeamID) {

@@ -1,5 +1,6 @@
 #include "sim/teamstate/team_game_state.h"
 
+#include "core/app_context.h"
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
@@ -175,8 +176,7 @@ bool humanOwnedFromTeamRow(std::int32_t teamID) {
 }  // namespace
 
 TeamStateServices& teamStateServices() {
-    static TeamStateServices services;
-    return services;
+    return corvane::core::perContext<TeamStateServices>();
 }
 
 bool teamIsHumanOwned(std::int32_t teamID) { return humanOwnedFromTeamRow(teamID); }

@@ -1,5 +1,6 @@
 #include "ui/framework/player_menu.h"
 
+#include "core/app_context.h"
 #include <string>
 
 #include "core/assoc_data.h"
@@ -60,8 +61,7 @@ bool playerWindowPresent() { return static_cast<bool>(modGlobals::viewTargets().
 }  // namespace
 
 PlayerMenuServices& playerMenuServices() {
-    static PlayerMenuServices services;
-    return services;
+    return corvane::core::perContext<PlayerMenuServices>();
 }
 
 void resetPlayerMenuServices() { playerMenuServices() = PlayerMenuServices{}; }

@@ -1,5 +1,6 @@
 #include "ui/framework/standard_menu.h"
 
+#include "core/app_context.h"
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -94,8 +95,7 @@ void appendCell(dom::Node& table, const std::string& html) {
 }  // namespace
 
 StandardMenuServices& standardMenuServices() {
-    static StandardMenuServices services;
-    return services;
+    return corvane::core::perContext<StandardMenuServices>();
 }
 
 void resetStandardMenuServices() { standardMenuServices() = StandardMenuServices{}; }

@@ -1,5 +1,6 @@
 #include "ui/framework/title_menu.h"
 
+#include "core/app_context.h"
 #include <algorithm>
 #include <exception>
 #include <utility>
@@ -63,8 +64,7 @@ void switchTo(int page) {
 }  // namespace
 
 TitleMenuServices& titleMenuServices() {
-    static TitleMenuServices services;
-    return services;
+    return corvane::core::perContext<TitleMenuServices>();
 }
 
 std::string CMainGameMenuHTMLHandler::GetHTMLDocument() {
