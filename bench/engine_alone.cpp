@@ -23,7 +23,6 @@ HooksOff::HooksOff()
     off("in-game lineup card", engine.openLineupCard);
     off("add-ins' plate appearances", engine.notifyPlateAppearance);
     off("walk-off home run news", engine.postWalkOffHomer);
-    off("live page's result line", engine.showLineResult);
     off("add-ins' game events", engine.wantsGameEvents);
     off("add-ins' game event rows", engine.notifyGameEvent);
     auto& writers = sim::gameWriterServices();

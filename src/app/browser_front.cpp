@@ -48,6 +48,7 @@
 #include "ui/framework/page_answers.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/player_menu.h"
+#include "ui/framework/standard_menu.h"
 #include "ui/framework/view_openers.h"
 #include "ui/framework/title_menu.h"
 #include "ui/framework/ui_session.h"
@@ -243,6 +244,7 @@ void CBrowserFront::start() {
     ui::installBrowserMessageBox(session);
     ui::installBrowserVoice();
     modHTML::installBusyText();
+    ui::installGamePlayedItems();
     // A game's questions (an injury's stop) go to the user.
     sim::installGameResultWriters(ui::pageAnswers());
     // Whoever asks for a file gets the program's chooser.
@@ -276,10 +278,10 @@ void CBrowserFront::start() {
     menu.sendDownToMinors = ui::sendDownToMinorsAsked;
     menu.callUpToMajors = ui::callUpToMajorsAsked;
     menu.releasePlayerWithConfirm = ui::releasePlayerWithConfirm;
-    menu.showDefenseChart = [](std::int32_t playerID) {
+    ui::registerWindow(ui::windows::kDefenseChart, [](std::int32_t playerID) {
         ui::CDefDetailHTMLHandler view;
         view.showDefenseDetail(playerID);
-    };
+    });
     menu.addToShortList = [](std::int32_t playerID, std::int32_t teamID) { ui::addToShortListAsked(playerID, teamID); };
     ui::registerPlayerWindow();
     ui::registerPlayerEditor();

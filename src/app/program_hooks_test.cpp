@@ -9,19 +9,23 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <type_traits>
 
 #include "app/wiring_check.h"
 
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "core/main_pages.h"
 #include "core/startup.h"
 #include "league/pool_services.h"
+#include "money/transactions.h"
 #include "orchestration/day_end.h"
 #include "platform/dao/dao.h"
 #include "roster/tests/roster_fixture.h"
 #include "roster/roster_services.h"
 #include "season/daily_services.h"
 #include "season/schedule.h"
+#include "season/simulate_minors.h"
 #include "season_end/season_end_services.h"
 #include "sim/results/auto_player.h"
 #include "sim/results/game_injuries.h"
@@ -139,6 +143,70 @@ TEST(WiringCheck, AHookLeftUnsetStopsTheStartNamingIt) {
         installAsTheStartDoes();
         EXPECT_NO_THROW(corvane::app::checkWiring(corvane::app::WiringStage::Program));
     }
+}
+
+// The hooks are the context's own: a context made after the wiring finds
+// every hook of the table unset, and the wired one has them back after it.
+TEST(WiringCheck, EachContextStartsWithItsOwnUnsetHooks) {
+    installAsTheStartDoes();
+    std::size_t rows = 0;
+    for (const auto& hook : corvane::app::programWiring()) rows += hook.stage == corvane::app::WiringStage::Program;
+    {
+        corvane::core::OwnContext fresh;
+        EXPECT_EQ(corvane::app::missingHooks(corvane::app::WiringStage::Program).size(), rows);
+    }
+    EXPECT_TRUE(corvane::app::missingHooks(corvane::app::WiringStage::Program).empty());
+}
+
+// A hook the pages install: with it, the pages' stage does not name it;
+// without it, it names it with its bundle, slot and what it does.
+template <class R, class... A>
+void stub(std::function<R(A...)>& hook) {
+    hook = [](A...) {
+        if constexpr (!std::is_void_v<R>) return R{};
+    };
+}
+
+TEST(WiringCheck, AHookOfThePagesLeftUnsetIsNamedByThePagesStage) {
+    auto& life = modGlobals::lifecycleHooks();
+    auto& minors = corvane::season::minorsHooks();
+    auto& ledger = corvane::money::transactionServices();
+    struct Case {
+        const char* named;
+        std::function<void(bool set)> set;
+    };
+    const auto toggle = [](auto& hook) {
+        return [&hook](bool set) {
+            if (set) {
+                stub(hook);
+            } else {
+                hook = nullptr;
+            }
+        };
+    };
+    const Case cases[] = {
+        {"LifecycleHooks.setWaitCursor (the wait cursor on the page)", toggle(life.setWaitCursor)},
+        {"LifecycleHooks.hasCurrentPage (the page shown for the first games' items)", toggle(life.hasCurrentPage)},
+        {"LifecycleHooks.pageHasElement (the first games' items looked for on the page)",
+         toggle(life.pageHasElement)},
+        {"LifecycleHooks.enablePageItem (the first games' items enabled on the page)", toggle(life.enablePageItem)},
+        {"MinorsHooks.setBusyText (the minor leagues' progress on the page)", toggle(minors.setBusyText)},
+        {"TransactionServices.queueContractExtensionRequest (an online owner's contract extension request)",
+         toggle(ledger.queueContractExtensionRequest)},
+    };
+    const auto named = [](const char* hook) {
+        const auto missing = corvane::app::missingHooks(corvane::app::WiringStage::Pages);
+        return std::count(missing.begin(), missing.end(), std::string(hook)) == 1;
+    };
+    for (const auto& c : cases) c.set(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        EXPECT_FALSE(named(c.named));
+        c.set(false);
+        EXPECT_TRUE(named(c.named));
+        c.set(true);
+    }
+    for (const auto& c : cases) c.set(false);
 }
 
 // Every club the computer runs ends every day with a legal roster: the

@@ -13,6 +13,7 @@
 #include "roster/roster_services.h"
 #include "season/daily_services.h"
 #include "season/schedule.h"
+#include "season/simulate_minors.h"
 #include "season_end/season_end_services.h"
 #include "sim/engine/engine.h"
 #include "sim/model/engine_tunables.h"
@@ -47,6 +48,13 @@ const std::vector<WiringHook>& programWiring() {
                      "the busy texts on the page"),
         CORVANE_HOOK(Pages, LifecycleHooks, modGlobals::lifecycleHooks(), hideBusyMessage,
                      "the busy texts taken off the page"),
+        CORVANE_HOOK(Pages, LifecycleHooks, modGlobals::lifecycleHooks(), setWaitCursor, "the wait cursor on the page"),
+        CORVANE_HOOK(Pages, LifecycleHooks, modGlobals::lifecycleHooks(), hasCurrentPage,
+                     "the page shown for the first games' items"),
+        CORVANE_HOOK(Pages, LifecycleHooks, modGlobals::lifecycleHooks(), pageHasElement,
+                     "the first games' items looked for on the page"),
+        CORVANE_HOOK(Pages, LifecycleHooks, modGlobals::lifecycleHooks(), enablePageItem,
+                     "the first games' items enabled on the page"),
         CORVANE_HOOK(Program, LifecycleHooks, modGlobals::lifecycleHooks(), setStatusText, "the status line's text"),
         CORVANE_HOOK(Pages, LifecycleHooks, modGlobals::lifecycleHooks(), showNewsPage,
                      "the news page opened from the home page"),
@@ -120,6 +128,8 @@ const std::vector<WiringHook>& programWiring() {
                      "the news of a trade"),
         CORVANE_HOOK(Program, TransactionServices, corvane::money::transactionServices(), postMultiPlayerTrade,
                      "the news of a trade of many players"),
+        CORVANE_HOOK(Pages, TransactionServices, corvane::money::transactionServices(), queueContractExtensionRequest,
+                     "an online owner's contract extension request"),
         CORVANE_HOOK(Pages, NewsAddInStories, corvane::news::newsAddInStories(), positions,
                      "the add-ins' story positions"),
         CORVANE_HOOK(Pages, NewsAddInStories, corvane::news::newsAddInStories(), story, "the add-ins' stories"),
@@ -178,6 +188,8 @@ const std::vector<WiringHook>& programWiring() {
                      "lineup rebuild for the daily cycle"),
         CORVANE_HOOK(Program, ScheduleHooks, corvane::season::scheduleHooks(), teamsInDivision,
                      "league structure for the schedule"),
+        CORVANE_HOOK(Pages, MinorsHooks, corvane::season::minorsHooks(), setBusyText,
+                     "the minor leagues' progress on the page"),
         CORVANE_HOOK(Program, SeasonEndServices, corvane::season::seasonEndServices(), postAllStarSelections,
                      "the news of the all-stars"),
         CORVANE_HOOK(Pages, SeasonEndServices, corvane::season::seasonEndServices(), showRetirements,
@@ -271,19 +283,6 @@ const std::vector<WiringHook>& programWiring() {
                      "the player menu's trade for a player"),
         CORVANE_HOOK(Pages, PlayerMenuServices, corvane::ui::playerMenuServices(), rosterChangesAllowed,
                      "the online league's roster lock"),
-        CORVANE_HOOK(Pages, PlayerMenuServices, corvane::ui::playerMenuServices(), showUsageSettings,
-                     "the player menu's usage settings"),
-        CORVANE_HOOK(Pages, PlayerMenuServices, corvane::ui::playerMenuServices(), showGameLog,
-                     "the player menu's game log"),
-        CORVANE_HOOK(Pages, PlayerMenuServices, corvane::ui::playerMenuServices(), showSeasonGraph,
-                     "the player menu's season graph"),
-        CORVANE_HOOK(Pages, PlayerMenuServices, corvane::ui::playerMenuServices(), showDefenseChart,
-                     "the player menu's defence chart"),
-        CORVANE_HOOK(Pages, PlayerMenuServices, corvane::ui::playerMenuServices(), showRatingsHistory,
-                     "the player menu's ratings history"),
-        CORVANE_HOOK(Pages, PlayerMenuServices, corvane::ui::playerMenuServices(), showStatsHistory,
-                     "the player menu's statistics history"),
-        CORVANE_HOOK(Pages, PlayerMenuServices, corvane::ui::playerMenuServices(), editPlayer, "the player editor"),
         CORVANE_HOOK(Pages, PlayerMenuServices, corvane::ui::playerMenuServices(), refreshLineupEditor,
                      "the lineup editor repainted"),
         CORVANE_HOOK(Pages, StandardMenuServices, corvane::ui::standardMenuServices(), newAddInHandler,

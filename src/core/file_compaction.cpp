@@ -41,14 +41,6 @@ void deleteQuietly(const std::string& path) {
     ignoringErrors([](const std::string& p) { deleteDatabaseFile(p); }, path);
 }
 
-void compactFile(const std::string& src, const std::string& dst) {
-    if (auto& f = hooks().compactDatabaseFile) {
-        f(src, dst);
-    } else {
-        dao::compactDatabase(src, dst);
-    }
-}
-
 void warnCompactionFailed(const std::exception& e) {
     const std::string title = modUI::appTitle();
     corvane::core::leaveNotice("Warning! " + title + "  was unable to compress your association database.  " + title +
@@ -87,7 +79,8 @@ void changeDatabasePassword(const std::string& path, const std::string& oldPassw
     db->Close();
 }
 
-bool compactAssociationFile(bool showBusyMessage, bool skipReopen, CompactMode mode, const AssociationReopen& reopen) {
+bool compactAssociationFile(bool showBusyMessage, bool skipReopen, CompactMode mode, const AssociationReopen& reopen,
+                            Compaction compact) {
     auto& G = g();
     if (G.fastSimulationMode && mode == CompactMode::Normal) return false;
     const std::string F = G.currentAssociationFile;
@@ -119,7 +112,7 @@ bool compactAssociationFile(bool showBusyMessage, bool skipReopen, CompactMode m
     };
     try {
         statusText("Compacting Data...");
-        compactFile(F, compacted);
+        compact(F, compacted);
         moveDatabaseFile(compacted, F);
     } catch (const std::exception& e) {
         deleteQuietly(compacted);

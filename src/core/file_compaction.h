@@ -6,6 +6,10 @@
 #include <functional>
 #include <string>
 
+namespace dao {
+void compactDatabase(const std::string& src, const std::string& dst);
+}
+
 namespace modGlobals {
 
 enum class CompactMode {
@@ -15,12 +19,15 @@ enum class CompactMode {
 
 // Opens the compacted file again as the open association.
 using AssociationReopen = std::function<void(const std::string& fileName)>;
+// Copies src into dst compacted (tests give one that fails).
+using Compaction = void (*)(const std::string& src, const std::string& dst);
 
 // Compacts the open association file; reopens it with `reopen` unless
 // skipReopen. The file is replaced in one atomic step, so it stays complete
 // whenever the program ends; a failed compaction puts the safety copy back
 // and warns the user. True when the association was opened again.
-bool compactAssociationFile(bool showBusyMessage, bool skipReopen, CompactMode mode, const AssociationReopen& reopen);
+bool compactAssociationFile(bool showBusyMessage, bool skipReopen, CompactMode mode, const AssociationReopen& reopen,
+                            Compaction compact = &dao::compactDatabase);
 
 // Opens the file exclusively with the old password. The layer keeps files
 // unencrypted, so the password itself lives in the connect string only and

@@ -23,8 +23,8 @@ constexpr std::int32_t kBackupSlots = 2;
 
 }  // namespace
 
-bool compactAssociation(bool showBusyMessage, bool skipReopen, CompactMode mode) {
-    return compactAssociationFile(showBusyMessage, skipReopen, mode, reopenAssociation);
+bool compactAssociation(bool showBusyMessage, bool skipReopen, CompactMode mode, Compaction compact) {
+    return compactAssociationFile(showBusyMessage, skipReopen, mode, reopenAssociation, compact);
 }
 
 std::string nextBackupSuffix() {

@@ -14,7 +14,8 @@ namespace modGlobals {
 // is replaced in one atomic step, so it stays complete whenever the program
 // ends; a failed compaction puts the safety copy back and warns the user.
 // True when the association was opened again (and its settings loaded).
-bool compactAssociation(bool showBusyMessage, bool skipReopen, CompactMode mode = CompactMode::Normal);
+bool compactAssociation(bool showBusyMessage, bool skipReopen, CompactMode mode = CompactMode::Normal,
+                        Compaction compact = &dao::compactDatabase);
 
 // Copies the association file and its history files to their backups and
 // reopens the association. In development mode nothing is done unless forced.

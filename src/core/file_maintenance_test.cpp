@@ -83,12 +83,12 @@ TEST_F(FileMaintenanceTest, FastModeSkipsCompactionAndSkipReopenLeavesTheFileClo
 }
 
 TEST_F(FileMaintenanceTest, AFailedCompactionPutsTheSafetyCopyBack) {
-    modGlobals::lifecycleHooks().compactDatabaseFile = [](const std::string&, const std::string& dst) {
+    const auto diskFull = [](const std::string&, const std::string& dst) {
         // Half a file, then the disk is full.
         std::ofstream(dst) << "SQLite format 3 and then nothing";
         throw corvane::Error(61, "Disk full");
     };
-    modGlobals::compactAssociation(true, false);
+    modGlobals::compactAssociation(true, false, modGlobals::CompactMode::Normal, diskFull);
     ASSERT_TRUE(modGlobals::g().assocDb);
     EXPECT_TRUE(modGlobals::worldInfo().isLoaded());
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Games"), 12);

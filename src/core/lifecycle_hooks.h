@@ -96,10 +96,6 @@ struct LifecycleHooks {
     std::function<void(const std::function<void()>& copy, const std::vector<std::int64_t>& firstRows,
                        std::int64_t firstNew, std::int32_t lastScout)>
         copyFirstScout;
-
-    // --- File maintenance ---
-    // The database engine's compaction of src into dst; empty: the layer's.
-    std::function<void(const std::string& src, const std::string& dst)> compactDatabaseFile;
 };
 
 }  // namespace corvane::core

@@ -1,12 +1,10 @@
 #include "core/main_pages.h"
 
+#include "core/app_context.h"
+
 namespace corvane::core {
 
-MainWindowHooks& mainWindowHooks() {
-    // Code, not state: the same hooks reach each context's window.
-    static MainWindowHooks hooks;
-    return hooks;
-}
+MainWindowHooks& mainWindowHooks() { return perContext<MainWindowHooks>(); }
 
 }  // namespace corvane::core
 

@@ -43,8 +43,7 @@
 namespace corvane::core {
 
 StartupHooks& startupHooks() {
-    static StartupHooks hooks;
-    return hooks;
+    return corvane::core::perContext<StartupHooks>();
 }
 
 void clearStartupHooks() { startupHooks() = StartupHooks{}; }
@@ -295,10 +294,8 @@ StartupResult Main(const corvane::core::StartupOptions& options) {
     // The user's settings and options.
     loadUserSettings();
     applyUserOptions();
-    if (hooks.ensureAudio) hooks.ensureAudio();
     // The screen must take the program's display mode.
-    G.screenInfo = hooks.createScreenInfo ? hooks.createScreenInfo()
-                                          : std::make_shared<corvane::core::CFixedStageScreenInfo>();
+    G.screenInfo = options.screenInfo ? options.screenInfo : std::make_shared<corvane::core::CFixedStageScreenInfo>();
     if (!G.screenInfo || !G.screenInfo->ensureDisplayMode()) return StartupResult::DisplayRefused;
     createGlobalObjects();
     // The main window, which the pages' framework makes; without its work
@@ -349,7 +346,6 @@ void openReferenceDatabases() {
         setDaoBufferSizeByMemory();
     }
     if (!G.customDb) G.customDb = openReference(kCustomFile);
-    if (const auto& open = corvane::core::startupHooks().openHistoricalDatabase) open();
 }
 
 void closeReferenceDatabases() {

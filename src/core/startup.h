@@ -27,6 +27,9 @@ struct StartupOptions {
     std::string commandLine;
     // The per-user settings store; empty: the user's own file.
     std::filesystem::path settingsStoreFile;
+    // The display information; none: the fixed stage (tests give one that
+    // refuses the display mode).
+    std::shared_ptr<CScreenInfo> screenInfo;
 };
 
 enum class StartupResult {
@@ -43,17 +46,12 @@ enum class StartupResult {
 // (it is then registered as a table keeper), else nothing.
 using GlobalObjectFactory = std::function<std::shared_ptr<IKeepsTablesOpen>()>;
 
-// Start-up work of later subsystems, wired when they land. An empty entry
-// skips its step.
+// Start-up work of later subsystems, wired when they land (the program
+// checks them at its start). The historical database opens where it is
+// first read, the audio object on first use.
 struct StartupHooks {
-    // Historical player data: opens its database (errors go to start-up).
-    std::function<void()> openHistoricalDatabase;
     // Shared records: re-reads the money display settings.
     std::function<void()> loadMoneyFormatSettings;
-    // Live game view: creates the audio object when none exists.
-    std::function<void()> ensureAudio;
-    // Report windows: the display information; empty: the fixed stage.
-    std::function<std::shared_ptr<CScreenInfo>()> createScreenInfo;
     // The program: another program holds the home folder; asks it to show
     // its window again and says so. True when it was asked (nothing more is
     // said, and the start ends); empty or false: the start is refused.
@@ -90,8 +88,8 @@ corvane::core::StartupResult Main(const corvane::core::StartupOptions& options);
 void createGlobalObjects();
 
 // Opens tables.dat and custom.dat read-only unless open (a file that fails
-// its quick check raises an error naming it), sizes the database buffers,
-// opens the historical database.
+// its quick check raises an error naming it) and sizes the database
+// buffers. The historical database is opened by its first reader.
 void openReferenceDatabases();
 void closeReferenceDatabases();
 

@@ -212,7 +212,7 @@ TEST_F(StartupTest, ARefusedDisplayModeEndsStartUpBeforeTheGlobalObjects) {
     class NoDisplay : public corvane::core::CFixedStageScreenInfo {
         bool ensureDisplayMode() override { return false; }
     };
-    corvane::core::startupHooks().createScreenInfo = [] { return std::make_shared<NoDisplay>(); };
+    options_.screenInfo = std::make_shared<NoDisplay>();
     installObjectFactories();
     EXPECT_EQ(modGlobals::Main(options_), StartupResult::DisplayRefused);
     EXPECT_TRUE(created_.empty());

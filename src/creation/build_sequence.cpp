@@ -300,7 +300,7 @@ std::string buildAssociation(const NewAssociationChoices& choices, core::IProges
     }
     {
         dao::Transaction tx(league::pool::database());
-        modGlobals::setUpSeasonStart(numGames, config, c.fictionalPlayers, realYear, false);
+        modGlobals::setUpSeasonStart(numGames, config, c.fictionalPlayers, realYear);
         tx.commit();
     }
     if (G.unattendedAutoPlay) modGlobals::hideBusyText();

@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "core/app_context.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
 #include "core/progress_info.h"
@@ -41,8 +42,7 @@ private:
 }  // namespace
 
 PoolServices& poolServices() {
-    static PoolServices services;
-    return services;
+    return corvane::core::perContext<PoolServices>();
 }
 
 void installPoolHooks() {

@@ -148,10 +148,6 @@ void deletePhotoCacheFile() {
     run().photoCacheDeleted = true;
 }
 
-void openHistoricalDatabase() {
-    if (auto& open = corvane::core::startupHooks().openHistoricalDatabase) open();
-}
-
 void repairFictionalSplits() {
     const std::string fictional =
         " WHERE PlayerID IN (SELECT PlayerID FROM Player WHERE SpareTextField1 IS NULL OR SpareTextField1 = '')";

@@ -38,7 +38,6 @@ void giveTeamsScoutsOfTheirOwn();
 void askAboutPlayerPhotos();
 void writeUploadToken();
 void deletePhotoCacheFile();
-void openHistoricalDatabase();
 void repairFictionalSplits();
 void datePlateAppearances();
 void moveMinorStats();

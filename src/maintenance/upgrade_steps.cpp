@@ -245,7 +245,8 @@ std::map<std::int32_t, UpgradeStep> buildLadder() {
     }
     step(354).push_back(addColumn("FASigningGoalPlayers", "Sequence", "Counter"));
     step(355).push_back(call(work::deletePhotoCacheFile));
-    step(356).push_back(call(work::openHistoricalDatabase));
+    // The historical database is opened by its first reader: nothing to do here.
+    step(356);
     step(357).push_back(call(work::repairFictionalSplits));
     {
         auto& s = step(358);

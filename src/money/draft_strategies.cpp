@@ -1,5 +1,6 @@
 #include "money/draft_strategies.h"
 
+#include "core/app_context.h"
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -183,8 +184,7 @@ bool readDraftProfileFile(const std::string& path, std::int32_t& kind, std::vect
 }
 
 DraftProfileServer& draftProfileServer() {
-    static DraftProfileServer server;
-    return server;
+    return corvane::core::perContext<DraftProfileServer>();
 }
 
 }  // namespace corvane::money

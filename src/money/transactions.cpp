@@ -105,8 +105,7 @@ Variant lastPlayLevel(std::int32_t playerID, bool pitcher) {
 }  // namespace
 
 TransactionServices& transactionServices() {
-    static TransactionServices services;
-    return services;
+    return corvane::core::perContext<TransactionServices>();
 }
 
 std::shared_ptr<CTransactions> transactionsPtr() {

@@ -42,14 +42,16 @@ enum transactionTypes : std::int32_t {
 // The date that means "no date given".
 inline constexpr corvane::core::Date kNoDate{1700, 1, 1};
 
-// What the ledger calls of subsystems built later; an empty hook skips it.
+// What the ledger calls of subsystems built later (the program checks them
+// at its start; a test's ledger may leave them empty).
 struct TransactionServices {
     // CKVSNGenerator.postTrade(sequence, size) and postMultiPlayerTrade.
     std::function<void(std::int32_t sequence, std::int32_t size)> postTrade;
     std::function<void(std::int32_t teamA, const std::vector<std::int32_t>& playersA, std::int32_t teamB,
                        const std::vector<std::int32_t>& playersB)>
         postMultiPlayerTrade;
-    // modGlobals.queueContractExtensionRequest(player, team, years, salary).
+    // modGlobals.queueContractExtensionRequest(player, team, years, salary):
+    // an online owner's extension for the commissioner.
     std::function<void(std::int32_t playerID, std::int32_t teamID, std::int32_t years, std::int32_t salary)>
         queueContractExtensionRequest;
 };

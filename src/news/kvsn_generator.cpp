@@ -1,5 +1,6 @@
 #include "news/kvsn_generator.h"
 
+#include "core/app_context.h"
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -307,8 +308,7 @@ bool CKVSNGenerator::callStory(const std::string& name, const Variant& argument)
 }
 
 NewsAddInStories& newsAddInStories() {
-    static NewsAddInStories stories;
-    return stories;
+    return corvane::core::perContext<NewsAddInStories>();
 }
 
 void CKVSNGenerator::buildStoryCatalogue() {

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <vector>
 
+#include "core/app_context.h"
 #include "core/app_title.h"
 #include "core/assoc_data.h"
 #include "core/globals.h"
@@ -306,8 +307,7 @@ void writeHittingStreaks(CKVSNGenerator& generator) {
 }  // namespace
 
 NewsPageServices& newsPageServices() {
-    static NewsPageServices services;
-    return services;
+    return corvane::core::perContext<NewsPageServices>();
 }
 
 void registerFeatureStories() {

@@ -10,6 +10,7 @@
 #include "core/world_info_types.h"
 #include "online/changes_file.h"
 #include "money/draft_strategies.h"
+#include "money/transactions.h"
 #include "online/internet.h"
 #include "platform/dao/dao.h"
 #include "platform/os/password.h"
@@ -144,6 +145,7 @@ void installExchangeServices() {
     roster.queueReleaseRequest = [](std::int32_t player, std::int32_t team) {
         modGlobals::queueReleaseRequest(player, team);
     };
+    money::transactionServices().queueContractExtensionRequest = modGlobals::queueContractExtensionRequest;
     sim::autoPlayServices().isOnlineAssociation = [] { return modGlobals::isOnlineAssociation(); };
     sim::autoPlayServices().dropSimmingBreadCrumb = [] {
         if (modGlobals::isCommissionerMode()) internet().dropSimmingBreadCrumb();

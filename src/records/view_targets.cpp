@@ -1,10 +1,11 @@
 #include "records/view_targets.h"
 
+#include "core/app_context.h"
+
 namespace modGlobals {
 
 corvane::records::ViewTargets& viewTargets() {
-    static corvane::records::ViewTargets targets;
-    return targets;
+    return corvane::core::perContext<corvane::records::ViewTargets>();
 }
 
 void resetViewTargets() { viewTargets() = corvane::records::ViewTargets{}; }

@@ -153,14 +153,8 @@ struct ViewTargets {
     std::shared_ptr<IAudio> audio;
     // The program-wide injury object.
     std::shared_ptr<IInjuryInfo> injury;
-    // modUI.dimMainWindow(dim, base form count).
-    std::function<void(bool dim, std::int32_t baseFormCount)> dimMainWindow;
-    // Clears the hover underlines of the main window's current page.
-    std::function<void()> clearHoverUnderlines;
     // The publish date of the newest news issue (the zero date when none).
     std::function<corvane::core::Date()> latestIssueDate;
-    // Tells the user that a feature is for the commissioner only; false.
-    std::function<bool()> showCommissionerOnlyNotice;
     // The real-player import window, modal (with its commissioner rule);
     // true when it imported a player. Empty: the pages offer no import.
     std::function<bool()> showImportRealPlayer;

@@ -1,5 +1,6 @@
 #include "roster/roster_internal.h"
 
+#include "core/app_context.h"
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/world_info.h"
@@ -10,8 +11,7 @@
 namespace corvane::roster {
 
 RosterServices& rosterServices() {
-    static RosterServices services;
-    return services;
+    return corvane::core::perContext<RosterServices>();
 }
 
 namespace detail {

@@ -315,7 +315,6 @@ std::int32_t countHumanOwnedTeams() {
 }
 
 bool isOnlineAssociation() {
-    if (const auto& hook = corvane::roster::rosterServices().isOnlineAssociation) return hook();
     auto& world = worldInfo();
     if (world.WorldEOF()) return false;
     return world.getBool(corvane::core::winMultiPlayer) && !world.getText(corvane::core::winFTPAddress).empty();

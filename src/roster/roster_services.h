@@ -49,9 +49,6 @@ struct RosterServices {
         showTradeWindow;
 
     // --- Online leagues ---
-    // modGlobals.isOnlineAssociation; empty: MultiPlayer on and an FTP
-    // address given.
-    std::function<bool()> isOnlineAssociation;
     // modGlobals.queueReleaseRequest(player, team); empty: nothing.
     std::function<void(std::int32_t playerID, std::int32_t teamID)> queueReleaseRequest;
 };

@@ -17,6 +17,7 @@
 #include "core/globals.h"
 #include "core/history_files.h"
 #include "core/lifecycle_hooks.h"
+#include "core/main_pages.h"
 #include "core/notices.h"
 #include "core/random2.h"
 #include "season/tests/auto_play_test_support.h"
@@ -129,6 +130,46 @@ TEST_F(AutoPlayerTest, AStoppedRunStartedAgainPlaysEveryGameExactlyOnce) {
     books.expectBalanced(false);
 }
 
+// A stop the day's work asked for (an injury to mend, an offer to answer)
+// leaves the user on his club's page, unless the unattended session ended
+// or the club's roster is being mended already.
+TEST_F(AutoPlayerTest, AStopAskedForDuringARunShowsTheUsersTeamPage) {
+    struct Case {
+        const char* name;
+        bool sessionDone, rosterFix, teamPage;
+    };
+    const Case cases[] = {{"a stop", false, false, true},
+                          {"the unattended session's end", true, false, false},
+                          {"a roster being mended", false, true, false}};
+    auto& G = modGlobals::g();
+    auto& pages = core::mainWindowHooks();
+    const auto kept = pages.showPage;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int shownPage = 0;
+        corvane::Variant shownArgument;
+        pages.showPage = [&](int pageIndex, const corvane::Variant& argument) {
+            shownPage = pageIndex;
+            shownArgument = argument;
+        };
+        G.humanTeamID = kHomeTeam;
+        auto sink = std::make_shared<RecordingSink>();
+        sink->onDayComplete = [&](std::int32_t, std::int32_t, bool& stop) {
+            G.stopAutoPlay = true;
+            G.unattendedSessionDone = c.sessionDone;
+            G.rosterFixPending = c.rosterFix;
+            stop = true;
+        };
+        autoPlay(sink, auto_PlayRestOfSeason);
+        EXPECT_EQ(shownPage, c.teamPage ? core::kPageTeam : 0);
+        if (c.teamPage) EXPECT_EQ(shownArgument.toLong(), kHomeTeam);
+        EXPECT_FALSE(G.unattendedSessionDone);
+        G.stopAutoPlay = G.rosterFixPending = false;
+        G.humanTeamID = 0;
+    }
+    pages.showPage = kept;
+}
+
 TEST_F(AutoPlayerTest, TheMessagesQueuedDuringAGameRunBeforeItsResultIsReported) {
     auto sink = std::make_shared<RecordingSink>();
     // A message that queues itself again runs once per pass of the loop.
@@ -208,15 +249,17 @@ TEST_F(AutoPlayerTest, ARunThroughADateOrCancelledAtTheOptions) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::int32_t dialogs = 0, busyCleared = 0;
+        std::int32_t dialogs = 0;
         autoPlayServices().showAutoPlayOptions = [&] { return ++dialogs, c.confirm; };
-        autoPlayServices().clearMainWindowBusy = [&] { ++busyCleared; };
+        // The page that started the run is busy; a cancelled dialog frees it.
+        modGlobals::g().uiBusy = true;
         auto sink = std::make_shared<RecordingSink>();
         autoPlay(sink, auto_PlayThroughDate, c.month, c.day);
         EXPECT_EQ(sink->gamesPlayed, c.played);
         EXPECT_EQ(sink->calls, c.calls);
         EXPECT_EQ(dialogs, c.dialogs);
-        EXPECT_EQ(busyCleared, c.confirm ? 0 : 1);
+        EXPECT_EQ(modGlobals::g().uiBusy, c.confirm);
+        modGlobals::g().uiBusy = false;
         EXPECT_FALSE(modGlobals::g().autoPlayRunning);
     }
     EXPECT_EQ(openGames(), 4);

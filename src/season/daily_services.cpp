@@ -1,5 +1,6 @@
 #include "season/daily_services.h"
 
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "season/league_calendar.h"
 #include "season/rest_day.h"
@@ -10,8 +11,7 @@
 namespace corvane::season {
 
 DailyCycleServices& dailyCycleServices() {
-    static DailyCycleServices services;
-    return services;
+    return corvane::core::perContext<DailyCycleServices>();
 }
 
 void installDailyCycleHooks() {

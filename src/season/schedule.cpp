@@ -1,5 +1,6 @@
 #include "season/schedule.h"
 
+#include "core/app_context.h"
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -29,8 +30,7 @@
 namespace corvane::season {
 
 ScheduleHooks& scheduleHooks() {
-    static ScheduleHooks hooks;
-    return hooks;
+    return corvane::core::perContext<ScheduleHooks>();
 }
 
 }  // namespace corvane::season
@@ -227,7 +227,7 @@ void truncateSchedule(std::int32_t gamesPerTeam) {
 }
 
 void setUpSeasonStart(std::int32_t gamesPerTeam, std::int32_t configuration, bool fictionalPlayers,
-                      std::int32_t realPlayersYear, bool humanSkipped) {
+                      std::int32_t realPlayersYear) {
     exportAllTeamLogos();
     auto& gl = g();
     if (fictionalPlayers) {
@@ -245,8 +245,6 @@ void setUpSeasonStart(std::int32_t gamesPerTeam, std::int32_t configuration, boo
     world().WorldInfoData(winAssnConfig, configuration);
     if (gamesPerTeam != corvane::season::kFullSeasonGames) truncateSchedule(gamesPerTeam);
     world().setAssociationState(kStateNewAssociation, lifecycleHooks().mainWindow);
-    if (gl.unattendedAutoPlay && !humanSkipped) return;
-    if (auto& home = cs::scheduleHooks().showHomePage) home();
 }
 
 void setCurrentDate(std::int32_t month, std::int32_t day, bool nextYear) {

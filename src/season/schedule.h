@@ -10,8 +10,8 @@
 
 namespace corvane::season {
 
-// What the schedule and the season start need of league creation and of the
-// main window (the playoff format comes through the daily cycle's services).
+// What the schedule and the season start need of league creation (the
+// playoff format comes through the daily cycle's services).
 // League structure has no default: mapping slots without it raises an error
 // instead of producing a wrong schedule.
 struct ScheduleHooks {
@@ -19,8 +19,6 @@ struct ScheduleHooks {
     // a division the configuration lacks.
     std::function<std::int32_t(std::int32_t configuration, std::int32_t league, std::int32_t division)>
         teamsInDivision;
-    // IHost.SetActiveHandlerByIndex(1): the home page; empty: nothing.
-    std::function<void()> showHomePage;
 };
 
 ScheduleHooks& scheduleHooks();
@@ -47,9 +45,10 @@ std::string getScheduleTemplateName(std::int32_t configuration);
 void truncateSchedule(std::int32_t gamesPerTeam);
 
 // Year, opening day and configuration of a new association, the schedule
-// cut to the season length, state 1.
+// cut to the season length, state 1. The page that built the association
+// shows its home page once the file has its name.
 void setUpSeasonStart(std::int32_t gamesPerTeam, std::int32_t configuration, bool fictionalPlayers,
-                      std::int32_t realPlayersYear, bool humanSkipped);
+                      std::int32_t realPlayersYear);
 
 // The league's current month and day; nextYear also moves the year on.
 void setCurrentDate(std::int32_t month, std::int32_t day, bool nextYear);

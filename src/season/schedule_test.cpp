@@ -255,7 +255,7 @@ TEST_F(ScheduleTest, SeasonStartSetsYearOpeningDayAndState) {
         modGlobals::g().gGameStyle = c.style;
         modGlobals::g().gStartYear = c.startYear;
         setWorld("CurrentYear", c.worldYear);
-        modGlobals::setUpSeasonStart(c.games, 23, c.fictional, c.realYear, false);
+        modGlobals::setUpSeasonStart(c.games, 23, c.fictional, c.realYear);
         EXPECT_EQ(scalar("SELECT CurrentYear FROM World").toLong(), c.year);
         EXPECT_EQ(scalar("SELECT CurrentMonth FROM World").toLong(), 4);
         EXPECT_EQ(scalar("SELECT CurrentDay FROM World").toLong(), 4);
@@ -269,22 +269,9 @@ TEST_F(ScheduleTest, FictionalClassicWithoutStartYearTakesAndKeepsTheClockYear) 
     modGlobals::generateSchedule(kConfig8Teams2Div, false);
     modGlobals::g().gGameStyle = 0;
     modGlobals::g().gStartYear = 0;
-    modGlobals::setUpSeasonStart(162, 18, true, 0, false);
+    modGlobals::setUpSeasonStart(162, 18, true, 0);
     EXPECT_GE(modGlobals::g().gStartYear, 2024);
     EXPECT_EQ(scalar("SELECT CurrentYear FROM World").toLong(), modGlobals::g().gStartYear);
-}
-
-TEST_F(ScheduleTest, HomePageUnlessUnattendedAndNotSkipped) {
-    const std::tuple<bool, bool, bool> cases[] = {
-        {false, false, true}, {false, true, true}, {true, false, false}, {true, true, true}};
-    for (const auto& [unattended, skipped, shown] : cases) {
-        modGlobals::generateSchedule(kConfig8Teams2Div, false);
-        int pages = 0;
-        cs::scheduleHooks().showHomePage = [&] { ++pages; };
-        modGlobals::g().unattendedAutoPlay = unattended;
-        modGlobals::setUpSeasonStart(162, 18, false, 2000, skipped);
-        EXPECT_EQ(pages, shown ? 1 : 0) << unattended << skipped;
-    }
 }
 
 TEST_F(ScheduleTest, CurrentDateMovesYearAndMendsADayPastTheMonth) {

@@ -1,5 +1,6 @@
 #include "season/simulate_minors.h"
 
+#include "core/app_context.h"
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -36,8 +37,7 @@ using corvane::core::CSimulator;
 using corvane::sim::CRatedPlayer;
 
 MinorsHooks& minorsHooks() {
-    static MinorsHooks hooks;
-    return hooks;
+    return corvane::core::perContext<MinorsHooks>();
 }
 
 namespace {

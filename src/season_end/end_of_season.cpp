@@ -236,8 +236,7 @@ bool CEndOfSeason::processEndOfSeason(IProgessInfo* progress, Answerer& owner, c
             }
             killPoint("rollover step " + std::to_string(step));
             if (!last) refresh();
-            auto& s = seasonEndServices();
-            if (s.afterRolloverStep) s.afterRolloverStep(step);
+            if (afterStep_) afterStep_(step);
         }
         // The compaction's reopen loads the settings for the new year; a fast
         // run skips the compaction, and its next season would play on with
@@ -712,7 +711,7 @@ void updateApprovalRating(std::int32_t teamID, std::int32_t regionID, IProgessIn
     say(progress, "Click \"Complete Season and Move to Next Year...\" to continue.");
 }
 
-bool completeSeason(IProgessInfo* progress, Answerer& owner, bool resuming) {
+bool completeSeason(IProgessInfo* progress, Answerer& owner, bool resuming, const CEndOfSeason::StepDone& afterStep) {
     auto& G = modGlobals::g();
     auto& s = seasonEndServices();
     if (!resuming && !G.unattendedAutoPlay && finances()) modGlobals::adjustFinancesForInflation(true);
@@ -721,7 +720,7 @@ bool completeSeason(IProgessInfo* progress, Answerer& owner, bool resuming) {
         modGlobals::worldInfo().setAssociationState(replayMode() ? st::kSpringTraining : st::kAmateurDraft,
                                                     modGlobals::lifecycleHooks().mainWindow);
     };
-    if (!CEndOfSeason().processEndOfSeason(progress, owner, nextState)) {
+    if (!CEndOfSeason(afterStep).processEndOfSeason(progress, owner, nextState)) {
         // Stopped at the step that failed, its marker standing: the season
         // is not over as if it had rolled over. The next try (or the next
         // opening) resumes there.

@@ -25,6 +25,11 @@ struct RolloverAnswers {
 
 class CEndOfSeason {
 public:
+    // Runs after each committed step of the rollover (tests break it off there).
+    using StepDone = std::function<void(std::int32_t step)>;
+    CEndOfSeason() = default;
+    explicit CEndOfSeason(StepDone afterStep) : afterStep_(std::move(afterStep)) {}
+
     // Runs (or resumes) the rollover: true when it ran to its end. A step
     // that fails is reported here (a forced notice; unattended, the console
     // and the debug log) and the rollover stops there, its marker standing.
@@ -53,6 +58,7 @@ public:
     std::string brokenRecordsHTML;
 
 private:
+    StepDone afterStep_;
     void checkRecord(double value, std::int32_t playerID, bool found, std::int32_t recordType, bool lowerIsBetter);
     void runStep(std::int32_t step, std::int32_t seasonNumber, corvane::core::IProgessInfo* progress,
                  const RolloverAnswers& answers);
@@ -64,7 +70,8 @@ private:
 // before it. False when the rollover failed: nothing after it runs and the
 // state stays; unattended play ends there with the failure's exit status
 // (ImmediateEnd), the association resumable where it stopped.
-bool completeSeason(corvane::core::IProgessInfo* progress, corvane::core::Answerer& owner, bool resuming = false);
+bool completeSeason(corvane::core::IProgessInfo* progress, corvane::core::Answerer& owner, bool resuming = false,
+                    const CEndOfSeason::StepDone& afterStep = {});
 
 // The approval rating after the season (place, record, market, luck).
 std::int32_t approvalChange(std::int32_t marketClass, std::int32_t place, bool last, std::int32_t winPct1000);

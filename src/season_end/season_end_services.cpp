@@ -1,5 +1,6 @@
 #include "season_end/season_end_services.h"
 
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "core/notices.h"
 #include "core/progress_info.h"
@@ -17,8 +18,7 @@ namespace corvane::season {
 using namespace corvane::season::detail;
 
 SeasonEndServices& seasonEndServices() {
-    static SeasonEndServices services;
-    return services;
+    return corvane::core::perContext<SeasonEndServices>();
 }
 
 void installSeasonEndHooks() {

@@ -35,8 +35,6 @@ struct SeasonEndServices {
     // CStandingsHTMLGen.writeStandings of the current season, compact, in a
     // scratch page; empty: a plain table of each division.
     std::function<std::string()> compactStandingsHTML;
-    // Called after each committed step of the rollover (tests interrupt it here).
-    std::function<void(std::int32_t step)> afterRolloverStep;
 };
 
 SeasonEndServices& seasonEndServices();

@@ -258,10 +258,9 @@ TEST_P(RolloverTest, ResumesAfterAnInterruptionAndRunsEveryStepOnce) {
     addGame(1, 9, 30, 1, 2, 0, true, 5, 3);
     stats(5, "G = 100, B_PA = 400");
     setState(st::kSeasonOver);
-    seasonEndServices().afterRolloverStep = [stopAfter](std::int32_t step) {
+    completeSeason(nullptr, owner(), false, [stopAfter](std::int32_t step) {
         if (step == stopAfter) throw corvane::Error(5, "interrupted");
-    };
-    completeSeason(nullptr, owner());
+    });
     // As the application loop shows them once the message ends.
     corvane::core::showNotices();
     constexpr int kLastStep = 15;
@@ -269,7 +268,6 @@ TEST_P(RolloverTest, ResumesAfterAnInterruptionAndRunsEveryStepOnce) {
         ASSERT_TRUE(CEndOfSeason::rolloverPending());
         ASSERT_EQ(boxes().size(), 1u) << ::testing::PrintToString(boxes());
         EXPECT_NE(boxes()[0].find("Error processing end of season:interrupted"), std::string::npos);
-        seasonEndServices().afterRolloverStep = nullptr;
         // Opened again as the program opens it: the rollover runs to its end.
         modGlobals::closeAssociation();
         ASSERT_TRUE(modGlobals::openAssociation(assocPath_.string(), false, 0, false));
@@ -399,10 +397,10 @@ TEST_F(HonoursTest, AFailedRolloverIsReportedAsAFailure) {
     int almanacs = 0;
     seasonEndServices().updateAlmanac = [&](bool, const std::function<void(const std::string&)>&) { ++almanacs; };
     // Each step that ends fails until the disk is back.
-    seasonEndServices().afterRolloverStep = [](std::int32_t step) {
+    const auto diskGone = [](std::int32_t step) {
         if (step >= 6) throw corvane::Error(5, "disk gone");
     };
-    EXPECT_FALSE(completeSeason(nullptr, owner()));
+    EXPECT_FALSE(completeSeason(nullptr, owner(), false, diskGone));
     corvane::core::showNotices();
     ASSERT_EQ(boxes(), std::vector<std::string>{"Debug Message: Error processing end of season:disk gone"});
     EXPECT_EQ(almanacs, 0);
@@ -414,7 +412,7 @@ TEST_F(HonoursTest, AFailedRolloverIsReportedAsAFailure) {
     testing::internal::CaptureStderr();
     int status = -1;
     try {
-        completeSeason(nullptr, owner(), true);
+        completeSeason(nullptr, owner(), true, diskGone);
     } catch (const corvane::core::ImmediateEnd& e) {
         status = e.exitCode();
     }
@@ -425,7 +423,6 @@ TEST_F(HonoursTest, AFailedRolloverIsReportedAsAFailure) {
     EXPECT_EQ(boxes().size(), 1u);
     EXPECT_TRUE(CEndOfSeason::rolloverPending());
 
-    seasonEndServices().afterRolloverStep = nullptr;
     EXPECT_TRUE(completeSeason(nullptr, owner(), true));
     EXPECT_EQ(almanacs, 1);
     EXPECT_EQ(modGlobals::worldInfo().getLong(corvane::core::winState), st::kAmateurDraft);

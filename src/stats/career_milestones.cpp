@@ -1,5 +1,6 @@
 #include "stats/career_milestones.h"
 
+#include "core/app_context.h"
 #include <cmath>
 
 #include "core/assoc_data.h"
@@ -52,8 +53,7 @@ std::string trimmed(std::string s) {
 }  // namespace
 
 MilestoneNewsHooks& milestoneNewsHooks() {
-    static MilestoneNewsHooks hooks;
-    return hooks;
+    return corvane::core::perContext<MilestoneNewsHooks>();
 }
 
 CMileStones::~CMileStones() {

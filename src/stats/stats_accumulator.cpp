@@ -1,5 +1,6 @@
 #include "stats/stats_accumulator.h"
 
+#include "core/app_context.h"
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -70,8 +71,7 @@ void closeQuietly(const std::shared_ptr<dao::Recordset>& rs) {
 }  // namespace
 
 StatsHooks& statsHooks() {
-    static StatsHooks hooks;
-    return hooks;
+    return corvane::core::perContext<StatsHooks>();
 }
 
 void CStatsAccumulator::buildPlayerAccum(std::int32_t yearNumber) {

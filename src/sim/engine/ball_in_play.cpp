@@ -74,16 +74,14 @@ void CGameSimulator::resolveBallInPlay(std::int32_t& result, CPlayerState& batte
                                      (moOutcomeSim->ErrorOnPlay() ? ") makes a two base throwing ERROR On the Play!"
                                                                   : ") makes an ERROR On the Play!");
             if (mbRaiseEvents && !modGlobals::g().userOptions.hideOnFieldMsg) {
-                if (const auto& show = engineServices().showLineResult) {
-                    tyLineResult line;
-                    line.borderColor = "green";
-                    line.color = "green";
-                    line.backgroundColor = "white";
-                    line.borderStyle = "solid";
-                    line.hasText = true;
-                    line.text = fielding::plainName(fielder) + tail;
-                    show(line);
-                }
+                tyLineResult line;
+                line.borderColor = "green";
+                line.color = "green";
+                line.backgroundColor = "white";
+                line.borderStyle = "solid";
+                line.hasText = true;
+                line.text = fielding::plainName(fielder) + tail;
+                host->showLineResult(line);
             }
             host->statusMessage(fielding::linkName(fielder) + tail, kStatusDelay);
         }

@@ -74,8 +74,7 @@ TEST_F(BallInPlayTest, ErrorIsToldAndShownOnTheResultLineOfAWatchedGame) {
         g.link(host);
         g.mbRaiseEvents = c.watched;
         modGlobals::g().userOptions.hideOnFieldMsg = c.hidden;
-        std::vector<tyLineResult> lines;
-        engineServices().showLineResult = [&](const tyLineResult& line) { lines.push_back(line); };
+        const auto& lines = host.lines;
         g.fielderAt(6).setValue(psd_LinkablePlayerName, "<SPAN>Short Stop</SPAN>");
         g.fielderAt(6).setValue(psd_name, "Short Stop");
         g.runners("---");

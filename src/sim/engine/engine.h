@@ -120,18 +120,6 @@ public:
     virtual void savePostSeasonHistory(CGameSimulator& game, std::int32_t boxScoreID) = 0;
 };
 
-// What a play writes on the live page's result line: each style that is not
-// empty, then the text when there is one, then the line is shown. The text
-// is plain (the page sets it as the line's text, never as markup).
-struct tyLineResult {
-    std::string borderColor;
-    std::string color;
-    std::string backgroundColor;
-    std::string borderStyle;
-    bool hasText = false;
-    std::string text;
-};
-
 // What the engine calls of higher subsystems (the live page's lineup card,
 // add-ins, news). Each is set when its subsystem lands; an empty hook does
 // nothing.
@@ -145,8 +133,6 @@ struct EngineServices {
     // A walk-off home run's news item.
     std::function<void(std::int32_t batterID, std::int32_t gameID, std::int32_t runs, const std::string& score)>
         postWalkOffHomer;
-    // The result line ("LineResult") of the live page in a watched game.
-    std::function<void(const tyLineResult& line)> showLineResult;
     // The add-ins that ask for game events: whether any does, and the
     // GameEventID of each new Outcomes2 row for them.
     std::function<bool()> wantsGameEvents;

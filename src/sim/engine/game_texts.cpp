@@ -81,12 +81,10 @@ void CGameSimulator::reportSpecialPlay(std::int32_t result) {
     if (!remark.color) return;
     host->queMessage(remark.text, remark.queCode);
     if (mbRaiseEvents && !modGlobals::g().userOptions.hideOnFieldMsg) {
-        if (const auto& show = engineServices().showLineResult) {
-            tyLineResult line;
-            line.borderColor = remark.color;
-            line.color = remark.color;
-            show(line);
-        }
+        tyLineResult line;
+        line.borderColor = remark.color;
+        line.color = remark.color;
+        host->showLineResult(line);
     }
 }
 

@@ -54,7 +54,6 @@ protected:
     void SetUp() override {
         ParkGameTest::SetUp();
         if (HasFatalFailure()) return;
-        engineServices().showLineResult = [this](const tyLineResult& line) { lines.push_back(line); };
         game = startParkGame(&host, true);
         shortstop = game->getFieldingTeam()->playerAtPosition(kShortstop);
         shortstop->setValue(psd_name, "Miguel Santos");
@@ -67,7 +66,7 @@ protected:
     void play(std::int32_t code, std::int32_t fielder, std::int32_t windSpeed,
               std::int32_t result = simResult_SpecialResult | simResult_PossibleOut) {
         host.calls.clear();
-        lines.clear();
+        host.lines.clear();
         game->model().specialPlay(code);
         game->mlFielder = fielder;
         game->mlWindSpeed = windSpeed;
@@ -75,7 +74,7 @@ protected:
     }
 
     RecordingSimHost host;
-    std::vector<tyLineResult> lines;
+    const std::vector<tyLineResult>& lines = host.lines;
     std::unique_ptr<ParkGame> game;
     CPlayerState* shortstop = nullptr;
 };
@@ -140,7 +139,7 @@ TEST_F(SpecialPlayTest, WithoutALinkedHostNothingIsSaidOrShown) {
     bool human = false;
     bool postSeason = false;
     ASSERT_TRUE(unlinked.Init(kGameID, human, postSeason, nullptr, true));
-    lines.clear();
+    host.lines.clear();
     host.calls.clear();
     unlinked.model().specialPlay(speGreatDefCatch);
     unlinked.mlFielder = kShortstop;

@@ -1,12 +1,12 @@
 #include <string>
 
+#include "core/app_context.h"
 #include "sim/engine/engine.h"
 
 namespace corvane::sim {
 
 EngineServices& engineServices() {
-    static EngineServices services;
-    return services;
+    return corvane::core::perContext<EngineServices>();
 }
 
 void CGameSimulator::raisePitch(const std::string& sPitch, const std::string& sAdditionalInfo, std::int32_t lBalls,

@@ -1,5 +1,6 @@
 #include "sim/results/auto_player.h"
 
+#include "core/app_context.h"
 #include <exception>
 
 #include "core/app_loop.h"
@@ -13,6 +14,7 @@
 #include "core/lifecycle_hooks.h"
 #include "core/login_state.h"
 #include "core/progress_info.h"
+#include "core/main_pages.h"
 #include "core/speech_news.h"
 #include "core/startup.h"
 #include "core/world_info.h"
@@ -79,8 +81,7 @@ void archiveSeasonPlays() {
 }  // namespace
 
 AutoPlayServices& autoPlayServices() {
-    static AutoPlayServices services;
-    return services;
+    return corvane::core::perContext<AutoPlayServices>();
 }
 
 std::string gameResultSpeech(const CTeamGameState& home, const CTeamGameState& visitor, std::int32_t userTeamID) {
@@ -169,7 +170,7 @@ void CAutoPlayer::playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int3
         if (g.autoPlayDaysRemain && !g.unattendedAutoPlay) {
             if (services.showAutoPlayOptions && !services.showAutoPlayOptions()) {
                 if (events.AutoPlaySequenceComplete) events.AutoPlaySequenceComplete();
-                if (services.clearMainWindowBusy) services.clearMainWindowBusy();
+                g.uiBusy = false;
                 g.autoPlayRunning = false;
                 return;
             }
@@ -256,8 +257,8 @@ void CAutoPlayer::playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int3
     if (g.stopAutoPlay) {
         if (g.unattendedSessionDone) {
             g.unattendedSessionDone = false;
-        } else if (services.showTeamPage && !g.rosterFixPending) {
-            services.showTeamPage(modGlobals::getHumanTeamID());
+        } else if (!g.rosterFixPending) {
+            modGlobals::showMainPage(corvane::core::kPageTeam, corvane::Variant(modGlobals::getHumanTeamID()));
         }
     }
 }

@@ -59,10 +59,6 @@ struct AutoPlayServices {
     std::function<void(std::int32_t gameID)> repairGameTeams;
     // frmAutoPlayParams shown modally; false when the user cancelled.
     std::function<bool()> showAutoPlayOptions;
-    // The main window's busy flag cleared.
-    std::function<void()> clearMainWindowBusy;
-    // IHost.SetActiveHandlerByIndex(8, team): the team page of the user's team.
-    std::function<void(std::int32_t teamID)> showTeamPage;
     std::function<bool()> isOnlineAssociation;
     std::function<void()> dropSimmingBreadCrumb;
     // The add-ins' game-start and game-end hooks (capability 0x200).

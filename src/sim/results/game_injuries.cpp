@@ -1,6 +1,7 @@
 // Injuries sustained in a game.
 #include "sim/results/game_injuries.h"
 
+#include "core/app_context.h"
 #include <memory>
 #include <string>
 
@@ -104,8 +105,7 @@ void tellUser(const CTeamGameState& team, const CInjury& injury, std::int32_t pl
 }  // namespace
 
 GameInjuryServices& gameInjuryServices() {
-    static GameInjuryServices services;
-    return services;
+    return corvane::core::perContext<GameInjuryServices>();
 }
 
 void processGameInjuries(CTeamGameState& team, corvane::core::Answerer& owner) {

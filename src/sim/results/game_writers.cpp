@@ -2,6 +2,7 @@
 // that owns that part of the results.
 #include "sim/results/game_writers.h"
 
+#include "core/app_context.h"
 #include <memory>
 
 #include "core/assoc_data.h"
@@ -22,8 +23,7 @@
 namespace corvane::sim {
 
 GameWriterServices& gameWriterServices() {
-    static GameWriterServices services;
-    return services;
+    return corvane::core::perContext<GameWriterServices>();
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // The end of a hitting streak against the all-time streak record.
 #include "sim/results/hitting_streaks.h"
 
+#include "core/app_context.h"
 #include <string>
 
 #include "core/assoc_data.h"
@@ -21,8 +22,7 @@ using modGlobals::rec_HittingStreak;
 }  // namespace
 
 HittingStreakServices& hittingStreakServices() {
-    static HittingStreakServices services;
-    return services;
+    return corvane::core::perContext<HittingStreakServices>();
 }
 
 std::int32_t storedStreak(const corvane::Variant& value) {

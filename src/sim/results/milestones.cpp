@@ -1,6 +1,8 @@
 // Milestone steps and the recording hook.
 #include "sim/results/milestones.h"
 
+#include "core/app_context.h"
+
 namespace corvane::sim {
 
 namespace {
@@ -31,8 +33,7 @@ bool isMilestone(Milestones kind, std::int32_t total) {
 }
 
 MilestoneServices& milestoneServices() {
-    static MilestoneServices services;
-    return services;
+    return corvane::core::perContext<MilestoneServices>();
 }
 
 void recordMilestone(std::int32_t playerID, Milestones kind, std::int32_t value, std::int32_t gameID) {

@@ -400,7 +400,7 @@ TEST_F(PitchingResultsTest, HealedPlayerRebuildsOnlyAComputerTeamsLineups) {
         SCOPED_TRACE(human);
         std::vector<std::int32_t> rebuilt;
         std::int32_t severityAtRebuild = -5;
-        teamStateServices().isHumanOwned = [human](std::int32_t) { return human; };
+        setTeam(kHomeTeam, "HumanOwned", human);
         teamStateServices().rebuildTeamLineups = [&](std::int32_t teamID, std::int32_t scout, bool pitching,
                                                      bool force) {
             EXPECT_EQ(scout, 0);
@@ -461,7 +461,7 @@ TEST_F(PitchingResultsTest, InjuriesAreStoredLoggedAndReported) {
         G.stopAutoPlay = false;
         exec("UPDATE World SET MultiPlayer = ?", {c.multiPlayer ? -1 : 0});
         modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
-        teamStateServices().isHumanOwned = [&c](std::int32_t) { return c.human; };
+        setTeam(kHomeTeam, "HumanOwned", c.human);
         std::vector<Logged> logged;
         std::vector<std::int32_t> retired, handled;
         gameInjuryServices().recordInjury = [&](std::int32_t p, std::int32_t t, std::int32_t s, std::int32_t i) {
@@ -510,7 +510,7 @@ TEST_F(PitchingResultsTest, StopQuestionOnlyWhenDaysRemainAndTheOptionIsOn) {
         G.autoPlayDaysRemain = true;
         G.stopAutoPlay = false;
         G.userOptions.stopInjury = c.option;
-        teamStateServices().isHumanOwned = [](std::int32_t) { return true; };
+        setTeam(kHomeTeam, "HumanOwned", true);
         team = std::make_unique<CTeamGameState>();
         TeamStateBuilder(*team).team(kHomeTeam, "Drakes", kHome, true).game(kGameID, false);
         player(3, {});
@@ -536,7 +536,7 @@ TEST_F(PitchingResultsTest, TheUserHearsOfTheGamesInjuriesOnceItIsWritten) {
         corvane::core::setWriteScopeViolationHandler([&](const std::string& what) { refused.push_back(what); });
     auto& G = modGlobals::g();
     G.userOptions.stopInjury = true;
-    teamStateServices().isHumanOwned = [](std::int32_t) { return true; };
+    setTeam(kHomeTeam, "HumanOwned", true);
     struct Case {
         bool daysRemain;
         std::vector<bool> questions;  // what the user is shown, in order
@@ -585,7 +585,7 @@ TEST_F(PitchingResultsTest, MessagesToTheUserShowNamesAndClubEscaped) {
     const std::string name = modHTML::escapeHtml(first + " " + last);
     const std::string clubShown = modHTML::escapeHtml(club);
     auto messages = installMessages();
-    teamStateServices().isHumanOwned = [](std::int32_t) { return true; };
+    setTeam(kHomeTeam, "HumanOwned", true);
     const auto injure = [&](std::int32_t severity, bool multiPlayer) {
         exec("UPDATE World SET MultiPlayer = ?", {multiPlayer ? -1 : 0});
         modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);

@@ -1,5 +1,6 @@
 #include "sim/teamstate/team_game_state.h"
 
+#include "core/app_context.h"
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
@@ -175,14 +176,10 @@ bool humanOwnedFromTeamRow(std::int32_t teamID) {
 }  // namespace
 
 TeamStateServices& teamStateServices() {
-    static TeamStateServices services;
-    return services;
+    return corvane::core::perContext<TeamStateServices>();
 }
 
-bool teamIsHumanOwned(std::int32_t teamID) {
-    const auto& hook = teamStateServices().isHumanOwned;
-    return hook ? hook(teamID) : humanOwnedFromTeamRow(teamID);
-}
+bool teamIsHumanOwned(std::int32_t teamID) { return humanOwnedFromTeamRow(teamID); }
 
 bool CTeamGameState::isHumanOwned() const {
     if (!humanOwned_) humanOwned_ = teamIsHumanOwned(teamID_);

@@ -76,17 +76,12 @@ struct TeamStateServices {
     // modGlobals.rebuildTeamLineups(team, scout, pitching only, force); empty: nothing.
     std::function<void(std::int32_t teamID, std::int32_t scoutID, bool pitchingOnly, bool force)>
         rebuildTeamLineups;
-    // modGlobals.isHumanOwned(team); empty: the Team row's HumanOwned flag
-    // (false for team 0).
-    std::function<bool(std::int32_t teamID)> isHumanOwned;
-    // Whether the team's own league uses the designated hitter (League.DH);
-    // empty: the Team and League rows.
-    std::function<bool(std::int32_t teamID)> teamLeagueUsesDH;
 };
 
 // The program-wide hooks (made on first use).
 TeamStateServices& teamStateServices();
-// isHumanOwned through the hook or its fallback.
+// The Team row's HumanOwned flag (false for team 0), unless the
+// commissioner of an online league handed the club to the computer.
 bool teamIsHumanOwned(std::int32_t teamID);
 
 class CTeamGameState : public IGameTeam {

@@ -61,6 +61,18 @@ enum queMsgCodes : std::int32_t { queMsg_HomeRunMod = 1, queMsg_DefenseMod = 2 }
 // already escaped, except the team names of scoreSummary and the player's
 // name of DefReplacement: those are plain names, escaped by the host. Every
 // method does nothing by default, so a host overrides what it shows.
+// What a play writes on the live page's result line: each style that is not
+// empty, then the text when there is one, then the line is shown. The text
+// is plain (the page sets it as the line's text, never as markup).
+struct tyLineResult {
+    std::string borderColor;
+    std::string color;
+    std::string backgroundColor;
+    std::string borderStyle;
+    bool hasText = false;
+    std::string text;
+};
+
 class ISimHost {
 public:
     virtual ~ISimHost() = default;
@@ -111,6 +123,8 @@ public:
     virtual void RadarAndPitch(std::int32_t /*lRadar*/, const std::string& /*sPitch*/) {}
     virtual void prePitchRadar(std::int32_t /*lRadar*/) {}
     virtual void queMessage(const std::string& /*s*/, std::int32_t /*lQueCode*/) {}
+    // The on-field result line of a watched game (the live page's).
+    virtual void showLineResult(const tyLineResult& /*line*/) {}
 
     // True for the live game page (the outcome model then reports the count
     // and where the ball went).

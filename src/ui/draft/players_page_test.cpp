@@ -3,6 +3,7 @@
 // two free agents), every man rated by every club's scout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -298,11 +299,16 @@ TEST_F(PlayersPageTest, ACreatedPlayerLeavesTheListsAsTheyWere) {
 // An online owner gets the notice for the import even from a button left
 // on the page; the commissioner gets the import window.
 TEST_F(PlayersPageTest, OnlyTheCommissionerImportsRealPlayersOnline) {
-    int imports = 0, notices = 0;
+    int imports = 0;
     auto& targets = modGlobals::viewTargets();
     const auto saved = targets;
     targets.showImportRealPlayer = [&] { return ++imports, false; };
-    targets.showCommissionerOnlyNotice = [&] { return ++notices, true; };
+    const auto notices = [] {
+        const auto& shown = static_cast<ui::CHeadlessCommon&>(*corvane::ui::framework().messageService).shown();
+        return std::count_if(shown.begin(), shown.end(), [](const auto& m) {
+            return m.prompt == "This feature is only available to the commissioner in multiplayer associations.";
+        });
+    };
     setWorld("MultiPlayer = -1");
     modGlobals::g().commissionerMode = false;
     {
@@ -310,11 +316,11 @@ TEST_F(PlayersPageTest, OnlyTheCommissionerImportsRealPlayersOnline) {
         EXPECT_EQ(display(*page.doc, "ImportReal"), "none");
         page.click("ImportReal");
         EXPECT_EQ(imports, 0);
-        EXPECT_EQ(notices, 1);
+        EXPECT_EQ(notices(), 1);
         modGlobals::g().commissionerMode = true;
         page.click("ImportReal");
         EXPECT_EQ(imports, 1);
-        EXPECT_EQ(notices, 1);
+        EXPECT_EQ(notices(), 1);
     }
     modGlobals::g().commissionerMode = false;
     targets = saved;

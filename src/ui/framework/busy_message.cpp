@@ -6,6 +6,7 @@
 #include "core/app_loop.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
+#include "season/simulate_minors.h"
 #include "ui/framework/main_helpers.h"
 #include "ui/framework/main_window_paint.h"
 #include "ui/framework/ui_session.h"
@@ -151,6 +152,14 @@ void installBusyText() {
         showBusyMessage(show, text, minor, hideSelectBoxes);
     };
     hooks.hideBusyMessage = [](bool full) { hideBusyMessage(full); };
+    hooks.setWaitCursor = [](bool hourglass) { setBodyCursor(mainDocument(), hourglass ? "wait" : "default"); };
+    corvane::season::minorsHooks().setBusyText = replaceBusyText;
+}
+
+void replaceBusyText(const std::string& text) {
+    Document* doc = mainDocument();
+    if (auto line = doc ? doc->getElementById("KVBusyMsg") : nullptr) line->setInnerText(text);
+    modUI::refreshBrowser(false);
 }
 
 }  // namespace modHTML

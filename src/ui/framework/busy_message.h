@@ -28,8 +28,13 @@ void coverBusyBox(bool covered);
 // Hides (or shows again) every selection box of the document.
 void showSelectElements(bool hide, corvane::dom::Document& doc);
 
-// The busy texts of the work below the pages (modGlobals::showBusyText and
-// hideBusyText) go to the main window's page.
+// The main line of the main window's busy box replaced where the box
+// stands, repainted without yielding (a write is under way).
+void replaceBusyText(const std::string& text);
+
+// The busy texts and the wait cursor of the work below the pages
+// (modGlobals::showBusyText, hideBusyText and setWaitCursor, the minor
+// leagues' progress) go to the main window's page.
 void installBusyText();
 
 }  // namespace modHTML

@@ -15,6 +15,7 @@
 #include "core/locale_number.h"
 #include "core/main_pages.h"
 #include "ui/framework/main_window.h"
+#include "ui/framework/main_window_paint.h"
 
 namespace modGlobals {
 namespace {
@@ -84,7 +85,7 @@ std::int32_t handlePlayerLinkClick(const IPageElement* element, bool hideRosterC
     bool reuseDocument = false;
     window->showPlayer(playerID, unused, kNavigationModeSingle, hideRosterCommands, hideTradeCommand, reuseDocument);
     window->showModal();
-    if (targets.dimMainWindow) targets.dimMainWindow(false, kBaseFormCount);
+    modUI::dimMainWindow(false, kBaseFormCount);
 
     std::int32_t result = kLinkShownUnchanged;
     try {

@@ -11,6 +11,7 @@
 #include "ui/framework/main_window.h"
 #include "records/tests/text_test_support.h"
 #include "records/view_targets.h"
+#include "ui/framework/ui_session.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ public:
     }
     void showModal() override {
         log_.add(modGlobals::viewTargets().openPlayerWindow.get() == this ? "modal (shared reference held)" : "modal");
+        if (corvane::ui::uiSession().dimmed()) log_.add("main page dimmed");
     }
     bool RosterChanged() const override { return check(flags_.roster); }
     bool PlayerDataChanged() const override { return check(flags_.data); }
@@ -68,9 +70,6 @@ protected:
         auto& t = modGlobals::viewTargets();
         t.audio = std::make_shared<FakeAudio>(log);
         t.newPlayerDataWindow = [this] { return std::make_shared<FakePlayerWindow>(log, flags); };
-        t.dimMainWindow = [this](bool dim, std::int32_t base) {
-            log.add("dim " + std::to_string(dim) + " " + std::to_string(base));
-        };
         corvane::ui::mainWindow() = std::make_shared<corvane::ui::frmMain>();
     }
     void TearDown() override {
@@ -115,7 +114,7 @@ TEST_F(ClickRoutingTest, PlayerLinkCases) {
             EXPECT_TRUE(log.calls.empty()) << c.name << ": no sound, no window";
         } else {
             EXPECT_EQ(r, modGlobals::kLinkShownUnchanged) << c.name;
-            ASSERT_EQ(log.calls.size(), 4u) << c.name;
+            ASSERT_EQ(log.calls.size(), 3u) << c.name;
             EXPECT_EQ(log.calls[1], "showPlayer " + std::to_string(c.opened) + " mode 1 roster 0 trade 0 reuse 0")
                 << c.name;
         }
@@ -158,12 +157,20 @@ TEST_F(ClickRoutingTest, ASecondWindowOverTheFirstLeavesTheFirstInItsPlace) {
     EXPECT_FALSE(modGlobals::viewTargets().openPlayerWindow);
 }
 
+// A link in a pop-up over the dimmed main page: once the player window has
+// closed, only the pop-up stands over the main page, which comes out.
 TEST_F(ClickRoutingTest, PlayerWindowIsShownModallyBetweenTheSoundAndTheUndimming) {
+    auto& session = corvane::ui::uiSession();
+    const auto popup = corvane::dom::Document::parse("<body></body>", session.newDocumentId("window"));
+    session.openWindow(popup, {});
+    session.setDimmed(true);
     FakeElement element({{"PlayerLink", "1"}, {"PlayerID", "12"}});
     EXPECT_EQ(modGlobals::handlePlayerLinkClick(&element, true, false, 0), modGlobals::kLinkShownUnchanged);
     const std::vector<std::string> expected = {"sound 1004 0", "showPlayer 12 mode 1 roster 1 trade 0 reuse 0",
-                                               "modal (shared reference held)", "dim 0 1"};
+                                               "modal (shared reference held)", "main page dimmed"};
     EXPECT_EQ(log.calls, expected);
+    EXPECT_FALSE(session.dimmed());
+    session.closeWindow(*popup);
     EXPECT_FALSE(modGlobals::viewTargets().openPlayerWindow) << "the shared reference is cleared afterwards";
 
     log.calls.clear();
@@ -191,7 +198,6 @@ TEST_F(ClickRoutingTest, AnyChangeInTheWindowAnswersMinusOne) {
 
 TEST_F(ClickRoutingTest, WithoutSoundOrDimmingTheWindowStillOpens) {
     modGlobals::viewTargets().audio.reset();
-    modGlobals::viewTargets().dimMainWindow = nullptr;
     EXPECT_EQ(modGlobals::handlePlayerLinkClick(nullptr, false, false, 4), modGlobals::kLinkShownUnchanged);
     ASSERT_EQ(log.calls.size(), 2u);
     modGlobals::viewTargets().newPlayerDataWindow = nullptr;

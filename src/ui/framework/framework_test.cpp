@@ -19,6 +19,7 @@
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
 #include "ui/framework/main_window.h"
+#include "season/simulate_minors.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"
 #include "core/notices.h"
@@ -992,8 +993,21 @@ TEST_F(PageHostTest, TheWorksBusyTextsShowOnThePageAndGo) {
         EXPECT_EQ(doc->getElementById("CorvaneBusy")->style().get("display"), "none");
         EXPECT_FALSE(modGlobals::g().uiBusy);
     }
+    // The hourglass over the page, and back.
+    for (const bool hourglass : {true, false}) {
+        modGlobals::setWaitCursor(hourglass);
+        EXPECT_EQ(doc->body()->style().get("cursor"), hourglass ? "wait" : "default");
+    }
+    // The minor leagues' progress replaces the line of the box already up.
+    modGlobals::showBusyText("Updating statistics. 0% Complete...");
+    corvane::season::minorsHooks().setBusyText("Updating statistics. 40% Complete...");
+    EXPECT_EQ(doc->getElementById("KVBusyMsg")->innerText(), "Updating statistics. 40% Complete...");
+    EXPECT_EQ(doc->getElementById("CorvaneBusy")->style().get("display"), "");
+    modGlobals::hideBusyText();
     hooks.showBusyMessage = keptShow;
     hooks.hideBusyMessage = keptHide;
+    hooks.setWaitCursor = nullptr;
+    corvane::season::minorsHooks() = {};
 }
 
 // Markup a view puts into its page as it fills it, and later changes to

@@ -12,19 +12,9 @@
 #include "ui/framework/window_helpers.h"
 #include "platform/base/error.h"
 
-namespace corvane::ui {
-
-GraphicsHost& graphicsHost() {
-    static GraphicsHost host;
-    return host;
-}
-
-}  // namespace corvane::ui
-
 namespace modGlobals {
 namespace {
 
-using corvane::ui::graphicsHost;
 using corvane::core::kStageHeight;
 using corvane::core::kStageWidth;
 
@@ -42,25 +32,24 @@ corvane::ui::GraphicsDisplaySettings graphicsDisplaySettings(std::int32_t colorD
     return {colorDepth, 80, 1, 0, 0, 2, 0, kStageWidth, kStageHeight, 0, 0, 1, mainWindow, renderBox, 0};
 }
 
-void layoutRenderBox() {
-    const auto& box = graphicsHost().renderBox;
+void layoutRenderBox(const corvane::ui::GraphicsHost& host) {
+    const auto& box = host.renderBox;
     if (!box) return;
     box->Move(0, 0, kStageWidth, kStageHeight);
     box->setVisible(true);
     box->ZOrder(0);
 }
 
-void initDirectXGraphics() {
+void initDirectXGraphics(const corvane::ui::GraphicsHost& host) {
     auto& G = g();
-    const auto& host = graphicsHost();
     try {
-        corvane::ui::framework().graphicsEngine = host.createEngine ? host.createEngine() : nullptr;
+        corvane::ui::framework().graphicsEngine = host.engine;
         auto engine = corvane::ui::framework().graphicsEngine;
         if (engine) {
             engine->setMediaFolder(programPath("\\html\\images"));
             engine->initialise();
         }
-        layoutRenderBox();
+        layoutRenderBox(host);
         pumpMessages();
         lockWindowUpdates(false);
         bool started = false;

@@ -52,15 +52,15 @@ public:
     virtual void present() = 0;
 };
 
-// What the user interface provides: the engine, the render box and the
-// sound bank's loader (the audio object's loadSounds). Empty entries: no
-// engine, no box, no sounds.
+// What the caller of the graphics' start provides: the engine, the render
+// box and the sound bank's loader (the audio object's loadSounds). The
+// browser's pages draw without one; empty entries: no engine, no box, no
+// sounds.
 struct GraphicsHost {
-    std::function<std::shared_ptr<IGraphicsEngine>()> createEngine;
+    std::shared_ptr<IGraphicsEngine> engine;
     std::shared_ptr<IRenderBox> renderBox;
     std::function<void()> loadSounds;
 };
-GraphicsHost& graphicsHost();
 
 inline constexpr int kSharedTexture = 2;
 inline constexpr int kSplashTexture = 1;
@@ -77,10 +77,10 @@ inline constexpr double kSplashFadeRate = 0.2;
 
 namespace modGlobals {
 
-// Creates and starts the engine; the graphics-ready flag tells the outcome.
-void initDirectXGraphics();
+// Starts the host's engine; the graphics-ready flag tells the outcome.
+void initDirectXGraphics(const corvane::ui::GraphicsHost& host);
 // The render box at the main window's top-left corner, 1024 by 768, in front.
-void layoutRenderBox();
+void layoutRenderBox(const corvane::ui::GraphicsHost& host);
 // Fades the title splash in (only when the engine is ready).
 void fadeInSplash();
 

@@ -40,12 +40,15 @@ private:
 
 class MainWindowStartTest : public corvane::test::StartupFixture {
 protected:
+    // The hooks are the context's: installed once the fixture has renewed it.
+    void SetUp() override {
+        StartupFixture::SetUp();
+        corvane::ui::installMainWindowHooks();
+    }
     void TearDown() override {
         if (auto window = corvane::ui::mainWindow()) window->Unload();
         StartupFixture::TearDown();
     }
-
-    WindowHooksInstalled hooks_;
 };
 
 class ExitTest : public corvane::test::LifecycleTest {

@@ -14,6 +14,8 @@
 
 #include "core/assoc_cache.h"
 #include "core/globals.h"
+#include "core/world_info.h"
+#include "core/lifecycle_hooks.h"
 #include "ui/framework/hot_keys.h"
 #include "ui/framework/main_window.h"
 #include "ui/framework/message_service.h"
@@ -29,6 +31,7 @@
 #include "ui/framework/standard_menu.h"
 #include "ui/framework/trade_openers.h"
 #include "ui/framework/ui_session.h"
+#include "ui/framework/view_openers.h"
 
 namespace corvane::ui {
 namespace {
@@ -109,6 +112,7 @@ protected:
         pageBehaviorHooks() = PageBehaviorHooks{};
         uiSession().showMain(nullptr);
         resetPlayerMenuServices();
+        resetWindows();
         resetStandardMenuServices();
         modGlobals::resetViewTargets();
         RecordsTest::TearDown();
@@ -138,13 +142,13 @@ protected:
         s.offerPlayerInTrade = noteTrue("shop");
         s.tradeForPlayer = noteTrue("trade_offer");
         tradeOpeners().openTradeWindow = [](long, long) { return false; };
-        s.showUsageSettings = note("usage");
-        s.showGameLog = note("game_log");
-        s.showSeasonGraph = note("season_graph");
-        s.showDefenseChart = note("defense_chart");
-        s.showRatingsHistory = note("ratings_history");
-        s.showStatsHistory = note("stats_history");
-        s.editPlayer = noteTrue("edit_bio");
+        registerWindow(windows::kUsageHints, note("usage"));
+        registerWindow(windows::kPlayerGameLog, note("game_log"));
+        registerWindow(windows::kSeasonGraph, note("season_graph"));
+        registerWindow(windows::kDefenseChart, note("defense_chart"));
+        registerWindow(windows::kRatingsHistory, note("ratings_history"));
+        registerWindow(windows::kStatsHistory, note("stats_history"));
+        registerWindow(windows::kPlayerEdit, noteTrue("edit_bio"));
         modGlobals::viewTargets().newPlayerDataWindow = [] { return std::make_shared<NullPlayerWindow>(); };
     }
 
@@ -344,7 +348,8 @@ TEST_F(UiMenusTest, ItemsWhoseServicesAreNotThereAreAbsent) {
     EXPECT_FALSE(doc_->getElementById(kPopupMenuId));
     // The views only, on a page that allows no roster moves (a pop-up).
     auto& s = playerMenuServices();
-    s.showGameLog = s.showStatsHistory = [](std::int32_t) {};
+    registerWindow(windows::kPlayerGameLog, [](std::int32_t) {});
+    registerWindow(windows::kStatsHistory, [](std::int32_t) {});
     s.sendDownToMinors = [](std::int32_t, std::int32_t) { return true; };
     modGlobals::viewTargets().newPlayerDataWindow = [] { return std::make_shared<NullPlayerWindow>(); };
     showPage(nullptr);
@@ -352,6 +357,7 @@ TEST_F(UiMenusTest, ItemsWhoseServicesAreNotThereAreAbsent) {
     EXPECT_EQ(shownMenu(menus_->userMenu()), "open_card - game_log stats_history");
     // And with no view at all no separator hangs below the card.
     resetPlayerMenuServices();
+    resetWindows();
     showPage(host_);
     rightClick("p1");
     EXPECT_EQ(shownMenu(menus_->userMenu()), "open_card");
@@ -648,6 +654,33 @@ TEST_F(StandardMenuTest, ItemStatesFollowTheSeasonState) {
     setWorld("State = 6");
     load();
     EXPECT_EQ(disabledItems(), "Injuries");
+}
+
+// The first game of a new association enables, on the page shown, the items
+// that wait for played games; once per opened association.
+TEST_F(StandardMenuTest, TheFirstGamePlayedEnablesItsItemsOnThePageShownOnce) {
+    setWorld("State = 8, YearsPlayed = 0");
+    exec("UPDATE Team SET Wins = 0, Losses = 0 WHERE TeamID = 1");
+    exec("INSERT INTO Transactions (YearNumber, TransactionType, PlayerID) VALUES (2005, 1, 5)");
+    modGlobals::createAssocCache();
+    load();
+    ASSERT_EQ(disabledItems(), "Highlights Almanac");
+    installGamePlayedItems();
+    auto& world = modGlobals::worldInfo();
+    world.checkSeasonComplete(-1);
+    EXPECT_EQ(disabledItems(), "Highlights Almanac") << "no game played yet";
+    exec("UPDATE Team SET Wins = 1, Losses = 0 WHERE TeamID = 1");
+    reload();
+    world.checkSeasonComplete(-1);
+    EXPECT_EQ(disabledItems(), "");
+    // Done for this association: a page greyed again stays so.
+    bar_->setItemDisabled(true, doc_->getElementById("Highlights"));
+    world.checkSeasonComplete(-1);
+    EXPECT_EQ(disabledItems(), "Highlights");
+    auto& hooks = modGlobals::lifecycleHooks();
+    hooks.hasCurrentPage = nullptr;
+    hooks.pageHasElement = nullptr;
+    hooks.enablePageItem = nullptr;
 }
 
 TEST_F(StandardMenuTest, ItemsOfPagesNotBuiltAreLeftOffTheBar) {

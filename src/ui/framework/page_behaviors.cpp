@@ -3,6 +3,7 @@
 #include "ui/framework/player_menu.h"
 #include "ui/framework/popup_menu.h"
 
+#include "core/app_context.h"
 #include <optional>
 #include <utility>
 
@@ -94,8 +95,7 @@ std::string alphaOpacity(const dom::Node& el) {
 }  // namespace
 
 PageBehaviorHooks& pageBehaviorHooks() {
-    static PageBehaviorHooks hooks;
-    return hooks;
+    return corvane::core::perContext<PageBehaviorHooks>();
 }
 
 CPageBehaviors2::~CPageBehaviors2() { closeDown(); }

@@ -1,5 +1,6 @@
 #include "ui/framework/page_shortcuts.h"
 
+#include "core/app_context.h"
 #include <string>
 
 #include "core/assoc_cache.h"
@@ -133,8 +134,7 @@ void runPlainShortcut(int key, bool inSeason) {
 }  // namespace
 
 ShortcutServices& shortcutServices() {
-    static ShortcutServices services;
-    return services;
+    return corvane::core::perContext<ShortcutServices>();
 }
 
 bool shortcutSeasonCondition() {

@@ -1,5 +1,6 @@
 #include "ui/framework/player_menu.h"
 
+#include "core/app_context.h"
 #include <string>
 
 #include "core/assoc_data.h"
@@ -23,6 +24,7 @@
 #include "ui/framework/page_host.h"
 #include "ui/framework/page_shortcuts.h"
 #include "ui/framework/trade_openers.h"
+#include "ui/framework/view_openers.h"
 
 namespace corvane::ui {
 
@@ -59,8 +61,7 @@ bool playerWindowPresent() { return static_cast<bool>(modGlobals::viewTargets().
 }  // namespace
 
 PlayerMenuServices& playerMenuServices() {
-    static PlayerMenuServices services;
-    return services;
+    return corvane::core::perContext<PlayerMenuServices>();
 }
 
 void resetPlayerMenuServices() { playerMenuServices() = PlayerMenuServices{}; }
@@ -75,12 +76,9 @@ bool rosterChangesAllowed() {
     return !allowed || allowed();
 }
 
-void showCommissionerOnlyNotice() {
-    if (const auto& notice = modGlobals::viewTargets().showCommissionerOnlyNotice) {
-        notice();
-        return;
-    }
+bool showCommissionerOnlyNotice() {
     modGlobals::common().inform(kCommissionerOnly);
+    return false;
 }
 
 bool isOnShortList(std::int32_t playerID, std::int32_t teamID) {
@@ -108,16 +106,18 @@ void refreshAfterPlayerChange() {
 }
 
 void CPlayerMenus::addCommonMenuItems(CPopupMenu& menu, bool rosterMoves) {
-    const auto& s = playerMenuServices();
-    const bool views = s.showGameLog || s.showSeasonGraph || s.showDefenseChart || s.showRatingsHistory ||
-                       s.showStatsHistory || (rosterMoves && s.editPlayer);
+    using namespace windows;
+    const bool gameLog = windowRegistered(kPlayerGameLog), graph = windowRegistered(kSeasonGraph),
+               chart = windowRegistered(kDefenseChart), ratings = windowRegistered(kRatingsHistory),
+               stats = windowRegistered(kStatsHistory), edit = rosterMoves && windowRegistered(kPlayerEdit);
+    const bool views = gameLog || graph || chart || ratings || stats || edit;
     if (views && menu.itemCount() > 0) menu.addItem(kSeparator, "");
-    addIf(menu, static_cast<bool>(s.showGameLog), "Game Log...", "game_log");
-    addIf(menu, static_cast<bool>(s.showSeasonGraph), "Season Graph...", "season_graph");
-    addIf(menu, static_cast<bool>(s.showDefenseChart), "Defense Chart...", "defense_chart");
-    addIf(menu, static_cast<bool>(s.showRatingsHistory), "Ratings History...", "ratings_history");
-    addIf(menu, static_cast<bool>(s.showStatsHistory), "Stats History...", "stats_history");
-    addIf(menu, rosterMoves && s.editPlayer, "Edit Player...", "edit_bio");
+    addIf(menu, gameLog, "Game Log...", "game_log");
+    addIf(menu, graph, "Season Graph...", "season_graph");
+    addIf(menu, chart, "Defense Chart...", "defense_chart");
+    addIf(menu, ratings, "Ratings History...", "ratings_history");
+    addIf(menu, stats, "Stats History...", "stats_history");
+    addIf(menu, edit, "Edit Player...", "edit_bio");
 }
 
 void CPlayerMenus::build(const std::shared_ptr<dom::Document>& doc, IGenericHTMLHandler* host) {
@@ -129,7 +129,7 @@ void CPlayerMenus::build(const std::shared_ptr<dom::Document>& doc, IGenericHTML
         moMenu_ = std::make_unique<CPopupMenu>();
         CPopupMenu& user = *moMenu_;
         addIf(user, playerWindowPresent(), "&Open Player Card...", "open_card");
-        addIf(user, rosterMoves && s.showUsageSettings, "&Player Usage Settings...", "usage");
+        addIf(user, rosterMoves && windowRegistered(windows::kUsageHints), "&Player Usage Settings...", "usage");
         addIf(user, rosterMoves && s.sendDownToMinors, "&Demote Player", "demote");
         addIf(user, rosterMoves && s.callUpToMajors, "Pro&mote Player", "promote");
         addIf(user, rosterMoves && s.releasePlayerWithConfirm, "&Release Player", "release");
@@ -245,25 +245,25 @@ bool CPlayerMenus::runPlayerMenuAction(CPopupMenu& menu, int itemNumber) {
     if (key == "game_log") {
         if (moDoc_) modHTML::showBusyMessageIn(*moDoc_, "");
         try {
-            s.showGameLog(player);
+            openWindow(windows::kPlayerGameLog, player);
         } catch (...) {
             modHTML::hideBusyMessageIn(moDoc_.get());
             throw;
         }
         modHTML::hideBusyMessageIn(moDoc_.get());
     } else if (key == "season_graph") {
-        s.showSeasonGraph(player);
+        openWindow(windows::kSeasonGraph, player);
     } else if (key == "defense_chart") {
-        s.showDefenseChart(player);
+        openWindow(windows::kDefenseChart, player);
     } else if (key == "ratings_history") {
-        s.showRatingsHistory(player);
+        openWindow(windows::kRatingsHistory, player);
     } else if (key == "stats_history") {
-        s.showStatsHistory(player);
+        openWindow(windows::kStatsHistory, player);
     } else if (key == "edit_bio") {
         if (isMultiplayerAssociation() && !modGlobals::isCommissionerMode()) {
             showCommissionerOnlyNotice();
         } else {
-            refreshWhen(s.editPlayer(player));
+            refreshWhen(openWindow(windows::kPlayerEdit, player));
         }
     } else if (key == "demote") {
         if (rosterChangesAllowed()) refreshWhen(s.sendDownToMinors(player, modGlobals::getTeamIDOfPlayer(player)));
@@ -272,7 +272,7 @@ bool CPlayerMenus::runPlayerMenuAction(CPopupMenu& menu, int itemNumber) {
     } else if (key == "release") {
         if (rosterChangesAllowed()) refreshWhen(s.releasePlayerWithConfirm(player));
     } else if (key == "usage") {
-        s.showUsageSettings(player);
+        openWindow(windows::kUsageHints, player);
     } else if (key == "shop") {
         refreshWhen(s.offerPlayerInTrade(player));
     } else {

@@ -6,8 +6,9 @@
 // hands it the right button's release.
 //
 // Each item runs a service of another subsystem, taken from the program-wide
-// table below. An item whose service is not there is not added at all: the
-// menu never offers what this version cannot do.
+// table below, or opens its window through the window registry. An item
+// whose service or window is not there is not added at all: the menu never
+// offers what this version cannot do.
 #pragma once
 
 #include <cstdint>
@@ -35,16 +36,6 @@ struct PlayerMenuServices {
     std::function<bool(std::int32_t playerID)> tradeForPlayer;
     // Online leagues: whether roster moves may be made now; none allows them.
     std::function<bool()> rosterChangesAllowed;
-    // The usage-hints dialog (manager AI), shown modally.
-    std::function<void(std::int32_t playerID)> showUsageSettings;
-    // Views of the player, shown modally.
-    std::function<void(std::int32_t playerID)> showGameLog;
-    std::function<void(std::int32_t playerID)> showSeasonGraph;
-    std::function<void(std::int32_t playerID)> showDefenseChart;
-    std::function<void(std::int32_t playerID)> showRatingsHistory;
-    std::function<void(std::int32_t playerID)> showStatsHistory;
-    // The player editor, shown modally; true when it changed the player.
-    std::function<bool(std::int32_t playerID)> editPlayer;
     // The lineup editor of the team page refreshes itself (rosters).
     std::function<void()> refreshLineupEditor;
 };
@@ -109,8 +100,8 @@ bool isOnShortList(std::int32_t playerID, std::int32_t teamID);
 // Whether roster moves may be made now (an online league's refusal is shown
 // by its check); without an online league they always may.
 bool rosterChangesAllowed();
-// The commissioner-only notice of multiplayer associations.
-void showCommissionerOnlyNotice();
+// The commissioner-only notice of multiplayer associations; false.
+bool showCommissionerOnlyNotice();
 // An association is loaded and it is a multiplayer one.
 bool isMultiplayerAssociation();
 

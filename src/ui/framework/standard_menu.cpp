@@ -1,5 +1,6 @@
 #include "ui/framework/standard_menu.h"
 
+#include "core/app_context.h"
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -9,6 +10,8 @@
 #include "core/globals.h"
 #include "core/login_state.h"
 #include "core/main_pages.h"
+#include "core/lifecycle_hooks.h"
+#include "ui/framework/main_window.h"
 #include "ui/framework/message_service.h"
 #include "core/win_api.h"
 #include "core/app_loop.h"
@@ -93,8 +96,7 @@ void appendCell(dom::Node& table, const std::string& html) {
 }  // namespace
 
 StandardMenuServices& standardMenuServices() {
-    static StandardMenuServices services;
-    return services;
+    return corvane::core::perContext<StandardMenuServices>();
 }
 
 void resetStandardMenuServices() { standardMenuServices() = StandardMenuServices{}; }
@@ -307,6 +309,19 @@ void CStandardMenu::updateMenuItemStates() {
     step([&] { setItemDisabled(state == 1, byId("AddIns")); });
     step([&] { setItemDisabled(false, byId("Players")); });
     step([&] { setItemDisabled(played == 0 && seasons == 0, byId("Almanac")); });
+}
+
+void installGamePlayedItems() {
+    auto& hooks = modGlobals::lifecycleHooks();
+    hooks.hasCurrentPage = [] { return mainPageDocument() != nullptr; };
+    hooks.pageHasElement = [](std::string_view id) {
+        auto* doc = mainPageDocument();
+        return doc && doc->getElementById(id) != nullptr;
+    };
+    hooks.enablePageItem = [](std::string_view id) {
+        auto* doc = mainPageDocument();
+        if (auto el = doc ? doc->getElementById(id) : nullptr) CStandardMenu().setItemDisabled(false, el);
+    };
 }
 
 void refreshStandardMenus() {

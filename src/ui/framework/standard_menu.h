@@ -137,4 +137,8 @@ private:
 // games played changed.
 void refreshStandardMenus();
 
+// The season's first games enable the items of the main window's page that
+// wait for them (the season state's hooks of the page shown).
+void installGamePlayedItems();
+
 }  // namespace corvane::ui

@@ -1,5 +1,6 @@
 #include "ui/framework/title_menu.h"
 
+#include "core/app_context.h"
 #include <algorithm>
 #include <exception>
 #include <utility>
@@ -30,14 +31,16 @@ namespace {
 constexpr const char* kBuildText = "v1.20 Official Release";
 constexpr const char* kPacksId = "CheckForExpansionPacks";
 // The commands of the page's elements.
-constexpr const char* kCommands[] = {"new",     "load", "quick", "options", "help",    "about",
-                                     "exit",    "close", "checkforexpansionpacks", "fans", "discuss"};
+constexpr const char* kCommands[] = {"new",  "load",  "quick", "options", "help", "about",
+                                     "exit", "close", "checkforexpansionpacks"};
 
 // The commands whose windows are built elsewhere.
 std::vector<ServedCommand> servedCommands() {
     const auto& s = titleMenuServices();
-    return {{"options", &s.showOptions}, {"help", &s.showManual},  {kPacksId, &s.checkForExpansionPacks},
-            {"about", &s.showAbout},     {"fans", &s.openFanSite}, {"discuss", &s.openForum}};
+    return {{"options", &s.showOptions},
+            {"help", &s.showManual},
+            {kPacksId, &s.checkForExpansionPacks},
+            {"about", &s.showAbout}};
 }
 
 bool isCommand(const std::string& lowerId) {
@@ -62,8 +65,7 @@ void switchTo(int page) {
 }  // namespace
 
 TitleMenuServices& titleMenuServices() {
-    static TitleMenuServices services;
-    return services;
+    return corvane::core::perContext<TitleMenuServices>();
 }
 
 std::string CMainGameMenuHTMLHandler::GetHTMLDocument() {
@@ -97,8 +99,8 @@ bool CMainGameMenuHTMLHandler::unload() {
 
 void CMainGameMenuHTMLHandler::removeUnservedCommands() {
     ui::removeUnservedCommands(*moDoc_, servedCommands());
-    // The footer's links go as a whole once none is left.
-    if (auto links = moDoc_->getElementById("TitleLinks"); links && links->children().length() == 0) links->remove();
+    // The footer's links (the fan site, the forum) have no address to open.
+    if (auto links = moDoc_->getElementById("TitleLinks")) links->remove();
 }
 
 void CMainGameMenuHTMLHandler::setHtml(const char* id, const std::string& html) {

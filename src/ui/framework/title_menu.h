@@ -21,8 +21,6 @@ struct TitleMenuServices {
     std::function<void()> showManual;             // card "help"
     std::function<void()> showAbout;              // card "about"
     std::function<void()> checkForExpansionPacks;  // "CheckForExpansionPacks"
-    std::function<void()> openFanSite;            // link "fans"
-    std::function<void()> openForum;              // link "discuss"
 };
 TitleMenuServices& titleMenuServices();
 

@@ -1,10 +1,11 @@
 #include "ui/framework/trade_openers.h"
 
+#include "core/app_context.h"
+
 namespace corvane::ui {
 
 TradeOpeners& tradeOpeners() {
-    static TradeOpeners openers;
-    return openers;
+    return corvane::core::perContext<TradeOpeners>();
 }
 
 bool tradeWindowAvailable() { return static_cast<bool>(tradeOpeners().openTradeWindow); }

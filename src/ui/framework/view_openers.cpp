@@ -16,6 +16,7 @@
 #include "platform/base/error.h"
 #include "platform/os/files.h"
 #include "ui/framework/click_routing.h"
+#include "ui/framework/player_menu.h"
 #include "records/view_targets.h"
 
 namespace modGlobals {
@@ -45,13 +46,6 @@ std::string unattendedPrompt() {
            "the GM duties for ALL teams including those that are human owned.  If you want to simulate a large number "
            "of games, but still retain control of human owned teams, use the \"Sim through ..., Sim one Week, Sim one "
            "Month, or Sim Season opitons.";
-}
-
-bool commissionerOnlyNotice() {
-    const auto& notice = viewTargets().showCommissionerOnlyNotice;
-    if (!notice)
-        throw corvane::Error(corvane::records::kViewNotAvailable, "The online-league notice is not available.");
-    return notice();
 }
 
 }  // namespace
@@ -98,7 +92,7 @@ void installViewOpeners() {
 
 bool confirmUnattendedAutoPlay(bool noPrompt, bool showOptions) {
     if (worldInfo().WorldInfoData(corvane::core::winMultiPlayer).toBool() && !isCommissionerMode()) {
-        commissionerOnlyNotice();
+        corvane::ui::showCommissionerOnlyNotice();
         return false;
     }
     if (!noPrompt && common().confirm(unattendedPrompt(), corvane::core::kConfirmNo) != corvane::core::kConfirmYes)

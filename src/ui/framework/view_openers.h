@@ -70,8 +70,17 @@ namespace windows {
 // (an existing player's edit has the editor's refusals). True when OK
 // closed it.
 inline constexpr WindowId<bool(std::int32_t playerID, bool newPlayer)> kPlayerEditor{"player editor"};
+// The player menu's editor on an existing player, whose rule the menu has
+// checked, modal; true when it changed the player.
+inline constexpr WindowId<bool(std::int32_t playerID)> kPlayerEdit{"player editor of the menus"};
 // The player's usage hints, modal.
 inline constexpr WindowId<void(std::int32_t playerID)> kUsageHints{"usage hints window"};
+// The player's views the player menu and the player window open, modal.
+inline constexpr WindowId<void(std::int32_t playerID)> kPlayerGameLog{"player game log"};
+inline constexpr WindowId<void(std::int32_t playerID)> kSeasonGraph{"season graph"};
+inline constexpr WindowId<void(std::int32_t playerID)> kDefenseChart{"defence chart"};
+inline constexpr WindowId<void(std::int32_t playerID)> kRatingsHistory{"ratings history"};
+inline constexpr WindowId<void(std::int32_t playerID)> kStatsHistory{"statistics history"};
 // The park information window, modal.
 inline constexpr WindowId<void(std::int32_t stadiumID)> kParkWindow{"park window"};
 // The ball-park editor on the club's park, modal; true when it was saved.
@@ -110,7 +119,8 @@ inline constexpr const char* kAll[] = {
     kLineupCard.name,       kPreGameLineups.name,     kFreeAgentPool.name,      kDisabledListReport.name,
     kPassword.name,         kFtpSettings.name,        kDraftProfile.name,       kExchangeMessage.name,
     kAbout.name,            kRetrosheetImport.name,   kScheduleFileImport.name, kScheduleDefinitionExport.name,
-    kScheduleDefinitionImport.name};
+    kScheduleDefinitionImport.name, kPlayerEdit.name,       kPlayerGameLog.name,      kSeasonGraph.name,
+    kDefenseChart.name,     kRatingsHistory.name,     kStatsHistory.name};
 }  // namespace windows
 
 namespace detail {

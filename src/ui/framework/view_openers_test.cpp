@@ -87,11 +87,6 @@ protected:
         t.newRatingsChangesReport = [this] { return std::make_shared<LoggingReport>(log, "ratings"); };
         t.newAmateurDraftHistoryReport = [this] { return std::make_shared<LoggingReport>(log, "draft history"); };
         t.latestIssueDate = [] { return corvane::core::Date{2005, 5, 30}; };
-        t.clearHoverUnderlines = [this] { log.add("underlines cleared"); };
-        t.showCommissionerOnlyNotice = [this] {
-            log.add("commissioner only");
-            return false;
-        };
     }
     void TearDown() override {
         modGlobals::resetViewTargets();
@@ -181,7 +176,10 @@ TEST_F(ViewOpenersTest, UnattendedAutoPlayInAnOnlineLeagueIsForTheCommissioner) 
     modGlobals::worldInfo().WorldInfoData(corvane::core::winMultiPlayer, true);
     modGlobals::setHumanTeamID(2);
     EXPECT_FALSE(modGlobals::confirmUnattendedAutoPlay(true, false));
-    EXPECT_EQ(log.calls, std::vector<std::string>{"commissioner only"});
+    ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_EQ(messages->shown()[0].prompt,
+              "This feature is only available to the commissioner in multiplayer associations.");
+    EXPECT_TRUE(log.calls.empty());
     EXPECT_FALSE(modGlobals::g().unattendedAutoPlay);
     modGlobals::setCommissionerMode(true);
     EXPECT_TRUE(modGlobals::confirmUnattendedAutoPlay(true, false));

@@ -312,25 +312,21 @@ protected:
         corvane::ui::framework().messageService = common_;
         engine_ = std::make_shared<FakeEngine>();
         box_ = std::make_shared<FakeRenderBox>();
-        auto& host = corvane::ui::graphicsHost();
-        host.createEngine = [this] { return engine_; };
-        host.renderBox = box_;
-        host.loadSounds = [this] { ++soundLoads_; };
-    }
-    void TearDown() override {
-        corvane::ui::graphicsHost() = {};
-        CleanGlobals::TearDown();
+        host_.engine = engine_;
+        host_.renderBox = box_;
+        host_.loadSounds = [this] { ++soundLoads_; };
     }
     std::shared_ptr<FakeEngine> engine_;
     std::shared_ptr<FakeRenderBox> box_;
     std::shared_ptr<corvane::ui::CHeadlessCommon> common_;
+    corvane::ui::GraphicsHost host_;
     int soundLoads_ = 0;
 };
 
 }  // namespace
 
 TEST_F(GraphicsTest, AStartedEngineGetsItsSurfaceSoundsTexturesAndTheSplash) {
-    modGlobals::initDirectXGraphics();
+    modGlobals::initDirectXGraphics(host_);
     const auto& G = modGlobals::g();
     EXPECT_TRUE(G.graphicsReady);
     EXPECT_FALSE(G.updateLockHeld);
@@ -351,7 +347,7 @@ TEST_F(GraphicsTest, AStartedEngineGetsItsSurfaceSoundsTexturesAndTheSplash) {
 
 TEST_F(GraphicsTest, AnEngineThatRefusesToStartLeavesTheBoxBehindQuietly) {
     engine_->starts = false;
-    modGlobals::initDirectXGraphics();
+    modGlobals::initDirectXGraphics(host_);
     EXPECT_FALSE(modGlobals::g().graphicsReady);
     EXPECT_FALSE(modGlobals::g().updateLockHeld);
     EXPECT_EQ(box_->log.back(), "z1");
@@ -361,8 +357,8 @@ TEST_F(GraphicsTest, AnEngineThatRefusesToStartLeavesTheBoxBehindQuietly) {
 }
 
 TEST_F(GraphicsTest, WithoutAnEngineNothingStartsAndNothingIsSaid) {
-    corvane::ui::graphicsHost().createEngine = nullptr;
-    modGlobals::initDirectXGraphics();
+    host_.engine = nullptr;
+    modGlobals::initDirectXGraphics(host_);
     EXPECT_FALSE(modGlobals::g().graphicsReady);
     EXPECT_EQ(box_->log.back(), "z1");
     EXPECT_TRUE(common_->shown().empty());
@@ -370,7 +366,7 @@ TEST_F(GraphicsTest, WithoutAnEngineNothingStartsAndNothingIsSaid) {
 
 TEST_F(GraphicsTest, AnErrorIsToldWithItsDescriptionAndUnlocks) {
     engine_->failInit = true;
-    modGlobals::initDirectXGraphics();
+    modGlobals::initDirectXGraphics(host_);
     EXPECT_FALSE(modGlobals::g().graphicsReady);
     EXPECT_FALSE(modGlobals::g().updateLockHeld);
     corvane::core::showNotices();
@@ -383,12 +379,12 @@ TEST_F(GraphicsTest, AnErrorIsToldWithItsDescriptionAndUnlocks) {
 
 TEST_F(GraphicsTest, SplashEndsOnEscapeOrWithoutItsPicture) {
     engine_->escapeAfter = 1;
-    modGlobals::initDirectXGraphics();
+    modGlobals::initDirectXGraphics(host_);
     EXPECT_EQ(engine_->opacities, std::vector<double>{80});
 
     engine_ = std::make_shared<FakeEngine>();
     engine_->splashMissing = true;
-    modGlobals::initDirectXGraphics();
+    modGlobals::initDirectXGraphics(host_);
     EXPECT_TRUE(modGlobals::g().graphicsReady);
     EXPECT_TRUE(engine_->opacities.empty());
 }

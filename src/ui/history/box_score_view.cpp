@@ -789,7 +789,7 @@ void registerHistoryViews() {
     views.newBoxScoreView = [] { return std::make_shared<CBoxScoreView>(); };
     views.newGameLogView = [] { return std::make_shared<CGameLogView>(); };
     registerSeasonEndDialogs();
-    playerMenuServices().showSeasonGraph = [](std::int32_t playerID) { showSeasonGraph(playerID); };
+    registerWindow(windows::kSeasonGraph, [](std::int32_t playerID) { showSeasonGraph(playerID); });
     sim::gameWriterServices().renderBoxScoreHTML = [](std::int32_t gameID) { return renderBoxScoreHTML(gameID); };
 }
 

@@ -1,5 +1,6 @@
 #include "ui/home/assoc_checks.h"
 
+#include "core/app_context.h"
 #include <string>
 #include <utility>
 
@@ -57,8 +58,7 @@ double poolMultiplier() {
 }  // namespace
 
 AssocCheckServices& assocCheckServices() {
-    static AssocCheckServices services;
-    return services;
+    return corvane::core::perContext<AssocCheckServices>();
 }
 
 bool isExpansionYear() {

@@ -24,6 +24,7 @@
 #include "platform/os/files.h"
 #include "records/html_escape.h"
 #include "records/lookups.h"
+#include "ui/framework/html_helpers.h"
 #include "ui/framework/player_menu.h"
 #include "ui/framework/view_openers.h"
 #include "creation/league_generator.h"
@@ -95,8 +96,7 @@ void showPage(int page, Variant args = {}) {
 // In a multi-owner association only the commissioner may.
 bool commissionerAllowed() {
     if (!multiOwner() || modGlobals::isCommissionerMode()) return true;
-    if (auto& notice = modGlobals::viewTargets().showCommissionerOnlyNotice) notice();
-    return false;
+    return showCommissionerOnlyNotice();
 }
 
 Variant teamView(std::int32_t team, std::int32_t view, std::int32_t report = 0) {
@@ -335,7 +335,8 @@ void CMainMenuHTMLHandler::openChosenAssociation(bool forDelete) {
     request.initialFolder = modGlobals::homePath("\\kva");
     request.checkExtension = true;
     const std::string file = choose(request);
-    if (auto& clear = modGlobals::viewTargets().clearHoverUnderlines) clear();
+    // The link that opened the dialog lost the pointer to it.
+    if (moDoc_) modHTML::clearHoverUnderlines(*moDoc_);
     if (file.empty()) return;
     if (forDelete) {
         if (confirm("Are you sure you want to delete this association (note this will also remove any backup files "

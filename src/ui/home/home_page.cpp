@@ -1,6 +1,7 @@
 #include "ui/home/home_page.h"
 #include "ui/components/owner_windows.h"
 
+#include "core/app_context.h"
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -160,8 +161,7 @@ constexpr const char* k99R = R"~( will simulate multiple seasons making all rost
 }  // namespace
 
 HomeOnlineServices& homeOnlineServices() {
-    static HomeOnlineServices services;
-    return services;
+    return corvane::core::perContext<HomeOnlineServices>();
 }
 
 CMainMenuHTMLHandler::CMainMenuHTMLHandler() {

@@ -24,6 +24,7 @@
 #include "records/view_targets.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/page_answers.h"
+#include "ui/framework/player_menu.h"
 
 namespace corvane::historical {
 namespace {
@@ -560,8 +561,7 @@ void frmImportRealPlayer::onEvent(dom::Event& e) {
 
 bool showImportRealPlayer() {
     if (world().getBool(core::winMultiPlayer) && !modGlobals::isCommissionerMode()) {
-        if (const auto& notice = modGlobals::viewTargets().showCommissionerOnlyNotice) notice();
-        return false;
+        return corvane::ui::showCommissionerOnlyNotice();
     }
     frmImportRealPlayer window;
     window.show();

@@ -2,6 +2,7 @@
 // into the play-by-play pane, the result box and the scoreboard, and which
 // callbacks go on to the play-by-play log writer.
 #include <algorithm>
+#include <utility>
 
 #include "core/shell_helpers.h"
 #include "core/assoc_data.h"
@@ -494,6 +495,21 @@ void CGamePlayHTMLHandler::prePitchRadar(std::int32_t lRadar) { mlRadar = lRadar
 
 void CGamePlayHTMLHandler::queMessage(const std::string& s, std::int32_t /*lQueCode*/) {
     msQueuedMessages.push_back(s);
+}
+
+void CGamePlayHTMLHandler::showLineResult(const corvane::sim::tyLineResult& line) {
+    auto box = el("LineResult");
+    if (!box) return;
+    auto& style = box->style();
+    const std::pair<const char*, const std::string*> styles[] = {{"border-color", &line.borderColor},
+                                                                 {"color", &line.color},
+                                                                 {"background-color", &line.backgroundColor},
+                                                                 {"border-style", &line.borderStyle}};
+    for (const auto& [name, value] : styles) {
+        if (!value->empty()) style.set(name, *value);
+    }
+    if (line.hasText) box->setInnerText(line.text);
+    style.set("display", "");
 }
 
 }  // namespace corvane::ui

@@ -607,7 +607,6 @@ void CGamePlayHTMLHandler::ParkInformationLoaded() {
 void registerLiveGamePage(CPageHost& host) {
     installAudio();
     host.registerPage(kPageLiveGame, [] { return std::make_shared<CGamePlayHTMLHandler>(); });
-    playerMenuServices().showUsageSettings = showUsageHints;
     registerWindow(windows::kUsageHints, showUsageHints);
 }
 

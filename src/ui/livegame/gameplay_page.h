@@ -102,6 +102,7 @@ public:
     void RadarAndPitch(std::int32_t lRadar, const std::string& sPitch) override;
     void prePitchRadar(std::int32_t lRadar) override;
     void queMessage(const std::string& s, std::int32_t lQueCode) override;
+    void showLineResult(const corvane::sim::tyLineResult& line) override;
 
     // The engine's events
     void WaitForNextPitch(bool& bContinue) override;

@@ -172,6 +172,32 @@ TEST_F(LiveGameTest, LeavingIsRefusedUntilTheGameIsOver) {
     EXPECT_FALSE(cancel);
 }
 
+// The engine's on-field line of a special play or an error: the styles it
+// gives, its text as plain text, and the box shown.
+TEST_F(LiveGameTest, TheEnginesResultLineIsStyledWrittenAsTextAndShown) {
+    auto page = newPage();
+    page->DocumentComplete(doc_);
+    auto box = doc_->getElementById("LineResult");
+    ASSERT_TRUE(box);
+    box->style().set("display", "none");
+    box->style().set("background-color", "transparent");
+    box->setInnerText("before");
+    corvane::sim::tyLineResult remark;
+    remark.borderColor = remark.color = "red";
+    page->showLineResult(remark);
+    EXPECT_EQ(box->style().get("border-color"), "red");
+    EXPECT_EQ(box->style().get("color"), "red");
+    EXPECT_EQ(box->style().get("background-color"), "transparent") << "a style not given is left";
+    EXPECT_EQ(box->style().get("display"), "");
+    EXPECT_EQ(box->innerText(), "before");
+    corvane::sim::tyLineResult error{"green", "green", "white", "solid", true, "<B>Short</B>(SS) makes an ERROR On the Play!"};
+    page->showLineResult(error);
+    EXPECT_EQ(box->style().get("background-color"), "white");
+    EXPECT_EQ(box->style().get("border-style"), "solid");
+    EXPECT_EQ(box->innerText(), error.text);
+    EXPECT_TRUE(box->getElementsByTagName("B").empty());
+}
+
 TEST_F(LiveGameTest, AutoPlayToTheBottomOfTheSeventhResumesNormalPlayThere) {
     auto& G = modGlobals::g();
     G.userOptions.continuousAuto = false;

@@ -135,11 +135,6 @@ bool rosterChangesAllowed() {
     return false;
 }
 
-bool showCommissionerOnlyNotice() {
-    common().inform("This feature is only available to the commissioner in multiplayer associations.");
-    return false;
-}
-
 bool showNotInMultiplayerNotice() {
     common().inform("This feature is not available in multiplayer associations.");
     return false;

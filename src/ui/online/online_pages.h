@@ -13,7 +13,6 @@ void loginAndSyncAssociation(bool initialLogin);
 // Shows the refusal itself.
 bool rosterChangesAllowed();
 
-bool showCommissionerOnlyNotice();
 bool showNotInMultiplayerNotice();
 
 }  // namespace modGlobals

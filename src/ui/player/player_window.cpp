@@ -575,9 +575,8 @@ void frmPlayerData::updateCommandVisibility() {
         display("ChangePic", "none");
     }
     // The views the player menu opens too; absent until their windows exist.
-    const auto& views = playerMenuServices();
-    if (!views.showSeasonGraph) display("Trend", "none");
-    if (!views.showDefenseChart) display("Def", "none");
+    if (!windowRegistered(windows::kSeasonGraph)) display("Trend", "none");
+    if (!windowRegistered(windows::kDefenseChart)) display("Def", "none");
     // The trade window and the extension offer come with the trade subsystem.
     if (!tradeWindowAvailable()) {
         display("shop", "none");
@@ -651,9 +650,9 @@ bool frmPlayerData::runCommand(const std::string& key, bool& rosterMove) {
     } else if (key == "GAMELOG") {
         showPlayerGameLog(id);
     } else if (key == "TREND") {
-        if (const auto& show = playerMenuServices().showSeasonGraph) show(id);
+        openWindow(windows::kSeasonGraph, id);
     } else if (key == "DEF") {
-        if (const auto& show = playerMenuServices().showDefenseChart) show(id);
+        openWindow(windows::kDefenseChart, id);
     } else if (key == "RATHISTORY") {
         showRatingsHistory(id);
     } else if (key == "STATSHISTORY") {
@@ -798,10 +797,10 @@ namespace corvane::ui {
 
 void registerPlayerWindow() {
     modGlobals::viewTargets().newPlayerDataWindow = [] { return std::make_shared<frmPlayerData>(); };
+    registerWindow(windows::kPlayerGameLog, showPlayerGameLog);
+    registerWindow(windows::kRatingsHistory, showRatingsHistory);
+    registerWindow(windows::kStatsHistory, showStatsHistory);
     auto& menu = playerMenuServices();
-    menu.showGameLog = showPlayerGameLog;
-    menu.showRatingsHistory = showRatingsHistory;
-    menu.showStatsHistory = showStatsHistory;
     // The trade commands ask the trade window's opener, once it is registered.
     menu.offerPlayerInTrade = modGlobals::offerPlayerInTrade;
     menu.tradeForPlayer = modGlobals::tradeForPlayer;

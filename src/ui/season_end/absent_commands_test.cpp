@@ -1,6 +1,6 @@
 // Commands whose windows are not built are not on the pages: the title
 // menu's cards and links and the season recap's reports, headless on the
-// records fixture at the season's end. With its service set, a command is
+// records fixture at the season's end. With its service set, a card is
 // back and its click runs the service.
 #include <gtest/gtest.h>
 
@@ -35,13 +35,11 @@ protected:
         modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
         modGlobals::g().humanTeamID = 0;
         titleMenuServices() = {};
-        recapServices() = {};
     }
     void TearDown() override {
         if (page_) page_->unload();
         uiSession().showMain(nullptr);
         titleMenuServices() = {};
-        recapServices() = {};
         RecordsTest::TearDown();
     }
 
@@ -99,7 +97,6 @@ TEST_F(AbsentCommandsTest, ASetServiceBringsItsCommandBackAndItsClickRunsIt) {
     std::vector<std::string> ran;
     auto note = [&ran](const char* what) { return [&ran, what] { ran.emplace_back(what); }; };
     auto& title = titleMenuServices();
-    auto& reports = recapServices();
     struct Row {
         Page page;
         const char* id;
@@ -110,10 +107,6 @@ TEST_F(AbsentCommandsTest, ASetServiceBringsItsCommandBackAndItsClickRunsIt) {
         {titleMenu(), "help", &title.showManual},
         {titleMenu(), "about", &title.showAbout},
         {titleMenu(), "CheckForExpansionPacks", &title.checkForExpansionPacks},
-        {titleMenu(), "fans", &title.openFanSite},
-        {titleMenu(), "discuss", &title.openForum},
-        {recap(), "MNUTopPerformers", &reports.showTopPerformers},
-        {recap(), "MNUContracts", &reports.showExpiringContracts},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.id);
@@ -125,11 +118,6 @@ TEST_F(AbsentCommandsTest, ASetServiceBringsItsCommandBackAndItsClickRunsIt) {
         EXPECT_EQ(ran, std::vector<std::string>{row.id});
         *row.service = nullptr;
     }
-    // One link of the footer keeps the footer's links.
-    title.openForum = note("discuss");
-    auto doc = show(titleMenu());
-    EXPECT_TRUE(doc->getElementById("TitleLinks"));
-    EXPECT_FALSE(doc->getElementById("fans"));
     EXPECT_TRUE(messages_->shown().empty());
 }
 

@@ -35,17 +35,10 @@ void switchTo(int page) {
     if (auto* pages = mainPages()) pages->SetActiveHandlerByIndex(page, corvane::Variant());
 }
 
-std::vector<ServedCommand> reportItems() {
-    const auto& s = recapServices();
-    return {{"MNUTopPerformers", &s.showTopPerformers}, {"MNUContracts", &s.showExpiringContracts}};
-}
+// The reports of the recap's menu are not built: their items are taken off.
+constexpr const char* kAbsentReports[] = {"MNUTopPerformers", "MNUContracts"};
 
 }  // namespace
-
-RecapServices& recapServices() {
-    static RecapServices services;
-    return services;
-}
 
 std::string CEndOfSeasonReCap::GetHTMLDocument() { return modGlobals::g().programFolder + "/html/recap.html"; }
 
@@ -59,7 +52,9 @@ void CEndOfSeasonReCap::DocumentComplete(const std::shared_ptr<dom::Document>& d
     if (!G.unattendedAutoPlay) {
         moDoc_ = doc;
         listening_ = uiSession().listen(*moDoc_, [this](dom::Event& e) { onEvent(e); });
-        removeUnservedCommands(*moDoc_, reportItems());
+        for (const char* id : kAbsentReports) {
+            if (auto el = moDoc_->getElementById(id)) el->remove();
+        }
         setHtml("SeasonTitle", "The " + std::to_string(world.getLong(winCurrentYear)) + " season is over.");
         const auto champion = season::CPlayoffHelper().getChampionTeamID();
         setHtml("Champion", champion == 0 ? std::string("No champion this season.")
@@ -108,13 +103,8 @@ void CEndOfSeasonReCap::statusMessage(std::string& text) {
 void CEndOfSeasonReCap::onEvent(dom::Event& e) {
     if (e.type != "click" || !e.srcElement || modGlobals::g().uiBusy) return;
     const std::string id = e.srcElement->id();
-    if (id == "MNUEndSeason") {
-        // A rollover that failed stays here, to be tried again.
-        if (completeSeason()) switchTo(kPageMainMenu);
-        return;
-    }
-    // An item is on the page only while its service is set.
-    if (const auto* show = servedCommand(id, reportItems()); show && *show) (*show)();
+    // A rollover that failed stays here, to be tried again.
+    if (id == "MNUEndSeason" && completeSeason()) switchTo(kPageMainMenu);
 }
 
 bool CEndOfSeasonReCap::completeSeason() { return season::completeSeason(this, pageAnswers()); }

@@ -15,14 +15,6 @@ namespace corvane::ui {
 
 inline constexpr int kPageEndOfSeason = 13;
 
-// The reports of the recap's menu, built elsewhere; an item whose entry is
-// empty is taken off the menu.
-struct RecapServices {
-    std::function<void()> showTopPerformers;      // "MNUTopPerformers"
-    std::function<void()> showExpiringContracts;  // "MNUContracts"
-};
-RecapServices& recapServices();
-
 class CEndOfSeasonReCap : public IGenericHTMLHandler, public corvane::core::IProgessInfo {
 public:
     std::string GetHTMLDocument() override;

@@ -113,6 +113,9 @@ public:
     void RadarAndPitch(std::int32_t a, const std::string& b) override { add("RadarAndPitch", {n(a), b}); }
     void prePitchRadar(std::int32_t a) override { add("prePitchRadar", {n(a)}); }
     void queMessage(const std::string& a, std::int32_t b) override { add("queMessage", {a, n(b)}); }
+    // The result lines, kept apart from the calls.
+    std::vector<tyLineResult> lines;
+    void showLineResult(const tyLineResult& line) override { lines.push_back(line); }
 
 private:
     static std::string n(std::int32_t v) { return std::to_string(v); }

@@ -90,7 +90,6 @@ protected:
     }
     void TearDown() override {
         gameOrders().blank();
-        engineServices().showLineResult = nullptr;
         field = nullptr;
         EngineRunsTest::TearDown();
     }

@@ -72,6 +72,9 @@ public:
         hits.push_back({kind, type, where, location, fielder});
     }
     void homeRun(const std::string& where, std::int32_t distance) override { homeRuns.emplace_back(where, distance); }
+    // The result lines, kept apart from the status lines.
+    std::vector<tyLineResult> lines;
+    void showLineResult(const tyLineResult& line) override { lines.push_back(line); }
 
     // Status lines containing the text.
     std::int32_t count(const std::string& text) const {

@@ -704,12 +704,12 @@ void registerPlayerEditor() {
         return !editor.Cancelled();
     });
     // The menus have checked the commissioner rule already.
-    playerMenuServices().editPlayer = [](std::int32_t playerID) {
+    registerWindow(windows::kPlayerEdit, [](std::int32_t playerID) {
         frmEditPlayer editor;
         editor.loadPlayer(playerID, false);
         editor.show();
         return editor.Changed();
-    };
+    });
 }
 
 }  // namespace corvane::ui

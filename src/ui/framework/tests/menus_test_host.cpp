@@ -31,6 +31,7 @@
 #include "ui/framework/tests/test_page_host.h"
 #include "ui/framework/trade_openers.h"
 #include "ui/framework/ui_session.h"
+#include "ui/framework/view_openers.h"
 #include "ui/framework/web_bridge.h"
 
 namespace {
@@ -113,13 +114,13 @@ void registerServices() {
     // The trade items need the trade window's opener.
     ui::tradeOpeners().openTradeWindow = [](long, long) { return false; };
     s.addToShortList = [](std::int32_t id, std::int32_t) { say("service short_list " + std::to_string(id)); };
-    s.showUsageSettings = note("usage");
-    s.showGameLog = note("game_log");
-    s.showSeasonGraph = note("season_graph");
-    s.showDefenseChart = note("defense_chart");
-    s.showRatingsHistory = note("ratings_history");
-    s.showStatsHistory = note("stats_history");
-    s.editPlayer = noteFalse("edit_bio");
+    ui::registerWindow(ui::windows::kUsageHints, note("usage"));
+    ui::registerWindow(ui::windows::kPlayerGameLog, note("game_log"));
+    ui::registerWindow(ui::windows::kSeasonGraph, note("season_graph"));
+    ui::registerWindow(ui::windows::kDefenseChart, note("defense_chart"));
+    ui::registerWindow(ui::windows::kRatingsHistory, note("ratings_history"));
+    ui::registerWindow(ui::windows::kStatsHistory, note("stats_history"));
+    ui::registerWindow(ui::windows::kPlayerEdit, noteFalse("edit_bio"));
     modGlobals::viewTargets().newPlayerDataWindow = [] { return std::make_shared<TestPlayerWindow>(); };
 }
 
@@ -216,10 +217,6 @@ int main(int argc, char** argv) {
     registerServices();
     ui::installPageMenus();
     ui::standardMenuServices().addInHandler = std::make_shared<TestAddIns>();
-    modGlobals::viewTargets().showCommissionerOnlyNotice = [] {
-        modGlobals::common().inform("This feature is only available to the commissioner in multiplayer associations.");
-        return false;
-    };
     ui::test::PageHostOptions options{G.programFolder, port};
     options.mainWindow = true;
     return ui::test::servePages(options, [&](ui::CPageHost& pages) {
