@@ -10,7 +10,7 @@
 //        [--only title,injuries,box]
 //
 // (Mid.kva: home_fixture --teams 30 --state 99 --through 7/1, a season in
-// its middle.) Prints one JSON line per build, medians and maxima in
+// its middle; --season in place of --through for a whole season's boxes.) Prints one JSON line per build, medians and maxima in
 // milliseconds; with --detail, each round's messages since the press: when
 // each arrived, how long applying it took and its length.
 import path from 'node:path';

@@ -3,20 +3,26 @@
 // of the same file, measured in turns so that the machine's load falls on
 // both alike. Each round opens page 12 from the home page (click to the
 // leaders boards drawn) and sorts the batting grid by one header (click to
-// the sorted rows drawn), then goes home again.
+// the sorted rows drawn) as Playwright clicks, which moves the pointer onto
+// the header at the press (its mouseout and mouseover go to the program
+// first), then by another with the pointer resting on it as a user's does,
+// then goes home again.
 //
 //   node bench/stats_timing.mjs --file Thirty.kva --a PROGRAM:APPDIR --b PROGRAM:APPDIR [--rounds 5] [--detail]
 //
 // (Thirty.kva: home_fixture --teams 30 --season --state 99.) Prints one JSON
-// line per build, medians and maxima in milliseconds: "open" and "sort"
-// from the press of the mouse to the end of the first frame drawn with the
-// change, measured in the page; the "AsTheTestTimes" figures as the browser
-// test takes them, from before the click to the change seen in the page.
+// line per build, medians and maxima in milliseconds: "open", "sort" and
+// "sortResting" from the press of the mouse to the end of the first frame
+// drawn with the change, measured in the page; the "AsTheTestTimes" figures
+// as the browser test takes them, from before the click to the change seen
+// in the page.
 import path from 'node:path';
 import {launchBrowser, openAssociation} from '../tests/browser/harness.mjs';
 import {commandLine, figure, goHome, shown, startBuild, stopBuild, watch} from './timing_page.mjs';
 
-const {option, detail, builds} = commandLine(['open', 'sort', 'openTest', 'sortTest']);
+const FIGURES = ['open', 'sort', 'sortResting', 'openTest', 'sortTest'];
+
+const {option, detail, builds} = commandLine(FIGURES);
 const file = option('file');
 const rounds = Number(option('rounds', 5));
 
@@ -35,7 +41,7 @@ async function round(build) {
   await page.locator('#PitchingLeaderDetails [PlayerID]').first().waitFor({state: 'attached'});
   await page.locator('#BattingLeaderDetails [PlayerID]').first().waitFor();
   build.openTest.push(Date.now() - t);
-  build.open.push(await shown(page, detail));
+  build.open.push(await shown(page, detail, 'open'));
   await page.click('#SortableBatting');
   await page.locator('#SortBatterGridBody tr[ItemData]').first().waitFor();
   await page.waitForTimeout(300);
@@ -47,7 +53,17 @@ async function round(build) {
   await page.waitForFunction((before) =>
     document.querySelector('#SortBatterGridBody tr[ItemData]')?.getAttribute('ItemData') !== before, first);
   build.sortTest.push(Date.now() - t);
-  build.sort.push(await shown(page, detail));
+  build.sort.push(await shown(page, detail, 'sort'));
+  await page.waitForTimeout(300);
+  // The pointer on the next header first, its hover drawn, then the press.
+  const next = page.locator('#SortBatterGridHead td[id^=COL_]', {hasText: /^SB$/}).first();
+  await next.hover();
+  await page.waitForTimeout(300);
+  const top = await page.locator('#SortBatterGridBody tr[ItemData]').first().getAttribute('ItemData');
+  await watch(page, `document.querySelector('#SortBatterGridBody tr[ItemData]')?.getAttribute('ItemData') !== '${top}'`);
+  await page.mouse.down();
+  await page.mouse.up();
+  build.sortResting.push(await shown(page, detail, 'sortResting'));
   await page.waitForTimeout(300);
   await goHome(page, 500);
 }
@@ -60,10 +76,11 @@ try {
   }
   // A first round each to warm the caches, not counted.
   for (const build of builds) await round(build);
-  for (const build of builds) for (const k of ['open', 'sort', 'openTest', 'sortTest']) build[k].length = 0;
+  for (const build of builds) for (const k of FIGURES) build[k].length = 0;
   for (let i = 0; i < rounds; ++i) for (const build of (i % 2 ? [...builds].reverse() : builds)) await round(build);
   for (const build of builds) {
     console.log(JSON.stringify({build: build.name, program: build.program, open: figure(build.open), sort: figure(build.sort),
+      sortResting: figure(build.sortResting),
       openAsTheTestTimes: figure(build.openTest), sortAsTheTestTimes: figure(build.sortTest)}));
   }
 } finally {

@@ -506,6 +506,9 @@
       return;
     }
     if (op.id == null && extensionOps.has(op.op)) return extensionOps.get(op.op)(d, op, null);
+    // A restyle of an element held off the page is the keeper's to keep (a
+    // sort recolours every row of a long grid, most of them out of view).
+    if (op.op === 'style') for (const keeper of offPage) if (keeper.restyle && keeper.restyle(d, op)) return;
     const el = findNode(d, op.id);
     if (!el) return skipped(op);
     if (intercepted(d, op, el)) return;
@@ -1093,9 +1096,10 @@
   //   Corvane.beforeOp(names, fn(doc, op, el))  before an op of these names on el (for
   //                                        insert: its parent); true takes the op (not applied here)
   //   Corvane.afterOps(fn(doc))            after a message's ops, before sizes are read
-  //   Corvane.keepOffPage({find(doc, nid), owns(doc, top), expose(doc) -> undo})
+  //   Corvane.keepOffPage({find(doc, nid), owns(doc, top), expose(doc) -> undo, restyle(doc, op)})
   //                                        elements held out of the page stay the
-  //                                        document's; expose puts them back to be measured
+  //                                        document's; expose puts them back to be measured;
+  //                                        restyle (true: taken) a style op on one of them
   //   Corvane.setStyle(el, prop, value)   as the op style sets it
   //   Corvane.findNode(doc, nid), docOf(el), nidOf(el), rootOf(doc), stage, scale()
   const extensionOps = new Map();

@@ -335,14 +335,33 @@
     const b = bodyOfRow(row);
     return b && !b.whole ? row : null;
   }
-  C.beforeOp(['style'], (doc, op, el) => {
-    const row = bodies.size ? heldRowOf(el) : null;
-    if (!row) return false;
+  function keepStyle(row, el, op) {
     const ops = restyles.get(row);
     if (ops) ops.push(el, op.prop, op.value);
     else restyles.set(row, [el, op.prop, op.value]);
+  }
+  C.beforeOp(['style'], (doc, op, el) => {
+    const row = bodies.size ? heldRowOf(el) : null;
+    if (!row) return false;
+    keepStyle(row, el, op);
     return true;
   });
+  // The same, for an element of a held row found by its node id before the
+  // page is searched for it.
+  function restyleHeld(doc, op) {
+    if (!bodies.size) return false;
+    const nid = Number(op.id);
+    for (const b of bodies.values()) {
+      if (b.doc !== doc || b.whole || !b.tbody.isConnected) continue;
+      const el = findHeld(b, nid);
+      if (!el || el.isConnected || el.getAttribute('data-nid') !== String(nid)) continue;
+      const row = rowOf(el);
+      if (!b.members.has(row)) continue;
+      keepStyle(row, el, op);
+      return true;
+    }
+    return false;
+  }
   C.beforeOp(['attr', 'rmattr', 'text', 'html', 'outer', 'insert', 'remove', 'value', 'checked', 'focus', 'select',
     'scroll'], (doc, op, el) => {
     if (restyles.size) {
@@ -440,6 +459,7 @@
       const b = bodyOfRow(top);
       return !!b && b.doc === doc && b.tbody.isConnected;
     },
+    restyle: restyleHeld,
     expose: (doc) => {
       const shown = [];
       for (const b of bodies.values()) {

@@ -41,18 +41,24 @@ struct LastPlayLevels {
         std::array<Key, 3> order;  // the game, the other player, the level
         Key level;
     };
+    // A run of a batter's rows in one game: the game, and what a box score's
+    // notes count of them.
+    struct Run {
+        std::int64_t game = 0;
+        BatterHitCounts counts;
+    };
     bool read = false;
     bool followed = true;  // every key a whole number or NULL
     // What a row not given the key stores, by kLastPlayLevelFields: its
     // column's default, when a whole number or NULL.
-    std::array<std::optional<Key>, 4> unset;
+    std::array<std::optional<Key>, 6> unset;
     std::unordered_map<std::int64_t, Last> asBatter, asPitcher;
     // Each batter's games, in the order his rows came, once a run of rows:
     // his plays are found by the index by game, as the table has no key by
     // batter.
-    std::unordered_map<std::int64_t, std::vector<std::int64_t>> batterGames;
+    std::unordered_map<std::int64_t, std::vector<Run>> batterGames;
 
-    void note(Key game, Key pitcher, Key batter, Key level) {
+    void note(Key game, Key pitcher, Key batter, Key level, Key hitType, Key rbis) {
         auto keep = [&](std::unordered_map<std::int64_t, Last>& last, Key id, Key other) {
             if (!id) return;
             const std::array<Key, 3> order{game, other, level};
@@ -62,14 +68,20 @@ struct LastPlayLevels {
         keep(asBatter, batter, pitcher);
         keep(asPitcher, pitcher, batter);
         if (batter && game) {
-            auto& games = batterGames[*batter];
-            if (games.empty() || games.back() != *game) games.push_back(*game);
+            auto& runs = batterGames[*batter];
+            if (runs.empty() || runs.back().game != *game) runs.push_back(Run{*game, {}});
+            BatterHitCounts& c = runs.back().counts;
+            c.doubles += hitType == 2 ? 1 : 0;
+            c.triples += hitType == 3 ? 1 : 0;
+            c.homers += hitType == 4 ? 1 : 0;
+            c.rbi += rbis.value_or(0);
         }
     }
 };
 
 constexpr COutcomesWriter::Field kLastPlayLevelFields[] = {COutcomesWriter::GamesID, COutcomesWriter::PitcherID,
-                                                          COutcomesWriter::BatterID, COutcomesWriter::PlayLevel};
+                                                          COutcomesWriter::BatterID, COutcomesWriter::PlayLevel,
+                                                          COutcomesWriter::HitType, COutcomesWriter::RBIsOnPlay};
 
 // A column default's text as the key it stores; nullopt when not followed.
 std::optional<Key> defaultKey(const corvane::Variant& text) {
@@ -103,7 +115,7 @@ void noteAppended(dao::Database& db, std::uint64_t before, std::span<const COutc
     const auto kept = cache->getObjectAs<KeptLastPlayLevels>(kLastPlayLevelsKey);
     const std::array<std::uint64_t, 1> was{before};
     if (!kept || !kept->rows.read || !kept->holds(&db, was)) return;
-    std::array<Key, 4> keys;
+    std::array<Key, std::size(kLastPlayLevelFields)> keys;
     for (const COutcomesWriter::Row& row : rows) {
         for (std::size_t i = 0; i < keys.size(); ++i) {
             const std::size_t f = kLastPlayLevelFields[i];
@@ -121,7 +133,7 @@ void noteAppended(dao::Database& db, std::uint64_t before, std::span<const COutc
             }
             keys[i] = *key;
         }
-        kept->rows.note(keys[0], keys[1], keys[2], keys[3]);
+        kept->rows.note(keys[0], keys[1], keys[2], keys[3], keys[4], keys[5]);
     }
     kept->stamp(&db, std::array<std::uint64_t, 1>{db.tableVersion(kOutcomesTable)});
 }
@@ -152,14 +164,15 @@ const LastPlayLevels& keptOutcomeKeys() {
         }
         // A cursor gives a whole number stored in these columns as a Long,
         // any other stored kind as its own.
-        ScopedClose rs(modGlobals::openAssocRecordset("SELECT GamesID, PitcherID, BatterID, PlayLevel FROM Outcomes2",
-                                                      dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly));
-        std::array<corvane::Variant, 4> values;
-        std::array<Key, 4> keys;
+        ScopedClose rs(modGlobals::openAssocRecordset(
+            "SELECT GamesID, PitcherID, BatterID, PlayLevel, HitType, RBIsOnPlay FROM Outcomes2", dao::dbOpenSnapshot,
+            dao::dbReadOnly | dao::dbForwardOnly));
+        std::array<corvane::Variant, std::size(kLastPlayLevelFields)> values;
+        std::array<Key, std::size(kLastPlayLevelFields)> keys;
         for (; kept.followed && !rs->IsEOF(); rs->MoveNext()) {
-            rs->getValues(0, 4, values.data());
+            rs->getValues(0, static_cast<int>(values.size()), values.data());
             for (std::size_t i = 0; i < keys.size() && kept.followed; ++i) kept.followed = keyOf(values[i], keys[i]);
-            if (kept.followed) kept.note(keys[0], keys[1], keys[2], keys[3]);
+            if (kept.followed) kept.note(keys[0], keys[1], keys[2], keys[3], keys[4], keys[5]);
         }
         kept.read = true;
     }
@@ -185,12 +198,32 @@ std::optional<std::string> keptBatterGames(const std::vector<std::int32_t>& play
     for (const std::int32_t id : playerIDs) {
         const auto at = kept.batterGames.find(id);
         if (at == kept.batterGames.end()) continue;
-        for (const std::int64_t game : at->second)
-            if (game >= first && game <= last) games.push_back(game);
+        for (const auto& run : at->second)
+            if (run.game >= first && run.game <= last) games.push_back(run.game);
     }
     std::sort(games.begin(), games.end());
     games.erase(std::unique(games.begin(), games.end()), games.end());
     return corvane::jsonNumberList(games);
+}
+
+std::optional<std::unordered_map<std::int32_t, BatterHitCounts>> keptBatterHitCounts(
+    const std::vector<std::int32_t>& playerIDs, std::int64_t first, std::int64_t last) {
+    const LastPlayLevels& kept = keptOutcomeKeys();
+    if (!kept.followed) return std::nullopt;
+    std::unordered_map<std::int32_t, BatterHitCounts> counts;
+    for (const std::int32_t id : playerIDs) {
+        const auto at = kept.batterGames.find(id);
+        if (at == kept.batterGames.end() || counts.count(id)) continue;
+        for (const auto& run : at->second) {
+            if (run.game < first || run.game > last) continue;
+            BatterHitCounts& c = counts[id];
+            c.doubles += run.counts.doubles;
+            c.triples += run.counts.triples;
+            c.homers += run.counts.homers;
+            c.rbi += run.counts.rbi;
+        }
+    }
+    return counts;
 }
 
 template <class Self>

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -158,6 +159,19 @@ std::optional<corvane::Variant> keptLastPlayLevel(std::int32_t playerID, bool pi
 std::optional<std::string> keptBatterGames(const std::vector<std::int32_t>& playerIDs, std::int64_t first,
                                            std::int64_t last);
 inline constexpr const char* kBatterGamesIn = " AND (GamesID IN (SELECT value FROM json_each(?)))";
+
+// A batter's doubles, triples and home runs (his rows' HitType 2, 3 and 4)
+// and the runs his rows drove in.
+struct BatterHitCounts {
+    std::int64_t doubles = 0, triples = 0, homers = 0, rbi = 0;
+};
+// Those counts of each of the players over his rows of `Outcomes2` at every
+// level in the games between first and last (inclusive), from the same kept
+// keys: a box score's notes count the season to date, and the table's index
+// by game would fetch every row of those games. A player without such rows
+// is left out. nullopt as for keptLastPlayLevel.
+std::optional<std::unordered_map<std::int32_t, BatterHitCounts>> keptBatterHitCounts(
+    const std::vector<std::int32_t>& playerIDs, std::int64_t first, std::int64_t last);
 
 // Closes a recordset when its holder leaves, also on an error.
 class ScopedClose {

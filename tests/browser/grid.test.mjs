@@ -5,8 +5,9 @@
 // in-cell editor with Escape and Shift+Tab; then a 2,000-row, 25-column grid
 // sorted by header clicks, timed from the click to the sorted rows painted,
 // whose body keeps only the rows in view in the page: its rows stay whole
-// and in order, scrolling shows rows at once down to the last, printing
-// puts them all back, and selection and the editor follow rows held out.
+// and in order, scrolling shows rows at once down to the last in the
+// colours of their places, printing puts them all back, and selection and
+// the editor follow rows held out.
 import assert from 'node:assert/strict';
 import fs from 'node:fs/promises';
 import os from 'node:os';
@@ -262,6 +263,23 @@ test('grid: 2,000 rows by 25 columns sort from a header click to the rows painte
     const bottom = await shown(page);
     assert.ok(bottom.inOrder && bottom.first + bottom.painted === 2001 && bottom.last === -13 && bottom.lastVisible,
       JSON.stringify(bottom));
+    // The rows held out of the page through the sorts show the colours of their
+    // places: the alternate background, the sort colours in the last sort's column alone.
+    const miscoloured = await page.evaluate(() => {
+      const model = window.CorvaneGrid.rows(document.querySelector('#StatsBody table'));
+      const wrong = [];
+      for (const r of document.querySelectorAll('#StatsBody tbody > tr')) {
+        if (r.hasAttribute('data-grid-rt') || r.getAttribute('itemdata') === '-13') continue;
+        const place = model.indexOf(r);
+        const back = place % 2 === 0 ? 'rgb(255, 255, 255)' : 'rgb(238, 241, 246)';
+        const sortCells = Array.from(r.cells).map((c) => (c.style.backgroundColor === 'rgb(223, 231, 247)' ? 'S' : '-'));
+        if (r.style.backgroundColor !== back || sortCells.join('') !== '-----S' + '-'.repeat(r.cells.length - 6)) {
+          wrong.push([r.getAttribute('itemdata'), place, r.style.backgroundColor, sortCells.join('')]);
+        }
+      }
+      return wrong;
+    });
+    assert.deepEqual(miscoloured, []);
     await shot(page, 'bottom');
 
     // Selection and the editor on rows held out of the page.

@@ -241,6 +241,71 @@ TEST_F(OutcomesWriterTest, TheKeptLastPlayLevelAndBatterGamesAreTheTablesThrough
     EXPECT_FALSE(corvane::core::keptBatterGames({2}, 0, 99));
 }
 
+// A box score's notes count each batter's doubles, triples, home runs and
+// runs batted in before the game at every level; the kept counts are the
+// table's sums through the writer's rows (a field not given is the column's
+// default), writes from elsewhere and a rollback.
+TEST_F(OutcomesWriterTest, TheKeptHitCountsAreTheTablesThroughEveryWrite) {
+    using W = COutcomesWriter;
+    const auto same = [&](const char* when) {
+        struct Range {
+            std::vector<std::int32_t> batters;
+            int first, last;
+        };
+        for (const Range& r : {Range{{2, 3, 6, 7}, 0, 99}, Range{{2}, 4, 6}, Range{{3, 3}, 0, 5}, Range{{9}, 0, 99}}) {
+            const auto kept = corvane::core::keptBatterHitCounts(r.batters, r.first, r.last);
+            ASSERT_TRUE(kept) << when;
+            std::string in;
+            for (const std::int32_t id : r.batters) in += (in.empty() ? "" : ", ") + std::to_string(id);
+            auto rs = db().OpenRecordset(
+                "SELECT BatterID, SUM(iif(HitType = 2, 1, 0)), SUM(iif(HitType = 3, 1, 0)), SUM(iif(HitType = 4, 1, "
+                "0)), SUM(RBIsOnPlay) FROM Outcomes2 WHERE BatterID IN (" + in +
+                    ") AND GamesID BETWEEN ? AND ? GROUP BY BatterID",
+                dao::dbOpenSnapshot, 0, {r.first, r.last});
+            std::size_t batters = 0;
+            for (; !rs->IsEOF(); rs->MoveNext(), ++batters) {
+                const auto id = rs->getValue(0).toLong();
+                const auto at = kept->find(id);
+                ASSERT_NE(at, kept->end()) << when << " batter " << id;
+                const std::int64_t want[] = {rs->getValue(1).toLong(), rs->getValue(2).toLong(),
+                                             rs->getValue(3).toLong(), rs->getValue(4).toLongOrZero()};
+                const std::int64_t got[] = {at->second.doubles, at->second.triples, at->second.homers, at->second.rbi};
+                for (int k = 0; k < 4; ++k) EXPECT_EQ(got[k], want[k]) << when << " batter " << id << " count " << k;
+            }
+            rs->Close();
+            EXPECT_EQ(kept->size(), batters) << when << " from " << r.first << " to " << r.last;
+        }
+    };
+    db().Execute("INSERT INTO Outcomes2 (GamesID, PitcherID, BatterID, PlayLevel, HitType, RBIsOnPlay) VALUES "
+                 "(5, 1, 2, 2, 2, 1), (5, 1, 2, 2, 4, 3), (5, 1, 3, 1, 3, NULL), (3, 4, 2, -2, NULL, 2), "
+                 "(NULL, 5, 6, -3, 4, 1), (2, 5, 3, 1, 4, 0), (7, 4, 6, NULL, 2, 1), (5, 8, 2, 2, 1, 1)");
+    same("read");
+    const auto row = [](int game, int batter, std::optional<int> hitType, std::optional<int> rbis) {
+        W::Row r;
+        r.set(W::GamesID, game);
+        r.set(W::PitcherID, 1);
+        r.set(W::BatterID, batter);
+        r.set(W::PlayLevel, 2);
+        if (hitType) r.set(W::HitType, *hitType);
+        if (rbis) r.set(W::RBIsOnPlay, *rbis);
+        return r;
+    };
+    const std::vector<W::Row> game = {row(6, 7, 4, 2), row(6, 2, 2, std::nullopt), row(6, 7, std::nullopt, 1),
+                                      row(6, 2, 3, 1)};
+    modGlobals::g().outcomesWriter->appendAll(game);
+    modGlobals::g().outcomesWriter->append(row(8, 3, 2, std::nullopt));
+    same("appended");
+    db().Execute("UPDATE Outcomes2 SET HitType = 3 WHERE GamesID = 5 AND BatterID = 2 AND HitType = 2");
+    same("a play changed");
+    db().BeginTrans();
+    modGlobals::g().outcomesWriter->append(row(9, 2, 4, 4));
+    same("in a transaction");
+    db().Rollback();
+    same("rolled back");
+    db().Execute("INSERT INTO Outcomes2 (GamesID, PitcherID, BatterID, PlayLevel, HitType) VALUES (4, 1, 2, 2, 'two')");
+    EXPECT_FALSE(corvane::core::keptBatterHitCounts({2}, 0, 99)) << "a value the copy does not follow";
+}
+
 TEST_F(OutcomesWriterTest, AMissingColumnOrTableIsAnError) {
     modGlobals::persistentRecordset(corvane::core::kRsOutcomes2)->Close();
     const std::string noColumn = error("ALTER TABLE Outcomes2 DROP COLUMN GameTemp");

@@ -610,10 +610,20 @@ void BoxScoreFill::loadRunningCounts() {
     };
     std::vector<std::int32_t> batters;
     for (const auto& l : hitting_) batters.push_back(l.playerID);
-    const auto games = core::keptBatterGames(batters, postseason_ ? firstPost_ : 0, std::int64_t{gameID_} - 1);
-    std::vector<Variant> params{boxID_, gameID_};
-    if (games) params.emplace_back(*games);
-    each("SELECT BatterID, SUM(iif(HitType = 2, 1, 0)), SUM(iif(HitType = 3, 1, 0)), SUM(iif(HitType = 4, 1, 0)), "
+    const std::int64_t first = postseason_ ? firstPost_ : 0, last = std::int64_t{gameID_} - 1;
+    if (const auto kept = core::keptBatterHitCounts(batters, first, last)) {
+        for (const auto& [player, c] : *kept) {
+            Running& r = running_[player];
+            r.doubles = c.doubles;
+            r.triples = c.triples;
+            r.homers = c.homers;
+            r.rbi = c.rbi;
+        }
+    } else {
+        const auto games = core::keptBatterGames(batters, first, last);
+        std::vector<Variant> params{boxID_, gameID_};
+        if (games) params.emplace_back(*games);
+        each("SELECT BatterID, SUM(iif(HitType = 2, 1, 0)), SUM(iif(HitType = 3, 1, 0)), SUM(iif(HitType = 4, 1, 0)), "
          "SUM(RBIsOnPlay) FROM Outcomes2 WHERE BatterID IN (SELECT PlayerID FROM BoxHittingDetail WHERE BoxID = ?) AND "
          "GamesID < ?" + lowerBound("GamesID") + (games ? core::kBatterGamesIn : "") + " GROUP BY BatterID",
          params, [this](dao::Recordset& rs) {
@@ -623,6 +633,7 @@ void BoxScoreFill::loadRunningCounts() {
              r.homers = whole(rs.getValue(3));
              r.rbi = whole(rs.getValue(4));
          });
+    }
     each("SELECT PlayerID, InfoType, COUNT(*) FROM BoxMiscEvents WHERE PlayerID IN (SELECT PlayerID FROM "
          "BoxMiscEvents WHERE BoxID = ?) AND InfoType IN (?, ?, ?) AND GameID < ?" + lowerBound("GameID") +
          boxesOfPostseason() + " GROUP BY PlayerID, InfoType",
