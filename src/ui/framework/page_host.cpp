@@ -5,6 +5,7 @@
 
 #include "core/app_loop.h"
 #include "core/globals.h"
+#include "platform/base/invariants.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"
 #include "core/notices.h"
@@ -137,6 +138,8 @@ void CPageHost::SetActiveHandlerByProgID(const std::string& progId) {
 }
 
 bool CPageHost::activatePageHandler(HandlerPtr handler, const corvane::Variant* args) {
+    // A factory whose opening dialog was cancelled makes none.
+    CORVANE_ASSERT(handler, "a page switch without a page handler");
     if (args) handler->setArgs(*args);
     const std::string path = handler->GetHTMLDocument();
     // The page is read before the current one goes, so that a page file
