@@ -585,6 +585,10 @@ void COtherDrafts::assignWhatHeWants(std::int32_t season, std::int32_t) {
         auto rs = query("SELECT PlayerID, MAX(SalaryOffer) FROM FreeAgentAI GROUP BY PlayerID ORDER BY PlayerID");
         for (; !rs->IsEOF(); rs->MoveNext()) best.emplace_back(wholeOf(rs->getValue(0)), numberOf(rs->getValue(1)));
     }
+    // bestOf searches by halves.
+    CORVANE_ASSERT(std::adjacent_find(best.begin(), best.end(),
+                                      [](const auto& x, const auto& y) { return x.first >= y.first; }) == best.end(),
+                   "the best offers out of player order");
     auto bestOf = [&](std::int32_t id) -> std::optional<double> {
         auto it = std::lower_bound(best.begin(), best.end(), std::make_pair(id, -1e300));
         if (it == best.end() || it->first != id) return std::nullopt;

@@ -526,6 +526,8 @@ std::vector<CDraftManager::Candidate> CDraftManager::rankedCandidates(const std:
         // Every club's scout ranks the same pool: one reading serves them all.
         std::vector<std::int32_t> scouts;
         std::vector<Candidate> rows = candidates(conditions, 0, orderBy, team, false, -1, &scouts);
+        // Split by runs of one scout: a scout met twice would keep only his first run.
+        CORVANE_ASSERT(std::is_sorted(scouts.begin(), scouts.end()), "the pool's rankings not in scout order");
         for (std::size_t from = 0; from < rows.size();) {
             std::size_t to = from;
             while (to < rows.size() && scouts[to] == scouts[from]) ++to;
