@@ -6,6 +6,7 @@
 #include "core/debug_log.h"
 #include "core/expack_extension.h"
 #include "core/globals.h"
+#include "platform/base/invariants.h"
 #include "platform/dao/dao.h"
 
 namespace corvane::addins {
@@ -74,6 +75,10 @@ bool ExtensionRegistry::registerExtension(const AddInObjectPtr& object, const Co
     if (entry.capabilities & CORVANE_OUTCOMES) ++outcomeListeners_;
     extensions_.push_back(entry);
     G.registeredExtensions.push_back(std::make_shared<DatabaseNotice>(object));
+    // Each add-in is told of a database change once, through its own notice.
+    CORVANE_ASSERT(G.registeredExtensions.size() == extensions_.size(),
+                   std::to_string(G.registeredExtensions.size()) + " database notices for " +
+                       std::to_string(extensions_.size()) + " add-ins");
     return show != 0;
 }
 

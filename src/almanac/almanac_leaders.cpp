@@ -10,6 +10,7 @@
 #include "almanac/almanac_support.h"
 #include "core/globals.h"
 #include "core/world_info.h"
+#include "platform/base/invariants.h"
 #include "records/lookups.h"
 
 namespace corvane::almanac {
@@ -284,6 +285,8 @@ std::string CAlmanacGenerator::leaderPageLinks(const std::vector<std::string>& f
 void CAlmanacGenerator::writeLeaderPage(const LeaderList& list, std::int32_t kind, const std::string& field,
                                         const std::vector<std::string>& fields, const std::string& group,
                                         std::int32_t teamID) {
+    // A field without a column of the leader rows is never listed: each row is read by the column.
+    CORVANE_ASSERT(list.column >= 0 && list.column < cCount, "a leader page of field " + field);
     PageText sb;
     writePageHeader(sb, "", 0);
     sb.appendLine(leaderPageLinks(fields, kind, group, teamID));

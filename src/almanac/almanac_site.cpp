@@ -19,6 +19,7 @@
 #include "core/kill_points.h"
 #include "core/world_info.h"
 #include "platform/base/error.h"
+#include "platform/base/invariants.h"
 #include "platform/os/files.h"
 #include "records/code_texts.h"
 #include "records/html_escape.h"
@@ -322,6 +323,8 @@ bool CAlmanacGenerator::pageShowsWhatItDid(const std::string& fileName) {
 void CAlmanacGenerator::writeNotingShown(const std::string& fileName, char kind,
                                          const std::vector<std::int32_t>& players,
                                          const std::function<void()>& write) {
+    // One page at a time: a page written inside another would end the outer one's noting.
+    CORVANE_ASSERT(!shownOn_, "page " + fileName + " written while another page is noting what it shows");
     Shown shown{{'w', 0}};
     for (std::int32_t id : players) shown.insert({kind, id});
     // A league's pages list the clubs of the league as it stands now.

@@ -15,6 +15,7 @@
 #include "league/pool_internal.h"
 #include "league/regions.h"
 #include "platform/base/error.h"
+#include "platform/base/invariants.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "platform/os/files.h"
@@ -26,6 +27,16 @@
 namespace corvane::creation {
 
 namespace {
+
+// The choices' slot of a team (all from 1): the grid is a plain array, and
+// a configuration larger than it would write past its end.
+template <class Choices>
+auto& teamSlot(Choices& c, std::int32_t l, std::int32_t d, std::int32_t t) {
+    CORVANE_ASSERT(l >= 1 && l <= league::kMaxLeagues && d >= 1 && d <= league::kMaxDivisions && t >= 1 &&
+                       t <= league::kMaxTeamsPerDivision,
+                   "team slot " + std::to_string(l) + "/" + std::to_string(d) + "/" + std::to_string(t));
+    return c.teams[l - 1][d - 1][t - 1];
+}
 
 using corvane::Variant;
 
@@ -77,7 +88,7 @@ void mapReplayRegions(NewAssociationChoices& c) {
     for (std::int32_t l = 1; l <= modGlobals::getNumLeagues(c.configuration); ++l) {
         for (std::int32_t d = 1; d <= modGlobals::getNumDivisions(c.configuration); ++d) {
             for (std::int32_t t = 1; t <= modGlobals::getTeamsInDivision(c.configuration, l, d); ++t) {
-                CLeagueGenerator::TeamSlot& team = c.teams[l - 1][d - 1][t - 1];
+                CLeagueGenerator::TeamSlot& team = teamSlot(c, l, d, t);
                 if (team.regionID != 0) continue;
                 ReplayTeam club;
                 replay.getReplayTeam(l, d, t, club);
@@ -143,7 +154,7 @@ void drawOpenTeams(NewAssociationChoices& c, double minimumMoney) {
     for (std::int32_t l = 1; l <= leagues; ++l) {
         for (std::int32_t d = 1; d <= divisions; ++d) {
             for (std::int32_t t = 1; t <= modGlobals::getTeamsInDivision(c.configuration, l, d); ++t) {
-                const CLeagueGenerator::TeamSlot& team = c.teams[l - 1][d - 1][t - 1];
+                const CLeagueGenerator::TeamSlot& team = teamSlot(c, l, d, t);
                 if (team.nickname.empty()) ++openNicknames;
                 if (team.regionID == 0) ++openRegions;
                 if (auto* r = byID(team.regionID)) r->used = true;
@@ -168,7 +179,7 @@ void drawOpenTeams(NewAssociationChoices& c, double minimumMoney) {
     for (std::int32_t l = 1; l <= leagues; ++l) {
         for (std::int32_t d = 1; d <= divisions; ++d) {
             for (std::int32_t t = 1; t <= modGlobals::getTeamsInDivision(c.configuration, l, d); ++t) {
-                CLeagueGenerator::TeamSlot& team = c.teams[l - 1][d - 1][t - 1];
+                CLeagueGenerator::TeamSlot& team = teamSlot(c, l, d, t);
                 while (team.nickname.empty()) {
                     std::string& drawn = pool[static_cast<std::size_t>(random.randomInt(1, static_cast<std::int32_t>(pool.size())) - 1)];
                     if (drawn.empty()) continue;
@@ -251,7 +262,7 @@ std::string buildAssociation(const NewAssociationChoices& choices, core::IProges
             const std::int32_t teams = modGlobals::getTeamsInDivision(config, l, d);
             generator.setTeamsInDivision(l, d, teams);
             for (std::int32_t t = 1; t <= teams; ++t) {
-                const CLeagueGenerator::TeamSlot& team = c.teams[l - 1][d - 1][t - 1];
+                const CLeagueGenerator::TeamSlot& team = teamSlot(c, l, d, t);
                 generator.setTeamNickname(l, d, t, team.nickname);
                 generator.setTeamRegionID(l, d, t, team.regionID);
                 if (team.regionID == CLeagueGenerator::kCustomRegion) {

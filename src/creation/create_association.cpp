@@ -27,6 +27,7 @@
 #include "league/pool_internal.h"
 #include "league/regions.h"
 #include "platform/base/error.h"
+#include "platform/base/invariants.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "platform/os/clock.h"
@@ -257,6 +258,10 @@ void CLeagueGenerator::writeLeagues(std::int32_t lEqualFPoints) {
     std::int32_t teamID = league::pool::scalar("SELECT MAX(TeamID) FROM Team").toLongOrZero();
     const std::int32_t leagues = modGlobals::getNumLeagues(configuration);
     const std::int32_t divisions = modGlobals::getNumDivisions(configuration);
+    // The names are read from the generator's grid by index.
+    CORVANE_ASSERT(leagues <= kGridLeagues && divisions <= kGridDivisions,
+                   "configuration " + std::to_string(configuration) + " of " + std::to_string(leagues) + " leagues and " +
+                       std::to_string(divisions) + " divisions");
     // The League, Division and Team rows.
     for (std::int32_t n = 1; n <= leagues; ++n) {
         const std::string& leagueName = leagueNames_[n - 1];

@@ -22,6 +22,7 @@
 #include "frontoffice/scout_values.h"
 #include "money/contract_offer.h"
 #include "money/draft_strategies.h"
+#include "platform/base/invariants.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "players/player_ager.h"
@@ -69,6 +70,8 @@ Weights letterWeights(std::int32_t level, double pct) {
 }
 
 const char* offerDice(int letter, int k) {
+    CORVANE_ASSERT(letter >= 0 && letter <= 3 && k >= 1 && k <= 5,
+                   "offer dice of letter " + std::to_string(letter) + ", roll " + std::to_string(k));
     static const char* const kDice[4][5] = {
         {"2d2+1", "2d4+2", "3d4+3", "3d5+5", "3d6+7"},
         {nullptr, "2d2+1", "2d2+1", "2d4+2", "3d4+3"},

@@ -36,6 +36,7 @@
 #include "money/economy.h"
 #include "money/team_finances.h"
 #include "money/transactions.h"
+#include "platform/base/invariants.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "records/code_texts.h"
@@ -402,6 +403,9 @@ void COtherDrafts::computeRosterNeeds() {
             const std::int32_t free = freePercentOf(r.teamID);
             r.spendingLevel = free <= 5 ? 3 : free <= 10 ? 4 : 5;
         }
+        // The flags by club are sized by the highest club id.
+        CORVANE_ASSERT(r.teamID > 0 && static_cast<std::size_t>(r.teamID) < players.size(),
+                       "club " + std::to_string(r.teamID) + " beyond the clubs' flags");
         const auto& list = players[static_cast<std::size_t>(r.teamID)];
         if (static_cast<std::int32_t>(list.size()) >= rosterSize) {
             modGlobals::RosterCount count;
@@ -581,6 +585,10 @@ void COtherDrafts::assignWhatHeWants(std::int32_t season, std::int32_t) {
         auto rs = query("SELECT PlayerID, MAX(SalaryOffer) FROM FreeAgentAI GROUP BY PlayerID ORDER BY PlayerID");
         for (; !rs->IsEOF(); rs->MoveNext()) best.emplace_back(wholeOf(rs->getValue(0)), numberOf(rs->getValue(1)));
     }
+    // bestOf searches by halves.
+    CORVANE_ASSERT(std::adjacent_find(best.begin(), best.end(),
+                                      [](const auto& x, const auto& y) { return x.first >= y.first; }) == best.end(),
+                   "the best offers out of player order");
     auto bestOf = [&](std::int32_t id) -> std::optional<double> {
         auto it = std::lower_bound(best.begin(), best.end(), std::make_pair(id, -1e300));
         if (it == best.end() || it->first != id) return std::nullopt;
@@ -914,6 +922,7 @@ bool COtherDrafts::attemptSigning(std::int32_t playerID, std::int32_t t, std::in
     bool take = false;
     bool raisedHave = false, loweredTotal = false, loweredPitcher2 = false, loweredNeed = false;
     const std::int32_t slot = slotOf(p);
+    CORVANE_ASSERT(slot >= 0 && slot < static_cast<std::int32_t>(rec.have.size()), "need slot " + std::to_string(slot));
     if (!goal && !full) {
         if (rec.totalNeed <= 0) {
             if (!(isSlotFilled(t, slot) && !finalWeek_)) {

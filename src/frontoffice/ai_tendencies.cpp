@@ -16,6 +16,7 @@
 #include "core/world_info.h"
 #include "frontoffice/frontoffice_support.h"
 #include "frontoffice/player_facts.h"
+#include "platform/base/invariants.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "records/lookups.h"
@@ -190,6 +191,8 @@ const PlayerFact* factById(const std::vector<PlayerFact>& facts, std::int64_t id
     // facts[hi].id >= id throughout.
     std::size_t hi = static_cast<std::size_t>(
         std::min<std::uint64_t>(static_cast<std::uint64_t>(id - facts.front().id), facts.size() - 1));
+    // True while the facts' ids rise by at least one a place.
+    CORVANE_ASSERT(facts[hi].id >= id, "the player facts out of id order at place " + std::to_string(hi));
     std::size_t step = 1;
     while (hi >= step && facts[hi - step].id >= id) {
         hi -= step;

@@ -12,6 +12,7 @@
 #include "frontoffice/gm_ai.h"
 #include "frontoffice/roster_assigner.h"
 #include "frontoffice/trade_valuation.h"
+#include "platform/base/invariants.h"
 #include "platform/dao/dao.h"
 #include "records/lookups.h"
 #include "roster/roster_internal.h"
@@ -35,6 +36,9 @@ bool readGameTeams(std::int32_t gameID, GameTeams& teams) {
     if (rs->IsEOF()) return false;
     teams.home = rs->getValue(0).toLongOrZero();
     teams.visitors = rs->getValue(1).toLongOrZero();
+    CORVANE_ASSERT(teams.home > 0 && teams.visitors > 0 && teams.home != teams.visitors,
+                   "game " + std::to_string(gameID) + " of club " + std::to_string(teams.home) + " against club " +
+                       std::to_string(teams.visitors));
     return true;
 }
 

@@ -31,6 +31,7 @@
 #include "money/contract_offer.h"
 #include "money/team_finances.h"
 #include "money/transactions.h"
+#include "platform/base/invariants.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "platform/xml/document.h"
@@ -875,6 +876,8 @@ std::int32_t CGmAI::findFreeAgentPickup(std::int32_t teamID, std::int32_t s, std
         const std::int32_t id = f->id;
         if (valueSlotOf(f->wholes.primaryPos, f->wholes.pitcherClass) != pickSlot) continue;
         if (ScoutValues::tradeValue(scout, id) <= pickValue) continue;
+        // The pick beat somebody in its slot, so the slot has its weakest man.
+        CORVANE_ASSERT(weakest[pickSlot] != 0, "no major leaguer to send down from value slot " + std::to_string(pickSlot));
         money::transactions().changePlayLevel(teamID, weakest[pickSlot], kTopMinors, false);
         money::transactions().promoteToMajors(teamID, id, false);
         closeLineupAndStaffHoles(teamID);

@@ -14,6 +14,7 @@
 #include "core/assoc_cache.h"
 #include "core/globals.h"
 #include "frontoffice/frontoffice_support.h"
+#include "platform/base/invariants.h"
 #include "platform/dao/dao.h"
 #include "roster/roster_internal.h"
 #include "core/key_chunks.h"
@@ -366,6 +367,11 @@ struct Held : corvane::Object {
             if (player.isNull() || player.isEmpty()) continue;
             addClubRow(player.toLong(), storedReal(rs->getValue(1)), rs->getValue(2).toInt64());
         }
+        // find() searches by halves.
+        CORVANE_ASSERT(std::adjacent_find(facts.begin(), facts.end(),
+                                          [](const PlayerFact& a, const PlayerFact& b) { return a.id >= b.id; }) ==
+                           facts.end(),
+                       "the players read out of id order");
         loaded = true;
     }
 };
@@ -385,6 +391,10 @@ std::vector<const PlayerFact*> PlayerFacts::ofClub(std::int32_t teamID, bool fit
     const std::vector<PlayerFact>& facts = current();
     std::vector<const PlayerFact*> club;
     for (const std::size_t i : held().placesOf(teamID)) {
+        // An index left behind by an added or deleted player points at somebody else.
+        CORVANE_ASSERT(i < facts.size() && std::find(facts[i].clubs.begin(), facts[i].clubs.end(),
+                                                     static_cast<double>(teamID)) != facts[i].clubs.end(),
+                       "the club index of club " + std::to_string(teamID) + " is stale at place " + std::to_string(i));
         if (!fitOnly || sqlEquals(facts[i].disabled, 0)) club.push_back(&facts[i]);
     }
     return club;

@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "core/notices.h"
 #include "core/world_info.h"
+#include "platform/base/invariants.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "records/code_texts.h"
@@ -411,7 +412,9 @@ void CRosterAssigner::placeInMajors(Work& w, std::int32_t teamID, std::int32_t p
     } else {
         ++w.positionTaken;
     }
-    w.placed.insert(playerID);
+    // A man placed twice would fill two of the club's places.
+    const bool first = w.placed.insert(playerID).second;
+    CORVANE_ASSERT(first, "player " + std::to_string(playerID) + " placed on the majors twice");
     recordPromotion(w.club, teamID, playerID);
     w.club.setLevel(playerID, kMajors);
     if (catcher) ++w.catchers;

@@ -17,6 +17,7 @@
 #include "core/globals.h"
 #include "frontoffice/frontoffice_support.h"
 #include "frontoffice/player_facts.h"
+#include "platform/base/invariants.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "roster/roster_internal.h"
@@ -279,6 +280,7 @@ struct ScoutValues::Held : corvane::Object {
                 denseSet(k, &at->second);
             }
         }
+        checkIndexes();
     }
 
     [[noreturn]] void lostWrites() {
@@ -328,6 +330,7 @@ struct ScoutValues::Held : corvane::Object {
              !rs->IsEOF(); rs->MoveNext()) {
             add(*rs);
         }
+        checkIndexes();
     }
 
     void load(dao::Database& now) {
@@ -344,6 +347,12 @@ struct ScoutValues::Held : corvane::Object {
             add(*rs);
         }
         loaded = true;
+        checkIndexes();
+    }
+    // Every kept row is found both by its keys and by its rowid.
+    void checkIndexes() const {
+        CORVANE_ASSERT(byRow.size() == byKey.size(), "the scouts' values kept by row (" + std::to_string(byRow.size()) +
+                                                         ") and by key (" + std::to_string(byKey.size()) + ") differ");
     }
 };
 
@@ -436,7 +445,11 @@ void writeNow(ScoutValues::Held& h, std::int64_t row, const Written& w) {
     if (!k) return;  // a row the copy leaves out
     w.applyTo(k->value);
     // A row that also waits holds the written columns in the table now.
-    if (k->waiting != ScoutValues::Held::kNotWaiting) applyTo(w, h.waiting[k->waiting]);
+    if (k->waiting != ScoutValues::Held::kNotWaiting) {
+        CORVANE_ASSERT(k->waiting < h.waiting.size() && h.waiting[k->waiting].kept == k,
+                       "row " + std::to_string(row) + " waits in another row's place");
+        applyTo(w, h.waiting[k->waiting]);
+    }
 }
 
 // The write into the copy's row alone, the copy up to the table already;
@@ -448,6 +461,8 @@ bool defer(ScoutValues::Held& h, ScoutValues::Held::Kept* k, const Written& w) {
         k->waiting = h.waiting.size();
         h.waiting.push_back({k, 0, v.current, v.inSeasonStuff, v.inSeasonContact, v.inSeasonPower, v.original});
     }
+    CORVANE_ASSERT(k->waiting < h.waiting.size() && h.waiting[k->waiting].kept == k,
+                   "row " + std::to_string(v.row) + " waits in another row's place");
     h.waiting[k->waiting].columns |= w.columns;
     w.applyTo(v);
     return true;
@@ -514,6 +529,11 @@ void flushWaiting(ScoutValues::Held& h) {
         if (runs.size() % 2 == 0) merged.push_back(runs.back());
         runs.swap(merged);
     }
+    // In rowid order, each row once: the sets' writes rely on it.
+    CORVANE_ASSERT(std::adjacent_find(toWrite.begin(), toWrite.end(),
+                                      [](const ToWrite& a, const ToWrite& b) { return a.row >= b.row; }) ==
+                       toWrite.end(),
+                   "the waiting writes out of rowid order");
     constexpr unsigned kSets = H::kStuff | H::kHitting | H::kOriginal;
     std::array<std::vector<Variant>, kSets + 1> bySet;
     std::array<std::vector<std::int64_t>, kSets + 1> writtenBySet;
@@ -633,7 +653,8 @@ void ScoutValues::Deferral::flushAsBaseline() {
     Held& h = held();
     h.deferring = false;
     for (Held::Waiting& w : h.waiting) {
-        ScoutValue& v = w.kept->value;  // every waiting row holds a whole trade value
+        ScoutValue& v = w.kept->value;
+        CORVANE_ASSERT(!std::isnan(v.current), "a waiting row without a trade value: row " + std::to_string(v.row));
         if (v.current == 0) v.current = 1;
         v.original = v.current;
         w.columns |= Held::kOriginal;

@@ -13,6 +13,7 @@
 #include "frontoffice/frontoffice_support.h"
 #include "frontoffice/player_facts.h"
 #include "frontoffice/scout_values.h"
+#include "platform/base/invariants.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "records/code_texts.h"
@@ -129,12 +130,17 @@ struct PlacesBySlot : corvane::Object {
         }
         for (const std::size_t i : at) {
             const Brief now = briefOf(facts[i]);
+            CORVANE_ASSERT(briefs[i].id == now.id, "the kept places lag the players at place " + std::to_string(i));
             const std::uint8_t was = briefs[i].slot;
             briefs[i] = now;
             if (now.slot == was) continue;
             if (was != 0) {
                 auto& from = places[was];
-                from.erase(std::lower_bound(from.begin(), from.end(), i));
+                const auto at = std::lower_bound(from.begin(), from.end(), i);
+                // Erasing another place would leave a player listed in two slots.
+                CORVANE_ASSERT(at != from.end() && *at == i,
+                               "player " + std::to_string(now.id) + " not listed in his old slot");
+                from.erase(at);
             }
             if (now.slot != 0) {
                 auto& to = places[now.slot];

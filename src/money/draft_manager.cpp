@@ -30,6 +30,7 @@
 #include "money/economy.h"
 #include "money/team_finances.h"
 #include "money/transactions.h"
+#include "platform/base/invariants.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "records/code_texts.h"
@@ -92,10 +93,15 @@ double freeMoneyOf(std::int32_t teamID) {
     return f.FreeMoney();
 }
 
+// Slot 1 counts hitters, 2 pitchers, 3-5 the pitcher classes, 6-14 the
+// positions 2 to 10.
+bool tallySlot(std::int32_t index) { return index >= 1 && index < static_cast<std::int32_t>(DraftTally{}.size()); }
 std::int32_t& tallyAt(DraftTeamRecord& t, bool minor, std::int32_t index) {
+    CORVANE_ASSERT(tallySlot(index), "draft tally slot " + std::to_string(index));
     return (minor ? t.minorTally : t.majorTally)[static_cast<std::size_t>(index)];
 }
 std::int32_t tallyAt(const DraftTeamRecord& t, bool minor, std::int32_t index) {
+    CORVANE_ASSERT(tallySlot(index), "draft tally slot " + std::to_string(index));
     return (minor ? t.minorTally : t.majorTally)[static_cast<std::size_t>(index)];
 }
 
@@ -520,6 +526,8 @@ std::vector<CDraftManager::Candidate> CDraftManager::rankedCandidates(const std:
         // Every club's scout ranks the same pool: one reading serves them all.
         std::vector<std::int32_t> scouts;
         std::vector<Candidate> rows = candidates(conditions, 0, orderBy, team, false, -1, &scouts);
+        // Split by runs of one scout: a scout met twice would keep only his first run.
+        CORVANE_ASSERT(std::is_sorted(scouts.begin(), scouts.end()), "the pool's rankings not in scout order");
         for (std::size_t from = 0; from < rows.size();) {
             std::size_t to = from;
             while (to < rows.size() && scouts[to] == scouts[from]) ++to;
@@ -860,6 +868,8 @@ void CDraftManager::downloadDraftProfiles(std::int32_t mode) {
 
 bool CDraftManager::runDraft(std::int32_t startRound, std::int32_t teamID, core::Answerer& owner,
                              const std::function<void()>& atEnd) {
+    // Round 0 would read the odds' unused first row.
+    CORVANE_ASSERT(startRound >= 1, "a draft started at round " + std::to_string(startRound));
     const bool multi = world().getLong(core::winMultiPlayer) != 0;
     const bool online = modGlobals::isOnlineAssociation();
     // An online draft first fetches the owners' profiles; an expansion knows what each club has lost so far.
@@ -1035,6 +1045,7 @@ bool CDraftManager::runDraft(std::int32_t startRound, std::int32_t teamID, core:
                             const std::int32_t p = wholeOf(pos->getValue(0));
                             --tallyAt(t, toMinors, 1);
                             if (p >= 2 && p <= 10) --tallyAt(t, toMinors, p + 4);
+                            CORVANE_ASSERT(tallyAt(t, toMinors, 1) >= 0, "a declined pick uncounted twice by " + t.teamName);
                         }
                         continue;
                     }

@@ -9,6 +9,7 @@
 #include "core/work_db.h"
 #include "core/world_info.h"
 #include "platform/base/error.h"
+#include "platform/base/invariants.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "records/linkable_names.h"
@@ -169,7 +170,10 @@ public:
         rs_.Update();
         stored_ = true;
         rs_.setBookmark(rs_.LastModified());
-        return wholeOrZero(rs_.get("Sequence"));
+        const std::int32_t sequence = wholeOrZero(rs_.get("Sequence"));
+        // Trade details and news stories name the row by its sequence.
+        CORVANE_ASSERT(sequence > 0, "a ledger row stored without its sequence");
+        return sequence;
     }
 
 private:
@@ -197,6 +201,7 @@ void CTransactions::recordInjury(std::int32_t playerID, std::int32_t teamID, std
 // ------------------------------------------------------------- roster moves
 
 void CTransactions::changePlayLevel(std::int32_t teamID, std::int32_t playerID, std::int32_t level, bool silent) {
+    CORVANE_ASSERT(playerID > 0, "player " + std::to_string(playerID) + " moved to level " + std::to_string(level));
     dao::Transaction tx(db());
     if (!silent) Row(*this, teamID, playerID, tran_SentDown).store();
     modGlobals::markRosterChanged(teamID);
@@ -206,6 +211,7 @@ void CTransactions::changePlayLevel(std::int32_t teamID, std::int32_t playerID, 
 }
 
 std::int32_t CTransactions::promoteToMajors(std::int32_t teamID, std::int32_t playerID, bool silent) {
+    CORVANE_ASSERT(playerID > 0, "player " + std::to_string(playerID) + " called up");
     dao::Transaction tx(db());
     const std::int32_t sequence = silent ? 0 : Row(*this, teamID, playerID, tran_CalledUp).store();
     modGlobals::markRosterChanged(teamID);
@@ -268,6 +274,7 @@ std::int32_t CTransactions::findFreeCloserDepth(std::int32_t teamID, std::int32_
 void CTransactions::signPlayer(std::int32_t teamID, std::int32_t playerID, std::int32_t years, std::int32_t salary,
                                std::int32_t round, std::int32_t& year, std::int32_t& level,
                                std::int32_t transactionType, std::int32_t otherTeamID, bool silent, Date signingDate) {
+    CORVANE_ASSERT(teamID > 0, "a player signed to club " + std::to_string(teamID));
     if (!scalar("SELECT TeamID FROM TeamPlayer WHERE PlayerID = ?", {playerID}).isEmpty()) {
         throw corvane::Error(dao::errnum::kDuplicateKey, "The player already belongs to a club.");
     }
@@ -363,6 +370,7 @@ void CTransactions::releasePlayer(std::int32_t teamID, std::int32_t playerID) {
 }
 
 void CTransactions::removePlayerFromTeam(std::int32_t playerID, std::int32_t teamID) {
+    CORVANE_ASSERT(playerID > 0, "player " + std::to_string(playerID) + " taken off a club");
     dao::Transaction tx(db());
     exec("DELETE FROM mp_PlayersOnBlock WHERE PlayerID = ?", {playerID});
     exec("DELETE FROM LineupPlayer WHERE PlayerID = ?", {playerID});
@@ -420,6 +428,8 @@ void CTransactions::retirePlayer(std::int32_t playerID) {
 
 std::int32_t CTransactions::recordTradeSide(std::int32_t givingTeam, std::int32_t receivingTeam,
                                             const std::vector<std::int32_t>& players, const std::string& dealGUID) {
+    CORVANE_ASSERT(givingTeam > 0 && receivingTeam > 0 && givingTeam != receivingTeam,
+                   "a trade from club " + std::to_string(givingTeam) + " to club " + std::to_string(receivingTeam));
     dao::Transaction tx(db());
     const std::int32_t sequence = Row(*this, givingTeam, -1, tran_TradeSide)
                                       .set("TargetTeamID", receivingTeam)
@@ -473,6 +483,7 @@ void CTransactions::recordTrade(std::int32_t teamA, const std::vector<std::int32
 
 void CTransactions::tradePlayer(std::int32_t fromTeamID, std::int32_t toTeamID, std::int32_t playerID,
                                 std::int32_t otherPlayerID, double amount, Date, bool postNews) {
+    CORVANE_ASSERT(fromTeamID != toTeamID, "a trade within club " + std::to_string(fromTeamID));
     dao::Transaction tx(db());
     modGlobals::markRosterChanged(fromTeamID);
     modGlobals::markRosterChanged(toTeamID);

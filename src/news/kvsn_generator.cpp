@@ -14,6 +14,7 @@
 #include "core/world_info.h"
 #include "core/write_scope.h"
 #include "platform/base/error.h"
+#include "platform/base/invariants.h"
 #include "platform/dao/dao.h"
 #include "records/lookups.h"
 #include "season/league_calendar.h"
@@ -329,6 +330,8 @@ void CKVSNGenerator::buildStoryCatalogue() {
 }
 
 void CKVSNGenerator::shuffleStoryCatalogue(std::vector<Variant>& catalogue) {
+    // Name and argument pairs: an odd entry would pair every later name with the wrong argument.
+    CORVANE_ASSERT(catalogue.size() % 2 == 0, "a story catalogue of " + std::to_string(catalogue.size()) + " entries");
     const auto highest = static_cast<std::int32_t>(catalogue.size()) - 1;
     auto& random = core::randomSource();
     for (std::int32_t i = 0; i <= highest - 1; i += 2) {

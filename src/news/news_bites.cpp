@@ -8,6 +8,7 @@
 #include "news/stories17.h"
 #include "news/story_names.h"
 #include "news/story_support.h"
+#include "platform/base/invariants.h"
 #include "platform/dao/dao.h"
 #include "core/world_info.h"
 #include "records/code_texts.h"
@@ -136,6 +137,7 @@ void postWalkOffHomer(std::int32_t playerID, std::int32_t gameID, std::int32_t r
 }
 
 void postMilestone(std::int32_t playerID, std::int32_t kind, const Variant& value, std::int32_t gameID) {
+    CORVANE_ASSERT(kind >= 0 && kind <= 4, "milestone kind " + std::to_string(kind));
     if (skipped()) return;
     const std::int32_t reached = value.isNull() || value.isEmpty() ? 0 : static_cast<std::int32_t>(value.toDouble());
     Variant mark;

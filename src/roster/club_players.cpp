@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/kept_table_rows.h"
+#include "platform/base/invariants.h"
 
 namespace corvane::roster {
 
@@ -98,8 +99,12 @@ struct JoinedClubs : corvane::Object {
         if (at == clubOfRow.end()) return;
         auto& rows = playersByClub[at->second];
         const auto entry = rows.find(row);
+        // The three maps are made and unmade together, row by row.
+        CORVANE_ASSERT(entry != rows.end(), "club row " + std::to_string(row) + " not among its club's players");
         auto& clubs = clubsOfPlayer[entry->second];
-        clubs.erase(std::find(clubs.begin(), clubs.end(), at->second));
+        const auto club = std::find(clubs.begin(), clubs.end(), at->second);
+        CORVANE_ASSERT(club != clubs.end(), "club row " + std::to_string(row) + " not among its player's clubs");
+        clubs.erase(club);
         rows.erase(entry);
         joined.erase(at->second);
         clubOfRow.erase(at);

@@ -6,6 +6,7 @@
 
 #include "core/globals.h"
 #include "core/world_info.h"
+#include "platform/base/invariants.h"
 #include "platform/base/rounding.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
@@ -195,6 +196,8 @@ const std::vector<CLineupGenerator::BatterRow>& CLineupGenerator::batters() {
 }
 
 void CLineupGenerator::loadCandidates(std::int32_t lineupType, bool useDH, bool strict) {
+    // The type indexes every lock's batting and fielding spots.
+    CORVANE_ASSERT(lineupType == 1 || lineupType == 2, "lineup type " + std::to_string(lineupType));
     candidates_.clear();
     struct Row : BatterRow {
         double factor = 1;
@@ -283,6 +286,7 @@ std::int32_t CLineupGenerator::slotScore(std::int32_t slot, const LineupCandidat
 }
 
 bool CLineupGenerator::pickBatterForSlot(std::int32_t slot, std::int32_t lineupType, bool useDH, Placement& placed) {
+    CORVANE_ASSERT(slot >= 1 && slot <= 9, "batting slot " + std::to_string(slot));
     const auto t = static_cast<std::size_t>(lineupType);
     for (std::int32_t n = 1; n <= locks_.LockCount(); ++n) {
         const auto lock = locks_.lockAt(n);
@@ -354,6 +358,11 @@ bool CLineupGenerator::attempt(std::int32_t lineupType, bool useDH, bool strict,
 }
 
 void CLineupGenerator::storeLineup(std::int32_t lineupType, const std::vector<Placement>& slots) {
+    // Slot 0 unused, then eight batters, or nine with the designated hitter,
+    // every one placed.
+    CORVANE_ASSERT(slots.size() == 9 || slots.size() == 10, "a lineup of " + std::to_string(slots.size()) + " slots");
+    for (std::size_t slot = 1; slot < slots.size(); ++slot)
+        CORVANE_ASSERT(slots[slot].playerID != 0, "batting slot " + std::to_string(slot) + " empty");
     dao::Transaction tx(db());
     // The players of the type's first lineup, found by the statement itself.
     exec("DELETE FROM LineupPlayer WHERE LineupID = (SELECT LineUpID FROM LineUp WHERE TeamID = ? AND Type = ? AND "

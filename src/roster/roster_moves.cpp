@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/login_state.h"
 #include "core/world_info.h"
+#include "platform/base/invariants.h"
 #include "platform/dao/dao.h"
 #include "records/lookups.h"
 #include "roster/lineup_rebuild.h"
@@ -97,6 +98,13 @@ void removePlayerFromLineupsAndStaff(std::int32_t teamID, std::int32_t playerID)
 
 void tradePlayersOneForOne(std::int32_t teamA, std::int32_t teamB, std::int32_t x, std::int32_t y, double points) {
     auto& s = rosterServices();
+    // Each man changes clubs by his row alone: one on another club would be taken from it.
+    const auto clubOf = [](std::int32_t player) {
+        return scalar("SELECT TeamID FROM TeamPlayer WHERE PlayerID = ?", {player}).toLongOrZero();
+    };
+    CORVANE_ASSERT(teamA != teamB && clubOf(x) == teamA && clubOf(y) == teamB,
+                   "a trade of player " + std::to_string(x) + " of club " + std::to_string(teamA) + " for player " +
+                       std::to_string(y) + " of club " + std::to_string(teamB));
     {
         dao::Transaction tx(db());
         if (s.tradePlayer) {

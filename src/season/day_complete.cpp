@@ -19,6 +19,7 @@
 #include "core/unattended_session.h"
 #include "core/world_info.h"
 #include "core/write_scope.h"
+#include "platform/base/invariants.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "platform/os/clock.h"
@@ -174,6 +175,9 @@ void CDayCompleteHelper::teamTurn(std::int32_t teamID, std::int32_t gmState, boo
                 const ScannerMove move =
                     steps.scanTradesAndFreeAgents(teamID, modGlobals::getCurrentDate(true), percent, owner);
                 if (move.result == 1) {
+                    CORVANE_ASSERT(move.partnerTeamID > 0 && move.partnerTeamID != teamID && move.offeredPlayerID > 0 &&
+                                       move.targetPlayerID > 0,
+                                   "a trade found by " + name + " without its partner or players");
                     modGlobals::showBusyText("Trade in progress...");
                     steps.tradePlayersOneForOne(teamID, move.partnerTeamID, move.offeredPlayerID,
                                                 move.targetPlayerID, move.cashAmount);

@@ -9,6 +9,7 @@
 #include "core/lifecycle_hooks.h"
 #include "core/notices.h"
 #include "core/world_info.h"
+#include "platform/base/invariants.h"
 #include "platform/dao/dao.h"
 #include "records/lookups.h"
 #include "season/daily_internal.h"
@@ -187,7 +188,10 @@ Date getNextGameDate() {
     if (state == st::kSeasonOver || format == 0) {
         corvane::core::leaveNotice("The regular season is over.", false);
     } else if (hooks().endOfSeasonCheck) {
-        worldInfo().WorldInfoData(winState, Variant(hooks().endOfSeasonCheck()));
+        const std::int32_t next = hooks().endOfSeasonCheck();
+        CORVANE_ASSERT(st::isKnown(next), "the season's end check moves state " + std::to_string(state) + " to " +
+                                              std::to_string(next));
+        worldInfo().WorldInfoData(winState, Variant(next));
     }
     return getCurrentDate(true);
 }
@@ -195,6 +199,11 @@ Date getNextGameDate() {
 void processPlayoffGameResult(std::int32_t gameID) {
     auto& s = services();
     if (!s.isSeriesDecided || !s.isSeriesDecided(gameID)) return;
+    // A series ends only inside a play-off round; the season's end follows the last.
+    CORVANE_ASSERT(worldLong(corvane::core::winState) >= st::kDivisionRound &&
+                       worldLong(corvane::core::winState) <= st::kFinalSeries,
+                   "play-off game " + std::to_string(gameID) + " decided in state " +
+                       std::to_string(worldLong(corvane::core::winState)));
     if (postseasonComplete()) {
         if (s.playoffGameCompleted) s.playoffGameCompleted(gameID, true);
         execute("UPDATE Team SET RotationType = PrevRotationSize WHERE PrevRotationSize <> 0 and NOT "

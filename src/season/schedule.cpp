@@ -18,6 +18,7 @@
 #include "core/world_info.h"
 #include "core/world_info_types.h"
 #include "platform/base/error.h"
+#include "platform/base/invariants.h"
 #include "platform/base/rounding.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
@@ -197,6 +198,12 @@ void generateSchedule(std::int32_t configuration, bool mapSlots) {
             }
         }
     }
+    // A slot number left unmapped would stand for whichever club has that id.
+    CORVANE_ASSERT(db.OpenRecordset("SELECT COUNT(*) FROM Games WHERE HomeTeamID > 0 OR VisTeamID > 0",
+                                    dao::dbOpenSnapshot)
+                           ->getValue(0)
+                           .toLong() == 0,
+                   "schedule slots without a club after mapping " + std::to_string(slot));
     auto rs = persistentRecordset(kRsGames);
     if (!rs) rs = db.OpenRecordset("Games", dao::dbOpenTable);
     for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext()) {
@@ -248,6 +255,8 @@ void setUpSeasonStart(std::int32_t gamesPerTeam, std::int32_t configuration, boo
 }
 
 void setCurrentDate(std::int32_t month, std::int32_t day, bool nextYear) {
+    CORVANE_ASSERT(month >= 1 && month <= 12 && day >= 1,
+                   "current date set to month " + std::to_string(month) + ", day " + std::to_string(day));
     if (auto& cache = g().assocCache) cache->clearSlot(kSlotCurrentDate);
     // A day past the month's end (31 September) would give a date that does
     // not exist; it becomes the month's last day.

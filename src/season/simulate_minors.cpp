@@ -20,6 +20,7 @@
 #include "core/simulator.h"
 #include "core/world_info.h"
 #include "core/world_info_types.h"
+#include "platform/base/invariants.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "records/formatting.h"
@@ -393,6 +394,7 @@ void CSimulateMinors::loadLeagueAverages() {
 }
 
 void CSimulateMinors::setLevelAverage(std::int32_t index, std::int32_t group, const std::array<double, 6>& avg) {
+    CORVANE_ASSERT(index >= 1 && index <= kMinorLevels, "minor level index " + std::to_string(index));
     const auto [hits, doubles, triples, hr, bb, k] = avg;
     if (group == 1) {
         averageBatter_[index] = line(whole(1.15 * hits), whole(1.1 * doubles), whole(triples), whole(hr),
@@ -515,6 +517,8 @@ void CSimulateMinors::simulateHitters(std::int32_t teamID, std::int32_t level) {
 
 void CSimulateMinors::simulateHitterLine(std::int32_t index, const std::array<CRatedPlayer, 3>& lines,
                                          const MinorHitter& hitter, std::int32_t teamID) {
+    // Index 0 is no level's: its average line is empty.
+    CORVANE_ASSERT(index >= 1 && index <= kMinorLevels, "minor level index " + std::to_string(index));
     using namespace corvane::sim;
     const std::int32_t m = modGlobals::clampLong(hitter.plateAppearances, kMinPlateAppearances, kMaxPlateAppearances);
     std::int32_t singles = 0, doubles = 0, triples = 0, homers = 0, walks = 0, strikeouts = 0, rbi = 0;
@@ -727,6 +731,7 @@ void CSimulateMinors::simulatePitcherLine(std::int32_t playerID, std::int32_t pi
     std::int32_t outs = 0, singles = 0, doubles = 0, triples = 0, homers = 0, walks = 0, strikeouts = 0;
     std::int32_t runners = 0, er = 0;
     const std::int32_t index = levelIndex(level);
+    CORVANE_ASSERT(index >= 1 && index <= kMinorLevels, "pitchers simulated at level " + std::to_string(level));
     lotteries_[kHandLeft].refill();
     lotteries_[kHandRight].refill();
     for (std::int32_t i = 0; i < batters; ++i) {

@@ -8,6 +8,7 @@
 #include "core/range_table.h"
 #include "core/world_info.h"
 #include "league/league_structure.h"
+#include "platform/base/invariants.h"
 #include "platform/dao/dao.h"
 #include "records/formatting.h"
 #include "records/lookups.h"
@@ -81,6 +82,7 @@ std::int32_t teamLeague(std::int32_t teamID) {
 }  // namespace
 
 void addAwardRow(std::int32_t playerID, std::int32_t awardID, std::int32_t year, double value, std::int32_t league) {
+    CORVANE_ASSERT(playerID > 0, "award " + std::to_string(awardID) + " given to player " + std::to_string(playerID));
     if (wholeOrZero(scalar("SELECT COUNT(*) FROM Awards WHERE PlayerID = ? AND AwardID = ? AND YearNumber = ?",
                            {playerID, awardID, year})) > 0)
         return;

@@ -35,6 +35,7 @@
 #include "money/economy.h"
 #include "money/transactions.h"
 #include "platform/base/error.h"
+#include "platform/base/invariants.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "platform/xml/document.h"
@@ -203,6 +204,8 @@ bool CEndOfSeason::processEndOfSeason(IProgessInfo* progress, Answerer& owner, c
             restoreRandomState();
         }
         const std::int32_t seasonNumber = wholeOrZero(scalar("SELECT SeasonNumber FROM SeasonRollover"));
+        // The history, the accumulated lines and the retirements are keyed by it.
+        CORVANE_ASSERT(seasonNumber > 0, "a rollover marker of season " + std::to_string(seasonNumber));
         const auto end = [&] {
             execute("DROP TABLE SeasonRollover");
             if (atEnd) atEnd();
@@ -251,6 +254,7 @@ bool CEndOfSeason::processEndOfSeason(IProgessInfo* progress, Answerer& owner, c
 
 void CEndOfSeason::runStep(std::int32_t step, std::int32_t seasonNumber, IProgessInfo* progress,
                            const RolloverAnswers& answers) {
+    CORVANE_ASSERT(step >= kStepStart && step < kStepDone, "rollover step " + std::to_string(step));
     auto& s = seasonEndServices();
     const bool replay = replayMode();
     switch (step) {
@@ -450,6 +454,8 @@ void CEndOfSeason::writeSeasonResults(std::int32_t) {
             "DevSpending, Place, gb, PCT, WorldChamp) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
             {year, t.id, t.wins, t.losses, t.scout, t.league, t.division, payroll, dev, place, gb, pct, champ});
     }
+    CORVANE_ASSERT(champion == 0 || championWritten, "the champion, club " + std::to_string(champion) +
+                                                         ", is not among the clubs of the season's results");
 }
 
 void CEndOfSeason::updatePlayerPhotos(IProgessInfo* progress) {
@@ -562,6 +568,7 @@ void CEndOfSeason::checkSingleSeasonRecords() {
 
 void CEndOfSeason::checkRecord(double v, std::int32_t playerID, bool found, std::int32_t type, bool lower) {
     if (!found) return;
+    CORVANE_ASSERT(playerID > 0, "record " + std::to_string(type) + " led by player " + std::to_string(playerID));
     std::vector<std::pair<std::int32_t, double>> holders;
     {
         Rs rs(query("SELECT PlayerID, RecordValue FROM Records WHERE RecordType = ?", {type}));

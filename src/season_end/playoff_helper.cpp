@@ -11,6 +11,7 @@
 #include "core/random2.h"
 #include "core/world_info.h"
 #include "league/league_structure.h"
+#include "platform/base/invariants.h"
 #include "platform/dao/dao.h"
 #include "records/html_escape.h"
 #include "records/lookups.h"
@@ -363,6 +364,9 @@ std::int32_t CPlayoffHelper::createPlayoffSeries(std::int32_t gameType, std::int
 
 void CPlayoffHelper::addPlayoffGame(std::int32_t gameType, std::int32_t home, std::int32_t visitor, std::int32_t month,
                                     std::int32_t day) {
+    // A seed not found reads 0: its series would be played by nobody.
+    CORVANE_ASSERT(home > 0 && visitor > 0 && home != visitor,
+                   "a play-off game of club " + std::to_string(home) + " against club " + std::to_string(visitor));
     const auto stadium = wholeOrZero(scalar("SELECT HomeStadium FROM Team WHERE TeamID = ?", {home}));
     // Above every id of the table: the play-off games follow the regular season.
     const auto id = wholeOrZero(scalar("SELECT MAX(GamesID) FROM Games")) + 1;
@@ -396,6 +400,9 @@ SeriesStatus CPlayoffHelper::seriesStatusText(std::int32_t gameID) {
             (winner == home ? h : v)++;
         }
     }
+    // A decided series cancels its other games.
+    CORVANE_ASSERT(h <= 4 && v <= 4, "a series of game " + std::to_string(gameID) + " at " + std::to_string(h) + "-" +
+                                         std::to_string(v));
     // The text is markup (the schedule page shows it): a name is text in it.
     const auto name = [](std::int32_t id) { return modHTML::escapeHtml(modGlobals::team_getTeamNameByID(id)); };
     const auto score = [](std::int32_t a, std::int32_t b) { return std::to_string(a) + "-" + std::to_string(b); };

@@ -7,6 +7,7 @@
 #include "core/debug_log.h"
 #include "core/exits.h"
 #include "core/globals.h"
+#include "platform/base/invariants.h"
 #include "ui/framework/main_window.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"
@@ -140,6 +141,8 @@ void CPageHost::SetActiveHandlerByProgID(const std::string& progId) {
 }
 
 bool CPageHost::activatePageHandler(HandlerPtr handler, const corvane::Variant* args) {
+    // A factory whose opening dialog was cancelled makes none.
+    CORVANE_ASSERT(handler, "a page switch without a page handler");
     if (args) handler->setArgs(*args);
     const std::string path = handler->GetHTMLDocument();
     // The page is read before the current one goes, so that a page file

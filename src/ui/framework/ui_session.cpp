@@ -154,6 +154,10 @@ void CUiSession::setMainVisible(bool visible) {
 
 void CUiSession::openWindow(std::shared_ptr<dom::Document> doc, WindowPlace place) {
     requireAppThread();
+    // A page shown twice would be closed once and keep a window in the browser.
+    CORVANE_ASSERT(doc && doc != main_ && std::none_of(windows_.begin(), windows_.end(),
+                                                       [&](const Window& w) { return w.doc == doc; }),
+                   "a window opened on a page already shown");
     // What the work said before a window that waits for the user is read
     // first, never over the window while it waits.
     if (place.modal) core::showNotices();

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/app_loop.h"
+#include "platform/base/invariants.h"
 #include "platform/web/server.h"
 #include "ui/framework/ui_session.h"
 
@@ -66,6 +67,7 @@ void CWebBridge::forward(web::InboundMessage message) {
             {
                 // Only this thread takes events while one is on its way.
                 std::lock_guard lock(mutex_);
+                CORVANE_ASSERT(touchingOnItsWay_, "a browser event reached the pages while none was on its way");
                 if (auto next = server_.events().tryPop([](const web::InboundMessage& m) {
                         return !leavesAssociationAlone(m);
                     })) {
