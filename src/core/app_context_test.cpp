@@ -62,5 +62,21 @@ TEST(AppContextTest, AnEndedContextsStateEndsWhileItIsStillCurrent) {
     EXPECT_EQ(*seen, "scoped");
 }
 
+// A piece whose making makes another piece first: the slots grow meanwhile.
+struct Reached {
+    int n = 11;
+};
+struct Reaching {
+    int reached = perContext<Reached>().n;
+};
+
+TEST(AppContextTest, APieceWhoseMakingReachesAnotherIsKeptOnce) {
+    OwnContext fresh;
+    Reaching& made = perContext<Reaching>();
+    EXPECT_EQ(made.reached, 11);
+    EXPECT_EQ(&perContext<Reaching>(), &made);
+    EXPECT_EQ(perContext<Reached>().n, 11);
+}
+
 }  // namespace
 }  // namespace corvane::core
