@@ -17,6 +17,7 @@
 #include "core/globals.h"
 #include "core/kill_test_support.h"
 #include "core/world_info.h"
+#include "historical/conversion/lahman_replay.h"
 #include "historical/historical_db.h"
 #include "platform/dao/digest_test_support.h"
 #include "records/lookups.h"

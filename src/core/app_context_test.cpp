@@ -9,6 +9,7 @@
 #include "core/app_context.h"
 #include "core/association_state.h"
 #include "core/globals.h"
+#include "core/notices.h"
 
 namespace corvane::core {
 namespace {
@@ -60,6 +61,17 @@ TEST(AppContextTest, AnEndedContextsStateEndsWhileItIsStillCurrent) {
         seen = perContext<EndNoted>().homeAtEnd;
     }
     EXPECT_EQ(*seen, "scoped");
+}
+
+TEST(AppContextTest, TheNoticesLeftInAnEndedContextAreNotShownInTheNext) {
+    {
+        OwnContext first;
+        leaveNotice("left by the first association", true);
+        ASSERT_EQ(noticesPending(), 1u);
+    }
+    OwnContext second;
+    EXPECT_EQ(noticesPending(), 0u);
+    EXPECT_TRUE(takeNotices().empty());
 }
 
 // A piece whose making makes another piece first: the slots grow meanwhile.

@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "core/app_context.h"
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/main_window.h"
@@ -49,8 +50,10 @@ constexpr const char* kMainImage = "src='images\\menumain.png'";
 
 // The bars set up and not yet closed down.
 std::set<CStandardMenu*>& liveMenus() {
-    static std::set<CStandardMenu*> menus;
-    return menus;
+    struct Live {
+        std::set<CStandardMenu*> menus;
+    };
+    return core::perContext<Live>().menus;
 }
 
 bool stateIn(std::int32_t state, std::initializer_list<std::int32_t> states) {
