@@ -15,6 +15,7 @@
 #include "core/lifecycle_hooks.h"
 #include "headless_season.h"
 #include "historical/conversion/real_import.h"
+#include "historical/conversion/lahman_replay.h"
 #include "historical/historical_db.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/tests/dao_test_support.h"

@@ -17,6 +17,7 @@
 #include "core/globals.h"
 #include "core/tests/kill_test_support.h"
 #include "core/world_info.h"
+#include "historical/conversion/lahman_replay.h"
 #include "historical/historical_db.h"
 #include "platform/dao/tests/digest_test_support.h"
 #include "records/lookups.h"

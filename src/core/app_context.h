@@ -65,8 +65,12 @@ std::size_t newContextSlot();
 std::shared_ptr<void>& contextSlot(std::size_t slot);
 template <class T>
 [[gnu::noinline]] T& madeContextState(std::size_t slot) {
+    if (std::shared_ptr<void>& held = contextSlot(slot)) return *static_cast<T*>(held.get());
+    // Made before its slot is found again: a piece whose making reaches
+    // another piece may grow the slots.
+    auto made = std::make_shared<T>();
     std::shared_ptr<void>& held = contextSlot(slot);
-    if (!held) held = std::make_shared<T>();
+    if (!held) held = std::move(made);
     return *static_cast<T*>(held.get());
 }
 extern AppContext* current;

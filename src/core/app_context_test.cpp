@@ -9,6 +9,7 @@
 #include "core/app_context.h"
 #include "core/association_state.h"
 #include "core/globals.h"
+#include "core/notices.h"
 
 namespace corvane::core {
 namespace {
@@ -60,6 +61,33 @@ TEST(AppContextTest, AnEndedContextsStateEndsWhileItIsStillCurrent) {
         seen = perContext<EndNoted>().homeAtEnd;
     }
     EXPECT_EQ(*seen, "scoped");
+}
+
+TEST(AppContextTest, TheNoticesLeftInAnEndedContextAreNotShownInTheNext) {
+    {
+        OwnContext first;
+        leaveNotice("left by the first association", true);
+        ASSERT_EQ(noticesPending(), 1u);
+    }
+    OwnContext second;
+    EXPECT_EQ(noticesPending(), 0u);
+    EXPECT_TRUE(takeNotices().empty());
+}
+
+// A piece whose making makes another piece first: the slots grow meanwhile.
+struct Reached {
+    int n = 11;
+};
+struct Reaching {
+    int reached = perContext<Reached>().n;
+};
+
+TEST(AppContextTest, APieceWhoseMakingReachesAnotherIsKeptOnce) {
+    OwnContext fresh;
+    Reaching& made = perContext<Reaching>();
+    EXPECT_EQ(made.reached, 11);
+    EXPECT_EQ(&perContext<Reaching>(), &made);
+    EXPECT_EQ(perContext<Reached>().n, 11);
 }
 
 }  // namespace

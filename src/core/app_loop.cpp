@@ -15,6 +15,7 @@
 #include <string>
 #include <utility>
 
+#include "core/app_context.h"
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/notices.h"
@@ -230,9 +231,12 @@ void DoEvents() { corvane::core::appLoop().doEvents(); }
 
 namespace {
 
+// Set by the pages' session of the context, when it is made.
 std::function<void()>& screenFlush() {
-    static std::function<void()> flush;
-    return flush;
+    struct Flush {
+        std::function<void()> flush;
+    };
+    return corvane::core::perContext<Flush>().flush;
 }
 
 void pump(bool pause) {

@@ -8,6 +8,7 @@
 namespace corvane::core::detail {
 
 std::size_t newAssociationSlot() {
+    // Slot numbers are the program's types, the same in every association.
     static std::atomic<std::size_t> next{0};
     return next++;
 }

@@ -15,6 +15,7 @@ void writeMessageToStderr(const std::string& text, const std::string& title) {
 
 namespace {
 
+// Wiring, as the hooks are: installed by whoever shows (the pages, a test).
 LastMessageShower& shower() {
     static LastMessageShower s = writeMessageToStderr;
     return s;

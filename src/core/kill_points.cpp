@@ -19,9 +19,12 @@ struct Target {
     std::string name;
     int pass = 1;
     int passed = 0;
+    // The state the file held at its last commit.
+    std::int32_t committedState = -1;
 };
 
-// Read once: the variable belongs to the run.
+// Read once: the variable belongs to the run, and the run is the process
+// a kill ends, whatever context it is in.
 Target* target() {
     static std::optional<Target> chosen = []() -> std::optional<Target> {
         const char* value = std::getenv("CORVANE_KILL_AT");
@@ -37,8 +40,6 @@ Target* target() {
     return chosen ? &*chosen : nullptr;
 }
 
-std::int32_t committedState = -1;
-
 std::int32_t stateOfFile() {
     auto& db = modGlobals::g().assocDb;
     if (!db || !db->isOpen() || db->transactionDepth() != 0) return -1;
@@ -51,9 +52,11 @@ std::int32_t stateOfFile() {
 }
 
 void noteState() {
+    Target* t = target();
+    if (!t) return;
     const std::int32_t state = stateOfFile();
-    if (state < 0 || state == committedState) return;
-    committedState = state;
+    if (state < 0 || state == t->committedState) return;
+    t->committedState = state;
     killPoint("state " + std::to_string(state));
 }
 
@@ -66,16 +69,18 @@ void killPoint(std::string_view name) {
 }
 
 void watchAssociationWrites() {
-    if (!target()) return;
+    Target* t = target();
+    if (!t) return;
     listenForWriteEnds();
-    committedState = stateOfFile();
+    t->committedState = stateOfFile();
 }
 
 void noteAssociationOpened() {
-    if (!target()) return;
+    Target* t = target();
+    if (!t) return;
     listenForWriteEnds();
-    committedState = stateOfFile();
-    if (committedState >= 0) killPoint("state " + std::to_string(committedState));
+    t->committedState = stateOfFile();
+    if (t->committedState >= 0) killPoint("state " + std::to_string(t->committedState));
 }
 
 void noteAssociationWriteEnded() {

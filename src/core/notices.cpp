@@ -3,6 +3,7 @@
 #include <deque>
 #include <utility>
 
+#include "core/app_context.h"
 #include "core/app_title.h"
 #include "core/assoc_data.h"
 #include "core/debug_log.h"
@@ -12,9 +13,9 @@
 namespace corvane::core {
 namespace {
 
+// The context's notices waiting to be shown, and where their showing is.
 struct State {
     std::deque<Notice> pending;
-    NoticeShower shower;
     // A write's end is already asked to show them.
     bool waitingForWrite = false;
     // A notice is being shown: the messages its window runs meanwhile show
@@ -22,9 +23,13 @@ struct State {
     bool showing = false;
 };
 
-State& state() {
-    static State s;
-    return s;
+State& state() { return perContext<State>(); }
+
+// Wiring, as the hooks are: installed by whoever shows the notices (the
+// pages, a test's user), not state a context's end takes away.
+NoticeShower& installedShower() {
+    static NoticeShower shower;
+    return shower;
 }
 
 // Nobody reads an unforced notice without the pages.
@@ -34,6 +39,8 @@ void showWithoutPages(const Notice& n) {
     writeMessageToStderr(n.text, modUI::appTitle());
 }
 
+// The process's own: the libraries linked into the program set it while it
+// loads, before any context is made.
 NoticeShower& defaultShower() {
     static NoticeShower shower = showWithoutPages;
     return shower;
@@ -61,7 +68,7 @@ std::vector<Notice> takeNotices() {
 
 std::size_t noticesPending() { return state().pending.size(); }
 
-NoticeShower setNoticeShower(NoticeShower shower) { return std::exchange(state().shower, std::move(shower)); }
+NoticeShower setNoticeShower(NoticeShower shower) { return std::exchange(installedShower(), std::move(shower)); }
 
 void setDefaultNoticeShower(NoticeShower shower) {
     defaultShower() = shower ? std::move(shower) : NoticeShower(showWithoutPages);
@@ -77,7 +84,7 @@ void showNotices() {
     while (!s.pending.empty()) {
         const Notice n = std::move(s.pending.front());
         s.pending.pop_front();
-        if (s.shower) s.shower(n);
+        if (const auto& shower = installedShower()) shower(n);
         else defaultShower()(n);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "core/app_context.h"
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
@@ -11,8 +12,10 @@ namespace corvane::core {
 namespace {
 
 SpeechVoiceFactory& voiceFactory() {
-    static SpeechVoiceFactory factory;
-    return factory;
+    struct Factory {
+        SpeechVoiceFactory factory;
+    };
+    return perContext<Factory>().factory;
 }
 
 }  // namespace

@@ -11,9 +11,15 @@
 namespace modGlobals {
 namespace {
 
+// The process's start: the progress lines give the program's own time.
 const auto kProgramStart = std::chrono::steady_clock::now();
-std::int32_t lastReportedState = -1;
-std::int32_t daysSinceReport = 0;
+
+// The last phase reported, and the days played since the last day's line.
+struct ProgressReported {
+    std::int32_t state = -1;
+    std::int32_t days = 0;
+};
+ProgressReported& reported() { return corvane::core::perContext<ProgressReported>(); }
 
 const char* stateName(std::int32_t state) {
     namespace st = corvane::core::assnState;
@@ -67,9 +73,10 @@ void reportUnattendedProgress(const std::string& event) {
 }
 
 void noteUnattendedState(std::int32_t state) {
-    if (!g().unattendedAutoPlay || state == lastReportedState) return;
-    lastReportedState = state;
-    daysSinceReport = 0;
+    auto& r = reported();
+    if (!g().unattendedAutoPlay || state == r.state) return;
+    r.state = state;
+    r.days = 0;
     reportUnattendedProgress("entered");
 }
 
@@ -79,13 +86,15 @@ void noteUnattendedDayEnd() {
     // season that opens with the league round): its first day end tells it.
     if (g().assocDb) {
         const std::int32_t state = worldInfo().getLong(corvane::core::winState);
-        if (lastReportedState != -1 && state != lastReportedState) {
+        const std::int32_t last = reported().state;
+        if (last != -1 && state != last) {
             noteUnattendedState(state);
             return;
         }
     }
-    if (++daysSinceReport < 7) return;
-    daysSinceReport = 0;
+    auto& r = reported();
+    if (++r.days < 7) return;
+    r.days = 0;
     reportUnattendedProgress("week");
 }
 

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <utility>
 
+#include "core/app_context.h"
 #include "core/app_loop.h"
 #include "core/assoc_data.h"
 #include "core/debug_log.h"
@@ -18,10 +19,16 @@
 namespace corvane::core {
 namespace {
 
-std::deque<std::function<void()>>& pending() {
-    static std::deque<std::function<void()>> actions;
-    return actions;
-}
+// The actions waiting for the end of the association's write, the runner's
+// flag and the handler of a question asked inside a write.
+struct AfterWrite {
+    std::deque<std::function<void()>> pending;
+    bool running = false;
+    WriteScopeViolationHandler handler;
+};
+AfterWrite& afterWriteState() { return perContext<AfterWrite>(); }
+
+std::deque<std::function<void()>>& pending() { return afterWriteState().pending; }
 
 void reportToLog(const std::string& what) {
     const std::string text = "Internal error: waited for the user inside a database write (" + what + ")";
@@ -44,11 +51,10 @@ void reportByDefault(const std::string& what) {
 }
 
 WriteScopeViolationHandler& violationHandler() {
-    static WriteScopeViolationHandler handler = reportByDefault;
+    auto& handler = afterWriteState().handler;
+    if (!handler) handler = reportByDefault;
     return handler;
 }
-
-bool running = false;
 
 void onTransactionEnd() {
     noteAssociationWriteEnded();
@@ -81,10 +87,11 @@ void listenForWriteEnds() {
 void runAfterWriteActions() {
     // One runner at a time: an action that shows a window runs the loop,
     // whose passes call this again.
-    if (running) return;
-    running = true;
+    auto& state = afterWriteState();
+    if (state.running) return;
+    state.running = true;
     struct Reset {
-        ~Reset() { running = false; }
+        ~Reset() { afterWriteState().running = false; }
     } reset;
     while (!pending().empty() && !modGlobals::associationWriteOpen()) {
         auto action = std::move(pending().front());

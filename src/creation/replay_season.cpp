@@ -1,14 +1,18 @@
 #include "creation/replay_season.h"
 
+#include "core/app_context.h"
 #include "platform/base/error.h"
 
 namespace corvane::creation {
 
 namespace {
 
+// The context's replay: it keeps the season it lays out.
 std::shared_ptr<IReplaySeason>& installed() {
-    static std::shared_ptr<IReplaySeason> replay;
-    return replay;
+    struct Installed {
+        std::shared_ptr<IReplaySeason> replay;
+    };
+    return core::perContext<Installed>().replay;
 }
 
 }  // namespace

@@ -144,6 +144,7 @@ struct Held : corvane::Object {
     std::vector<std::int32_t> edited;
 
     void startEdits() {
+        // The process's own: no two copies' edit logs share an epoch, in any context.
         static std::uint64_t last = 0;
         editEpoch = ++last;
         edited.clear();

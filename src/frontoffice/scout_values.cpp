@@ -358,14 +358,12 @@ struct ScoutValues::Held : corvane::Object {
 
 namespace {
 
-// One copy for the program, not one in each of the association's caches:
+// One copy for the context, not one in each of the association's caches:
 // the cache is made again after every rollover step, while the copy follows
-// the table by its own watch and reads it again for another database. Never
-// destroyed, so that no watch outlives its connection's code at exit.
-ScoutValues::Held& held() {
-    static ScoutValues::Held* const kept = new ScoutValues::Held();
-    return *kept;
-}
+// the table by its own watch and reads it again for another database. It
+// ends with the context, before the program's own exit: its watch holds its
+// connection until then.
+ScoutValues::Held& held() { return corvane::core::perContext<ScoutValues::Held>(); }
 
 bool differs(double a, double b) { return !(a == b || (std::isnan(a) && std::isnan(b))); }
 

@@ -487,28 +487,19 @@ std::vector<int> historicalSeasons(dao::Database& db, int earliestYear) {
     return seasons;
 }
 
-namespace {
-dao::DatabasePtr& sharedConnection() {
-    static dao::DatabasePtr db;
-    return db;
-}
-}  // namespace
-
-dao::DatabasePtr openHistoricalDatabase(const fs::path& file, const std::function<void(const std::string&)>& tell) {
-    auto& shared = sharedConnection();
-    if (shared) return shared;
+dao::DatabasePtr HistoricalConnection::open(const fs::path& file, const std::function<void(const std::string&)>& tell) {
+    if (db_) return db_;
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) return nullptr;
     auto db = dao::openDatabase(file.string());
     prepareHistoricalDatabase(*db, tell);
-    shared = db;
-    return shared;
+    db_ = db;
+    return db_;
 }
 
-void closeHistoricalDatabase() {
-    auto& shared = sharedConnection();
-    if (shared && shared->isOpen()) shared->Close();
-    shared.reset();
+void HistoricalConnection::close() {
+    if (db_ && db_->isOpen()) db_->Close();
+    db_.reset();
 }
 
 void makeHistoricalDatabase(const fs::path& databank, const fs::path& target, const Progress& progress) {

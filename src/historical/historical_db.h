@@ -60,13 +60,20 @@ int maxYearOf(dao::Database& db);
 // the data) to the latest, newest first; none when the table is empty.
 std::vector<int> historicalSeasons(dao::Database& db, int earliestYear);
 
-// The one shared connection to the historical database at `file`: opened
-// and prepared on the first call, the same object afterwards; empty when the
-// file is absent (the program goes on without historical data). A damaged
-// file raises its database error.
-dao::DatabasePtr openHistoricalDatabase(const std::filesystem::path& file,
-                                        const std::function<void(const std::string&)>& tell = {});
-// Closes the shared connection (at program exit, or before a remake).
-void closeHistoricalDatabase();
+// The one shared connection to the historical database. The library keeps
+// no state of its own: its owner (the program's context) holds it.
+class HistoricalConnection {
+public:
+    // The connection to `file`: opened and prepared on the first call, the
+    // same object afterwards; empty when the file is absent (the program
+    // goes on without historical data). A damaged file raises its database
+    // error.
+    dao::DatabasePtr open(const std::filesystem::path& file, const std::function<void(const std::string&)>& tell = {});
+    // Closes it (at program exit, or before a remake).
+    void close();
+
+private:
+    dao::DatabasePtr db_;
+};
 
 }  // namespace corvane::historical

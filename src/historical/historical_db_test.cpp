@@ -156,7 +156,8 @@ TEST_F(HistoricalDbTest, CheckFindsWhatAStartMustRebuild) {
 }
 
 TEST_F(HistoricalDbTest, SharedConnectionPreparesOnceAndListsTheSeasons) {
-    EXPECT_EQ(corvane::historical::openHistoricalDatabase(target), nullptr) << "no file: no historical data";
+    corvane::historical::HistoricalConnection shared;
+    EXPECT_EQ(shared.open(target), nullptr) << "no file: no historical data";
     writeFolder(bank, fixture());
     corvane::historical::makeHistoricalDatabase(bank, target);
     {
@@ -165,16 +166,16 @@ TEST_F(HistoricalDbTest, SharedConnectionPreparesOnceAndListsTheSeasons) {
     }
     std::vector<std::string> told;
     auto inform = [&](const std::string& m) { told.push_back(m); };
-    auto db = corvane::historical::openHistoricalDatabase(target, inform);
+    auto db = shared.open(target, inform);
     ASSERT_NE(db, nullptr);
-    EXPECT_EQ(corvane::historical::openHistoricalDatabase(target, inform), db);
+    EXPECT_EQ(shared.open(target, inform), db);
     EXPECT_EQ(told, std::vector<std::string>{corvane::historical::prepareMessage(PrepareNeed::Upgrade)});
     EXPECT_EQ(corvane::historical::historicalSeasons(*db, 0), (std::vector<int>{2001, 2000}));
     EXPECT_EQ(corvane::historical::historicalSeasons(*db, 2001), std::vector<int>{2001});
     EXPECT_EQ(corvane::historical::historicalSeasons(*db, 1990), (std::vector<int>{2001, 2000, 1999, 1998, 1997, 1996,
                                                                                   1995, 1994, 1993, 1992, 1991, 1990}));
     EXPECT_TRUE(corvane::historical::historicalSeasons(*db, 2002).empty());
-    corvane::historical::closeHistoricalDatabase();
+    shared.close();
     EXPECT_FALSE(db->isOpen());
 }
 

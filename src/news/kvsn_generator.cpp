@@ -7,6 +7,7 @@
 #include <map>
 #include <utility>
 
+#include "core/app_context.h"
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
@@ -44,9 +45,12 @@ std::string lower(std::string s) {
     return s;
 }
 
+// The stories registered by the program's start, by lower-case name.
 std::map<std::string, StoryMethod>& storyRegistry() {
-    static std::map<std::string, StoryMethod> stories;
-    return stories;
+    struct Registry {
+        std::map<std::string, StoryMethod> stories;
+    };
+    return core::perContext<Registry>().stories;
 }
 
 Date dateOf(const Variant& v) {

@@ -186,6 +186,7 @@ const std::string& shortDatePattern() {
         key += (value ? value : "");
         key += '\n';
     }
+    // The thread's own: a memo keyed by the environment it reads.
     thread_local std::string cachedKey;
     thread_local std::string pattern;
     if (!pattern.empty() && key == cachedKey) return pattern;

@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "core/app_context.h"
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
 #include "core/globals.h"
@@ -38,8 +39,10 @@ std::string key(std::string_view prefix, std::int32_t id) { return std::string(p
 dao::Recordset& teams() { return db::persistent(corvane::core::kRsTeam); }
 
 modGlobals::OnlineLoginHandler& onlineLogin() {
-    static modGlobals::OnlineLoginHandler handler;
-    return handler;
+    struct Handler {
+        modGlobals::OnlineLoginHandler handler;
+    };
+    return corvane::core::perContext<Handler>().handler;
 }
 
 void offerOnlineLogin() {

@@ -154,6 +154,7 @@ ParkFence readParkFence(std::int32_t stadiumID) {
 }
 
 std::string exportDrawnParkPicture(std::int32_t stadiumID) {
+    // The process's own: each drawing's address differs from every earlier one's.
     static std::atomic<int> drawing{0};
     const std::string svg = drawParkPicture(readParkFence(stadiumID));
     corvane::os::writeFile(homePath("\\html\\images\\park_drawn.svg"), corvane::Bytes(svg.begin(), svg.end()));

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app_context.h"
 #include "core/assoc_data.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
@@ -24,8 +25,10 @@ namespace {
 constexpr int kLineupSlots = 4;
 
 TeamFinancialStateFactory& financialStateFactory() {
-    static TeamFinancialStateFactory factory;
-    return factory;
+    struct Factory {
+        TeamFinancialStateFactory factory;
+    };
+    return core::perContext<Factory>().factory;
 }
 
 std::shared_ptr<CPlayerCollection> collectPlayers(const char* sql, const std::vector<corvane::Variant>& params,

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "core/app_context.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
 #include "core/notices.h"
@@ -151,6 +152,13 @@ std::string CLahmanReplay::getDivisionName(std::int32_t league, std::int32_t div
     return league >= 1 && league <= 3 && division >= 1 && division <= 3 ? divisionNames_[league - 1][division - 1]
                                                                          : std::string();
 }
+
+std::shared_ptr<dao::Database> openHistoricalDatabase(const std::filesystem::path& file,
+                                                      const std::function<void(const std::string&)>& tell) {
+    return core::perContext<HistoricalConnection>().open(file, tell);
+}
+
+void closeHistoricalDatabase() { core::perContext<HistoricalConnection>().close(); }
 
 std::shared_ptr<dao::Database> openHomeHistoricalDatabase(core::Answerer& owner) {
     const auto& home = modGlobals::g().homeFolder;

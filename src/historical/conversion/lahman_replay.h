@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -54,6 +55,12 @@ private:
     std::string divisionNames_[3][3];
     std::vector<Placed> teams_;
 };
+
+// The context's shared connection to the historical database at `file`
+// (HistoricalConnection::open), and its end (before a remake).
+std::shared_ptr<dao::Database> openHistoricalDatabase(const std::filesystem::path& file,
+                                                      const std::function<void(const std::string&)>& tell = {});
+void closeHistoricalDatabase();
 
 // The home folder's historical database (the shared connection); empty
 // when it is absent or cannot be opened. A file that must be analysed first

@@ -19,6 +19,7 @@ bool strictWhereAsked(const char* variable) {
 }
 
 namespace detail {
+// The process's own: read from its environment as it loads.
 bool invariantsOn = strictWhereAsked("CORVANE_CHECK_INVARIANTS");
 }
 

@@ -37,6 +37,7 @@ FieldRef& FieldRef::operator=(const Variant& v) {
 }
 
 std::uint64_t Database::tableVersion(std::string_view) {
+    // A process counter: a version no table of any connection has had.
     static std::atomic<std::uint64_t> moves{0};
     return ++moves;
 }
@@ -208,11 +209,13 @@ constexpr int kLookasideSlots = 32;
 constexpr int kWalCheckpointPages = 16384;
 constexpr char kSqliteMagic[] = "SQLite format 3";
 
+// The library's own setting for the process: the files' password is one.
 std::string& passwordSetting() {
     static std::string pwd = "qurm";
     return pwd;
 }
 
+// The process's own: SQLite is set up once.
 void initLibrary() {
     static std::once_flag once;
     std::call_once(once, [] {

@@ -38,6 +38,7 @@ constexpr sqlite3_int64 kHintBytes = sqlite3_int64{4} << 20;
 // The system's VFS writes less than 128 KiB in one call.
 constexpr std::size_t kMaxWrite = 124 * 1024;
 
+// The process's own: the VFS is registered with SQLite once for the process.
 sqlite3_vfs* g_base = nullptr;
 sqlite3_vfs g_vfs;
 
@@ -198,6 +199,7 @@ int walOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, 
 }  // namespace
 
 const char* walVfsName() {
+    // The process's own: one registration.
     static std::once_flag once;
     std::call_once(once, [] {
         g_base = sqlite3_vfs_find(nullptr);

@@ -11,6 +11,7 @@ inline void ensureCurl() {
         Global() { curl_global_init(CURL_GLOBAL_DEFAULT); }
         ~Global() { curl_global_cleanup(); }
     };
+    // The process's own: the library's global set-up is one per process.
     static Global global;
 }
 

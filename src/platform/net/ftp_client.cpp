@@ -95,6 +95,7 @@ size_t appendText(char* data, size_t size, size_t n, void* out) {
 size_t discard(char*, size_t size, size_t n, void*) { return size * n; }
 
 std::string uniqueSuffix() {
+    // A process counter: the suffixes differ across the process's transfers.
     static std::atomic<unsigned> counter{0};
     std::random_device rd;
     return std::to_string(::getpid()) + "_" + std::to_string(rd() % 100000) + "_" + std::to_string(counter++);

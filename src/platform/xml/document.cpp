@@ -33,6 +33,7 @@ void appendPointer(std::string& out, const void* p) {
     while (n > 0) out += digits[--n];
 }
 std::uint64_t nextSerial() {
+    // A process counter: serials differ across every document the process made.
     static std::atomic<std::uint64_t> serial{0};
     return ++serial;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/app_context.h"
 #include "core/assoc_cache.h"
 #include "core/globals.h"
 #include "core/random2.h"
@@ -80,8 +81,10 @@ std::shared_ptr<CSimulator> sharedLottery(core::CAssocCache& cache, const char* 
 // draws more of them than a silent one, and the game's own draws must not
 // depend on being watched.
 std::shared_ptr<core::CRandom2> wordRandom() {
-    static const auto random = std::make_shared<core::CRandom2>(1);
-    return random;
+    struct Words {
+        std::shared_ptr<core::CRandom2> random = std::make_shared<core::CRandom2>(1);
+    };
+    return core::perContext<Words>().random;
 }
 
 template <std::size_t N>

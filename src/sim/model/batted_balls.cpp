@@ -482,6 +482,7 @@ void CPlayOutcomeSim::setBattedBallFlags(std::int32_t& resultBits) {
 }
 
 std::int32_t CPlayOutcomeSim::drawMisplayedHitType() {
+    // The process's own: laid from constants, drawn from the game's source.
     static std::array<std::unique_ptr<CSimulator>, kMisplayedKinds.size()> lotteries;
     const std::size_t set = has(locationCode_, 'S') ? 0 : has(locationCode_, 'D') ? 1 : has(locationCode_, 'X') ? 2 : 3;
     return constantLottery(lotteries[set], kMisplayedKinds[set]).drawLong(*random_);
@@ -491,6 +492,7 @@ std::int32_t CPlayOutcomeSim::drawMisplayedHitType() {
 
 void CPlayOutcomeSim::resolveParkLocation(const std::string& location, std::int32_t& quadrant, std::int32_t& depth,
                                           bool homeRun) {
+    // The process's own: laid from constants, drawn from the game's source.
     static std::array<std::unique_ptr<CSimulator>, kQuadrantShares.size()> lotteries;
     const LocationRow* row = findLocationRow(location);
     if (!row) {

@@ -104,6 +104,7 @@ void CManagerAI::pitchAroundTendency(Fixed4& factor) const {
         char separator = 0;
         Fixed4 factor;
     };
+    // The thread's own: a memo keyed by all it reads.
     thread_local std::optional<ReadFactor> last;
     const char separator = modGlobals::g().decimalSeparator;
     if (last && last->separator == separator && last->text == text) {

@@ -372,6 +372,7 @@ private:
     decltype(CellSet::marks_) marked_{};
     std::array<CRatedPlayer, kRatingLines + 1> lines_{};    // slot 0 unused
     CPlayerAIHints* hints_ = nullptr;
+    // Process counters of the kept writes (the benchmarks read them).
     static inline std::array<std::atomic<std::uint64_t>, 3> writes_{};
 };
 

@@ -77,6 +77,7 @@ const std::vector<Column>& exportColumns() {
             {"Range", "Range"},           {"Velocity", "VelocityRating"}, {"Control", "ControlRating"},
             {"Stuff", "StuffRating"},     {"HoldRunner", "HoldRating"}, {"Endurance", "EnduranceRating"},
             {"FuturePotential", "ImprovementSeed"}};
+        // The names' storage of the constant table, filled once with it.
         static std::vector<std::string> scouted;
         scouted.reserve(std::size(ratings));
         for (const auto& [name, past] : ratings) {

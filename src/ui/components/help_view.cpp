@@ -7,6 +7,7 @@
 #include <sstream>
 #include <utility>
 
+#include "core/app_context.h"
 #include "core/globals.h"
 #include "ui/framework/msgbox.h"
 #include "platform/base/text.h"
@@ -28,11 +29,13 @@ std::int32_t nearestEven(double v) { return static_cast<std::int32_t>(std::nearb
 }  // namespace
 
 std::function<void(const std::string&)>& shellOpenHandler() {
-    static std::function<void(const std::string&)> handler = [](const std::string& address) {
-        // Without a desktop there is nothing to open it in.
-        if (os::hasDesktop()) os::openDocument(address);
+    struct Handler {
+        std::function<void(const std::string&)> handler = [](const std::string& address) {
+            // Without a desktop there is nothing to open it in.
+            if (os::hasDesktop()) os::openDocument(address);
+        };
     };
-    return handler;
+    return core::perContext<Handler>().handler;
 }
 
 void shellOpen(const std::string& address) {

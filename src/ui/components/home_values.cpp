@@ -34,25 +34,28 @@ const std::set<std::string>& statusPanelActionIds() {
 std::set<std::string>& availableHomeActions() {
     // One line an action, as its subsystem lands. An action that leads to
     // a page (homeActionPage) is shown only while that page is registered.
-    static std::set<std::string> ids = {
-        "ActionSpring",
-        "ActionFinalize",
-        "ActionSaveTemplate",
-        "ActionAutoTest",
-        "EndSeason",
-        "ActionDraft",
-        "ActionFree",
-        "ActionExpansionFinalize",
-        "UploadAssn",
-        "COMMISH_UPLOAD",
-        "ActionInitialUpload",
-        "DownloadAssn",
-        "SubmitMP",
-        "SubmitMP2",
-        "INITIAL_PROFILE",
-        "AMMY_PROFILE",
+    // The context's: the start adds the actions of the pages it installs.
+    struct Available {
+        std::set<std::string> ids = {
+            "ActionSpring",
+            "ActionFinalize",
+            "ActionSaveTemplate",
+            "ActionAutoTest",
+            "EndSeason",
+            "ActionDraft",
+            "ActionFree",
+            "ActionExpansionFinalize",
+            "UploadAssn",
+            "COMMISH_UPLOAD",
+            "ActionInitialUpload",
+            "DownloadAssn",
+            "SubmitMP",
+            "SubmitMP2",
+            "INITIAL_PROFILE",
+            "AMMY_PROFILE",
+        };
     };
-    return ids;
+    return core::perContext<Available>().ids;
 }
 
 int homeActionPage(const std::string& id) {

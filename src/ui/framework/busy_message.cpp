@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "core/app_context.h"
 #include "core/app_loop.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
@@ -30,10 +31,13 @@ constexpr int kBoxHeight = 158;
 constexpr int kStageWidth = 1024;
 constexpr int kStageHeight = 768;
 
-bool busySelectsHidden = false;
-// Windows cover the main page's box; it was showing when they came.
-bool busyCovered = false;
-bool busyShownUnderWindows = false;
+struct BusyBox {
+    bool selectsHidden = false;
+    // Windows cover the main page's box; it was showing when they came.
+    bool covered = false;
+    bool shownUnderWindows = false;
+};
+BusyBox& busyBox() { return corvane::core::perContext<BusyBox>(); }
 
 Document* mainDocument() { return corvane::ui::mainPageDocument(); }
 
@@ -50,6 +54,7 @@ void insertBusyBox(Document& doc) {
 
 void showBusyMessage(bool show, const std::string& text, bool /*minor*/, bool hideSelectBoxes) {
     auto& G = modGlobals::g();
+    auto& busy = busyBox();
     G.uiBusy = true;
     Document* doc = mainDocument();
     if (!show) {
@@ -59,7 +64,7 @@ void showBusyMessage(bool show, const std::string& text, bool /*minor*/, bool hi
     // A later message that hides nothing keeps the selects an earlier one
     // hid, so that the end of the busy state shows them again.
     if (hideSelectBoxes) {
-        busySelectsHidden = true;
+        busy.selectsHidden = true;
         if (doc) showSelectElements(true, *doc);
     }
     setBodyCursor(doc, "wait");
@@ -78,19 +83,20 @@ void showBusyMessage(bool show, const std::string& text, bool /*minor*/, bool hi
     style.set("zoom", "1");
     style.setPixel("left", (kStageWidth - kBoxWidth) / 2);
     style.setPixel("top", (kStageHeight - kBoxHeight) / 2);
-    busyShownUnderWindows = busyCovered;
-    style.set("display", busyCovered ? "none" : "");
+    busy.shownUnderWindows = busy.covered;
+    style.set("display", busy.covered ? "none" : "");
     modUI::refreshBrowser(true);
 }
 
 void hideBusyMessage(bool /*full*/) {
+    auto& busy = busyBox();
     Document* doc = mainDocument();
-    if (busySelectsHidden) {
+    if (busy.selectsHidden) {
         if (doc) showSelectElements(false, *doc);
-        busySelectsHidden = false;
+        busy.selectsHidden = false;
     }
     setBodyCursor(doc, "default");
-    busyShownUnderWindows = false;
+    busy.shownUnderWindows = false;
     if (doc) {
         if (auto box = doc->getElementById("CorvaneBusy")) box->style().set("display", "none");
         if (auto minor = doc->getElementById("KVBusyMsgMinor")) minor->setInnerText("");
@@ -99,14 +105,15 @@ void hideBusyMessage(bool /*full*/) {
 }
 
 void coverBusyBox(bool covered) {
-    if (covered == busyCovered) return;
-    busyCovered = covered;
+    auto& busy = busyBox();
+    if (covered == busy.covered) return;
+    busy.covered = covered;
     Document* doc = mainDocument();
     auto box = doc ? doc->getElementById("CorvaneBusy") : nullptr;
     if (covered) {
-        busyShownUnderWindows = box && box->style().get("display") != "none";
-        if (busyShownUnderWindows) box->style().set("display", "none");
-    } else if (std::exchange(busyShownUnderWindows, false) && box) {
+        busy.shownUnderWindows = box && box->style().get("display") != "none";
+        if (busy.shownUnderWindows) box->style().set("display", "none");
+    } else if (std::exchange(busy.shownUnderWindows, false) && box) {
         box->style().set("display", "");
     }
 }

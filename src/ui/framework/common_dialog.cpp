@@ -6,6 +6,7 @@
 #include <ctime>
 #include <utility>
 
+#include "core/app_context.h"
 #include "core/globals.h"
 #include "ui/framework/message_service.h"
 #include "core/paths.h"
@@ -531,8 +532,10 @@ fs::path CCommonDialog::resolveAllowed(const fs::path& path) {
 }
 
 CCommonDialog& commonDialog1() {
-    static CCommonDialog dialog(uiSession());
-    return dialog;
+    struct Dialog {
+        CCommonDialog dialog{uiSession()};
+    };
+    return core::perContext<Dialog>().dialog;
 }
 
 }  // namespace corvane::ui

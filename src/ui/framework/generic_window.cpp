@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/app_context.h"
 #include "core/globals.h"
 #include "core/user_settings.h"
 #include "ui/framework/busy_message.h"
@@ -39,8 +40,10 @@ WindowEffect windowEffect(bool resizable, bool fadeFX, std::int32_t opacity, boo
 }
 
 bool& closeBoxAllowed() {
-    static bool allowed = false;
-    return allowed;
+    struct Allowed {
+        bool allowed = false;
+    };
+    return core::perContext<Allowed>().allowed;
 }
 
 CGenericHTMLWindow::CGenericHTMLWindow(CUiSession& session) : session_(session) {}

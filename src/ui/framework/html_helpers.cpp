@@ -3,6 +3,7 @@
 #include <map>
 #include <utility>
 
+#include "core/app_context.h"
 #include "core/assoc_data.h"
 #include "core/paths.h"
 #include "core/speech_news.h"
@@ -26,8 +27,10 @@ using corvane::Variant;
 using corvane::dom::NodePtr;
 
 std::function<int()>& browserVersionSource() {
-    static std::function<int()> source;
-    return source;
+    struct Source {
+        std::function<int()> source;
+    };
+    return corvane::core::perContext<Source>().source;
 }
 
 // The walk of the ancestor tests: the element, then its parents, up to but

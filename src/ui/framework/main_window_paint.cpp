@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <filesystem>
 
+#include "core/app_context.h"
 #include "ui/framework/message_service.h"
 #include "core/paths.h"
 #include "core/app_loop.h"
@@ -67,8 +68,10 @@ void saveScreenShot(const std::string& givenPath, bool userShot, long long /*sou
 }
 
 bool& suppressDimming() {
-    static bool suppressed = false;
-    return suppressed;
+    struct Suppressed {
+        bool suppressed = false;
+    };
+    return corvane::core::perContext<Suppressed>().suppressed;
 }
 
 }  // namespace modUI

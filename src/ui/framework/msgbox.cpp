@@ -14,6 +14,7 @@ int writeToStderr(const std::string& text, int /*style*/, const std::string& tit
     return vbOK;
 }
 
+// Wiring, as the hooks are: installed by whoever shows (the pages, a test).
 MsgBoxHandler& handler() {
     static MsgBoxHandler h = writeToStderr;
     return h;

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <utility>
 
+#include "core/app_context.h"
 #include "core/app_loop.h"
 #include "core/debug_log.h"
 #include "core/exits.h"
@@ -86,15 +87,18 @@ std::string unbuiltPageName(int pageIndex) {
     }
 }
 
+namespace {
+struct PageCalls {
+    std::function<void(const std::shared_ptr<dom::Document>&, int)> completeListener;
+    std::function<void()> firstPageWork;
+};
+}  // namespace
+
 std::function<void(const std::shared_ptr<dom::Document>&, int pageIndex)>& pageCompleteListener() {
-    static std::function<void(const std::shared_ptr<dom::Document>&, int)> listener;
-    return listener;
+    return core::perContext<PageCalls>().completeListener;
 }
 
-std::function<void()>& firstPageWork() {
-    static std::function<void()> work;
-    return work;
-}
+std::function<void()>& firstPageWork() { return core::perContext<PageCalls>().firstPageWork; }
 
 CPageHost::CPageHost(CUiSession& session) : session_(session) {}
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/app_context.h"
 #include "platform/base/text.h"
 #include "records/html_escape.h"
 #include "ui/framework/ui_session.h"
@@ -9,7 +10,10 @@
 namespace corvane::ui {
 
 namespace {
-int gBeeps = 0;
+// The beeps the pages have given (tests count them).
+struct Beeps {
+    int n = 0;
+};
 }  // namespace
 
 std::string menuCaptionHtml(std::string_view caption) {
@@ -130,10 +134,10 @@ void CPopupMenu::onEvent(const dom::Event& e) {
 namespace modUI {
 
 void beep(const corvane::dom::Document& doc) {
-    ++corvane::ui::gBeeps;
+    ++corvane::core::perContext<corvane::ui::Beeps>().n;
     corvane::ui::uiSession().command(doc, "{\"op\":\"beep\"}");
 }
 
-int beepCount() { return corvane::ui::gBeeps; }
+int beepCount() { return corvane::core::perContext<corvane::ui::Beeps>().n; }
 
 }  // namespace modUI

@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "core/app_context.h"
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/login_state.h"
@@ -52,8 +53,10 @@ constexpr const char* kMainImage = "src='images\\menumain.png'";
 
 // The bars set up and not yet closed down.
 std::set<CStandardMenu*>& liveMenus() {
-    static std::set<CStandardMenu*> menus;
-    return menus;
+    struct Live {
+        std::set<CStandardMenu*> menus;
+    };
+    return core::perContext<Live>().menus;
 }
 
 bool stateIn(std::int32_t state, std::initializer_list<std::int32_t> states) {

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <utility>
 
+#include "core/app_context.h"
 #include "core/app_loop.h"
 #include "core/write_scope.h"
 #include "core/globals.h"
@@ -439,12 +440,13 @@ std::string CUiSession::newDocumentId(std::string_view prefix) {
 }
 
 CUiSession& uiSession() {
-    static CUiSession& session = [] () -> CUiSession& {
-        static CUiSession s;
-        modGlobals::setScreenFlush([] { s.flush(); });
-        return s;
-    }();
-    return session;
+    struct Session {
+        CUiSession session;
+        Session() {
+            modGlobals::setScreenFlush([] { uiSession().flush(); });
+        }
+    };
+    return core::perContext<Session>().session;
 }
 
 }  // namespace corvane::ui

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app_context.h"
 #include "core/globals.h"
 #include "core/history_files.h"
 #include "core/lifecycle_hooks.h"
@@ -138,9 +139,12 @@ void browseAlmanac(std::int32_t teamID, std::int32_t playerID) {
 namespace corvane::ui {
 namespace {
 
+// The context's windows, by id, as the start registers them.
 std::map<std::string, std::any>& windowOpeners() {
-    static std::map<std::string, std::any> openers;
-    return openers;
+    struct Openers {
+        std::map<std::string, std::any> openers;
+    };
+    return core::perContext<Openers>().openers;
 }
 
 }  // namespace

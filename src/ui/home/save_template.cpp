@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/app_context.h"
 #include "core/association.h"
 #include "core/globals.h"
 #include "core/login_state.h"
@@ -57,8 +58,10 @@ void markTemplate(const fs::path& file, const std::string& description) {
 fs::path userTemplateFolder() { return fs::path(modGlobals::homePath("\\kva_template")); }
 
 std::function<void(const fs::path&, const fs::path&)>& templateCopyHook() {
-    static std::function<void(const fs::path&, const fs::path&)> hook;
-    return hook;
+    struct Hook {
+        std::function<void(const fs::path&, const fs::path&)> hook;
+    };
+    return core::perContext<Hook>().hook;
 }
 
 std::string defaultTemplateDescription() {

@@ -98,6 +98,7 @@ void CAudio::playBall4() { playAmbientSlot(random_.randomInt(1039, 1041) - kEffe
 void CAudio::playBoo() { playAmbientSlot(25, false); }
 void CAudio::playJetFlyBy() { playAmbientSlot(44, false); }
 
+// The process's own while the view targets, which hold it, are.
 CAudio& audio() {
     static CAudio service;
     return service;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/app_context.h"
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/login_state.h"
@@ -79,7 +80,13 @@ std::string gridHost(const std::string& id, bool pitchers) {
     return d + " Cols=" + num(n) + "></DIV>";
 }
 
-frmTrades* gOpenWindow = nullptr;
+// The trade window open on the context's pages.
+frmTrades*& openWindow() {
+    struct Open {
+        frmTrades* window = nullptr;
+    };
+    return core::perContext<Open>().window;
+}
 
 }  // namespace
 
@@ -102,7 +109,7 @@ frmTrades::~frmTrades() {
     for (auto& g : grids_)
         if (g) g->setEvents(nullptr);
     if (listening_) uiSession().stopListening(listening_);
-    if (gOpenWindow == this) gOpenWindow = nullptr;
+    if (openWindow() == this) openWindow() = nullptr;
 }
 
 void frmTrades::init(std::int32_t computerTeamID, std::int32_t humanPlayerID, std::int32_t requestedPlayerID,
@@ -117,7 +124,7 @@ void frmTrades::init(std::int32_t computerTeamID, std::int32_t humanPlayerID, st
 void frmTrades::Show() {
     window_ = std::make_shared<CGenericHTMLWindow>(uiSession());
     auto keep = window_;
-    gOpenWindow = this;
+    openWindow() = this;
     auto& G = modGlobals::g();
     // The player window hides its trade commands while this one is open.
     const bool restricted = G.gbRestrictPlayerWindow;
@@ -129,7 +136,7 @@ void frmTrades::Show() {
     keep->init(*this);
     modGlobals::setHotKeyDisabled(modGlobals::kAllHotKeys, keysOff);
     G.gbRestrictPlayerWindow = restricted;
-    gOpenWindow = nullptr;
+    openWindow() = nullptr;
 }
 
 std::int32_t frmTrades::humanTeam() const { return mlHumanTeamID != 0 ? mlHumanTeamID : modGlobals::getHumanTeamID(); }

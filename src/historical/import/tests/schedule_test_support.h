@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "historical/conversion/lahman_replay.h"
 #include "historical/historical_db.h"
 #include "platform/dao/dao.h"
 

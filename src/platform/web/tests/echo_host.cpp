@@ -27,6 +27,7 @@
 
 namespace {
 
+// The host process's own: set by its signal handler.
 volatile std::sig_atomic_t gStop = 0;
 void onSignal(int) { gStop = 1; }
 
