@@ -24,7 +24,7 @@
 
 #include "almanac/almanac_generator.h"
 #include "core/association.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/startup.h"
 #include "cpu_time.h"
 #include "dynasty_run.h"
@@ -68,7 +68,7 @@ double almanacRun(const std::string& home, const std::string& file, bool rebuild
     for (const auto& entry : fs::directory_iterator(generator.folder()))
         if (entry.path().extension() == ".html") ++pages;
     modGlobals::closeAssociation();
-    auto& G = modGlobals::g();
+    auto& G = corvane::core::session();
     if (G.assocDb) G.assocDb->Close();
     modGlobals::resetGlobals();
     modGlobals::releaseSingleInstance();

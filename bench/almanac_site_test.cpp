@@ -27,7 +27,7 @@
 #include "almanac/almanac_generator.h"
 #include "almanac/site_check.h"
 #include "core/association.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/history_files.h"
 #include "core/startup.h"
 #include "core/world_info.h"
@@ -83,7 +83,7 @@ protected:
             modGlobals::closeAssociation();
         } catch (const std::exception&) {
         }
-        auto& G = modGlobals::g();
+        auto& G = core::session();
         if (G.assocDb) G.assocDb->Close();
         modGlobals::resetGlobals();
         delete run_;
@@ -96,14 +96,14 @@ protected:
     }
 
     static std::string sql1(const std::string& q) {
-        auto rs = modGlobals::g().assocDb->OpenRecordset(q, dao::dbOpenSnapshot);
+        auto rs = core::session().assocDb->OpenRecordset(q, dao::dbOpenSnapshot);
         const std::string v = rs->IsEOF() || rs->getValue(0).isNull() ? std::string() : rs->getValue(0).toText();
         rs->Close();
         return v;
     }
     static std::vector<std::vector<std::string>> rows(const std::string& q) {
         std::vector<std::vector<std::string>> out;
-        auto rs = modGlobals::g().assocDb->OpenRecordset(q, dao::dbOpenSnapshot);
+        auto rs = core::session().assocDb->OpenRecordset(q, dao::dbOpenSnapshot);
         for (; !rs->IsEOF(); rs->MoveNext()) {
             std::vector<std::string> row;
             for (int i = 0; i < rs->fieldCount(); ++i)
@@ -706,7 +706,7 @@ TEST_F(AlmanacSite, OnlyWhatChangedKeepsOldSeasonsAndRetiredPlayersAndRewritesTh
     }
     // What the active player's page shows changes; the retired one's stands.
     if (!active.empty())
-        modGlobals::g().assocDb->Execute("UPDATE Player SET College = 'Marked College' WHERE PlayerID = " + active);
+        core::session().assocDb->Execute("UPDATE Player SET College = 'Marked College' WHERE PlayerID = " + active);
     almanac::CAlmanacGenerator again;
     const auto t0 = std::chrono::steady_clock::now();
     again.init(false);
@@ -740,8 +740,8 @@ TEST_F(AlmanacSite, OnlyWhatChangedKeepsOldSeasonsAndRetiredPlayersAndRewritesTh
 TEST_F(AlmanacSite, NamesWithMarkupAreEscapedAndAStoppedRunIsFinishedByTheNext) {
     const std::string team = sql1("SELECT MIN(TeamID) FROM Team");
     const std::string player = sql1("SELECT MIN(PlayerID) FROM CareerTotalsByTeam");
-    modGlobals::g().assocDb->Execute("UPDATE Team SET TeamName = '<b>Bad & \"Co''</b>' WHERE TeamID = " + team);
-    modGlobals::g().assocDb->Execute("UPDATE Player SET LastName = 'O''<i>Neil' WHERE PlayerID = " + player);
+    core::session().assocDb->Execute("UPDATE Team SET TeamName = '<b>Bad & \"Co''</b>' WHERE TeamID = " + team);
+    core::session().assocDb->Execute("UPDATE Player SET LastName = 'O''<i>Neil' WHERE PlayerID = " + player);
     // Every other name a user or a file sets that the site shows (it has no
     // parks), each with an element of its own.
     const std::vector<std::pair<std::string, std::string>> marked = {
@@ -751,7 +751,7 @@ TEST_F(AlmanacSite, NamesWithMarkupAreEscapedAndAStoppedRunIsFinishedByTheNext) 
         {"<q class=xq>", "UPDATE Division SET DivisionName = DivisionName || '<q class=xq>'"},
         {"<ins class=xq>", "UPDATE World SET WorldName = WorldName || '<ins class=xq>'"},
     };
-    for (const auto& [markup, update] : marked) modGlobals::g().assocDb->Execute(update);
+    for (const auto& [markup, update] : marked) core::session().assocDb->Execute(update);
     almanac::CAlmanacGenerator generator;
     const fs::path folder = generator.folder();
     fs::remove(folder / "cookie.dat");
@@ -860,7 +860,7 @@ protected:
     static void SetUpTestSuite() { play(2, false, 7); }
     static void closeFile() {
         modGlobals::closeAssociation();
-        auto& G = modGlobals::g();
+        auto& G = core::session();
         if (G.assocDb) G.assocDb->Close();
         modGlobals::resetGlobals();
         modGlobals::releaseSingleInstance();
@@ -915,8 +915,8 @@ TEST_F(AlmanacOneMoreSeason, OnlyWhatChangedEqualsAWholeBuildByteForByte) {
                                    firstYear);
     ASSERT_FALSE(renamed.empty());
     ASSERT_FALSE(moved.empty());
-    modGlobals::g().assocDb->Execute("UPDATE Player SET LastName = LastName || 'son' WHERE PlayerID = " + renamed);
-    modGlobals::g().assocDb->Execute("UPDATE Player SET PrimaryPos = 3 WHERE PlayerID = " + moved);
+    core::session().assocDb->Execute("UPDATE Player SET LastName = LastName || 'son' WHERE PlayerID = " + renamed);
+    core::session().assocDb->Execute("UPDATE Player SET PrimaryPos = 3 WHERE PlayerID = " + moved);
     for (const char* run : {"after a season", "with nothing changed"}) {
         almanac::CAlmanacGenerator().init(false);
         // A page kept loses its mark; one written again (a player on it is

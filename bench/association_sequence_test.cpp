@@ -18,7 +18,6 @@
 #include "core/app_context.h"
 #include "core/association.h"
 #include "core/date.h"
-#include "core/globals.h"
 #include "core/random2.h"
 #include "core/world_info.h"
 #include "headless_season.h"
@@ -46,7 +45,7 @@ using Books = std::map<std::string, std::uint64_t>;
 // World row (its id is drawn by the system), and the next draw of the random
 // source (the same number of draws were taken).
 Books booksOfOpenAssociation() {
-    dao::Database& db = *modGlobals::g().assocDb;
+    dao::Database& db = *core::session().assocDb;
     Books books;
     const std::vector<std::string> boxScores{"BoxMaster", "BoxHittingDetail", "BoxPitchingDetail", "BoxMiscEvents"};
     dao::testing::Digest box;
@@ -94,7 +93,7 @@ bool startProgram(const std::string& home) {
 void createAndPlayAWeek(std::int32_t seed) {
     buildSeasonAssociation(kYear, seed);
     ASSERT_EQ(dealPoolToTeams().teams, 30);
-    auto rs = modGlobals::g().assocDb->OpenRecordset(
+    auto rs = core::session().assocDb->OpenRecordset(
         "SELECT GameMonth, GameDay FROM Games WHERE GameType = 0 ORDER BY GameMonth, GameDay LIMIT 1",
         dao::dbOpenSnapshot, 0);
     ASSERT_FALSE(rs->IsEOF());

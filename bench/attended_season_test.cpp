@@ -33,7 +33,7 @@
 #include "core/app_loop.h"
 #include "core/assoc_data.h"
 #include "core/association.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/engine_settings.h"
 #include "core/login_state.h"
 #include "core/main_pages.h"
@@ -147,7 +147,7 @@ public:
     // The first fails the test and stops the run after its day; the rest are counted.
     static void violation(const std::string& what) {
         if (violations()++ == 0) ADD_FAILURE() << what;
-        modGlobals::g().stopAutoPlay = true;
+        core::simulation().stopAutoPlay = true;
     }
     static int& violations() {
         static int n = 0;
@@ -284,7 +284,7 @@ private:
         if (now - acted_ < kLook) return;
         const dom::Document& w = *top;
         if (now - since_ > kStuck) {
-            ADD_FAILURE() << "a window took no click for " << kStuck.count() << " s (busy: " << modGlobals::g().uiBusy
+            ADD_FAILURE() << "a window took no click for " << kStuck.count() << " s (busy: " << core::uiState().uiBusy
                           << "): " << w.body()->innerText().substr(0, 300);
             since_ = now;
             return escape(w);
@@ -480,7 +480,7 @@ private:
 // ------------------------------------------------------------ the run --
 
 long long one(const std::string& sql) { return countOf(sql); }
-void exec(const std::string& sql) { modGlobals::g().assocDb->Execute(sql); }
+void exec(const std::string& sql) { core::session().assocDb->Execute(sql); }
 
 std::int32_t state() { return modGlobals::worldInfo().getLong(core::winState); }
 std::int32_t year() { return modGlobals::worldInfo().getLong(core::winCurrentYear); }
@@ -560,7 +560,7 @@ protected:
         corvane::ui::installMainWindowHooks();
         ASSERT_EQ(modGlobals::Main(start), core::StartupResult::Started);
         // A returning user, who has read the release information.
-        modGlobals::setXMLValue("//SHOW_README", corvane::Variant("false"), modGlobals::g().userSettings);
+        modGlobals::setXMLValue("//SHOW_README", corvane::Variant("false"), core::settings().userSettings);
         app::BrowserOptions options;
         options.openBrowser = false;
         front_ = std::make_unique<app::CBrowserFront>(options);
@@ -576,7 +576,7 @@ protected:
     }
 
     void SetUp() override {
-        auto& G = modGlobals::g();
+        auto& G = core::settings();
         user_ = std::make_shared<AttendedUser>();
         corvane::ui::framework().messageService = user_;
         modUI::setMsgBoxHandler(
@@ -630,10 +630,10 @@ protected:
         }
         // The fixture's rosters are dealt as unattended play deals them: no
         // window of the season's entry waits for anybody there.
-        const bool wasUnattended = std::exchange(modGlobals::g().unattendedAutoPlay, true);
+        const bool wasUnattended = std::exchange(core::simulation().unattendedAutoPlay, true);
         dealPoolToTeams();
-        modGlobals::g().unattendedAutoPlay = wasUnattended;
-        auto& db = *modGlobals::g().assocDb;
+        core::simulation().unattendedAutoPlay = wasUnattended;
+        auto& db = *core::session().assocDb;
         db.BeginTrans();
         db.Execute("UPDATE Team SET HumanOwned = (TeamID = 1), mgr_autoInjury = CASE WHEN TeamID = 1 THEN 1 ELSE "
                  "mgr_autoInjury END");
@@ -667,7 +667,7 @@ TEST_P(AttendedSeason, ASeasonOfTheUsersClubThroughThePagesAsksNothingInsideAWri
     user_->expand = s.expandTo != 0;
     if (s.expandTo != 0) hand.growTo(s.expandTo, {"Harbor Comets", "Ridge Pilots"});
     ASSERT_TRUE(clickMain("load"));
-    ASSERT_TRUE(modGlobals::g().assocDb) << "the association did not open";
+    ASSERT_TRUE(core::session().assocDb) << "the association did not open";
     ASSERT_EQ(modGlobals::getHumanTeamID(), 1);
     const std::int32_t firstYear = year();
 
@@ -768,7 +768,7 @@ TEST_P(AttendedSeason, ASeasonOfTheUsersClubThroughThePagesAsksNothingInsideAWri
               1);
     EXPECT_EQ(one("SELECT COUNT(*) FROM Team WHERE HumanOwned <> 0"), 1);
     EXPECT_TRUE(modGlobals::areLineupsComplete(1));
-    auto check = modGlobals::g().assocDb->OpenRecordset("PRAGMA integrity_check", dao::dbOpenSnapshot);
+    auto check = core::session().assocDb->OpenRecordset("PRAGMA integrity_check", dao::dbOpenSnapshot);
     EXPECT_EQ(check->getValue(0).toText(), "ok");
 }
 
@@ -780,7 +780,7 @@ class UsersShortClub : public AttendedSeason {
 protected:
     // The club's men and their levels, in order.
     static std::string clubPlayers() {
-        auto rs = modGlobals::g().assocDb->OpenRecordset(
+        auto rs = core::session().assocDb->OpenRecordset(
             "SELECT group_concat(PlayerID || ':' || PlayLevel) FROM (SELECT Player.PlayerID, Player.PlayLevel FROM "
             "TeamPlayer INNER JOIN Player ON Player.PlayerID = TeamPlayer.PlayerID WHERE TeamPlayer.TeamID = 1 "
             "ORDER BY Player.PlayerID)",

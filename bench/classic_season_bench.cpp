@@ -22,7 +22,7 @@
 #include <memory>
 #include <string>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "ui/framework/framework_state.h"
 #include "ui/framework/message_service.h"
 #include "core/world_info.h"
@@ -111,7 +111,7 @@ void check(const dom::Document& d, const char* box) {
 // The pages' own commands, from the first dialog to the built file; the
 // file's name, empty when the build failed (its reason told).
 std::string makeThroughPages(const Options& o) {
-    auto& G = modGlobals::g();
+    auto& G = corvane::core::simulation();
     // A user is at the pages while the association is made.
     const bool unattended = G.unattendedAutoPlay;
     G.unattendedAutoPlay = false;
@@ -184,7 +184,7 @@ int run(const Options& o) {
         return 0;
     }
     if (makeThroughPages(o).empty()) return 1;
-    auto& db = *modGlobals::g().assocDb;
+    auto& db = *corvane::core::session().assocDb;
     const auto count = [&db](const char* sql) {
         auto rs = db.OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly);
         return rs->IsEOF() ? 0L : static_cast<long>(rs->getValue(0).toLong());

@@ -22,7 +22,7 @@
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
 #include "core/association.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/tests/scripted_user_test_support.h"
 #include "core/questions.h"
 #include "core/random2.h"
@@ -43,7 +43,7 @@ constexpr std::int32_t kClubs = 30;
 constexpr std::int32_t kRounds = 50;
 constexpr std::int32_t kKilledRound = 12;
 
-dao::Database& db() { return *modGlobals::g().assocDb; }
+dao::Database& db() { return *core::session().assocDb; }
 
 std::int64_t one(const std::string& sql, const std::vector<Variant>& params = {}) {
     auto rs = db().OpenRecordset(sql, dao::dbOpenSnapshot, 0, params);
@@ -74,14 +74,14 @@ std::map<std::int32_t, std::vector<std::int32_t>> rosters() {
 std::string associationFile() { return db().Name(); }
 
 void closeTables() {
-    auto& g = modGlobals::g();
+    auto& g = core::session();
     if (g.tablesDb) g.tablesDb->Close();
     g.tablesDb.reset();
 }
 void openTables() {
     dao::OpenOptions ro;
     ro.readOnly = true;
-    modGlobals::g().tablesDb =
+    core::session().tablesDb =
         dao::openDatabase((std::filesystem::path(CORVANE_TEST_APP_DIR) / "tables.dat").string(), ro);
 }
 
@@ -292,7 +292,7 @@ TEST_F(InitialDraft, AUserPickOfAManOutOfThePoolOrTakenIsAskedAgainAndTheClubSti
     db().Execute("UPDATE Team SET HumanOwned = (CASE WHEN TeamID = 1 THEN -1 ELSE 0 END)");
     StalePicks user;
     // As a user plays, not unattended: his club is his to pick for.
-    auto& G = modGlobals::g();
+    auto& G = core::simulation();
     const bool unattended = std::exchange(G.unattendedAutoPlay, false);
     money::CDraftManager draft;
     const std::int32_t start = draft.init(&user, false, false, 0, false);
@@ -403,7 +403,7 @@ TEST_F(InitialDraft, ASuggestionIsAskedOutsideAnyWriteAndItsAnswerHolds) {
     modGlobals::createAssocCache();
     const auto previous = core::setWriteScopeViolationHandler(
         [](const std::string& what) { ADD_FAILURE() << "waited for the user inside a write: " << what; });
-    auto& G = modGlobals::g();
+    auto& G = core::simulation();
     auto owner = std::make_shared<SuggestionOwner>();
     owner->scriptAnswer(core::kConfirmNo);
     owner->scriptAnswer(core::kConfirmYes);

@@ -14,7 +14,7 @@
 
 #include "core/assoc_data.h"
 #include "core/association.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/random2.h"
 #include "headless_season.h"
 #include "platform/dao/dao.h"
@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
     const std::string name = before->getValue(0).toText();
     const std::int32_t contact = before->getValue(1).toLong();
     const std::int32_t power = before->getValue(2).toLong();
-    const fs::path file = modGlobals::g().currentAssociationFile;
+    const fs::path file = corvane::core::session().currentAssociationFile;
     modGlobals::closeAssociation();
     const fs::path edited = fs::path(o.home) / "edited.kva";
     fs::copy_file(file, edited, fs::copy_options::overwrite_existing);

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "money/transactions.h"
 #include "platform/dao/dao.h"
@@ -62,7 +62,7 @@ void HooksOff::off(const char* name, Hook& hook) {
 }
 
 bool playUndone(std::int32_t gameID, sim::ISimHost& host, EngineGame& out) {
-    auto& db = modGlobals::g().assocDb;
+    auto& db = core::session().assocDb;
     dao::Transaction undo(db);
     auto game = std::make_unique<sim::CGameSimulator>();
     bool human = false;
@@ -83,7 +83,7 @@ bool playUndone(std::int32_t gameID, sim::ISimHost& host, EngineGame& out) {
 
 std::vector<std::int32_t> regularSeasonGames(bool completed) {
     std::vector<std::int32_t> ids;
-    auto rs = modGlobals::g().assocDb->OpenRecordset(
+    auto rs = core::session().assocDb->OpenRecordset(
         std::string("SELECT GamesID FROM Games WHERE GameType = 0 AND Completed ") + (completed ? "<> 0" : "= 0") +
             " ORDER BY GamesID",
         dao::dbOpenSnapshot);

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/association.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "ui/framework/framework_state.h"
 #include "ui/framework/message_service.h"
 #include "core/world_info.h"
@@ -27,7 +27,7 @@ bool buildLeagueAtTheExpansionDraft(const std::string& app, const std::string& h
     }
     buildSeasonAssociation(year, seed, std::nullopt, league::ac_18Teams_2Leagues_1Div, games);
     dealPoolToTeams();
-    auto& db = *modGlobals::g().assocDb;
+    auto& db = *core::session().assocDb;
     // At the roster finalizing, a season behind it: where the expansion is offered.
     db.Execute("UPDATE World SET State = 7, YearsPlayed = 1");
     modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);

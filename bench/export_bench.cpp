@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/association.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "headless_season.h"
 #include "ui/components/export_data.h"
 

@@ -7,7 +7,7 @@
 #include "core/association.h"
 #include "core/date.h"
 #include "core/engine_settings.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/random2.h"
 #include "core/startup.h"
 #include "core/user_settings.h"
@@ -120,9 +120,8 @@ TempFolder::~TempFolder() {
 BenchAssociation::BenchAssociation(std::int32_t clubs, std::int32_t games) {
     modGlobals::resetGlobals();
     sim::resetSimModel();
-    auto& G = modGlobals::g();
-    G.homeFolder = folder_.path().string();
-    G.programFolder = CORVANE_BENCH_APP_DIR;
+    core::process().homeFolder = folder_.path().string();
+    core::process().programFolder = CORVANE_BENCH_APP_DIR;
     const std::string file = (folder_.path() / "kva" / "Bench League.kva").string();
     fs::copy_file(fs::path(CORVANE_BENCH_APP_DIR) / "data.dat", file);
     {
@@ -132,9 +131,9 @@ BenchAssociation::BenchAssociation(std::int32_t clubs, std::int32_t games) {
     }
     // An unattended run with the fast switch, as a season played from
     // the command line.
-    G.commandLine = "/FAST";
-    G.fastSimulationMode = true;
-    G.unattendedAutoPlay = true;
+    core::process().commandLine = "/FAST";
+    core::simulation().fastSimulationMode = true;
+    core::simulation().unattendedAutoPlay = true;
     modGlobals::loadUserSettings();
     sim::installEngineSettingsHooks();
     sim::installTableHooks();
@@ -147,7 +146,7 @@ BenchAssociation::BenchAssociation(std::int32_t clubs, std::int32_t games) {
     sim::installGameResultWriters();
     sim::autoPlayServices() = sim::AutoPlayServices{};
     corvane::season::installAutoPlayHooks();
-    G.userOptions.save_all_logs = sim::lm_SaveALL;
+    core::settings().userOptions.save_all_logs = sim::lm_SaveALL;
     corvane::core::randomSource().seed(kSeed);
 }
 
@@ -159,7 +158,7 @@ BenchAssociation::~BenchAssociation() {
         modGlobals::closeAssociation();
     } catch (const std::exception&) {
     }
-    auto& G = modGlobals::g();
+    auto& G = core::session();
     if (G.assocDb) G.assocDb->Close();
     modGlobals::closeReferenceDatabases();
     modGlobals::clearEngineSettingsSteps();

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/questions.h"
 #include "core/world_info.h"
 #include "freeagency/other_drafts.h"
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
         std::printf("after the rollover: state %d, year %d, finances %d, roster size %d\n",
                     world.getLong(corvane::core::winState), world.getLong(corvane::core::winCurrentYear),
                     world.getLong(corvane::core::winFinances), world.getLong(corvane::core::winRosterSize));
-        modGlobals::g().unattendedAutoPlay = true;
+        corvane::core::simulation().unattendedAutoPlay = true;
 
         // The amateur draft.
         const long long before4 = count("SELECT COUNT(*) FROM Transactions WHERE TransactionType = 11");
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
                     amateurSeconds);
         std::printf("  round 1 order (fewest wins first):");
         {
-            auto rs = modGlobals::g().assocDb->OpenRecordset(
+            auto rs = corvane::core::session().assocDb->OpenRecordset(
                 "SELECT t.SourceTeamID, s.Wins FROM Transactions t INNER JOIN SeasonResults s ON s.TeamID = "
                 "t.SourceTeamID AND s.YearNumber = " +
                     std::to_string(world.getLong(corvane::core::winCurrentYear) - 1) +
@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
                     signedFA, pool, pool ? 100.0 * signedFA / pool : 0.0, allFA, s.rescued, s.moved);
         std::map<long, long long> lengths;
         {
-            auto rs = modGlobals::g().assocDb->OpenRecordset(
+            auto rs = corvane::core::session().assocDb->OpenRecordset(
                 "SELECT variable, COUNT(*) FROM Transactions WHERE TransactionType = 4 AND PlayerID IN (SELECT "
                 "PlayerID FROM Player WHERE SpareField2 = 0)" + since + " GROUP BY variable ORDER BY variable",
                 dao::dbOpenSnapshot);

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/questions.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/random2.h"
 #include "frontoffice/player_cutter.h"
 #include "frontoffice/roster_assigner.h"
@@ -31,7 +31,7 @@
 namespace corvane::bench {
 namespace {
 
-dao::Database& db() { return *modGlobals::g().assocDb; }
+dao::Database& db() { return *core::session().assocDb; }
 
 std::int64_t one(const std::string& sql, const std::vector<Variant>& params = {}) {
     auto rs = db().OpenRecordset(sql, dao::dbOpenSnapshot, 0, params);

@@ -11,7 +11,7 @@
 
 #include "fixture_league.h"
 #include "headless_sink.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/tests/digest_test_support.h"
 #include "sim/results/auto_player.h"
@@ -53,7 +53,7 @@ void BM_ScheduledGames(benchmark::State& state) {
         // What the games wrote, to compare runs of different builds: speed
         // work leaves it as it is.
         dao::testing::Digest digest;
-        digest.addTables(*modGlobals::g().assocDb);
+        digest.addTables(*corvane::core::session().assocDb);
         state.SetLabel("digest " + std::to_string(digest.value()));
         state.counters["games"] = benchmark::Counter(games, benchmark::Counter::kIsRate);
         state.counters["ms_per_game"] = 1e3 * seconds(total - sink->dayPasses) / games;

@@ -5,7 +5,7 @@
 #include <set>
 #include <sstream>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "season_rosters.h"
 #include "platform/dao/dao.h"
 #include "roster/roster_audit.h"
@@ -14,7 +14,7 @@ namespace corvane::bench {
 
 namespace {
 
-dao::Database& db() { return *modGlobals::g().assocDb; }
+dao::Database& db() { return *core::session().assocDb; }
 
 std::int32_t count(const std::string& sql) {
     auto rs = db().OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly);

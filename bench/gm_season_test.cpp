@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/questions.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/tests/scripted_user_test_support.h"
 #include "core/notices.h"
 #include "frontoffice/auto_roster_filler.h"
@@ -59,11 +59,11 @@ TEST(GeneralManagers, EveryClubIsWholeAfterEveryDay) {
 }
 
 std::int64_t one(const std::string& sql, const std::vector<Variant>& params = {}) {
-    auto rs = modGlobals::g().assocDb->OpenRecordset(sql, dao::dbOpenSnapshot, 0, params);
+    auto rs = core::session().assocDb->OpenRecordset(sql, dao::dbOpenSnapshot, 0, params);
     return rs->IsEOF() ? 0 : rs->getValue(0).toInt64();
 }
 void run(const std::string& sql, const std::vector<Variant>& params = {}) {
-    modGlobals::g().assocDb->Execute(sql, params);
+    core::session().assocDb->Execute(sql, params);
 }
 std::int32_t organisation(std::int32_t team) {
     modGlobals::RosterCount c;
@@ -78,7 +78,7 @@ std::int64_t atLevel(std::int32_t team, std::int32_t level) {
 }
 std::vector<std::int32_t> minorLeaguers(std::int32_t team, int n) {
     std::vector<std::int32_t> ids;
-    auto rs = modGlobals::g().assocDb->OpenRecordset(
+    auto rs = core::session().assocDb->OpenRecordset(
         "SELECT Player.PlayerID FROM Player INNER JOIN TeamPlayer ON TeamPlayer.PlayerID = Player.PlayerID WHERE "
         "TeamPlayer.TeamID = ? AND Player.PlayLevel = 1 ORDER BY Player.PlayerID LIMIT ?",
         dao::dbOpenSnapshot, 0, {team, n});
@@ -142,7 +142,7 @@ TEST(GeneralManagers, AutoFillAndTheFreeAgentSearchFillShortClubs) {
         {static_cast<std::int32_t>(money.FreeMoney()) + 1});
     run("UPDATE World SET YearsPlayed = 1");
     // As after a day's end: no release waits for a club.
-    modGlobals::g().releasedFreeAgentPending = false;
+    core::session().releasedFreeAgentPending = false;
     const std::int64_t players = one("SELECT COUNT(*) FROM Player");
     const std::int64_t last = one("SELECT MAX(PlayerID) FROM Player");
     frontoffice::CTradeAndFAScanner fa;

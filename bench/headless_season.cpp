@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 #include "app/program_hooks.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/startup.h"
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
@@ -55,7 +55,7 @@ bool startHeadlessProgram(const std::string& programFolder, const std::string& h
     app::installProgramHooks();
     corvane::ui::installMainWindowHooks();
     if (modGlobals::Main(start) != core::StartupResult::Started) return false;
-    modGlobals::g().unattendedAutoPlay = true;
+    core::simulation().unattendedAutoPlay = true;
     return true;
 }
 
@@ -82,7 +82,7 @@ void buildSeasonAssociation(std::int32_t year, std::int32_t seed, std::optional<
 }
 
 bool ensureHistoricalDatabase(const std::string& databank) {
-    const auto file = std::filesystem::path(modGlobals::g().homeFolder) / historical::getHistoricalDbFileName();
+    const auto file = std::filesystem::path(core::process().homeFolder) / historical::getHistoricalDbFileName();
     if (std::filesystem::exists(file)) return true;
     if (!std::filesystem::exists(std::filesystem::path(databank) / "People.csv")) return false;
     historical::makeHistoricalDatabase(databank, file);
@@ -129,7 +129,7 @@ SeasonTimes playRegularSeason(std::int32_t throughMonth, std::int32_t throughDay
 }
 
 long long countOf(const std::string& sql) {
-    auto rs = modGlobals::g().assocDb->OpenRecordset(sql, dao::dbOpenSnapshot);
+    auto rs = core::session().assocDb->OpenRecordset(sql, dao::dbOpenSnapshot);
     const long long n = rs->IsEOF() ? 0 : rs->getValue(0).toLong();
     rs->Close();
     return n;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "cpu_time.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/questions.h"
 #include "core/world_info.h"
 #include "season/day_complete.h"
@@ -20,7 +20,7 @@ void HeadlessSink::DayComplete(bool, std::int32_t month, std::int32_t day, bool&
     world.WorldInfoData(core::winCurrentMonth, Variant(month));
     world.WorldInfoData(core::winCurrentDay, Variant(day));
     ++days;
-    stop = modGlobals::g().stopAutoPlay;
+    stop = core::simulation().stopAutoPlay;
     const auto took = Clock::now() - start;
     dayPasses += took;
     dayPassesCpu += processCpuSeconds() - startCpu;

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/association.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "headless_season.h"
 #include "platform/dao/dao.h"
 #include "platform/dom/document.h"
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     if (!modGlobals::openAssociation(file, false, 0, false)) return 1;
     std::vector<std::int32_t> games;
     {
-        auto rs = modGlobals::g().assocDb->OpenRecordset(
+        auto rs = corvane::core::session().assocDb->OpenRecordset(
             std::string("SELECT GameID FROM BoxMaster WHERE PlayLevel = 2 ORDER BY GameID DESC") +
                 (digests ? "" : " LIMIT 40"),
             dao::dbOpenSnapshot);
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     }
     std::sort(box.begin(), box.end());
     TimedAlmanac almanac;
-    almanac.setDocument(dom::Document::loadFile(modGlobals::g().programFolder + "/html/almanac.html"));
+    almanac.setDocument(dom::Document::loadFile(corvane::core::process().programFolder + "/html/almanac.html"));
     auto t = Clock::now();
     almanac.buildPage();
     const double page = msSince(t);

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/association.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "ui/framework/framework_state.h"
 #include "ui/framework/message_service.h"
 #include "core/world_info.h"
@@ -32,15 +32,15 @@ namespace corvane::bench {
 namespace {
 
 std::int64_t one(const std::string& sql) {
-    auto rs = modGlobals::g().assocDb->OpenRecordset(sql, dao::dbOpenSnapshot, 0);
+    auto rs = core::session().assocDb->OpenRecordset(sql, dao::dbOpenSnapshot, 0);
     return rs->IsEOF() || rs->getValue(0).isNull() ? 0 : rs->getValue(0).toInt64();
 }
 double real(const std::string& sql) {
-    auto rs = modGlobals::g().assocDb->OpenRecordset(sql, dao::dbOpenSnapshot, 0);
+    auto rs = core::session().assocDb->OpenRecordset(sql, dao::dbOpenSnapshot, 0);
     return rs->IsEOF() || rs->getValue(0).isNull() ? 0 : rs->getValue(0).toDouble();
 }
 void exec(const std::string& sql) {
-    modGlobals::g().assocDb->Execute(sql);
+    core::session().assocDb->Execute(sql);
     modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
 }
 
@@ -141,7 +141,7 @@ TEST_F(HomeSeasonSteps, ThePoolCheckFillsAShortPoolToItsSizeOnlyWhenTheUserAgree
 
 TEST_F(HomeSeasonSteps, ATemplateCopyThatFailsLeavesTheAssociationOpenAndItsFileAsItWas) {
     namespace fs = std::filesystem;
-    auto& G = modGlobals::g();
+    auto& G = core::session();
     const std::string file = G.currentAssociationFile;
     auto bytes = [](const fs::path& f) {
         std::ifstream in(f, std::ios::binary);

@@ -27,7 +27,7 @@
 #include <string>
 
 #include "core/association.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/questions.h"
 #include "core/world_info.h"
 #include "creation/build_sequence.h"
@@ -75,7 +75,7 @@ bool parse(int argc, char** argv, Options& o) {
     return !o.home.empty() && !o.out.empty() && (o.teams == 16 || o.teams == 30);
 }
 
-void exec(const std::string& sql) { modGlobals::g().assocDb->Execute(sql); }
+void exec(const std::string& sql) { corvane::core::session().assocDb->Execute(sql); }
 
 }  // namespace
 
@@ -122,14 +122,13 @@ int main(int argc, char** argv) {
             return 0;
         }
         corvane::bench::dealPoolToTeams();
-        auto& G = modGlobals::g();
         if (o.news) {
             // The end-of-day pass publishes as it does for the user's club.
             exec("UPDATE Team SET HumanOwned = True WHERE TeamID = 1");
-            G.commandLine.clear();
-            G.fastSimulationMode = false;
-            G.unattendedAutoPlay = false;
-            G.userOptions.KVSNFreqDays = 7;
+            corvane::core::process().commandLine.clear();
+            corvane::core::simulation().fastSimulationMode = false;
+            corvane::core::simulation().unattendedAutoPlay = false;
+            corvane::core::settings().userOptions.KVSNFreqDays = 7;
         }
         if (o.state >= 8) {
             if (o.season) corvane::bench::playRegularSeason();
@@ -142,18 +141,18 @@ int main(int argc, char** argv) {
             }
             modGlobals::getNextGameDate();  // the champion and the vote
         }
-        G.unattendedAutoPlay = true;
+        corvane::core::simulation().unattendedAutoPlay = true;
         if (o.rollover) {
             corvane::season::completeSeason(nullptr, corvane::core::defaultAnswers());
             // The next season's amateur draft, as unattended play runs it.
-            modGlobals::g().unattendedAutoPlay = true;
+            corvane::core::simulation().unattendedAutoPlay = true;
             corvane::freeagency::COtherDrafts amateur(corvane::core::defaultAnswers(),
                                                         corvane::orchestration::freeAgencyCalls());
             amateur.runSigningPhase(4, nullptr);
-            modGlobals::g().unattendedAutoPlay = false;
+            corvane::core::simulation().unattendedAutoPlay = false;
         }
 
-        auto& db = *modGlobals::g().assocDb;
+        auto& db = *corvane::core::session().assocDb;
         db.BeginTrans();
         exec("UPDATE Team SET HumanOwned = False");
         if (o.owner != "commissioner") exec("UPDATE Team SET HumanOwned = True WHERE TeamID = 1");

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/assoc_cache.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/random2.h"
 #include "headless_season.h"
 #include "platform/dao/dao.h"
@@ -30,7 +30,7 @@ namespace {
 
 constexpr std::int32_t kUsersClub = 1;
 
-dao::Database& db() { return *modGlobals::g().assocDb; }
+dao::Database& db() { return *core::session().assocDb; }
 
 std::int64_t one(const std::string& sql, const std::vector<Variant>& params = {}) {
     auto rs = db().OpenRecordset(sql, dao::dbOpenSnapshot, 0, params);
@@ -151,7 +151,7 @@ void saveUsersLineupWithFirstTwoSwapped() {
 void editContact(std::int32_t playerID) {
     ui::frmEditPlayer w;
     w.loadPlayer(playerID, false);
-    auto doc = dom::Document::loadFile(std::filesystem::path(modGlobals::g().programFolder) / "html" /
+    auto doc = dom::Document::loadFile(std::filesystem::path(core::process().programFolder) / "html" /
                                        "editplayer.html");
     w.DocumentComplete(doc);
     auto box = doc->getElementById("txtRating_1");
@@ -176,7 +176,7 @@ TEST(KeptClubState, EqualsAFreshLoadAfterEachKindOfWrite) {
     ASSERT_EQ(dealPoolToTeams().teams, 30);
     // The user's club, attended.
     db().Execute("UPDATE Team SET HumanOwned = (TeamID = ?)", {kUsersClub});
-    modGlobals::g().unattendedAutoPlay = false;
+    core::simulation().unattendedAutoPlay = false;
     auto first = db().OpenRecordset(
         "SELECT GameMonth, GameDay FROM Games WHERE GameType = 0 ORDER BY GameMonth, GameDay LIMIT 1",
         dao::dbOpenSnapshot, 0);

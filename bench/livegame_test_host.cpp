@@ -18,7 +18,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/login_state.h"
 #include "core/random2.h"
 #include "core/world_info.h"
@@ -40,7 +40,7 @@ namespace {
 using namespace corvane;
 
 std::int32_t nextGame() {
-    auto rs = modGlobals::g().assocDb->OpenRecordset(
+    auto rs = corvane::core::session().assocDb->OpenRecordset(
         "SELECT GamesID FROM Games WHERE Completed = 0 AND GameType <> -1 ORDER BY GameMonth, GameDay, GamesID",
         dao::dbOpenSnapshot);
     return rs->IsEOF() ? 0 : rs->getValue(0).toLong();
@@ -50,9 +50,9 @@ std::int32_t nextGame() {
 class ScheduleStandIn : public ui::IGenericHTMLHandler {
 public:
     explicit ScheduleStandIn(std::int32_t gameID) : gameID_(gameID) {}
-    std::string GetHTMLDocument() override { return modGlobals::g().programFolder + "/html/scratch.html"; }
+    std::string GetHTMLDocument() override { return corvane::core::process().programFolder + "/html/scratch.html"; }
     void DocumentComplete(const std::shared_ptr<dom::Document>& doc) override {
-        auto rs = modGlobals::g().assocDb->OpenRecordset(
+        auto rs = corvane::core::session().assocDb->OpenRecordset(
             "SELECT g.Completed, b.VisTotRuns, b.VisTotHits, b.VisTotErrors, b.HomeTotRuns, b.HomeTotHits, "
             "b.HomeTotErrors FROM Games g LEFT JOIN BoxMaster b ON b.GameID = g.GamesID WHERE g.GamesID = ?",
             dao::dbOpenSnapshot, 0, {Variant(gameID_)});
@@ -66,7 +66,7 @@ public:
         // Who played, as the box score has them: "P <id>" and "B <id> <position>"
     // (none for a substitute who never took the field).
         std::string players;
-        auto box = modGlobals::g().assocDb->OpenRecordset(
+        auto box = corvane::core::session().assocDb->OpenRecordset(
             "SELECT 'P ' || d.PlayerID FROM BoxPitchingDetail d JOIN BoxMaster b ON b.BoxID = d.BoxID "
             "WHERE b.GameID = ? UNION ALL SELECT 'B ' || d.PlayerID || ' ' || coalesce(d.PosDesc, '') FROM BoxHittingDetail d "
             "JOIN BoxMaster b ON b.BoxID = d.BoxID WHERE b.GameID = ?",
@@ -89,7 +89,7 @@ private:
 
 // The first seed from 1 under which the game gives the home club a home run.
 std::int32_t seedWithHomeHomer(std::int32_t gameID) {
-    auto& db = *modGlobals::g().assocDb;
+    auto& db = *corvane::core::session().assocDb;
     for (std::int32_t seed = 1; seed <= 200; ++seed) {
         db.BeginTrans();
         core::randomSource().seed(seed);
@@ -140,11 +140,10 @@ int main(int argc, char** argv) {
         // A watched game is played with its host, as in the program, and
         // the user's club is his: set before the seed is tried, so that
         // the silent trial makes the watched game's decisions.
-        auto& G = modGlobals::g();
-        G.unattendedAutoPlay = false;
-        G.fastSimulationMode = false;
+        corvane::core::simulation().unattendedAutoPlay = false;
+        corvane::core::simulation().fastSimulationMode = false;
         modGlobals::setHumanTeamID(1);
-        G.assocDb->Execute("UPDATE Team SET HumanOwned = -1 WHERE TeamID = 1");
+        corvane::core::session().assocDb->Execute("UPDATE Team SET HumanOwned = -1 WHERE TeamID = 1");
         if (homeHomer) {
             const std::int32_t seed = seedWithHomeHomer(game);
             if (seed == 0) throw std::runtime_error("no seed gives the home club a home run");

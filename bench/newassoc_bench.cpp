@@ -15,7 +15,7 @@
 #include <string>
 
 #include "core/association.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/random2.h"
 #include "creation/build_sequence.h"
 #include "headless_season.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "creation/build_sequence.h"
 #include "headless_season.h"
 #include "news/kvsn_generator.h"
@@ -48,18 +48,17 @@ void build(const Options& o) {
 // The end-of-day pass publishes as it does for a user: the switches of the
 // headless start off, the news on or off.
 void publishing(bool on) {
-    auto& G = modGlobals::g();
-    G.commandLine.clear();
-    G.fastSimulationMode = false;
-    G.unattendedAutoPlay = false;
-    G.userOptions.KVSNFreqDays = 7;
-    G.skipNewsPublication = !on;
+    corvane::core::process().commandLine.clear();
+    corvane::core::simulation().fastSimulationMode = false;
+    corvane::core::simulation().unattendedAutoPlay = false;
+    corvane::core::settings().userOptions.KVSNFreqDays = 7;
+    corvane::core::process().skipNewsPublication = !on;
 }
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 long long issueCount() {
-    auto rs = modGlobals::g().assocDb->OpenRecordset("SELECT Count(*) FROM KVSN", dao::dbOpenSnapshot);
+    auto rs = corvane::core::session().assocDb->OpenRecordset("SELECT Count(*) FROM KVSN", dao::dbOpenSnapshot);
     const long long n = rs->getValue(0).toLong();
     rs->Close();
     return n;
@@ -101,7 +100,7 @@ int main(int argc, char** argv) {
         for (int round = 0; round < o.rounds; ++round) {
             for (const bool on : {false, true}) {
                 if (!o.only.empty() && on != (o.only == "on")) continue;
-                modGlobals::g().skipNewsPublication = false;  // the new file's tables open
+                corvane::core::process().skipNewsPublication = false;  // the new file's tables open
                 build(o);
                 publishing(on);
                 const auto t = corvane::bench::playRegularSeason(o.throughMonth, o.throughDay);

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/questions.h"
 #include "core/world_info.h"
 #include "creation/build_sequence.h"
@@ -39,7 +39,7 @@ namespace {
 using corvane::Variant;
 using news::CKVSNGenerator;
 
-dao::Database& db() { return *modGlobals::g().assocDb; }
+dao::Database& db() { return *core::session().assocDb; }
 
 std::vector<std::vector<Variant>> rows(const std::string& sql, const std::vector<Variant>& params = {}) {
     auto rs = db().OpenRecordset(sql, dao::dbOpenSnapshot, 0, params);
@@ -255,11 +255,10 @@ TEST(NewsSeason, IssuesAppearOnTheirDatesAndTheRolloverKeepsTheArchive) {
     checkPreSeasonFacts(*generator);
 
     // Played as the user plays: the end-of-day pass asks for the issue.
-    auto& G = modGlobals::g();
-    G.commandLine.clear();
-    G.fastSimulationMode = false;
-    G.unattendedAutoPlay = false;
-    G.userOptions.KVSNFreqDays = 7;
+    core::process().commandLine.clear();
+    core::simulation().fastSimulationMode = false;
+    core::simulation().unattendedAutoPlay = false;
+    core::settings().userOptions.KVSNFreqDays = 7;
     const auto first = rows("SELECT GameMonth, GameDay FROM Games ORDER BY GamesID LIMIT 1").front();
     const core::Date opening{2019, first[0].toLong(), first[1].toLong()};
     bool checkedMidSeason = false;
@@ -329,7 +328,7 @@ TEST(NewsSeason, IssuesAppearOnTheirDatesAndTheRolloverKeepsTheArchive) {
 
     // The post-season and the champion's issue, published also when nobody
     // watches (the user's own play is the news test of the browser).
-    G.unattendedAutoPlay = true;
+    core::simulation().unattendedAutoPlay = true;
     for (int round = 0; round < 6 && !season::CPlayoffHelper().isPostseasonComplete(); ++round) {
         if (playRegularSeason().gamesPlayed == 0) modGlobals::getNextGameDate();
     }
@@ -343,7 +342,7 @@ TEST(NewsSeason, IssuesAppearOnTheirDatesAndTheRolloverKeepsTheArchive) {
     }
 
     // The rollover keeps the archive and deletes the season's regular issues.
-    G.unattendedAutoPlay = true;
+    core::simulation().unattendedAutoPlay = true;
     ASSERT_TRUE(season::completeSeason(nullptr, core::defaultAnswers()));
     std::set<std::int32_t> kept;
     for (const auto& i : issues()) kept.insert(i.id);

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "ui/framework/framework_state.h"
 #include "ui/framework/message_service.h"
 #include "core/speech_news.h"
@@ -45,7 +45,7 @@ struct Story {
 };
 
 std::vector<std::vector<Variant>> rows(const std::string& sql) {
-    auto rs = modGlobals::g().assocDb->OpenRecordset(sql, dao::dbOpenSnapshot, 0);
+    auto rs = core::session().assocDb->OpenRecordset(sql, dao::dbOpenSnapshot, 0);
     std::vector<std::vector<Variant>> out;
     for (; !rs->IsEOF(); rs->MoveNext()) {
         std::vector<Variant> row;
@@ -55,7 +55,7 @@ std::vector<std::vector<Variant>> rows(const std::string& sql) {
     return out;
 }
 double real(const Variant& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble(); }
-void exec(const std::string& sql) { modGlobals::g().assocDb->Execute(sql); }
+void exec(const std::string& sql) { core::session().assocDb->Execute(sql); }
 
 // The players and the last cell of every row of a ranked table.
 struct RankedRow {
@@ -89,7 +89,7 @@ protected:
     }
     void SetUp() override {
         corvane::ui::framework().messageService = std::make_shared<ui::CHeadlessCommon>();
-        auto& work = *modGlobals::g().workDb;
+        auto& work = *core::session().workDb;
         work.Execute("DROP TABLE IF EXISTS KVSNStories");
         work.Execute(
             "CREATE TABLE KVSNStories(KVSNStoriesID counter primary key unique, KVSNID Long, HeaderText TEXT(255), "
@@ -99,9 +99,9 @@ protected:
     }
     // The story a call writes, or none.
     std::vector<Story> run(const std::string& name, const Variant& argument = {}) {
-        modGlobals::g().workDb->Execute("DELETE FROM KVSNStories");
+        core::session().workDb->Execute("DELETE FROM KVSNStories");
         EXPECT_TRUE(generator_->callStory(name, argument)) << name;
-        auto rs = modGlobals::g().workDb->OpenRecordset("SELECT HeaderText, StoryDetail FROM KVSNStories",
+        auto rs = core::session().workDb->OpenRecordset("SELECT HeaderText, StoryDetail FROM KVSNStories",
                                                         dao::dbOpenSnapshot);
         std::vector<Story> out;
         for (; !rs->IsEOF(); rs->MoveNext()) out.push_back({rs->getValue(0).toText(), rs->getValue(1).toText()});
@@ -250,7 +250,7 @@ TEST_F(NewsStories, SabermetricTablesRankTheQualifiedPlayersByTheirFigure) {
 }
 
 TEST_F(NewsStories, HittingStreaksListEightClubPlayersBoldAtTheRecordAndCountTheRest) {
-    auto& db = *modGlobals::g().assocDb;
+    auto& db = *core::session().assocDb;
     db.BeginTrans();
     exec("UPDATE Player SET HittingStreak = 0");
     // Eleven players of clubs with the streaks of the classic case, and one free agent on a longer one.
@@ -318,7 +318,7 @@ TEST_F(NewsStories, ProjectionsStandingsAndTrackerFollowTheClubsAndTheLedger) {
 }
 
 TEST_F(NewsStories, AwardStoriesNameTheWinnersOfTheAwardsTable) {
-    auto& db = *modGlobals::g().assocDb;
+    auto& db = *core::session().assocDb;
     const std::int32_t year = modGlobals::worldInfo().getLong(core::winCurrentYear);
     const auto best = rows("SELECT p.PlayerID, p.LastName, p.B_AVG FROM Player p INNER JOIN TeamPlayer t ON "
                            "t.PlayerID = p.PlayerID WHERE p.PrimaryPos <> 1 ORDER BY p.B_AVG DESC LIMIT 2");
@@ -408,7 +408,7 @@ TEST_F(NewsStories, EveryStoryOfTheIssuesRunsOnTheSeasonWithoutAnError) {
 }
 
 TEST_F(NewsStories, TheAllStarBiteListsThePositionPlayersOfEveryLeagueBeforeThePitchers) {
-    auto& db = *modGlobals::g().assocDb;
+    auto& db = *core::session().assocDb;
     const std::string y = std::to_string(modGlobals::getCurrentDate(true).year);
     db.BeginTrans();
     exec("DELETE FROM KVSNNotables");
@@ -448,7 +448,7 @@ TEST_F(NewsStories, TheAllStarBiteListsThePositionPlayersOfEveryLeagueBeforeTheP
 TEST_F(NewsStories, AnOffSeasonBiteOpensThePreSeasonIssueWhileAWalkOffWaitsForARegularOne) {
     auto generator = news::newsGenerator();
     ASSERT_TRUE(generator);
-    auto& db = *modGlobals::g().assocDb;
+    auto& db = *core::session().assocDb;
     db.BeginTrans();
     exec("DELETE FROM KVSNNotables");
     // The franchise pass of the off season, and a walk-off of the last game day.
@@ -519,7 +519,7 @@ TEST_F(NewsStories, MoonshotsAreTheLongestHomeRunsTheFileHoldsAtEachIssue) {
         }
     };
     check("the first issue reads every play");
-    auto& db = *modGlobals::g().assocDb;
+    auto& db = *core::session().assocDb;
     db.BeginTrans();
     const auto game = rows("SELECT GamesID, HomeTeamID FROM Games WHERE Completed <> 0 ORDER BY GamesID DESC LIMIT 1");
     const auto batter = rows("SELECT PlayerID FROM TeamPlayer WHERE TeamID = " + game[0][1].toText() + " LIMIT 1");
@@ -542,16 +542,16 @@ TEST_F(NewsStories, MoonshotsAreTheLongestHomeRunsTheFileHoldsAtEachIssue) {
 // The expansion engine's one call, through the core services: the new
 // club's bite marks the next issue; nothing while the news is switched off.
 TEST_F(NewsStories, ANewExpansionClubIsQueuedByOneCall) {
-    auto& db = *modGlobals::g().assocDb;
+    auto& db = *core::session().assocDb;
     db.BeginTrans();
     exec("DELETE FROM KVSNNotables");
     const auto region = rows("SELECT RegionID FROM Team WHERE TeamID = 3")[0][0].toLongOrZero();
     const auto id = countOf("SELECT Max(TeamID) FROM Team") + 1;
     exec("INSERT INTO Team (TeamID, TeamName, NickName, RegionID) VALUES (" + std::to_string(id) +
          ", 'Harbor City', 'Gulls', " + std::to_string(region) + ")");
-    modGlobals::g().skipNewsPublication = true;
+    core::process().skipNewsPublication = true;
     modGlobals::postExpansionTeams(static_cast<std::int32_t>(id));
-    modGlobals::g().skipNewsPublication = false;
+    core::process().skipNewsPublication = false;
     const auto whileOff = countOf("SELECT COUNT(*) FROM KVSNNotables");
     modGlobals::postExpansionTeams(static_cast<std::int32_t>(id));
     const auto queued = rows("SELECT HeaderText, StoryDetail, SpecialCode FROM KVSNNotables");

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "core/association.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "headless_season.h"
 #include "platform/dao/dao.h"
 
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
             std::cerr << "park_homers: the association did not open\n";
             return 1;
         }
-        auto& db = *modGlobals::g().assocDb;
+        auto& db = *corvane::core::session().assocDb;
         db.Execute("UPDATE Team SET HumanOwned = False");
         // The games still to play (the copy is this run's own).
         db.Execute("CREATE TABLE ParkOpenGames (GamesID LONG)");

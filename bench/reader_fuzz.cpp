@@ -31,7 +31,7 @@
 #include "addins/downloads.h"
 #include "core/tests/bad_files_test_support.h"
 #include "core/engine_settings.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "ui/framework/tests/page_lifecycle_test_support.h"
 #include "ui/framework/msgbox.h"
 #include "core/notices.h"

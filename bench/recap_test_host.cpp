@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/app_loop.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/login_state.h"
 #include "ui/framework/msgbox.h"
 #include "core/notices.h"
@@ -39,7 +39,7 @@ namespace {
 using namespace corvane;
 
 long long count(const std::string& sql) {
-    auto rs = modGlobals::g().assocDb->OpenRecordset(sql, dao::dbOpenSnapshot);
+    auto rs = corvane::core::session().assocDb->OpenRecordset(sql, dao::dbOpenSnapshot);
     const long long n = rs->IsEOF() ? 0 : rs->getValue(0).toLong();
     rs->Close();
     return n;
@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
         std::cerr << "recap_test_host: " << e.what() << "\n";
         return 1;
     }
-    auto& G = modGlobals::g();
+    auto& G = corvane::core::simulation();
     G.unattendedAutoPlay = false;
     modGlobals::setHumanTeamID(1);
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "headless_season.h"
 #include "historical/conversion/real_import.h"
@@ -73,7 +73,7 @@ TEST_F(Replay, LaysOutTheRealSeasonWithEveryPlayerOfIt) {
     for (const Season& s : seasons) {
         SCOPED_TRACE(s.year);
         buildReplayAssociation(s.year, 7, kDatabank);
-        dao::Database& db = *modGlobals::g().assocDb;
+        dao::Database& db = *core::session().assocDb;
         EXPECT_EQ(count(db, "SELECT COUNT(*) FROM Team"), s.clubs);
         EXPECT_EQ(count(db, "SELECT COUNT(*) FROM Team WHERE ForceLahman IS NULL OR ForceLahman = ''"), 0);
         for (const Club& c : s.known) {
@@ -88,7 +88,7 @@ TEST_F(Replay, LaysOutTheRealSeasonWithEveryPlayerOfIt) {
             EXPECT_EQ(rs->getValue(2).toText(), c.division) << c.code;
             EXPECT_EQ(rs->getValue(3).toText(), c.league) << c.code;
             // The club's home market, shared by two clubs of one city.
-            auto region = modGlobals::g().customDb->OpenRecordset("SELECT RegionDesc FROM Regions WHERE RegionsID = ?",
+            auto region = core::session().customDb->OpenRecordset("SELECT RegionDesc FROM Regions WHERE RegionsID = ?",
                                                                   dao::dbOpenSnapshot, dao::dbReadOnly,
                                                                   {rs->getValue(4)});
             ASSERT_FALSE(region->IsEOF()) << c.code;
@@ -96,7 +96,7 @@ TEST_F(Replay, LaysOutTheRealSeasonWithEveryPlayerOfIt) {
         }
         // Every player with at-bats or outs and a fielding line in the
         // season, once, however many clubs he played for.
-        auto hist = historical::openHistoricalDatabase(std::filesystem::path(modGlobals::g().homeFolder) /
+        auto hist = historical::openHistoricalDatabase(std::filesystem::path(core::process().homeFolder) /
                                                        historical::getHistoricalDbFileName());
         ASSERT_TRUE(hist);
         const auto expected = count(*hist,
@@ -149,8 +149,8 @@ TEST_F(Replay, LaysOutTheRealSeasonWithEveryPlayerOfIt) {
     }
 
     // The rollover into 2020: the season's men not yet there, as amateurs.
-    dao::Database& db = *modGlobals::g().assocDb;
-    auto hist = historical::openHistoricalDatabase(std::filesystem::path(modGlobals::g().homeFolder) /
+    dao::Database& db = *core::session().assocDb;
+    auto hist = historical::openHistoricalDatabase(std::filesystem::path(core::process().homeFolder) /
                                                    historical::getHistoricalDbFileName());
     const auto before = count(db, "SELECT COUNT(DISTINCT SpareTextField1) FROM Player WHERE SpareTextField1 <> ''");
     historical::ImportOptions rookies;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "cpu_time.h"
 #include "headless_season.h"
 #include "platform/base/rounding.h"
@@ -26,25 +26,25 @@ namespace {
 
 std::vector<std::int32_t> teams() {
     std::vector<std::int32_t> ids;
-    auto rs = modGlobals::g().assocDb->OpenRecordset("SELECT TeamID FROM Team ORDER BY TeamID", dao::dbOpenSnapshot, 0);
+    auto rs = core::session().assocDb->OpenRecordset("SELECT TeamID FROM Team ORDER BY TeamID", dao::dbOpenSnapshot, 0);
     for (; !rs->IsEOF(); rs->MoveNext()) ids.push_back(rs->getValue(0).toLong());
     return ids;
 }
 
 std::int32_t scoutOf(std::int32_t teamID) {
-    auto rs = modGlobals::g().assocDb->OpenRecordset("SELECT ScoutID FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot,
+    auto rs = core::session().assocDb->OpenRecordset("SELECT ScoutID FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot,
                                                      0, {teamID});
     return rs->getValue(0).toLong();
 }
 
 std::int64_t one(const std::string& sql, const std::vector<Variant>& params = {}) {
-    auto rs = modGlobals::g().assocDb->OpenRecordset(sql, dao::dbOpenSnapshot, 0, params);
+    auto rs = core::session().assocDb->OpenRecordset(sql, dao::dbOpenSnapshot, 0, params);
     return rs->IsEOF() ? 0 : rs->getValue(0).toInt64();
 }
 
 std::vector<std::int32_t> rotation(std::int32_t teamID) {
     std::vector<std::int32_t> ids;
-    auto rs = modGlobals::g().assocDb->OpenRecordset(
+    auto rs = core::session().assocDb->OpenRecordset(
         "SELECT PlayerID FROM PitchingStaffRoles WHERE TeamID = ? AND Role = 1 AND PlayLevel = 2 ORDER BY Depth",
         dao::dbOpenSnapshot, 0, {teamID});
     for (; !rs->IsEOF(); rs->MoveNext()) ids.push_back(rs->getValue(0).toLong());
@@ -69,7 +69,7 @@ TEST(RosterPass, EveryClubOfANewAssociationFieldsTheProductsLineupsAndStaff) {
     ASSERT_TRUE(startHeadlessProgram(CORVANE_TEST_APP_DIR, home.file("home"), 7));
     buildSeasonAssociation(2019, 7);
     ASSERT_EQ(dealPoolToTeams().teams, 30);
-    auto& db = *modGlobals::g().assocDb;
+    auto& db = *core::session().assocDb;
     // No lineup or staff left from the roster pass.
     db.Execute("DELETE FROM LineupPlayer");
     db.Execute("DELETE FROM LineUp");

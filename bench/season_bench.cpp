@@ -47,7 +47,7 @@
 
 #include "core/association.h"
 #include "core/engine_settings.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/world_info.h"
 #include "headless_season.h"
 #include "league_rates.h"
@@ -171,7 +171,7 @@ constexpr double kLeftShare = 0.3;
 // weighs kLeftShare.
 std::unordered_map<std::int32_t, double> lineValues(std::int32_t type) {
     std::unordered_map<std::int32_t, double> values;
-    auto rs = modGlobals::g().assocDb->OpenRecordset(
+    auto rs = corvane::core::session().assocDb->OpenRecordset(
         "SELECT PlayerID, Split, PA, Hits, Doubles, Triples, hr, BB FROM SplitControlStats WHERE Type = ?",
         dao::dbOpenSnapshot, dao::dbReadOnly, {type});
     for (; !rs->IsEOF(); rs->MoveNext()) {
@@ -215,7 +215,7 @@ double slopeOf(const std::vector<double>& xs, const std::vector<double>& ys) {
 // The mean trade value of a club's best n major leaguers of one kind, by the
 // first club's scout (one judge for every club).
 std::vector<ClubLine> openingDayClubs() {
-    auto& db = *modGlobals::g().assocDb;
+    auto& db = *corvane::core::session().assocDb;
     std::vector<ClubLine> clubs;
     const auto battingLines = lineValues(1), pitchingLines = lineValues(2);
     auto scoutRs = db.OpenRecordset("SELECT ScoutID FROM Team ORDER BY TeamID", dao::dbOpenSnapshot, dao::dbReadOnly);
@@ -292,27 +292,27 @@ int run(const Options& o) {
     if (o.weights) {
         corvane::sim::writeCustomWeights(*o.weights);
         modGlobals::loadEngineSettings(modGlobals::associationEngineSettingsPath(
-            modGlobals::worldInfo().getText(corvane::core::winXML), modGlobals::g().currentAssociationFile));
+            modGlobals::worldInfo().getText(corvane::core::winXML), corvane::core::session().currentAssociationFile));
         std::cout << "custom play-outcome weights in force:";
         for (int k = 0; k < corvane::sim::kCustomWeightCount; ++k)
             std::cout << " " << corvane::sim::kCustomWeightNames[k] << "=" << (*o.weights)[k];
         std::cout << "\n";
     }
     const std::vector<ClubLine> opening = o.clubs ? openingDayClubs() : std::vector<ClubLine>{};
-    const corvane::bench::SeasonBooks books(*modGlobals::g().assocDb);
+    const corvane::bench::SeasonBooks books(*corvane::core::session().assocDb);
     const corvane::bench::SeasonTimes season = corvane::bench::playRegularSeason(o.throughMonth, o.throughDay);
     const double total = secondsSince(t0);
-    const std::vector<std::string> failures = books.check(*modGlobals::g().assocDb);
+    const std::vector<std::string> failures = books.check(*corvane::core::session().assocDb);
 
     std::string csv = o.teamsCsv;
     if (csv.empty()) csv = o.databank + "/Teams.csv";
-    const auto tables = corvane::bench::seasonTables(*modGlobals::g().assocDb, csv, o.databank, o.year);
+    const auto tables = corvane::bench::seasonTables(*corvane::core::session().assocDb, csv, o.databank, o.year);
     const auto& sim = tables.sim;
     const auto& real = tables.real;
     std::cout << tables.text;
     if (o.clubs) {
         // The spread between regulars (400 plate appearances or more).
-        auto rs = modGlobals::g().assocDb->OpenRecordset(
+        auto rs = corvane::core::session().assocDb->OpenRecordset(
             "SELECT B_PA, B_AB, B_Hits, B_2b, B_3B, B_HR, B_BB, B_K, B_HBP FROM Player WHERE B_PA >= 400",
             dao::dbOpenSnapshot, dao::dbReadOnly);
         std::vector<double> obp, slg, hr, k;
@@ -331,7 +331,7 @@ int run(const Options& o) {
         // season's value on the line's (1 when the model passes it whole;
         // the luck of a season adds spread but no slope).
         const auto lines = lineValues(1);
-        auto seasons = modGlobals::g().assocDb->OpenRecordset(
+        auto seasons = corvane::core::session().assocDb->OpenRecordset(
             "SELECT PlayerID, B_PA, B_Hits, B_2b, B_3B, B_HR, B_BB + B_HBP FROM Player WHERE B_PA >= 400 AND "
             "PrimaryPos <> 1",
             dao::dbOpenSnapshot, dao::dbReadOnly);
@@ -348,7 +348,7 @@ int run(const Options& o) {
     }
     std::vector<double> lineups, staffs, scored, allowed, wpct, differential;
     for (const ClubLine& c : opening) {
-        auto rs = modGlobals::g().assocDb->OpenRecordset(
+        auto rs = corvane::core::session().assocDb->OpenRecordset(
             "SELECT Wins, Losses, RunsFrom, RunsAgainst FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot,
             dao::dbReadOnly, {c.teamID});
         const std::int32_t w = rs->getValue(0).toLong(), l = rs->getValue(1).toLong();
@@ -382,7 +382,7 @@ int run(const Options& o) {
                     slopeOf(staffs, allowed) * standardDeviation(staffs));
     }
     const double correlation =
-        o.replay ? corvane::bench::winningPercentageCorrelation(*modGlobals::g().assocDb, csv, o.year) : 0;
+        o.replay ? corvane::bench::winningPercentageCorrelation(*corvane::core::session().assocDb, csv, o.year) : 0;
     if (o.replay) std::cout << "clubs' simulated against real winning percentages: correlation " << correlation << "\n";
     char times[384];
     std::snprintf(times, sizeof times,
@@ -394,8 +394,9 @@ int run(const Options& o) {
                   season.endOfDayCpu, season.gamesCpu > 0 ? season.endOfDayCpu / season.gamesCpu : 0.0);
     std::cout << times;
     const auto ledgerCount = [](std::int32_t type) {
-        auto rs = modGlobals::g().assocDb->OpenRecordset("SELECT COUNT(*) FROM Transactions WHERE TransactionType = ?",
-                                                          dao::dbOpenSnapshot, dao::dbReadOnly, {type});
+        auto rs = corvane::core::session().assocDb->OpenRecordset(
+            "SELECT COUNT(*) FROM Transactions WHERE TransactionType = ?", dao::dbOpenSnapshot, dao::dbReadOnly,
+            {type});
         return rs->IsEOF() ? 0 : rs->getValue(0).toLong();
     };
     const std::int32_t placed = ledgerCount(12);

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/questions.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/world_info.h"
 #include "headless_season.h"
 #include "platform/base/error.h"

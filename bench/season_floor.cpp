@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "engine_alone.h"
 #include "headless_season.h"
 #include "platform/base/error.h"
@@ -354,7 +354,7 @@ int run(const Options& o) {
     corvane::bench::dealPoolToTeams({});
     const double create = secondsSince(t0);
 
-    const std::string file = modGlobals::g().assocDb->Name();
+    const std::string file = corvane::core::session().assocDb->Name();
     std::vector<std::pair<std::string, std::int64_t>> before;
     {
         RawDb look = openRaw(file);

@@ -5,7 +5,7 @@
 #include "core/questions.h"
 #include "core/association_state.h"
 #include "money/draft_manager.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
 #include "roster/lineup_rebuild.h"
@@ -14,7 +14,7 @@ namespace corvane::bench {
 
 namespace {
 
-dao::Database& db() { return *modGlobals::g().assocDb; }
+dao::Database& db() { return *core::session().assocDb; }
 
 }  // namespace
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "headless_season.h"
 #include "league_rates.h"
 #include "platform/dao/dao.h"
@@ -79,7 +79,7 @@ const std::vector<Band>& bands() {
 
 // The date of the schedule's n-th regular-season game.
 std::pair<std::int32_t, std::int32_t> dateOfGame(std::int32_t n) {
-    auto rs = modGlobals::g().assocDb->OpenRecordset(
+    auto rs = core::session().assocDb->OpenRecordset(
         "SELECT GameMonth, GameDay FROM Games WHERE GameType = 0 ORDER BY GamesID LIMIT 1 OFFSET ?",
         dao::dbOpenSnapshot, 0, {n - 1});
     if (rs->IsEOF()) return {0, 0};
@@ -96,7 +96,7 @@ TEST(ShortSeason, BooksBalanceAndTheLeaguePlaysLikeTheRealYear) {
     const PoolDealResult dealt = dealPoolToTeams();
     ASSERT_EQ(dealt.teams, 30);
 
-    dao::Database& db = *modGlobals::g().assocDb;
+    dao::Database& db = *core::session().assocDb;
     const SeasonBooks books(db);
     const auto [month, day] = dateOfGame(kGames);
     ASSERT_GT(month, 0) << "the schedule has fewer than " << kGames << " games";

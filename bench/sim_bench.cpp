@@ -11,7 +11,7 @@
 #include "sim/engine/engine.h"
 #include "sim/teamstate/team_game_state.h"
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/random2.h"
 #include "sim/model/ball_park.h"
 #include "sim/model/engine_tunables.h"
@@ -156,7 +156,7 @@ void BM_Game(benchmark::State& state) {
     for (auto _ : state) {
         if (!withSetUp) state.PauseTiming();
         gameID = gameID % kGames + 1;
-        dao::Transaction undo(modGlobals::g().assocDb);
+        dao::Transaction undo(corvane::core::session().assocDb);
         auto game = std::make_unique<sim::CGameSimulator>();
         bool human = false;
         bool postSeason = false;

@@ -30,7 +30,7 @@
 #include "core/assoc_data.h"
 #include "platform/dao/dao.h"
 #include "core/association.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/work_db.h"
 #include "platform/dom/document.h"
 #include "platform/web/server.h"
@@ -447,7 +447,7 @@ void BM_GridHeaderSort(benchmark::State& state) {
     constexpr int kCols = 25;
     const auto home = std::filesystem::temp_directory_path() / ("corvane-ui-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(home);
-    modGlobals::g().homeFolder = home.string();
+    corvane::core::process().homeFolder = home.string();
     modGlobals::buildWorkDatabase();
     auto& session = corvane::ui::uiSession();
     std::shared_ptr<Document> page;
@@ -589,7 +589,7 @@ BENCHMARK(BM_StatsPageOpen)->Iterations(10)->UseManualTime()->Unit(benchmark::kM
 void BM_InjuriesPageFill(benchmark::State& state) {
     using namespace std::chrono;
     if (!fileOpened(state)) return;
-    auto doc = Document::loadFile(modGlobals::g().programFolder + "/html/ainj.html", "page-injuries");
+    auto doc = Document::loadFile(corvane::core::process().programFolder + "/html/ainj.html", "page-injuries");
     doc->snapshot();
     timeFillToPatch(state, [&](steady_clock::time_point) -> Document& {
         auto list = doc->getElementById("tranData");

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "core/debug_log.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "platform/base/text.h"
 #include "platform/os/files.h"
 
@@ -125,7 +125,7 @@ bool guarded(const char* what, std::string& problem, const std::function<void()>
     return false;
 }
 
-std::string addInFolder() { return (fs::path(modGlobals::g().homeFolder) / "mods" / "addins").string(); }
+std::string addInFolder() { return (fs::path(core::process().homeFolder) / "mods" / "addins").string(); }
 
 std::vector<std::string> addInLibraryFiles(const std::string& folder) {
     std::vector<std::string> files = corvane::os::listFiles(folder, "*.so");

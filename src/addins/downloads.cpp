@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "addins/addin_library.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "platform/base/text.h"
 #include "platform/compress/zip_archive.h"
 #include "platform/os/files.h"
@@ -43,7 +43,7 @@ bool endsWithNoCase(const std::string& s, std::string_view tail) {
 // As start-up resolves it: a home folder of its own keeps its store, which
 // start-up has written by now; otherwise the user's.
 fs::path settingsFile() {
-    const fs::path own = fs::path(modGlobals::g().homeFolder) / "settings.conf";
+    const fs::path own = fs::path(core::process().homeFolder) / "settings.conf";
     return corvane::os::exists(own) ? own : corvane::os::SettingsStore::userFile();
 }
 

@@ -5,7 +5,6 @@
 #include "core/app_context.h"
 #include "core/debug_log.h"
 #include "core/expack_extension.h"
-#include "core/globals.h"
 #include "platform/base/invariants.h"
 #include "platform/dao/dao.h"
 
@@ -63,21 +62,20 @@ bool ExtensionRegistry::registerExtension(const AddInObjectPtr& object, const Co
     if (x.capabilities && !guarded("Capabilities", problem, [&] { entry.capabilities = x.capabilities(self); }))
         return false;
     if (x.connect && !guarded("connect", problem, [&] { x.connect(self, host); })) return false;
-    auto& G = modGlobals::g();
-    const std::string league = G.assocDb ? G.assocDb->Name() : std::string();
+    const std::string league = core::session().assocDb ? core::session().assocDb->Name() : std::string();
     if (x.setLeagueDatabase && !guarded("setLeagueDatabase", problem, [&] { x.setLeagueDatabase(self, league.c_str()); }))
         return false;
-    const std::string work = G.workDb ? G.workDb->Name() : std::string();
+    const std::string work = core::session().workDb ? core::session().workDb->Name() : std::string();
     if (x.setWorkDatabase && !guarded("setWorkDatabase", problem, [&] { x.setWorkDatabase(self, work.c_str()); }))
         return false;
     int show = 0;
     if (x.showInAddInList && !guarded("ShowInAddInList", problem, [&] { show = x.showInAddInList(self); })) return false;
     if (entry.capabilities & CORVANE_OUTCOMES) ++outcomeListeners_;
     extensions_.push_back(entry);
-    G.registeredExtensions.push_back(std::make_shared<DatabaseNotice>(object));
+    core::addIns().registeredExtensions.push_back(std::make_shared<DatabaseNotice>(object));
     // Each add-in is told of a database change once, through its own notice.
-    CORVANE_ASSERT(G.registeredExtensions.size() == extensions_.size(),
-                   std::to_string(G.registeredExtensions.size()) + " database notices for " +
+    CORVANE_ASSERT(core::addIns().registeredExtensions.size() == extensions_.size(),
+                   std::to_string(core::addIns().registeredExtensions.size()) + " database notices for " +
                        std::to_string(extensions_.size()) + " add-ins");
     return show != 0;
 }
@@ -85,7 +83,7 @@ bool ExtensionRegistry::registerExtension(const AddInObjectPtr& object, const Co
 void ExtensionRegistry::clear() {
     extensions_.clear();
     outcomeListeners_ = 0;
-    modGlobals::g().registeredExtensions.clear();
+    core::addIns().registeredExtensions.clear();
 }
 
 void ExtensionRegistry::unloadAll() {

@@ -6,7 +6,7 @@
 
 #include "almanac/almanac_generator.h"
 #include "almanac/almanac_support.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/world_info.h"
 #include "records/formatting.h"
 #include "records/lookups.h"

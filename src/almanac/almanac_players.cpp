@@ -7,7 +7,7 @@
 
 #include "almanac/almanac_generator.h"
 #include "almanac/almanac_support.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/history_files.h"
 #include "core/speech_news.h"
 #include "core/world_info.h"

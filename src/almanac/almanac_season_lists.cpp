@@ -6,7 +6,7 @@
 #include "almanac/almanac_generator.h"
 #include "almanac/almanac_support.h"
 #include "core/date.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/world_info.h"
 #include "records/formatting.h"
 #include "records/html_escape.h"
@@ -109,7 +109,7 @@ std::string CAlmanacGenerator::multiPlayerTradeText(const std::string& dealGUID,
 
 void CAlmanacGenerator::writeSeasonTransactions(PageText& sb, std::int32_t year, std::int32_t leagueID) {
     const bool finances = modGlobals::worldInfo().getBool(winFinances);
-    const std::string unit = modHTML::escapeHtml(modGlobals::g().moneyUnitWord);
+    const std::string unit = modHTML::escapeHtml(core::settings().moneyUnitWord);
     auto rs = query("SELECT t.* FROM Transactions t INNER JOIN Team ON t.SourceTeamID = Team.TeamID WHERE "
                     "t.YearNumber = ? AND Team.LeagueID = ? AND t.TransactionType <> 16 AND t.RoundDrafted <= 0 ORDER "
                     "BY t.Sequence ASC",

@@ -2,7 +2,7 @@
 // season sub-page that is not written has no tab or link leading to it.
 #include "almanac/almanac_generator.h"
 #include "almanac/almanac_support.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 
 namespace corvane::almanac {
 

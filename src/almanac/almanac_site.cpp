@@ -14,7 +14,7 @@
 
 #include "almanac/almanac_generator.h"
 #include "almanac/almanac_support.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/history_files.h"
 #include "core/kill_points.h"
 #include "core/world_info.h"
@@ -106,7 +106,7 @@ void copyFixed(const fs::path& from, const fs::path& to) {
 
 CAlmanacGenerator::CAlmanacGenerator() : folder_(modGlobals::almanacFolder()) {
     const fs::path root(folder_);
-    const fs::path program = fs::path(modGlobals::g().programFolder) / "html";
+    const fs::path program = fs::path(core::process().programFolder) / "html";
     std::error_code ec;
     fs::create_directories(root, ec);
     for (const char* sub : {"photos", "players", "logos"}) fs::create_directories(root / sub, ec);
@@ -266,7 +266,7 @@ std::map<CAlmanacGenerator::ShownKey, std::size_t> CAlmanacGenerator::shownToday
     for (const auto& [id, digest] : playerDigests_) shown[{'d', id}] = digest;
     shown[{'g', 0}] = playerPagesDigest_;
     auto& world = modGlobals::worldInfo();
-    shown[{'w', 0}] = hash(programStamp() + world.getText(winWorldName) + "\n" + modGlobals::g().moneyUnitWord + "\n" +
+    shown[{'w', 0}] = hash(programStamp() + world.getText(winWorldName) + "\n" + core::settings().moneyUnitWord + "\n" +
                            num(world.getBool(winPhotos)) + " " + num(world.getLong(winNumGames)) + " " +
                            num(world.getLong(winNumGamesPerSeason)));
     return shown;
@@ -489,13 +489,13 @@ std::int32_t CAlmanacGenerator::coveredSeason() {
 }
 
 std::string CAlmanacGenerator::dataStamp() {
-    const auto& G = modGlobals::g();
     // Without the file the data has no stamp, and every run does its work.
-    if (G.currentAssociationFile.empty() || !fs::is_regular_file(G.currentAssociationFile)) return {};
-    std::string stamp = today_ + "\n" + G.moneyUnitWord + "\n" + programStamp();
+    if (core::session().currentAssociationFile.empty() || !fs::is_regular_file(core::session().currentAssociationFile))
+        return {};
+    std::string stamp = today_ + "\n" + core::settings().moneyUnitWord + "\n" + programStamp();
     // The association and its history files, with their logs: every write
     // to what a page shows changes their bytes.
-    std::vector<fs::path> files{G.currentAssociationFile};
+    std::vector<fs::path> files{core::session().currentAssociationFile};
     for (std::int32_t n = 0; n <= modGlobals::lastHistoryFileIndex(); ++n) {
         const std::string path = modGlobals::historyFilePath(n);
         if (!path.empty()) files.emplace_back(path);

@@ -5,7 +5,7 @@
 #include "almanac/almanac_generator.h"
 #include "almanac/almanac_leaders.h"
 #include "almanac/almanac_support.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/world_info.h"
 #include "records/code_texts.h"
 #include "records/formatting.h"

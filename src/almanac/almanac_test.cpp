@@ -14,7 +14,7 @@
 
 #include "almanac/almanac_generator.h"
 #include "almanac/site_check.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/tests/kill_test_support.h"
 #include "core/world_info.h"
 #include "historical/conversion/lahman_replay.h"
@@ -139,7 +139,7 @@ TEST_F(AlmanacTest, TheAwardsPageTellsOfEachYearOfEachAward) {
 // The names of the work databases of almanac runs in the home folder.
 std::vector<std::string> workDatabases() {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(modGlobals::g().homeFolder))
+    for (const auto& e : fs::directory_iterator(core::process().homeFolder))
         if (e.path().filename().string().rfind("atemp_", 0) == 0) names.push_back(e.path().filename().string());
     return names;
 }
@@ -158,7 +158,7 @@ TEST_F(AlmanacTest, ARunKilledAtAnyStepLeavesNoSiteThatLooksComplete) {
         SCOPED_TRACE(std::string("killed after the ") + step);
         ASSERT_EQ(corvane::test::runKilledTest("AlmanacTest.DISABLED_BuildTheAlmanacInTheNamedHome",
                                                {{"CORVANE_KILL_AT", std::string("almanac ") + step},
-                                                {"CORVANE_ALMANAC_HOME", modGlobals::g().homeFolder}}),
+                                                {"CORVANE_ALMANAC_HOME", core::process().homeFolder}}),
                   "");
         EXPECT_FALSE(CAlmanacGenerator().almanacIsUpToDate());
         EXPECT_EQ(scalar("PRAGMA integrity_check").toText(), "ok");
@@ -177,7 +177,7 @@ TEST_F(AlmanacTest, ARunKilledAtAnyStepLeavesNoSiteThatLooksComplete) {
 // A run with nothing changed since the last finished one writes nothing;
 // a change to the data or to a file of the site makes the next do its work.
 TEST_F(AlmanacTest, ARunWithNothingChangedStopsAtOnceAndAnyChangeMakesItWork) {
-    modGlobals::g().currentAssociationFile = assocPath_.string();
+    core::session().currentAssociationFile = assocPath_.string();
     CAlmanacGenerator().init(true);
     const fs::path folder = CAlmanacGenerator().folder();
     const auto run = [] {
@@ -209,20 +209,20 @@ TEST_F(AlmanacTest, ARunWithNothingChangedStopsAtOnceAndAnyChangeMakesItWork) {
     generator.statusMsg = [&](const std::string& text) { steps.push_back(text); };
     generator.init(true);
     EXPECT_NE(steps, upToDate);
-    modGlobals::g().currentAssociationFile.clear();
+    core::session().currentAssociationFile.clear();
 }
 
 // The program the test above kills.
 TEST_F(AlmanacTest, DISABLED_BuildTheAlmanacInTheNamedHome) {
     const char* home = std::getenv("CORVANE_ALMANAC_HOME");
     ASSERT_NE(home, nullptr);
-    modGlobals::g().homeFolder = home;
+    core::process().homeFolder = home;
     CAlmanacGenerator().init(false);
 }
 
 TEST_F(AlmanacTest, ARunHasItsOwnWorkDatabaseUntilItsGeneratorEndsWithTheLeftoversOfOthers) {
-    ASSERT_TRUE(fs::exists(fs::path(modGlobals::g().programFolder) / "almanac.dat"));
-    { std::ofstream(fs::path(modGlobals::g().homeFolder) / "atemp_LEFTOVER.mdb") << "a killed run's"; }
+    ASSERT_TRUE(fs::exists(fs::path(core::process().programFolder) / "almanac.dat"));
+    { std::ofstream(fs::path(core::process().homeFolder) / "atemp_LEFTOVER.mdb") << "a killed run's"; }
     {
         CAlmanacGenerator asked;
         EXPECT_FALSE(asked.almanacIsUpToDate()) << "never built";
@@ -244,14 +244,14 @@ TEST_F(AlmanacTest, ARunHasItsOwnWorkDatabaseUntilItsGeneratorEndsWithTheLeftove
     EXPECT_EQ(workDatabases(), std::vector<std::string>{});
     // A generator that outlives the program's hold on its home (a closed
     // association, globals reset) still removes its copy.
-    const std::string home = modGlobals::g().homeFolder;
+    const std::string home = core::process().homeFolder;
     {
         CAlmanacGenerator generator;
         generator.init(true);
         EXPECT_EQ(workDatabases().size(), 1u);
-        modGlobals::g().homeFolder.clear();
+        core::process().homeFolder.clear();
     }
-    modGlobals::g().homeFolder = home;
+    core::process().homeFolder = home;
     EXPECT_EQ(workDatabases(), std::vector<std::string>{});
 }
 
@@ -371,7 +371,7 @@ TEST_F(AlmanacTest, FieldingStartersHaveHalfTheTeamsGamesAndPicksKeepTheirNumber
 
 TEST_F(AlmanacTest, ARealPlayersPageTellsWhereHeWasBornAndAGeneratedPlayersHisRegion) {
     // A small databank with two men: one born abroad, one in the USA.
-    const fs::path bank = fs::path(modGlobals::g().homeFolder) / "bank";
+    const fs::path bank = fs::path(core::process().homeFolder) / "bank";
     fs::create_directories(bank);
     const std::pair<const char*, const char*> files[] = {
         {"People.csv", "playerID,birthYear,nameFirst,nameLast,weight,height,bats,throws,birthCity,birthState,"
@@ -386,7 +386,8 @@ TEST_F(AlmanacTest, ARealPlayersPageTellsWhereHeWasBornAndAGeneratedPlayersHisRe
                       "2000,AL,BOS,BOS,E,162,85,77,7,\"Boston Red Sox\",BOS\n"},
     };
     for (const auto& [name, text] : files) std::ofstream(bank / name, std::ios::binary) << text;
-    historical::makeHistoricalDatabase(bank, fs::path(modGlobals::g().homeFolder) / historical::getHistoricalDbFileName());
+    historical::makeHistoricalDatabase(bank,
+                                       fs::path(core::process().homeFolder) / historical::getHistoricalDbFileName());
     exec("UPDATE Player SET SpareTextField1 = 'abroad01' WHERE PlayerID = 5");
     exec("UPDATE Player SET SpareTextField1 = 'home01' WHERE PlayerID = 6");
     exec("UPDATE Player SET SpareTextField1 = 'missing01' WHERE PlayerID = 7");
@@ -397,7 +398,7 @@ TEST_F(AlmanacTest, ARealPlayersPageTellsWhereHeWasBornAndAGeneratedPlayersHisRe
     CAlmanacGenerator generator;
     generator.init(true);
     historical::closeHistoricalDatabase();
-    fs::remove(fs::path(modGlobals::g().homeFolder) / historical::getHistoricalDbFileName());
+    fs::remove(fs::path(core::process().homeFolder) / historical::getHistoricalDbFileName());
     const auto region = [&](int id) {
         const std::string html = readAll(fs::path(generator.folder()) / ("player_" + std::to_string(id) + ".html"));
         const std::smatch m = [&] {

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "almanac/almanac_generator.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/work_db.h"
 #include "platform/os/files.h"
 
@@ -14,12 +14,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path workFolder() { return fs::path(modGlobals::g().homeFolder); }
+fs::path workFolder() { return fs::path(core::process().homeFolder); }
 
 }  // namespace
 
 void CAlmanacGenerator::openWorkDatabase() {
-    const fs::path tmpl = fs::path(modGlobals::g().programFolder) / "almanac.dat";
+    const fs::path tmpl = fs::path(core::process().programFolder) / "almanac.dat";
     // Nothing reads the copy, so a program folder without the template
     // builds the site without it.
     std::error_code ec;

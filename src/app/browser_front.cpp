@@ -17,7 +17,7 @@
 #include "ui/addins/addin_handler.h"
 #include "core/fatal.h"
 #include "core/app_loop.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "league/pool_services.h"
 #include "ui/framework/framework_state.h"
 #include "ui/framework/msgbox.h"
@@ -193,7 +193,7 @@ struct CBrowserFront::Impl {
         bool printed = false;
         try {
             // Written before the address is out: the page goes when its token does.
-            launchPage->write(fs::path(modGlobals::g().homeFolder), url);
+            launchPage->write(fs::path(core::process().homeFolder), url);
             std::cout << "URL " << url << std::endl;
             printed = true;
             const auto command = browserCommand(launchPage->fileUrl(), onPath("chromium"), true);
@@ -213,17 +213,16 @@ CBrowserFront::CBrowserFront(BrowserOptions options) : impl_(std::make_unique<Im
 CBrowserFront::~CBrowserFront() { stop(); }
 
 void CBrowserFront::start() {
-    auto& G = modGlobals::g();
     web::ServerOptions so;
     so.port = impl_->options.port;
-    so.staticRoots = {fs::path(G.programFolder) / "html", fs::path(G.homeFolder) / "html"};
+    so.staticRoots = {fs::path(core::process().programFolder) / "html", fs::path(core::process().homeFolder) / "html"};
     // The launch page is written once the address is known; it goes with the token.
     impl_->launchPage = std::make_shared<LaunchPage>();
     so.onTokenExchanged = [page = impl_->launchPage] { page->remove(); };
     impl_->server = std::make_unique<web::Server>(so);
     // The almanac sites, read-only, for the almanac browser's frame.
     impl_->server->addResourceProvider(
-        "almanac", [root = fs::path(G.homeFolder) / "kva" / "almanacs"](std::string_view path)
+        "almanac", [root = fs::path(core::process().homeFolder) / "kva" / "almanacs"](std::string_view path)
                        -> std::optional<web::Resource> {
             const web::StaticLookup found = web::findStaticFile({root}, path);
             if (found.result != web::StaticLookup::Result::Found) return std::nullopt;
@@ -330,15 +329,15 @@ void CBrowserFront::start() {
     // The first page: no question, no busy message, no index.
     impl_->pages->activatePageHandler(std::make_shared<ui::CMainGameMenuHTMLHandler>(), nullptr);
     // "/AUTO_<n>" builds its association first.
-    if (G.unattendedAutoPlay && G.autoCreateRun) ui::startUnattendedCreation();
-    else if (G.unattendedAutoPlay) ui::resumeUnattendedPlay();
+    if (core::simulation().unattendedAutoPlay && core::simulation().autoCreateRun) ui::startUnattendedCreation();
+    else if (core::simulation().unattendedAutoPlay) ui::resumeUnattendedPlay();
 
     impl_->offer(impl_->server->url());
     // A user who closed the window asks for it again (a second start sends
     // the signal): a new token, as the first was spent.
     core::appLoop().setShowAgainAction([impl = impl_.get()] { impl->offer(impl->server->renewToken()); });
     try {
-        os::writeInstanceFile(G.homeFolder, impl_->server->port(), impl_->opensWindow());
+        os::writeInstanceFile(core::process().homeFolder, impl_->server->port(), impl_->opensWindow());
     } catch (const corvane::Error& e) {
         std::cerr << "corvane: a second start cannot find this one (" << e.description() << ")\n";
     }
@@ -347,7 +346,7 @@ void CBrowserFront::start() {
 void CBrowserFront::stop() {
     addins::unloadAddIns();
     core::appLoop().setShowAgainAction(nullptr);
-    if (impl_->server) os::removeInstanceFile(modGlobals::g().homeFolder);
+    if (impl_->server) os::removeInstanceFile(core::process().homeFolder);
     if (impl_->bridge) impl_->bridge->stop();
     impl_->bridge.reset();
     ui::stopAllTimers();

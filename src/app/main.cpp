@@ -26,7 +26,6 @@
 #include "core/exits.h"
 #include "core/bad_copy.h"
 #include "core/fatal.h"
-#include "core/globals.h"
 #include "core/startup.h"
 #include "historical/historical_db.h"
 #include "platform/base/error.h"
@@ -299,7 +298,7 @@ int run(Arguments& args) {
         loop.run();
     }
     modGlobals::releaseSingleInstance();
-    return modGlobals::g().exitStatus;
+    return corvane::core::process().exitStatus;
 }
 
 }  // namespace

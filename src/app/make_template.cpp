@@ -10,7 +10,6 @@
 #include "app/program_hooks.h"
 #include "core/association.h"
 #include "core/app_context.h"
-#include "core/globals.h"
 #include "core/startup.h"
 #include "creation/build_sequence.h"
 #include "league/league_structure.h"
@@ -62,14 +61,14 @@ int main(int argc, char** argv) {
             std::cerr << "corvane_mktemplate: the program did not start\n";
             return 1;
         }
-        modGlobals::g().unattendedAutoPlay = true;
+        corvane::core::simulation().unattendedAutoPlay = true;
         creation::NewAssociationChoices c;
         c.seed = kSeed;
         c.name = kName;
         c.configuration = league::ac_12Teams_2Leagues_1Div_6PerDiv;
         c.dhChoice = creation::dh_Both;
         const std::string built = creation::buildAssociation(c);
-        auto& db = *modGlobals::g().assocDb;
+        auto& db = *corvane::core::session().assocDb;
         {
             dao::Transaction t(db);
             ui::writeMiscData(db, "mdTemplateDatabase", 1);

@@ -1,7 +1,7 @@
 #include "app/program_hooks.h"
 
 #include "core/engine_settings.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/world_info.h"
 #include "frontoffice/frontoffice_hooks.h"
 #include "historical/conversion/lahman_replay.h"
@@ -55,7 +55,7 @@ void installProgramHooks() {
     corvane::league::poolServices().realPlayerImporter =
         std::make_shared<corvane::historical::RealPlayerImporter>(historical);
     corvane::creation::setReplaySeason(std::make_shared<corvane::historical::CLahmanReplay>(
-        historical, [] { return modGlobals::g().tablesDb; }));
+        historical, [] { return core::session().tablesDb; }));
     // The era tables of pitcher use and the ageing of real players read it too.
     corvane::sim::simModel().historicalDatabase = historical;
     seasonEnd.isWithRealTeamNextYear = [historical](std::int32_t playerID, std::int32_t teamID, std::int32_t year) {
@@ -67,7 +67,7 @@ void installProgramHooks() {
     // The engine settings' association steps (era, money) run while an
     // association's World row is loaded.
     modGlobals::registerAssociationOpenTest([] {
-        const auto& world = modGlobals::g().worldInfo;
+        const auto& world = core::session().worldInfo;
         return world && world->isLoaded();
     });
 }

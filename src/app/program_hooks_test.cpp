@@ -222,9 +222,9 @@ TEST_F(DayEndRosters, AClubTheComputerRunsEndsTheDayWholeOrTheProgramEnds) {
     exec("UPDATE Team SET HumanOwned = True");
     dayEnd();
     // An unattended run mends the user's clubs too.
-    modGlobals::g().unattendedAutoPlay = true;
+    corvane::core::simulation().unattendedAutoPlay = true;
     EXPECT_DEATH(dayEnd(), "at the day's end: .*organisation 0");
-    modGlobals::g().unattendedAutoPlay = false;
+    corvane::core::simulation().unattendedAutoPlay = false;
 }
 
 // The pages' stage also stops on a window that a page opens by its id and

@@ -1,6 +1,6 @@
 #include "app/wiring_check.h"
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "core/main_pages.h"
 #include "core/startup.h"
@@ -110,7 +110,7 @@ const std::vector<WiringHook>& programWiring() {
                      "the main window's status line"),
         CORVANE_HOOK(Program, MainWindowHooks, corvane::core::mainWindowHooks(), release,
                      "the main window let go by the fatal exit"),
-        CORVANE_HOOK(Program, Globals, modGlobals::g(), associationOpenTest,
+        CORVANE_HOOK(Program, Settings, corvane::core::settings(), associationOpenTest,
                      "the open association's test for the engine settings"),
         CORVANE_HOOK(Program, PoolServices, corvane::league::poolServices(), randomRegionID,
                      "region draw for player generation"),

@@ -3,13 +3,12 @@
 #include <atomic>
 #include <utility>
 
+#include "core/notices.h"
+
 namespace corvane::core {
 
 namespace detail {
-modGlobals::Globals* currentGlobals = nullptr;
 AppContext* current = nullptr;
-
-modGlobals::Globals& startupGlobals() { return currentContext().globals(); }
 
 std::size_t newContextSlot() {
     // Slot numbers are the program's types, the same in every context.
@@ -40,7 +39,15 @@ void AppContext::renew() {
         slots.clear();
         old.clear();
     }
-    globals_ = modGlobals::Globals{};
+    process = {};
+    settings = {};
+    session = {};
+    newAssociation = {};
+    login = {};
+    simulation = {};
+    addIns = {};
+    uiState = {};
+    windows = {};
 }
 
 AppContext& currentContext() {
@@ -55,16 +62,25 @@ AppContext& currentContext() {
 
 void makeCurrent(AppContext* context) {
     detail::current = context;
-    detail::currentGlobals = context ? &context->globals() : nullptr;
 }
 
 OwnContext::OwnContext() : previous_(detail::current) { makeCurrent(&context_); }
 
 OwnContext::~OwnContext() {
-    // The ones current before come back after this one's state has gone
-    // (its end still reads its own values).
+    // The one current before comes back after this one's state has gone
+    // (its end still reads its own parts).
     context_.renew();
     makeCurrent(previous_);
 }
 
 }  // namespace corvane::core
+
+namespace modGlobals {
+
+void resetGlobals() {
+    corvane::core::currentContext().renew();
+    // The notices left and not shown go with the rest.
+    corvane::core::takeNotices();
+}
+
+}  // namespace modGlobals

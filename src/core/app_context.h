@@ -1,9 +1,9 @@
-// The program's state, owned by one context: the program-wide values
-// (Globals) and the state the libraries keep for the run (registries,
-// caches, a phase's running state), each made on its first use. app/ makes
-// the context at start and ends it at exit; a test makes its own, so that
-// nothing one leaves reaches the next. g() and perContext<T>() reach the
-// current context.
+// The program's state, owned by one context: the parts several libraries
+// share, grouped by their owner (context_parts.h), and the state each library
+// keeps for the run (registries, caches, a phase's running state), made on
+// its first use. app/ makes the context at start and ends it at exit; a test
+// makes its own, so that nothing one leaves reaches the next. The owners'
+// accessors below and perContext<T>() reach the current context.
 //
 // A static is left only where it is truly the process's own (the log, the
 // signal pipe, the timer thread, the libraries loaded into the process);
@@ -14,29 +14,36 @@
 #include <memory>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/context_parts.h"
 
 namespace corvane::core {
 
 class AppContext {
 public:
     AppContext();
-    // When it is the current one, none is current afterwards (the next g()
-    // finds the start-up context).
+    // When it is the current one, none is current afterwards (the next
+    // accessor finds the start-up context).
     ~AppContext();
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;
 
-    modGlobals::Globals& globals() { return globals_; }
     // Everything back to what a new context holds: the libraries' state
-    // first (its end may still read the values), then the values.
+    // first (its end may still read the shared parts), then the parts.
     void renew();
+
+    // The shared parts, by owner.
+    ProcessState process;
+    Settings settings;
+    AssociationSession session;
+    NewAssociationChoices newAssociation;
+    OnlineLogin login;
+    SimulationRun simulation;
+    AddIns addIns;
+    UiState uiState;
+    Windows windows;
 
     // The libraries' state, by slot (perContext).
     std::vector<std::shared_ptr<void>> slots;
-
-private:
-    modGlobals::Globals globals_;
 };
 
 // The current context: the one made current last, else the start-up
@@ -76,6 +83,24 @@ template <class T>
 extern AppContext* current;
 }  // namespace detail
 
+// The current context's parts; inline, as the engine asks for some of them
+// (the random source, the fast mode) many times a plate appearance.
+#define CORVANE_CONTEXT_PART(Type, name)                                  \
+    [[gnu::always_inline]] inline Type& name() {                          \
+        if (AppContext* c = detail::current) [[likely]] return c->name; \
+        return currentContext().name;                                     \
+    }
+CORVANE_CONTEXT_PART(ProcessState, process)
+CORVANE_CONTEXT_PART(Settings, settings)
+CORVANE_CONTEXT_PART(AssociationSession, session)
+CORVANE_CONTEXT_PART(NewAssociationChoices, newAssociation)
+CORVANE_CONTEXT_PART(OnlineLogin, login)
+CORVANE_CONTEXT_PART(SimulationRun, simulation)
+CORVANE_CONTEXT_PART(AddIns, addIns)
+CORVANE_CONTEXT_PART(UiState, uiState)
+CORVANE_CONTEXT_PART(Windows, windows)
+#undef CORVANE_CONTEXT_PART
+
 // The current context's piece of state of type T (default-constructible),
 // made on its first use. Found inline: the engine reads some pieces many
 // times a plate appearance.
@@ -91,3 +116,11 @@ template <class T>
 }
 
 }  // namespace corvane::core
+
+namespace modGlobals {
+
+// Makes the current context a fresh one: every shared part, the libraries'
+// state and the notices not yet shown go (tests start from a clean state).
+void resetGlobals();
+
+}  // namespace modGlobals

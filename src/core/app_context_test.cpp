@@ -8,7 +8,6 @@
 
 #include "core/app_context.h"
 #include "core/association_state.h"
-#include "core/globals.h"
 #include "core/notices.h"
 
 namespace corvane::core {
@@ -22,42 +21,76 @@ struct Counter {
 // finds then.
 struct EndNoted {
     std::shared_ptr<std::string> homeAtEnd = std::make_shared<std::string>("not ended");
-    ~EndNoted() { *homeAtEnd = modGlobals::g().homeFolder; }
+    ~EndNoted() { *homeAtEnd = core::process().homeFolder; }
 };
 
 TEST(AppContextTest, EachContextHoldsItsOwnValuesAndState) {
-    modGlobals::g().homeFolder = "outer";
+    core::process().homeFolder = "outer";
     perContext<Counter>().n = 7;
     perAssociation<Counter>().n = 3;
     {
         OwnContext inner;
         EXPECT_EQ(&currentContext(), &inner.context());
-        EXPECT_EQ(modGlobals::g().homeFolder, "");
+        EXPECT_EQ(core::process().homeFolder, "");
         EXPECT_EQ(perContext<Counter>().n, 0);
         EXPECT_EQ(perAssociation<Counter>().n, 0);
-        modGlobals::g().homeFolder = "inner";
+        core::process().homeFolder = "inner";
         perContext<Counter>().n = 1;
     }
-    EXPECT_EQ(modGlobals::g().homeFolder, "outer");
+    EXPECT_EQ(core::process().homeFolder, "outer");
     EXPECT_EQ(perContext<Counter>().n, 7);
     EXPECT_EQ(perAssociation<Counter>().n, 3);
 }
 
 TEST(AppContextTest, AResetIsAFreshContextAndTheStateEndsBeforeTheValues) {
-    modGlobals::g().homeFolder = "home";
+    core::process().homeFolder = "home";
     perContext<Counter>().n = 5;
     const auto seen = perContext<EndNoted>().homeAtEnd;
     modGlobals::resetGlobals();
     EXPECT_EQ(*seen, "home");
-    EXPECT_EQ(modGlobals::g().homeFolder, "");
+    EXPECT_EQ(core::process().homeFolder, "");
     EXPECT_EQ(perContext<Counter>().n, 0);
+}
+
+// Every part the context holds, by a value of its own that is not its default.
+TEST(AppContextTest, AResetLeavesEveryPartAsANewContextHoldsIt) {
+    struct Case {
+        const char* part;
+        void (*set)();
+        bool (*fresh)();
+    };
+    const Case cases[] = {
+        {"process", [] { process().exitStatus = 3; }, [] { return process().exitStatus == 0; }},
+        {"settings", [] { settings().moneyUnitWord = "dollars"; },
+         [] { return settings().moneyUnitWord == "points"; }},
+        {"session", [] { session().humanTeamID = 4; }, [] { return session().humanTeamID == 0; }},
+        {"newAssociation", [] { newAssociation().gUseFinances = false; },
+         [] { return newAssociation().gUseFinances; }},
+        {"login", [] { login().loginCancelled = true; }, [] { return !login().loginCancelled; }},
+        {"simulation", [] { simulation().fastSimulationMode = true; },
+         [] { return !simulation().fastSimulationMode; }},
+        {"addIns", [] { addIns().registeredExtensions.resize(2); },
+         [] { return addIns().registeredExtensions.empty(); }},
+        {"uiState", [] { uiState().uiBusy = true; }, [] { return !uiState().uiBusy; }},
+        {"windows", [] { windows().mainWindowHandle = 9; }, [] { return windows().mainWindowHandle == 0; }},
+    };
+    for (const Case& c : cases) {
+        c.set();
+        ASSERT_FALSE(c.fresh()) << c.part;
+        {
+            OwnContext other;
+            EXPECT_TRUE(c.fresh()) << c.part << " seen from another context";
+        }
+        modGlobals::resetGlobals();
+        EXPECT_TRUE(c.fresh()) << c.part << " after a reset";
+    }
 }
 
 TEST(AppContextTest, AnEndedContextsStateEndsWhileItIsStillCurrent) {
     std::shared_ptr<std::string> seen;
     {
         OwnContext scoped;
-        modGlobals::g().homeFolder = "scoped";
+        core::process().homeFolder = "scoped";
         seen = perContext<EndNoted>().homeAtEnd;
     }
     EXPECT_EQ(*seen, "scoped");

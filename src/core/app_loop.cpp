@@ -17,7 +17,6 @@
 
 #include "core/app_context.h"
 #include "core/assoc_data.h"
-#include "core/globals.h"
 #include "core/notices.h"
 #include "core/write_scope.h"
 #include "platform/base/error.h"
@@ -131,12 +130,12 @@ void CAppLoop::drainWakeups() {
         // even inside a write. The stack unwinds first, then run() acts.
         if (quitSignal_ == 0) quitSignal_ = sig;
         quit_ = true;
-        modGlobals::g().quitting = true;
+        core::process().quitting = true;
     }
 }
 
 bool CAppLoop::holdsTouchingMessages() const {
-    return modGlobals::g().quitting || modGlobals::associationWriteOpen();
+    return core::process().quitting || modGlobals::associationWriteOpen();
 }
 
 void CAppLoop::runOne(Queued& message) {
@@ -220,7 +219,7 @@ CAppLoop& appLoop() {
 
 bool quitAsked() {
     constexpr std::uint32_t kQuitSignals = (1u << SIGINT) | (1u << SIGTERM);
-    return modGlobals::g().quitting || (gPendingSignals.load(std::memory_order_relaxed) & kQuitSignals) != 0;
+    return core::process().quitting || (gPendingSignals.load(std::memory_order_relaxed) & kQuitSignals) != 0;
 }
 
 }  // namespace corvane::core
@@ -248,20 +247,19 @@ void pump(bool pause) {
 }  // namespace
 
 void waitMilliseconds(std::int32_t milliseconds) {
-    auto& G = g();
-    G.uiBusy = true;
+    corvane::core::uiState().uiBusy = true;
     const std::uint32_t start = corvane::os::tickCount();
     const auto wanted = static_cast<std::uint32_t>(milliseconds < 0 ? 0 : milliseconds);
     // A program that is quitting waits no longer than one pass.
     do {
         pump(true);
-    } while (corvane::os::ticksSince(start) < wanted && !G.quitting);
-    G.uiBusy = false;
+    } while (corvane::os::ticksSince(start) < wanted && !corvane::core::process().quitting);
+    corvane::core::uiState().uiBusy = false;
 }
 
 // Unattended play has nobody to give the time to: its thousands of busy
 // messages a season would each wait a millisecond.
-void pumpMessages() { pump(!g().unattendedAutoPlay); }
+void pumpMessages() { pump(!corvane::core::simulation().unattendedAutoPlay); }
 
 void yieldToMessages() {
     corvane::os::yieldToOthers();

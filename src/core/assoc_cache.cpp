@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "platform/base/error.h"
 #include "platform/base/rounding.h"
 #include "platform/base/text.h"
@@ -196,15 +196,15 @@ namespace modGlobals {
 
 std::shared_ptr<corvane::core::CAssocCache> createAssocCache() {
     auto fresh = std::make_shared<corvane::core::CAssocCache>();
-    auto old = std::move(g().assocCache);
-    g().assocCache = fresh;
+    auto old = std::move(corvane::core::session().assocCache);
+    corvane::core::session().assocCache = fresh;
     if (old) old->clearAll();
     return fresh;
 }
 
 corvane::core::CAssocCache& assocCache() {
-    if (!g().assocCache) createAssocCache();
-    return *g().assocCache;
+    if (!corvane::core::session().assocCache) createAssocCache();
+    return *corvane::core::session().assocCache;
 }
 
 }  // namespace modGlobals

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "platform/base/error.h"
 #include "platform/dao/dao.h"
 
@@ -223,7 +223,7 @@ TEST(CAssocCache, RenewalStartsEmptyAndEndsTheOldOne) {
     first->setLong(1, 162);
 
     auto second = modGlobals::createAssocCache();
-    EXPECT_EQ(modGlobals::g().assocCache, second);
+    EXPECT_EQ(corvane::core::session().assocCache, second);
     EXPECT_NE(first, second);
     EXPECT_EQ(second->Count(), 0);
     for (int slot = 1; slot <= CAssocCache::kFlagSlots; ++slot) EXPECT_FALSE(second->isSlotSet(slot));

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/assoc_cache.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/table_keepers.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
@@ -110,7 +110,7 @@ using KeptLastPlayLevels = KeptRows<LastPlayLevels>;
 // The writer's rows added to the copy when it held the table as it was
 // before them; otherwise it is read again when next asked for.
 void noteAppended(dao::Database& db, std::uint64_t before, std::span<const COutcomesWriter::Row> rows) {
-    const auto& cache = modGlobals::g().assocCache;
+    const auto& cache = core::session().assocCache;
     if (!cache) return;
     const auto kept = cache->getObjectAs<KeptLastPlayLevels>(kLastPlayLevelsKey);
     const std::array<std::uint64_t, 1> was{before};
@@ -144,7 +144,7 @@ namespace {
 
 // The kept keys of the table, read when not kept for its version.
 const LastPlayLevels& keptOutcomeKeys() {
-    auto& open = modGlobals::g().assocDb;
+    auto& open = core::session().assocDb;
     if (!open) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set: no association is open.");
     dao::Database& db = *open;
     LastPlayLevels& kept =
@@ -252,7 +252,7 @@ corvane::Variant& COutcomesWriter::Row::slot(Field f) {
 }
 
 void COutcomesWriter::append(const Row& row) {
-    dao::Database* db = modGlobals::g().assocDb.get();
+    dao::Database* db = core::session().assocDb.get();
     const std::uint64_t before = db ? db->tableVersion(kOutcomesTable) : 0;
     recordset->AddNew();
     for (std::size_t f = 0; f < kFieldCount; ++f)
@@ -268,7 +268,7 @@ void COutcomesWriter::appendAll(std::span<const Row> rows) {
     // A field not given is Empty in the row too.
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (std::size_t f = 0; f < kFieldCount; ++f) values[r * kFieldCount + f] = rows[r].value(f);
-    dao::Database& db = *modGlobals::g().assocDb;
+    dao::Database& db = *core::session().assocDb;
     const std::uint64_t before = db.tableVersion(kOutcomesTable);
     db.insertRows(kOutcomesTable, names, values);
     noteAppended(db, before, rows);
@@ -346,13 +346,13 @@ constexpr PersistentSlot kPersistentAfter17[] = {
 void openPersistent(const PersistentSlot& slot) {
     auto rs = openAssocRecordset(slot.table, dao::dbOpenTable, 0);
     if (slot.index[0] != '\0') rs->setIndex(slot.index);
-    g().persistent[static_cast<size_t>(slot.number)] = std::move(rs);
+    corvane::core::session().persistent[static_cast<size_t>(slot.number)] = std::move(rs);
 }
 
 }  // namespace
 
 dao::Database& assocDatabase() {
-    auto& db = g().assocDb;
+    auto& db = corvane::core::session().assocDb;
     if (!db || !db->isOpen()) {
         throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
     }
@@ -366,13 +366,13 @@ std::shared_ptr<dao::Recordset> openAssocRecordset(std::string_view source, int 
 }
 
 bool associationWriteOpen() {
-    const auto& db = g().assocDb;
+    const auto& db = corvane::core::session().assocDb;
     return db && db->transactionDepth() > 0;
 }
 
 std::shared_ptr<dao::Recordset> persistentRecordset(int n) {
-    auto& slots = g().persistent;
-    if (n < 1 || n > g().persistentCount || static_cast<size_t>(n) >= slots.size()) return {};
+    auto& slots = corvane::core::session().persistent;
+    if (n < 1 || n > corvane::core::session().persistentCount || static_cast<size_t>(n) >= slots.size()) return {};
     return slots[static_cast<size_t>(n)];
 }
 
@@ -388,14 +388,14 @@ void openOutcomesWriter() {
     for (int f = 0; f < COutcomesWriter::kFieldCount; ++f) {
         writer->ordinal[static_cast<size_t>(f)] = writer->recordset->ordinalOf(core::kOutcomesFields[f]);
     }
-    auto& slots = g().persistent;
+    auto& slots = corvane::core::session().persistent;
     if (slots.size() <= static_cast<size_t>(kRsOutcomes2)) slots.resize(kPersistentRecordsetCount + 1);
     slots[kRsOutcomes2] = writer->recordset;
-    g().outcomesWriter = std::move(writer);
+    corvane::core::session().outcomesWriter = std::move(writer);
 }
 
 void openPersistentRecordsets() {
-    auto& gl = g();
+    auto& gl = corvane::core::session();
     gl.persistent.assign(kPersistentRecordsetCount + 1, nullptr);
     gl.persistentCount = kPersistentRecordsetCount;
     for (const auto& slot : kPersistentBefore17) openPersistent(slot);
@@ -407,7 +407,7 @@ void openPersistentRecordsets() {
 
 void closePersistentRecordsets() {
     closeAllKeptTables();
-    auto& gl = g();
+    auto& gl = corvane::core::session();
     // The closed recordsets stay in their slots until the next opening, so
     // that a reference kept past the closing meets a closed recordset.
     for (int n = 1; n <= gl.persistentCount && static_cast<size_t>(n) < gl.persistent.size(); ++n) {
@@ -418,21 +418,21 @@ void closePersistentRecordsets() {
 }
 
 void openStoredQueries() {
-    auto& gl = g();
+    auto& gl = corvane::core::session();
     gl.keptQueriesFilled = true;
     gl.keptQueries.assign(1, nullptr);
     gl.keptQueries[0] = assocDatabase().queryDef(kStoredQueryBatterSplits);
 }
 
 void closeStoredQueries() {
-    auto& gl = g();
+    auto& gl = corvane::core::session();
     if (!gl.keptQueriesFilled || gl.keptQueries.empty()) return;
     auto& query = gl.keptQueries[0];
     if (query && query->isOpen()) query->Close();
 }
 
 bool InIDE() {
-    auto& gl = g();
+    auto& gl = corvane::core::process();
     if (gl.inIdeChecked) return gl.inIdeAnswer;
     if (gl.forcedDevelopmentMode) return true;
     gl.inIdeAnswer = false;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/assoc_cache.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/table_keepers.h"
 #include "core/tests/test_association.h"
 #include "platform/dao/dao.h"
@@ -65,14 +65,14 @@ protected:
 
 TEST_F(AssocDataTest, OpensTheThirtyTableRecordsetsWithTheirIndexes) {
     modGlobals::openPersistentRecordsets();
-    ASSERT_EQ(modGlobals::g().persistentCount, 30);
+    ASSERT_EQ(corvane::core::session().persistentCount, 30);
     for (const auto& e : kExpected) {
         auto p = modGlobals::persistentRecordset(e.number);
         ASSERT_TRUE(p && p->isOpen()) << e.number;
         EXPECT_EQ(p->type(), dao::dbOpenTable) << e.number;
         EXPECT_EQ(p->index(), e.index) << e.number << " " << e.table;
     }
-    EXPECT_EQ(modGlobals::persistentRecordset(17), modGlobals::g().outcomesWriter->recordset);
+    EXPECT_EQ(modGlobals::persistentRecordset(17), corvane::core::session().outcomesWriter->recordset);
     EXPECT_FALSE(modGlobals::persistentRecordset(0));
     EXPECT_FALSE(modGlobals::persistentRecordset(31));
 }
@@ -122,15 +122,15 @@ TEST_F(AssocDataTest, KeepersReopenAfterTheRecordsetsAndCloseBeforeThem) {
     auto oldCache = modGlobals::createAssocCache();
     modGlobals::openPersistentRecordsets();
     EXPECT_EQ(probe->log, (std::vector<std::string>{"open after recordsets"}));
-    EXPECT_NE(modGlobals::g().assocCache, oldCache);  // renewed
+    EXPECT_NE(corvane::core::session().assocCache, oldCache);  // renewed
 
     auto player = modGlobals::persistentRecordset(1);
     modGlobals::closePersistentRecordsets();
     EXPECT_EQ(probe->log.back(), "close");
     EXPECT_FALSE(player->isOpen());
-    EXPECT_EQ(modGlobals::g().persistentCount, 0);
+    EXPECT_EQ(corvane::core::session().persistentCount, 0);
     EXPECT_FALSE(modGlobals::persistentRecordset(1));
-    EXPECT_FALSE(modGlobals::g().outcomesWriter->recordset->isOpen());
+    EXPECT_FALSE(corvane::core::session().outcomesWriter->recordset->isOpen());
 
     // Again: no recordset is left to close, the keepers are asked once more.
     EXPECT_NO_THROW(modGlobals::closePersistentRecordsets());
@@ -156,7 +156,7 @@ TEST_F(AssocDataTest, AMissingTableStopsTheOpeningInItsOrder) {
         modGlobals::registerTableKeeper(probe);
         db().Execute(std::string("DROP TABLE ") + c.dropped);
         EXPECT_THROW(modGlobals::openPersistentRecordsets(), dao::Error);
-        EXPECT_EQ(modGlobals::g().persistentCount, 30);
+        EXPECT_EQ(corvane::core::session().persistentCount, 30);
         for (int n : c.open) EXPECT_TRUE(modGlobals::persistentRecordset(n)) << n;
         for (int n : c.notOpen) EXPECT_FALSE(modGlobals::persistentRecordset(n)) << n;
         EXPECT_TRUE(probe->log.empty());  // the keepers are not reopened
@@ -172,7 +172,7 @@ TEST_F(AssocDataTest, TheOutcomesWriterAppendsThroughItsBoundFields) {
     values.set(COutcomesWriter::PitchSequence, "BCX");
     values.set(COutcomesWriter::HomeTeamPlayerID, 80);
     values.set(COutcomesWriter::GamesID, 9);
-    modGlobals::g().outcomesWriter->append(values);
+    corvane::core::session().outcomesWriter->append(values);
 
     auto row = modGlobals::openAssocRecordset("SELECT * FROM Outcomes2 WHERE GamesID = 9", dao::dbOpenSnapshot, 0);
     ASSERT_FALSE(row->IsEOF());
@@ -203,7 +203,7 @@ TEST_F(AssocDataTest, OpenAssocRecordsetTypesAndOptions) {
     EXPECT_THROW(readOnly->AddNew(), dao::Error);
 
     EXPECT_THROW(modGlobals::openAssocRecordset("SELECT * FROM NoSuchTable", dao::dbOpenDynaset, 0), dao::Error);
-    modGlobals::g().assocDb->Close();
+    corvane::core::session().assocDb->Close();
     try {
         modGlobals::openAssocRecordset("Team", dao::dbOpenTable, 0);
         FAIL() << "opened without an association";
@@ -221,9 +221,9 @@ TEST_F(AssocDataTest, TheKeptQueryCountsABattersSplits) {
         "(8, 1, 2, 2, 2, 0, 1, -1), (8, 1, 2, 2, 1, 2, 0, 0), (8, 2, 2, 2, 1, 3, 0, 0), (8, 1, 2, 3, 1, 3, 0, 0),"
         "(9, 1, 2, 1, 1, 1, 0, 0), (8, 1, 1, 1, 1, 1, 0, 0)");
     modGlobals::openStoredQueries();
-    ASSERT_TRUE(modGlobals::g().keptQueriesFilled);
-    ASSERT_EQ(modGlobals::g().keptQueries.size(), 1u);
-    auto query = modGlobals::g().keptQueries[0];
+    ASSERT_TRUE(corvane::core::session().keptQueriesFilled);
+    ASSERT_EQ(corvane::core::session().keptQueries.size(), 1u);
+    auto query = corvane::core::session().keptQueries[0];
     ASSERT_TRUE(query);
     EXPECT_EQ(query->name(), "getBatterSplits");
 
@@ -249,7 +249,7 @@ TEST_F(AssocDataTest, TheKeptQueryCountsABattersSplits) {
 }
 
 TEST_F(AssocDataTest, DevelopmentModeIsOffOnceAsked) {
-    auto& gl = modGlobals::g();
+    auto& gl = corvane::core::process();
     gl.forcedDevelopmentMode = true;
     EXPECT_TRUE(modGlobals::InIDE());  // forced before the first answer: not remembered
     gl.forcedDevelopmentMode = false;

@@ -21,7 +21,7 @@
 #include "core/engine_settings.h"
 #include "core/expack_extension.h"
 #include "core/file_compaction.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/kill_points.h"
 #include "core/league_caches.h"
 #include "core/lifecycle_hooks.h"
@@ -171,7 +171,7 @@ std::optional<Refusal> refusalOf(const std::string& fileName, std::int32_t oldes
     } else if (!tableExists("World", *db)) {
         refusal = Refusal{name + " is damaged: its World table is missing. It cannot be opened.", app,
                           "damaged: its World table is missing"};
-    } else if (scalar("SELECT COUNT(*) FROM World").toLong() == 0 && !g().buildingNewAssociation) {
+    } else if (scalar("SELECT COUNT(*) FROM World").toLong() == 0 && !corvane::core::session().buildingNewAssociation) {
         refusal = Refusal{name + " is damaged: its World table holds no row. It cannot be opened.", app,
                           "damaged: its World table holds no row"};
     } else if (const auto state = unknownState(scalar)) {
@@ -199,28 +199,28 @@ void refreshTeamLogos() {
 enum class PassResult { Done, CompactedAgain, Refused };
 
 PassResult openPass(const std::string& fileName, bool exclusive, corvane::core::Answerer& owner) {
-    auto& G = g();
     auto& hooks = lifecycleHooks();
-    if (G.assocDb) closeAssociation();
+    if (corvane::core::session().assocDb) closeAssociation();
     if (const auto refusal = refusalOf(fileName, hooks.upgradeLeagueFile ? kOldestUpgradableVersion : kSchemaVersion)) {
         corvane::core::leaveNotice(refusal->text, true);
         return PassResult::Refused;
     }
     // Development mode opens the file shared as well; the layer keeps no
     // disk statistics to reset.
-    G.assocDb = dao::openDatabase(fileName, connectOptions(exclusive && !InIDE(), false));
+    corvane::core::session().assocDb = dao::openDatabase(fileName, connectOptions(exclusive && !InIDE(), false));
 
     const bool accepted = hooks.upgradeLeagueFile ? hooks.upgradeLeagueFile(owner) : true;
     if (!accepted) {
-        if (G.assocDb) G.assocDb->Close();
-        G.assocDb.reset();
+        if (corvane::core::session().assocDb) corvane::core::session().assocDb->Close();
+        corvane::core::session().assocDb.reset();
         return PassResult::Refused;
     }
-    const std::string name = G.assocDb->Name();
-    for (auto& ext : G.registeredExtensions) {
-        if (ext) ext->setLeagueDatabase(G.assocDb, name);
+    const std::string name = corvane::core::session().assocDb->Name();
+    for (auto& ext : corvane::core::addIns().registeredExtensions) {
+        if (ext) ext->setLeagueDatabase(corvane::core::session().assocDb, name);
     }
-    if (!G.assocDb) throw dao::Error(dao::errnum::kNoDatabase, "An add-in left no association database.");
+    if (!corvane::core::session().assocDb)
+        throw dao::Error(dao::errnum::kNoDatabase, "An add-in left no association database.");
     setDaoBufferSizeByMemory();
     if (hooks.renewOnlineLeagueObject) hooks.renewOnlineLeagueObject();
     openPersistentRecordsets();
@@ -228,14 +228,14 @@ PassResult openPass(const std::string& fileName, bool exclusive, corvane::core::
     cacheLeagueDH();
     cacheTeamLeagues();
 
-    if (!G.upgradeWantsCompaction) {
+    if (!corvane::core::session().upgradeWantsCompaction) {
         corvane::core::watchAssociationWrites();
         return PassResult::Done;
     }
     owner.tellFirst("In order to complete the upgrade process " + modUI::appTitle() +
                     " will now compact the association database.  This may take a few minutes.  Please be patient...");
     setWaitCursor(true);
-    G.upgradeWantsCompaction = false;
+    corvane::core::session().upgradeWantsCompaction = false;
     compactAssociationFile(true, false, CompactMode::Normal, reopenAssociation);
     setWaitCursor(false);
     return PassResult::CompactedAgain;
@@ -261,7 +261,7 @@ std::string olderFileRefusalText() {
 std::string olderFileRefusalTitle() { return modUI::appTitle() + " - Incompatible Game Version"; }
 
 void assocExecute(std::string_view sql, const std::vector<Variant>& params) {
-    auto& db = g().assocDb;
+    auto& db = corvane::core::session().assocDb;
     if (!db || !db->isOpen()) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
     db->Execute(sql, params);
     // A statement outside a transaction is committed by itself.
@@ -291,9 +291,8 @@ void reopenAssociation(const std::string& fileName) { openAssociation(fileName, 
 
 bool openAssociation(const std::string& fileName, bool commissionerIfNoLogin, std::int32_t loginTeamID,
                      bool exclusive, corvane::core::Answerer& owner) {
-    auto& G = g();
     auto& hooks = lifecycleHooks();
-    G.currentAssociationFile = fileName;
+    corvane::core::session().currentAssociationFile = fileName;
     // A compaction asked for by the upgrade reopens the file through
     // this same operation; the next pass finishes this call.
     for (;;) {
@@ -304,25 +303,26 @@ bool openAssociation(const std::string& fileName, bool commissionerIfNoLogin, st
     // The teams' logos of this file.
     refreshTeamLogos();
     // Only a multiplayer association opens in commissioner mode.
-    if (!G.gMultiplayer) setCommissionerMode(false);
+    if (!corvane::core::session().gMultiplayer) setCommissionerMode(false);
     // The settings and the login.
-    G.loginCancelled = false;
+    corvane::core::login().loginCancelled = false;
     CWorldInfo& world = worldInfo();
     world.setFileRepair([] { compactAssociationFile(true, false, CompactMode::EvenInFastMode, reopenAssociation); });
     world.loadAssociationSettings(hooks.mainWindow, commissionerIfNoLogin, loginTeamID);
     // A cancelled login closes the association.
-    if (G.loginCancelled) {
+    if (corvane::core::login().loginCancelled) {
         closeAssociation();
         return false;
     }
     // The world row, once read, says whether it is multiplayer.
     const bool worldRow = world.isLoaded();
-    if (worldRow ? !world.getBool(corvane::core::winMultiPlayer) : !G.gMultiplayer) setCommissionerMode(false);
+    if (worldRow ? !world.getBool(corvane::core::winMultiPlayer) : !corvane::core::session().gMultiplayer)
+        setCommissionerMode(false);
     // A login that reopened another file has finished the opening there.
-    if (G.associationReopened) return false;
+    if (corvane::core::login().associationReopened) return false;
     // A fired user loses his team; the replay mode is noted.
     if (worldRow) {
-        if (!G.fatalExitFlag) {
+        if (!corvane::core::process().fatalExitFlag) {
             if (world.getBool(corvane::core::winFired)) {
                 setHumanTeamID(0);
                 corvane::core::leaveNotice(
@@ -330,38 +330,40 @@ bool openAssociation(const std::string& fileName, bool commissionerIfNoLogin, st
                     "of a team.");
             }
             if (hooks.refreshHumanTeamGlobals) hooks.refreshHumanTeamGlobals(false);
-            G.gFictionalPlayers = !world.getBool(corvane::core::winRealPlayers);
-            G.rosterSizeCopy = world.getLong(corvane::core::winRosterSize);
+            corvane::core::session().gFictionalPlayers = !world.getBool(corvane::core::winRealPlayers);
+            corvane::core::session().rosterSizeCopy = world.getLong(corvane::core::winRosterSize);
             createAssocCache();
         }
         // Only into the user settings: an empty document would mean the engine settings.
-        if (!fileName.empty() && G.userSettings) {
-            setXMLValue("//LAST_ASSOCIATION", fileName, G.userSettings);
+        if (!fileName.empty() && corvane::core::settings().userSettings) {
+            setXMLValue("//LAST_ASSOCIATION", fileName, corvane::core::settings().userSettings);
             // An unattended run may end by a kill: "/AUTORESUME" finds the file here.
-            if (G.unattendedAutoPlay) saveUserSettings();
+            if (corvane::core::simulation().unattendedAutoPlay) saveUserSettings();
         }
     }
     // Work the upgrade left for the opening.
     // What the opening must still do is said before the wait.
-    if (G.upgradeWantsScoutTradeValues && hooks.rebuildScoutTradeValues) {
+    if (corvane::core::session().upgradeWantsScoutTradeValues && hooks.rebuildScoutTradeValues) {
         owner.tellFirst("Corvane needs to perform some additional processing on your association.  This may take "
                          "some time, please be patient");
         hooks.rebuildScoutTradeValues();
     }
-    if (G.upgradeWantsRosterMoves && hooks.makeComputerTeamsRosterMoves) hooks.makeComputerTeamsRosterMoves();
+    if (corvane::core::session().upgradeWantsRosterMoves && hooks.makeComputerTeamsRosterMoves)
+        hooks.makeComputerTeamsRosterMoves();
     // The association's own engine settings.
     if (worldRow) loadEngineSettings(associationEngineSettingsPath(world.getText(corvane::core::winXML), fileName));
     // A rollover written but never finished by the season recap.
     const auto& resume = lifecycleHooks().resumeSeasonRollover;
     if (worldRow && resume && resume(owner)) {
         // The rollover finished where it had stopped.
-    } else if (G.userOpenFlag && worldRow && world.getLong(corvane::core::winState) == assnState::kRolloverWritten) {
+    } else if (corvane::core::session().userOpenFlag && worldRow &&
+               world.getLong(corvane::core::winState) == assnState::kRolloverWritten) {
         corvane::core::leaveNotice(
             "This association appears to have been closed down improperly during off season processing.  Corvane "
             "will attempt to recover it.");
         assocExecute("UPDATE World SET State = ?", {assnState::kAmateurDraft});
     }
-    G.userOpenFlag = false;
+    corvane::core::session().userOpenFlag = false;
     corvane::core::noteAssociationOpened();
     return true;
 }
@@ -369,7 +371,8 @@ bool openAssociation(const std::string& fileName, bool commissionerIfNoLogin, st
 std::string associationDefect(const std::string& fileName) {
     // The open association opened; a second connection to it could take its write-ahead log away.
     std::error_code ec;
-    if (g().assocDb && !g().currentAssociationFile.empty() && fs::equivalent(fileName, g().currentAssociationFile, ec)) {
+    if (corvane::core::session().assocDb && !corvane::core::session().currentAssociationFile.empty() &&
+        fs::equivalent(fileName, corvane::core::session().currentAssociationFile, ec)) {
         return {};
     }
     try {
@@ -388,7 +391,7 @@ std::string readAssociationHeader(const std::string& fileName, std::string& date
     // The open association is read through its own connection: a second
     // one, closed while the first writes, can take the write-ahead log away
     // from it, and what it writes afterwards never reaches the file.
-    auto& G = g();
+    auto& G = corvane::core::session();
     std::error_code ec;
     const bool open = G.assocDb && !G.currentAssociationFile.empty() &&
                       fs::equivalent(fileName, G.currentAssociationFile, ec);
@@ -416,7 +419,7 @@ std::string readAssociationHeader(const std::string& fileName, std::string& date
 }
 
 void executeOnAssociationFile(const std::string& statement) {
-    auto db = dao::openDatabase(g().currentAssociationFile, connectOptions(false, false));
+    auto db = dao::openDatabase(corvane::core::session().currentAssociationFile, connectOptions(false, false));
     db->Execute(statement);
     db->Close();
 }

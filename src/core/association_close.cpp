@@ -6,7 +6,7 @@
 #include "core/assoc_data.h"
 #include "core/association_state.h"
 #include "core/expack_extension.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "platform/dao/dao.h"
 
@@ -21,15 +21,14 @@ void closeAssociation() {
 }
 
 void closeAssociationFile() {
-    auto& G = g();
     auto& hooks = lifecycleHooks();
-    if (!G.assocDb) return;
+    if (!corvane::core::session().assocDb) return;
     if (hooks.markOnlineConnectionUnchecked) hooks.markOnlineConnectionUnchecked();
     createAssocCache();
     closePersistentRecordsets();
     closeStoredQueries();
     bool anyExtension = false;
-    for (auto& ext : G.registeredExtensions) {
+    for (auto& ext : corvane::core::addIns().registeredExtensions) {
         if (!ext) continue;
         anyExtension = true;
         std::shared_ptr<dao::Database> none;
@@ -39,14 +38,14 @@ void closeAssociationFile() {
         }
     }
     try {
-        G.assocDb->Close();
+        corvane::core::session().assocDb->Close();
     } catch (const std::exception&) {
-        G.assocDb.reset();
+        corvane::core::session().assocDb.reset();
         if (!anyExtension) throw;
     }
-    G.assocDb.reset();
-    G.humanTeamID = 0;
-    G.userScoutID = 0;
+    corvane::core::session().assocDb.reset();
+    corvane::core::session().humanTeamID = 0;
+    corvane::core::session().userScoutID = 0;
 }
 
 }  // namespace modGlobals

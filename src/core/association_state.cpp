@@ -3,7 +3,7 @@
 #include <atomic>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 
 namespace corvane::core::detail {
 
@@ -14,7 +14,7 @@ std::size_t newAssociationSlot() {
 }
 
 std::shared_ptr<void>& growAssociationSlots(std::size_t slot) {
-    auto& slots = modGlobals::g().associationState;
+    auto& slots = core::session().associationState;
     if (slots.size() <= slot) slots.resize(slot + 1);
     return slots[slot];
 }
@@ -24,7 +24,7 @@ std::shared_ptr<void>& growAssociationSlots(std::size_t slot) {
 namespace modGlobals {
 
 void dropAssociationState() {
-    auto& G = g();
+    auto& G = corvane::core::session();
     // What is dropped lives on until the next drop: the close may come from
     // inside a call of one of the pieces (a compaction in the end-of-day
     // pass that fails to reopen), which must not find itself destroyed.

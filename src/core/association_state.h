@@ -5,14 +5,14 @@
 // the same association (compaction, backup) keeps it.
 //
 // A piece of such state is a default-constructible type T reached through
-// perAssociation<T>(); the values of Globals that belong to the association
+// perAssociation<T>(); the session's values that belong to the association
 // are set back by the same drop (dropAssociationState).
 #pragma once
 
 #include <cstddef>
 #include <memory>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 
 namespace corvane::core {
 
@@ -23,7 +23,7 @@ std::size_t newAssociationSlot();
 // reach it.
 std::shared_ptr<void>& growAssociationSlots(std::size_t slot);
 inline std::shared_ptr<void>& associationSlot(std::size_t slot) {
-    auto& slots = modGlobals::g().associationState;
+    auto& slots = core::session().associationState;
     return slot < slots.size() ? slots[slot] : growAssociationSlots(slot);
 }
 // The piece of the slot, made on its first use.
@@ -40,7 +40,7 @@ template <class T>
 template <class T>
 [[gnu::always_inline]] inline T& perAssociation() {
     static const std::size_t slot = detail::newAssociationSlot();
-    const auto& slots = modGlobals::g().associationState;
+    const auto& slots = core::session().associationState;
     if (slot < slots.size()) {
         if (void* held = slots[slot].get()) return *static_cast<T*>(held);
     }

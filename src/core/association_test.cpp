@@ -86,35 +86,34 @@ TEST_F(AssociationTest, OpenCloseReopenLeavesNoStaleCursorAndCallsTheKeepersInOr
         EXPECT_EQ(world().getText(winWorldName), "Test League");
     }
     log.clear();
-    auto cache = modGlobals::g().assocCache;
+    auto cache = corvane::core::session().assocCache;
     modGlobals::closeAssociation();
     EXPECT_EQ(log, (std::vector<std::string>{"first.close", "second.close"}));
     EXPECT_FALSE(before->isOpen());
     EXPECT_FALSE(modGlobals::persistentRecordset(kRsPlayer));
-    EXPECT_FALSE(modGlobals::g().assocDb);
-    EXPECT_NE(modGlobals::g().assocCache, cache);
+    EXPECT_FALSE(corvane::core::session().assocDb);
+    EXPECT_NE(corvane::core::session().assocCache, cache);
     EXPECT_FALSE(world().isOpen());
-    EXPECT_EQ(modGlobals::g().currentAssociationFile, file_);  // stays for maintenance
+    EXPECT_EQ(corvane::core::session().currentAssociationFile, file_);  // stays for maintenance
 
     // Closing again does nothing, not even a cache renewal.
-    cache = modGlobals::g().assocCache;
+    cache = corvane::core::session().assocCache;
     log.clear();
     modGlobals::closeAssociation();
     EXPECT_TRUE(log.empty());
-    EXPECT_EQ(modGlobals::g().assocCache, cache);
+    EXPECT_EQ(corvane::core::session().assocCache, cache);
 }
 
 TEST_F(AssociationTest, OpeningLoadsTheWorldRowAndRefreshesTheSessionValues) {
     setWorld("RealPlayers = True, ReplayMode = True, RosterSize = 40");
-    modGlobals::g().userOpenFlag = true;
+    corvane::core::session().userOpenFlag = true;
     ASSERT_TRUE(open());
-    auto& G = modGlobals::g();
     EXPECT_EQ(listener_->states, std::vector<std::int32_t>{8});
-    EXPECT_FALSE(G.gFictionalPlayers);
-    EXPECT_EQ(G.rosterSizeCopy, 40);
-    EXPECT_FALSE(G.userOpenFlag);
+    EXPECT_FALSE(corvane::core::session().gFictionalPlayers);
+    EXPECT_EQ(corvane::core::session().rosterSizeCopy, 40);
+    EXPECT_FALSE(corvane::core::session().userOpenFlag);
     EXPECT_TRUE(world().isLoaded());
-    EXPECT_EQ(modGlobals::getXMLValue("//LAST_ASSOCIATION", G.userSettings), file_);
+    EXPECT_EQ(modGlobals::getXMLValue("//LAST_ASSOCIATION", corvane::core::settings().userSettings), file_);
 }
 
 TEST_F(AssociationTest, AFiredUserKeepsNoTeam) {
@@ -122,7 +121,7 @@ TEST_F(AssociationTest, AFiredUserKeepsNoTeam) {
     modGlobals::lifecycleHooks().refreshHumanTeamGlobals = [](bool) {};
     for (int time = 0; time < 2; ++time) {
         ASSERT_TRUE(modGlobals::openAssociation(file_, false, 1, false));
-        EXPECT_EQ(modGlobals::g().humanTeamID, 0);
+        EXPECT_EQ(corvane::core::session().humanTeamID, 0);
     }
     int fired = 0;
     for (const auto& p : said()) fired += p.find("You have been fired.") == 0;
@@ -132,17 +131,16 @@ TEST_F(AssociationTest, AFiredUserKeepsNoTeam) {
 TEST_F(AssociationTest, ClosingDropsTheLoginAndHandsExtensionsAnEmptyDatabase) {
     auto& log = extLog_;
     auto ext = std::make_shared<RecordingExtension>(log);
-    auto& G = modGlobals::g();
-    G.registeredExtensions = {nullptr, ext};
+    corvane::core::addIns().registeredExtensions = {nullptr, ext};
     ASSERT_TRUE(modGlobals::openAssociation(file_, false, 2, false));
-    EXPECT_EQ(G.humanTeamID, 2);
-    G.userScoutID = 2;
+    EXPECT_EQ(corvane::core::session().humanTeamID, 2);
+    corvane::core::session().userScoutID = 2;
     EXPECT_EQ(log, std::vector<std::string>{"db:Test League.kva"});
     ext->failOnClose = true;  // ignored on close
     modGlobals::closeAssociation();
     EXPECT_EQ(log, (std::vector<std::string>{"db:Test League.kva", "none"}));
-    EXPECT_EQ(G.humanTeamID, 0);
-    EXPECT_EQ(G.userScoutID, 0);
+    EXPECT_EQ(corvane::core::session().humanTeamID, 0);
+    EXPECT_EQ(corvane::core::session().userScoutID, 0);
 }
 
 TEST_F(AssociationTest, AnExtensionMaySubstituteTheDatabase) {
@@ -156,17 +154,17 @@ TEST_F(AssociationTest, AnExtensionMaySubstituteTheDatabase) {
         raw->Close();
     }
     ext->replacement = dao::openDatabase(other);
-    modGlobals::g().registeredExtensions = {ext};
+    corvane::core::addIns().registeredExtensions = {ext};
     ASSERT_TRUE(open());
     EXPECT_EQ(world().getText(winWorldName), "Substituted");
-    EXPECT_EQ(modGlobals::g().assocDb, ext->replacement);
+    EXPECT_EQ(corvane::core::session().assocDb, ext->replacement);
 }
 
 TEST_F(AssociationTest, AnOffSeasonLeftHalfDoneIsRecoveredOnlyWhenTheUserOpensIt) {
     setWorld("State = 100");
     ASSERT_TRUE(open());  // compaction, backup and restore open it this way
     EXPECT_EQ(scalar("SELECT State FROM World"), 100);
-    modGlobals::g().userOpenFlag = true;
+    corvane::core::session().userOpenFlag = true;
     ASSERT_TRUE(open());
     EXPECT_EQ(scalar("SELECT State FROM World"), 4);
     EXPECT_EQ(said().back().find("This association appears to have been closed down improperly"), 0u);
@@ -175,9 +173,9 @@ TEST_F(AssociationTest, AnOffSeasonLeftHalfDoneIsRecoveredOnlyWhenTheUserOpensIt
 }
 
 TEST_F(AssociationTest, TheLoginCancelledDuringTheLoadClosesTheAssociation) {
-    modGlobals::lifecycleHooks().refreshHumanTeamGlobals = [](bool) { modGlobals::g().loginCancelled = true; };
+    modGlobals::lifecycleHooks().refreshHumanTeamGlobals = [](bool) { corvane::core::login().loginCancelled = true; };
     EXPECT_FALSE(open());
-    EXPECT_FALSE(modGlobals::g().assocDb);
+    EXPECT_FALSE(corvane::core::session().assocDb);
     EXPECT_TRUE(listener_->states.empty());
 }
 
@@ -188,7 +186,7 @@ TEST_F(AssociationTest, AnOlderSchemaIsRefusedWithoutTheUpgrade) {
         raw->Close();
     }
     EXPECT_FALSE(open());
-    EXPECT_FALSE(modGlobals::g().assocDb);
+    EXPECT_FALSE(corvane::core::session().assocDb);
     const auto refused = corvane::core::takeNotices();
     ASSERT_EQ(refused.size(), 1u);
     EXPECT_NE(refused[0].text.find(" was made by an older version of Corvane and cannot be opened."), std::string::npos);
@@ -198,12 +196,12 @@ TEST_F(AssociationTest, AnOlderSchemaIsRefusedWithoutTheUpgrade) {
     // before the open completes.
     int upgrades = 0;
     modGlobals::lifecycleHooks().upgradeLeagueFile = [&upgrades](corvane::core::Answerer&) {
-        if (upgrades++ == 0) modGlobals::g().upgradeWantsCompaction = true;
+        if (upgrades++ == 0) corvane::core::session().upgradeWantsCompaction = true;
         return true;
     };
     ASSERT_TRUE(open());
     EXPECT_EQ(upgrades, 3);  // the first pass, the compaction's reopen, the second pass
-    EXPECT_FALSE(modGlobals::g().upgradeWantsCompaction);
+    EXPECT_FALSE(corvane::core::session().upgradeWantsCompaction);
     EXPECT_EQ(said().front().find("In order to complete the upgrade process "), 0u);
 }
 
@@ -283,7 +281,7 @@ TEST_F(AssociationTest, FilesItDoesNotKnowAreRefusedBeforeAnythingIsWritten) {
             const auto before = folderOf(kva);
             ASSERT_EQ(before.count("Test League.kva-wal"), left == Left::LogHeld ? 1u : 0u);
             EXPECT_FALSE(open());
-            EXPECT_FALSE(modGlobals::g().assocDb);
+            EXPECT_FALSE(corvane::core::session().assocDb);
             std::vector<std::string> boxes;
             for (const auto& n : corvane::core::takeNotices()) boxes.push_back(n.text);
             ASSERT_EQ(boxes.size(), 1u);
@@ -319,7 +317,7 @@ TEST_F(AssociationTest, EverySeasonStateTheProgramGoesOnFromOpens) {
         modGlobals::closeAssociation();
         setWorld("State = ?", {state});
         EXPECT_TRUE(open());
-        EXPECT_TRUE(modGlobals::g().assocDb);
+        EXPECT_TRUE(corvane::core::session().assocDb);
     }
     corvane::core::setNoticeShower(previous);
 }
@@ -351,10 +349,11 @@ TEST_F(AssociationTest, TheEngineSettingsAnAssociationNamesComeOnlyFromTheXmlFol
     }
     setWorld("XMLFile = ?", {"D:\\old machine\\mine.xml"});
     ASSERT_TRUE(open());
-    EXPECT_EQ(modGlobals::g().engineSettingsFile, beside.string());
+    EXPECT_EQ(corvane::core::settings().engineSettingsFile, beside.string());
     setWorld("XMLFile = ?", {outside.string()});
     ASSERT_TRUE(open());
-    EXPECT_EQ(modGlobals::g().engineSettingsFile, (fs::path(CORVANE_TEST_APP_DIR) / "xml" / "corvane.xml").string());
+    EXPECT_EQ(corvane::core::settings().engineSettingsFile,
+              (fs::path(CORVANE_TEST_APP_DIR) / "xml" / "corvane.xml").string());
 }
 
 TEST_F(AssociationTest, TheSharedPasswordIsASettingOfTheDatabaseLayer) {
@@ -371,7 +370,7 @@ TEST_F(AssociationTest, TheHeaderOfAFileIsReadWithoutOpeningIt) {
     EXPECT_EQ(modGlobals::readAssociationHeader(file_, date), "Test League");
     EXPECT_NE(date, "unchanged");
     EXPECT_NE(date.find("06"), std::string::npos);
-    EXPECT_FALSE(modGlobals::g().assocDb);
+    EXPECT_FALSE(corvane::core::session().assocDb);
 
     {
         auto raw = dao::openDatabase(file_);

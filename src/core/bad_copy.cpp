@@ -3,7 +3,7 @@
 #include "core/app_title.h"
 #include "core/association_close.h"
 #include "core/fatal.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/main_pages.h"
 #include "core/paths.h"
 #include "platform/dao/dao.h"
@@ -22,19 +22,18 @@ void assertionFailed(const std::string& text) {
 }
 
 void saveBadCopy() {
-    auto& G = g();
-    if (G.badCopySaved) return;
-    G.badCopySaved = true;
+    if (corvane::core::process().badCopySaved) return;
+    corvane::core::process().badCopySaved = true;
     try {
-        if (G.unattendedAutoPlay && G.assocDb) {
-            G.assocDb->Execute("UPDATE Team Set HumanOwned = True Where TeamID = 1");
+        if (corvane::core::simulation().unattendedAutoPlay && corvane::core::session().assocDb) {
+            corvane::core::session().assocDb->Execute("UPDATE Team Set HumanOwned = True Where TeamID = 1");
         }
     } catch (...) {
         // The copy below matters more.
     }
     keepAssociationCopy();
     if (const auto& release = corvane::core::mainWindowHooks().release) release();
-    G.fatalExitFlag = true;
+    corvane::core::process().fatalExitFlag = true;
 }
 
 void keepAssociationCopy() {
@@ -43,7 +42,7 @@ void keepAssociationCopy() {
     } catch (...) {
     }
     try {
-        const std::string file = g().currentAssociationFile;
+        const std::string file = corvane::core::session().currentAssociationFile;
         if (!file.empty() && isRegularFile(file)) corvane::os::copyFile(file, file + kBadCopySuffix);
     } catch (...) {
         // The program ends whatever happens.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "platform/base/error.h"
 #include "platform/dao/dao.h"
 #include "platform/os/system_info.h"
@@ -28,7 +28,7 @@ void setDaoBufferSizeByMemory() {
     // The page cache of each open connection, only ever raised (the layer
     // may start larger). A database an add-in handed over may not know the
     // setting, and keeps its own.
-    auto& G = g();
+    auto& G = corvane::core::session();
     for (const auto* db : {&G.tablesDb, &G.customDb, &G.assocDb, &G.workDb}) {
         if (!*db) continue;
         try {

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "core/db_buffers.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/tests/test_association.h"
 #include "platform/dao/dao.h"
 #include "platform/os/system_info.h"
@@ -23,7 +23,7 @@ TEST(BufferSizeTest, RaisedOnlyAboveTheThreshold) {
 TEST(BufferSizeTest, AConnectionsPageCacheIsOnlyRaised) {
     modGlobals::resetGlobals();
     TempFolder dir;
-    auto& G = modGlobals::g();
+    auto& G = corvane::core::session();
     G.tablesDb = dao::createDatabase((dir.path() / "small.dat").string());
     G.customDb = dao::createDatabase((dir.path() / "large.dat").string());
     G.tablesDb->Execute("PRAGMA cache_size = -2000");

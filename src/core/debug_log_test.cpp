@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/debug_log.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/notices.h"
 #include "core/tests/scripted_user_test_support.h"
 #include "core/tests/test_association.h"
@@ -34,7 +34,7 @@ TEST(DebugLogTest, LineFormat) {
 TEST(DebugLogTest, WrittenWhenForcedOrDevelopingAndShownOnRequest) {
     modGlobals::resetGlobals();
     TempFolder home;
-    auto& G = modGlobals::g();
+    auto& G = corvane::core::process();
     G.homeFolder = home.path().string();
     auto common = std::make_shared<ScriptedUser>();
     const fs::path log = home.path() / "debug.txt";

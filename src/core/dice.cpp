@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/simulator.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
@@ -57,7 +57,7 @@ std::int32_t wholeNumber(std::string_view part, std::string_view original, std::
 constexpr std::size_t kMaxParsedTexts = 256;
 
 CSimulator& roller() {
-    auto& g = modGlobals::g();
+    auto& g = corvane::core::simulation();
     if (!g.diceRoller) createDiceSimulators();
     return *g.diceRoller;
 }
@@ -114,7 +114,7 @@ const ParsedDice& parsedQuickly(std::string_view text) {
 }  // namespace
 
 void createDiceSimulators() {
-    auto& g = modGlobals::g();
+    auto& g = corvane::core::simulation();
     g.diceRoller = std::make_shared<CSimulator>();
     g.sharedSimulator = std::make_shared<CSimulator>();
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/random2.h"
 #include "platform/base/error.h"
 
@@ -17,7 +17,7 @@ class DiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         modGlobals::resetGlobals();
-        modGlobals::g().random = std::make_shared<corvane::core::CRandom2>(1234);
+        corvane::core::simulation().random = std::make_shared<corvane::core::CRandom2>(1234);
         modDice::createDiceSimulators();
     }
     void TearDown() override { modGlobals::resetGlobals(); }
@@ -85,8 +85,8 @@ TEST_F(DiceTest, RollsDoNotDisturbTheSharedSimulatorOrCarryState) {
         ASSERT_GE(modDice::rollDice("2d10+10"), 12);
         ASSERT_LE(modDice::rollDice("1d2"), 2);
     }
-    EXPECT_NE(modGlobals::g().sharedSimulator, nullptr);
-    EXPECT_NE(modGlobals::g().sharedSimulator, modGlobals::g().diceRoller);
+    EXPECT_NE(corvane::core::simulation().sharedSimulator, nullptr);
+    EXPECT_NE(corvane::core::simulation().sharedSimulator, corvane::core::simulation().diceRoller);
 }
 
 TEST_F(DiceTest, EveryTextRollsItsOwnPartsWhenManyAreRolledInTurn) {
@@ -99,7 +99,7 @@ TEST_F(DiceTest, EveryTextRollsItsOwnPartsWhenManyAreRolledInTurn) {
         texts.push_back(std::to_string(1 + k % 3) + "d" + std::to_string(2 + k) + "+" + std::to_string(k));
     }
     constexpr std::int32_t kSeed = 99;
-    modGlobals::g().random = std::make_shared<corvane::core::CRandom2>(kSeed);
+    corvane::core::simulation().random = std::make_shared<corvane::core::CRandom2>(kSeed);
     modDice::createDiceSimulators();
     corvane::core::CRandom2 mirror(kSeed);
     for (int round = 0; round < 2; ++round) {
@@ -133,7 +133,7 @@ TEST_F(DiceTest, FixedDiceRollAsTheirTexts) {
     constexpr std::int32_t kSeed = 7;
     std::vector<std::int32_t> byText, byFixed;
     for (auto* rolls : {&byText, &byFixed}) {
-        modGlobals::g().random = std::make_shared<corvane::core::CRandom2>(kSeed);
+        corvane::core::simulation().random = std::make_shared<corvane::core::CRandom2>(kSeed);
         modDice::createDiceSimulators();
         for (int i = 0; i < 50; ++i) {
             for (const auto& c : cases) {

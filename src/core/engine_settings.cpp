@@ -2,7 +2,7 @@
 
 
 #include "core/app_title.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/locale_number.h"
 #include "core/notices.h"
 #include "core/paths.h"
@@ -38,7 +38,7 @@ bool hasRightVersion(const Document& doc) {
 }
 
 void runStep(EngineSettingsStep step) {
-    auto& steps = g().engineSettingsSteps;
+    auto& steps = corvane::core::settings().engineSettingsSteps;
     const auto i = static_cast<size_t>(step);
     if (i < steps.size() && steps[i]) steps[i]();
 }
@@ -51,7 +51,7 @@ std::string describeLoadFailure(const std::string& heading, const corvane::xml::
 }
 
 bool loadEngineSettings(const std::string& requested) {
-    auto& G = g();
+    auto& G = corvane::core::settings();
     const std::string standard = programPath(G.europeanNumberMode ? kEuropeanFile : kStandardFile);
     const std::string path = requested.empty() ? standard : requested;
     const std::string lower = lowerAscii(path);
@@ -82,21 +82,23 @@ bool loadEngineSettings(const std::string& requested) {
 }
 
 void registerEngineSettingsStep(EngineSettingsStep step, std::function<void()> loader) {
-    auto& steps = g().engineSettingsSteps;
+    auto& steps = corvane::core::settings().engineSettingsSteps;
     if (steps.size() < kStepCount) steps.resize(kStepCount);
     steps[static_cast<size_t>(step)] = std::move(loader);
 }
 
-void registerAssociationOpenTest(std::function<bool()> test) { g().associationOpenTest = std::move(test); }
+void registerAssociationOpenTest(std::function<bool()> test) {
+    corvane::core::settings().associationOpenTest = std::move(test);
+}
 
 void clearEngineSettingsSteps() {
-    g().engineSettingsSteps.clear();
-    g().associationOpenTest = nullptr;
+    corvane::core::settings().engineSettingsSteps.clear();
+    corvane::core::settings().associationOpenTest = nullptr;
 }
 
 void applyEngineSettings() {
     runStep(EngineSettingsStep::SimulationTables);
-    const auto& open = g().associationOpenTest;
+    const auto& open = corvane::core::settings().associationOpenTest;
     if (open && open()) {
         runStep(EngineSettingsStep::EraAdjustments);
         runStep(EngineSettingsStep::MoneySettings);
@@ -106,42 +108,43 @@ void applyEngineSettings() {
 }
 
 void readDebugFlags() {
-    const auto& doc = g().engineSettings;
+    const auto& doc = corvane::core::settings().engineSettings;
     const auto node = doc ? doc->selectSingleNode("//DEBUG") : corvane::xml::Node();
-    g().forcedDevelopmentMode = modHTML::getXMLAttribute(node, "inide", modHTML::xmlBoolean, "0").toBool();
+    corvane::core::process().forcedDevelopmentMode =
+        modHTML::getXMLAttribute(node, "inide", modHTML::xmlBoolean, "0").toBool();
 }
 
 Variant getXMLValue(const std::string& xpath) {
-    auto doc = g().engineSettings;
+    auto doc = corvane::core::settings().engineSettings;
     return getXMLValue(xpath, doc);
 }
 
 Variant getXMLValue(const std::string& xpath, std::shared_ptr<Document>& doc) {
-    if (!doc) doc = g().engineSettings;
+    if (!doc) doc = corvane::core::settings().engineSettings;
     if (!doc) return {};
     const auto node = doc->selectSingleNode(xpath);
     return node ? Variant(node.text()) : Variant();
 }
 
 void setXMLValue(const std::string& xpath, const Variant& value) {
-    auto doc = g().engineSettings;
+    auto doc = corvane::core::settings().engineSettings;
     setXMLValue(xpath, value, doc);
 }
 
 void setXMLValue(const std::string& xpath, const Variant& value, std::shared_ptr<Document>& doc) {
-    if (!doc) doc = g().engineSettings;
+    if (!doc) doc = corvane::core::settings().engineSettings;
     if (!doc) return;
     if (auto node = doc->selectSingleNode(xpath)) node.setText(value.toText());
 }
 
 bool xmlNodeExists(std::string& path, std::shared_ptr<Document>& doc) {
     if (path.find('/') == std::string::npos) path = "//" + path;
-    if (!doc) doc = g().engineSettings;
+    if (!doc) doc = corvane::core::settings().engineSettings;
     return doc && static_cast<bool>(doc->selectSingleNode(path));
 }
 
 bool xmlNodeExists(std::string& path) {
-    auto doc = g().engineSettings;
+    auto doc = corvane::core::settings().engineSettings;
     return xmlNodeExists(path, doc);
 }
 
@@ -151,7 +154,7 @@ bool xmlNodeExists(const std::string& path) {
 }
 
 void saveEngineSettingsIfChanged() {
-    auto& G = g();
+    auto& G = corvane::core::settings();
     if (!G.engineSettings) return;
     const std::string now = G.engineSettings->textContent();
     if (lowerAscii(now) == lowerAscii(G.engineSettingsLoadedText)) return;

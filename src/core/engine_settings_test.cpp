@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/tests/settings_test_support.h"
 #include "platform/xml/document.h"
 
@@ -43,7 +43,7 @@ TEST_F(EngineSettingsTest, VersionGate) {
         EXPECT_EQ(modGlobals::loadEngineSettings(custom), c.accepted) << c.version;
         if (c.accepted) {
             EXPECT_TRUE(messages().empty());
-            EXPECT_EQ(modGlobals::g().engineSettingsFile, custom);
+            EXPECT_EQ(corvane::core::settings().engineSettingsFile, custom);
             EXPECT_EQ(which(), "custom");
         } else {
             ASSERT_EQ(messages().size(), 1u) << c.version;
@@ -66,7 +66,7 @@ TEST_F(EngineSettingsTest, ParseErrorShowsReasonPositionAndLine) {
     EXPECT_EQ(m.rfind("Unable to Load engine settings file.\n", 0), 0u) << m;
     EXPECT_NE(m.find("\nLine 3, column "), std::string::npos) << m;
     EXPECT_NE(m.find("\n  <BROKEN>x</WRONG>"), std::string::npos) << m;
-    EXPECT_EQ(modGlobals::g().engineSettings, nullptr);
+    EXPECT_EQ(corvane::core::settings().engineSettings, nullptr);
 }
 
 TEST_F(EngineSettingsTest, ChoosesTheFile) {
@@ -89,23 +89,23 @@ TEST_F(EngineSettingsTest, ChoosesTheFile) {
     };
     write(tempFile("old/CORVANE.XML"), engineFile("<VERSION>374</VERSION>", "<WHICH>old</WHICH>"));
     for (const auto& c : cases) {
-        modGlobals::g().europeanNumberMode = c.european;
+        corvane::core::settings().europeanNumberMode = c.european;
         EXPECT_TRUE(modGlobals::loadEngineSettings(c.path)) << c.path;
         EXPECT_EQ(which(), c.want) << c.path << (c.european ? " european" : "");
-        EXPECT_EQ(modGlobals::g().engineSettingsFile, c.wantFile);
+        EXPECT_EQ(corvane::core::settings().engineSettingsFile, c.wantFile);
     }
     EXPECT_TRUE(messages().empty());
 }
 
 TEST_F(EngineSettingsTest, RefusedFileKeepsThePreviousDocument) {
     ASSERT_TRUE(modGlobals::loadEngineSettings(""));
-    const auto before = modGlobals::g().engineSettings;
+    const auto before = corvane::core::settings().engineSettings;
     const std::string bad = tempFile("bad.xml");
     write(bad, engineFile("<VERSION>375</VERSION>", "<WHICH>bad</WHICH>"));
     EXPECT_FALSE(modGlobals::loadEngineSettings(bad));
-    EXPECT_EQ(modGlobals::g().engineSettings, before);
+    EXPECT_EQ(corvane::core::settings().engineSettings, before);
     EXPECT_EQ(which(), "standard");
-    EXPECT_EQ(modGlobals::g().engineSettingsFile, programFile("xml/corvane.xml"));
+    EXPECT_EQ(corvane::core::settings().engineSettingsFile, programFile("xml/corvane.xml"));
 }
 
 TEST_F(EngineSettingsTest, ApplyRunsTheRegisteredStepsInOrder) {
@@ -142,7 +142,7 @@ TEST_F(EngineSettingsTest, DebugFlagSetsForcedDevelopmentMode) {
     for (const auto& c : cases) {
         write(programFile("xml/corvane.xml"), engineFile("<VERSION>374</VERSION>", c.extra));
         ASSERT_TRUE(modGlobals::loadEngineSettings(""));
-        EXPECT_EQ(modGlobals::g().forcedDevelopmentMode, c.forced) << c.extra;
+        EXPECT_EQ(corvane::core::process().forcedDevelopmentMode, c.forced) << c.extra;
     }
 }
 
@@ -156,7 +156,7 @@ TEST_F(EngineSettingsTest, SingleValueHelpers) {
 
     std::shared_ptr<corvane::xml::Document> doc;
     EXPECT_EQ(modGlobals::getXMLValue("//VERSION", doc), Variant("374"));
-    EXPECT_EQ(doc, modGlobals::g().engineSettings);  // filled in for the caller
+    EXPECT_EQ(doc, corvane::core::settings().engineSettings);  // filled in for the caller
 
     auto other = std::make_shared<corvane::xml::Document>();
     ASSERT_TRUE(other->loadString("<X><VERSION>1</VERSION></X>"));
@@ -203,12 +203,12 @@ TEST_F(EngineSettingsTest, WritesBackOnlyRealChangesToTheFileItCameFrom) {
 TEST(ShippedEngineSettings, StandardAndEuropeanFilesLoad) {
     for (bool european : {false, true}) {
         modGlobals::resetGlobals();
-        modGlobals::g().programFolder = CORVANE_TEST_APP_DIR;
-        modGlobals::g().europeanNumberMode = european;
-        modGlobals::g().decimalSeparator = european ? ',' : '.';
+        corvane::core::process().programFolder = CORVANE_TEST_APP_DIR;
+        corvane::core::settings().europeanNumberMode = european;
+        corvane::core::settings().decimalSeparator = european ? ',' : '.';
         EXPECT_TRUE(modGlobals::loadEngineSettings("")) << (european ? "european" : "standard");
         EXPECT_FALSE(modGlobals::getXMLValue("//CORVANE//DESCRIPTION").toText().empty());
-        EXPECT_FALSE(modGlobals::g().forcedDevelopmentMode);
+        EXPECT_FALSE(corvane::core::process().forcedDevelopmentMode);
         // Nothing changed: nothing is written.
         modGlobals::saveEngineSettingsIfChanged();
     }

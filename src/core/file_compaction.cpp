@@ -5,7 +5,7 @@
 #include "core/app_title.h"
 #include "core/association_close.h"
 #include "core/db_files.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "core/notices.h"
 #include "core/paths.h"
@@ -54,7 +54,7 @@ bool fileExists(const std::string& path) { return isRegularFile(path); }
 
 // After a failed reopen the file may still be held open.
 void closeQuietly() {
-    auto& db = g().assocDb;
+    auto& db = corvane::core::session().assocDb;
     try {
         closeAssociation();
     } catch (const std::exception&) {
@@ -81,9 +81,8 @@ void changeDatabasePassword(const std::string& path, const std::string& oldPassw
 
 bool compactAssociationFile(bool showBusyMessage, bool skipReopen, CompactMode mode, const AssociationReopen& reopen,
                             Compaction compact) {
-    auto& G = g();
-    if (G.fastSimulationMode && mode == CompactMode::Normal) return false;
-    const std::string F = G.currentAssociationFile;
+    if (corvane::core::simulation().fastSimulationMode && mode == CompactMode::Normal) return false;
+    const std::string F = corvane::core::session().currentAssociationFile;
     const std::string tempBackup = F + kTempBackupSuffix;
     const std::string compacted = F + kCompactSuffix;
 

@@ -5,7 +5,7 @@
 #include "core/assoc_data.h"
 #include "core/association.h"
 #include "core/db_files.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/history_files.h"
 #include "core/lifecycle_hooks.h"
 #include "core/notices.h"
@@ -28,13 +28,14 @@ bool compactAssociation(bool showBusyMessage, bool skipReopen, CompactMode mode,
 }
 
 std::string nextBackupSuffix() {
-    auto& G = g();
-    G.backupSlot = G.backupSlot % kBackupSlots + 1;
-    return G.unattendedAutoPlay ? kSlotBackupSuffix + std::to_string(G.backupSlot) : std::string(kBackupSuffix);
+    corvane::core::session().backupSlot = corvane::core::session().backupSlot % kBackupSlots + 1;
+    return corvane::core::simulation().unattendedAutoPlay
+               ? kSlotBackupSuffix + std::to_string(corvane::core::session().backupSlot)
+               : std::string(kBackupSuffix);
 }
 
 void backupAssociation(bool showDoneMessage, bool force) {
-    auto& G = g();
+    auto& G = corvane::core::session();
     if (InIDE() && !force) return;
     const std::string F = G.currentAssociationFile;
     const std::string suffix = nextBackupSuffix();
@@ -58,7 +59,7 @@ void backupAssociation(bool showDoneMessage, bool force) {
 }
 
 std::string restoreBackupQuestion() {
-    const std::string backup = g().currentAssociationFile + kBackupSuffix;
+    const std::string backup = corvane::core::session().currentAssociationFile + kBackupSuffix;
     if (!isRegularFile(backup)) return {};
     return "Are you sure you want to RESTORE THE LAST BACKUP COPY you made?<BR><BR>This association backup file was "
            "created " +
@@ -66,7 +67,7 @@ std::string restoreBackupQuestion() {
 }
 
 bool restoreAssociationBackup(bool showMessages) {
-    const std::string F = g().currentAssociationFile;
+    const std::string F = corvane::core::session().currentAssociationFile;
     const std::string backup = F + kBackupSuffix;
     if (!isRegularFile(backup)) {
         if (showMessages) corvane::core::leaveNotice("No Backup File exists.");

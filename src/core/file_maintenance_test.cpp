@@ -59,25 +59,25 @@ TEST_F(FileMaintenanceTest, CompactionKeepsTheDataAndLeavesNoTemporaryFile) {
     touch(folder_.path() / "profile.txt");
     db().Execute("DELETE FROM Games WHERE GamesID > 6");
     EXPECT_TRUE(modGlobals::compactAssociation(true, false));  // reopened
-    ASSERT_TRUE(modGlobals::g().assocDb);
+    ASSERT_TRUE(corvane::core::session().assocDb);
     EXPECT_TRUE(modGlobals::worldInfo().isLoaded());
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Games"), 6);
     EXPECT_EQ(worldName(), "Test League");
     EXPECT_FALSE(fs::exists(folder_.path() / "profile.txt"));
-    EXPECT_TRUE(modGlobals::g().workDb);  // rebuilt
+    EXPECT_TRUE(corvane::core::session().workDb);  // rebuilt
     expectNoTemporaryFiles();
     EXPECT_EQ(promptsContaining("unable to compress"), 0);
 }
 
 TEST_F(FileMaintenanceTest, FastModeSkipsCompactionAndSkipReopenLeavesTheFileClosed) {
-    modGlobals::g().fastSimulationMode = true;
-    const auto db0 = modGlobals::g().assocDb;
+    corvane::core::simulation().fastSimulationMode = true;
+    const auto db0 = corvane::core::session().assocDb;
     EXPECT_FALSE(modGlobals::compactAssociation(true, false));
-    EXPECT_EQ(modGlobals::g().assocDb, db0);  // untouched, still open
+    EXPECT_EQ(corvane::core::session().assocDb, db0);  // untouched, still open
 
-    modGlobals::g().fastSimulationMode = false;
+    corvane::core::simulation().fastSimulationMode = false;
     EXPECT_FALSE(modGlobals::compactAssociation(false, true));
-    EXPECT_FALSE(modGlobals::g().assocDb);
+    EXPECT_FALSE(corvane::core::session().assocDb);
     EXPECT_EQ(scalarOnFile(file_, "SELECT COUNT(*) FROM Games"), 12);
     expectNoTemporaryFiles();
 }
@@ -89,7 +89,7 @@ TEST_F(FileMaintenanceTest, AFailedCompactionPutsTheSafetyCopyBack) {
         throw corvane::Error(61, "Disk full");
     };
     modGlobals::compactAssociation(true, false, modGlobals::CompactMode::Normal, diskFull);
-    ASSERT_TRUE(modGlobals::g().assocDb);
+    ASSERT_TRUE(corvane::core::session().assocDb);
     EXPECT_TRUE(modGlobals::worldInfo().isLoaded());
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Games"), 12);
     EXPECT_EQ(promptsContaining("  has auto-restored a backup made just prior to the compression attempt."), 1);
@@ -105,7 +105,7 @@ TEST_F(FileMaintenanceTest, AFailedReopenStillFindsTheSafetyCopy) {
     };
     modGlobals::compactAssociation(false, false);
     EXPECT_EQ(opens, 2);
-    ASSERT_TRUE(modGlobals::g().assocDb);
+    ASSERT_TRUE(corvane::core::session().assocDb);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Games"), 12);
     EXPECT_EQ(promptsContaining("Detailed Error Desc:reopen failed"), 1);
     expectNoTemporaryFiles();
@@ -121,7 +121,7 @@ TEST_F(FileMaintenanceTest, TheAssociationsStateLastsThroughMaintenanceUntilItEn
     struct Orders {
         int pinch = 0;
     };
-    auto& G = modGlobals::g();
+    auto& G = corvane::core::session();
     corvane::core::perAssociation<Orders>().pinch = 7;
     G.tendencyReviewDue = {false, true};
     G.computerControlOverride[3] = true;
@@ -149,20 +149,19 @@ TEST_F(FileMaintenanceTest, TheAssociationsStateLastsThroughMaintenanceUntilItEn
 }
 
 TEST_F(FileMaintenanceTest, UnattendedBackupsAlternateBetweenTwoSlots) {
-    auto& G = modGlobals::g();
-    G.unattendedAutoPlay = true;
+    corvane::core::simulation().unattendedAutoPlay = true;
     for (const char* name : {"One", "Two", "Three"}) {
         db().Execute("UPDATE World SET WorldName = ?", {name});
         modGlobals::backupAssociation(false, false);
-        ASSERT_TRUE(G.assocDb);
-        EXPECT_TRUE(G.databaseReopened);
-        G.databaseReopened = false;
+        ASSERT_TRUE(corvane::core::session().assocDb);
+        EXPECT_TRUE(corvane::core::session().databaseReopened);
+        corvane::core::session().databaseReopened = false;
     }
     EXPECT_EQ(scalarOnFile(file_ + ".backup_1", "SELECT WorldName FROM World"), "Three");
     EXPECT_EQ(scalarOnFile(file_ + ".backup_2", "SELECT WorldName FROM World"), "Two");
     EXPECT_FALSE(fs::exists(file_ + ".backup"));
 
-    G.unattendedAutoPlay = false;
+    corvane::core::simulation().unattendedAutoPlay = false;
     for (const char* name : {"Four", "Five"}) {
         db().Execute("UPDATE World SET WorldName = ?", {name});
         modGlobals::backupAssociation(true, false);
@@ -187,7 +186,7 @@ TEST_F(FileMaintenanceTest, BackupCopiesTheNumberedHistoryFiles) {
 }
 
 TEST_F(FileMaintenanceTest, DevelopmentModeBacksUpOnlyWhenForced) {
-    modGlobals::g().forcedDevelopmentMode = true;
+    corvane::core::process().forcedDevelopmentMode = true;
     modGlobals::backupAssociation(false, false);
     EXPECT_FALSE(fs::exists(file_ + ".backup"));
     modGlobals::backupAssociation(false, true);
@@ -202,7 +201,7 @@ TEST_F(FileMaintenanceTest, RestorePutsTheUsersBackupBackAfterAsking) {
     EXPECT_EQ(promptsContaining("No Backup File exists."), 0);
     EXPECT_FALSE(modGlobals::restoreAssociationBackup(true));
     EXPECT_EQ(promptsContaining("No Backup File exists."), 1);
-    ASSERT_TRUE(modGlobals::g().assocDb);
+    ASSERT_TRUE(corvane::core::session().assocDb);
 
     const std::string history = modGlobals::currentHistoryFilePath();
     touch(history, "history then");
@@ -216,7 +215,7 @@ TEST_F(FileMaintenanceTest, RestorePutsTheUsersBackupBackAfterAsking) {
               0u);
     EXPECT_EQ(worldName(), "Changed since");
     EXPECT_TRUE(modGlobals::restoreAssociationBackup(true));
-    ASSERT_TRUE(modGlobals::g().assocDb);
+    ASSERT_TRUE(corvane::core::session().assocDb);
     EXPECT_EQ(worldName(), "Test League");
     EXPECT_EQ(read(history), "history then");
     EXPECT_EQ(promptsContaining("Are you sure"), 0);
@@ -262,7 +261,7 @@ TEST_F(CompactionKillTest, SigkillDuringCompactionLosesNothing) {
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE(round);
         // No handle may cross the fork.
-        auto& G = modGlobals::g();
+        auto& G = corvane::core::session();
         if (G.workDb) {
             G.workDb->Close();
             G.workDb.reset();

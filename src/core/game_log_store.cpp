@@ -1,7 +1,7 @@
 #include "core/game_log_store.h"
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "platform/compress/compress.h"
 #include "platform/compress/codepage.h"
 #include "platform/dao/dao.h"
@@ -15,7 +15,7 @@ constexpr int kLevelMajors = 2;  // every stored log is of a major-league game
 }  // namespace
 
 void storeGameLog(std::int32_t gameID, const std::string& text) {
-    if (g().fastSimulationMode) return;
+    if (corvane::core::simulation().fastSimulationMode) return;
     namespace cz = corvane::compress;
     const corvane::Bytes source = cz::utf8ToCp1252(text);
     const auto realSize = static_cast<std::int64_t>(source.size());

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/tests/test_association.h"
 #include "platform/compress/codepage.h"
 #include "platform/compress/compress.h"
@@ -50,7 +50,7 @@ std::string noisyText(size_t n, unsigned seed) {
 }
 
 TEST_F(GameLogStoreTest, FastModeStoresNothing) {
-    modGlobals::g().fastSimulationMode = true;
+    corvane::core::simulation().fastSimulationMode = true;
     modGlobals::storeGameLog(1, "<p>Top of the 1st</p>");
     EXPECT_EQ(storedRows(), 0);
     EXPECT_FALSE(modGlobals::readGameLog(1).has_value());
@@ -90,8 +90,8 @@ TEST_F(GameLogStoreTest, EveryCodePageCharacterSurvives) {
 
     // The stored log survives closing and reopening the file.
     modGlobals::closePersistentRecordsets();
-    modGlobals::g().assocDb->Close();
-    modGlobals::g().assocDb = dao::openDatabase(assocPath_.string());
+    corvane::core::session().assocDb->Close();
+    corvane::core::session().assocDb = dao::openDatabase(assocPath_.string());
     EXPECT_EQ(modGlobals::readGameLog(7), text);
     modGlobals::openPersistentRecordsets();
 }

@@ -10,7 +10,7 @@
 
 #include "core/app_loop.h"
 #include "core/exits.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/league_caches.h"
 #include "core/lifecycle_hooks.h"
 #include "core/tests/lifecycle_test_support.h"
@@ -57,28 +57,28 @@ TEST_F(WindowHelpersTest, WaitServicesTheQueueAtLeastOnceWithTheBusyFlagSet) {
     bool busyInside = false;
     int runs = 0;
     corvane::core::appLoop().post([&] {
-        busyInside = modGlobals::g().uiBusy;
+        busyInside = corvane::core::uiState().uiBusy;
         ++runs;
     });
     modGlobals::waitMilliseconds(0);
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(busyInside);
-    EXPECT_FALSE(modGlobals::g().uiBusy);
+    EXPECT_FALSE(corvane::core::uiState().uiBusy);
 
     const auto start = modGlobals::markTime();
     modGlobals::waitMilliseconds(20);
     EXPECT_GE(modGlobals::markTime() - start, 20u);
 
     // Quitting (SIGTERM during a live game's pauses): one pass, no longer.
-    modGlobals::g().quitting = true;
+    corvane::core::process().quitting = true;
     const auto quitting = modGlobals::markTime();
     modGlobals::waitMilliseconds(5000);
     EXPECT_LT(modGlobals::markTime() - quitting, 1000u);
-    modGlobals::g().quitting = false;
+    corvane::core::process().quitting = false;
 }
 
 TEST_F(WindowHelpersTest, UnattendedPumpsServeTheQueueWithoutWaitingAndAWaitStillWaits) {
-    auto& G = modGlobals::g();
+    auto& G = corvane::core::simulation();
     G.unattendedAutoPlay = true;
     int runs = 0;
     corvane::core::appLoop().post([&] { ++runs; });
@@ -153,7 +153,7 @@ TEST(WinApiTest, RegistryValuesComeFromTheSettingsStore) {
 TEST(WinApiTest, ExportDebugHtmlWritesThePageAndOpensIt) {
     modGlobals::resetGlobals();
     TempFolder home;
-    modGlobals::g().homeFolder = home.path().string();
+    corvane::core::process().homeFolder = home.path().string();
     auto common = std::make_shared<corvane::core::testing::ScriptedUser>();
     const fs::path page = home.path() / "html" / "debugexport.html";
     touch(page);
@@ -211,7 +211,7 @@ protected:
 }  // namespace
 
 TEST_F(SpeechTest, SpeaksTheTextBeforeItsRemarkAsynchronously) {
-    modGlobals::g().userOptions.speech = true;
+    corvane::core::settings().userOptions.speech = true;
     modGlobals::speak("Boston 5, New York 3 (10 innings)", false);
     modGlobals::speak("Final", false);
     EXPECT_EQ(voice_->spoken, (std::vector<std::string>{"Boston 5, New York 3 ", "Final"}));
@@ -220,7 +220,7 @@ TEST_F(SpeechTest, SpeaksTheTextBeforeItsRemarkAsynchronously) {
 }
 
 TEST_F(SpeechTest, SilentWhenOffUnlessForcedWhileDeveloping) {
-    auto& G = modGlobals::g();
+    auto& G = corvane::core::process();
     modGlobals::speak("off", true);
     G.inIdeChecked = true;
     G.inIdeAnswer = true;
@@ -230,14 +230,14 @@ TEST_F(SpeechTest, SilentWhenOffUnlessForcedWhileDeveloping) {
 }
 
 TEST_F(SpeechTest, AVoiceThatCannotBeMadeSwitchesSpeechOffForGood) {
-    modGlobals::g().userOptions.speech = true;
+    corvane::core::settings().userOptions.speech = true;
     corvane::core::setSpeechVoiceFactory([this]() -> std::shared_ptr<corvane::core::ISpeechVoice> {
         ++made_;
         throw corvane::Error(corvane::core::kCannotCreateObject, "no voice");
     });
     modGlobals::speak("one", false);
     modGlobals::speak("two", false);
-    EXPECT_TRUE(modGlobals::g().speechFailed);
+    EXPECT_TRUE(corvane::core::uiState().speechFailed);
     EXPECT_EQ(made_, 1);
 }
 
@@ -270,9 +270,8 @@ protected:
         CleanGlobals::SetUp();
         news_ = std::make_shared<FakeNews>();
         common_ = std::make_shared<corvane::core::testing::ScriptedUser>();
-        auto& G = modGlobals::g();
-        G.newsGenerator = news_;
-        G.userOptions.stopKVSN = true;
+        corvane::core::session().newsGenerator = news_;
+        corvane::core::settings().userOptions.stopKVSN = true;
         modGlobals::lifecycleHooks().showNewsPage = [this] { ++shown_; };
     }
     void TearDown() override {
@@ -304,7 +303,7 @@ TEST_F(NewsTest, OffersTheNewIssueAndShowsItOnYes) {
 // answer: the question comes once the write has ended.
 TEST_F(NewsTest, TheIssueOfADayInsideTheAssociationsWriteIsOfferedOnceItEnds) {
     TempFolder dir;
-    auto& G = modGlobals::g();
+    auto& G = corvane::core::session();
     G.assocDb = dao::createDatabase((dir.path() / "news.kva").string());
     std::vector<std::string> refused;
     const auto previous =
@@ -352,14 +351,13 @@ TEST_F(NewsTest, WhoIsAskedAndWhen) {
         {"fast switch", true, true, false, false, "/AUTO_8 /FAST", false, false},
     };
     for (const auto& c : cases) {
-        auto& G = modGlobals::g();
         news_->build = c.build;
         news_->special = true;
         news_->published.clear();
-        G.userOptions.stopKVSN = c.stopKVSN;
-        G.unattendedAutoPlay = c.unattended;
-        G.stopAutoPlay = c.stopRequested;
-        G.commandLine = c.commandLine;
+        corvane::core::settings().userOptions.stopKVSN = c.stopKVSN;
+        corvane::core::simulation().unattendedAutoPlay = c.unattended;
+        corvane::core::simulation().stopAutoPlay = c.stopRequested;
+        corvane::core::process().commandLine = c.commandLine;
         const std::size_t before = common_->shown().size();
         EXPECT_EQ(modGlobals::checkNewsIssue(day_, *common_), c.result) << c.name;
         EXPECT_EQ(common_->shown().size() - before, c.asked ? 1u : 0u) << c.name;
@@ -425,7 +423,7 @@ TEST(OverrideTest, SetForAllFortyTeams) {
 
 // The debug panel's switch: no issue is built, none offered.
 TEST_F(NewsTest, SkippedIssuesAreNeitherPublishedNorOffered) {
-    modGlobals::g().skipNewsIssues = true;
+    corvane::core::process().skipNewsIssues = true;
     common_->scriptAnswer(corvane::core::kConfirmYes);
     EXPECT_FALSE(modGlobals::checkNewsIssue(day_, *common_));
     EXPECT_TRUE(news_->published.empty());

@@ -6,7 +6,7 @@
 #include "platform/base/text.h"
 #include "platform/os/files.h"
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/paths.h"
 #include "platform/dao/dao.h"
 
@@ -19,7 +19,7 @@ constexpr const char* kAlmanacFolder = "\\kva\\almanacs\\";
 
 std::string numbered(const std::string& base, std::int32_t n) { return base + "_" + std::to_string(n); }
 
-std::string currentBase() { return historyBasePath(g().currentAssociationFile); }
+std::string currentBase() { return historyBasePath(corvane::core::session().currentAssociationFile); }
 
 bool endsWith(const std::string& s, std::string_view tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -93,8 +93,8 @@ bool isAssociationOwnFile(const std::string& path, const std::string& associatio
 }
 
 std::string almanacFolder() {
-    const auto& db = g().assocDb;
-    const std::string full = db ? db->Name() : g().currentAssociationFile;
+    const auto& db = corvane::core::session().assocDb;
+    const std::string full = db ? db->Name() : corvane::core::session().currentAssociationFile;
     const auto cut = full.find_last_of("\\/");
     std::string name = cut == std::string::npos ? full : full.substr(cut + 1);
     for (char& c : name) {
@@ -139,7 +139,7 @@ std::int32_t lastHistoryFileIndex() {
 
 void rollOverHistoryFile() {
     namespace fs = std::filesystem;
-    const fs::path templ = fs::path(g().programFolder) / kHistoryTemplateFile;
+    const fs::path templ = fs::path(corvane::core::process().programFolder) / kHistoryTemplateFile;
     const std::string base = currentBase();
     if (base.empty()) throw dao::Error(dao::errnum::kNoDatabase, "No association is open.");
     // The newest file exists from here on.
@@ -147,7 +147,7 @@ void rollOverHistoryFile() {
     if (!isRegularFile(newest)) corvane::os::copyFile(templ, newest);
     // A file of exactly the limit stays the newest.
     if (!isRegularFile(newest)) return;
-    if (fs::file_size(newest) <= g().historyFileMaxBytes) return;
+    if (fs::file_size(newest) <= corvane::core::settings().historyFileMaxBytes) return;
     // The next number follows the newest file's extension: "kvx" or "kvx_<n>".
     const std::string extension = corvane::lowerAscii(fs::path(newest).extension().string());
     std::int32_t next = 1;

@@ -34,7 +34,7 @@ std::int32_t lastHistoryFileIndex();
 bool isAssociationOwnFile(const std::string& path, const std::string& associationFile);
 
 // Makes sure the newest history file exists (a copy of the template) and,
-// when it has grown past the limit (g().historyFileMaxBytes), starts the
+// when it has grown past the limit (corvane::core::settings().historyFileMaxBytes), starts the
 // next numbered file from the template. Opens no database, moves no row.
 // Errors (no template, a copy that fails) reach the caller; past file 99
 // no reader would see a new file, so that is an error too.

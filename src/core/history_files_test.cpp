@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/tests/test_association.h"
 
 namespace {
@@ -36,10 +36,10 @@ class HistoryFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         modGlobals::resetGlobals();
-        modGlobals::g().homeFolder = folder_.path().string();
+        corvane::core::process().homeFolder = folder_.path().string();
         dir_ = folder_.path() / "Game" / "kva";
         fs::create_directories(dir_);
-        modGlobals::g().currentAssociationFile = (dir_ / "My League.kva").string();
+        corvane::core::session().currentAssociationFile = (dir_ / "My League.kva").string();
         base_ = (dir_ / "My League.kvx").string();
     }
     void TearDown() override { modGlobals::resetGlobals(); }
@@ -80,7 +80,7 @@ TEST_F(HistoryFilesTest, AFileOfAnotherLetterCaseIsAnotherFile) {
 
 TEST_F(HistoryFilesTest, TheAlmanacFolderIsNamedAfterTheFile) {
     EXPECT_EQ(modGlobals::almanacFolder(), folder_.path().string() + "/kva/almanacs/my_league");
-    modGlobals::g().currentAssociationFile = (dir_ / "Big.KVA.Test League.kva").string();
+    corvane::core::session().currentAssociationFile = (dir_ / "Big.KVA.Test League.kva").string();
     EXPECT_EQ(modGlobals::almanacFolder(), folder_.path().string() + "/kva/almanacs/big.test_league");
 }
 

@@ -11,7 +11,7 @@
 
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "platform/base/error.h"
 #include "platform/base/variant.h"
 #include "platform/dao/dao.h"
@@ -67,7 +67,7 @@ template <class Row, class Read>
 const KeptTableRows<Row>& keptTableRowsCopy(std::string_view key, std::string_view table,
                                             const std::vector<std::string>& columns, const std::string& select,
                                             const std::string& where, Read read) {
-    auto& open = modGlobals::g().assocDb;
+    auto& open = core::session().assocDb;
     if (!open) throw corvane::Error(corvane::err::kObjectNotSet, "Object variable or With block variable not set");
     dao::Database& db = *open;
     auto kept = corvane::core::cachedObject<KeptTableRows<Row>>(modGlobals::assocCache(), key);

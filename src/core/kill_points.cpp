@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/write_scope.h"
 #include "platform/dao/dao.h"
 
@@ -41,7 +41,7 @@ Target* target() {
 }
 
 std::int32_t stateOfFile() {
-    auto& db = modGlobals::g().assocDb;
+    auto& db = core::session().assocDb;
     if (!db || !db->isOpen() || db->transactionDepth() != 0) return -1;
     try {
         auto rs = db->OpenRecordset("SELECT State FROM World", dao::dbOpenSnapshot, dao::dbReadOnly);

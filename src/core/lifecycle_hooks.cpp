@@ -1,12 +1,12 @@
 #include "core/lifecycle_hooks.h"
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "platform/base/error.h"
 
 namespace modGlobals {
 
 corvane::core::LifecycleHooks& lifecycleHooks() {
-    auto& hooks = g().lifecycleHooks;
+    auto& hooks = corvane::core::session().lifecycleHooks;
     if (!hooks) hooks = std::make_shared<corvane::core::LifecycleHooks>();
     return *hooks;
 }

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 
 namespace modGlobals {
 
@@ -12,7 +12,7 @@ std::optional<double> parseLocaleNumber(std::string_view text) {
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
     if (text.empty()) return std::nullopt;
     std::string s(text);
-    const char sep = g().decimalSeparator;
+    const char sep = corvane::core::settings().decimalSeparator;
     if (sep != '.') {
         // The separator becomes the point strtod reads; a point is then no
         // number character, as it is not in such a locale.

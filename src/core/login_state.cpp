@@ -1,20 +1,21 @@
 #include "core/login_state.h"
 
-#include "core/globals.h"
+#include "core/app_context.h"
 
 namespace modGlobals {
 
 std::int32_t getHumanTeamID() {
-    const auto& G = g();
-    return (G.commissionerMode || G.unattendedAutoPlay) ? 0 : G.humanTeamID;
+    return (corvane::core::session().commissionerMode || corvane::core::simulation().unattendedAutoPlay)
+               ? 0
+               : corvane::core::session().humanTeamID;
 }
 
-void setHumanTeamID(std::int32_t teamID) { g().humanTeamID = teamID; }
+void setHumanTeamID(std::int32_t teamID) { corvane::core::session().humanTeamID = teamID; }
 
-bool isCommissionerMode() { return g().commissionerMode; }
+bool isCommissionerMode() { return corvane::core::session().commissionerMode; }
 
 void setCommissionerMode(bool on) {
-    auto& G = g();
+    auto& G = corvane::core::session();
     if (on) {
         G.humanTeamID = 0;
         G.userScoutID = 1;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/login_state.h"
 
 namespace {
@@ -23,36 +23,34 @@ TEST(LoginStateTest, HumanTeamAndCommissionerCases) {
     };
     for (const auto& c : cases) {
         modGlobals::resetGlobals();
-        auto& G = modGlobals::g();
-        G.humanTeamID = 7;
-        G.commissionerMode = c.commissioner;
-        G.unattendedAutoPlay = c.unattended;
+        corvane::core::session().humanTeamID = 7;
+        corvane::core::session().commissionerMode = c.commissioner;
+        corvane::core::simulation().unattendedAutoPlay = c.unattended;
         EXPECT_EQ(modGlobals::getHumanTeamID(), c.expected) << c.name;
-        EXPECT_EQ(G.humanTeamID, 7) << c.name << ": the stored id stays";
+        EXPECT_EQ(corvane::core::session().humanTeamID, 7) << c.name << ": the stored id stays";
     }
 
     // A new id set during unattended play shows only once the flag is cleared.
     modGlobals::resetGlobals();
-    auto& G = modGlobals::g();
-    G.unattendedAutoPlay = true;
+    corvane::core::simulation().unattendedAutoPlay = true;
     modGlobals::setHumanTeamID(3);
     EXPECT_EQ(modGlobals::getHumanTeamID(), 0);
-    G.unattendedAutoPlay = false;
+    corvane::core::simulation().unattendedAutoPlay = false;
     EXPECT_EQ(modGlobals::getHumanTeamID(), 3);
 
     // Commissioner on: team 0, scout 1; off leaves both as they are.
-    G.humanTeamID = 5;
-    G.userScoutID = 9;
+    corvane::core::session().humanTeamID = 5;
+    corvane::core::session().userScoutID = 9;
     modGlobals::setCommissionerMode(false);
-    EXPECT_EQ(G.humanTeamID, 5);
-    EXPECT_EQ(G.userScoutID, 9);
+    EXPECT_EQ(corvane::core::session().humanTeamID, 5);
+    EXPECT_EQ(corvane::core::session().userScoutID, 9);
     EXPECT_FALSE(modGlobals::isCommissionerMode());
     modGlobals::setCommissionerMode(true);
-    EXPECT_EQ(G.humanTeamID, 0);
-    EXPECT_EQ(G.userScoutID, 1);
+    EXPECT_EQ(corvane::core::session().humanTeamID, 0);
+    EXPECT_EQ(corvane::core::session().userScoutID, 1);
     EXPECT_TRUE(modGlobals::isCommissionerMode());
     modGlobals::setCommissionerMode(false);
-    EXPECT_EQ(G.userScoutID, 1);
+    EXPECT_EQ(corvane::core::session().userScoutID, 1);
     modGlobals::resetGlobals();
 }
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 
 namespace modGlobals {
 namespace {
@@ -22,8 +22,8 @@ std::string under(const std::string& folder, std::string_view rel) {
 
 }  // namespace
 
-std::string programPath(std::string_view specPath) { return under(g().programFolder, specPath); }
-std::string homePath(std::string_view specPath) { return under(g().homeFolder, specPath); }
+std::string programPath(std::string_view specPath) { return under(corvane::core::process().programFolder, specPath); }
+std::string homePath(std::string_view specPath) { return under(corvane::core::process().homeFolder, specPath); }
 
 bool isRegularFile(const std::string& path) {
     std::error_code ec;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 
 TEST(Paths, ClassicPathsResolveUnderTheirFolder) {
     modGlobals::resetGlobals();
@@ -18,11 +18,11 @@ TEST(Paths, ClassicPathsResolveUnderTheirFolder) {
         {"/opt/corvane", "/html/images/x.gif", "/opt/corvane/html/images/x.gif"},
     };
     for (const auto& c : cases) {
-        modGlobals::g().programFolder = c.folder;
-        modGlobals::g().homeFolder = std::string(c.folder) + "-home";
+        corvane::core::process().programFolder = c.folder;
+        corvane::core::process().homeFolder = std::string(c.folder) + "-home";
         EXPECT_EQ(modGlobals::programPath(c.path), c.want) << c.path;
     }
-    modGlobals::g().homeFolder = "/home/u/.local/share/corvane";
+    corvane::core::process().homeFolder = "/home/u/.local/share/corvane";
     EXPECT_EQ(modGlobals::homePath("\\user.xml"), "/home/u/.local/share/corvane/user.xml");
     modGlobals::resetGlobals();
 }

@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "core/app_title.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "core/notices.h"
 #include "core/paths.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/tests/shown_test_support.h"
 #include "core/photo_cache.h"
 #include "core/tests/test_association.h"
@@ -22,7 +22,7 @@ class PhotoCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
         modGlobals::resetGlobals();
-        modGlobals::g().homeFolder = home_.path().string();
+        corvane::core::process().homeFolder = home_.path().string();
     }
     void TearDown() override { modGlobals::resetGlobals(); }
 

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "platform/base/rounding.h"
 
 namespace corvane::core {
@@ -87,7 +87,7 @@ std::int32_t CRandom2::normalInt(double standardDeviation, double mean) {
 }
 
 CRandom2& detail::newRandomSource() {
-    auto& r = modGlobals::g().random;
+    auto& r = core::simulation().random;
     r = std::make_shared<CRandom2>();
     return *r;
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "platform/random/uniform.h"
 
 namespace corvane::core {
@@ -55,7 +55,7 @@ CRandom2& newRandomSource();
 // The program-wide instance (created on first use when start-up has not made
 // it). Inline: every draw of the engine goes through it.
 inline CRandom2& randomSource() {
-    if (CRandom2* r = modGlobals::g().random.get()) return *r;
+    if (CRandom2* r = core::simulation().random.get()) return *r;
     return detail::newRandomSource();
 }
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 
 using corvane::core::CRandom2;
 
@@ -94,7 +94,7 @@ TEST(CRandom2, NormalIntRoundsHalfToEvenAndIsNeverNegative) {
 
 TEST(ShuffleArray, GivesPermutationsOfAnyContents) {
     modGlobals::resetGlobals();
-    modGlobals::g().random = std::make_shared<CRandom2>(77);
+    corvane::core::simulation().random = std::make_shared<CRandom2>(77);
     std::vector<std::int32_t> ten(10);
     std::iota(ten.begin(), ten.end(), 1);
     bool changed = false;
@@ -123,7 +123,7 @@ TEST(ShuffleArray, GivesPermutationsOfAnyContents) {
 
 TEST(ShuffleArray, EveryValueLandsEverywhereEquallyOften) {
     modGlobals::resetGlobals();
-    modGlobals::g().random = std::make_shared<CRandom2>(5);
+    corvane::core::simulation().random = std::make_shared<CRandom2>(5);
     constexpr int kRounds = 40000;
     std::array<std::array<int, 4>, 4> seen{};
     for (int round = 0; round < kRounds; ++round) {

@@ -1,6 +1,6 @@
 #include "core/range_table.h"
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/locale_number.h"
 #include "core/xml_attr.h"
 #include "platform/base/error.h"
@@ -12,7 +12,7 @@ using corvane::Variant;
 void CXMLRangeTable::init(const std::string& sTag, const corvane::xml::Document* doc) {
     tag_ = "//" + sTag;
     entries_.clear();
-    if (!doc) doc = modGlobals::g().engineSettings.get();
+    if (!doc) doc = core::settings().engineSettings.get();
     if (!doc) return;
     for (auto& node : doc->selectNodes(tag_)) {
         Entry e;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/assoc_cache.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/xml_attr.h"
 #include "platform/base/error.h"
 
@@ -28,8 +28,8 @@ protected:
     void SetUp() override {
         modGlobals::resetGlobals();
         modGlobals::createAssocCache();
-        modGlobals::g().engineSettings = std::make_shared<Document>();
-        ASSERT_TRUE(modGlobals::g().engineSettings->loadString(kTables));
+        corvane::core::settings().engineSettings = std::make_shared<Document>();
+        ASSERT_TRUE(corvane::core::settings().engineSettings->loadString(kTables));
         table.init("AGE_ADJUST");
     }
     void TearDown() override { modGlobals::resetGlobals(); }
@@ -92,7 +92,7 @@ TEST_F(RangeTableTest, EmptyTagAndBadBounds) {
 }
 
 TEST_F(RangeTableTest, EuropeanBoundsAndAnotherDocument) {
-    modGlobals::g().decimalSeparator = ',';
+    corvane::core::settings().decimalSeparator = ',';
     Document eu;
     ASSERT_TRUE(eu.loadString(R"(<X><T RangeMin="0" RangeMax="0,5">low</T><T RangeMin="0,51" RangeMax="1">high</T></X>)"));
     CXMLRangeTable t;

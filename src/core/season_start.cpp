@@ -8,7 +8,7 @@
 #include "core/assoc_data.h"
 #include "core/association.h"
 #include "core/date.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "core/login_state.h"
 #include "core/progress_info.h"

@@ -7,7 +7,7 @@
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
 #include "core/association.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "core/world_info.h"
 #include "core/write_scope.h"
@@ -17,7 +17,6 @@
 namespace corvane::core {
 
 using corvane::Variant;
-using modGlobals::g;
 
 namespace {
 
@@ -52,7 +51,7 @@ void CWorldInfo::setAssociationState(std::int32_t state, const std::shared_ptr<I
     }
     // Without spring training the season starts at once, except in
     // unattended play, which runs its own pre-season.
-    if (state == assnState::kSpringTraining && !getBool(winSpringTraining) && !g().unattendedAutoPlay) {
+    if (state == assnState::kSpringTraining && !getBool(winSpringTraining) && !core::simulation().unattendedAutoPlay) {
         state = assnState::kRegularSeason;
     }
     // The row is not reloaded.
@@ -60,8 +59,8 @@ void CWorldInfo::setAssociationState(std::int32_t state, const std::shared_ptr<I
     modGlobals::assocExecute("UPDATE World SET State = ?", {state});
     // Entry work.
     if (state == assnState::kPreseasonMoves) {
-        if (g().homeSkipPreseasonHook) {
-            g().homeSkipPreseasonHook = false;
+        if (core::session().homeSkipPreseasonHook) {
+            core::session().homeSkipPreseasonHook = false;
         } else if (h.onPreseasonRosterMovesState) {
             h.onPreseasonRosterMovesState();
         }
@@ -84,7 +83,7 @@ void CWorldInfo::enterRegularSeason() {
         auto team = modGlobals::openAssocRecordset("SELECT * From Team", dao::dbOpenDynaset, 0);
         if (getLong(winNumSeasonsCompleted) == 0 && h.evaluateAllTeams) h.evaluateAllTeams(false);
         for (; !team->IsEOF(); team->MoveNext()) {
-            if (!team->get("HumanOwned").toBool() || g().unattendedAutoPlay) {
+            if (!team->get("HumanOwned").toBool() || core::simulation().unattendedAutoPlay) {
                 modGlobals::showBusyText(teamNameOf(*team) + " - Making roster adjustments...");
                 if (h.maintainTeamRoster) h.maintainTeamRoster(team->get("TeamID").toLong(), 0, true);
             }
@@ -93,10 +92,11 @@ void CWorldInfo::enterRegularSeason() {
         if (!getBool(winReplayMode)) modGlobals::showBusyText("Processing spring training results...");
         team->Close();
     }
-    if (!g().fastSimulationMode && !g().skipNewsIssues && h.publishIssue && h.getCurrentDate) h.publishIssue(h.getCurrentDate());
+    if (!core::simulation().fastSimulationMode && !core::process().skipNewsIssues && h.publishIssue && h.getCurrentDate)
+        h.publishIssue(h.getCurrentDate());
     // The opening day's issue is shown only where one was published.
     // Shown once the season's entry is written: nobody can read it inside the write.
-    if (!g().fastSimulationMode && !g().unattendedAutoPlay && h.showNewsPage) {
+    if (!core::simulation().fastSimulationMode && !core::simulation().unattendedAutoPlay && h.showNewsPage) {
         corvane::core::afterWrite([] {
             if (const auto& show = modGlobals::lifecycleHooks().showNewsPage) show();
         });
@@ -117,7 +117,7 @@ void CWorldInfo::checkSeasonComplete(std::int32_t gameID) {
     }
     // From here on a failing step ends the check quietly.
     try {
-        auto& cacheRef = g().assocCache;
+        auto& cacheRef = core::session().assocCache;
         if (!cacheRef || cacheRef->exists(kGameCompleteCheckKey)) return;
         if (getLong(winNumSeasonsCompleted) == 0 && WorldInfoData(winNumGamesPlayedNorm162).toDouble() == 0) return;
         auto& has = hooks().hasCurrentPage;

@@ -72,7 +72,7 @@ TEST_F(SeasonStateTest, EveryStateChangeIsStoredAndNotified) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.requested);
         listener_->states.clear();
-        modGlobals::g().unattendedAutoPlay = c.unattended;
+        corvane::core::simulation().unattendedAutoPlay = c.unattended;
         db().Execute("UPDATE World SET SpringTraining = ?", {c.springTraining ? -1 : 0});
         world().setAssociationState(c.requested, listener_);
         EXPECT_EQ(storedState(), c.stored);
@@ -106,10 +106,10 @@ TEST_F(SeasonStateTest, TheEndOfTheSeasonAsksThePlayoffCheckUntilThePostseasonIs
 }
 
 TEST_F(SeasonStateTest, PreseasonStateRunsItsHookUnlessTheHomePageSkipsItOnce) {
-    modGlobals::g().homeSkipPreseasonHook = true;
+    corvane::core::session().homeSkipPreseasonHook = true;
     world().setAssociationState(7, nullptr);
     EXPECT_FALSE(logged("preseason hook"));
-    EXPECT_FALSE(modGlobals::g().homeSkipPreseasonHook);
+    EXPECT_FALSE(corvane::core::session().homeSkipPreseasonHook);
     world().setAssociationState(7, nullptr);
     EXPECT_TRUE(logged("preseason hook"));
 }
@@ -160,7 +160,7 @@ TEST_F(SeasonStateTest, RegularSeasonEntryWork) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         log_.clear();
-        auto& G = modGlobals::g();
+        auto& G = corvane::core::simulation();
         G.unattendedAutoPlay = c.unattended;
         G.fastSimulationMode = c.fast;
         db().Execute("UPDATE World SET SpringTraining = ?, YearsPlayed = ?", {c.springTraining ? -1 : 0,
@@ -208,7 +208,7 @@ TEST_F(SeasonStateTest, CompletedGamesEnableTheHistoryItemsOncePerAssociation) {
     db().Execute("UPDATE World SET YearsPlayed = 0");
     world().checkSeasonComplete(1);
     EXPECT_TRUE(log_.empty());
-    EXPECT_FALSE(modGlobals::g().assocCache->exists("GameCompleteCheck"));
+    EXPECT_FALSE(corvane::core::session().assocCache->exists("GameCompleteCheck"));
 
     db().Execute("UPDATE Team SET Wins = 1 WHERE TeamID = 1");
     world().checkSeasonComplete(1);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/random2.h"
 #include "platform/base/invariants.h"
 #include "platform/base/rounding.h"
@@ -21,7 +21,7 @@ std::int32_t wholeWeight(double weight) {
 
 std::shared_ptr<CRandom2> programRandom() {
     randomSource();  // creates it when start-up has not
-    return modGlobals::g().random;
+    return core::simulation().random;
 }
 
 // Lays the item's percentage on the scale after `end` and moves `end` on; a

@@ -4,7 +4,6 @@
 
 #include "core/app_context.h"
 #include "core/assoc_data.h"
-#include "core/globals.h"
 #include "core/lifecycle_hooks.h"
 #include "core/write_scope.h"
 
@@ -47,35 +46,35 @@ constexpr std::int32_t kHalfMonthDays = 15;
 }  // namespace
 
 void speak(const std::string& text, bool force) {
-    auto& G = g();
-    if (G.speechFailed) return;
-    if (!G.userOptions.speech && !(InIDE() && force)) return;
+    if (corvane::core::uiState().speechFailed) return;
+    if (!corvane::core::settings().userOptions.speech && !(InIDE() && force)) return;
     try {
-        if (!G.speechVoice) {
+        if (!corvane::core::uiState().speechVoice) {
             const auto& factory = corvane::core::voiceFactory();
             try {
-                if (factory) G.speechVoice = factory();
+                if (factory) corvane::core::uiState().speechVoice = factory();
             } catch (...) {
             }
-            if (!G.speechVoice) {
-                G.speechFailed = true;
+            if (!corvane::core::uiState().speechVoice) {
+                corvane::core::uiState().speechFailed = true;
                 return;
             }
         }
         const std::string line = text.substr(0, text.find('('));
-        G.speechVoice->Speak(line, corvane::core::ISpeechVoice::kSpeakAsync);
+        corvane::core::uiState().speechVoice->Speak(line, corvane::core::ISpeechVoice::kSpeakAsync);
     } catch (...) {
         // Speech never stops the game.
     }
 }
 
-bool isFastSwitchOn() { return g().commandLine.find(kFastSwitch) != std::string::npos; }
+bool isFastSwitchOn() { return corvane::core::process().commandLine.find(kFastSwitch) != std::string::npos; }
 
 bool checkNewsIssue(Date& issueDate, corvane::core::Answerer& owner) {
-    auto& G = g();
     // Fast simulation and unattended play publish nothing.
-    if (isFastSwitchOn() || G.skipNewsIssues || G.fastSimulationMode || G.unattendedAutoPlay) return false;
-    const auto news = G.newsGenerator;
+    if (isFastSwitchOn() || corvane::core::process().skipNewsIssues || corvane::core::simulation().fastSimulationMode ||
+        corvane::core::simulation().unattendedAutoPlay)
+        return false;
+    const auto news = corvane::core::session().newsGenerator;
     if (!news) return false;
     // Building the issue clears the flag: the question is worded by the
     // flag and title as they stood before.
@@ -83,7 +82,8 @@ bool checkNewsIssue(Date& issueDate, corvane::core::Answerer& owner) {
     const std::string title = news->SpecialReportTitle();
     news->publishIssue(issueDate);
     const bool built = news->IssueBuilt();
-    if (built && G.userOptions.stopKVSN && !G.unattendedAutoPlay && !G.stopAutoPlay) {
+    if (built && corvane::core::settings().userOptions.stopKVSN && !corvane::core::simulation().unattendedAutoPlay &&
+        !corvane::core::simulation().stopAutoPlay) {
         std::string prompt;
         if (special && !title.empty()) {
             prompt = title + " Would you like to view it now?";
@@ -105,7 +105,7 @@ bool checkNewsIssue(Date& issueDate, corvane::core::Answerer& owner) {
 }
 
 void postExpansionTeams(std::int32_t teamID) {
-    if (const auto news = g().newsGenerator) news->postExpansionTeams(teamID);
+    if (const auto news = corvane::core::session().newsGenerator) news->postExpansionTeams(teamID);
 }
 
 std::string describeTimeSpan(std::int32_t days) {

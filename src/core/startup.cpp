@@ -16,7 +16,6 @@
 #include "core/dice.h"
 #include "core/engine_settings.h"
 #include "core/fatal.h"
-#include "core/globals.h"
 #include "core/main_pages.h"
 #include "core/notices.h"
 #include "core/app_title.h"
@@ -131,13 +130,13 @@ void removeLeftoversOfEndedRuns() {
             debugTrace("Unable to remove " + file.string() + ": " + e.description());
         }
     }
-    deleteStaleWorkDatabases(g().homeFolder);
+    deleteStaleWorkDatabases(corvane::core::process().homeFolder);
     removeWhatEndedProcessesLeft(kva.string(), kUnpackFolderPrefix);
     // No almanac is being built before this run builds one.
-    deleteAlmanacWorkFiles(g().homeFolder);
+    deleteAlmanacWorkFiles(corvane::core::process().homeFolder);
     // Files half written by a run killed before it renamed them into place
     // (user.xml, settings, associations); this run holds the home folder.
-    for (const fs::path& folder : {fs::path(g().homeFolder), kva}) {
+    for (const fs::path& folder : {fs::path(corvane::core::process().homeFolder), kva}) {
         std::error_code walk;
         for (auto it = fs::directory_iterator(folder, walk); !walk && it != fs::directory_iterator(); it.increment(walk)) {
             if (!corvane::os::isPendingFileName(it->path().filename().string())) continue;
@@ -218,7 +217,6 @@ std::shared_ptr<dao::Database> openReference(const char* file) {
 // ------------------------------------------------------------- start-up
 
 StartupResult Main(const corvane::core::StartupOptions& options) {
-    auto& G = g();
     const auto& hooks = corvane::core::startupHooks();
     // What start-up has to say is shown as it ends, before any page exists
     // (the message service of start-up), whether it started or not.
@@ -234,14 +232,15 @@ StartupResult Main(const corvane::core::StartupOptions& options) {
 
     // The folders: shipped files from the install folder, written ones
     // in the home folder.
-    G.programFolder = options.programFolder;
-    G.homeFolder = corvane::os::prepareHomeFolder(options.homeOption).string();
-    G.commandLine = options.commandLine;
+    corvane::core::process().programFolder = options.programFolder;
+    corvane::core::process().homeFolder = corvane::os::prepareHomeFolder(options.homeOption).string();
+    corvane::core::process().commandLine = options.commandLine;
 
     // One program per home folder.
-    auto guard = std::make_unique<corvane::os::SingleInstanceGuard>(G.homeFolder);
+    auto guard = std::make_unique<corvane::os::SingleInstanceGuard>(corvane::core::process().homeFolder);
     if (guard->alreadyRunning()) {
-        if (hooks.showRunningInstance && hooks.showRunningInstance(G.homeFolder)) return StartupResult::AlreadyRunning;
+        if (hooks.showRunningInstance && hooks.showRunningInstance(corvane::core::process().homeFolder))
+            return StartupResult::AlreadyRunning;
         corvane::core::showLastMessage(modUI::appTitle() + " is already running.");
         return StartupResult::AlreadyRunning;
     }
@@ -250,7 +249,7 @@ StartupResult Main(const corvane::core::StartupOptions& options) {
     removeLeftoversOfEndedRuns();
 
     // The random source, seeded when a seed is given, and the association cache.
-    G.random = options.seed ? std::make_shared<corvane::core::CRandom2>(*options.seed)
+    corvane::core::simulation().random = options.seed ? std::make_shared<corvane::core::CRandom2>(*options.seed)
                             : std::make_shared<corvane::core::CRandom2>();
     createAssocCache();
 
@@ -260,7 +259,7 @@ StartupResult Main(const corvane::core::StartupOptions& options) {
         fs::path storeFile = options.settingsStoreFile;
         if (storeFile.empty()) {
             storeFile = options.homeOption.empty() ? corvane::os::SettingsStore::userFile()
-                                                   : fs::path(G.homeFolder) / kHomeSettingsStore;
+                                                   : fs::path(corvane::core::process().homeFolder) / kHomeSettingsStore;
         }
         // Add-ins are installed where the program writes: the home folder.
         corvane::os::SettingsStore(storeFile)
@@ -274,7 +273,7 @@ StartupResult Main(const corvane::core::StartupOptions& options) {
     refreshPhotoCache("");
     detectDecimalSeparator();
     // The start tick the timings count from.
-    G.simStartTick = corvane::os::tickCount();
+    corvane::core::simulation().simStartTick = corvane::os::tickCount();
     // Without the reference databases nothing runs.
     try {
         openReferenceDatabases();
@@ -287,16 +286,18 @@ StartupResult Main(const corvane::core::StartupOptions& options) {
     try {
         if (!loadEngineSettings("")) return StartupResult::EngineSettingsRefused;
     } catch (const corvane::Error& e) {
-        corvane::core::showLastMessage("Unable to use the engine settings file " + G.engineSettingsFile + ".\n" +
-                                       e.description());
+        corvane::core::showLastMessage("Unable to use the engine settings file " +
+                                       corvane::core::settings().engineSettingsFile + ".\n" + e.description());
         return StartupResult::EngineSettingsRefused;
     }
     // The user's settings and options.
     loadUserSettings();
     applyUserOptions();
     // The screen must take the program's display mode.
-    G.screenInfo = options.screenInfo ? options.screenInfo : std::make_shared<corvane::core::CFixedStageScreenInfo>();
-    if (!G.screenInfo || !G.screenInfo->ensureDisplayMode()) return StartupResult::DisplayRefused;
+    corvane::core::windows().screenInfo =
+        options.screenInfo ? options.screenInfo : std::make_shared<corvane::core::CFixedStageScreenInfo>();
+    if (!corvane::core::windows().screenInfo || !corvane::core::windows().screenInfo->ensureDisplayMode())
+        return StartupResult::DisplayRefused;
     createGlobalObjects();
     // The main window, which the pages' framework makes; without its work
     // database the start fails.
@@ -307,7 +308,7 @@ StartupResult Main(const corvane::core::StartupOptions& options) {
 }
 
 void createGlobalObjects() {
-    auto& G = g();
+    auto& G = corvane::core::session();
     const auto& hooks = corvane::core::startupHooks();
     if (!runStep(1, [] { modDice::createDiceSimulators(); })) return;
     // Object 2, the message service, is the pages': the headless one stands
@@ -340,7 +341,7 @@ void createGlobalObjects() {
 // --------------------------------------------------- reference databases
 
 void openReferenceDatabases() {
-    auto& G = g();
+    auto& G = corvane::core::session();
     if (!G.tablesDb) {
         G.tablesDb = openReference(kTablesFile);
         setDaoBufferSizeByMemory();
@@ -349,7 +350,7 @@ void openReferenceDatabases() {
 }
 
 void closeReferenceDatabases() {
-    auto& G = g();
+    auto& G = corvane::core::session();
     for (auto* db : {&G.tablesDb, &G.customDb}) {
         if (*db) {
             try {
@@ -365,7 +366,7 @@ void closeReferenceDatabases() {
 // ---------------------------------------------------------------- locale
 
 void applyDecimalSeparatorText(const std::string& formatted) {
-    auto& G = g();
+    auto& G = corvane::core::settings();
     if (formatted.find('.') != std::string::npos) {
         G.europeanNumberMode = false;
         return;
@@ -379,25 +380,24 @@ void detectDecimalSeparator(const char* localeName) {
 }
 
 void resetSessionGlobals() {
-    auto& G = g();
     if (const auto& money = corvane::core::startupHooks().loadMoneyFormatSettings) money();
-    G.gStartYear = 0;
-    G.gMultiplayer = false;
-    G.gOnlinePassword.clear();
-    G.gReplaySeasonYear = 0;
-    G.gSandbox = false;
-    G.gRealPlayersChosen = false;
-    G.fatalExitFlag = false;
-    G.rosterFixPending = false;
-    G.gbRestrictPlayerWindow = false;
-    G.releasedFreeAgentPending = false;
-    G.releasedFreeAgentID = 0;
-    G.gFictionalPlayers = true;
+    corvane::core::newAssociation().gStartYear = 0;
+    corvane::core::session().gMultiplayer = false;
+    corvane::core::login().gOnlinePassword.clear();
+    corvane::core::newAssociation().gReplaySeasonYear = 0;
+    corvane::core::newAssociation().gSandbox = false;
+    corvane::core::newAssociation().gRealPlayersChosen = false;
+    corvane::core::process().fatalExitFlag = false;
+    corvane::core::session().rosterFixPending = false;
+    corvane::core::session().gbRestrictPlayerWindow = false;
+    corvane::core::session().releasedFreeAgentPending = false;
+    corvane::core::session().releasedFreeAgentID = 0;
+    corvane::core::session().gFictionalPlayers = true;
 }
 
 // ------------------------------------------------------------------ exits
 
-const std::string& commandLine() { return g().commandLine; }
+const std::string& commandLine() { return corvane::core::process().commandLine; }
 
 void releaseSingleInstance() { instanceGuard().reset(); }
 

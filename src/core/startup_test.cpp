@@ -25,7 +25,7 @@
 #include "core/assoc_data.h"
 #include "core/engine_settings.h"
 #include "core/fatal.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/tests/lifecycle_test_support.h"
 #include "core/main_pages.h"
 #include "core/notices.h"
@@ -119,8 +119,8 @@ protected:
 
     static std::vector<std::string> registryKeys() {
         std::vector<std::string> keys;
-        for (std::size_t n = 1; n < modGlobals::g().tableKeepers.size(); ++n) {
-            const auto& k = modGlobals::g().tableKeepers[n];
+        for (std::size_t n = 1; n < corvane::core::session().tableKeepers.size(); ++n) {
+            const auto& k = corvane::core::session().tableKeepers[n];
             keys.push_back(k ? k->UniqueID().toText() : "");
         }
         return keys;
@@ -137,7 +137,6 @@ protected:
 TEST_F(StartupTest, StartsInOrderAndSeedsTheHomeFolder) {
     installObjectFactories();
     ASSERT_EQ(modGlobals::Main(options_), StartupResult::Started);
-    const auto& G = modGlobals::g();
     const fs::path home = options_.homeOption;
 
     // Home folder of a first run.
@@ -150,14 +149,16 @@ TEST_F(StartupTest, StartsInOrderAndSeedsTheHomeFolder) {
     EXPECT_EQ(store.get("Corvane", "Data", "AddinPath"), (home / "mods" / "addins").string());
 
     // Objects and databases of start-up.
-    EXPECT_TRUE(G.random && G.assocCache && G.engineSettings && G.userSettings && G.screenInfo);
-    ASSERT_TRUE(G.tablesDb && G.customDb);
-    EXPECT_TRUE(G.tablesDb->isOpen() && G.customDb->isOpen());
-    EXPECT_TRUE(G.worldInfo);
+    EXPECT_TRUE(corvane::core::simulation().random && corvane::core::session().assocCache &&
+                corvane::core::settings().engineSettings && corvane::core::settings().userSettings &&
+                corvane::core::windows().screenInfo);
+    ASSERT_TRUE(corvane::core::session().tablesDb && corvane::core::session().customDb);
+    EXPECT_TRUE(corvane::core::session().tablesDb->isOpen() && corvane::core::session().customDb->isOpen());
+    EXPECT_TRUE(corvane::core::session().worldInfo);
     EXPECT_EQ(windowsOpened_, 1);
-    EXPECT_TRUE(G.workDb);
-    EXPECT_TRUE(fs::is_regular_file(G.workDbPath));
-    EXPECT_FALSE(G.europeanNumberMode);  // the test runs in the C locale
+    EXPECT_TRUE(corvane::core::session().workDb);
+    EXPECT_TRUE(fs::is_regular_file(corvane::core::session().workDbPath));
+    EXPECT_FALSE(corvane::core::settings().europeanNumberMode);  // the test runs in the C locale
 
     // Creation order and the registry.
     EXPECT_EQ(created_, (std::vector<std::string>{"CInjury", "CWeatherGen", "CDayCompleteHelper", "CTransactions",
@@ -203,7 +204,7 @@ TEST_F(StartupTest, ARefusedEngineSettingsFileEndsStartUpWithoutAWindow) {
 
     EXPECT_EQ(modGlobals::Main(options_), StartupResult::EngineSettingsRefused);
     EXPECT_EQ(windowsOpened_, 0);
-    EXPECT_FALSE(modGlobals::g().worldInfo);
+    EXPECT_FALSE(corvane::core::session().worldInfo);
     ASSERT_EQ(messages_().size(), 1u);
     EXPECT_NE(messages_()[0].text.find("incompatible"), std::string::npos);
 }
@@ -261,7 +262,7 @@ TEST_F(StartupTest, AComponentThatCannotBeCreatedEndsTheProgramNamingItsStep) {
 }
 
 TEST_F(StartupTest, AnyOtherErrorStopsTheCreationAtItsStepAndIsLogged) {
-    modGlobals::g().homeFolder = home_.path().string();
+    corvane::core::process().homeFolder = home_.path().string();
     installObjectFactories();
     corvane::core::startupHooks().kvsnGenerator = []() -> std::shared_ptr<IKeepsTablesOpen> {
         throw corvane::Error(corvane::err::kFileNotFound, "news tables missing");
@@ -278,7 +279,7 @@ TEST_F(StartupTest, AnyOtherErrorStopsTheCreationAtItsStepAndIsLogged) {
 TEST_F(StartupTest, WithoutLaterSubsystemsOnlyTheCoreObjectsAreRegistered) {
     modGlobals::createGlobalObjects();
     EXPECT_EQ(registryKeys(), std::vector<std::string>{"CWorldInfo"});
-    EXPECT_TRUE(modGlobals::g().diceRoller);
+    EXPECT_TRUE(corvane::core::simulation().diceRoller);
 }
 
 TEST(SessionTest, ResetSessionGlobalsClearsTheChoicesAndFlags) {
@@ -286,27 +287,28 @@ TEST(SessionTest, ResetSessionGlobalsClearsTheChoicesAndFlags) {
     corvane::core::clearStartupHooks();
     int moneyReads = 0;
     corvane::core::startupHooks().loadMoneyFormatSettings = [&] { ++moneyReads; };
-    auto& G = modGlobals::g();
-    G.gStartYear = 1975;
-    G.gMultiplayer = true;
-    G.gOnlinePassword = "secret";
-    G.gReplaySeasonYear = 1961;
-    G.gSandbox = G.gRealPlayersChosen = true;
-    G.fatalExitFlag = G.rosterFixPending = G.gbRestrictPlayerWindow = G.releasedFreeAgentPending = true;
-    G.releasedFreeAgentID = 12;
-    G.gFictionalPlayers = false;
-    G.quitting = true;
+    corvane::core::newAssociation().gStartYear = 1975;
+    corvane::core::session().gMultiplayer = true;
+    corvane::core::login().gOnlinePassword = "secret";
+    corvane::core::newAssociation().gReplaySeasonYear = 1961;
+    corvane::core::newAssociation().gSandbox = corvane::core::newAssociation().gRealPlayersChosen = true;
+    corvane::core::process().fatalExitFlag = corvane::core::session().rosterFixPending =
+        corvane::core::session().gbRestrictPlayerWindow = corvane::core::session().releasedFreeAgentPending = true;
+    corvane::core::session().releasedFreeAgentID = 12;
+    corvane::core::session().gFictionalPlayers = false;
+    corvane::core::process().quitting = true;
 
     modGlobals::resetSessionGlobals();
     EXPECT_EQ(moneyReads, 1);
-    EXPECT_EQ(G.gStartYear, 0);
-    EXPECT_FALSE(G.gMultiplayer);
-    EXPECT_EQ(G.gOnlinePassword, "");
-    EXPECT_EQ(G.gReplaySeasonYear, 0);
-    EXPECT_FALSE(G.gSandbox || G.gRealPlayersChosen);
-    EXPECT_FALSE(G.fatalExitFlag || G.rosterFixPending || G.gbRestrictPlayerWindow || G.releasedFreeAgentPending);
-    EXPECT_TRUE(G.gFictionalPlayers);
-    EXPECT_TRUE(G.quitting) << "the quitting flag is never cleared";
+    EXPECT_EQ(corvane::core::newAssociation().gStartYear, 0);
+    EXPECT_FALSE(corvane::core::session().gMultiplayer);
+    EXPECT_EQ(corvane::core::login().gOnlinePassword, "");
+    EXPECT_EQ(corvane::core::newAssociation().gReplaySeasonYear, 0);
+    EXPECT_FALSE(corvane::core::newAssociation().gSandbox || corvane::core::newAssociation().gRealPlayersChosen);
+    EXPECT_FALSE(corvane::core::process().fatalExitFlag || corvane::core::session().rosterFixPending ||
+                 corvane::core::session().gbRestrictPlayerWindow || corvane::core::session().releasedFreeAgentPending);
+    EXPECT_TRUE(corvane::core::session().gFictionalPlayers);
+    EXPECT_TRUE(corvane::core::process().quitting) << "the quitting flag is never cleared";
     corvane::core::clearStartupHooks();
     modGlobals::resetGlobals();
 }
@@ -327,13 +329,13 @@ TEST(LocaleTest, DecimalSeparatorCases) {
     for (const auto& c : cases) {
         modGlobals::resetGlobals();
         modGlobals::applyDecimalSeparatorText(c.formatted);
-        EXPECT_EQ(modGlobals::g().europeanNumberMode, c.european) << c.formatted;
-        EXPECT_EQ(modGlobals::g().decimalSeparator, c.separator) << c.formatted;
+        EXPECT_EQ(corvane::core::settings().europeanNumberMode, c.european) << c.formatted;
+        EXPECT_EQ(corvane::core::settings().decimalSeparator, c.separator) << c.formatted;
     }
     modGlobals::resetGlobals();
-    modGlobals::g().europeanNumberMode = true;
+    corvane::core::settings().europeanNumberMode = true;
     modGlobals::detectDecimalSeparator("C");
-    EXPECT_FALSE(modGlobals::g().europeanNumberMode);
+    EXPECT_FALSE(corvane::core::settings().europeanNumberMode);
     modGlobals::resetGlobals();
 }
 
@@ -357,14 +359,13 @@ protected:
 
 TEST_F(ExitTest, FatalExitGivesTeamOneBackClosesAndKeepsACopy) {
     ASSERT_TRUE(open());
-    auto& G = modGlobals::g();
     db().Execute("UPDATE Team SET HumanOwned = False");
-    G.unattendedAutoPlay = true;
+    corvane::core::simulation().unattendedAutoPlay = true;
 
     EXPECT_THROW(modGlobals::saveBadCopyAndExit(), corvane::core::FatalExit);
-    EXPECT_FALSE(G.assocDb);
+    EXPECT_FALSE(corvane::core::session().assocDb);
     EXPECT_EQ(windowsReleased_, 1) << "the main window is let go";
-    EXPECT_TRUE(G.fatalExitFlag);
+    EXPECT_TRUE(corvane::core::process().fatalExitFlag);
     const std::string copy = file_ + ".backup.bad";
     ASSERT_TRUE(fs::is_regular_file(copy));
     EXPECT_EQ(scalarOnFile(copy, "SELECT HumanOwned FROM Team WHERE TeamID = 1").toLong(), -1);
@@ -606,11 +607,11 @@ TEST(AppLoopTest, ASignalIsActedOnByTheApplicationThreadOnceItsLoopHasEnded) {
     loop.installSignalHandlers();
     ASSERT_EQ(::raise(SIGTERM), 0);
     EXPECT_TRUE(signals.empty()) << "the handler only wakes the loop";
-    EXPECT_FALSE(modGlobals::g().quitting);
+    EXPECT_FALSE(corvane::core::process().quitting);
     loop.run();
     EXPECT_EQ(signals, std::vector<int>{SIGTERM});
     EXPECT_TRUE(loop.quitRequested());
-    EXPECT_TRUE(modGlobals::g().quitting);
+    EXPECT_TRUE(corvane::core::process().quitting);
     // Signals of a loop that has ended go nowhere.
     modGlobals::resetGlobals();
 }
@@ -636,7 +637,7 @@ TEST_F(AppLoopTransactionTest, ASignalEndsARunAndItsModalWaitAndActsOnceTheStack
     loop.post([&] {
         ++depth;
         int games = 0;
-        while (!modGlobals::g().quitting && games < 10) {
+        while (!corvane::core::process().quitting && games < 10) {
             {
                 dao::Transaction game(db());
                 db().Execute("INSERT INTO RunGames (Game) VALUES (?)", {corvane::Variant(games)});
@@ -690,6 +691,6 @@ TEST_F(AppLoopTransactionTest, SigusrOneRunsItsActionInTheNextPassAndQuitsNothin
         write.commit();
     }
     EXPECT_FALSE(loop.quitRequested());
-    EXPECT_FALSE(modGlobals::g().quitting);
+    EXPECT_FALSE(corvane::core::process().quitting);
     loop.setShowAgainAction(nullptr);
 }

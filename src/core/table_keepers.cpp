@@ -1,6 +1,6 @@
 #include "core/table_keepers.h"
 
-#include "core/globals.h"
+#include "core/app_context.h"
 
 namespace modGlobals {
 
@@ -10,7 +10,7 @@ namespace {
 
 // Entries are numbered from 1; slot 0 of the list is never used.
 std::vector<std::shared_ptr<IKeepsTablesOpen>>& entries() {
-    auto& list = g().tableKeepers;
+    auto& list = corvane::core::session().tableKeepers;
     if (list.empty()) list.resize(1);
     return list;
 }

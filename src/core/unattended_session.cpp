@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "core/debug_log.h"
-#include "core/globals.h"
 #include "core/world_info.h"
 
 namespace modGlobals {
@@ -45,13 +44,14 @@ const char* stateName(std::int32_t state) {
 
 UnattendedSession& unattendedSession() { return corvane::core::perContext<UnattendedSession>(); }
 
-bool nobodyAtThePages() { return g().unattendedAutoPlay && g().autoPlayFromSwitch; }
+bool nobodyAtThePages() {
+    return corvane::core::simulation().unattendedAutoPlay && corvane::core::simulation().autoPlayFromSwitch;
+}
 
 void reportUnattendedProgress(const std::string& event) {
-    auto& G = g();
-    if (!G.unattendedAutoPlay) return;
+    if (!corvane::core::simulation().unattendedAutoPlay) return;
     std::int32_t year = 0, month = 0, day = 0, state = 0;
-    if (G.assocDb) {
+    if (corvane::core::session().assocDb) {
         try {
             auto& world = worldInfo();
             year = world.getLong(corvane::core::winCurrentYear);
@@ -74,17 +74,17 @@ void reportUnattendedProgress(const std::string& event) {
 
 void noteUnattendedState(std::int32_t state) {
     auto& r = reported();
-    if (!g().unattendedAutoPlay || state == r.state) return;
+    if (!corvane::core::simulation().unattendedAutoPlay || state == r.state) return;
     r.state = state;
     r.days = 0;
     reportUnattendedProgress("entered");
 }
 
 void noteUnattendedDayEnd() {
-    if (!g().unattendedAutoPlay) return;
+    if (!corvane::core::simulation().unattendedAutoPlay) return;
     // The play-off check writes the next state without a change notice (a
     // season that opens with the league round): its first day end tells it.
-    if (g().assocDb) {
+    if (corvane::core::session().assocDb) {
         const std::int32_t state = worldInfo().getLong(corvane::core::winState);
         const std::int32_t last = reported().state;
         if (last != -1 && state != last) {
@@ -112,11 +112,11 @@ void writeTotalTime(std::uint64_t milliseconds, bool onConsole) {
 }
 
 bool unattendedSeasonsDone() {
-    auto& G = g();
-    if (G.autoPlaySeasons <= 0 || !G.assocDb) return false;
+    if (corvane::core::simulation().autoPlaySeasons <= 0 || !corvane::core::session().assocDb) return false;
     auto& world = worldInfo();
     const std::int32_t year = world.getLong(corvane::core::winCurrentYear);
-    const std::int32_t last = world.getLong(corvane::core::winStartYear) + G.autoPlaySeasons - 1;
+    const std::int32_t last =
+        world.getLong(corvane::core::winStartYear) + corvane::core::simulation().autoPlaySeasons - 1;
     return year > last || (year == last && world.getLong(corvane::core::winState) == corvane::core::assnState::kSeasonOver);
 }
 

@@ -10,7 +10,7 @@
 #include "core/assoc_data.h"
 #include "core/debug_log.h"
 #include "core/engine_settings.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/notices.h"
 #include "core/paths.h"
 #include "core/user_options.h"
@@ -31,7 +31,7 @@ constexpr const char* kUserFile = "\\user.xml";
 constexpr int kPbpDirBottom = 1;
 
 Node select(const char* xpath) {
-    const auto& doc = g().userSettings;
+    const auto& doc = corvane::core::settings().userSettings;
     return doc ? doc->selectSingleNode(xpath) : Node();
 }
 
@@ -83,7 +83,7 @@ std::string text(const Node& e, std::string_view name, std::string_view missing 
 }  // namespace
 
 bool loadUserSettings() {
-    auto& G = g();
+    auto& G = corvane::core::settings();
     if (G.userSettings) saveUserSettings();
 
     const std::string file = userSettingsPath();
@@ -98,7 +98,7 @@ bool loadUserSettings() {
 }
 
 void applyUserOptions() {
-    UserOptions& o = g().userOptions;
+    UserOptions& o = corvane::core::settings().userOptions;
     Unreadable bad;
     const Node cfg = select("//CONFIGURATION");
     o.debug_1 = flag(cfg, "debug_1", "false", &bad);
@@ -149,10 +149,10 @@ void applyUserOptions() {
 }
 
 bool saveUserSettings() {
-    const auto& doc = g().userSettings;
+    const auto& doc = corvane::core::settings().userSettings;
     if (!doc || !doc->hasRoot()) return false;
     std::error_code ec;
-    std::filesystem::create_directories(g().homeFolder, ec);
+    std::filesystem::create_directories(corvane::core::process().homeFolder, ec);
     const std::string file = homePath(kUserFile);
     if (doc->saveFile(file)) return true;
     // Said where it cannot wait for anyone: the program may be closing.

@@ -11,7 +11,7 @@ namespace modGlobals {
 // then take their missing values.
 bool loadUserSettings();
 
-// Reads every option of the document into g().userOptions.
+// Reads every option of the document into corvane::core::settings().userOptions.
 void applyUserOptions();
 
 // Writes the whole document to the home folder's user.xml; false when it

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/tests/settings_test_support.h"
 #include "core/user_options.h"
 #include "core/xml_attr.h"
@@ -23,11 +23,11 @@ class UserSettingsTest : public SettingsTest {
 protected:
     const UserOptions& load(const std::string& configuration, const std::string& autoPlay = "") {
         // A fresh start: no document of an earlier load is saved over the file.
-        modGlobals::g().userSettings.reset();
+        corvane::core::settings().userSettings.reset();
         write(homeFile("user.xml"), userFile(configuration, autoPlay));
         EXPECT_TRUE(modGlobals::loadUserSettings());
         modGlobals::applyUserOptions();
-        return modGlobals::g().userOptions;
+        return corvane::core::settings().userOptions;
     }
 };
 
@@ -68,15 +68,15 @@ void expectMissingValues(const UserOptions& o) {
 
 TEST_F(UserSettingsTest, NoFileShowsTheMessageAndStartsWithMissingValues) {
     // Options left over from before must not survive.
-    modGlobals::g().userOptions.keepwindows = false;
-    modGlobals::g().userOptions.SoundFX = true;
-    modGlobals::g().userOptions.KVSNFreqDays = 0;
+    corvane::core::settings().userOptions.keepwindows = false;
+    corvane::core::settings().userOptions.SoundFX = true;
+    corvane::core::settings().userOptions.KVSNFreqDays = 0;
     EXPECT_FALSE(modGlobals::loadUserSettings());
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].text.rfind("Unable to Load user.xml\n", 0), 0u) << messages()[0].text;
     EXPECT_TRUE(messages()[0].forced);
     modGlobals::applyUserOptions();
-    expectMissingValues(modGlobals::g().userOptions);
+    expectMissingValues(corvane::core::settings().userOptions);
     // An empty document is never written over the file.
     EXPECT_FALSE(modGlobals::saveUserSettings());
     EXPECT_FALSE(std::filesystem::exists(homeFile("user.xml")));
@@ -90,7 +90,7 @@ TEST_F(UserSettingsTest, MalformedFileGivesPositionAndIsNotOverwritten) {
     EXPECT_NE(messages()[0].text.find("\nLine 3, column "), std::string::npos) << messages()[0].text;
     EXPECT_NE(messages()[0].text.find("\n</USER_SETTINGS>"), std::string::npos) << messages()[0].text;
     modGlobals::applyUserOptions();
-    EXPECT_FALSE(modGlobals::g().userOptions.SoundFX);
+    EXPECT_FALSE(corvane::core::settings().userOptions.SoundFX);
     modGlobals::saveUserSettings();
     EXPECT_EQ(read(homeFile("user.xml")), broken);
 }
@@ -120,11 +120,11 @@ TEST_F(UserSettingsTest, UnreadableValuesAreNamedAndTakeTheirMissingValues) {
     const char* configuration =
         R"(KVSNFreqDays="2147483648" pbpSpeed="NaN" pbpSpeedCustom="1e400" autoBackupInterval="often" )"
         R"(SkipFX="maybe" keepwindows="sometimes" save_all_logs="-2147483649")";
-    modGlobals::g().userSettings.reset();
+    corvane::core::settings().userSettings.reset();
     write(homeFile("user.xml"), userFile(configuration, R"(stopTrade="perhaps")"));
     ASSERT_TRUE(modGlobals::loadUserSettings());
     ASSERT_NO_THROW(modGlobals::applyUserOptions());
-    expectMissingValues(modGlobals::g().userOptions);
+    expectMissingValues(corvane::core::settings().userOptions);
     ASSERT_EQ(messages().size(), 1u) << "one warning for the file";
     const std::string& text = messages()[0].text;
     EXPECT_NE(text.find(homeFile("user.xml")), std::string::npos) << text;
@@ -164,36 +164,36 @@ TEST_F(UserSettingsTest, FlagsAcceptTrueFalseAndNumbers) {
 
 TEST_F(UserSettingsTest, DevelopmentModeKeepsEveryGameLog) {
     EXPECT_EQ(load(R"(save_all_logs="3")").save_all_logs, 3);
-    modGlobals::g().inIdeChecked = false;  // as in a run that starts forced
-    modGlobals::g().forcedDevelopmentMode = true;
+    corvane::core::process().inIdeChecked = false;  // as in a run that starts forced
+    corvane::core::process().forcedDevelopmentMode = true;
     EXPECT_EQ(load(R"(save_all_logs="3")").save_all_logs, 1);
 }
 
 TEST_F(UserSettingsTest, DialogChangesSurviveSaveAndReload) {
     load(R"(SoundFX="false" pbpSpeedCustom="40" debug_0="true" SkipFX="true")");
-    EXPECT_EQ(modGlobals::g().userOptions.debug_0, "true");
+    EXPECT_EQ(corvane::core::settings().userOptions.debug_0, "true");
     EXPECT_TRUE(modHTML::skipFXSetting());
-    EXPECT_FALSE(modGlobals::g().userOptions.useGraphicalFX());
+    EXPECT_FALSE(corvane::core::settings().userOptions.useGraphicalFX());
 
     // What an options dialog does: set attributes (adding a missing one), save, apply.
-    auto cfg = modGlobals::g().userSettings->selectSingleNode("//CONFIGURATION");
+    auto cfg = corvane::core::settings().userSettings->selectSingleNode("//CONFIGURATION");
     modHTML::setXMLAttribute(cfg, "SoundFX", "true");
     modHTML::setXMLAttribute(cfg, "autoBackupInterval", "1");
-    auto stops = modGlobals::g().userSettings->selectSingleNode("//AUTO_PLAY_CONFIGURATION");
+    auto stops = corvane::core::settings().userSettings->selectSingleNode("//AUTO_PLAY_CONFIGURATION");
     modHTML::setXMLAttribute(stops, "stopKVSN", "true");
     ASSERT_TRUE(modGlobals::saveUserSettings());
     modGlobals::applyUserOptions();
-    EXPECT_TRUE(modGlobals::g().userOptions.SoundFX);
+    EXPECT_TRUE(corvane::core::settings().userOptions.SoundFX);
 
     // A fresh start reads the saved file.
-    const std::string program = modGlobals::g().programFolder, home = modGlobals::g().homeFolder;
+    const std::string program = corvane::core::process().programFolder, home = corvane::core::process().homeFolder;
     modGlobals::resetGlobals();
-    modGlobals::g().programFolder = program;
-    modGlobals::g().homeFolder = home;
+    corvane::core::process().programFolder = program;
+    corvane::core::process().homeFolder = home;
     modGlobals::createAssocCache();
     EXPECT_TRUE(modGlobals::loadUserSettings());
     modGlobals::applyUserOptions();
-    const auto& o = modGlobals::g().userOptions;
+    const auto& o = corvane::core::settings().userOptions;
     EXPECT_TRUE(o.SoundFX);
     EXPECT_EQ(o.autoBackupInterval, 1);
     EXPECT_TRUE(o.stopKVSN);
@@ -205,34 +205,34 @@ TEST_F(UserSettingsTest, FirstRunReadsTheShippedDefaultsAndWritesToHome) {
     EXPECT_TRUE(modGlobals::loadUserSettings());
     EXPECT_TRUE(messages().empty());
     modGlobals::applyUserOptions();
-    EXPECT_TRUE(modGlobals::g().userOptions.SoundFX);
+    EXPECT_TRUE(corvane::core::settings().userOptions.SoundFX);
     ASSERT_TRUE(modGlobals::saveUserSettings());
     EXPECT_TRUE(std::filesystem::exists(homeFile("user.xml")));
 
     // Loading again saves the loaded document first, then reads the home copy.
-    auto cfg = modGlobals::g().userSettings->selectSingleNode("//CONFIGURATION");
+    auto cfg = corvane::core::settings().userSettings->selectSingleNode("//CONFIGURATION");
     modHTML::setXMLAttribute(cfg, "speech", "true");
     EXPECT_TRUE(modGlobals::loadUserSettings());
     modGlobals::applyUserOptions();
-    EXPECT_TRUE(modGlobals::g().userOptions.speech);
+    EXPECT_TRUE(corvane::core::settings().userOptions.speech);
     EXPECT_EQ(read(programFile("user.xml")), userFile(R"(SoundFX="true")"));
 }
 
 TEST(ShippedUserSettings, CarryEveryAttributeWithItsMissingValue) {
     modGlobals::resetGlobals();
-    modGlobals::g().programFolder = CORVANE_TEST_APP_DIR;
-    modGlobals::g().homeFolder = (std::filesystem::temp_directory_path() / "corvane_no_such_home").string();
+    corvane::core::process().programFolder = CORVANE_TEST_APP_DIR;
+    corvane::core::process().homeFolder = (std::filesystem::temp_directory_path() / "corvane_no_such_home").string();
     ASSERT_TRUE(modGlobals::loadUserSettings());
     modGlobals::applyUserOptions();
     // Sounds and ball flights are on as shipped; the rest as when missing.
-    UserOptions o = modGlobals::g().userOptions;
+    UserOptions o = corvane::core::settings().userOptions;
     EXPECT_TRUE(o.SoundFX);
     EXPECT_TRUE(o.animateball);
     o.SoundFX = false;
     o.animateball = false;
     expectMissingValues(o);
 
-    const auto& doc = *modGlobals::g().userSettings;
+    const auto& doc = *corvane::core::settings().userSettings;
     const char* configuration[] = {"debug_1", "force1024", "color_mode_256", "manual_mode", "save_all_logs",
                                    "SkipFX", "SoundFX", "speech", "ShufflePix", "KVSNFreqDays", "continuousAuto",
                                    "pbpDir", "preserveballgfx", "disableAmbientSound", "animateball",

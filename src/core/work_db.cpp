@@ -12,7 +12,7 @@
 
 #include "core/expack_extension.h"
 #include "core/bad_copy.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/random2.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
@@ -124,7 +124,7 @@ void CWorkTableWrapper::createTable() {
         columnList += c.name + " " + c.type;
     }
     try {
-        db_ = modGlobals::g().workDb;
+        db_ = core::session().workDb;
         if (!db_) throw dao::Error(dao::errnum::kNoDatabase, "The work database is not open.");
         for (;;) {
             tableName_ = uniqueTableName(*db_);
@@ -241,27 +241,27 @@ using corvane::core::CGUIDGen;
 using corvane::core::CWorkDbLock;
 
 bool buildWorkDatabase() {
-    auto& gl = g();
-    if (gl.workDb) return true;
+    if (corvane::core::session().workDb) return true;
     try {
         std::string guid = CGUIDGen::CreateGUID(corvane::core::kGuidPunctuation);
-        fs::path path = fs::path(gl.homeFolder) / (guid + std::string(corvane::core::kWorkDbExtension));
-        gl.workDbPath = path.string();
+        fs::path path =
+            fs::path(corvane::core::process().homeFolder) / (guid + std::string(corvane::core::kWorkDbExtension));
+        corvane::core::session().workDbPath = path.string();
         fs::path lockPath = path;
         lockPath.replace_extension(corvane::core::kLockExtension);
         auto fileLock = corvane::os::FileLock::tryAcquire(lockPath);
         if (!fileLock) throw dao::Error(dao::errnum::kGeneric, "The file " + lockPath.string() + " is in use");
         auto lock = std::make_shared<CWorkDbLock>(std::move(*fileLock));
-        std::shared_ptr<dao::Database> db = dao::createDatabase(gl.workDbPath);
-        for (const auto& extension : gl.registeredExtensions) {
+        std::shared_ptr<dao::Database> db = dao::createDatabase(corvane::core::session().workDbPath);
+        for (const auto& extension : corvane::core::addIns().registeredExtensions) {
             if (!extension) continue;
             if (!db) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
             std::string name = db->Name();
             extension->setWorkDatabase(db, name);
         }
         if (!db) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
-        gl.workDb = std::move(db);
-        gl.workDbLock = std::move(lock);
+        corvane::core::session().workDb = std::move(db);
+        corvane::core::session().workDbLock = std::move(lock);
         return true;
     } catch (const corvane::Error& e) {
         assertionFailed("Unable to build work database: " + e.description());
@@ -271,7 +271,7 @@ bool buildWorkDatabase() {
 }
 
 void closeWorkDatabase() {
-    auto& gl = g();
+    auto& gl = corvane::core::session();
     if (gl.workDb) {
         gl.workDb->Close();
         gl.workDb.reset();

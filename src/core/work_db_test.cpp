@@ -11,7 +11,7 @@
 #include "core/app_title.h"
 #include "core/expack_extension.h"
 #include "core/fatal.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/tests/shown_test_support.h"
 #include "core/tests/test_association.h"
 #include "platform/dao/dao.h"
@@ -100,7 +100,7 @@ class WorkDbTest : public ::testing::Test {
 protected:
     void SetUp() override {
         modGlobals::resetGlobals();
-        modGlobals::g().homeFolder = folder.path().string();
+        corvane::core::process().homeFolder = folder.path().string();
     }
     void TearDown() override {
         modGlobals::closeWorkDatabase();
@@ -140,7 +140,7 @@ TEST(CGUIDGenTest, EveryCallGivesANewGuid) {
 
 TEST_F(WorkDbTest, BuildsOnceInTheHomeFolderUnderAGuidName) {
     ASSERT_TRUE(modGlobals::buildWorkDatabase());
-    auto& gl = modGlobals::g();
+    auto& gl = corvane::core::session();
     ASSERT_TRUE(gl.workDb);
     fs::path path(gl.workDbPath);
     EXPECT_EQ(path.parent_path(), folder.path());
@@ -157,12 +157,12 @@ TEST_F(WorkDbTest, BuildsOnceInTheHomeFolderUnderAGuidName) {
 
 TEST_F(WorkDbTest, RebuildUsesANewFileAndTheShutdownCleanUpRemovesTheOldOne) {
     ASSERT_TRUE(modGlobals::buildWorkDatabase());
-    const fs::path first = modGlobals::g().workDbPath;
+    const fs::path first = corvane::core::session().workDbPath;
     ASSERT_TRUE(modGlobals::rebuildWorkDatabase());
-    const fs::path second = modGlobals::g().workDbPath;
+    const fs::path second = corvane::core::session().workDbPath;
     EXPECT_NE(first, second);
     EXPECT_TRUE(fs::exists(first));  // kept until shutdown
-    EXPECT_TRUE(modGlobals::g().workDb->isOpen());
+    EXPECT_TRUE(corvane::core::session().workDb->isOpen());
 
     // The open one is in use by this program and stays; the closed one goes.
     modGlobals::deleteStaleWorkDatabases(folder.path().string());
@@ -211,15 +211,14 @@ TEST_F(WorkDbTest, ExtensionsReceiveTheDatabaseInOrderAndMayReplaceIt) {
     auto substitute = dao::createDatabase((folder.path() / "substitute.db").string());
     auto first = std::make_shared<ReplacingExtension>(substitute);
     auto second = std::make_shared<ReplacingExtension>(nullptr);
-    auto& gl = modGlobals::g();
-    gl.registeredExtensions = {first, nullptr, second};  // an empty entry is skipped
+    corvane::core::addIns().registeredExtensions = {first, nullptr, second};  // an empty entry is skipped
 
     ASSERT_TRUE(modGlobals::buildWorkDatabase());
     ASSERT_TRUE(first->received);
-    EXPECT_EQ(first->receivedName, gl.workDbPath);
+    EXPECT_EQ(first->receivedName, corvane::core::session().workDbPath);
     EXPECT_EQ(second->received, substitute);
     EXPECT_EQ(second->receivedName, substitute->Name());
-    EXPECT_EQ(gl.workDb, substitute);
+    EXPECT_EQ(corvane::core::session().workDb, substitute);
 }
 
 class FailingExtension : public corvane::core::IExPackExtension {
@@ -231,19 +230,19 @@ public:
 
 TEST_F(WorkDbTest, AFailedHandOverIsFatal) {
     MessageLog messages;
-    modGlobals::g().registeredExtensions = {std::make_shared<FailingExtension>()};
+    corvane::core::addIns().registeredExtensions = {std::make_shared<FailingExtension>()};
     EXPECT_THROW(modGlobals::buildWorkDatabase(), FatalExit);
-    EXPECT_TRUE(modGlobals::g().fatalExitFlag);
+    EXPECT_TRUE(corvane::core::process().fatalExitFlag);
     ASSERT_EQ(messages.boxes().size(), 1u);
     EXPECT_EQ(messages.boxes()[0].text, "Assertion Failed: Unable to build work database: the add-in refused");
     EXPECT_TRUE(messages.boxes()[0].last);
     EXPECT_EQ(messages.boxes()[0].title, modUI::appTitle() + " Fatal Error");
-    EXPECT_FALSE(modGlobals::g().workDb);
+    EXPECT_FALSE(corvane::core::session().workDb);
 }
 
 TEST_F(WorkDbTest, AnUnwritableHomeFolderIsFatal) {
     MessageLog messages;
-    modGlobals::g().homeFolder = (folder.path() / "no" / "such" / "folder").string();
+    corvane::core::process().homeFolder = (folder.path() / "no" / "such" / "folder").string();
     EXPECT_THROW(modGlobals::buildWorkDatabase(), FatalExit);
     ASSERT_EQ(messages.boxes().size(), 1u);
     EXPECT_EQ(messages.boxes()[0].text.rfind("Assertion Failed: Unable to build work database: ", 0), 0u);
@@ -256,8 +255,8 @@ protected:
     void SetUp() override {
         WorkDbTest::SetUp();
         ASSERT_TRUE(modGlobals::buildWorkDatabase());
-        recorder = std::make_shared<RecordingDatabase>(modGlobals::g().workDb);
-        modGlobals::g().workDb = recorder;
+        recorder = std::make_shared<RecordingDatabase>(corvane::core::session().workDb);
+        corvane::core::session().workDb = recorder;
     }
     // Reads the column of every row of a recordset.
     static std::vector<Variant> column(dao::Recordset& rs, const std::string& name) {

@@ -10,7 +10,7 @@
 #include "core/assoc_data.h"
 #include "core/db_files.h"
 #include "core/exits.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/kill_points.h"
 #include "core/lifecycle_hooks.h"
 #include "core/login_state.h"
@@ -22,7 +22,6 @@
 namespace corvane::core {
 
 using corvane::Variant;
-using modGlobals::g;
 
 namespace {
 
@@ -141,7 +140,7 @@ Variant boundValue(Kind kind, const Variant& v) {
     }
 }
 
-CAssocCache* cache() { return g().assocCache.get(); }
+CAssocCache* cache() { return core::session().assocCache.get(); }
 
 std::int32_t firstLong(const std::string& sql, const std::vector<Variant>& params = {}) {
     auto rs = modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly, params);
@@ -180,14 +179,14 @@ std::string CWorldInfo::getText(int index) {
 
 Variant CWorldInfo::WorldInfoData(int index) {
     const WorldField& field = fieldOf(index);
-    if (!isOpen() || g().associationReopened) return {};
+    if (!isOpen() || core::login().associationReopened) return {};
     switch (index) {
         case winNumGamesPlayedNorm162: return gamesPlayedNorm162();
         case winNumGamesPerSeason: return gamesPerSeason();
         case winTradeDeadlineDate: return tradeDeadline().toIso();
         case winSimMinors: return true;
         case winGameStyle:
-            if (world_->IsEOF()) return g().gGameStyle;
+            if (world_->IsEOF()) return core::session().gGameStyle;
             break;
         case winRatingsScale: {
             const Variant v = column(field.column);
@@ -209,16 +208,16 @@ void CWorldInfo::WorldInfoData(int index, const Variant& value) {
         throw dao::Error(dao::errnum::kSyntax, "Syntax error in UPDATE statement: World field " +
                                                    std::to_string(index) + " has no column to write.");
     }
-    auto& db = g().assocDb;
+    auto& db = core::session().assocDb;
     if (!db || !db->isOpen()) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
     db->Execute(std::string("UPDATE World SET [") + field.column + "] = ?", {boundValue(field.kind, value)});
     // A statement outside a transaction is committed by itself.
     if (db->transactionDepth() == 0) noteAssociationWriteEnded();
-    if (!g().fastSimulationMode) loadAssociationSettings(nullptr, false, 0);
+    if (!core::simulation().fastSimulationMode) loadAssociationSettings(nullptr, false, 0);
 }
 
 Variant CWorldInfo::gamesPlayedNorm162() {
-    dao::Database* db = g().assocDb.get();
+    dao::Database* db = core::session().assocDb.get();
     const std::uint64_t version = db ? db->tableVersion("Team") : 0;
     if (!db || db != playedDb_ || version != playedVersion_) {
         played_ = firstLong("SELECT (Wins + Losses) AS GP FROM Team WHERE TeamID = 1");
@@ -329,15 +328,15 @@ void CWorldInfo::loadOnce(const std::shared_ptr<IStateChangeNotify>& listener, b
         refresh(commissionerIfNoLogin);
     }
     // The open that asked for the login closes the association.
-    if (g().loginCancelled) return;
-    if (g().associationReopened || !listener) return;
+    if (core::login().loginCancelled) return;
+    if (core::login().associationReopened || !listener) return;
     std::int32_t state = WorldInfoData(winState).toLong();
     listener->AssnStateChange(state);
 }
 
 void CWorldInfo::loadAssociationSettings(std::shared_ptr<IStateChangeNotify> listener, bool commissionerIfNoLogin,
                                          std::int32_t humanTeamID) {
-    const std::string file = g().currentAssociationFile;
+    const std::string file = core::session().currentAssociationFile;
     bool repaired = false;
     for (;;) {
         std::string cause;
@@ -372,14 +371,14 @@ void CWorldInfo::giveUpUnreadableFile(const std::string& file, const std::string
     const std::string title = modUI::appTitle();
     closeTables();
     // The handle goes first, so that the copy holds every committed change.
-    if (auto& db = g().assocDb) {
+    if (auto& db = core::session().assocDb) {
         try {
             db->Close();
         } catch (const std::exception&) {
         }
         db.reset();
     }
-    g().fatalExitFlag = true;
+    core::process().fatalExitFlag = true;
     bool copied = false;
     try {
         modGlobals::copyDatabaseFile(file, file + ".bad");
@@ -402,14 +401,14 @@ void CWorldInfo::giveUpUnreadableFile(const std::string& file, const std::string
 namespace modGlobals {
 
 corvane::core::CWorldInfo& worldInfo() {
-    auto& w = g().worldInfo;
+    auto& w = corvane::core::session().worldInfo;
     if (!w) throw corvane::Error(corvane::core::kCannotCreateObject, "The World settings record does not exist.");
     return *w;
 }
 
 corvane::core::CWorldInfo& createWorldInfo() {
     auto w = std::make_shared<corvane::core::CWorldInfo>();
-    g().worldInfo = w;
+    corvane::core::session().worldInfo = w;
     registerTableKeeper(w);
     return *w;
 }

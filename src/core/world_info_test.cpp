@@ -221,10 +221,10 @@ TEST_F(WorldInfoTest, AnEmptyWorldTableLoadsAsMissing) {
         raw->Execute("DELETE FROM World");
         raw->Close();
     }
-    modGlobals::g().gGameStyle = 3;
+    corvane::core::session().gGameStyle = 3;
     // Only a creation opens a file before its World row is written.
     EXPECT_FALSE(open());
-    modGlobals::g().buildingNewAssociation = true;
+    corvane::core::session().buildingNewAssociation = true;
     ASSERT_TRUE(open());
     EXPECT_TRUE(world().isOpen());
     EXPECT_FALSE(world().isLoaded());
@@ -247,12 +247,12 @@ TEST_F(WorldInfoTest, ALetReloadsLeagueNamesAndLastGameExceptInFastMode) {
 
     db().Execute("INSERT INTO League (LeagueID, LeagueName) VALUES (3, 'Northern')");
     db().Execute("INSERT INTO Games (GamesID, HomeTeamID, VisTeamID, GameMonth, GameDay) VALUES (40, 1, 2, 6, 1)");
-    modGlobals::g().fastSimulationMode = true;
+    corvane::core::simulation().fastSimulationMode = true;
     world().WorldInfoData(winWorldName, "Fast");
     EXPECT_THROW(world().leagueName(3), corvane::Error);
     EXPECT_EQ(world().lastGameID(), 12);
 
-    modGlobals::g().fastSimulationMode = false;
+    corvane::core::simulation().fastSimulationMode = false;
     listener_->states.clear();
     world().WorldInfoData(winWorldName, "Slow");
     EXPECT_EQ(world().leagueName(3), "Northern");
@@ -265,9 +265,9 @@ TEST_F(WorldInfoTest, EveryLetDropsTheKeptCurrentDate) {
     ASSERT_TRUE(open());
     for (int index : {winCurrentMonth, winCurrentDay, winCurrentYear, winWorldName}) {
         SCOPED_TRACE(index);
-        modGlobals::g().assocCache->setDate(kSlotCurrentDate, Date{2006, 4, 2});
+        corvane::core::session().assocCache->setDate(kSlotCurrentDate, Date{2006, 4, 2});
         world().WorldInfoData(index, index == winWorldName ? Variant("X") : Variant(5));
-        EXPECT_FALSE(modGlobals::g().assocCache->isSlotSet(kSlotCurrentDate));
+        EXPECT_FALSE(corvane::core::session().assocCache->isSlotSet(kSlotCurrentDate));
     }
 }
 
@@ -302,7 +302,7 @@ TEST_F(WorldRepairTest, AFileTheRepairCannotFixIsKeptWithACopyAndTheProgramEndsS
     EXPECT_THROW(open(), ImmediateEnd);
     EXPECT_EQ(countPrompts("will now attempt to repair the association file."), 1);
     EXPECT_EQ(countPrompts("was unable to auto-repair this association."), 1);
-    EXPECT_TRUE(modGlobals::g().fatalExitFlag);
+    EXPECT_TRUE(corvane::core::process().fatalExitFlag);
     // Told even where nobody answers messages, with what went wrong.
     const auto& shown = common_->shown();
     const auto last = std::find_if(shown.begin(), shown.end(),
@@ -320,7 +320,7 @@ TEST_F(WorldRepairTest, AFileTheRepairCannotFixIsKeptWithACopyAndTheProgramEndsS
 
 TEST_F(WorldRepairTest, FastModeKeepsTheUsersFile) {
     breakState();
-    modGlobals::g().fastSimulationMode = true;
+    corvane::core::simulation().fastSimulationMode = true;
     EXPECT_THROW(open(), ImmediateEnd);
     EXPECT_EQ(countPrompts("will now attempt to repair the association file."), 1);
     EXPECT_TRUE(fs::exists(file_));
@@ -337,7 +337,7 @@ TEST_F(WorldRepairTest, AFailureTheRepairCuresLeavesTheAssociationOpen) {
     EXPECT_EQ(countPrompts("will now attempt to repair the association file."), 1);
     EXPECT_EQ(countPrompts("unable to auto-repair"), 0);
     EXPECT_TRUE(world().isLoaded());
-    EXPECT_FALSE(modGlobals::g().fatalExitFlag);
+    EXPECT_FALSE(corvane::core::process().fatalExitFlag);
     EXPECT_FALSE(fs::exists(file_ + ".bad"));
     EXPECT_FALSE(listener_->states.empty());
     EXPECT_EQ(listener_->states.back(), 8);

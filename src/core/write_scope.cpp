@@ -10,7 +10,6 @@
 #include "core/app_loop.h"
 #include "core/assoc_data.h"
 #include "core/debug_log.h"
-#include "core/globals.h"
 #include "core/kill_points.h"
 #include "platform/base/invariants.h"
 #include "platform/base/text.h"
@@ -81,7 +80,7 @@ void afterWrite(std::function<void()> action) {
 }
 
 void listenForWriteEnds() {
-    if (auto& db = modGlobals::g().assocDb) db->setTransactionEndListener(onTransactionEnd);
+    if (auto& db = core::session().assocDb) db->setTransactionEndListener(onTransactionEnd);
 }
 
 void runAfterWriteActions() {

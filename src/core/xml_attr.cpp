@@ -1,7 +1,7 @@
 #include "core/xml_attr.h"
 
 #include "core/assoc_cache.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/locale_number.h"
 #include "platform/base/error.h"
 #include "platform/xml/document.h"
@@ -46,7 +46,7 @@ Variant getXMLAttribute(const corvane::xml::Node& element, std::string_view name
                         std::string_view defaultText) {
     if (!element) return convertDefault(defaultText, kind);
 
-    auto& cache = modGlobals::g().assocCache;
+    auto& cache = corvane::core::session().assocCache;
     const auto attr = element.attribute(name);
     std::string key;
     if (cache) {

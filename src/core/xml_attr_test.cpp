@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/assoc_cache.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "platform/base/error.h"
 #include "platform/xml/document.h"
 
@@ -76,7 +76,7 @@ TEST_F(XmlAttrTest, ConvertsByKindWithDefaults) {
 }
 
 TEST_F(XmlAttrTest, AnswersAreCachedUntilTheMarkupChanges) {
-    auto& cache = *modGlobals::g().assocCache;
+    auto& cache = *corvane::core::session().assocCache;
     EXPECT_EQ(getXMLAttribute(e, "n", xmlDouble, ""), Variant(2.5));
     const int afterFirst = cache.Count();
     EXPECT_EQ(afterFirst, 1);
@@ -93,12 +93,12 @@ TEST_F(XmlAttrTest, AnswersAreCachedUntilTheMarkupChanges) {
     EXPECT_EQ(getXMLAttribute(e, "absent", xmlDouble, "9"), Variant("9"));
 
     // Works without a cache too.
-    modGlobals::g().assocCache.reset();
+    corvane::core::session().assocCache.reset();
     EXPECT_EQ(getXMLAttribute(e, "n", xmlDouble, ""), Variant(4.0));
 }
 
 TEST_F(XmlAttrTest, EuropeanModeReadsDecimalCommas) {
-    modGlobals::g().decimalSeparator = ',';
+    corvane::core::settings().decimalSeparator = ',';
     ASSERT_TRUE(doc.loadString(R"(<R><E n="1,25"/></R>)"));
     EXPECT_EQ(getXMLAttribute(doc.selectSingleNode("//E"), "n", xmlDouble, ""), Variant(1.25));
     EXPECT_EQ(getXMLAttribute(Node(), "n", xmlDouble, "0,5"), Variant(0.5));
@@ -112,12 +112,12 @@ TEST_F(XmlAttrTest, TheCacheKeysAnswersByNodeNotByMarkup) {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 200; ++i) EXPECT_EQ(getXMLAttribute(big, "n", xmlDouble, ""), Variant(2.5));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
-    EXPECT_EQ(modGlobals::g().assocCache->Count(), 1);
+    EXPECT_EQ(corvane::core::session().assocCache->Count(), 1);
 
     // Elements of the same markup are separate nodes; a reload makes new ones.
     const Node f = doc.selectSingleNode("//F");
     EXPECT_EQ(getXMLAttribute(f, "n", xmlDouble, ""), Variant(2.5));
-    EXPECT_EQ(modGlobals::g().assocCache->Count(), 2);
+    EXPECT_EQ(corvane::core::session().assocCache->Count(), 2);
     ASSERT_TRUE(doc.loadString(R"(<R><F n="7"/></R>)"));
     EXPECT_EQ(getXMLAttribute(doc.selectSingleNode("//F"), "n", xmlDouble, ""), Variant(7.0));
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/engine_settings.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "core/progress_info.h"
 #include "core/random2.h"
@@ -56,12 +56,12 @@ struct RegionEntry {
 
 // The region list of the page: custom.dat's regions by franchise points.
 std::vector<RegionEntry> loadRegions() {
-    auto& custom = modGlobals::g().customDb;
+    auto& custom = core::session().customDb;
     if (!custom) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set: custom.dat is not open.");
     auto rs = custom->OpenRecordset("SELECT RegionsID, FranchisePoints FROM Regions ORDER BY FranchisePoints DESC",
                                              dao::dbOpenSnapshot, dao::dbForwardOnly);
     std::vector<RegionEntry> regions;
-    const double mult = modGlobals::g().pointsMultiplier;
+    const double mult = core::settings().pointsMultiplier;
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const Variant points = rs->getValue(1);
         const double p = points.isNull() || points.isEmpty() ? 0.0 : points.toDouble();
@@ -73,7 +73,7 @@ std::vector<RegionEntry> loadRegions() {
 // The nickname pool: the Name of every //TEAMNAMES/TEAM, in document order.
 std::vector<std::string> loadNicknames() {
     std::vector<std::string> names;
-    if (const auto& settings = modGlobals::g().engineSettings) {
+    if (const auto& settings = core::settings().engineSettings) {
         for (const auto& team : settings->selectNodes("//TEAMNAMES/TEAM")) names.push_back(team.attribute("Name").value_or(""));
     }
     return names;
@@ -82,7 +82,7 @@ std::vector<std::string> loadNicknames() {
 // A replayed club's region is its home market (MLBtoRegionMapping of
 // tables.dat by the club's code); a code the table lacks is drawn.
 void mapReplayRegions(NewAssociationChoices& c) {
-    const auto& tables = modGlobals::g().tablesDb;
+    const auto& tables = core::session().tablesDb;
     if (!tables || !tables->tableExists("MLBtoRegionMapping")) return;
     IReplaySeason& replay = replaySeason();
     for (std::int32_t l = 1; l <= modGlobals::getNumLeagues(c.configuration); ++l) {
@@ -104,7 +104,7 @@ void mapReplayRegions(NewAssociationChoices& c) {
 }  // namespace
 
 void drawOpenTeams(NewAssociationChoices& c, double minimumMoney) {
-    const auto& G = modGlobals::g();
+    const auto& G = core::settings();
     const bool equal = c.equalFranchisePoints != 0;
     const bool quick = c.gameStyle == league::kv_game_QuickStart;
     double minimum = equal ? 1 : kDefaultMinimumPoints;
@@ -198,40 +198,40 @@ void drawOpenTeams(NewAssociationChoices& c, double minimumMoney) {
 }
 
 void applyCreationSettings(const NewAssociationChoices& c) {
-    auto& G = modGlobals::g();
-    G.gGameStyle = c.gameStyle;
-    G.gStartYear = c.startYear;
-    G.gUseFinances = c.useFinances;
-    G.gRatingsScale = c.ratingsScale;
-    G.gSandbox = c.sandbox;
-    G.gMultiplayer = c.multiplayer;
-    G.gOnlinePassword = c.multiplayer ? c.commissionerPassword : std::string();
-    G.gEngineFile = c.engineFile;
-    G.gRealPlayersChosen = false;
-    G.gFictionalPlayers = true;
+    core::session().gGameStyle = c.gameStyle;
+    core::newAssociation().gStartYear = c.startYear;
+    core::newAssociation().gUseFinances = c.useFinances;
+    core::newAssociation().gRatingsScale = c.ratingsScale;
+    core::newAssociation().gSandbox = c.sandbox;
+    core::session().gMultiplayer = c.multiplayer;
+    core::login().gOnlinePassword = c.multiplayer ? c.commissionerPassword : std::string();
+    core::newAssociation().gEngineFile = c.engineFile;
+    core::newAssociation().gRealPlayersChosen = false;
+    core::session().gFictionalPlayers = true;
     // A replay plays the season its real players come from.
-    G.gReplaySeasonYear = c.gameStyle == league::kv_game_Historical ? (c.seedYear != 0 ? c.seedYear : c.startYear) : 0;
+    core::newAssociation().gReplaySeasonYear =
+        c.gameStyle == league::kv_game_Historical ? (c.seedYear != 0 ? c.seedYear : c.startYear) : 0;
     // The multiplier is the engine setting scaled by the money scale, and
     // kept while the association is built.
-    G.newAssociationOptionsOpen = false;
+    core::settings().newAssociationOptionsOpen = false;
     modGlobals::loadMoneyFormatSettings();
     if (c.moneyScalePercent > 0) {
-        G.pointsMultiplier = corvane::roundHalfEven(G.pointsMultiplier * (c.moneyScalePercent / 100.0) * 10000) / 10000;
+        core::settings().pointsMultiplier =
+            corvane::roundHalfEven(core::settings().pointsMultiplier * (c.moneyScalePercent / 100.0) * 10000) / 10000;
     }
-    G.newAssociationOptionsOpen = true;
+    core::settings().newAssociationOptionsOpen = true;
 }
 
 namespace {
 
 // Clears the kept multiplier however the build ends.
 struct KeptMultiplier {
-    ~KeptMultiplier() { modGlobals::g().newAssociationOptionsOpen = false; }
+    ~KeptMultiplier() { core::settings().newAssociationOptionsOpen = false; }
 };
 
 }  // namespace
 
 std::string buildAssociation(const NewAssociationChoices& choices, core::IProgessInfo* progress) {
-    auto& G = modGlobals::g();
     CLeagueGenerator generator;
     generator.setAssociationName(choices.name);
     // Refused before anything changes: a played association is lost if it
@@ -275,12 +275,12 @@ std::string buildAssociation(const NewAssociationChoices& choices, core::IProges
         }
     }
     const std::int32_t equalPoints = c.equalFranchisePoints;
-    if (G.unattendedAutoPlay) modGlobals::showBusyText("Building Association, Please Wait...");
+    if (core::simulation().unattendedAutoPlay) modGlobals::showBusyText("Building Association, Please Wait...");
     // Real players come from the chosen year; a custom schedule sets its own length.
     std::int32_t realYear = 0;
     if (!c.fictionalPlayers) {
-        G.gRealPlayersChosen = true;
-        G.gFictionalPlayers = false;
+        core::newAssociation().gRealPlayersChosen = true;
+        core::session().gFictionalPlayers = false;
         realYear = c.seedYear;
     }
     std::int32_t numGames = c.customSchedule ? c.numGames : kFullSeason;
@@ -314,7 +314,7 @@ std::string buildAssociation(const NewAssociationChoices& choices, core::IProges
         modGlobals::setUpSeasonStart(numGames, config, c.fictionalPlayers, realYear);
         tx.commit();
     }
-    if (G.unattendedAutoPlay) modGlobals::hideBusyText();
+    if (core::simulation().unattendedAutoPlay) modGlobals::hideBusyText();
     // The kept multiplier is cleared when the build ends, however it ends.
     // Only now does the new file take its name.
     generator.publishNewFile();

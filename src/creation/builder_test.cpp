@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/dice.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/random2.h"
 #include "core/world_info.h"
 #include "creation/league_generator.h"
@@ -24,7 +24,7 @@ protected:
 };
 
 TEST_F(BuilderTest, ConstructionGivesTheDefaults) {
-    modGlobals::g().homeFolder = "/tmp/home";
+    corvane::core::process().homeFolder = "/tmp/home";
     CLeagueGenerator gen;
     EXPECT_EQ(gen.AssociationName(), "New World");
     EXPECT_EQ(gen.TargetFile(), "/tmp/home/kva/New World.kva");
@@ -105,7 +105,7 @@ TEST_F(BuilderTest, ResizingKeepsWhatStaysAndIndexesOutsideRaise) {
 }
 
 TEST_F(BuilderTest, NamesThatCannotBeFilesHaveNoTarget) {
-    modGlobals::g().homeFolder = "/tmp/home";
+    corvane::core::process().homeFolder = "/tmp/home";
     CLeagueGenerator gen;
     for (const std::string& bad : std::vector<std::string>{"", "a/b", "..\\x", std::string(300, 'n')}) {
         gen.setAssociationName(bad);
@@ -189,7 +189,7 @@ TEST_F(RegionTest, RandomRegionsStayWithinTheKeptCount) {
 }
 
 TEST_F(RegionTest, ClearingTheExpansionChoicesKeepsTheirNumber) {
-    auto& choices = modGlobals::g().expansionTeamChoices;
+    auto& choices = corvane::core::session().expansionTeamChoices;
     choices = {{"Owls", 3}, {"Gulls", 4}};
     modGlobals::clearExpansionTeamChoices();
     ASSERT_EQ(choices.size(), 2u);

@@ -10,7 +10,7 @@
 #include "core/assoc_data.h"
 #include "core/association.h"
 #include "core/db_files.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/history_files.h"
 #include "core/kill_points.h"
 #include "core/lifecycle_hooks.h"
@@ -67,7 +67,7 @@ void removeDatabaseFile(const std::string& file) {
 // The regions of the reference database become the association's own, with
 // their ids, so that every region the page offered is found in the file.
 void copyReferenceRegions() {
-    auto& custom = modGlobals::g().customDb;
+    auto& custom = core::session().customDb;
     if (!custom) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set: custom.dat is not open.");
     dao::Transaction tx(league::pool::database());
     auto& assoc = league::pool::database();
@@ -90,7 +90,7 @@ void copyReferenceRegions() {
 // companions and its almanac site. An almanac folder that another
 // association's name maps to as well is left alone.
 void removeCompanions(const std::string& file) {
-    auto& G = modGlobals::g();
+    auto& G = core::session();
     std::error_code ec;
     fs::remove(file + ".backup", ec);
     const std::string history = modGlobals::historyBasePath(file);
@@ -146,19 +146,18 @@ void CLeagueGenerator::Create(core::IProgessInfo* oMsg, std::int32_t lEqualFPoin
                               std::int32_t lRealPlayersYear, bool bRevealRatings, bool bInj, bool bTrades,
                               std::int32_t lNumGames, bool bAppendRealYear, bool bSimMinors, std::int32_t lRosterSize,
                               bool bPhotos, bool bCloser) {
-    auto& G = modGlobals::g();
     if (targetFile_.empty()) {
         throw corvane::Error(corvane::err::kBadFileName,
                              "\"" + associationName_ + "\" cannot be the name of an association file.");
     }
     // A replay needs the historical seasons; refused before anything is made.
-    if (G.gGameStyle == league::kv_game_Historical) replaySeason();
+    if (core::session().gGameStyle == league::kv_game_Historical) replaySeason();
     // Fictional players, or real ones of a year.
     setPlayerSource(bUseFictionalPlayers, lRealPlayersYear);
     // The busy message is taken down.
     if (auto& busy = modGlobals::lifecycleHooks().showBusyMessage) busy(false, std::string(), false, false);
     // Any open association is closed when the new file is opened.
-    if (G.unattendedAutoPlay) modGlobals::closeAssociation();
+    if (core::simulation().unattendedAutoPlay) modGlobals::closeAssociation();
     // The template is copied to a file of its own in the kva folder;
     // the association's name is given at publication.
     discardNewFile();
@@ -169,9 +168,9 @@ void CLeagueGenerator::Create(core::IProgessInfo* oMsg, std::int32_t lEqualFPoin
     try {
         os::copyFile(modGlobals::programPath(kTemplateFile), newFile_);
         // The template's World table is empty until writeWorld fills it.
-        G.buildingNewAssociation = true;
+        core::session().buildingNewAssociation = true;
         const bool opened = modGlobals::openAssociation(newFile_, false, 0, false);
-        G.buildingNewAssociation = false;
+        core::session().buildingNewAssociation = false;
         if (!opened) throw corvane::Error(dao::errnum::kCannotOpen, "The association template could not be opened.");
         copyReferenceRegions();
         // The world row of the choices.
@@ -189,7 +188,7 @@ void CLeagueGenerator::Create(core::IProgessInfo* oMsg, std::int32_t lEqualFPoin
         // Each owner's approval of his club.
         rollApprovalRatings();
     } catch (...) {
-        G.buildingNewAssociation = false;
+        core::session().buildingNewAssociation = false;
         discardNewFile();
         throw;
     }
@@ -197,27 +196,30 @@ void CLeagueGenerator::Create(core::IProgessInfo* oMsg, std::int32_t lEqualFPoin
     modGlobals::hideBusyText();
     if (holdNewFile_) return;
     // Create leaves the human team it chose, whatever the reopen's login says.
-    const std::int32_t humanTeam = G.humanTeamID;
+    const std::int32_t humanTeam = core::session().humanTeamID;
     publishNewFile();
-    if (!G.commissionerMode) modGlobals::setHumanTeamID(humanTeam);
+    if (!core::session().commissionerMode) modGlobals::setHumanTeamID(humanTeam);
 }
 
 void CLeagueGenerator::writeWorld(std::int32_t lEqualFPoints, bool bRevealRatings, bool bInj, bool bTrades,
                                   std::int32_t lNumGames, bool bSimMinors, std::int32_t lRosterSize, bool bPhotos,
                                   bool bCloser) {
-    auto& G = modGlobals::g();
-    const bool realPlayers = G.gGameStyle == league::kv_game_Historical || G.gRealPlayersChosen;
+    const bool realPlayers =
+        core::session().gGameStyle == league::kv_game_Historical || core::newAssociation().gRealPlayersChosen;
     std::int32_t seasonYear = 0;
     if (realPlayers) {
-        if (G.gGameStyle == league::kv_game_Historical) {
-            setPlayerSource(false, G.gReplaySeasonYear == -1 ? clockYear() : G.gReplaySeasonYear);
+        if (core::session().gGameStyle == league::kv_game_Historical) {
+            setPlayerSource(false, core::newAssociation().gReplaySeasonYear == -1
+                                       ? clockYear()
+                                       : core::newAssociation().gReplaySeasonYear);
         }
         seasonYear = realPlayersYear();
     } else {
-        seasonYear = G.gStartYear != 0 ? G.gStartYear : clockYear();
+        seasonYear = core::newAssociation().gStartYear != 0 ? core::newAssociation().gStartYear : clockYear();
     }
     // A password that is only checked is kept as a salted hash.
-    const Variant password = G.gMultiplayer ? Variant(os::hashPassword(G.gOnlinePassword)) : Variant(corvane::Null);
+    const Variant password = core::session().gMultiplayer ? Variant(os::hashPassword(core::login().gOnlinePassword))
+                                                          : Variant(corvane::Null);
     const std::string name = associationName_.substr(0, kMaxWorldName);
     dao::Transaction tx(league::pool::database());
     league::pool::database().Execute(
@@ -226,20 +228,45 @@ void CLeagueGenerator::writeWorld(std::int32_t lEqualFPoints, bool bRevealRating
         "FinancialModel, NumTeams, RealPlayers, Photos, RevealRatings, Injuries, Trades, GameStyle, StartYear, "
         "CurrentYear, XMLFile, Finances, RatingsScale, UseEqualPoints, SimMinors, RosterSize) VALUES (?, ?, ?, ?, ?, "
         "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {bCloser, name, modGlobals::kSchemaVersion, G.gMultiplayer, G.gSandbox,
-         core::CGUIDGen::CreateGUID("{}-"), password, kStateInitialDraft, false, 0, configuration_,
-         modGlobals::getNumLeagues(configuration_), modGlobals::getNumDivisions(configuration_), lNumGames,
-         G.pointsMultiplier, G.formatCurrency, financialModel_, countTeams(), realPlayers, bPhotos, bRevealRatings,
-         bInj, bTrades, G.gGameStyle, seasonYear, seasonYear, G.gEngineFile, G.gUseFinances, G.gRatingsScale,
-         lEqualFPoints, bSimMinors, lRosterSize});
+        {bCloser,
+         name,
+         modGlobals::kSchemaVersion,
+         core::session().gMultiplayer,
+         core::newAssociation().gSandbox,
+         core::CGUIDGen::CreateGUID("{}-"),
+         password,
+         kStateInitialDraft,
+         false,
+         0,
+         configuration_,
+         modGlobals::getNumLeagues(configuration_),
+         modGlobals::getNumDivisions(configuration_),
+         lNumGames,
+         core::settings().pointsMultiplier,
+         core::settings().formatCurrency,
+         financialModel_,
+         countTeams(),
+         realPlayers,
+         bPhotos,
+         bRevealRatings,
+         bInj,
+         bTrades,
+         core::session().gGameStyle,
+         seasonYear,
+         seasonYear,
+         core::newAssociation().gEngineFile,
+         core::newAssociation().gUseFinances,
+         core::newAssociation().gRatingsScale,
+         lEqualFPoints,
+         bSimMinors,
+         lRosterSize});
     tx.commit();
     modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
 }
 
 void CLeagueGenerator::writeLeagues(std::int32_t lEqualFPoints) {
-    auto& G = modGlobals::g();
     auto& assoc = league::pool::database();
-    const bool historical = G.gGameStyle == league::kv_game_Historical;
+    const bool historical = core::session().gGameStyle == league::kv_game_Historical;
     std::int32_t configuration = configuration_;
     // A replay takes the league structure of its historical year.
     IReplaySeason* replay = nullptr;
@@ -248,7 +275,7 @@ void CLeagueGenerator::writeLeagues(std::int32_t lEqualFPoints) {
         replay->init(realPlayersYear());
         configuration = replay->getConfigurationForYear(realPlayersYear());
     }
-    if (G.gGameStyle == league::kv_game_QuickStart) modGlobals::setHumanTeamID(1);
+    if (core::session().gGameStyle == league::kv_game_QuickStart) modGlobals::setHumanTeamID(1);
 
     const std::int32_t leagueYear = historical ? realPlayersYear() : clockYear();
     auto& regions = modGlobals::requirePersistentRecordset(corvane::core::kRsRegions);
@@ -285,7 +312,7 @@ void CLeagueGenerator::writeLeagues(std::int32_t lEqualFPoints) {
                     regionID = league::pool::scalar("SELECT MAX(RegionsID) FROM Regions").toLongOrZero();
                 }
                 double points = kNoFinancesPoints;
-                if (G.gUseFinances) {
+                if (core::newAssociation().gUseFinances) {
                     if (lEqualFPoints != 0) {
                         points = modGlobals::scaleByRosterSize(lEqualFPoints);
                     } else {
@@ -294,7 +321,9 @@ void CLeagueGenerator::writeLeagues(std::int32_t lEqualFPoints) {
                         const Variant regionPoints = regions.get("FranchisePoints");
                         const double r = modGlobals::scaleByRosterSize(
                             regionPoints.isNull() || regionPoints.isEmpty() ? 0.0 : regionPoints.toDouble());
-                        points = custom && !historical ? r : corvane::roundHalfEven(r * G.pointsMultiplier * 10000) / 10000;
+                        points = custom && !historical
+                                     ? r
+                                     : corvane::roundHalfEven(r * core::settings().pointsMultiplier * 10000) / 10000;
                     }
                 }
                 ReplayTeam replayTeam;
@@ -341,7 +370,7 @@ void CLeagueGenerator::rollApprovalRatings() {
 }
 
 void CLeagueGenerator::publishNewFile() {
-    auto& G = modGlobals::g();
+    auto& G = core::session();
     if (newFile_.empty()) {
         throw corvane::Error(corvane::err::kInvalidProcedureCall, "There is no new association file to publish.");
     }
@@ -362,7 +391,7 @@ void CLeagueGenerator::publishNewFile() {
 
 void CLeagueGenerator::discardNewFile() noexcept {
     if (newFile_.empty()) return;
-    auto& G = modGlobals::g();
+    auto& G = core::session();
     try {
         if (G.assocDb && G.currentAssociationFile == newFile_) modGlobals::closeAssociation();
     } catch (...) {

@@ -11,7 +11,7 @@
 #include <set>
 #include <sstream>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/history_files.h"
 #include "core/login_state.h"
 #include "core/progress_info.h"
@@ -324,10 +324,10 @@ TEST_F(CreateTest, HumanOwnersStylesAndDH) {
     }
     gen.setTeamHumanOwned(1, 1, 2, true);
     gen.setTeamHumanOwned(1, 1, 5, true);
-    modGlobals::g().gMultiplayer = false;
-    modGlobals::g().gSandbox = true;
+    corvane::core::session().gMultiplayer = false;
+    corvane::core::newAssociation().gSandbox = true;
     gen.Create(nullptr, 0, true, 0, true, true, true, 162, false, true, 50, false, true);
-    EXPECT_EQ(modGlobals::g().currentAssociationFile, kvaFile("Solo").string());
+    EXPECT_EQ(corvane::core::session().currentAssociationFile, kvaFile("Solo").string());
     EXPECT_EQ(modGlobals::getHumanTeamID(), 5);
     EXPECT_TRUE(scalar("SELECT DH FROM League").toBool() == false);
 
@@ -358,7 +358,7 @@ TEST_F(CreateTest, AnAssociationOfTheSameNameIsReplacedOnlyWhenTheCallerConfirme
     }
     EXPECT_EQ(kvaEntries(), entries);
     EXPECT_EQ(readBytes(kvaFile("Delta")), before);
-    EXPECT_FALSE(modGlobals::g().assocDb);
+    EXPECT_FALSE(corvane::core::session().assocDb);
 
     buildAssociation(choices(league::ac_4Teams_1League_1Div, "Delta"));
     EXPECT_EQ(world("YearsPlayed"), Variant(0));
@@ -412,7 +412,7 @@ TEST_F(CreateTest, AFailedBuildLeavesNoFileAndTheOldAssociationIntact) {
     EXPECT_NE(corvane::test::errorOf([&] { buildAssociation(c); }), 0);
     EXPECT_EQ(kvaEntries(), entries);
     EXPECT_EQ(readBytes(kvaFile("Beta")), before);
-    EXPECT_FALSE(modGlobals::g().assocDb);
+    EXPECT_FALSE(corvane::core::session().assocDb);
 
     NewAssociationChoices replay = choices(league::ac_4Teams_1League_1Div, "Gamma");
     replay.gameStyle = league::kv_game_Historical;
@@ -467,10 +467,10 @@ TEST_F(CreateTest, TheSameSeedBuildsTheSameAssociation) {
 TEST_F(CreateTest, ASandboxAssociationGetsItsPoolAfterwards) {
     buildAssociation(choices(league::ac_4Teams_1League_1Div, "Later"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM Player"), 0);
-    modGlobals::g().gGameStyle = league::kv_game_QuickStart;
+    corvane::core::session().gGameStyle = league::kv_game_QuickStart;
     CLeagueGenerator gen;
     gen.generateNewPlayerPool();
-    EXPECT_EQ(modGlobals::g().gGameStyle, league::kv_game_Classic);  // the association's own style
+    EXPECT_EQ(corvane::core::session().gGameStyle, league::kv_game_Classic);  // the association's own style
     EXPECT_TRUE(gen.usesFictionalPlayers());
     EXPECT_GE(count("SELECT COUNT(*) FROM Player WHERE SpareField2 = 0"), 4 * 50);
     EXPECT_GT(count("SELECT COUNT(*) FROM Player WHERE ArbitratorRank > 0"), 0);

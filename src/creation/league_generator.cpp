@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/paths.h"
 #include "league/league_structure.h"
 #include "league/pool_internal.h"
@@ -206,7 +206,7 @@ std::int32_t CLeagueGenerator::countTeams() const {
     return total;
 }
 
-bool CLeagueGenerator::needsInitialPlayerPool() const { return !modGlobals::g().gSandbox; }
+bool CLeagueGenerator::needsInitialPlayerPool() const { return !core::newAssociation().gSandbox; }
 
 }  // namespace corvane::creation
 

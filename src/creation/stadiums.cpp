@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/random2.h"
 #include "core/world_info.h"
 #include "league/pool_internal.h"
@@ -44,7 +44,7 @@ struct TemplatePark {
 };
 
 dao::Database& tables() {
-    auto& db = g().tablesDb;
+    auto& db = corvane::core::session().tablesDb;
     if (!db) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set: tables.dat is not open.");
     return *db;
 }
@@ -95,17 +95,16 @@ const char* parkSuffix(std::int32_t roll) {
 }  // namespace
 
 std::int32_t createStadium(const std::string& nickname) {
-    auto& G = g();
     // The debug option always gives the same park.
-    if (G.userOptions.debug_1) {
+    if (corvane::core::settings().userOptions.debug_1) {
         auto rs = tables().OpenRecordset("SELECT StadiumID FROM Stadium WHERE StadiumID = ?",
                                                    dao::dbOpenSnapshot, dao::dbForwardOnly, {kDebugParkID});
         if (rs->IsEOF()) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");
         return rs->getValue(0).toLong();
     }
     // The templates of the association's era.
-    const bool modern =
-        worldInfo().getLong(corvane::core::winStartYear) >= kFirstModernYear || G.gFictionalPlayers;
+    const bool modern = worldInfo().getLong(corvane::core::winStartYear) >= kFirstModernYear ||
+                        corvane::core::session().gFictionalPlayers;
     const std::vector<TemplatePark> parks = loadTemplates(modern);
     // The draw repeats until a park is accepted; when none can be, it
     // would never end.

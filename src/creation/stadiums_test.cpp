@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/world_info.h"
 #include "creation/tests/creation_fixture.h"
 #include "platform/base/text.h"
@@ -24,16 +24,16 @@ protected:
         const auto file = kvaFile("parks");
         std::filesystem::copy_file(corvane::test::templatePath(), file);
         // Opened as creation opens it, before its World row exists.
-        modGlobals::g().buildingNewAssociation = true;
+        corvane::core::session().buildingNewAssociation = true;
         ASSERT_TRUE(modGlobals::openAssociation(file.string(), false, 0, false));
-        modGlobals::g().buildingNewAssociation = false;
+        corvane::core::session().buildingNewAssociation = false;
         db().Execute("INSERT INTO World (WorldName, StartYear, CurrentYear) VALUES ('Parks', 2005, 2005)");
         modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
     }
     void setStart(std::int32_t year, bool fictional) {
         db().Execute("UPDATE World SET StartYear = ?", {year});
         modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
-        modGlobals::g().gFictionalPlayers = fictional;
+        corvane::core::session().gFictionalPlayers = fictional;
     }
     // Whether the template park whose dimensions the park has is a modern one.
     bool hasModernDimensions(std::int32_t stadiumID) {
@@ -46,7 +46,7 @@ protected:
             values.push_back(park->get(c));
         }
         park->Close();
-        auto rs = modGlobals::g().tablesDb->OpenRecordset("SELECT ModernPark FROM Stadium WHERE " + where,
+        auto rs = corvane::core::session().tablesDb->OpenRecordset("SELECT ModernPark FROM Stadium WHERE " + where,
                                                           dao::dbOpenSnapshot, 0, values);
         EXPECT_FALSE(rs->IsEOF()) << "no template has the dimensions of park " << stadiumID;
         const bool modern = !rs->IsEOF() && rs->getValue(0).toBool();
@@ -91,8 +91,8 @@ TEST_F(StadiumTest, NamesSuffixesAndExcludedTemplates) {
 
 TEST_F(StadiumTest, ATemplateNamedLikeAParkOfTheAssociationIsNeverDrawn) {
     // Every classic template but one shares its name with a park here.
-    auto rs = modGlobals::g().tablesDb->OpenRecordset("SELECT StadiumName FROM Stadium WHERE ModernPark = False",
-                                                      dao::dbOpenSnapshot);
+    auto rs = corvane::core::session().tablesDb->OpenRecordset(
+        "SELECT StadiumName FROM Stadium WHERE ModernPark = False", dao::dbOpenSnapshot);
     std::vector<std::string> names;
     for (; !rs->IsEOF(); rs->MoveNext()) names.push_back(rs->getValue(0).toText());
     rs->Close();
@@ -102,8 +102,8 @@ TEST_F(StadiumTest, ATemplateNamedLikeAParkOfTheAssociationIsNeverDrawn) {
         db().Execute("INSERT INTO Stadium (StadiumID, StadiumName) VALUES (?, ?)", {id++, corvane::upperAscii(names[i])});
     }
     const std::string free = names[0];
-    auto templ = modGlobals::g().tablesDb->OpenRecordset("SELECT CF2_Dist, Altitude FROM Stadium WHERE StadiumName = ?",
-                                                         dao::dbOpenSnapshot, 0, {free});
+    auto templ = corvane::core::session().tablesDb->OpenRecordset(
+        "SELECT CF2_Dist, Altitude FROM Stadium WHERE StadiumName = ?", dao::dbOpenSnapshot, 0, {free});
     const std::int32_t cf = templ->getValue(0).toLong(), altitude = templ->getValue(1).toLong();
     templ->Close();
     setStart(1910, false);
@@ -136,7 +136,7 @@ TEST_F(StadiumTest, EveryParkHasThePicturePointsOfPark1) {
 }
 
 TEST_F(StadiumTest, TheDebugOptionGivesReferencePark1AndAddsNothing) {
-    modGlobals::g().userOptions.debug_1 = true;
+    corvane::core::settings().userOptions.debug_1 = true;
     const std::int32_t parks = count("SELECT COUNT(*) FROM Stadium");
     EXPECT_EQ(modGlobals::createStadium("Owls"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Stadium"), parks);

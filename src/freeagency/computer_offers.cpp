@@ -12,7 +12,7 @@
 #include "core/assoc_cache.h"
 #include "core/dice.h"
 #include "core/engine_settings.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/progress_info.h"
 #include "core/random2.h"
 #include "core/simulator.h"
@@ -260,7 +260,7 @@ void COtherDrafts::makeComputerOffers(std::int32_t week, core::IProgessInfo* pro
     const bool finances = worldBool(core::winFinances);
     const std::int32_t state = worldLong(core::winState);
     const std::int32_t y = worldLong(core::winNumSeasonsCompleted);
-    const std::int32_t cap = std::clamp(modGlobals::g().maxYearDeal, 1, 7);
+    const std::int32_t cap = std::clamp(core::settings().maxYearDeal, 1, 7);
 restart:
     // Offers of clubs that must think again are dropped; an online amateur pass starts afresh.
     if (mode_ == kFreeAgentMode) {

@@ -69,11 +69,11 @@ TEST_F(MessageNamesTest, EveryNameReachesTheMessageServiceEscapedOnce) {
          [] { modGlobals::addToShortList(5, 2); }},
         {"the economy: inflation", kClub,
          [this] {
-             const auto shipped = modGlobals::g().engineSettings;
+             const auto shipped = core::settings().engineSettings;
              settings("<YEARLY_INFLATION RangeMin=\"-1000\" RangeMax=\"1000\">1d1+2</YEARLY_INFLATION>");
              setWorld("Inflation", -1);
              modGlobals::adjustFinancesForInflation(true);
-             modGlobals::g().engineSettings = shipped;
+             core::settings().engineSettings = shipped;
          }},
         {"free agency: the counter offer", kClub,
          [this] {

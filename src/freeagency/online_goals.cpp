@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/league_caches.h"
 #include "core/world_info.h"
 #include "freeagency/fa_internal.h"

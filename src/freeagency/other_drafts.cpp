@@ -18,7 +18,6 @@
 #include "core/association_state.h"
 #include "core/date.h"
 #include "core/engine_settings.h"
-#include "core/globals.h"
 #include "core/kept_table_rows.h"
 #include "core/league_caches.h"
 #include "core/lifecycle_hooks.h"
@@ -92,7 +91,7 @@ std::string linkOf(std::int32_t playerID) {
 }
 
 
-bool unattendedRun() { return modGlobals::g().unattendedAutoPlay; }
+bool unattendedRun() { return core::simulation().unattendedAutoPlay; }
 
 std::int32_t slotOf(const detail::PlayerFacts& p) { return modGlobals::getPositionNeedIndex(p.primaryPos); }
 
@@ -119,7 +118,7 @@ void hideBusy() {
 // The regions' base values come from the reference database, the one the
 // association's copy was made from.
 double regionFranchisePoints(std::int32_t regionID) {
-    auto& ref = modGlobals::g().customDb;
+    auto& ref = core::session().customDb;
     if (!ref) return 0;
     auto rs = ref->OpenRecordset("SELECT FranchisePoints FROM Regions WHERE RegionsID = ?", dao::dbOpenSnapshot, 0, {regionID});
     return rs->IsEOF() ? 0.0 : detail_number(rs->getValue(0));
@@ -140,7 +139,7 @@ void tell(const std::string& text) {
 
 std::vector<std::pair<std::int32_t, double>> referenceRegions() {
     std::vector<std::pair<std::int32_t, double>> out;
-    auto& ref = modGlobals::g().customDb;
+    auto& ref = core::session().customDb;
     if (!ref) return out;
     auto rs = ref->OpenRecordset("SELECT RegionsID, FranchisePoints FROM Regions ORDER BY FranchisePoints DESC", dao::dbOpenSnapshot);
     for (; !rs->IsEOF(); rs->MoveNext())
@@ -206,7 +205,7 @@ std::vector<std::int32_t> fansOf(std::int32_t teamID) {
     return fans;
 }
 
-std::int32_t maxYears() { return std::clamp(modGlobals::g().maxYearDeal, 1, 7); }
+std::int32_t maxYears() { return std::clamp(core::settings().maxYearDeal, 1, 7); }
 
 std::int32_t offerYears(std::int32_t yearOffer) { return std::clamp(yearOffer, 1, maxYears()); }
 
@@ -216,7 +215,7 @@ std::int32_t offerSalary(const PlayerFacts& p, std::int32_t years, double pctOff
     return corvane::whole(base + base * pctOffer / 100.0);
 }
 
-bool unattended() { return modGlobals::g().unattendedAutoPlay; }
+bool unattended() { return core::simulation().unattendedAutoPlay; }
 bool multiPlayer() { return worldBool(core::winMultiPlayer); }
 
 namespace {
@@ -507,7 +506,7 @@ bool COtherDrafts::allRostersFull() const {
 
 std::int32_t COtherDrafts::firstTeamStillSigning() const {
     const std::int32_t threshold = budgetFloor();
-    const double points = modGlobals::g().pointsMultiplier;
+    const double points = core::settings().pointsMultiplier;
     const bool localOwners = multiPlayer() && !modGlobals::isOnlineAssociation();
     for (const auto& r : teams_) {
         const double free = freeMoneyOf(r.teamID);
@@ -1502,7 +1501,7 @@ void COtherDrafts::runSigningPhase(std::int32_t mode, core::IProgessInfo* progre
     mode_ = mode;
     // The expansion draft is over once its free-agent period begins: the
     // period's signings are free-agent signings again.
-    if (mode_ == kFreeAgentMode) modGlobals::g().expansionDraftRunning = false;
+    if (mode_ == kFreeAgentMode) core::session().expansionDraftRunning = false;
     struct Screens {
         explicit Screens(ISigningScreens* s) { phaseRun().screens = s; }
         ~Screens() { phaseRun().screens = nullptr; }

@@ -148,7 +148,7 @@ TEST_F(SigningPhaseTest, AmateurRoundsGoByLastSeasonsWinsOneAmateurAClubARound) 
 // after), and his club's amateurs are of the kind each round asks for; the
 // profile leaves the server when the phase is over.
 TEST_F(SigningPhaseTest, AnOnlineOwnersAmateurProfilePicksHisClubsKindRoundByRound) {
-    const std::filesystem::path server = std::filesystem::path(modGlobals::g().homeFolder) / "server";
+    const std::filesystem::path server = std::filesystem::path(core::process().homeFolder) / "server";
     std::filesystem::create_directories(server);
     ASSERT_TRUE(money::writeDraftProfileFile((server / "profile_1.pa").string(), money::pdt_Ammy,
                                              {{1, 2, money::dp_StartingPitchers}, {3, 5, money::dp_PowerHitters}}));
@@ -168,7 +168,7 @@ TEST_F(SigningPhaseTest, AnOnlineOwnersAmateurProfilePicksHisClubsKindRoundByRou
     setWorld("MultiPlayer", -1);
     setWorld("FTPAddress", "127.0.0.1:21");
     exec("UPDATE Team SET HumanOwned = (TeamID = 1)");
-    modGlobals::g().commissionerMode = true;
+    core::session().commissionerMode = true;
     reloadWorld();
     pool(1000, 120, true);
     COtherDrafts phase(owner(), online);
@@ -240,7 +240,7 @@ TEST_F(SigningPhaseTest, ARealClubDraftsItsOwnAmateursWhileTheHistoricalDataLast
 TEST_F(SigningPhaseTest, AFreeAgentPeriodBrokenOffResumesAtTheWeekInProgress) {
     exec("UPDATE World SET State = 5");
     reloadWorld();
-    modGlobals::g().unattendedAutoPlay = true;
+    core::simulation().unattendedAutoPlay = true;
     pool(2000, 400, false);
     struct Stop : std::runtime_error {
         using std::runtime_error::runtime_error;
@@ -294,7 +294,7 @@ TEST_F(SigningPhaseTest, AFreeAgentPeriodBrokenOffResumesAtTheWeekInProgress) {
               0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM (SELECT PlayerID FROM TeamPlayer GROUP BY PlayerID HAVING COUNT(*) > 1)"), 0);
     EXPECT_GT(count("SELECT COUNT(*) FROM Transactions WHERE TransactionType = ?", {kTransactionFreeAgent}), afterTwo);
-    modGlobals::g().unattendedAutoPlay = false;
+    core::simulation().unattendedAutoPlay = false;
 }
 
 // The owner of club 1 at a signing phase's questions and screens, each met
@@ -309,7 +309,7 @@ public:
     void pickAmateur(std::int32_t, std::int32_t, const std::function<void(std::int32_t, std::int32_t, std::int32_t)>& sign,
                      const std::function<void()>&) override {
         met("the amateur pick");
-        auto rs = modGlobals::g().assocDb->OpenRecordset(
+        auto rs = core::session().assocDb->OpenRecordset(
             "SELECT MIN(PlayerID) FROM Player WHERE Amateur = True AND PlayerID NOT IN (SELECT PlayerID FROM "
             "TeamPlayer)",
             dao::dbOpenSnapshot);
@@ -321,7 +321,7 @@ public:
     bool freeAgentWeek(std::int32_t teamID, std::int32_t week) override {
         EXPECT_FALSE(modGlobals::associationWriteOpen());
         if (week != 1) return false;
-        modGlobals::g().assocDb->Execute(
+        core::session().assocDb->Execute(
             "INSERT INTO FreeAgentAI (PlayerID, TeamID, MagicNumber, YearOffer, SalaryOffer, HumanOffer, PlayerSlot) "
             "SELECT PlayerID, ?, 1, 2, 5, True, IIf(PrimaryPos = 1, 10, PrimaryPos) FROM Player WHERE PlayerID IN "
             "(SELECT DISTINCT PlayerID FROM FreeAgentAI ORDER BY PlayerID LIMIT 30)",
@@ -446,7 +446,7 @@ TEST_F(SigningPhaseTest, AnOwnersQuestionStopsTheWeekWhereAKillThereResumes) {
 TEST_F(SigningPhaseTest, TheFirstWeekOffersGoToTheTopTenthByTheScoutsValueTiesInTheScoutsRowOrder) {
     exec("UPDATE World SET State = 5");
     reloadWorld();
-    modGlobals::g().unattendedAutoPlay = true;
+    core::simulation().unattendedAutoPlay = true;
     pool(2000, 60, false);
     const std::int32_t scout = count("SELECT ScoutID FROM Team WHERE TeamID = 1");
     // The scout's rows again, newest player first, so that their order is
@@ -492,7 +492,7 @@ TEST_F(SigningPhaseTest, TheFirstWeekOffersGoToTheTopTenthByTheScoutsValueTiesIn
     }
     EXPECT_GT(clubs, 0);
     EXPECT_GT(count("SELECT COUNT(*) FROM FreeAgentAI WHERE TeamID = 1"), 0);
-    modGlobals::g().unattendedAutoPlay = false;
+    core::simulation().unattendedAutoPlay = false;
 }
 
 // A club's offers are ranked by value, then years, equal rows in the order
@@ -603,7 +603,7 @@ TEST_F(SigningPhaseTest, APlayersOffersAreAskedForAsTheTableHoldsThem) {
 TEST_F(SigningPhaseTest, AClubsOffersToTheMenItReleasedLastSeasonCarryNoValue) {
     exec("UPDATE World SET State = 5");
     reloadWorld();
-    modGlobals::g().unattendedAutoPlay = true;
+    core::simulation().unattendedAutoPlay = true;
     pool(2000, 30, false);
     exec("INSERT INTO Transactions (PlayerID, SourceTeamID, TransactionType, YearNumber) VALUES (2003, 2, 3, ?), "
          "(2004, 2, 3, ?), (2005, 3, 3, ?), (2006, 2, 4, ?)",
@@ -628,7 +628,7 @@ TEST_F(SigningPhaseTest, AClubsOffersToTheMenItReleasedLastSeasonCarryNoValue) {
         if (c.released) EXPECT_LE(magic, 1.25);
         else EXPECT_GT(magic, 1.25);
     }
-    modGlobals::g().unattendedAutoPlay = false;
+    core::simulation().unattendedAutoPlay = false;
 }
 
 // The period that follows an expansion draft ends that draft: its own
@@ -636,13 +636,13 @@ TEST_F(SigningPhaseTest, AClubsOffersToTheMenItReleasedLastSeasonCarryNoValue) {
 TEST_F(SigningPhaseTest, TheFreeAgentPeriodAfterAnExpansionDraftSignsFreeAgents) {
     exec("UPDATE World SET State = 5");
     reloadWorld();
-    modGlobals::g().unattendedAutoPlay = true;
-    modGlobals::g().expansionDraftRunning = true;
+    core::simulation().unattendedAutoPlay = true;
+    core::session().expansionDraftRunning = true;
     pool(2000, 120, false);
     COtherDrafts phase(owner(), alone);
     phase.runSigningPhase(corvane::money::dmFreeAgentPeriod, nullptr);
-    modGlobals::g().unattendedAutoPlay = false;
-    EXPECT_FALSE(modGlobals::g().expansionDraftRunning);
+    core::simulation().unattendedAutoPlay = false;
+    EXPECT_FALSE(core::session().expansionDraftRunning);
     EXPECT_GT(count("SELECT COUNT(*) FROM Transactions WHERE TransactionType = ?", {kTransactionFreeAgent}), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Transactions WHERE TransactionType = 18"), 0);
 }
@@ -654,7 +654,7 @@ TEST_F(SigningPhaseTest, TheFreeAgentPeriodAfterAnExpansionDraftSignsFreeAgents)
 TEST_F(SigningPhaseTest, ABrokeClubIsRescuedByALocalBuyerOrMoves) {
     const auto reference = folder_.path() / "custom.dat";
     std::filesystem::copy_file(std::filesystem::path(CORVANE_TEST_APP_DIR) / "custom.dat", reference);
-    auto& G = modGlobals::g();
+    auto& G = core::session();
     G.customDb = dao::openDatabase(reference.string());
     G.customDb->Execute("DELETE FROM Regions");
     G.customDb->Execute("INSERT INTO Regions (RegionsID, RegionDesc, FranchisePoints) VALUES (1, 'Springfield', 40000), "
@@ -688,7 +688,7 @@ TEST_F(SigningPhaseTest, ABrokeClubIsRescuedByALocalBuyerOrMoves) {
         std::int32_t rescued = 0, moved = 0;
         for (std::int32_t run = 1; run <= c.runs; ++run) {
             db().BeginTrans();
-            modGlobals::g().random = std::make_shared<core::CRandom2>(run);
+            core::simulation().random = std::make_shared<core::CRandom2>(run);
             detail::forgetMoney(0);
             modGlobals::assocCache().removeByPrefix("team_", false);
             const std::size_t seen = informed().size();
@@ -985,7 +985,7 @@ TEST_F(OnlineGoalsTest, TheCommissionersPeriodImportsTheGoalFilesSignsThemFirstA
     exec("UPDATE Team SET HumanOwned = -1 WHERE TeamID IN (1, 2)");
     reloadWorld();
     modGlobals::setCommissionerMode(true);
-    modGlobals::g().unattendedAutoPlay = true;
+    core::simulation().unattendedAutoPlay = true;
     pool(3000, 120, false);
     exec("INSERT INTO FASigningGoals (TeamID, GoalID, Description) VALUES (6, 'OLD', 'stale')");
     using Self = std::remove_reference_t<decltype(*this)>;

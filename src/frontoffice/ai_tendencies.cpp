@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "core/random2.h"
 #include "core/world_info.h"
@@ -46,7 +46,7 @@ std::int32_t clamp05(std::int32_t v) { return std::clamp(v, 0, 5); }
 }  // namespace
 
 bool isTendencyReviewDue(std::int32_t teamID) {
-    const auto& due = modGlobals::g().tendencyReviewDue;
+    const auto& due = core::session().tendencyReviewDue;
     return teamID >= 0 && static_cast<std::size_t>(teamID) < due.size() && due[static_cast<std::size_t>(teamID)];
 }
 
@@ -561,13 +561,12 @@ std::optional<TendencyFigures> CAITendencies::figuresOf(std::int32_t teamID) {
 }
 
 void CAITendencies::init(std::int32_t teamID) {
-    auto& G = modGlobals::g();
     if (modGlobals::isHumanOwned(teamID) || worldLong(corvane::core::winState) != kRegularSeason ||
         !isTendencyReviewDue(teamID)) {
         return;
     }
-    G.tendencyReviewDue[static_cast<std::size_t>(teamID)] = false;
-    const bool wasBusy = G.uiBusy;
+    core::session().tendencyReviewDue[static_cast<std::size_t>(teamID)] = false;
+    const bool wasBusy = core::uiState().uiBusy;
     modGlobals::showBusyText(modGlobals::team_getTeamNameByID(teamID) + " - Evaluating GM/Managerial tendencies...");
     auto finish = [&] {
         if (!wasBusy) modGlobals::hideBusyText();

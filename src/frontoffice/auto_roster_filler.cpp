@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/debug_log.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/notices.h"
 #include "frontoffice/roster_assigner.h"
 #include "money/draft_manager.h"

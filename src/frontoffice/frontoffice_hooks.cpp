@@ -1,6 +1,6 @@
 #include "frontoffice/frontoffice_hooks.h"
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "frontoffice/ai_tendencies.h"
 #include "frontoffice/game_readiness.h"

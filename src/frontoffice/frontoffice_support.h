@@ -8,7 +8,6 @@
 
 #include "core/app_context.h"
 #include "core/assoc_cache.h"
-#include "core/globals.h"
 #include "platform/base/variant.h"
 
 namespace corvane::frontoffice {

@@ -60,7 +60,7 @@ protected:
         corvane::core::randomSource().seed(4711);
         auto doc = std::make_shared<corvane::xml::Document>();
         ASSERT_TRUE(doc->loadString(kSettings));
-        modGlobals::g().engineSettings = doc;
+        core::settings().engineSettings = doc;
         auto& t = corvane::sim::simModel().tunables;
         t.dynamicTalentEvalTable = std::make_shared<corvane::core::CXMLRangeTable>();
         t.dynamicTalentEvalTable->init("DYNAMIC_TALENT_EVAL_CONSIDER", doc.get());
@@ -943,7 +943,7 @@ TEST_F(AssignerTest, BuildsALegalMajorRosterAndSpreadsTheMinors) {
     std::set<std::int32_t> down(sentDown.begin(), sentDown.end());
     EXPECT_EQ(down.size(), sentDown.size());
     for (const std::int32_t p : prior) EXPECT_EQ(down.contains(p), lv.at(p) != 2) << p;
-    EXPECT_TRUE(modGlobals::g().tendencyReviewDue.at(kTeam));
+    EXPECT_TRUE(core::session().tendencyReviewDue.at(kTeam));
 }
 
 TEST_F(AssignerTest, WithoutPriorMajorLeaguersNothingIsRecorded) {
@@ -1033,7 +1033,7 @@ TEST_F(AssignerTest, InvalidLocksOnTheTeamPageAbandonAndMayClearTheHints) {
         hint(p, kTeam, 16);
     }
     const auto before = levels(kTeam);
-    modGlobals::g().teamPageShowing = true;
+    core::uiState().teamPageShowing = true;
     messages_->scriptAnswer(corvane::core::kConfirmNo);
     EXPECT_FALSE(CRosterAssigner(owner()).assignRoster(kTeam, 0));
     EXPECT_EQ(levels(kTeam), before);
@@ -1045,7 +1045,7 @@ TEST_F(AssignerTest, InvalidLocksOnTheTeamPageAbandonAndMayClearTheHints) {
     EXPECT_EQ(num("SELECT COUNT(*) FROM AIHints WHERE TeamID = ?", {kTeam}), 0);
     EXPECT_EQ(levels(kTeam), before);
     // Two at first base are fine, and they keep their places.
-    modGlobals::g().teamPageShowing = false;
+    core::uiState().teamPageShowing = false;
     exec("DELETE FROM LineupPlayer WHERE PlayerID = 105");
     hint(103, kTeam, 16);
     hint(104, kTeam, 16);

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "core/login_state.h"
 #include "core/notices.h"
@@ -62,7 +62,8 @@ void repairTeam(std::int32_t teamID) {
 }  // namespace
 
 bool usersToMend(std::int32_t teamID) {
-    return isHumanOwned(teamID) && !g().unattendedAutoPlay && !worldInfo().getBool(corvane::core::winMultiPlayer);
+    return isHumanOwned(teamID) && !corvane::core::simulation().unattendedAutoPlay &&
+           !worldInfo().getBool(corvane::core::winMultiPlayer);
 }
 
 bool gameTeamsReadyToPlay(std::int32_t gameID) {
@@ -111,11 +112,11 @@ void rebuildScoutTradeValues() {
     }
     exec("UPDATE ScoutEvals SET OriginalTradeValue = CurrentTradeValue");
     transaction.commit();
-    g().upgradeWantsScoutTradeValues = false;
+    corvane::core::session().upgradeWantsScoutTradeValues = false;
 }
 
 void makeComputerTeamsRosterMoves() {
-    g().upgradeWantsRosterMoves = false;
+    corvane::core::session().upgradeWantsRosterMoves = false;
     std::vector<std::int32_t> teams;
     for (auto rs = query("SELECT TeamID FROM Team WHERE HumanOwned = False ORDER BY TeamID"); !rs->IsEOF();
          rs->MoveNext()) {

@@ -51,12 +51,12 @@ protected:
              "14, 0)",
              {kGame, kOwner, kComputer});
         // The commissioner plays the owners' games.
-        modGlobals::g().gMultiplayer = true;
+        core::session().gMultiplayer = true;
         modGlobals::setCommissionerMode(true);
     }
     void TearDown() override {
         modGlobals::setCommissionerMode(false);
-        modGlobals::g().gMultiplayer = false;
+        core::session().gMultiplayer = false;
         corvane::money::transactions().closeTables();
         corvane::roster::rosterServices() = {};
         corvane::sim::gameInjuryServices() = {};
@@ -198,7 +198,7 @@ TEST_F(GameReadinessTest, TheVisitorsAreNotExaminedWhenTheHomeClubFails) {
 // sends him to its roster, and the repair mends only the computer's club.
 TEST_F(GameReadinessTest, TheUsersShortClubIsLeftToHimWhileTheComputersIsRepaired) {
     exec("UPDATE World SET MultiPlayer = 0");
-    modGlobals::g().gMultiplayer = false;
+    core::session().gMultiplayer = false;
     modGlobals::setCommissionerMode(false);
     freeAgent(9001, 1);
     freeAgent(9002, 6);
@@ -211,12 +211,12 @@ TEST_F(GameReadinessTest, TheUsersShortClubIsLeftToHimWhileTheComputersIsRepaire
     EXPECT_FALSE(modGlobals::gameTeamsReadyToPlay(kGame));
     ASSERT_EQ(fresh().size(), 1u);
     EXPECT_NE(fresh()[0].find("You will now be taken to the modify roster page."), std::string::npos) << fresh()[0];
-    EXPECT_TRUE(modGlobals::g().rosterFixPending);
+    EXPECT_TRUE(core::session().rosterFixPending);
     modGlobals::repairGameTeams(kGame);
     EXPECT_EQ(organisation(kOwner), 49);
     EXPECT_EQ(organisation(kComputer), 50);
     EXPECT_EQ(count(owners), moves);
-    modGlobals::g().rosterFixPending = false;
+    core::session().rosterFixPending = false;
 }
 
 TEST_F(GameReadinessTest, AnUnknownGameIsNotReadyAndItsRepairChangesNothing) {
@@ -262,10 +262,10 @@ TEST_F(GameReadinessTest, TheTradeValuePassValuesEveryScoutsPlayersAndClearsItsR
     row(1002, 99, 99, 99, 99, 99);
     row(1003, 5, 5, 5, 5, 5);
     exec("UPDATE Team SET DaysSinceLastTalentEval = 40");
-    modGlobals::g().upgradeWantsScoutTradeValues = true;
+    core::session().upgradeWantsScoutTradeValues = true;
     modGlobals::rebuildScoutTradeValues();
 
-    EXPECT_FALSE(modGlobals::g().upgradeWantsScoutTradeValues);
+    EXPECT_FALSE(core::session().upgradeWantsScoutTradeValues);
     EXPECT_TRUE(fresh().empty()) << "the opening of the association says why before the wait";
     const auto value = [&](std::int32_t player) {
         return count("SELECT CurrentTradeValue FROM ScoutEvals WHERE ScoutID = 99 AND PlayerID = ?", {player});
@@ -291,9 +291,9 @@ TEST_F(GameReadinessTest, TheRosterPassAssignsEveryComputerClubAndLeavesTheOwner
     };
     shuffle(1000);
     shuffle(3000);
-    modGlobals::g().upgradeWantsRosterMoves = true;
+    core::session().upgradeWantsRosterMoves = true;
     modGlobals::makeComputerTeamsRosterMoves();
-    EXPECT_FALSE(modGlobals::g().upgradeWantsRosterMoves);
+    EXPECT_FALSE(core::session().upgradeWantsRosterMoves);
     const auto level = [&](std::int32_t player) {
         return count("SELECT PlayLevel FROM Player WHERE PlayerID = ?", {player});
     };

@@ -11,7 +11,6 @@
 #include "core/assoc_cache.h"
 #include "core/debug_log.h"
 #include "core/dice.h"
-#include "core/globals.h"
 #include "core/lifecycle_hooks.h"
 #include "core/login_state.h"
 #include "core/notices.h"
@@ -81,14 +80,14 @@ std::int32_t rosterSize() {
 
 // A node's attribute of the engine settings as a number; missing: 0.
 double settingAttribute(const std::string& node, const char* attribute) {
-    const auto& doc = modGlobals::g().engineSettings;
+    const auto& doc = core::settings().engineSettings;
     if (!doc) return 0;
     const corvane::xml::Node n = doc->selectSingleNode(node);
     const Variant v = modHTML::getXMLAttribute(n, attribute, modHTML::xmlDouble, "");
     return real(v);
 }
 double settingText(const std::string& node) {
-    const auto& doc = modGlobals::g().engineSettings;
+    const auto& doc = core::settings().engineSettings;
     if (!doc) return 0;
     const corvane::xml::Node n = doc->selectSingleNode(node);
     if (!n) return 0;
@@ -108,7 +107,7 @@ struct DailySettings {
 };
 const DailySettings& dailySettings() {
     auto& s = corvane::core::perContext<DailySettings>();
-    const auto& doc = modGlobals::g().engineSettings;
+    const auto& doc = core::settings().engineSettings;
     if (s.document == doc.get()) return s;
     s = DailySettings{};
     s.document = doc.get();
@@ -262,7 +261,7 @@ bool CGmAI::wasDumpSalaryAnnounced(std::int32_t teamID) {
 }
 
 std::int32_t CGmAI::chooseGMState(std::int32_t g) {
-    auto& G = modGlobals::g();
+    auto& G = core::simulation();
     // The payroll sums are dear and most days end before the money counts.
     std::optional<money::CTeamFinancialState> money;
     auto freePercent = [&] {
@@ -374,7 +373,7 @@ std::int32_t CGmAI::tryDailyAction(std::int32_t kind, std::int32_t teamID, std::
                                    std::int32_t days) {
     switch (kind) {
         case gmdTrade:
-            if (personRunsClub(teamID) && !modGlobals::g().unattendedAutoPlay) return 0;
+            if (personRunsClub(teamID) && !core::simulation().unattendedAutoPlay) return 0;
             if (modGlobals::isPastTradingDeadline()) return 0;
             return rollTradeChance(teamID, s, g, days) ? -1 : 0;
         case gmdFreeAgentMove: return findFreeAgentPickup(teamID, s, days);
@@ -409,7 +408,7 @@ bool CGmAI::rollTradeChance(std::int32_t teamID, std::int32_t s, std::int32_t g,
     if (113 - g >= 0 && 113 - g <= randomInt(2, 7)) chance += 35;
     chance = round(chance * real(settings.influence.LookupValue(g)));
     chance = round(chance * (1 + settings.tradeValue));
-    if (modGlobals::g().releasedFreeAgentPending) chance += 40;
+    if (core::session().releasedFreeAgentPending) chance += 40;
     return randomInt(1, 100) <= chance;
 }
 

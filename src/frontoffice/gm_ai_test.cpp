@@ -217,8 +217,8 @@ protected:
             exec("UPDATE Player SET Age = 24 WHERE PlayerID = ?", {id});
         }
         modGlobals::setHumanTeamID(kHuman);
-        modGlobals::g().userOptions.stopTrade = true;
-        modGlobals::g().unattendedAutoPlay = false;
+        core::settings().userOptions.stopTrade = true;
+        core::simulation().unattendedAutoPlay = false;
     }
     void TearDown() override {
         modGlobals::setHumanTeamID(0);
@@ -243,7 +243,7 @@ TEST_F(HumanOfferTest, AnswersLeadWhereTheyShould) {
                                                      0),
               0u);
     EXPECT_EQ(declined(), 0);
-    EXPECT_FALSE(modGlobals::g().gbRestrictPlayerWindow);
+    EXPECT_FALSE(core::session().gbRestrictPlayerWindow);
 
     // 8: refused; the club does not ask about him again.
     for (int i = 0; i < 4; ++i) messages_->scriptAnswer(kOfferAnswerNo);
@@ -264,20 +264,20 @@ TEST_F(HumanOfferTest, ADealWorkedOnOpensTheTradeWindowWithTheWantedPlayerOnTheU
     std::vector<std::array<std::int32_t, 3>> opened;
     window = [&](std::int32_t partner, std::int32_t offered, std::int32_t requested) {
         opened.push_back({partner, offered, requested});
-        EXPECT_TRUE(modGlobals::g().gbRestrictPlayerWindow);
+        EXPECT_TRUE(core::session().gbRestrictPlayerWindow);
         return true;
     };
-    modGlobals::g().autoPlayRunning = true;
+    core::simulation().autoPlayRunning = true;
     messages_->scriptAnswer(kOfferAnswerDeal);
     search();
     window = nullptr;
-    modGlobals::g().autoPlayRunning = false;
+    core::simulation().autoPlayRunning = false;
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0][0], kTeam);
     EXPECT_EQ(modGlobals::getTeamIDOfPlayer(opened[0][1]), modGlobals::getHumanTeamID());
     EXPECT_EQ(opened[0][2], 0);
-    EXPECT_TRUE(modGlobals::g().stopAutoPlay);
-    modGlobals::g().stopAutoPlay = false;
+    EXPECT_TRUE(core::simulation().stopAutoPlay);
+    core::simulation().stopAutoPlay = false;
 }
 
 TEST_F(HumanOfferTest, TheNoTradeLinkStopsEveryQuestion) {
@@ -290,7 +290,7 @@ TEST_F(HumanOfferTest, TheNoTradeLinkStopsEveryQuestion) {
     EXPECT_EQ(declined(), 0);
     // In unattended play nobody is asked at all.
     tradeOfferSuppressed() = false;
-    modGlobals::g().unattendedAutoPlay = true;
+    core::simulation().unattendedAutoPlay = true;
     for (int i = 0; i < 5; ++i) search();
     EXPECT_EQ(questions(), 1);
 }
@@ -328,7 +328,7 @@ TEST_F(HumanOfferTest, AnOfferFoundInsideTheDaysWriteIsPutToTheOwnerAfterIt) {
                   0u);
         EXPECT_EQ(declined(), c.declinedAfter);
         EXPECT_EQ(tradeOfferSuppressed(), c.suppressedAfter);
-        EXPECT_FALSE(modGlobals::g().gbRestrictPlayerWindow);
+        EXPECT_FALSE(core::session().gbRestrictPlayerWindow);
     }
     // Offers turned off before the write ends: nothing is asked.
     tradeOfferSuppressed() = false;
@@ -423,10 +423,10 @@ TEST_F(GmTest, TendenciesAreReviewedOnceAfterARosterChange) {
     fullClub(kPartner, 3000);
     exec("UPDATE Team SET mgr_autoRest = 9 WHERE TeamID = ?", {kTeam});
     auto rest = [&] { return count("SELECT mgr_autoRest FROM Team WHERE TeamID = ?", {kTeam}); };
-    modGlobals::g().tendencyReviewDue.assign(8, false);
+    core::session().tendencyReviewDue.assign(8, false);
     CAITendencies().init(kTeam);
     EXPECT_EQ(rest(), 9);  // no change asked for
-    modGlobals::g().tendencyReviewDue[kTeam] = true;
+    core::session().tendencyReviewDue[kTeam] = true;
     setWorld("State", 6);
     CAITendencies().init(kTeam);
     EXPECT_EQ(rest(), 9);  // not in the regular season
@@ -877,10 +877,10 @@ TEST_F(GmTest, ASearchAfterAReleaseTakesTheBestFifthOfTheFreeAgentsInOrder) {
         freeAgent(id, 6, value < 0 ? 0 : value, kTeam);
         if (value < 0) exec("UPDATE ScoutEvals SET CurrentTradeValue = NULL WHERE PlayerID = ?", {id});
     }
-    modGlobals::g().releasedFreeAgentPending = true;
+    core::session().releasedFreeAgentPending = true;
     CTradeAndFAScanner scanner;
     scanner.scanOptions(kTeam, {2019, 6, 14}, false, 50, 0, false, 0);
-    modGlobals::g().releasedFreeAgentPending = false;
+    core::session().releasedFreeAgentPending = false;
     std::vector<std::pair<std::int32_t, std::int32_t>> taken;  // by the place in the list
     for (const ScanCandidate& c : scanner.Candidates()) taken.emplace_back(c.Seq, c.PlayerID);
     std::sort(taken.begin(), taken.end());

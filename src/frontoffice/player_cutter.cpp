@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/dice.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/progress_info.h"
 #include "core/random2.h"
 #include "core/world_info.h"
@@ -288,7 +288,7 @@ std::int32_t CPlayerCutter::releaseSurplusPlayers(std::int32_t, corvane::core::I
     const std::int32_t nextYear = worldLong(corvane::core::winCurrentYear) + 1;
     std::int32_t result = 0;
     for (const auto& [team, human] : teams) {
-        if (human && !modGlobals::g().unattendedAutoPlay && !suggestion) continue;
+        if (human && !core::simulation().unattendedAutoPlay && !suggestion) continue;
         const std::optional<std::int32_t> freePercent = freePercentOf(team);
         bool tight = false;
         if (seasonEnd) {

@@ -12,7 +12,6 @@
 
 #include "core/app_context.h"
 #include "core/assoc_cache.h"
-#include "core/globals.h"
 #include "frontoffice/frontoffice_support.h"
 #include "platform/base/invariants.h"
 #include "platform/dao/dao.h"
@@ -348,7 +347,7 @@ struct Held : corvane::Object {
         ++changes;
         startEdits();
         db = &now;
-        alive = modGlobals::g().assocDb;
+        alive = core::session().assocDb;
         players = now.watchRows("Player", columnsOf(false));
         stats = now.watchRows("Player", columnsOf(true));
         clubRows = now.watchRows("TeamPlayer", {"PlayerID", "TeamID"});

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/engine_settings.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/notices.h"
 #include "core/world_info.h"
 #include "platform/base/invariants.h"
@@ -364,7 +364,7 @@ CRosterAssigner::Locks CRosterAssigner::applyLockedRoles(Work& w, std::int32_t t
             }
         }
     }
-    const bool teamPage = modGlobals::g().teamPageShowing;
+    const bool teamPage = core::uiState().teamPageShowing;
     if (teamPage && (w.positionTaken > w.positionSlots + 1 || w.pitchersTaken > w.pitcherSlots + 1)) invalid = true;
     if (invalid && teamPage) return Locks::Abandon;
     if (invalid && !modGlobals::isHumanOwned(teamID)) {

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "core/app_context.h"
-#include "core/globals.h"
 #include "frontoffice/frontoffice_support.h"
 #include "frontoffice/player_facts.h"
 #include "platform/base/invariants.h"
@@ -340,7 +339,7 @@ struct ScoutValues::Held : corvane::Object {
         dense.clear();
         byRow.clear();
         db = &now;
-        alive = modGlobals::g().assocDb;
+        alive = core::session().assocDb;
         watch = now.watchRows("ScoutEvals", keptColumns());
         for (auto rs = now.OpenRecordset(selectAll(), dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
              !rs->IsEOF(); rs->MoveNext()) {

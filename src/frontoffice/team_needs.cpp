@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "frontoffice/frontoffice_support.h"
 #include "frontoffice/player_facts.h"
@@ -187,7 +187,7 @@ bool CTeamNeeds::attempt(bool second) {
         if (pos == 1) {
             const std::int32_t role = staffRole(playerID);
             if (role == 0) {
-                const bool human = modGlobals::isHumanOwned(teamID_) && !modGlobals::g().unattendedAutoPlay;
+                const bool human = modGlobals::isHumanOwned(teamID_) && !core::simulation().unattendedAutoPlay;
                 if (human || second) return false;
                 ScoutValues::flushDeferred();
                 modGlobals::rebuildTeamLineups(teamID_, 0, true, true);

@@ -10,7 +10,6 @@
 
 #include "core/app_context.h"
 #include "core/assoc_data.h"
-#include "core/globals.h"
 #include "core/lifecycle_hooks.h"
 #include "core/login_state.h"
 #include "core/notices.h"
@@ -108,7 +107,7 @@ void CTradeAndFAScanner::buildCandidateList(std::int32_t a) {
         double value, request;  // as stored; NULL: NaN
     };
     std::vector<Row> rows;
-    const bool releasedPending = modGlobals::g().releasedFreeAgentPending;
+    const bool releasedPending = core::session().releasedFreeAgentPending;
     const bool restricted = !releasedPending && money.FreeMoney() > 1000 && restrictTeamID_ != 0;
     {
         const ScoutValues values = ScoutValues::current();
@@ -392,8 +391,8 @@ CTradeAndFAScanner::TryEnd CTradeAndFAScanner::examineTrade(const ScanCandidate&
     auto found = partners_.find(P);
     if (found == partners_.end()) {
         const bool humanOwned = num(scalar("SELECT HumanOwned FROM Team WHERE TeamID = ?", {P})) != 0;
-        auto& G = modGlobals::g();
-        if (P == modGlobals::getHumanTeamID() && humanOwned && G.userOptions.stopTrade && !G.unattendedAutoPlay) {
+        if (P == modGlobals::getHumanTeamID() && humanOwned && core::settings().userOptions.stopTrade &&
+            !core::simulation().unattendedAutoPlay) {
             return askHumanOwner(c, P, owner);
         }
         if (humanOwned) return TryEnd::Next;
@@ -437,8 +436,7 @@ bool offerToOwnerStands(std::int32_t club, std::int32_t player) {
 // The question to the owner and what his answer does: Stop when the
 // club's search ends with it, Next when it looks on.
 bool putOfferToOwner(std::int32_t club, std::int32_t player, std::int32_t humanTeam, corvane::core::Answerer& owner) {
-    auto& G = modGlobals::g();
-    G.gbRestrictPlayerWindow = true;
+    core::session().gbRestrictPlayerWindow = true;
     const std::string text =
         modHTML::escapeHtml(modGlobals::team_getTeamNameByID(club)) + " is interested in trading for " +
         modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(player)) +
@@ -449,18 +447,18 @@ bool putOfferToOwner(std::int32_t club, std::int32_t player, std::int32_t humanT
         "NoTradeLink=1 QZMouseOver=1 QZUnderlineOver=1 style='text-decoration:underline'>Click here if you are not "
         "interested in receiving any trade offers at this time</SPAN></CENTER>";
     const int answer = owner.ask(text, corvane::core::kConfirmNo);
-    G.gbRestrictPlayerWindow = false;
+    core::session().gbRestrictPlayerWindow = false;
     switch (answer) {
         case kOfferAnswerDeal: {
             // The trade window, where one is installed, takes over the deal.
-            G.gbRestrictPlayerWindow = true;
+            core::session().gbRestrictPlayerWindow = true;
             const auto& window = corvane::roster::rosterServices().showTradeWindow;
             const bool made = window && window(club, player, 0);
-            G.gbRestrictPlayerWindow = false;
-            if (made && G.autoPlayRunning) {
+            core::session().gbRestrictPlayerWindow = false;
+            if (made && core::simulation().autoPlayRunning) {
                 corvane::core::leaveNotice(
                     "You have made a trade.  AutoPlay will now end so you may adjust your roster.", false);
-                G.stopAutoPlay = true;
+                core::simulation().stopAutoPlay = true;
             }
             return true;
         }

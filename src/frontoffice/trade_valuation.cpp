@@ -11,7 +11,7 @@
 
 #include "core/assoc_cache.h"
 #include "core/dice.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "core/range_table.h"
 #include "core/world_info.h"
@@ -61,7 +61,8 @@ std::array<double, N> cachedWeights(const std::string& nodeKey, const std::strin
         return w;
     }
     corvane::xml::Node node;
-    if (const auto& doc = modGlobals::g().engineSettings; doc && !name.empty()) node = doc->selectSingleNode("//" + name);
+    if (const auto& doc = core::settings().engineSettings; doc && !name.empty())
+        node = doc->selectSingleNode("//" + name);
     for (std::size_t i = 0; i < N; ++i) {
         const corvane::Variant v = modHTML::getXMLAttribute(node, attributes[i], modHTML::xmlDouble, "");
         w[i] = v.isEmpty() || v.isNull() ? 0.0 : v.toDouble();
@@ -333,7 +334,7 @@ void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmSta
     // The reference tables are opened only for a rating not kept yet.
     dao::RecordsetPtr contactTable, powerTable;
     const auto opened = [&](dao::RecordsetPtr& table, const char* name) -> dao::Recordset& {
-        if (!table) table = modGlobals::g().tablesDb->OpenRecordset(name, dao::dbOpenTable, dao::dbReadOnly);
+        if (!table) table = core::session().tablesDb->OpenRecordset(name, dao::dbOpenTable, dao::dbReadOnly);
         return *table;
     };
     const std::int32_t scoutID = teamLong(teamID, "ScoutID");

@@ -2,7 +2,7 @@
 // numbers, every scout's evaluation and the trade values.
 #include <string>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "core/login_state.h"
 #include "core/progress_info.h"
@@ -120,13 +120,12 @@ void CPlayerPool::finalizeAssociation(core::IProgessInfo* oMsg) {
     }
     std::shared_ptr<dao::Recordset> teams = db.OpenRecordset("SELECT * FROM Team", dao::dbOpenDynaset);
     // A quick start is played as team 1.
-    auto& G = modGlobals::g();
     if (modGlobals::worldInfo().getLong(core::winGameStyle) == kv_game_QuickStart) {
         modGlobals::setHumanTeamID(1);
-        G.userScoutID = modGlobals::getScoutIDByTeam(1);
+        core::session().userScoutID = modGlobals::getScoutIDByTeam(1);
     }
     // A sandbox starts without evaluations.
-    if (!G.gSandbox) {
+    if (!core::newAssociation().gSandbox) {
         // Scout evaluations, then the trade values.
         runScoutEvaluations(teams, oMsg, false, 0);
         modGlobals::showBusyText("Finalizing Association, Please Wait...");

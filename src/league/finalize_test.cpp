@@ -75,7 +75,7 @@ TEST_F(FinalizeTest, ScrubsTopTheFreePoolUpByTheirRules) {
     emptyPool();
     setWorld(core::winRosterSize, 50);
     setWorld(core::winNumSeasonsCompleted, 0);
-    auto node = modGlobals::g().engineSettings->selectSingleNode(
+    auto node = core::settings().engineSettings->selectSingleNode(
         "//PLAYER_GENERATION/DISTRIBUTION_FICTIONAL/SUPER_SCRUB_PLAYERS");
     node.setAttribute("age_roll", "");
     try {
@@ -96,7 +96,7 @@ TEST_F(FinalizeTest, TeamsWithoutAScoutGetTheNextNumbers) {
     generator.generatePlayers(20, "3d8+15", 0, false, nullptr, false, 0);
     generator.ratePlayers(nullptr, 0);
     // A sandbox is finalized without evaluations.
-    modGlobals::g().gSandbox = true;
+    core::newAssociation().gSandbox = true;
     generator.finalizeAssociation(nullptr);
     EXPECT_EQ(count("SELECT Count(*) FROM ScoutEvals"), 0);
     std::vector<std::int32_t> scouts;
@@ -104,11 +104,11 @@ TEST_F(FinalizeTest, TeamsWithoutAScoutGetTheNextNumbers) {
     EXPECT_EQ(scouts, (std::vector<std::int32_t>{1, 7, 2, 3}));
 
     // A quick start is played as team 1, seen through its scout.
-    modGlobals::g().gSandbox = false;
+    core::newAssociation().gSandbox = false;
     setWorld(core::winGameStyle, 1);
     generator.finalizeAssociation(nullptr);
-    EXPECT_EQ(modGlobals::g().humanTeamID, 1);
-    EXPECT_EQ(modGlobals::g().userScoutID, 1);
+    EXPECT_EQ(core::session().humanTeamID, 1);
+    EXPECT_EQ(core::session().userScoutID, 1);
     EXPECT_EQ(count("SELECT Count(*) FROM ScoutEvals WHERE ScoutID = 1"), 20);
 }
 
@@ -120,10 +120,10 @@ TEST_F(FinalizeTest, StatusTextsGoToTheSinkOrInUnattendedPlayToTheMainWindow) {
     testing::RecordingSink sink;
     PoolAccess::postStatus(generator, &sink, "one", true);
     PoolAccess::postStatus(generator, nullptr, "two", false);
-    modGlobals::g().unattendedAutoPlay = true;
+    core::simulation().unattendedAutoPlay = true;
     PoolAccess::postStatus(generator, &sink, "three", true);
     PoolAccess::postStatus(generator, nullptr, "four", false);
-    modGlobals::g().unattendedAutoPlay = false;
+    core::simulation().unattendedAutoPlay = false;
     modGlobals::lifecycleHooks().setStatusText = nullptr;
     EXPECT_EQ(sink.texts, (std::vector<std::string>{"one"}));
     EXPECT_EQ(window, (std::vector<std::pair<std::string, bool>>{{"three", true}, {"four", false}}));

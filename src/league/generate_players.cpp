@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "core/progress_info.h"
 #include "core/range_table.h"
@@ -207,7 +207,7 @@ void CPlayerPool::generatePlayers(std::int32_t lNumToGen, const std::string& sAg
     if (!st.colleges) {
         st.colleges = std::make_unique<core::CSimulator>();
         st.colleges->setMode(core::CSimulator::kUnitTable);
-        if (const auto& doc = modGlobals::g().engineSettings) {
+        if (const auto& doc = core::settings().engineSettings) {
             for (const auto& node : doc->selectNodes(kCollegeNodes)) {
                 const auto weight = node.attribute("weight");
                 st.colleges->addItem(pool::settingsNumber(Variant(weight.value_or("")), "//COLLEGES/COLLEGE@weight"),

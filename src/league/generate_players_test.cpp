@@ -181,7 +181,8 @@ TEST_F(GeneratePlayersTest, TheEraAndTheInfluencesMoveTheLines) {
 }
 
 TEST_F(GeneratePlayersTest, OnlyFictionalPoolsGiveNicknamesAndNeverTheFirst) {
-    const std::string first = modGlobals::g().tablesDb->OpenRecordset("Nicknames", dao::dbOpenTable)->get("NickName").toText();
+    const std::string first =
+        core::session().tablesDb->OpenRecordset("Nicknames", dao::dbOpenTable)->get("NickName").toText();
     generator.setPlayerSource(true, 0);
     generator.generatePlayers(400, "3d8+15", 0, false, nullptr, false, 0);
     const auto nicknamed = count("SELECT Count(*) FROM Player WHERE NickName <> ''");

@@ -1,6 +1,6 @@
 // Progress texts of the pool operations, the database they work on and the
 // source of the initial pool.
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "core/progress_info.h"
 #include "league/player_pool.h"
@@ -18,7 +18,7 @@ CPlayerPool::PoolState& CPlayerPool::pool() {
 void CPlayerPool::postStatus(core::IProgessInfo* oMsg, const std::string& text, bool force) {
     // Unattended play shows the text in the main window, repainting only
     // for the running counts.
-    if (modGlobals::g().unattendedAutoPlay) {
+    if (core::simulation().unattendedAutoPlay) {
         if (auto& setStatusText = modGlobals::lifecycleHooks().setStatusText) setStatusText(text, force);
         return;
     }
@@ -29,7 +29,7 @@ void CPlayerPool::postStatus(core::IProgessInfo* oMsg, const std::string& text, 
 }
 
 void CPlayerPool::setDatabase(const std::shared_ptr<dao::Database>& db) {
-    if (db) modGlobals::g().assocDb = db;
+    if (db) core::session().assocDb = db;
 }
 
 void CPlayerPool::setPlayerSource(bool useFictionalPlayers, std::int32_t realPlayersYear) {
@@ -38,7 +38,7 @@ void CPlayerPool::setPlayerSource(bool useFictionalPlayers, std::int32_t realPla
 }
 
 bool CPlayerPool::usesFictionalPlayers() const {
-    return useFictionalPlayers_ < 0 ? modGlobals::g().gFictionalPlayers : useFictionalPlayers_ != 0;
+    return useFictionalPlayers_ < 0 ? core::session().gFictionalPlayers : useFictionalPlayers_ != 0;
 }
 
 std::int32_t CPlayerPool::importRealPlayersOfYear(core::IProgessInfo* oMsg, std::int32_t year,

@@ -4,7 +4,7 @@
 // scrubs on top, and the whole pool rated.
 #include <string>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "core/main_pages.h"
 #include "core/app_loop.h"
@@ -34,7 +34,7 @@ enum GenerationMethod : std::int32_t { methodStandard = 0, methodYoung = 1, meth
 
 void CPlayerPool::initialGeneratePlayers(core::IProgessInfo* oMsg, bool bAppendRealYear, bool /*bSimMinors*/,
                                               std::int32_t /*lRosterSize*/, bool /*bPhotos*/, bool bForceFictional) {
-    auto& G = modGlobals::g();
+    auto& G = core::simulation();
     auto& world = modGlobals::worldInfo();
     // A sandbox association asks how to make its pool.
     std::int32_t method = methodStandard;
@@ -108,7 +108,7 @@ void CPlayerPool::generateNewPlayerPool() {
     } else {
         setPlayerSource(true, realPlayersYear());
     }
-    modGlobals::g().gGameStyle = world.getLong(core::winGameStyle);
+    core::session().gGameStyle = world.getLong(core::winGameStyle);
     // A new pool, then the finishing steps.
     initialGeneratePlayers(nullptr, world.getBool(core::winAppendYearToRealPlayerNames),
                            world.getBool(core::winSimMinors), world.getLong(core::winRosterSize),

@@ -233,13 +233,13 @@ TEST_F(PoolSharesTest, TheEuropeanSettingsMakeTheSamePool) {
     const std::string standard = build();
     // The European file writes its decimals with a comma.
     useSettings(readFile(appFile("xml/corvane_europe.xml")));
-    modGlobals::g().europeanNumberMode = true;
-    modGlobals::g().decimalSeparator = ',';
+    core::settings().europeanNumberMode = true;
+    core::settings().decimalSeparator = ',';
     modGlobals::loadSimulationTables();
-    modGlobals::g().pointsMultiplier = 1;
+    core::settings().pointsMultiplier = 1;
     const std::string european = build();
-    modGlobals::g().europeanNumberMode = false;
-    modGlobals::g().decimalSeparator = '.';
+    core::settings().europeanNumberMode = false;
+    core::settings().decimalSeparator = '.';
     EXPECT_EQ(european, standard);
     EXPECT_GT(standard.size(), 1000u);
 }

@@ -4,7 +4,7 @@
 
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/world_info.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
@@ -71,7 +71,7 @@ const Structure* find(std::int32_t configuration) {
 // Configuration 9 lays league 2 out as the historical leagues had it when
 // the association replays (or is being created to replay) history.
 bool historicalStyle() {
-    const auto& G = modGlobals::g();
+    const auto& G = core::session();
     if (G.gGameStyle == kv_game_Historical) return true;
     return G.worldInfo && G.worldInfo->isLoaded() &&
            G.worldInfo->getLong(core::winGameStyle) == kv_game_Historical;
@@ -123,7 +123,7 @@ std::int32_t getPlayoffFormat(std::int32_t configuration) {
 }
 
 std::int32_t getGamesPerTeam(std::int32_t configuration) {
-    auto& G = g();
+    auto& G = corvane::core::session();
     if (!G.worldInfo || !G.worldInfo->isLoaded()) {
         const auto* s = find(configuration);
         return s ? s->games : 0;

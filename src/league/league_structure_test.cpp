@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/assoc_cache.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/world_info.h"
 #include "records/tests/records_fixture.h"
 
@@ -98,7 +98,7 @@ TEST_F(LeagueStructureTest, NumbersOutsideTheListAndUnevenBounds) {
 }
 
 TEST_F(LeagueStructureTest, HistoricalStyleMovesOnlyLeague2OfConfiguration9) {
-    modGlobals::g().gGameStyle = kv_game_Historical;
+    corvane::core::session().gGameStyle = kv_game_Historical;
     EXPECT_EQ(modGlobals::getTeamsInDivision(9, 1, 3), 4);
     EXPECT_EQ(modGlobals::getTeamsInDivision(9, 2, 1), 6);
     EXPECT_EQ(modGlobals::getTeamsInDivision(9, 2, 2), 5);

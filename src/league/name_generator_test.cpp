@@ -33,7 +33,7 @@ protected:
         if (!emptyFirstNames) db->Execute("INSERT INTO FirstHash VALUES (1, 1), (2, 99), (4, 1)");
         db->Execute("INSERT INTO Last VALUES (1, 'O''Brien'), (2, 'Smith')");
         db->Execute("INSERT INTO LastHash VALUES (1, 1), (2, 2)");
-        modGlobals::g().tablesDb = db;
+        core::session().tablesDb = db;
     }
     int made_ = 0;
 };

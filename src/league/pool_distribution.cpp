@@ -1,6 +1,6 @@
 #include "league/pool_distribution.h"
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "league/league_structure.h"
 #include "league/pool_internal.h"
 #include "platform/base/rounding.h"

@@ -1,7 +1,6 @@
 #include <memory>
 
 #include "core/app_context.h"
-#include "core/globals.h"
 #include "core/lifecycle_hooks.h"
 #include "core/progress_info.h"
 #include "league/player_pool.h"
@@ -19,10 +18,10 @@ class BatchGenerator : public players::IPlayerBatchGenerator {
 public:
     explicit BatchGenerator(dao::Database& db) {
         // The builder works on the program's association database.
-        if (modGlobals::g().assocDb.get() != &db) {
+        if (core::session().assocDb.get() != &db) {
             throw dao::Error(dao::errnum::kNoDatabase, "The player batch generator works on the open association.");
         }
-        generator_.setDatabase(modGlobals::g().assocDb);
+        generator_.setDatabase(core::session().assocDb);
     }
     void generatePlayers(const players::GeneratePlayersArgs& a) override {
         generator_.generatePlayers(a.count, a.ageDice, a.scrubLevel, a.amateur, a.progress, a.forceVeteran,
@@ -57,13 +56,13 @@ void installPoolHooks() {
 
 void ratePlayers(core::IProgessInfo* progress, std::int32_t playerID) {
     CPlayerPool generator;
-    generator.setDatabase(modGlobals::g().assocDb);
+    generator.setDatabase(core::session().assocDb);
     generator.ratePlayers(progress, playerID);
 }
 
 void runScoutEvaluations(core::IProgessInfo* progress) {
     CPlayerPool generator;
-    generator.setDatabase(modGlobals::g().assocDb);
+    generator.setDatabase(core::session().assocDb);
     std::shared_ptr<dao::Recordset> teams;
     generator.runScoutEvaluations(teams, progress, false, 0);
 }

@@ -1,6 +1,6 @@
 #include "league/pool_internal.h"
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/locale_number.h"
 #include "core/random2.h"
 #include "platform/base/error.h"
@@ -12,13 +12,13 @@
 namespace corvane::league::pool {
 
 dao::Database& database() {
-    auto& db = modGlobals::g().assocDb;
+    auto& db = core::session().assocDb;
     if (!db || !db->isOpen()) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
     return *db;
 }
 
 dao::Database& referenceTables() {
-    const auto& db = modGlobals::g().tablesDb;
+    const auto& db = core::session().tablesDb;
     if (!db) throw corvane::Error(corvane::err::kInvalidProcedureCall, "The reference database tables.dat is not open.");
     return *db;
 }
@@ -57,12 +57,12 @@ double settingsNumber(const corvane::Variant& value, std::string_view setting) {
 
 std::unique_ptr<core::CXMLRangeTable> rangeTable(const std::string& tag) {
     auto t = std::make_unique<core::CXMLRangeTable>();
-    t->init(tag, modGlobals::g().engineSettings.get());
+    t->init(tag, core::settings().engineSettings.get());
     return t;
 }
 
 corvane::xml::Node settingsNode(const std::string& xpath) {
-    const auto& doc = modGlobals::g().engineSettings;
+    const auto& doc = core::settings().engineSettings;
     return doc ? doc->selectSingleNode(xpath) : corvane::xml::Node();
 }
 

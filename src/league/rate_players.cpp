@@ -3,7 +3,7 @@
 // requests.
 #include <string>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/progress_info.h"
 #include "core/world_info.h"
 #include "league/player_pool.h"

@@ -2,7 +2,7 @@
 
 #include "core/assoc_data.h"
 #include "core/dice.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/random2.h"
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
@@ -19,7 +19,7 @@ constexpr std::int32_t kEqualPointsClass = 3;
 constexpr std::int32_t kSmallestClass = 5;
 
 bool associationOpen() {
-    const auto& db = g().assocDb;
+    const auto& db = corvane::core::session().assocDb;
     return db && db->isOpen();
 }
 
@@ -31,7 +31,7 @@ std::shared_ptr<dao::Recordset> regionsRecordset() {
         if (rs) return rs;
         throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
     }
-    auto& custom = g().customDb;
+    auto& custom = corvane::core::session().customDb;
     if (!custom) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set: no regions database is open.");
     auto rs = custom->OpenRecordset("Regions", dao::dbOpenTable);
     rs->setIndex("PrimaryKey");
@@ -41,13 +41,12 @@ std::shared_ptr<dao::Recordset> regionsRecordset() {
 }  // namespace
 
 std::int32_t getRegionCount() {
-    auto& G = g();
-    if (G.regionCount == 0) {
-        dao::Database& db = associationOpen() ? *G.assocDb : *G.customDb;
+    if (corvane::core::newAssociation().regionCount == 0) {
+        dao::Database& db = associationOpen() ? *corvane::core::session().assocDb : *corvane::core::session().customDb;
         auto rs = db.OpenRecordset("SELECT COUNT(*) FROM Regions", dao::dbOpenSnapshot, dao::dbForwardOnly);
-        G.regionCount = rs->getValue(0).toLong();
+        corvane::core::newAssociation().regionCount = rs->getValue(0).toLong();
     }
-    return G.regionCount;
+    return corvane::core::newAssociation().regionCount;
 }
 
 std::int32_t getRandomRegionID() {
@@ -90,7 +89,7 @@ std::int32_t rollInitialApprovalRating(std::int32_t teamID) {
 }
 
 void clearExpansionTeamChoices() {
-    for (auto& choice : g().expansionTeamChoices) choice = ExpansionTeamChoice{};
+    for (auto& choice : corvane::core::session().expansionTeamChoices) choice = corvane::core::ExpansionTeamChoice{};
 }
 
 }  // namespace modGlobals

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/engine_settings.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "league/pool_internal.h"
 #include "platform/base/error.h"
 #include "platform/base/rounding.h"
@@ -54,11 +54,11 @@ double nodeNumber(const char* xpath) { return pool::settingsNumber(modGlobals::g
 // The league's lowest or highest salary in money: the setting times the
 // points multiplier.
 std::int32_t leagueSalary(const char* xpath) {
-    return corvane::whole(corvane::whole(nodeNumber(xpath)) * modGlobals::g().pointsMultiplier);
+    return corvane::whole(corvane::whole(nodeNumber(xpath)) * core::settings().pointsMultiplier);
 }
 
 std::int32_t contractYears() {
-    const std::int32_t y = modGlobals::g().maxYearDeal;
+    const std::int32_t y = core::settings().maxYearDeal;
     return y < CPlayerPool::SalaryRequests::kMostYears ? y : CPlayerPool::SalaryRequests::kMostYears;
 }
 
@@ -81,7 +81,7 @@ void CPlayerPool::loadSalaryScale(std::int32_t baseRequest, std::int32_t improve
 }
 
 void CPlayerPool::calcSalaryRequests(std::int32_t playerID, bool onlyMissing) {
-    const double pm = modGlobals::g().pointsMultiplier;
+    const double pm = core::settings().pointsMultiplier;
 
     // Every setting the requests are made of.
     PoolState& st = pool();
@@ -93,7 +93,7 @@ void CPlayerPool::calcSalaryRequests(std::int32_t playerID, bool onlyMissing) {
         required.table(*factor[f]);
     }
     required.table(*st.ageAdjust);
-    const auto& doc = modGlobals::g().engineSettings;
+    const auto& doc = core::settings().engineSettings;
     if (doc) {
         // Each scale an AGE_ADJUST node names must be there.
         for (const auto& node : doc->selectNodes(std::string("//") + kAgeAdjustTag)) {

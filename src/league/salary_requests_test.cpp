@@ -45,8 +45,8 @@ protected:
         if (HasFatalFailure()) return;
         emptyPool();
         useSettings(kSettings);
-        modGlobals::g().pointsMultiplier = kPointsMultiplier;
-        modGlobals::g().maxYearDeal = 3;
+        core::settings().pointsMultiplier = kPointsMultiplier;
+        core::settings().maxYearDeal = 3;
         setWorld(core::winSimMinors, true);
     }
     struct Row {
@@ -126,7 +126,7 @@ TEST_F(SalaryRequestsTest, MissingOnlyLeavesRequestsAndFreeVeteransAreDiscounted
 
 TEST_F(SalaryRequestsTest, TheDiscountStopsAtTheMinimum) {
     // A minimum of 10,000 x 0.105 = 1,050.
-    modGlobals::g().pointsMultiplier = 0.105;
+    core::settings().pointsMultiplier = 0.105;
     add({1, 6, 0, 50, 0, 0, 0, 2});
     add({2, 6, 0, 50, 4, 0, 1100, 0});
     generator.calcSalaryRequests(1, false);

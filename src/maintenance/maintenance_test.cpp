@@ -70,7 +70,7 @@ TEST_F(RepairsAndHistoryTest, APatchFileIsAppliedOnlyWhenItIsSoundAndConfirmed) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!modGlobals::g().assocDb) {
+        if (!core::session().assocDb) {
             ASSERT_TRUE(open());
         }
         modGlobals::assocExecute("UPDATE Team SET TeamName = 'Team 2', Nickname = NULL WHERE TeamID = 2");
@@ -86,7 +86,7 @@ TEST_F(RepairsAndHistoryTest, APatchFileIsAppliedOnlyWhenItIsSoundAndConfirmed) 
         EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(),
                                 [&](const std::string& b) { return b.find(c.says) == 0; }))
             << boxes.back();
-        ASSERT_TRUE(modGlobals::g().assocDb);
+        ASSERT_TRUE(core::session().assocDb);
         EXPECT_EQ(scalar("SELECT TeamName FROM Team WHERE TeamID = 2").toText(), c.applied ? "Fixed" : "Team 2");
         if (c.applied) {
             EXPECT_EQ(scalar("SELECT Nickname FROM Team WHERE TeamID = 2").toText(), "Patched");
@@ -122,7 +122,7 @@ TEST_F(RepairsAndHistoryTest, APatchReachesNothingButTheAssociationsRows) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!modGlobals::g().assocDb) {
+        if (!core::session().assocDb) {
             ASSERT_TRUE(open());
         }
         modGlobals::assocExecute("UPDATE Team SET TeamName = 'Team 2' WHERE TeamID = 2");
@@ -139,7 +139,7 @@ TEST_F(RepairsAndHistoryTest, APatchReachesNothingButTheAssociationsRows) {
         EXPECT_FALSE(fs::exists(other));
         EXPECT_FALSE(fs::exists(copy));
         // The file opens afresh, whole and unchanged.
-        const std::string file = modGlobals::g().currentAssociationFile;
+        const std::string file = core::session().currentAssociationFile;
         modGlobals::closeAssociation();
         ASSERT_TRUE(modGlobals::openAssociation(file, false, 0, false));
         EXPECT_EQ(scalar("SELECT TeamName FROM Team WHERE TeamID = 2").toText(), "Team 2");
@@ -164,7 +164,7 @@ TEST_F(RepairsAndHistoryTest, EveryDamagedPatchFileIsRefusedByNameAndChangesNoth
                      ""});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!modGlobals::g().assocDb) {
+        if (!core::session().assocDb) {
             ASSERT_TRUE(open());
         }
         const std::string path = corvane::test::writeBadFile(folder_.path(), "fix.PAT", c);
@@ -177,7 +177,7 @@ TEST_F(RepairsAndHistoryTest, EveryDamagedPatchFileIsRefusedByNameAndChangesNoth
         ASSERT_FALSE(boxes.empty());
         EXPECT_NE(boxes.back().find(path), std::string::npos) << boxes.back().substr(0, 300);
         EXPECT_LT(boxes.back().size(), 1000u);
-        ASSERT_TRUE(modGlobals::g().assocDb);
+        ASSERT_TRUE(core::session().assocDb);
         EXPECT_EQ(scalar("SELECT TeamName FROM Team WHERE TeamID = 2").toText(), "Team 2");
     }
 }
@@ -193,7 +193,7 @@ TEST_F(RepairsAndHistoryTest, TheCopyBeforeAPatchOpensAsTheFileWas) {
     PatchAnswers owner(corvane::core::kConfirmYes);
     ASSERT_TRUE(modPatch::applyPatchFile(nullptr, patch.string(), owner).applied());
     EXPECT_EQ(scalar("SELECT TeamName FROM Team WHERE TeamID = 2").toText(), "After");
-    const std::string backup = modGlobals::g().currentAssociationFile + ".backup";
+    const std::string backup = core::session().currentAssociationFile + ".backup";
     ASSERT_TRUE(fs::exists(backup));
     EXPECT_FALSE(fs::exists(backup + "-wal"));
     auto kept = dao::openDatabase(backup, dao::OpenOptions{.readOnly = true});
@@ -213,10 +213,10 @@ TEST_F(RepairsAndHistoryTest, TheHistoryCompanionRollsOverPastItsLimit) {
     ASSERT_TRUE(fs::exists(base));
     EXPECT_FALSE(fs::exists(base + "_1"));
     const auto size = fs::file_size(base);
-    modGlobals::g().historyFileMaxBytes = size;
+    core::settings().historyFileMaxBytes = size;
     modDBConvert::rollOverHistoryFile();
     EXPECT_FALSE(fs::exists(base + "_1")) << "a file of exactly the limit stays the newest";
-    modGlobals::g().historyFileMaxBytes = size - 1;
+    core::settings().historyFileMaxBytes = size - 1;
     modDBConvert::rollOverHistoryFile();
     ASSERT_TRUE(fs::exists(base + "_1"));
     EXPECT_EQ(modGlobals::currentHistoryFilePath(), base + "_1");

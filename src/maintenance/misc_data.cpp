@@ -1,7 +1,7 @@
 #include "maintenance/misc_data.h"
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "platform/dao/dao.h"
 
 namespace corvane::maintenance {
@@ -30,7 +30,7 @@ CMiscDataManager& miscDataManager() {
     if (!keeper) {
         keeper = std::make_shared<CMiscDataManager>();
         modGlobals::registerTableKeeper(keeper);
-        if (modGlobals::g().assocDb) keeper->openTables();
+        if (core::session().assocDb) keeper->openTables();
     }
     return *keeper;
 }

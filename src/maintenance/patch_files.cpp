@@ -8,7 +8,7 @@
 #include "core/association.h"
 #include "core/db_files.h"
 #include "core/file_maintenance.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "core/app_loop.h"
 #include "platform/dao/dao.h"
@@ -73,11 +73,12 @@ PatchOutcome applyPatchFile(const std::function<void(const std::string&)>& setSt
     // The association is compacted and reopened before the statements run.
     status("Processing...");
     modGlobals::pumpMessages();
-    const std::string file = modGlobals::g().currentAssociationFile;
+    const std::string file = corvane::core::session().currentAssociationFile;
     modGlobals::compactAssociation(true, false);
     // The compaction's busy message goes with it: the dialog must close afterwards.
     modGlobals::hideBusyText();
-    if (!modGlobals::g().assocDb && !modGlobals::openAssociation(file, false, 0, false, owner)) return {PatchVerdict::Failed};
+    if (!corvane::core::session().assocDb && !modGlobals::openAssociation(file, false, 0, false, owner))
+        return {PatchVerdict::Failed};
     modGlobals::closePersistentRecordsets();
     modGlobals::setWaitCursor(true);
     status("Processing...");

@@ -5,7 +5,6 @@
 #include "core/app_context.h"
 #include "core/assoc_data.h"
 #include "core/association.h"
-#include "core/globals.h"
 #include "core/lifecycle_hooks.h"
 #include "core/paths.h"
 #include "core/photo_cache.h"
@@ -70,9 +69,9 @@ void askBeforeStep(std::int32_t version, corvane::core::Answerer& owner) {
     }
 }
 
-void raiseCompact() { modGlobals::g().upgradeWantsCompaction = true; }
-void raiseTradeValues() { modGlobals::g().upgradeWantsScoutTradeValues = true; }
-void raiseRosterPass() { modGlobals::g().upgradeWantsRosterMoves = true; }
+void raiseCompact() { corvane::core::session().upgradeWantsCompaction = true; }
+void raiseTradeValues() { corvane::core::session().upgradeWantsScoutTradeValues = true; }
+void raiseRosterPass() { corvane::core::session().upgradeWantsRosterMoves = true; }
 
 void stampGMStateDates() {
     auto rs = db().OpenRecordset("SELECT CurrentYear, CurrentMonth, CurrentDay FROM World", dao::dbOpenSnapshot,
@@ -90,7 +89,7 @@ void giveRowsTheFirstHumanTeam(const std::string& table) {
 }
 
 void copyReferenceRegions() {
-    auto& custom = modGlobals::g().customDb;
+    auto& custom = corvane::core::session().customDb;
     if (!custom) throw dao::Error(dao::errnum::kNoDatabase, "The reference database custom.dat is not open.");
     const auto def = custom->tableDef("Regions");
     if (custom->OpenRecordset("SELECT 1 FROM Regions", dao::dbOpenSnapshot, dao::dbForwardOnly)->IsEOF()) {

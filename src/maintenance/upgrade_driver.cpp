@@ -7,7 +7,7 @@
 #include "core/assoc_data.h"
 #include "core/association.h"
 #include "core/fatal.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/kill_points.h"
 #include "core/lifecycle_hooks.h"
 #include "core/main_pages.h"
@@ -35,7 +35,7 @@ dao::OpenOptions connection(bool exclusive) {
 
 // Closes the global connection and opens the same file again.
 void reopen(bool exclusive) {
-    auto& G = modGlobals::g();
+    auto& G = corvane::core::session();
     const std::string file = G.assocDb->Name();
     G.assocDb->Close();
     G.assocDb.reset();
@@ -154,7 +154,7 @@ std::string describe(const std::exception& e) { return e.what(); }
 }  // namespace
 
 bool upgradeLeagueFile(corvane::core::Answerer& owner) {
-    auto& G = modGlobals::g();
+    auto& G = corvane::core::session();
     const std::string app = modUI::appTitle();
     std::int32_t storedVersion = 0;
     bool transactionOpen = false;
@@ -240,16 +240,15 @@ bool upgradeLeagueFile(corvane::core::Answerer& owner) {
 }
 
 void endAfterFailedUpgrade() {
-    auto& G = modGlobals::g();
     modGlobals::pumpMessages();
     if (const auto& release = corvane::core::mainWindowHooks().release) release();
-    G.fatalExitFlag = true;
+    corvane::core::process().fatalExitFlag = true;
     // Nothing more is written: the file stays at its last committed version.
     try {
-        if (G.assocDb) G.assocDb->Close();
+        if (corvane::core::session().assocDb) corvane::core::session().assocDb->Close();
     } catch (const std::exception&) {
     }
-    G.assocDb.reset();
+    corvane::core::session().assocDb.reset();
     throw corvane::core::FatalExit("The association could not be upgraded.");
 }
 

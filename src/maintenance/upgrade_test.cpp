@@ -163,7 +163,10 @@ TEST_F(UpgradeTest, AWholeRunFillsTheNewColumns) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Team WHERE DivisionSequence = 1").toLong(), 2);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Team WHERE TripleA IS NULL OR TripleA = ''").toLong(), 0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Regions").toLong(),
-              modGlobals::g().customDb->OpenRecordset("SELECT COUNT(*) FROM Regions", dao::dbOpenSnapshot)->getValue(0).toLong());
+              core::session()
+                  .customDb->OpenRecordset("SELECT COUNT(*) FROM Regions", dao::dbOpenSnapshot)
+                  ->getValue(0)
+                  .toLong());
     // One finished season, 2005: its leagues, divisions, teams and World.
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM LeagueHistory WHERE YearNumber = 2005").toLong(), 2);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM DivisionHistory").toLong(), 2);
@@ -180,7 +183,7 @@ TEST_F(UpgradeTest, AWholeRunFillsTheNewColumns) {
     const auto shown = said();
     EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
                             [](const std::string& p) { return p.rfind("In order to complete the upgrade process ", 0) == 0; }));
-    EXPECT_FALSE(modGlobals::g().upgradeWantsCompaction);
+    EXPECT_FALSE(core::session().upgradeWantsCompaction);
 }
 
 // A fictional batter's splits are scaled, a real one's kept; injuries in
@@ -251,7 +254,7 @@ TEST_F(UpgradeTest, AFailingStepLeavesTheLastCommittedVersionAndEndsTheProgram) 
         EXPECT_THROW(open(), corvane::core::FatalExit);
         boxes = recorded.boxes();
     }
-    EXPECT_TRUE(modGlobals::g().fatalExitFlag);
+    EXPECT_TRUE(core::process().fatalExitFlag);
     // The upgrade's warning, said before the wait, then the failure.
     ASSERT_EQ(boxes.size(), 2u) << ::testing::PrintToString(boxes);
     EXPECT_EQ(boxes[0].find("notice: Corvane needs to upgrade this association"), 0u) << boxes[0];
@@ -266,7 +269,7 @@ TEST_F(UpgradeTest, AFailingStepLeavesTheLastCommittedVersionAndEndsTheProgram) 
         file->Execute("ALTER TABLE World DROP COLUMN GUID_ID");
         file->Close();
     }
-    modGlobals::g().fatalExitFlag = false;
+    core::process().fatalExitFlag = false;
     ASSERT_TRUE(open());
     EXPECT_EQ(scalar("SELECT VersionNumber FROM Version").toLong(), 374);
 }
@@ -324,7 +327,7 @@ TEST_F(UpgradeTest, AFileOlderThanTheOldestUpgradableOneIsRefusedUntouched) {
     const std::string before = bytesOf(file_);
     RecordedBoxes recorded;
     EXPECT_FALSE(open());
-    EXPECT_FALSE(modGlobals::g().assocDb);
+    EXPECT_FALSE(core::session().assocDb);
     const auto boxes = recorded.boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].find("forced notice: Due to new features and functions"), 0u) << boxes[0];

@@ -7,7 +7,7 @@
 
 #include "core/assoc_cache.h"
 #include "core/engine_settings.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/simulator.h"
 #include "core/world_info.h"
 #include "platform/base/error.h"

@@ -16,7 +16,7 @@
 #include "core/app_title.h"
 #include "core/assoc_cache.h"
 #include "core/engine_settings.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/kill_points.h"
 #include "core/lifecycle_hooks.h"
 #include "core/login_state.h"
@@ -195,7 +195,7 @@ std::int32_t CDraftManager::init(IDraftEngineCallback* callback, bool singleSign
     }
     // An expansion drafts for its new clubs only.
     if (expansion) {
-        auto& G = modGlobals::g();
+        auto& G = core::session();
         if (G.expansionTeamCount == 0) {
             std::int32_t added = 0;
             bool realign = false;
@@ -253,7 +253,7 @@ void CDraftManager::loadTeams() {
     teams_.clear();
     auto rs = expansion_ ? query("SELECT * FROM Team ORDER BY TeamID DESC LIMIT ?", {teamCount_})
                          : query("SELECT * FROM Team ORDER BY TeamID");
-    const bool unattended = modGlobals::g().unattendedAutoPlay;
+    const bool unattended = core::simulation().unattendedAutoPlay;
     const bool firstRealSeason =
         world().getLong(core::winNumSeasonsCompleted) == 0 && gameStyle() == kGameStyleHistorical;
     for (; !rs->IsEOF() && static_cast<std::int32_t>(teams_.size()) < teamCount_; rs->MoveNext()) {
@@ -275,7 +275,7 @@ void CDraftManager::loadTeams() {
 
 void CDraftManager::loadDraftAI() {
     draftAI_ = {};
-    auto& tables = modGlobals::g().tablesDb;
+    auto& tables = core::session().tablesDb;
     if (!tables) return;
     auto rs = tables->OpenRecordset("SELECT * FROM DraftAI ORDER BY Round ASC", dao::dbOpenSnapshot, dao::dbReadOnly);
     for (std::int32_t r = 1; r <= kDraftAIRows && !rs->IsEOF(); ++r, rs->MoveNext()) {
@@ -285,7 +285,7 @@ void CDraftManager::loadDraftAI() {
 
 void CDraftManager::loadFiscalTables() {
     fiscal_.assign(5 * 9 * 7, 0);
-    if (auto& tables = modGlobals::g().tablesDb) {
+    if (auto& tables = core::session().tablesDb) {
         auto rs = tables->OpenRecordset("SELECT * FROM FiscalDraftProbs ORDER BY FiscalLevel, RoundRange",
                                         dao::dbOpenSnapshot, dao::dbReadOnly);
         // The rows are taken in this order; their own level and range are not compared.
@@ -457,18 +457,17 @@ std::int32_t CDraftManager::chooseSalaryRankLimit(DraftTeamRecord& team, std::in
 // ----------------------------------------------------------- pool top-up --
 
 void CDraftManager::generateAmateurPool(std::int32_t round, std::int32_t count) {
-    auto& G = modGlobals::g();
     league::CPlayerPool generator;
-    generator.setDatabase(G.assocDb);
+    generator.setDatabase(core::session().assocDb);
     if (count == 0) count = 5 * (61 - round) * numTeamsInLeague();
     const std::int32_t lastBefore = wholeOf(scalar("SELECT MAX(PlayerID) FROM Player"));
     generator.generatePlayers(count, "1d6+17", 2, false, nullptr, false, 0);
     std::shared_ptr<dao::Recordset> none;
     generator.runScoutEvaluations(none, nullptr, true, 0);
     const double minimum = corvane::whole(modGlobals::getXMLValue("//PLAYER_SALARY_MIN").toDouble()) *
-                           G.pointsMultiplier;
+                           core::settings().pointsMultiplier;
     dao::Transaction tx(db());
-    for (std::int32_t i = 1; i <= std::min(G.maxYearDeal, 7); ++i) {
+    for (std::int32_t i = 1; i <= std::min(core::settings().maxYearDeal, 7); ++i) {
         const std::string c = requestColumn(i);
         exec("UPDATE Player SET " + c + " = ? WHERE " + c + " = 0", {minimum});
     }
@@ -1152,21 +1151,20 @@ std::int32_t storedExpansionTeamCount() {
 }
 
 void runExpansionDraft(core::Answerer& owner) {
-    auto& G = modGlobals::g();
     // The expansion draft is running from here.
-    G.expansionDraftRunning = true;
+    core::session().expansionDraftRunning = true;
     // After a restart the new clubs are those the expansion recorded.
-    if (G.expansionTeamCount == 0) G.expansionTeamCount = storedExpansionTeamCount();
+    if (core::session().expansionTeamCount == 0) core::session().expansionTeamCount = storedExpansionTeamCount();
     CDraftManager draft;
     league::CPlayerPool generator;
-    generator.setDatabase(G.assocDb);
+    generator.setDatabase(core::session().assocDb);
     modGlobals::showBusyText("Running Expansion Draft, please wait...");
     // One change, made once: a draft resumed after a stop goes on
     // with the pool it had.
     if (!storedFlag(kExpansionPoolKey)) {
         dao::Transaction pool(db());
-        generator.generatePlayers(7 * (world().getLong(core::winNumTeamsInLeague) + G.expansionTeamCount), "1d6+17",
-                                  1, false, nullptr, false, 0);
+        generator.generatePlayers(7 * (world().getLong(core::winNumTeamsInLeague) + core::session().expansionTeamCount),
+                                  "1d6+17", 1, false, nullptr, false, 0);
         generator.ratePlayers(nullptr, 0);
         std::shared_ptr<dao::Recordset> none;
         generator.runScoutEvaluations(none, nullptr, true, 0);
@@ -1197,7 +1195,7 @@ void runExpansionDraft(core::Answerer& owner) {
     core::killPoint("expansion draft end");
     modGlobals::hideBusyText();
     // The report once the draft is written, then the new state is told.
-    if (!G.unattendedAutoPlay) {
+    if (!core::simulation().unattendedAutoPlay) {
         if (const auto& make = modGlobals::viewTargets().newExpansionDraftReport) {
             if (auto report = make()) {
                 report->showReport(0);

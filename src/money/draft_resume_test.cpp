@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "money/draft_manager.h"
 #include "money/tests/money_fixture.h"
 #include "money/transactions.h"
@@ -18,8 +18,8 @@ using namespace corvane::money;
 class DraftResumeTest : public MoneyTest {
 protected:
     void TearDown() override {
-        modGlobals::g().expansionDraftRunning = false;
-        modGlobals::g().expansionTeamCount = 0;
+        core::session().expansionDraftRunning = false;
+        core::session().expansionTeamCount = 0;
         MoneyTest::TearDown();
     }
     // A player on a club with his ledger row of that type and round.
@@ -65,8 +65,8 @@ TEST_F(DraftResumeTest, UndoesOnlyTheBrokenOffDraftsSignings) {
         exec("DELETE FROM Transactions");
         for (const Row& r : c.rows) signed_(r.player, r.team, r.type, r.round);
         setWorld("DraftRound", 2);
-        modGlobals::g().expansionDraftRunning = c.expansion;
-        modGlobals::g().expansionTeamCount = c.expansion ? 1 : 0;
+        core::session().expansionDraftRunning = c.expansion;
+        core::session().expansionTeamCount = c.expansion ? 1 : 0;
         CDraftManager draft;
         EXPECT_EQ(draft.init(nullptr, false, c.expansion, 0, true), 2);
         for (const Row& r : c.rows) {

@@ -10,7 +10,7 @@
 #include "core/assoc_cache.h"
 #include "core/dice.h"
 #include "core/engine_settings.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/notices.h"
 #include "core/random2.h"
 #include "core/range_table.h"
@@ -55,7 +55,7 @@ Fixed4 moneyOf(std::int64_t whole) { return Fixed4::fromRaw(whole * Fixed4::kSca
 
 // The attribute of the first node the path selects; nothing without one.
 std::optional<std::string> settingAttribute(const std::string& path, std::string_view name) {
-    const auto& doc = g().engineSettings;
+    const auto& doc = corvane::core::settings().engineSettings;
     if (!doc) return std::nullopt;
     const auto node = doc->selectSingleNode(path);
     if (!node) return std::nullopt;
@@ -80,7 +80,7 @@ Fixed4 rangeFactor(const std::string& tag, std::int32_t step) {
 
 std::string requestColumn(std::int32_t n) { return "SalaryRequest" + std::to_string(n); }
 
-std::int32_t longestDeal() { return std::min(g().maxYearDeal, kSalaryColumns); }
+std::int32_t longestDeal() { return std::min(corvane::core::settings().maxYearDeal, kSalaryColumns); }
 
 std::int32_t rosterOf(std::int32_t teamID) {
     RosterCount count;
@@ -110,7 +110,7 @@ bool getExtensionAcceptanceChance(std::int32_t playerID, std::int32_t, std::int3
     if (!isExtensionEligible(playerID)) return false;
     const std::int32_t request = wholeOrZero(rs->get(requestColumn(years)));
     Fixed4 factor = moneyOf(1);
-    if (!(moneyOf(request) < money(g().maxSalary))) {
+    if (!(moneyOf(request) < money(corvane::core::settings().maxSalary))) {
         factor = years == 1 ? money(0.95) : years == 2 ? money(0.85) : years == 3 ? money(0.75) : money(0.25);
     }
     std::int32_t chance = corvane::whole((moneyOf(115) - factor * moneyOf(greed)).toReal());
@@ -252,7 +252,7 @@ double adjustFinancesForInflation(bool humanClubsOnly) {
     if (scalar("SELECT YearID FROM InflationHistory WHERE YearID = ?", {year}).isEmpty()) {
         exec("INSERT INTO InflationHistory (YearID, Amt) VALUES (?, ?)", {year, rate.toReal()});
     }
-    const bool unattended = g().unattendedAutoPlay;
+    const bool unattended = corvane::core::simulation().unattendedAutoPlay;
     struct Club {
         std::int32_t id;
         double points;
@@ -376,7 +376,8 @@ bool reduceSalaryDemands(std::int32_t phase, std::int32_t step, bool& isShort) {
         }
     }
     const double minimum =
-        (money(requiredNumber(getXMLValue("//PLAYER_SALARY_MIN"))) * money(g().pointsMultiplier)).toReal();
+        (money(requiredNumber(getXMLValue("//PLAYER_SALARY_MIN"))) * money(corvane::core::settings().pointsMultiplier))
+            .toReal();
     for (std::int32_t n = 1; n <= longest; ++n) {
         const std::string c = requestColumn(n);
         exec("UPDATE Player SET " + c + " = ? WHERE " + c + " < ?", {minimum, minimum});
@@ -408,7 +409,7 @@ bool canComputerTeamAffordSigning(std::int32_t phase, std::int32_t teamID, std::
     f1.init(teamID, salary + reserve);
     if (f1.FreePercent() >= threshold) return true;
     if (phase == dmFreeAgentPeriod && f1.FreeMoney() > salary) return true;
-    if (isHumanOwned(teamID) && !g().unattendedAutoPlay) return f0.FreeMoney() > salary;
+    if (isHumanOwned(teamID) && !corvane::core::simulation().unattendedAutoPlay) return f0.FreeMoney() > salary;
     return false;
 }
 

@@ -193,7 +193,7 @@ TEST_F(MoneyRulesTest, ContractLengthLotteryPerBand) {
     for (const auto& b : bands) {
         exec("UPDATE Player SET Age = 30, CliffAge = 40, DeclineAge = ? WHERE PlayerID = 900", {30 + b.d});
         settings("");
-        modGlobals::g().engineSettings->selectSingleNode("//MAX_YEAR_DEAL").setText(std::to_string(b.maxYears));
+        core::settings().engineSettings->selectSingleNode("//MAX_YEAR_DEAL").setText(std::to_string(b.maxYears));
         std::map<int, int> seen;
         for (int i = 0; i < kDraws; ++i) {
             CContractOffer offer;
@@ -216,7 +216,7 @@ TEST_F(MoneyRulesTest, ExtensionAcceptance) {
     auto& t = corvane::sim::simModel().tunables;
     t.greedThreshold = 80;
     t.extensionInfluence = corvane::sim::Fixed4::fromReal(1);
-    modGlobals::g().maxSalary = 1004;
+    core::settings().maxSalary = 1004;
     auto rate = [&](std::int32_t years) {
         int yes = 0;
         for (int i = 0; i < 2000; ++i) {

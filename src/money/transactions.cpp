@@ -4,7 +4,6 @@
 
 #include "core/app_context.h"
 #include "core/assoc_data.h"
-#include "core/globals.h"
 #include "core/login_state.h"
 #include "core/work_db.h"
 #include "core/world_info.h"
@@ -119,7 +118,7 @@ std::shared_ptr<CTransactions> transactionsPtr() {
 CTransactions& transactions() { return *transactionsPtr(); }
 
 std::int32_t recordedSigningType(std::int32_t transactionType) {
-    return modGlobals::g().expansionDraftRunning ? tran_ExpansionPick : transactionType;
+    return core::session().expansionDraftRunning ? tran_ExpansionPick : transactionType;
 }
 
 // ------------------------------------------------------------------ ledger
@@ -350,7 +349,7 @@ void CTransactions::releasePlayer(std::int32_t teamID, std::int32_t playerID) {
                   today().year});
         }
     }
-    auto& G = modGlobals::g();
+    auto& G = core::session();
     const bool inSeason = state() == kRegularSeason;
     const bool wasPending = G.releasedFreeAgentPending;
     removePlayerFromTeam(playerID, teamID);

@@ -97,8 +97,8 @@ TEST_F(TransactionsTest, ReleaseObligations) {
     f.init(kTeam, 0);
     EXPECT_EQ(f.Payroll(), 2252) << "750.75 x 3 = 2252.25";
     // The first in-season release is the one remembered.
-    EXPECT_TRUE(modGlobals::g().releasedFreeAgentPending);
-    EXPECT_EQ(modGlobals::g().releasedFreeAgentID, 901);
+    EXPECT_TRUE(core::session().releasedFreeAgentPending);
+    EXPECT_EQ(core::session().releasedFreeAgentID, 901);
 }
 
 TEST_F(TransactionsTest, ExtensionRetirementAndLedgerRows) {
@@ -156,10 +156,10 @@ TEST_F(TransactionsTest, SigningsAndLevels) {
     t().signPlayer(kTeam, 901, 1, 100, 4, year, level, tran_SignedPlayer, 0, true, kNoDate);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Transactions WHERE PlayerID = 901"), 0);
     EXPECT_EQ(count("SELECT RoundDrafted FROM TeamPlayer WHERE PlayerID = 901"), 4);
-    modGlobals::g().expansionDraftRunning = true;
+    core::session().expansionDraftRunning = true;
     setWorld("State", 2);
     t().signPlayer(kTeam, 902, 1, 100, 3, year, level, tran_SignedPlayer, 0, false, {2004, 11, 2});
-    modGlobals::g().expansionDraftRunning = false;
+    core::session().expansionDraftRunning = false;
     EXPECT_EQ(count("SELECT TransactionType FROM Transactions WHERE PlayerID = 902"), tran_ExpansionPick);
     EXPECT_EQ(count("SELECT RoundDrafted FROM Transactions WHERE PlayerID = 902"), 3);
     EXPECT_EQ(scalar("SELECT VariableDate FROM Transactions WHERE PlayerID = 902").toText().substr(0, 10),
@@ -409,13 +409,13 @@ TEST_F(TransactionsTest, AFailureHalfWayLeavesNoHalfMadeMove) {
 
     // A release that fails after its ledger row and its obligation.
     failOn("BEFORE DELETE", "TeamPlayer", "OLD.PlayerID = 900");
-    modGlobals::g().releasedFreeAgentPending = false;
+    core::session().releasedFreeAgentPending = false;
     EXPECT_NE(errorOf([&] { t().releasePlayer(4, 900); }), 0);
     EXPECT_EQ(allRows(), before);
     EXPECT_EQ(count("SELECT COUNT(*) FROM ContractObligations"), 0);
     EXPECT_EQ(teamOf(900), 4);
     EXPECT_EQ(playerLong(900, "ContractSalary"), 400);
-    EXPECT_FALSE(modGlobals::g().releasedFreeAgentPending);
+    EXPECT_FALSE(core::session().releasedFreeAgentPending);
     exec("DROP TRIGGER inject_failure");
 
     // A disabled-list placement whose player row cannot be changed.

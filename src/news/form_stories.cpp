@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/random2.h"
 #include "core/simulator.h"
 #include "core/speech_news.h"
@@ -61,14 +61,14 @@ std::string playerRow(const std::string& name, std::int32_t teamID, const std::s
 // A threshold of the highlights settings: a number of the locale, rounded
 // half to even; absent or empty, the default.
 std::int32_t highlightThreshold(const char* attribute, std::int32_t defaultValue) {
-    const auto& doc = modGlobals::g().userSettings;
+    const auto& doc = core::settings().userSettings;
     if (!doc) return defaultValue;
     const auto node = doc->selectSingleNode("//HIGHLIGHTS/BATTER");
     if (!node) return defaultValue;
     auto text = node.attribute(attribute);
     if (!text || text->empty()) return defaultValue;
     std::string value = *text;
-    const char separator = modGlobals::g().decimalSeparator;
+    const char separator = core::settings().decimalSeparator;
     for (char& c : value) {
         if (c == separator) c = '.';
     }
@@ -85,7 +85,7 @@ std::string lottery(std::initializer_list<const char*> words) {
 }  // namespace
 
 void CKVSNGenerator::doWhosHotColdBatting(bool cold) {
-    if (modGlobals::g().skipNewsPublication) return;
+    if (core::process().skipNewsPublication) return;
     // The two weeks' box scores, the hitters with enough at bats by their average there.
     const BoxRange window = recentBoxes(kTwoWeeks);
     auto rs = modGlobals::openAssocRecordset(
@@ -134,7 +134,7 @@ void CKVSNGenerator::doWhosHotColdBatting(bool cold) {
 }
 
 void CKVSNGenerator::doWhosHotColdPitching(bool cold) {
-    if (modGlobals::g().skipNewsPublication) return;
+    if (core::process().skipNewsPublication) return;
     // The two weeks' box scores, the pitchers with enough innings by their earned run average there.
     const BoxRange window = recentBoxes(kTwoWeeks);
     const std::string innings = "(Sum(d.iP) + Sum(d.IP_Fraction) / 3.0)";
@@ -218,7 +218,7 @@ std::string CKVSNGenerator::gameResultLink(std::int32_t gameID, std::int32_t tea
 }
 
 void CKVSNGenerator::doPlayerHighLights() {
-    if (modGlobals::g().skipNewsPublication) return;
+    if (core::process().skipNewsPublication) return;
     // The week's big games: hits or runs batted in over the thresholds, or enough homers.
     const std::int32_t h = highlightThreshold("Hits", kDefaultHitsHighlight);
     const std::int32_t r = highlightThreshold("RBI", kDefaultRBIHighlight);

@@ -7,9 +7,7 @@
 #include <map>
 #include <utility>
 
-#include "core/app_context.h"
 #include "core/assoc_data.h"
-#include "core/globals.h"
 #include "core/lifecycle_hooks.h"
 #include "core/random2.h"
 #include "core/world_info.h"
@@ -38,7 +36,7 @@ constexpr std::int32_t kMinDrawnStories = 5;
 // The chance in 100 that the current leaders follow a drawn story.
 constexpr std::int32_t kLeadersChance = 33;
 
-bool skipped() { return modGlobals::g().skipNewsPublication; }
+bool skipped() { return core::process().skipNewsPublication; }
 
 std::string lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -197,7 +195,7 @@ bool CKVSNGenerator::isIssueDue(Date& date) {
     first->Close();
     const std::int32_t d = modGlobals::toDaySerial(date) - modGlobals::toDaySerial(start);
     // A cycle below one day would divide by nothing: every day is then due.
-    const std::int32_t freq = std::max<std::int32_t>(1, modGlobals::g().userOptions.KVSNFreqDays);
+    const std::int32_t freq = std::max<std::int32_t>(1, core::settings().userOptions.KVSNFreqDays);
     bool due = d % freq == 0;
     const Date today = modGlobals::getCurrentDate(true);
     auto newest = [] {
@@ -272,7 +270,7 @@ void CKVSNGenerator::buildIssueOfItsKind() {
     } else if (endOfSeasonIssueDue()) {
         writeEndOfSeasonIssue();
         // The champion's issue is shown at once, once the write has ended.
-        if (!modGlobals::g().unattendedAutoPlay) {
+        if (!core::simulation().unattendedAutoPlay) {
             core::afterWrite([] {
                 if (const auto& show = modGlobals::lifecycleHooks().showNewsPage) show();
             });

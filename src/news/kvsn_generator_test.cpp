@@ -48,7 +48,7 @@ protected:
 };
 
 TEST_F(KVSNTest, AnIssueIsDueOnTheCycleOrAfterTwoQuietWeeks) {
-    modGlobals::g().userOptions.KVSNFreqDays = 7;
+    core::settings().userOptions.KVSNFreqDays = 7;
     struct Case {
         const char* name;
         Date date;
@@ -78,7 +78,7 @@ TEST_F(KVSNTest, AnIssueIsDueOnTheCycleOrAfterTwoQuietWeeks) {
 }
 
 TEST_F(KVSNTest, TheMonthlySpecialWaitsForANewMonthAndTheEleventhGame) {
-    modGlobals::g().userOptions.KVSNFreqDays = 7;
+    core::settings().userOptions.KVSNFreqDays = 7;
     today(5, 6);
     struct Case {
         const char* newest;
@@ -98,7 +98,7 @@ TEST_F(KVSNTest, TheMonthlySpecialWaitsForANewMonthAndTheEleventhGame) {
 }
 
 TEST_F(KVSNTest, OneIssueADateOfTheKindWhatExistsCalls) {
-    modGlobals::g().userOptions.KVSNFreqDays = 7;
+    core::settings().userOptions.KVSNFreqDays = 7;
     today(4, 8);
     Date d{2005, 4, 8};
     // The year's first issue is the pre-season issue, whatever made it due.
@@ -121,11 +121,11 @@ TEST_F(KVSNTest, OneIssueADateOfTheKindWhatExistsCalls) {
     EXPECT_EQ(generator_.publishIssue(off), d);
     EXPECT_FALSE(generator_.IssueBuilt());
     // The skip switch: nothing at all.
-    modGlobals::g().skipNewsPublication = true;
+    core::process().skipNewsPublication = true;
     Date next{2005, 4, 15};
     EXPECT_EQ(generator_.publishIssue(next), Date{});
     EXPECT_EQ(generator_.latestIssueDate(), Date{});
-    modGlobals::g().skipNewsPublication = false;
+    core::process().skipNewsPublication = false;
     EXPECT_EQ(issues(), 2);
 }
 
@@ -212,7 +212,7 @@ TEST_F(KVSNTest, TheInjuryReportNamesAClubOnlyForAManWhoHasOne) {
 
 // Each league's award stories open with the same lead, the second league's too.
 TEST_F(KVSNTest, EveryLeaguesAwardStoriesOpenAlike) {
-    modGlobals::g().skipNewsPublication = false;
+    core::process().skipNewsPublication = false;
     installNewsHooks();
     exec("INSERT INTO League (LeagueID, LeagueName, DH) VALUES (2, 'Inland League', -1)");
     generator_.addIssueRow(3);
@@ -240,7 +240,7 @@ TEST_F(KVSNTest, EveryLeaguesAwardStoriesOpenAlike) {
 // A batter who stood out in two games of the week is told with his season
 // line in both.
 TEST_F(KVSNTest, EveryHighlightTellsTheBattersSeason) {
-    modGlobals::g().skipNewsPublication = false;
+    core::process().skipNewsPublication = false;
     exec("UPDATE Player SET B_Avg = 0.3, B_HR = 9, RBI = 30 WHERE PlayerID = 6");
     exec("INSERT INTO Games (GamesID, GameMonth, GameDay, Completed, GameType) VALUES (3, 4, 5, True, 0), "
          "(4, 4, 6, True, 0)");
@@ -259,7 +259,7 @@ TEST_F(KVSNTest, EveryHighlightTellsTheBattersSeason) {
 }
 
 TEST_F(KVSNTest, AnAllStarPitcherOfNoKnownClassTakesThePitcherBeforesRole) {
-    modGlobals::g().skipNewsPublication = false;
+    core::process().skipNewsPublication = false;
     exec("INSERT INTO AllStarHistory (PlayerID, Pos, PitcherClass, Starter, Votes, YearNumber, LeagueID) VALUES "
          "(5, 2, 0, 0, 900, 2005, 1), (2, 1, 0, 0, 800, 2005, 1), (1, 1, 1, 0, 700, 2005, 1), "
          "(3, 1, 0, 0, 600, 2005, 1)");
@@ -283,7 +283,7 @@ TEST_F(KVSNTest, AnAllStarPitcherOfNoKnownClassTakesThePitcherBeforesRole) {
 // A bite's headline is kept as text (the pages escape it); its body is
 // markup, so the names in it are escaped there.
 TEST_F(KVSNTest, ABitesBodyEscapesTheNamesItsHeadlineKeeps) {
-    modGlobals::g().skipNewsPublication = false;
+    core::process().skipNewsPublication = false;
     exec("UPDATE Team SET TeamName = '<i>Rock</i> & Roll', NickName = 'Stones' WHERE TeamID = 1");
     exec("UPDATE Team SET TeamName = 'Bears' WHERE TeamID = 2");
     // The program's generator, as start-up registers it.
@@ -313,7 +313,7 @@ TEST_F(KVSNTest, EveryStoryWritesTheNamesAsText) {
     // Seeded: the leader stories draw their categories, and an unseeded run
     // may write one story fewer.
     corvane::core::randomSource().seed(20040401);
-    modGlobals::g().skipNewsPublication = false;
+    core::process().skipNewsPublication = false;
     installNewsHooks();
     const std::string mark = "<b class=xq>";
     const Variant m(mark);

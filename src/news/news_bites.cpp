@@ -1,7 +1,7 @@
 #include "news/news_bites.h"
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/speech_news.h"
 #include "money/transactions.h"
 #include "news/kvsn_generator.h"
@@ -35,7 +35,7 @@ namespace {
 // Entries of the accumulated line (stats/player_accum_stats.h).
 constexpr int kStatERA = 2, kStatWins = 3, kStatLosses = 4, kStatRBI = 38, kStatHR = 53, kStatAVG = 62;
 
-bool skipped() { return modGlobals::g().skipNewsPublication; }
+bool skipped() { return core::process().skipNewsPublication; }
 
 // "Monday, April 5, 2004" gives Monday and April.
 std::string weekdayOf(const Date& d) {

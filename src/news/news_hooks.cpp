@@ -1,4 +1,4 @@
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "core/startup.h"
 #include "core/table_keepers.h"
@@ -32,12 +32,12 @@ void installNewsHooks() {
     installNewsBiteHooks();
     corvane::core::startupHooks().kvsnGenerator = []() -> std::shared_ptr<corvane::core::IKeepsTablesOpen> {
         auto generator = std::make_shared<CKVSNGenerator>();
-        modGlobals::g().newsGenerator = generator;
+        core::session().newsGenerator = generator;
         return generator;
     };
     // The season's first issue on entering the regular season.
     modGlobals::lifecycleHooks().publishIssue = [](corvane::core::Date date) {
-        if (modGlobals::g().unattendedAutoPlay) return;
+        if (core::simulation().unattendedAutoPlay) return;
         if (auto generator = newsGenerator()) generator->publishIssue(date);
     };
     modGlobals::viewTargets().latestIssueDate = []() -> corvane::core::Date {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/random2.h"
 #include "core/world_info.h"
 #include "news/kvsn_generator.h"
@@ -31,7 +31,7 @@ double fourDecimals(double value) { return std::nearbyint(value * 10000.0) / 100
 }  // namespace
 
 void CKVSNGenerator::doPreSeasonHittersToWatch() {
-    if (modGlobals::g().skipNewsPublication) return;
+    if (core::process().skipNewsPublication) return;
     StoryRow row(*this, "KVSN's Annual \"Most Feared Hitters\" List");
     // The hitters ranked by contact and power; ties come as the database returns them.
     auto ranked = modGlobals::openAssocRecordset(
@@ -97,7 +97,7 @@ void CKVSNGenerator::doPreSeasonHittersToWatch() {
 }
 
 void CKVSNGenerator::writePreSeasonPowerRankings() {
-    if (modGlobals::g().skipNewsPublication) return;
+    if (core::process().skipNewsPublication) return;
     StoryRow row(*this, "KVSN's Pre-Season Power Rankings");
     // Each team's hitting and pitching rating combined. The hitters count once per lineup place; a team without a
     // major-league pitcher has no combined rating and sorts last.

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/random2.h"
 #include "core/world_info.h"
 #include "news/kvsn_generator.h"
@@ -56,7 +56,7 @@ std::shared_ptr<dao::Recordset> prospectLines(const std::string& columns, const 
 }  // namespace
 
 void CKVSNGenerator::doInjuries() {
-    if (modGlobals::g().skipNewsPublication) return;
+    if (core::process().skipNewsPublication) return;
     // The injuries of the last two weeks.
     StoryRow row(*this, "Dr. Otto's Injury Report");
     const core::Date since = twoWeeksAgo();
@@ -103,7 +103,7 @@ void CKVSNGenerator::doInjuries() {
 }
 
 void CKVSNGenerator::doMinorLeaguePhenomsPitcher() {
-    if (modGlobals::g().skipNewsPublication) return;
+    if (core::process().skipNewsPublication) return;
     // Minor-league pitchers with enough innings, the best earned run average first.
     const std::int32_t games = modGlobals::getTeamGamesPlayed(1);
     auto rs = prospectLines("m.P_ERA, tp.PlayerID, m.P_Wins, m.P_Losses, m.P_K, p.Age, p.FirstName, p.LastName",
@@ -132,7 +132,7 @@ void CKVSNGenerator::doMinorLeaguePhenomsPitcher() {
 }
 
 void CKVSNGenerator::doMinorLeaguePhenomsHitter() {
-    if (modGlobals::g().skipNewsPublication) return;
+    if (core::process().skipNewsPublication) return;
     // The playing-time bound is a bound number, whatever the locale.
     const std::int32_t games = modGlobals::getTeamGamesPlayed(1);
     auto rs = prospectLines("m.B_AVG, m.B_HR, m.B_RBI, tp.PlayerID, p.Age, p.PrimaryPos, p.FirstName, p.LastName",

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/world_info.h"
 #include "news/kvsn_generator.h"
 #include "news/stories17.h"
@@ -22,7 +22,7 @@ using corvane::Variant;
 
 namespace {
 
-bool skipped() { return modGlobals::g().skipNewsPublication; }
+bool skipped() { return core::process().skipNewsPublication; }
 std::int32_t seasonYear() { return modGlobals::worldInfo().getLong(core::winCurrentYear); }
 
 std::string linkName(std::int32_t playerID) {

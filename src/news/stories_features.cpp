@@ -9,7 +9,6 @@
 #include "core/app_context.h"
 #include "core/app_title.h"
 #include "core/assoc_data.h"
-#include "core/globals.h"
 #include "core/random2.h"
 #include "core/world_info.h"
 #include "news/kvsn_generator.h"
@@ -30,7 +29,7 @@ using core::Date;
 
 namespace {
 
-bool skipped() { return modGlobals::g().skipNewsPublication; }
+bool skipped() { return core::process().skipNewsPublication; }
 
 std::string linkName(std::int32_t playerID) {
     return modGlobals::buildLinkablePlayerName(playerID, "", false, false, false, 0, false);
@@ -60,7 +59,7 @@ std::string storyBody(const std::string& lead, const std::string& picture, const
 }
 
 void coolNames(CKVSNGenerator& generator) {
-    if (skipped() || !modGlobals::g().gFictionalPlayers) return;
+    if (skipped() || !core::session().gFictionalPlayers) return;
     if (recentlyRun("MiscData2", 1, 8)) return;
     StoryRow row(generator, "The Lighter Side - Cool Nicknames!");
     row.setMisc(2, 1);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/world_info.h"
 #include "money/team_finances.h"
 #include "news/kvsn_generator.h"
@@ -23,7 +23,7 @@ using corvane::Variant;
 
 namespace {
 
-bool skipped() { return modGlobals::g().skipNewsPublication; }
+bool skipped() { return core::process().skipNewsPublication; }
 
 // The player's initial and last name, linked.
 std::string initialLink(std::int32_t playerID) {

@@ -1,6 +1,6 @@
 #include "news/story_names.h"
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/assoc_data.h"
 #include "platform/dao/dao.h"
 #include "records/linkable_names.h"
@@ -34,7 +34,7 @@ std::string joinNameList(const std::vector<std::int32_t>& playerIDs) {
 }
 
 bool monthlyStandingsIssueExists() {
-    if (modGlobals::g().skipNewsPublication) return false;
+    if (core::process().skipNewsPublication) return false;
     auto rs = modGlobals::openAssocRecordset("SELECT KVSNID FROM KVSN WHERE SpecialCode = 2", dao::dbOpenSnapshot,
                                              dao::dbForwardOnly);
     const bool exists = !rs->IsEOF();

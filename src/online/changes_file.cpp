@@ -5,7 +5,7 @@
 
 #include "core/association.h"
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/kill_points.h"
 #include "core/app_title.h"
 #include "core/notices.h"

@@ -64,16 +64,16 @@ protected:
     }
     void commissioner() {
         modGlobals::closeAssociation();
-        modGlobals::g().homeFolder = home_;
-        modGlobals::g().commissionerMode = true;
+        core::process().homeFolder = home_;
+        core::session().commissionerMode = true;
         ASSERT_TRUE(modGlobals::openAssociation(file_, true, 0, false));
         renewInternet();
     }
     // The owner logs in on his copy and catches up with the server.
     void owner() {
         modGlobals::closeAssociation();
-        modGlobals::g().homeFolder = ownerFolder_;
-        modGlobals::g().commissionerMode = false;
+        core::process().homeFolder = ownerFolder_;
+        core::session().commissionerMode = false;
         if (!fs::exists(ownerFile_)) {
             fs::copy_file(CORVANE_TEST_APP_DIR + std::string("/data.dat"), ownerFile_);
             auto db = dao::openDatabase(ownerFile_);

@@ -8,7 +8,6 @@
 #include "core/app_context.h"
 #include "core/association.h"
 #include "core/assoc_data.h"
-#include "core/globals.h"
 #include "core/kill_points.h"
 #include "core/lifecycle_hooks.h"
 #include "core/login_state.h"
@@ -76,8 +75,8 @@ std::string uploadToken() { return world().getText(core::winGUID_UPLOAD_TOKEN); 
 
 // Who is logged in: closing the association forgets it, the reopen keeps it.
 struct Login {
-    bool commissioner = modGlobals::g().commissionerMode;
-    std::int32_t team = modGlobals::g().humanTeamID;
+    bool commissioner = core::session().commissionerMode;
+    std::int32_t team = core::session().humanTeamID;
 };
 
 void reopen(const std::string& path, const Login& login) {
@@ -125,7 +124,7 @@ std::int32_t localNextGame() {
     return modGlobals::toLongVariant(rs->getValue(0));
 }
 
-std::string CInternet::kvaFolder() { return modGlobals::g().homeFolder + "/kva"; }
+std::string CInternet::kvaFolder() { return core::process().homeFolder + "/kva"; }
 
 net::FtpAccount CInternet::associationAccount(int timeoutSeconds) {
     net::FtpAccount a;
@@ -349,7 +348,7 @@ std::optional<ControlRecord> CInternet::readControlFile() {
 }
 
 bool CInternet::uploadAssn(bool showMessage) {
-    const std::string path = modGlobals::g().currentAssociationFile;
+    const std::string path = core::session().currentAssociationFile;
     const Login login;
     const std::string zip = kvaPath(kZipName);
     const std::string control = kvaPath(kControlFileName);
@@ -448,7 +447,7 @@ bool CInternet::associationFileInSync() {
 
 bool CInternet::downloadLatestAssociationFile() {
     busy("Downloading updated association file, please be VERY patient...");
-    const std::string path = modGlobals::g().currentAssociationFile;
+    const std::string path = core::session().currentAssociationFile;
     const Login login;
     fs::path archive(path);
     archive.replace_filename(lower(archive.stem().string()) + ".zip");

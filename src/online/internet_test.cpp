@@ -35,7 +35,7 @@ protected:
         fs::copy_file(fs::path(CORVANE_TEST_APP_DIR) / "history.dat", modGlobals::historyBasePath(file_));
         corvane::test::installLeagueCalendar();
         ASSERT_TRUE(open());
-        modGlobals::g().commissionerMode = true;
+        core::session().commissionerMode = true;
         renewInternet();
         onlineSession() = {};
     }
@@ -74,7 +74,7 @@ TEST_F(OnlineTest, PublishesAndAnOwnerCatchesUp) {
     ASSERT_TRUE(internet().uploadAssn(true)) << ::testing::PrintToString(told());
     EXPECT_EQ(os::fileSize(remote("acookie.dat")), 52u);
     EXPECT_TRUE(fs::exists(remote("kva.zip")));
-    EXPECT_TRUE(modGlobals::g().assocDb) << "the commissioner's association is open again";
+    EXPECT_TRUE(core::session().assocDb) << "the commissioner's association is open again";
     const std::string token = world().getText(core::winGUID_UPLOAD_TOKEN);
     EXPECT_EQ(token.size(), 32u);
     EXPECT_TRUE(internet().associationFileInSync());
@@ -82,8 +82,8 @@ TEST_F(OnlineTest, PublishesAndAnOwnerCatchesUp) {
 
     // The owner opens his copy: the server's is newer; he downloads it.
     modGlobals::closeAssociation();
-    modGlobals::g().homeFolder = ownerHome.path().string();
-    modGlobals::g().commissionerMode = false;
+    core::process().homeFolder = ownerHome.path().string();
+    core::session().commissionerMode = false;
     ASSERT_TRUE(modGlobals::openAssociation(ownerFile, false, 1, false));
     renewInternet();
     EXPECT_EQ(localNextGame(), 1);
@@ -104,7 +104,7 @@ TEST_F(OnlineTest, AnUnreachableServerKeepsTheOldTokenAndTheNextPublishWorks) {
     server_->kill();
     completeGames(2);
     EXPECT_FALSE(internet().uploadAssn(true));
-    ASSERT_TRUE(modGlobals::g().assocDb);
+    ASSERT_TRUE(core::session().assocDb);
     EXPECT_EQ(world().getText(core::winGUID_UPLOAD_TOKEN), published);
     server_.reset();
     server_ = std::make_unique<FtpTestServer>(site_.path() / "root", port);
@@ -144,7 +144,7 @@ TEST_F(OnlineTest, AServerKilledMidUploadLeavesTheMasterAndThePublishedCopy) {
     ASSERT_FALSE(told().empty());
     EXPECT_EQ(told().back().rfind("Error uploading association: ", 0), 0u) << told().back();
     // The master is open again with its games; the server still has the last archive.
-    ASSERT_TRUE(modGlobals::g().assocDb);
+    ASSERT_TRUE(core::session().assocDb);
     EXPECT_EQ(localNextGame(), 5);
     EXPECT_EQ(os::readFile(remote("kva.zip")), published);
     // The server comes back: the next publication goes through.
@@ -163,7 +163,7 @@ TEST_F(OnlineTest, ATamperedArchiveOnTheServerLeavesTheOwnersCopy) {
     modGlobals::assocExecute("UPDATE World SET GUID_UPLOAD_TOKEN = 'other'");
     EXPECT_TRUE(internet().newerAssocFileExists());
     EXPECT_FALSE(internet().downloadLatestAssociationFile());
-    EXPECT_TRUE(modGlobals::g().assocDb) << "the local copy is open again";
+    EXPECT_TRUE(core::session().assocDb) << "the local copy is open again";
     EXPECT_EQ(world().getText(core::winGUID_UPLOAD_TOKEN), "other");
     EXPECT_FALSE(fs::exists(folder_.path() / "evil.kva"));
     EXPECT_FALSE(fs::exists(folder_.path().parent_path() / "evil.kva"));

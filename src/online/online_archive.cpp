@@ -4,7 +4,7 @@
 
 #include "core/association.h"
 #include "core/db_files.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/history_files.h"
 #include "core/kill_points.h"
 #include "online/internet.h"
@@ -83,7 +83,7 @@ void zipAssociation(const std::string& associationPath, const std::string& zipPa
     const std::string history = historyBasePath(associationPath);
     // A league that has written no history yet travels with the empty companion.
     if (!corvane::os::exists(history))
-        copyDatabaseFile(g().programFolder + "/" + kHistoryTemplateFile, history);
+        copyDatabaseFile(corvane::core::process().programFolder + "/" + kHistoryTemplateFile, history);
     corvane::compress::packZip(zipPath, {associationPath, history});
 }
 

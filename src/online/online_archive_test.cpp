@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/tests/test_association.h"
 #include "online/control_file.h"
 #include "online/tests/online_test_support.h"

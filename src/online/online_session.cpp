@@ -2,7 +2,7 @@
 
 #include "core/assoc_data.h"
 #include "core/association.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "core/login_state.h"
 #include "core/notices.h"
@@ -40,8 +40,8 @@ void setLoggedInTeam(std::int32_t teamID) {
     auto rs = openAssocRecordset("SELECT ScoutID FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot, 0, {teamID});
     const std::int32_t scout = rs->getValue(0).toLong();
     setCommissionerMode(false);
-    g().humanTeamID = teamID;
-    g().userScoutID = scout;
+    corvane::core::session().humanTeamID = teamID;
+    corvane::core::session().userScoutID = scout;
 }
 
 std::string rosterChangesRefusal() {

@@ -1,7 +1,7 @@
 #include "online/trading_block.h"
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "platform/dao/dao.h"
 #include "records/lookups.h"
 

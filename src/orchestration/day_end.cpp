@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/progress_info.h"
 #include "core/questions.h"
 #include "core/unattended_session.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/engine_settings.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/random2.h"
 #include "platform/base/error.h"
 #include "platform/base/rounding.h"
@@ -18,7 +18,7 @@ namespace {
 constexpr std::int32_t kSalaryRequestColumns = 7;
 
 dao::Database& associationDatabase() {
-    auto& db = modGlobals::g().assocDb;
+    auto& db = core::session().assocDb;
     if (!db) throw corvane::Error(corvane::err::kInvalidProcedureCall, "No association is open.");
     return *db;
 }
@@ -56,7 +56,7 @@ void CCreateAPlayer::generateAndEdit() {
     generator->runScoutEvaluations(nullptr, nullptr, false, playerID_);
 
     // The minimum salary for every contract length.
-    const auto& G = modGlobals::g();
+    const auto& G = core::settings();
     const double amount = currency(modGlobals::getXMLValue("//PLAYER_SALARY_MIN").toLong() * G.pointsMultiplier);
     const std::int32_t longest = G.maxYearDeal < kSalaryRequestColumns ? G.maxYearDeal : kSalaryRequestColumns;
     for (std::int32_t n = 1; n <= longest; ++n) {

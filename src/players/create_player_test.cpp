@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/progress_info.h"
 #include "core/random2.h"
 #include "platform/dao/dao.h"
@@ -89,9 +89,9 @@ protected:
         if (HasFatalFailure()) return;
         auto doc = std::make_shared<corvane::xml::Document>();
         ASSERT_TRUE(doc->loadString("<CORVANE><PLAYER_SALARY_MIN>150</PLAYER_SALARY_MIN></CORVANE>"));
-        modGlobals::g().engineSettings = std::move(doc);
-        modGlobals::g().maxYearDeal = 7;
-        modGlobals::g().pointsMultiplier = 1.5;
+        core::settings().engineSettings = std::move(doc);
+        core::settings().maxYearDeal = 7;
+        core::settings().pointsMultiplier = 1.5;
         corvane::core::randomSource().seed(7);
     }
 
@@ -115,7 +115,7 @@ TEST_F(CreateAPlayerTest, MakesOnePlayerAndHandsHimOn) {
     EXPECT_EQ(a.progress, nullptr);
     EXPECT_FALSE(a.forceVeteran);
     EXPECT_EQ(a.forcedPosition, 1);
-    EXPECT_EQ(seen.database, modGlobals::g().assocDb.get());
+    EXPECT_EQ(seen.database, core::session().assocDb.get());
 
     EXPECT_EQ(id, scalar("SELECT MAX(PlayerID) FROM Player").toLong());
     EXPECT_GT(id, 12);  // after the fixture's players
@@ -149,8 +149,8 @@ TEST_F(CreateAPlayerTest, AsksTheMinimumSalaryForEveryContractLength) {
         std::int32_t amount;
     } cases[] = {{5, 1.5, 225}, {7, 1, 150}, {3, 2.0001, 300}, {0, 1.5, 0}};
     for (const auto& c : cases) {
-        modGlobals::g().maxYearDeal = c.maxYearDeal;
-        modGlobals::g().pointsMultiplier = c.multiplier;
+        core::settings().maxYearDeal = c.maxYearDeal;
+        core::settings().pointsMultiplier = c.multiplier;
         const std::int32_t id = CCreateAPlayer(services).createPlayer(false);
         for (int n = 1; n <= 7; ++n) {
             const std::int32_t expected = n <= c.maxYearDeal ? c.amount : 900 + n;
@@ -176,8 +176,8 @@ TEST_F(CreateAPlayerTest, CancelledPlayerLeavesNoRows) {
 
 TEST_F(CreateAPlayerTest, NeedsAnOpenAssociation) {
     modGlobals::closePersistentRecordsets();
-    modGlobals::g().assocDb->Close();
-    modGlobals::g().assocDb.reset();
+    core::session().assocDb->Close();
+    core::session().assocDb.reset();
     EXPECT_NE(corvane::test::errorOf([&] { CCreateAPlayer(services).createPlayer(true); }), 0);
     EXPECT_TRUE(seen.generated.empty());
 }

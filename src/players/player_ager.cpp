@@ -7,7 +7,7 @@
 
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/random2.h"
 #include "core/range_table.h"
 #include "core/simulator.h"
@@ -479,7 +479,7 @@ void CPlayerAger::agePotential(CPlayer& p, const Stored& s) {
 }
 
 void CPlayerAger::loadAgingRolls() {
-    const auto& ref = modGlobals::g().tablesDb;
+    const auto& ref = core::session().tablesDb;
     if (!ref) throw corvane::Error(corvane::err::kInvalidProcedureCall, "The reference database tables.dat is not open");
     // Rows fill the ages from 17 on; the last source row stands for every
     // age above kLastSourceAge.
@@ -557,7 +557,7 @@ std::int32_t CPlayerAger::lookupOptimalLevel(std::int32_t yearsToPeak) {
 
 namespace {
 std::int32_t maxYearInLahman(dao::Database* historical) {
-    const auto& cache = modGlobals::g().assocCache;
+    const auto& cache = core::session().assocCache;
     if (cache && cache->exists(kMaxYearKey)) return cache->getValue(kMaxYearKey).toLong();
     std::int32_t year = 0;
     if (historical) {

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "core/assoc_cache.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/world_info.h"
 #include "platform/base/error.h"
 #include "players/tests/ager_test_support.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/locale_number.h"
 #include "core/random2.h"
 #include "core/range_table.h"
@@ -86,13 +86,13 @@ std::int32_t randomInt(std::int32_t lowest, std::int32_t highest) {
 }
 
 const corvane::xml::Document& settings() {
-    const auto& doc = modGlobals::g().engineSettings;
+    const auto& doc = core::settings().engineSettings;
     if (!doc) throw corvane::Error(corvane::err::kInvalidProcedureCall, "The engine settings are not loaded.");
     return *doc;
 }
 
 dao::Database& referenceTables() {
-    const auto& db = modGlobals::g().tablesDb;
+    const auto& db = core::session().tablesDb;
     if (!db) throw corvane::Error(corvane::err::kInvalidProcedureCall, "The reference database tables.dat is not open.");
     return *db;
 }
@@ -104,7 +104,7 @@ std::string attributeText(const corvane::xml::Node& node, std::string_view name)
 // The number at the start of a text, written with the program's decimal
 // separator (the European settings file writes a comma).
 double leadingLocaleNumber(std::string text) {
-    const char sep = modGlobals::g().decimalSeparator;
+    const char sep = core::settings().decimalSeparator;
     if (sep != '.') {
         const auto at = text.find(sep);
         if (at != std::string::npos) text[at] = '.';
@@ -128,7 +128,7 @@ std::int32_t drawDice(CSimulator& sim, const modDice::ParsedDice& d) {
 }
 
 CSimulator& sharedSimulator() {
-    auto& s = modGlobals::g().sharedSimulator;
+    auto& s = core::simulation().sharedSimulator;
     if (!s) s = std::make_shared<CSimulator>();
     return *s;
 }
@@ -141,7 +141,7 @@ struct WorldFacts {
 
 WorldFacts worldFacts() {
     WorldFacts f;
-    if (auto& w = modGlobals::g().worldInfo) {
+    if (auto& w = core::session().worldInfo) {
         f.closers = w->getBool(corvane::core::winCloser);
         f.seasonsCompleted = w->getLong(corvane::core::winNumSeasonsCompleted);
     }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/random2.h"
 #include "core/range_table.h"
 #include "core/world_info_types.h"
@@ -94,7 +94,7 @@ TEST_F(PlayerGenTest, ShippedTablesHoldSoundDice) {
             const auto& s = t.heightSlots[p][slot];
             EXPECT_FALSE(s.height.empty()) << slot;
             weight += s.weight;
-            auto rows = modGlobals::g().tablesDb->OpenRecordset(
+            auto rows = core::session().tablesDb->OpenRecordset(
                 "SELECT COUNT(*), MIN(WeightRollMax - WeightRollMin) FROM WeightRollsByHeight WHERE Height = ?",
                 dao::dbOpenSnapshot, 0, {s.height});
             EXPECT_GT(rows->getValue(0).toLong(), 0) << s.height;
@@ -153,8 +153,8 @@ TEST_F(PlayerGenTest, HeightSlotsHoldTheirPositionsRecords) {
     CPlayerGen gen;
     for (int p = 1; p <= 9; ++p) {
         std::multiset<std::pair<std::string, std::int32_t>> expected, loaded;
-        auto rs = modGlobals::g().tablesDb->OpenRecordset("SELECT Height, Value FROM HeightRollsByPos WHERE Position = ?",
-                                                          dao::dbOpenSnapshot, 0, {p});
+        auto rs = core::session().tablesDb->OpenRecordset(
+            "SELECT Height, Value FROM HeightRollsByPos WHERE Position = ?", dao::dbOpenSnapshot, 0, {p});
         for (; !rs->IsEOF(); rs->MoveNext()) expected.insert({rs->getValue(0).toText(), rs->getValue(1).toLong()});
         for (int slot = 1; slot <= 16; ++slot) {
             const auto& s = gen.tables().heightSlots[p][slot];
@@ -194,7 +194,7 @@ TEST_F(PlayerGenTest, MissingSettingsLeaveZerosAndEmptyDice) {
 }
 
 TEST_F(PlayerGenTest, ChancesAreReadWithTheProgramsDecimalSeparator) {
-    modGlobals::g().decimalSeparator = ',';
+    core::settings().decimalSeparator = ',';
     useSettings("<CORVANE><BATS_THROWS_GENERATION><BATS_THROWS><PROBABILITIES>"
                 "<PROBABILITY Type=\"2\" Chance=\"59,75\"/></PROBABILITIES></BATS_THROWS></BATS_THROWS_GENERATION>"
                 "</CORVANE>");
@@ -221,7 +221,7 @@ TEST_F(PlayerGenTest, BrokenSourcesAreErrors) {
         EXPECT_NE(corvane::test::errorOf([] { CPlayerGen gen; }), 0) << c.what;
     }
     useSettings(kSparseSettings);
-    modGlobals::g().tablesDb.reset();
+    core::session().tablesDb.reset();
     EXPECT_NE(corvane::test::errorOf([] { CPlayerGen gen; }), 0) << "no reference database";
 }
 
@@ -247,7 +247,7 @@ TEST_F(PlayerGenTest, PositionShortfallFallsToTheLastPosition) {
                     "PctSS = 10, PctLF = 10, PctCF = 10, PctRF = 5");
         db->Close();
     }
-    modGlobals::g().tablesDb = dao::openDatabase(copy.string());
+    core::session().tablesDb = dao::openDatabase(copy.string());
     CPlayerGen gen;
     std::map<std::int32_t, int> drawn;
     constexpr int kPlayers = 3000;

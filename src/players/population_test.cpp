@@ -285,7 +285,8 @@ Line storedLine(const CPlayer& p, int a, double leftShare, bool pitching) {
 }
 
 std::string ageRoll(const std::string& node) {
-    const auto n = modGlobals::g().engineSettings->selectSingleNode("//PLAYER_GENERATION/DISTRIBUTION_FICTIONAL/" + node);
+    const auto n =
+        core::settings().engineSettings->selectSingleNode("//PLAYER_GENERATION/DISTRIBUTION_FICTIONAL/" + node);
     return modHTML::getXMLAttribute(n, "age_roll", modHTML::xmlText).toText();
 }
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/locale_number.h"
 #include "core/range_table.h"
 #include "core/xml_attr.h"
@@ -109,7 +109,7 @@ std::string lookUp(const std::array<const char*, N>& table, std::int32_t code) {
 
 // The colour of a condition level, its default until the settings are read.
 std::string levelColour(std::int32_t level) {
-    const std::string& c = g().fatigueColors[level];
+    const std::string& c = corvane::core::settings().fatigueColors[level];
     return c.empty() ? kColourAttrs[static_cast<std::size_t>(level)].fallback : c;
 }
 
@@ -249,7 +249,7 @@ std::string getGMStrategyText(std::int32_t gmState) { return lookUp(kGMStrategie
 std::int32_t getConditionLevel(std::int32_t condition, std::int32_t injurySeverity, bool useRangeTable) {
     if (injurySeverity > 0) return pc_Injured;
     if (useRangeTable) {
-        const auto& table = g().pitcherFatigueTable;
+        const auto& table = corvane::core::settings().pitcherFatigueTable;
         if (!table) return 0;
         const corvane::Variant v = table->LookupValue(condition);
         return v.isEmpty() ? 0 : v.toLong();
@@ -274,7 +274,7 @@ std::string getConditionText(std::int32_t level, std::int32_t playerID, std::str
 }
 
 void loadConditionTables() {
-    auto& G = g();
+    auto& G = corvane::core::settings();
     corvane::xml::Node element;
     if (G.engineSettings) element = G.engineSettings->selectSingleNode("//FATIGUE_COLORING");
     for (std::size_t level = 1; level < kColourAttrs.size(); ++level) {

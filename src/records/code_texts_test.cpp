@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/assoc_cache.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/range_table.h"
 #include "platform/xml/document.h"
 #include "records/tests/records_fixture.h"
@@ -120,7 +120,7 @@ TEST_F(ConditionTest, LevelsByBandsAndByTheFatigueTable) {
                                 "<PITCHER_FATIGUE_DESC RangeMin=\"50\" RangeMax=\"100\">6</PITCHER_FATIGUE_DESC>"
                                 "<PITCHER_FATIGUE_DESC RangeMin=\"101\" RangeMax=\"110\">x</PITCHER_FATIGUE_DESC>"
                                 "</SIM>"));
-    modGlobals::g().engineSettings = doc;
+    corvane::core::settings().engineSettings = doc;
     loadConditionTables();
     EXPECT_EQ(getConditionLevel(30, 0, true), 2);
     EXPECT_EQ(getConditionLevel(75, 0, true), 6);

@@ -10,7 +10,6 @@
 
 #include "core/app_context.h"
 #include "core/engine_settings.h"
-#include "core/globals.h"
 #include "core/locale_number.h"
 #include "core/world_info.h"
 #include "core/xml_attr.h"
@@ -45,7 +44,7 @@ std::string groupSeparator() {
     const std::string& sep = moneyLocale().groupSeparator;
     if (!sep.empty()) return sep;
     // A locale without grouping (C, POSIX): the usual partner of the decimal separator.
-    return g().decimalSeparator == ',' ? "." : ",";
+    return corvane::core::settings().decimalSeparator == ',' ? "." : ",";
 }
 
 MoneyLocale readEnvironmentLocale() {
@@ -102,7 +101,7 @@ std::string formatFixed(double value, int decimals, bool leadingZero, bool group
     std::string out = r < 0 ? "-" : "";
     out += intPart;
     if (decimals > 0) {
-        out += g().decimalSeparator;
+        out += corvane::core::settings().decimalSeparator;
         out += frac;
     }
     return out;
@@ -131,14 +130,15 @@ std::string formatStatValue(std::int32_t recordType, const Variant& value) {
             return formatFixed(value.toDouble(), 3, false);
         case rec_Pitcher_OutsPitched: {
             const std::int32_t outs = value.toLong();
-            const char sep = g().europeanNumberMode ? g().decimalSeparator : '.';
+            const char sep =
+                corvane::core::settings().europeanNumberMode ? corvane::core::settings().decimalSeparator : '.';
             return std::to_string(outs / 3) + sep + std::to_string(outs % 3);
         }
         default: {
             std::string t = value.toText();
-            if (value.type() == corvane::VarType::Double && g().decimalSeparator != '.') {
+            if (value.type() == corvane::VarType::Double && corvane::core::settings().decimalSeparator != '.') {
                 for (char& c : t) {
-                    if (c == '.') c = g().decimalSeparator;
+                    if (c == '.') c = corvane::core::settings().decimalSeparator;
                 }
             }
             return t;
@@ -158,14 +158,14 @@ std::string formatMoney(const Variant& amount) {
     const double r = corvane::roundHalfAway(amount.toDouble(), 0);
     std::string digits = formatFixed(std::fabs(r), 0, true, true);
     const MoneyLocale& m = moneyLocale();
-    if (g().formatCurrency && !m.currencySymbol.empty()) {
+    if (corvane::core::settings().formatCurrency && !m.currencySymbol.empty()) {
         digits = m.symbolAfter ? digits + " " + m.currencySymbol : m.currencySymbol + digits;
     }
     return (r < 0 ? "-" : "") + digits;
 }
 
 void loadMoneyFormatSettings() {
-    auto& G = g();
+    auto& G = corvane::core::settings();
     if (!G.newAssociationOptionsOpen) G.pointsMultiplier = settingsCurrency(getXMLValue("//FRANCHISE_POINT_MULT"));
     corvane::xml::Node element;
     if (G.engineSettings) element = G.engineSettings->selectSingleNode("//FRANCHISE_POINT_MULT");

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/locale_number.h"
 #include "platform/base/error.h"
 #include "platform/xml/document.h"
@@ -26,8 +26,8 @@ protected:
         modGlobals::resetGlobals();
     }
     static void european() {
-        modGlobals::g().europeanNumberMode = true;
-        modGlobals::g().decimalSeparator = ',';
+        corvane::core::settings().europeanNumberMode = true;
+        corvane::core::settings().decimalSeparator = ',';
     }
 };
 
@@ -76,7 +76,7 @@ TEST_F(FormattingTest, MoneyUsesTheLocaleAndTheCurrencySetting) {
     EXPECT_EQ(formatMoney(2.5), "3");
     EXPECT_EQ(formatMoney(-1500), "-1,500");
     EXPECT_EQ(formatMoney(999), "999");
-    modGlobals::g().formatCurrency = true;
+    corvane::core::settings().formatCurrency = true;
     EXPECT_EQ(formatMoney(1234567), "$1,234,567");
     EXPECT_EQ(formatMoney(-1500), "-$1,500");
     modGlobals::setMoneyLocale(modGlobals::MoneyLocale{".", "EUR", true});
@@ -88,7 +88,7 @@ TEST_F(FormattingTest, MoneyUsesTheLocaleAndTheCurrencySetting) {
 }
 
 TEST_F(FormattingTest, MoneySettingsComeFromTheEngineSettings) {
-    auto& G = modGlobals::g();
+    auto& G = corvane::core::settings();
     auto doc = std::make_shared<corvane::xml::Document>();
     ASSERT_TRUE(doc->loadString("<SIM><FRANCHISE_POINT_MULT formatCurrency=\"True\" desc=\"dollars\">1000.5"
                                 "</FRANCHISE_POINT_MULT><PLAYER_SALARY_MAX>20</PLAYER_SALARY_MAX></SIM>"));

@@ -8,7 +8,7 @@
 
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "records/db_access.h"
@@ -64,7 +64,7 @@ struct NameRowsSeen : corvane::Object {
 
 void forgetRenamed(corvane::core::CAssocCache& cache) {
     auto seen = corvane::core::cachedObject<NameRowsSeen>(cache, "linkableNamesNameRowsSeen");
-    const auto& database = modGlobals::g().assocDb;
+    const auto& database = corvane::core::session().assocDb;
     if (!database) return;
     dao::RowWatch::Changes changed;
     if (seen->db != database.get() || !seen->watch) {
@@ -96,7 +96,7 @@ void forgetRenamed(corvane::core::CAssocCache& cache) {
 
 std::shared_ptr<ClubRowsSeen> forgetClubsIfMoved(corvane::core::CAssocCache& cache) {
     auto seen = corvane::core::cachedObject<ClubRowsSeen>(cache, "linkableNamesClubRowsSeen");
-    const auto& database = modGlobals::g().assocDb;
+    const auto& database = corvane::core::session().assocDb;
     if (!database) return seen;
     forgetRenamed(cache);
     dao::RowWatch::Changes changed;
@@ -173,7 +173,7 @@ void lookUpTeamAndScout(std::int32_t playerID, std::int32_t& teamID, std::int32_
         if (cache.exists(key)) {
             scoutID = cache.getValue(key).toLong();
         } else {
-            scoutID = modGlobals::g().userScoutID;
+            scoutID = corvane::core::session().userScoutID;
             if (scoutID == 0 && teamID != 0) {
                 dao::Recordset& team = db::persistent(corvane::core::kRsTeam);
                 if (db::seekEqual(team, teamID)) scoutID = team.get("ScoutID").toLong();
@@ -251,7 +251,8 @@ std::string buildLinkablePlayerName(std::int32_t playerID, const std::string& st
     }
     std::string extra = "QZMouseOver=1 ";
     if (!title.empty()) extra += "Title='" + modHTML::escapeHtml(title) + "'";
-    const std::string tag = modHTML::playerLinkClassTag(playerID, teamID, g().userScoutID, style, extra);
+    const std::string tag =
+        modHTML::playerLinkClassTag(playerID, teamID, corvane::core::session().userScoutID, style, extra);
 
     std::string span;
     if (lastNameOnly) {
@@ -338,7 +339,7 @@ std::string buildTradeText(const corvane::core::Date& tradeDate, std::int32_t so
     }
     if (cell && cash != 0) {
         const std::string note = std::string(cash < 0 ? " (Also paid " : " (Also received ") + num(cash) + " " +
-                                 modHTML::escapeHtml(g().moneyUnitWord) + ".";
+                                 modHTML::escapeHtml(corvane::core::settings().moneyUnitWord) + ".";
         cell->setInnerHTML(cell->innerHTML() + note);
     }
     return result;

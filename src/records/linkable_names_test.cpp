@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "core/assoc_cache.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "records/html_escape.h"
 #include "records/lookups.h"
 #include "records/tests/records_fixture.h"
@@ -22,9 +22,8 @@ protected:
     void SetUp() override {
         RecordsTest::SetUp();
         if (HasFatalFailure()) return;
-        auto& G = modGlobals::g();
-        G.userScoutID = 3;
-        G.moneyUnitWord = "points";
+        corvane::core::session().userScoutID = 3;
+        corvane::core::settings().moneyUnitWord = "points";
         modGlobals::createAssocCache();
         // A player whose names carry markup characters, on team 2.
         exec("INSERT INTO Player (PlayerID, FirstName, LastName, NickName, PrimaryPos, PlayLevel) "
@@ -32,7 +31,7 @@ protected:
         exec("INSERT INTO TeamPlayer (PlayerID, TeamID) VALUES (20, 2)");
         exec("UPDATE Team SET TeamName = 'Rock & <Roll>' WHERE TeamID = 3");
     }
-    corvane::core::CAssocCache& cache() { return *modGlobals::g().assocCache; }
+    corvane::core::CAssocCache& cache() { return *corvane::core::session().assocCache; }
 
     static std::string tag(int player, int team, int scout, const std::string& style = "",
                            const std::string& extra = "QZMouseOver=1 ") {
@@ -135,7 +134,7 @@ TEST_F(LinkableNamesTest, LinkAttributesLookUpTeamAndScout) {
     EXPECT_TRUE(cache().exists("teamAndScoutLookUp_Team_7_0"));
     EXPECT_TRUE(cache().exists("teamAndScoutLookUp_Scout_7_2"));
     // Without a user's scout: the team's own (team 2's scout is 2).
-    modGlobals::g().userScoutID = 0;
+    corvane::core::session().userScoutID = 0;
     std::int32_t team = 0, scout = 0;
     modHTML::lookUpTeamAndScout(9, team, scout);
     EXPECT_EQ(team, 2);

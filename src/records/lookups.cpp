@@ -9,7 +9,6 @@
 #include "core/app_context.h"
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
-#include "core/globals.h"
 #include "core/login_state.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
@@ -29,7 +28,7 @@ constexpr std::int32_t kStateSeasonOver = 99;
 constexpr std::int32_t kStateRolloverWritten = 100;
 
 corvane::core::CAssocCache& cache() {
-    auto& g = modGlobals::g();
+    auto& g = corvane::core::session();
     if (!g.assocCache) modGlobals::createAssocCache();
     return *g.assocCache;
 }
@@ -186,7 +185,7 @@ struct SalaryRows : corvane::Object {
         rows.clear();
         sum = counted = notWhole = 0;
         db = &d;
-        alive = g().assocDb;
+        alive = corvane::core::session().assocDb;
         watch = d.watchRows("Player", {"ContractSalary", "PlayLevel"});
         db::ScopedClose rs(db::open("SELECT rowid, ContractSalary, PlayLevel FROM Player", dao::dbOpenSnapshot,
                                     dao::dbReadOnly | dao::dbForwardOnly));
@@ -213,7 +212,7 @@ struct SalaryRows : corvane::Object {
 }  // namespace
 
 std::int32_t getAverageContractSalary() {
-    auto& G = g();
+    auto& G = corvane::core::session();
     if (G.assocDb && G.assocDb->isOpen()) {
         SalaryRows& kept = *corvane::core::cachedObject<SalaryRows>(cache(), "average_contract_salary");
         kept.refresh(*G.assocDb);
@@ -238,7 +237,7 @@ std::int32_t getTeamGamesPlayed(std::int32_t teamID) {
 }
 
 bool teamUsesDH(std::int32_t teamID) {
-    const auto& g = modGlobals::g();
+    const auto& g = corvane::core::session();
     if (teamID < 0 || static_cast<std::size_t>(teamID) >= g.teamLeague.size()) {
         throw corvane::Error(corvane::err::kSubscriptOutOfRange, "Subscript out of range: team " + std::to_string(teamID));
     }
@@ -250,7 +249,7 @@ bool teamUsesDH(std::int32_t teamID) {
 }
 
 std::int32_t getUserScoutID(std::int32_t teamID) {
-    std::int32_t result = modGlobals::g().userScoutID;
+    std::int32_t result = corvane::core::session().userScoutID;
     if (result != 0) return result;
     try {
         if (teamID == 0) return getScoutIDByTeam(kFirstTeamID);
@@ -266,12 +265,11 @@ std::int32_t getUserScoutID(std::int32_t teamID) {
 }
 
 void refreshHumanTeamGlobals(const Variant& /*ignored*/, bool commissionerIfNoLogin) {
-    auto& g = modGlobals::g();
     // A login that is already made stands.
-    if (isCommissionerMode() || g.humanTeamID != 0) {
+    if (isCommissionerMode() || corvane::core::session().humanTeamID != 0) {
         if (isCommissionerMode()) {
-            g.humanTeamID = 0;
-            g.userScoutID = kCommissionerScoutID;
+            corvane::core::session().humanTeamID = 0;
+            corvane::core::session().userScoutID = kCommissionerScoutID;
         }
         return;
     }
@@ -280,36 +278,37 @@ void refreshHumanTeamGlobals(const Variant& /*ignored*/, bool commissionerIfNoLo
     const bool multiPlayer = corvane::records::world::multiPlayer();
     if (rs->IsEOF()) {
         // No human-owned team: an online association is entered as commissioner.
-        g.userScoutID = kCommissionerScoutID;
-        g.humanTeamID = 0;
+        corvane::core::session().userScoutID = kCommissionerScoutID;
+        corvane::core::session().humanTeamID = 0;
         setCommissionerMode(multiPlayer);
     } else if (multiPlayer) {
         // The user of an online association must log in.
         const std::int32_t state = corvane::records::world::state();
         if (state == kStateSeasonOver || state == kStateRolloverWritten) {
-            if (g.userOpenFlag) {
+            if (corvane::core::session().userOpenFlag) {
                 offerOnlineLogin();
-                g.userOpenFlag = false;
+                corvane::core::session().userOpenFlag = false;
             } else {
                 setCommissionerMode(true);
             }
         } else if (commissionerIfNoLogin) {
             setCommissionerMode(true);
-        } else if (g.userOpenFlag) {
+        } else if (corvane::core::session().userOpenFlag) {
             offerOnlineLogin();
-            g.userOpenFlag = false;
+            corvane::core::session().userOpenFlag = false;
         }
     } else {
         // An ordinary association: its (first) human-owned team.
-        g.userScoutID = (*rs)["ScoutID"].toLong();
-        g.humanTeamID = (*rs)["TeamID"].toLong();
+        corvane::core::session().userScoutID = (*rs)["ScoutID"].toLong();
+        corvane::core::session().humanTeamID = (*rs)["TeamID"].toLong();
     }
     // After a login that reopened a newer file the recordset belongs to
     // the database that was replaced: drop it unclosed.
-    if (g.associationReopened) {
+    if (corvane::core::login().associationReopened) {
         rs.reset();
-        if (g.humanTeamID != 0) g.userScoutID = getScoutIDByTeam(g.humanTeamID);
-        g.associationReopened = false;
+        if (corvane::core::session().humanTeamID != 0)
+            corvane::core::session().userScoutID = getScoutIDByTeam(corvane::core::session().humanTeamID);
+        corvane::core::login().associationReopened = false;
     } else {
         rs->Close();
     }

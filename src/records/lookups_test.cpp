@@ -20,7 +20,7 @@ namespace {
 
 class LookupsTest : public corvane::test::RecordsTest {
 protected:
-    corvane::core::CAssocCache& cache() { return *modGlobals::g().assocCache; }
+    corvane::core::CAssocCache& cache() { return *corvane::core::session().assocCache; }
     bool cached(std::string_view prefix, std::int32_t id) { return cache().exists(std::string(prefix) + std::to_string(id)); }
 };
 
@@ -133,7 +133,7 @@ TEST_F(LookupsTest, AverageSalaryOfPlayersOnALevelRoundsHalfToEven) {
     exec("DELETE FROM Player WHERE PlayerID = 50");
     EXPECT_EQ(getAverageContractSalary(), 4);
     {
-        dao::Transaction tx(*modGlobals::g().assocDb);
+        dao::Transaction tx(*corvane::core::session().assocDb);
         exec("UPDATE Player SET ContractSalary = 100 WHERE PlayerID = 4");
         EXPECT_EQ(getAverageContractSalary(), 52);
     }
@@ -143,7 +143,7 @@ TEST_F(LookupsTest, AverageSalaryOfPlayersOnALevelRoundsHalfToEven) {
 }
 
 TEST_F(LookupsTest, DesignatedHitterFromTheLeagueCaches) {
-    auto& gl = modGlobals::g();
+    auto& gl = corvane::core::session();
     gl.teamLeague = {0, 1, 2, 2};
     gl.leagueUsesDH = {false, true, false};
     EXPECT_TRUE(teamUsesDH(1));
@@ -152,7 +152,7 @@ TEST_F(LookupsTest, DesignatedHitterFromTheLeagueCaches) {
 }
 
 TEST_F(LookupsTest, UserScoutFromTheLoginStateElseTheTeam) {
-    auto& gl = modGlobals::g();
+    auto& gl = corvane::core::session();
     gl.userScoutID = 7;
     EXPECT_EQ(getUserScoutID(3), 7);
     gl.userScoutID = 0;
@@ -164,14 +164,13 @@ TEST_F(LookupsTest, UserScoutFromTheLoginStateElseTheTeam) {
     EXPECT_EQ(getUserScoutID(0), 1) << "from the cache";
     modGlobals::createAssocCache();
     EXPECT_EQ(getUserScoutID(0), 0) << "errors are ignored";
-    modGlobals::g().assocDb->Close();
+    corvane::core::session().assocDb->Close();
     EXPECT_EQ(getUserScoutID(3), 0);
 }
 
 TEST_F(LookupsTest, RefreshHumanTeamGlobals) {
     using corvane::core::winMultiPlayer;
     using corvane::core::winState;
-    auto& gl = modGlobals::g();
     int logins = 0;
     auto previous = setOnlineLoginHandler([&](bool initial) {
         EXPECT_TRUE(initial);
@@ -205,21 +204,21 @@ TEST_F(LookupsTest, RefreshHumanTeamGlobals) {
         modGlobals::worldInfo().WorldInfoData(winMultiPlayer, c.online);
         modGlobals::worldInfo().WorldInfoData(winState, c.state);
         exec("UPDATE Team SET HumanOwned = (TeamID = ?) * -1", {c.humanOwned});
-        gl.commissionerMode = c.commissioner;
-        gl.userOpenFlag = c.userOpen;
-        gl.associationReopened = false;
-        gl.humanTeamID = c.humanTeam;
-        gl.userScoutID = c.userScout;
+        corvane::core::session().commissionerMode = c.commissioner;
+        corvane::core::session().userOpenFlag = c.userOpen;
+        corvane::core::login().associationReopened = false;
+        corvane::core::session().humanTeamID = c.humanTeam;
+        corvane::core::session().userScoutID = c.userScout;
         logins = 0;
         // The reloaded flag empties the World reads, so it is set last.
-        gl.associationReopened = c.reloaded;
+        corvane::core::login().associationReopened = c.reloaded;
         refreshHumanTeamGlobals(corvane::Variant(), c.commissionerIfNoLogin);
-        EXPECT_EQ(gl.humanTeamID, c.expectTeam) << c.what;
-        EXPECT_EQ(gl.userScoutID, c.expectScout) << c.what;
+        EXPECT_EQ(corvane::core::session().humanTeamID, c.expectTeam) << c.what;
+        EXPECT_EQ(corvane::core::session().userScoutID, c.expectScout) << c.what;
         EXPECT_EQ(isCommissionerMode(), c.expectCommissioner) << c.what;
-        EXPECT_EQ(gl.userOpenFlag, c.expectUserOpen) << c.what;
+        EXPECT_EQ(corvane::core::session().userOpenFlag, c.expectUserOpen) << c.what;
         EXPECT_EQ(logins, c.expectLogins) << c.what;
-        EXPECT_FALSE(gl.associationReopened) << c.what;
+        EXPECT_FALSE(corvane::core::login().associationReopened) << c.what;
     }
     setOnlineLoginHandler(std::move(previous));
 }
@@ -263,6 +262,6 @@ TEST_F(LookupsTest, LifecycleHooksAnswerFromTheRecords) {
     EXPECT_EQ(hooks.teamName(3), "Comets");
     exec("UPDATE Team SET HumanOwned = True WHERE TeamID = 4");
     hooks.refreshHumanTeamGlobals(false);
-    EXPECT_EQ(modGlobals::g().humanTeamID, 4);
-    EXPECT_EQ(modGlobals::g().userScoutID, 4);
+    EXPECT_EQ(corvane::core::session().humanTeamID, 4);
+    EXPECT_EQ(corvane::core::session().userScoutID, 4);
 }

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/paths.h"
 #include "platform/base/variant.h"
 #include "platform/dao/dao.h"
@@ -163,7 +163,7 @@ std::string exportDrawnParkPicture(std::int32_t stadiumID) {
 
 void fitParkLayoutToFence(std::int32_t stadiumID, const ParkFence& from, const ParkFence& to) {
     if (from == to) return;
-    auto& database = *g().assocDb;
+    auto& database = *corvane::core::session().assocDb;
     double ox = kDrawnOriginX, oy = kDrawnOriginY;
     {
         db::ScopedClose rs(db::open("SELECT x, y FROM GraphicalLocs WHERE StadiumID = ? AND Code = 'Origin'",

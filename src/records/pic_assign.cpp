@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/photo_cache.h"
 #include "core/random2.h"
 #include "core/win_api.h"
@@ -53,7 +53,7 @@ std::string CPicAssign::autoAssignPlayerFacePic(const std::string& first, const 
                                                 std::int32_t /*existingPlayerID*/, bool fictionalPlayer,
                                                 bool forceRealLookup) {
     if (!available_) return {};
-    if ((modGlobals::g().gFictionalPlayers || fictionalPlayer) && !forceRealLookup) return pickGenericPhoto();
+    if ((core::session().gFictionalPlayers || fictionalPlayer) && !forceRealLookup) return pickGenericPhoto();
     if (hasYearSuffix(last) && year == 0) year = std::atoi(last.substr(last.size() - 2).c_str());
     if (year == 0) year = modGlobals::worldInfo().getLong(core::winCurrentYear);
     return findRealPhoto(upper(first) + "_" + upper(stripYearSuffix(last)), year);

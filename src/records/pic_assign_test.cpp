@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/photo_cache.h"
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
@@ -19,11 +19,11 @@ protected:
     void SetUp() override {
         RecordsTest::SetUp();
         if (HasFatalFailure()) return;
-        modGlobals::g().homeFolder = (folder_.path() / "home").string();
-        modGlobals::g().gFictionalPlayers = false;
+        core::process().homeFolder = (folder_.path() / "home").string();
+        core::session().gFictionalPlayers = false;
     }
     void TearDown() override {
-        modGlobals::g().gFictionalPlayers = true;
+        core::session().gFictionalPlayers = true;
         RecordsTest::TearDown();
     }
     // The cache with these rows: path, key, year.
@@ -85,7 +85,7 @@ TEST_F(PicAssignTest, NamesFindTheirPhotoNearestTheSeason) {
         EXPECT_TRUE(c.expected.count(look(c.first, c.last, c.year, c.fictional, c.force)));
     }
     // A fictional association gives a real name a generic photo unless forced.
-    modGlobals::g().gFictionalPlayers = true;
+    core::session().gFictionalPlayers = true;
     EXPECT_EQ(look("Joe", "Smith", 1996, false, false), "g/a.jpg");
     EXPECT_EQ(look("Joe", "Smith", 1996, false, true), "1990s/JOE_SMITH.jpg");
     EXPECT_EQ(CPicAssign::stripYearSuffix("Smith'99"), "Smith");

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/notices.h"
 #include "core/paths.h"
 #include "core/app_loop.h"

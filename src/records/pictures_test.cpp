@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/tests/bad_files_test_support.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "platform/os/files.h"
 #include "records/player_faces.h"
 #include "records/tests/records_fixture.h"
@@ -38,8 +38,8 @@ protected:
         fs::create_directories(home);
         placeholder = Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 1};
         corvane::os::writeFile(program / "html" / "images" / "1pixel.gif", placeholder);
-        modGlobals::g().programFolder = program.string();
-        modGlobals::g().homeFolder = home.string();
+        corvane::core::process().programFolder = program.string();
+        corvane::core::process().homeFolder = home.string();
         logo = everyByte(2);
         exec("UPDATE Team SET Logo = ? WHERE TeamID = 1", {logo});
         exec("UPDATE Team SET Logo = NULL WHERE TeamID <> 1");

@@ -6,7 +6,7 @@
 
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/locale_number.h"
 #include "platform/base/error.h"
 #include "platform/base/rounding.h"
@@ -37,7 +37,7 @@ std::string ordinalSuffix(std::int32_t n) {
 using Standings = std::map<std::int32_t, std::vector<std::array<corvane::Variant, 3>>>;
 
 const std::vector<std::array<corvane::Variant, 3>>& divisionStandings(std::int32_t divisionID) {
-    auto& open = g().assocDb;
+    auto& open = corvane::core::session().assocDb;
     if (!open) throw corvane::Error(corvane::err::kObjectNotSet, "Object variable or With block variable not set");
     Standings& kept = corvane::core::keptRows<Standings>(
         assocCache(), "records_division_standings", *open, "Team",

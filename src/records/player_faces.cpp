@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/paths.h"
 #include "platform/dao/dao.h"
 #include "platform/os/files.h"

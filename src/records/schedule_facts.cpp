@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "core/login_state.h"
 #include "core/notices.h"
@@ -25,13 +25,13 @@ constexpr std::int32_t kRegionMilford = 310;
 constexpr std::int32_t kRegionFramingham = 312;
 
 bool associationOpen() {
-    const auto& db = modGlobals::g().assocDb;
+    const auto& db = corvane::core::session().assocDb;
     return db && db->isOpen();
 }
 
 // Regions are read from the open association, else from the reference database.
 dao::Database& regionsDatabase() {
-    auto& g = modGlobals::g();
+    auto& g = corvane::core::session();
     if (associationOpen()) return *g.assocDb;
     if (!g.customDb) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set: no regions database is open.");
     return *g.customDb;

@@ -110,7 +110,7 @@ TEST_F(ScheduleFactsTest, RegionTexts) {
 TEST_F(ScheduleFactsTest, RegionTextsComeFromTheReferenceRegionsWithoutAnAssociation) {
     const auto customCopy = folder_.path() / "custom.dat";
     std::filesystem::copy_file(std::filesystem::path(CORVANE_TEST_APP_DIR) / "custom.dat", customCopy);
-    auto& gl = modGlobals::g();
+    auto& gl = corvane::core::session();
     gl.customDb = dao::openDatabase(customCopy.string());
     gl.customDb->Execute("DELETE FROM Regions");
     gl.customDb->Execute("INSERT INTO Regions (RegionsID, RegionDesc, StateProvince) VALUES (1, 'Reference Town', 'RT')");
@@ -125,7 +125,7 @@ TEST_F(ScheduleFactsTest, RegionTextsComeFromTheReferenceRegionsWithoutAnAssocia
 
 TEST_F(ScheduleFactsTest, TeamsComboInNameOrderWithTheUsersTeamStarred) {
     exec("UPDATE Team SET TeamName = 'Drakes <B>&''s' WHERE TeamID = 4");
-    modGlobals::g().humanTeamID = 2;
+    corvane::core::session().humanTeamID = 2;
     const std::string options =
         "<option selected>( Click to Select a team )"
         "<option value='1'>Anglers</OPTION>\r"
@@ -145,12 +145,12 @@ TEST_F(ScheduleFactsTest, TeamsComboInNameOrderWithTheUsersTeamStarred) {
               "id=teamsComboAddin name=teams>" +
                   options);
 
-    modGlobals::g().unattendedAutoPlay = true;
+    corvane::core::simulation().unattendedAutoPlay = true;
     EXPECT_EQ(buildTeamsComboHTML(false, true).find('*'), std::string::npos) << "no star during unattended play";
-    modGlobals::g().unattendedAutoPlay = false;
-    modGlobals::g().commissionerMode = true;
+    corvane::core::simulation().unattendedAutoPlay = false;
+    corvane::core::session().commissionerMode = true;
     EXPECT_EQ(buildTeamsComboHTML(false, true).find('*'), std::string::npos) << "no star for the commissioner";
-    modGlobals::g().commissionerMode = false;
-    modGlobals::g().humanTeamID = 0;
+    corvane::core::session().commissionerMode = false;
+    corvane::core::session().humanTeamID = 0;
     EXPECT_EQ(buildTeamsComboHTML(true, false).find('*'), std::string::npos) << "no human team";
 }

@@ -1,7 +1,7 @@
 #include "records/status_texts.h"
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/speech_news.h"
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
@@ -81,10 +81,10 @@ std::string buildContractStatusHTML(std::int32_t playerID) {
     db::requireRow(*player);
     auto& world = worldInfo();
     const std::int32_t remaining = player->get("ContractYearsRemaining").toLong();
-    const std::string unit = modHTML::escapeHtml(g().moneyUnitWord);
+    const std::string unit = modHTML::escapeHtml(corvane::core::settings().moneyUnitWord);
     if (world.WorldInfoData(corvane::core::winFinances).toBool()) {
         if (remaining == 0) {
-            const std::int32_t longest = g().maxYearDeal;
+            const std::int32_t longest = corvane::core::settings().maxYearDeal;
             return " (Player Not Currently Signed)<BR>" + std::string(kBlueSpan) +
                    "(Looking for a contract with a salary ranging from " +
                    formatMoney(player->get("SalaryRequest" + num(longest))) + " " + unit + " per season over " +

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/assoc_cache.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "core/world_info.h"
 #include "records/formatting.h"
@@ -26,10 +26,9 @@ protected:
     void SetUp() override {
         RecordsTest::SetUp();
         if (HasFatalFailure()) return;
-        auto& G = g();
-        G.userScoutID = 3;
-        G.moneyUnitWord = "points";
-        G.maxYearDeal = 5;
+        corvane::core::session().userScoutID = 3;
+        corvane::core::settings().moneyUnitWord = "points";
+        corvane::core::settings().maxYearDeal = 5;
         setMoneyLocale(MoneyLocale{",", "$", false});
         createAssocCache();
     }
@@ -70,8 +69,8 @@ TEST_F(TextLinesTest, ContractStatusWithFinances) {
     exec("UPDATE Player SET ContractYearsRemaining = 3 WHERE PlayerID = 1");
     EXPECT_EQ(buildContractStatusHTML(1), "3 Years remaining at 1,250 points Per Season.  (Original Term: 3 Year(s))");
 
-    g().formatCurrency = true;
-    g().moneyUnitWord = "<pts>";
+    corvane::core::settings().formatCurrency = true;
+    corvane::core::settings().moneyUnitWord = "<pts>";
     EXPECT_EQ(buildContractStatusHTML(1), "3 Years remaining at $1,250 &lt;pts&gt; Per Season.  (Original Term: 3 Year(s))");
     EXPECT_THROW(buildContractStatusHTML(999), corvane::Error);
 }

@@ -1,14 +1,14 @@
 #include "records/text_support.h"
 
 #include "core/assoc_cache.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "platform/dao/dao.h"
 #include "records/db_access.h"
 
 namespace corvane::records::text {
 
 corvane::core::CAssocCache& cache() {
-    auto& g = modGlobals::g();
+    auto& g = core::session();
     if (!g.assocCache) modGlobals::createAssocCache();
     return *g.assocCache;
 }

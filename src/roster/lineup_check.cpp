@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/assoc_cache.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/login_state.h"
 #include "core/world_info.h"
 #include "platform/base/text.h"

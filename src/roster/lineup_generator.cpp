@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/world_info.h"
 #include "platform/base/invariants.h"
 #include "platform/base/rounding.h"
@@ -606,7 +606,7 @@ void CLineupGenerator::chooseCloser() {
 }
 
 void CLineupGenerator::fillBullpen() {
-    const PoolKey stuff = inSeason_ && !modGlobals::g().rosterFixPending ? keyBullpenInSeason : keyBullpen;
+    const PoolKey stuff = inSeason_ && !core::session().rosterFixPending ? keyBullpenInSeason : keyBullpen;
     std::vector<std::int32_t> arms;
     for (const PoolArm* a : poolOrder({{keySeverity, false}, {stuff, true}}, false)) arms.push_back(a->id);
     std::int32_t cursor = 0;

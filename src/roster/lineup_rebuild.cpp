@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/kill_points.h"
 #include "core/lifecycle_hooks.h"
 #include "core/login_state.h"
@@ -72,7 +72,7 @@ std::int32_t autoShuffleThreshold(std::int32_t setting) {
 }
 
 bool rollManagerAutoShuffle(std::int32_t level, std::int32_t teamID) {
-    if (g().unattendedAutoPlay || teamID == 0) return false;
+    if (corvane::core::simulation().unattendedAutoPlay || teamID == 0) return false;
     const std::int32_t setting = teamLong(teamID, level == 2 ? "mgr_autoShuffle" : "mgr_autoShuffleMinors");
     const std::int32_t threshold = autoShuffleThreshold(setting);
     if (threshold == 0) return false;
@@ -118,7 +118,7 @@ void advanceToSpringTraining(corvane::core::IProgessInfo* progress) {
 }
 
 void assignComputerTeamRosters(corvane::core::IProgessInfo*) {
-    auto& G = g();
+    auto& G = corvane::core::simulation();
     showBusyText("Teams are making roster and lineup assignments...");
     const bool everyTeam = G.unattendedAutoPlay || worldLong(corvane::core::winNumSeasonsCompleted) == 0;
     const char* const chosenSql = everyTeam ? "SELECT TeamID FROM Team ORDER BY TeamID"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/login_state.h"
 #include "core/notices.h"
 #include "core/world_info.h"
@@ -90,7 +90,8 @@ PlayerActionCheck checkRelease(std::int32_t playerID) {
     if (worldBool(corvane::core::winFinances)) {
         if (years > 0) {
             prompt += "\rNote:  You will be obligated to pay this player 75% of his contract: " + formatMoney(salary) +
-                      " " + g().moneyUnitWord + " per year over the next " + std::to_string(years) + " year(s).";
+                      " " + corvane::core::settings().moneyUnitWord + " per year over the next " +
+                      std::to_string(years) + " year(s).";
         } else {
             prompt +=
                 "  He is in the final year of his contract so you will not be obligated to pay him any "

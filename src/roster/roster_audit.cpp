@@ -1,6 +1,6 @@
 #include "roster/roster_audit.h"
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "platform/dao/dao.h"
 #include "records/lookups.h"
 #include "roster/roster_rules.h"
@@ -10,8 +10,8 @@ namespace modGlobals {
 std::vector<std::string> invalidClubRosters(const std::function<bool(std::int32_t teamID)>& leaveOut) {
     std::vector<std::string> wrong;
     const std::int32_t size = getRosterSize();
-    auto rs = g().assocDb->OpenRecordset("SELECT TeamID FROM Team ORDER BY TeamID", dao::dbOpenSnapshot,
-                                         dao::dbReadOnly);
+    auto rs = corvane::core::session().assocDb->OpenRecordset("SELECT TeamID FROM Team ORDER BY TeamID",
+                                                              dao::dbOpenSnapshot, dao::dbReadOnly);
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const std::int32_t team = rs->getValue(0).toLong();
         if (leaveOut && leaveOut(team)) continue;

@@ -2,7 +2,6 @@
 
 #include "core/app_context.h"
 #include "core/assoc_data.h"
-#include "core/globals.h"
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
 #include "roster/roster_services.h"
@@ -17,7 +16,7 @@ RosterServices& rosterServices() {
 namespace detail {
 
 dao::Database& db() {
-    const auto& assoc = modGlobals::g().assocDb;
+    const auto& assoc = core::session().assocDb;
     if (!assoc) throw corvane::Error(3420, "Object invalid or no longer set.");
     return *assoc;
 }

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/login_state.h"
 #include "core/world_info.h"
 #include "platform/base/invariants.h"
@@ -48,7 +48,7 @@ std::int32_t levelOf(std::int32_t playerID) {
 
 void markRosterChanged(std::int32_t teamID) {
     if (teamID <= 0) return;
-    auto& due = g().tendencyReviewDue;
+    auto& due = corvane::core::session().tendencyReviewDue;
     if (due.size() <= static_cast<std::size_t>(teamID)) due.resize(static_cast<std::size_t>(teamID) + 1, false);
     due[static_cast<std::size_t>(teamID)] = true;
 }

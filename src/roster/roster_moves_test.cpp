@@ -41,7 +41,7 @@ TEST_F(RosterMovesTest, APitcherJoiningABullpenGoesLast) {
     EXPECT_EQ(depthOf(803), 2);
     EXPECT_EQ(depthOf(801), 3);
     EXPECT_EQ(depthOf(804), 1);
-    EXPECT_TRUE(g().tendencyReviewDue.at(kTeam));
+    EXPECT_TRUE(core::session().tendencyReviewDue.at(kTeam));
     // Down to a level without relievers: depth 1, his major-league row gone.
     movePlayerToLevel(803, kTeam, -2, true, true);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM PitchingStaffRoles WHERE PlayerID = 803").toLong(), 1);
@@ -104,7 +104,7 @@ TEST_F(RosterMovesTest, TheManagersShuffleFiresBelowItsThreshold) {
     }
     EXPECT_FALSE(rollManagerAutoShuffle(1, kTeam));
     EXPECT_FALSE(rollManagerAutoShuffle(2, 0));
-    g().unattendedAutoPlay = true;
+    core::simulation().unattendedAutoPlay = true;
     EXPECT_FALSE(rollManagerAutoShuffle(2, kTeam));
 }
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "core/login_state.h"
 #include "core/main_pages.h"
@@ -52,7 +52,7 @@ std::int32_t getRosterSize() {
     auto& world = worldInfo();
     if (world.WorldEOF()) return 50;
     const std::int32_t size = world.getLong(corvane::core::winRosterSize);
-    if (g().rosterSizeCopy == 0) g().rosterSizeCopy = size;
+    if (corvane::core::session().rosterSizeCopy == 0) corvane::core::session().rosterSizeCopy = size;
     return size;
 }
 
@@ -211,9 +211,8 @@ bool checkComputerTeamsLineups() {
 }
 
 bool checkHumanRostersBeforePlay(std::int32_t teamID, bool allTeams) {
-    auto& G = g();
-    if (G.stopAutoPlay) return true;
-    if (countHumanOwnedTeams() == 0 || G.unattendedAutoPlay) return true;
+    if (corvane::core::simulation().stopAutoPlay) return true;
+    if (countHumanOwnedTeams() == 0 || corvane::core::simulation().unattendedAutoPlay) return true;
     const bool multiPlayer = worldBool(corvane::core::winMultiPlayer);
     auto rs = !multiPlayer || allTeams ? query("SELECT TeamID FROM Team WHERE HumanOwned <> 0 ORDER BY TeamID")
                                        : query("SELECT TeamID FROM Team WHERE TeamID = ?", {teamID});
@@ -267,7 +266,7 @@ bool checkHumanRostersBeforePlay(std::int32_t teamID, bool allTeams) {
         }
         if (failed) {
             if (human) {
-                G.rosterFixPending = true;
+                corvane::core::session().rosterFixPending = true;
                 showMainPage(corvane::core::kPageTeam, Variant(team));
             } else {
                 endBusy();

@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "roster/tests/roster_fixture.h"
 
 namespace corvane::test {
@@ -32,13 +32,13 @@ TEST_F(RosterRulesTest, TheEraSplitsTheTwentyFiveManRoster) {
 
 TEST_F(RosterRulesTest, SizesComeFromTheWorldRow) {
     EXPECT_EQ(getRosterSize(), 50);
-    EXPECT_EQ(g().rosterSizeCopy, 50);
+    EXPECT_EQ(core::session().rosterSizeCopy, 50);
     EXPECT_EQ(getMajorRosterSize(), 25);
     EXPECT_EQ(getMinorRosterSize(), 25);
     setWorld("RosterSize", 40);
     EXPECT_EQ(getMinorRosterSize(), 15);
     // The cached copy is filled once, never read.
-    EXPECT_EQ(g().rosterSizeCopy, 50);
+    EXPECT_EQ(core::session().rosterSizeCopy, 50);
 }
 
 TEST_F(RosterRulesTest, TheMajorLevelIsCompleteWithTwentyFiveAndTenToTwelvePitchers) {
@@ -374,7 +374,7 @@ TEST_F(PrePlayCheckTest, ASizeOutsideTheRuleFailsWithItsStateText) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
         setWorld("State", c.state);
-        g().rosterFixPending = false;
+        core::session().rosterFixPending = false;
         const std::size_t before = informed().size();
         EXPECT_EQ(checkHumanRostersBeforePlay(0, true), c.passes);
         if (c.passes) {
@@ -382,7 +382,7 @@ TEST_F(PrePlayCheckTest, ASizeOutsideTheRuleFailsWithItsStateText) {
         } else {
             ASSERT_EQ(informed().size(), before + 1);
             EXPECT_EQ(informed().back(), c.text);
-            EXPECT_TRUE(g().rosterFixPending);
+            EXPECT_TRUE(core::session().rosterFixPending);
         }
     }
     // Short of the size in state 7: "at least".
@@ -405,12 +405,12 @@ TEST_F(PrePlayCheckTest, WithTheRightSizeLineupsStaffAndTheMajorRosterAreTested)
     EXPECT_TRUE(checkHumanRostersBeforePlay(0, true));
     // Stop requested or unattended: passes without a look.
     setWorld("State", 8);
-    g().stopAutoPlay = true;
+    core::simulation().stopAutoPlay = true;
     EXPECT_TRUE(checkHumanRostersBeforePlay(0, true));
-    g().stopAutoPlay = false;
-    g().unattendedAutoPlay = true;
+    core::simulation().stopAutoPlay = false;
+    core::simulation().unattendedAutoPlay = true;
     EXPECT_TRUE(checkHumanRostersBeforePlay(0, true));
-    g().unattendedAutoPlay = false;
+    core::simulation().unattendedAutoPlay = false;
     // Online, one team that does not exist: false, nothing said.
     setWorld("MultiPlayer", -1);
     const std::size_t before = informed().size();

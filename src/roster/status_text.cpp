@@ -1,6 +1,6 @@
 #include "roster/status_text.h"
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/main_pages.h"
 #include "core/progress_info.h"
 #include "records/formatting.h"
@@ -21,14 +21,13 @@ void setStatusText(const std::string& text, bool /*force*/) {
 }
 
 void resetCachedSettings() {
-    auto& G = g();
-    G.gGameStyle = 0;
-    G.gFictionalPlayers = true;
-    G.uiBusy = false;
-    G.autoCreateRun = false;
-    G.gRealPlayersChosen = false;
-    G.unattendedAutoPlay = false;
-    G.newAssociationOptionsOpen = false;
+    corvane::core::session().gGameStyle = 0;
+    corvane::core::session().gFictionalPlayers = true;
+    corvane::core::uiState().uiBusy = false;
+    corvane::core::simulation().autoCreateRun = false;
+    corvane::core::newAssociation().gRealPlayersChosen = false;
+    corvane::core::simulation().unattendedAutoPlay = false;
+    corvane::core::settings().newAssociationOptionsOpen = false;
     loadMoneyFormatSettings();
 }
 

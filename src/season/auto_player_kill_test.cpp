@@ -17,7 +17,7 @@
 
 #include "core/assoc_data.h"
 #include "core/association.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "season/tests/auto_play_test_support.h"
 
 namespace corvane::sim {
@@ -46,12 +46,12 @@ protected:
         ScheduleTest::SetUp();
         if (HasFatalFailure()) return;
         replaceSchedule(kGames, 0);
-        modGlobals::g().userOptions.save_all_logs = kSaveAll;
+        core::settings().userOptions.save_all_logs = kSaveAll;
     }
 
     // No database handle may cross the fork.
     void closeEverything() {
-        auto& g = modGlobals::g();
+        auto& g = core::session();
         modGlobals::closeAssociation();
         g.outcomesWriter.reset();
         if (g.tablesDb) {
@@ -61,7 +61,7 @@ protected:
     }
     // As at a start of the program: the association and the reference tables.
     void openEverything() {
-        auto& g = modGlobals::g();
+        auto& g = core::session();
         g.assocDb = dao::openDatabase(assocPath_.string());
         modGlobals::openPersistentRecordsets();
         modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);

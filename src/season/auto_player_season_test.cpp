@@ -17,7 +17,7 @@ TEST_F(AutoPlaySeasonTest, ASummerOfGamesKeepsItsBooks) {
     // Six games a week from mid-June to the end of September.
     constexpr std::int32_t kGames = 96;
     replaceSchedule(kGames, 6);
-    modGlobals::g().userOptions.save_all_logs = kSaveAll;
+    core::settings().userOptions.save_all_logs = kSaveAll;
     core::randomSource().seed(20050612);
     GameBooks books;
     auto sink = std::make_shared<RecordingSink>();

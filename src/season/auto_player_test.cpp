@@ -14,7 +14,7 @@
 #include "core/app_loop.h"
 #include "core/date.h"
 #include "core/fatal.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/history_files.h"
 #include "core/lifecycle_hooks.h"
 #include "core/main_pages.h"
@@ -40,7 +40,7 @@ protected:
     void schedulePlayoffs() {
         exec("DELETE FROM Games WHERE GamesID <> ?", {kGameID});
         // The history companion the season's plays are archived into.
-        modGlobals::g().currentAssociationFile = assocPath_.string();
+        core::session().currentAssociationFile = assocPath_.string();
         struct PlayoffGame {
             std::int32_t id, month, day, type, home, visitor;
         };
@@ -66,10 +66,10 @@ protected:
 };
 
 TEST_F(AutoPlayerTest, ARunPlaysEveryOpenGameInDateOrderWithOneDayChangePerNewDate) {
-    modGlobals::g().userOptions.save_all_logs = kSaveAll;
+    core::settings().userOptions.save_all_logs = kSaveAll;
     std::int32_t dialogs = 0;
     autoPlayServices().showAutoPlayOptions = [&] {
-        EXPECT_TRUE(modGlobals::g().autoPlayRunning);
+        EXPECT_TRUE(core::simulation().autoPlayRunning);
         ++dialogs;
         return true;
     };
@@ -87,7 +87,7 @@ TEST_F(AutoPlayerTest, ARunPlaysEveryOpenGameInDateOrderWithOneDayChangePerNewDa
     EXPECT_EQ(sink->calls, expected);
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(openGames(), 0);
-    EXPECT_FALSE(modGlobals::g().autoPlayRunning);
+    EXPECT_FALSE(core::simulation().autoPlayRunning);
     EXPECT_EQ(modGlobals::worldInfo().getLong(core::winCurrentMonth), 7);
     EXPECT_EQ(modGlobals::worldInfo().getLong(core::winCurrentDay), 1);
     ASSERT_EQ(books.newGames().size(), schedule().size());
@@ -141,7 +141,6 @@ TEST_F(AutoPlayerTest, AStopAskedForDuringARunShowsTheUsersTeamPage) {
     const Case cases[] = {{"a stop", false, false, true},
                           {"the unattended session's end", true, false, false},
                           {"a roster being mended", false, true, false}};
-    auto& G = modGlobals::g();
     auto& pages = core::mainWindowHooks();
     const auto kept = pages.showPage;
     for (const Case& c : cases) {
@@ -152,20 +151,20 @@ TEST_F(AutoPlayerTest, AStopAskedForDuringARunShowsTheUsersTeamPage) {
             shownPage = pageIndex;
             shownArgument = argument;
         };
-        G.humanTeamID = kHomeTeam;
+        core::session().humanTeamID = kHomeTeam;
         auto sink = std::make_shared<RecordingSink>();
         sink->onDayComplete = [&](std::int32_t, std::int32_t, bool& stop) {
-            G.stopAutoPlay = true;
-            G.unattendedSessionDone = c.sessionDone;
-            G.rosterFixPending = c.rosterFix;
+            core::simulation().stopAutoPlay = true;
+            core::simulation().unattendedSessionDone = c.sessionDone;
+            core::session().rosterFixPending = c.rosterFix;
             stop = true;
         };
         autoPlay(sink, auto_PlayRestOfSeason);
         EXPECT_EQ(shownPage, c.teamPage ? core::kPageTeam : 0);
         if (c.teamPage) EXPECT_EQ(shownArgument.toLong(), kHomeTeam);
-        EXPECT_FALSE(G.unattendedSessionDone);
-        G.stopAutoPlay = G.rosterFixPending = false;
-        G.humanTeamID = 0;
+        EXPECT_FALSE(core::simulation().unattendedSessionDone);
+        core::simulation().stopAutoPlay = core::session().rosterFixPending = false;
+        core::session().humanTeamID = 0;
     }
     pages.showPage = kept;
 }
@@ -206,7 +205,7 @@ TEST_F(AutoPlayerTest, AClickDuringAGameRunsOnceTheGameIsCommitted) {
     autoPlayServices().extensionsGameStart = [&](std::int32_t gameID) {
         playing = gameID;
         core::appLoop().post([&, gameID] {
-            auto& db = *modGlobals::g().assocDb;
+            auto& db = *core::session().assocDb;
             clicks.push_back({gameID, db.transactionDepth() > 0,
                               count("SELECT COUNT(*) FROM Games WHERE GamesID = ? AND Completed = True", {gameID}) == 1});
             // Before the next game starts.
@@ -252,15 +251,15 @@ TEST_F(AutoPlayerTest, ARunThroughADateOrCancelledAtTheOptions) {
         std::int32_t dialogs = 0;
         autoPlayServices().showAutoPlayOptions = [&] { return ++dialogs, c.confirm; };
         // The page that started the run is busy; a cancelled dialog frees it.
-        modGlobals::g().uiBusy = true;
+        core::uiState().uiBusy = true;
         auto sink = std::make_shared<RecordingSink>();
         autoPlay(sink, auto_PlayThroughDate, c.month, c.day);
         EXPECT_EQ(sink->gamesPlayed, c.played);
         EXPECT_EQ(sink->calls, c.calls);
         EXPECT_EQ(dialogs, c.dialogs);
-        EXPECT_EQ(modGlobals::g().uiBusy, c.confirm);
-        modGlobals::g().uiBusy = false;
-        EXPECT_FALSE(modGlobals::g().autoPlayRunning);
+        EXPECT_EQ(core::uiState().uiBusy, c.confirm);
+        core::uiState().uiBusy = false;
+        EXPECT_FALSE(core::simulation().autoPlayRunning);
     }
     EXPECT_EQ(openGames(), 4);
 }
@@ -275,8 +274,8 @@ TEST_F(AutoPlayerTest, OneGameStoresItsPlayByPlayByTheLogOption) {
                           {6, kSaveUser, kVisTeam, true},   {5, kSaveAll, 0, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.game);
-        modGlobals::g().userOptions.save_all_logs = c.option;
-        modGlobals::g().humanTeamID = c.userTeam;
+        core::settings().userOptions.save_all_logs = c.option;
+        core::session().humanTeamID = c.userTeam;
         exec("UPDATE Team SET HumanOwned = CASE WHEN TeamID = ? THEN -1 ELSE 0 END", {c.userTeam});
         GameBooks books;
         auto sink = std::make_shared<RecordingSink>();
@@ -304,7 +303,7 @@ public:
 };
 
 TEST_F(AutoPlayerTest, AnErrorInAGameIsFatalAndTheGameIsPlayedAgainWhole) {
-    modGlobals::g().userOptions.save_all_logs = kSaveAll;
+    core::settings().userOptions.save_all_logs = kSaveAll;
     GameBooks books;
     auto writers = std::make_shared<FailingBoxScore>();
     engineServices().resultWriters = writers;
@@ -314,10 +313,9 @@ TEST_F(AutoPlayerTest, AnErrorInAGameIsFatalAndTheGameIsPlayedAgainWhole) {
     EXPECT_EQ(messages().back().text,
               "Assertion Failed: CAutoPlayer::simOneGame error in CAutoPlayer::SimOneGame - Disk full.");
     // The fatal path closed the association; the program starts again.
-    auto& g = modGlobals::g();
-    ASSERT_FALSE(g.assocDb);
-    g.fatalExitFlag = g.badCopySaved = false;
-    g.assocDb = dao::openDatabase(assocPath_.string());
+    ASSERT_FALSE(core::session().assocDb);
+    core::process().fatalExitFlag = core::process().badCopySaved = false;
+    core::session().assocDb = dao::openDatabase(assocPath_.string());
     modGlobals::openPersistentRecordsets();
     modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
     EXPECT_TRUE(books.newGames().empty());
@@ -340,7 +338,7 @@ TEST_F(AutoPlayerTest, AStopDuringAGameEndsItBetweenPlaysAndWritesNothingOfIt) {
     };
     core::appLoop().installSignalHandlers();
     const Case cases[] = {
-        {"quit flag", [] { modGlobals::g().quitting = true; }},
+        {"quit flag", [] { core::process().quitting = true; }},
         {"SIGTERM", [] { ::raise(SIGTERM); }},
     };
     for (const Case& c : cases) {
@@ -357,15 +355,15 @@ TEST_F(AutoPlayerTest, AStopDuringAGameEndsItBetweenPlaysAndWritesNothingOfIt) {
             EXPECT_EQ(count("SELECT COUNT(*) FROM Outcomes2"), outcomes);
             EXPECT_TRUE(books.newGames().empty());
             books.expectUnplayedGamesUntouched();
-            EXPECT_TRUE(modGlobals::g().quitting) << "the program goes on to close";
-            modGlobals::g().quitting = false;
+            EXPECT_TRUE(core::process().quitting) << "the program goes on to close";
+            core::process().quitting = false;
         }
     }
 }
 
 // The books of single games, with the designated hitter and without.
 TEST_F(AutoPlayerTest, EverySimulatedGameBalancesItsBooks) {
-    modGlobals::g().userOptions.save_all_logs = kSaveAll;
+    core::settings().userOptions.save_all_logs = kSaveAll;
     std::int32_t played = 0;
     for (const std::int32_t id : dateOrder()) {
         SCOPED_TRACE(id);

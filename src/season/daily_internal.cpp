@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/world_info.h"
 #include "platform/base/error.h"
 #include "platform/dao/dao.h"
@@ -36,7 +36,7 @@ double realOrZero(const corvane::Variant& v) {
 }
 
 dao::Database& assocDb() {
-    auto& db = modGlobals::g().assocDb;
+    auto& db = core::session().assocDb;
     if (!db) throw corvane::Error(corvane::err::kObjectNotSet, "Object variable or With block variable not set");
     return *db;
 }

@@ -8,7 +8,7 @@
 #include "core/assoc_data.h"
 #include "core/association_state.h"
 #include "core/file_maintenance.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "core/notices.h"
 #include "core/progress_info.h"
@@ -66,11 +66,11 @@ corvane::core::CRandom2& random() { return corvane::core::randomSource(); }
 
 // The session's switch (unattended options, the debug panel) or the user setting.
 bool rosterMovesDisabled() {
-    return modGlobals::unattendedSession().disableRosterMoves || Variant(modGlobals::g().userOptions.debug_0).toBool();
+    return modGlobals::unattendedSession().disableRosterMoves || Variant(core::settings().userOptions.debug_0).toBool();
 }
 
 void markLineupRebuild(std::int32_t teamID) {
-    auto& due = modGlobals::g().tendencyReviewDue;
+    auto& due = core::session().tendencyReviewDue;
     if (teamID < 0) return;
     if (due.size() <= static_cast<std::size_t>(teamID)) due.resize(static_cast<std::size_t>(teamID) + 1, false);
     due[static_cast<std::size_t>(teamID)] = true;
@@ -141,7 +141,7 @@ bool CDayCompleteHelper::hasReachedSigningLimit(std::int32_t teamID) {
 }
 
 void CDayCompleteHelper::signFreeAgent(std::int32_t teamID, std::int32_t playerID, IDayEndSteps& steps) {
-    auto& G = modGlobals::g();
+    auto& G = core::session();
     const std::int32_t scout = modGlobals::getScoutIDByTeam(teamID);
     modGlobals::showBusyText("Signing in progress...");
     seek(corvane::core::kRsPlayer, playerID);
@@ -160,7 +160,7 @@ void CDayCompleteHelper::teamTurn(std::int32_t teamID, std::int32_t gmState, boo
                                   std::int32_t tendency18, std::int32_t tendency19, std::int32_t scoutID,
                                   std::int32_t seasonProgress, std::int32_t daysSinceEval,
                                   corvane::core::Answerer& owner, IDayEndSteps& steps) {
-    auto& G = modGlobals::g();
+    auto& G = core::simulation();
     const std::string name = modGlobals::team_getTeamNameByID(teamID);
     const bool computerRun = !humanOwnedRow || G.unattendedAutoPlay;
     for (std::int32_t kind = kTrade; kind <= kLineupChange; ++kind) {
@@ -216,7 +216,7 @@ void CDayCompleteHelper::teamTurn(std::int32_t teamID, std::int32_t gmState, boo
 
 void CDayCompleteHelper::frontOfficeDay(corvane::core::IProgessInfo* progress, std::int32_t numGames,
                                         corvane::core::Answerer& owner, IDayEndSteps& steps) {
-    auto& G = modGlobals::g();
+    auto& G = core::session();
     const std::int32_t seasonProgress =
         whole(realOrZero(modGlobals::worldInfo().WorldInfoData(corvane::core::winNumGamesPlayedNorm162)));
     const std::int32_t numTeams = worldLong(corvane::core::winNumTeamsInLeague);
@@ -286,7 +286,6 @@ void CDayCompleteHelper::processDayComplete(corvane::core::IProgessInfo* progres
                                             bool& newsIssue, corvane::core::Answerer& owner,
                                             IDayEndSteps& steps) {
     using namespace corvane::core;
-    auto& G = modGlobals::g();
     {
         // Everything up to the news issue is one change of the association;
         // the backup and the compaction after it work on the file as it then stands.
@@ -294,7 +293,7 @@ void CDayCompleteHelper::processDayComplete(corvane::core::IProgessInfo* progres
         // The pitchers recover a day's rest; the day's player marks are dropped.
         CRestDay rest;
         rest.recoverPitchers(1);
-        if (G.assocCache) G.assocCache->removeByPrefix(kPlayerDayMarkerPrefix, false);
+        if (core::session().assocCache) core::session().assocCache->removeByPrefix(kPlayerDayMarkerPrefix, false);
         const std::int32_t gamesPlayedTeam1 = modGlobals::getTeamGamesPlayed(1);
         // Injuries heal a day, retirements are done, and each team's recalculation draws nearer.
         rest.advanceInjuries(false);
@@ -311,25 +310,28 @@ void CDayCompleteHelper::processDayComplete(corvane::core::IProgessInfo* progres
             if (!minorsRun.empty()) steps.simulateMinorsStats();
             const std::int32_t perSeason = worldLong(winNumGamesPerSeason);
             if (gamesPlayedTeam1 >= static_cast<std::int32_t>(perSeason * 0.5) && perSeason != kShortestSeason) {
-                bool done = G.assocCache && G.assocCache->exists(kAllStarDoneKey);
+                bool done = core::session().assocCache && core::session().assocCache->exists(kAllStarDoneKey);
                 if (!done && modGlobals::hasAllStarSelectionThisYear()) {
                     done = true;
-                    if (G.assocCache) G.assocCache->addValue(kAllStarDoneKey, Variant("complete"));
+                    if (core::session().assocCache)
+                        core::session().assocCache->addValue(kAllStarDoneKey, Variant("complete"));
                 }
                 if (!done) {
                     steps.selectAllStars();
-                    if (G.assocCache) G.assocCache->addValue(kAllStarDoneKey, Variant("complete"));
+                    if (core::session().assocCache)
+                        core::session().assocCache->addValue(kAllStarDoneKey, Variant("complete"));
                 }
             }
             frontOfficeDay(progress, worldInfo.getLong(winNumGames), owner, steps);
         }
         // The short-list notice, then the news issue, in the day's transaction.
-        G.releasedFreeAgentPending = false;
-        if (!G.unattendedAutoPlay && G.userOptions.stopShortList && G.shortListFreeAgentNotice) {
-            G.shortListFreeAgentNotice = false;
+        core::session().releasedFreeAgentPending = false;
+        if (!core::simulation().unattendedAutoPlay && core::settings().userOptions.stopShortList &&
+            core::session().shortListFreeAgentNotice) {
+            core::session().shortListFreeAgentNotice = false;
             // Asked once the day is written: nobody could answer inside its write.
             corvane::core::afterWrite([&owner] {
-                if (owner.ask(kShortListPrompt, kConfirmNo) == kConfirmYes) modGlobals::g().stopAutoPlay = true;
+                if (owner.ask(kShortListPrompt, kConfirmNo) == kConfirmYes) core::simulation().stopAutoPlay = true;
             });
         }
         Date today = modGlobals::getCurrentDate(true);
@@ -341,7 +343,7 @@ void CDayCompleteHelper::processDayComplete(corvane::core::IProgessInfo* progres
     const double n = realOrZero(worldInfo.WorldInfoData(winNumGamesPlayedNorm162));
     const std::int32_t games = whole(n);
     if (games % kBackupEveryGames == 0 && n < kBackupBelowGames && n != 0) {
-        const auto& o = G.userOptions;
+        const auto& o = core::settings().userOptions;
         if (o.autoBackupDatabase && o.autoBackupInterval == kBackupOften) modGlobals::backupAssociation(false, false);
         if (o.autoCompressDatabase) {
             modGlobals::setDatabaseReopened(true);
@@ -355,19 +357,20 @@ void CDayCompleteHelper::processDayComplete(corvane::core::IProgessInfo* progres
     modGlobals::noteUnattendedDayEnd();
     steps.afterDayComplete();
     // An autoplay to a date stops on that date.
-    if (G.autoPlayUntilDate && modGlobals::getCurrentDate(true) >= G.autoPlayTargetDate) {
-        G.autoPlayRunning = false;
-        G.unattendedAutoPlay = false;
-        G.uiBusy = false;
-        G.stopAutoPlay = true;
-        modGlobals::writeTotalTime(corvane::os::ticksSince(G.simStartTick), false);
+    if (core::simulation().autoPlayUntilDate &&
+        modGlobals::getCurrentDate(true) >= core::simulation().autoPlayTargetDate) {
+        core::simulation().autoPlayRunning = false;
+        core::simulation().unattendedAutoPlay = false;
+        core::uiState().uiBusy = false;
+        core::simulation().stopAutoPlay = true;
+        modGlobals::writeTotalTime(corvane::os::ticksSince(core::simulation().simStartTick), false);
         corvane::core::leaveNotice(
             "Autoplay session complete.  Today is " + modGlobals::longDateText(modGlobals::getCurrentDate(true)), true);
-        G.unattendedAutoPlay = false;
-        G.autoPlayTargetYear = 0;
-        G.autoPlayUntilDate = false;
-        G.unattendedSessionDone = true;
-        G.autoPlayTargetDate = Date{1967, 12, 13};
+        core::simulation().unattendedAutoPlay = false;
+        core::simulation().autoPlayTargetYear = 0;
+        core::simulation().autoPlayUntilDate = false;
+        core::simulation().unattendedSessionDone = true;
+        core::simulation().autoPlayTargetDate = Date{1967, 12, 13};
     }
 }
 

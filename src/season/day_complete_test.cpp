@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/tests/scripted_user_test_support.h"
 #include "core/random2.h"
 #include "core/write_scope.h"
@@ -31,7 +31,7 @@ class DayCompleteTest : public DailyTest {
 protected:
     void SetUp() override {
         DailyTest::SetUp();
-        modGlobals::g().random = std::make_shared<corvane::core::CRandom2>(17);
+        core::simulation().random = std::make_shared<corvane::core::CRandom2>(17);
         addGame(1, 4, 5, 1, 2, 0, true);
         addGame(2, 4, 6, 1, 2, 0, false);
     }
@@ -80,15 +80,15 @@ TEST_F(DayCompleteTest, OutsideTheRegularSeasonOnlyTheDailyUpkeepRuns) {
         }
         void simulateMinorsStats() override { ++frontOffice; }
     } steps;
-    modGlobals::g().releasedFreeAgentPending = true;
-    modGlobals::g().databaseReopened = true;
+    core::session().releasedFreeAgentPending = true;
+    core::session().databaseReopened = true;
     bool news = true;
     modGlobals::dayCompleteHelper().processDayComplete(nullptr, modGlobals::worldInfo(), nullptr, news, owner(),
                                                        steps);
     EXPECT_EQ(steps.frontOffice, 0);
     EXPECT_EQ(scalar("SELECT MAX(DaysTillStateReCalc) FROM Team").toLong(), 4);
     EXPECT_EQ(scalar("SELECT MAX(GMState) FROM Team").toLong(), 2);
-    EXPECT_FALSE(modGlobals::g().releasedFreeAgentPending);
+    EXPECT_FALSE(core::session().releasedFreeAgentPending);
     // Team 1 has one game played: not a backup point.
     EXPECT_FALSE(modGlobals::wasDatabaseReopened());
 }
@@ -141,10 +141,9 @@ TEST_F(DayCompleteTest, TheShortListQuestionComesOnceTheDayIsWritten) {
         corvane::core::setWriteScopeViolationHandler([&](const std::string& what) { refused.push_back(what); });
     auto messages = std::make_shared<corvane::core::testing::ScriptedUser>();
     answerWith(messages.get());
-    auto& G = modGlobals::g();
-    G.userOptions.stopShortList = true;
-    G.shortListFreeAgentNotice = true;
-    G.stopAutoPlay = false;
+    core::settings().userOptions.stopShortList = true;
+    core::session().shortListFreeAgentNotice = true;
+    core::simulation().stopAutoPlay = false;
     messages->scriptAnswer(corvane::core::kConfirmYes);
     bool news = false;
     corvane::season::CDailyCycleOnly steps;
@@ -154,10 +153,10 @@ TEST_F(DayCompleteTest, TheShortListQuestionComesOnceTheDayIsWritten) {
     ASSERT_EQ(messages->shown().size(), 1U);
     EXPECT_TRUE(messages->shown()[0].question);
     EXPECT_NE(messages->shown()[0].prompt.find("\"Short List\""), std::string::npos);
-    EXPECT_TRUE(G.stopAutoPlay);
-    EXPECT_FALSE(G.shortListFreeAgentNotice);
-    G.stopAutoPlay = false;
-    G.userOptions.stopShortList = false;
+    EXPECT_TRUE(core::simulation().stopAutoPlay);
+    EXPECT_FALSE(core::session().shortListFreeAgentNotice);
+    core::simulation().stopAutoPlay = false;
+    core::settings().userOptions.stopShortList = false;
     answerWith(nullptr);
     corvane::core::setWriteScopeViolationHandler(previous);
 }

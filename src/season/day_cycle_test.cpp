@@ -89,7 +89,7 @@ protected:
         corvane::sim::resetSimModel();
         LifecycleTest::SetUp();
         if (HasFatalFailure()) return;
-        auto& G = modGlobals::g();
+        auto& G = core::settings();
         corvane::sim::installEngineSettingsHooks();
         corvane::sim::installTableHooks();
         season::dailyCycleServices() = season::DailyCycleServices{};

@@ -30,8 +30,8 @@ protected:
         setTeam(kHomeTeam, "TeamName", kHomeName);
         setTeam(kVisTeam, "TeamName", kVisName);
         // Names looked up before the renaming are cached.
-        if (auto& cache = modGlobals::g().assocCache) cache->clearAll();
-        modGlobals::g().userOptions.save_all_logs = kSaveAll;
+        if (auto& cache = core::session().assocCache) cache->clearAll();
+        core::settings().userOptions.save_all_logs = kSaveAll;
     }
 
     // The texts as they were written and the fragments of markup they hold.

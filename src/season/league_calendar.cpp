@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "core/assoc_cache.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "core/notices.h"
 #include "core/world_info.h"
@@ -41,9 +41,10 @@ Date aggregateDate(std::string_view sql) {
 // The first game's date, which the initial draft asks for at every signing:
 // kept by year while the schedule is unwritten.
 Date firstGameDate() {
-    const auto cache = g().assocCache;
-    if (!cache || !g().assocDb) return aggregateDate("SELECT MIN(GameMonth), MIN(GameDay) FROM Games");
-    dao::Database& db = *g().assocDb;
+    const auto cache = corvane::core::session().assocCache;
+    if (!cache || !corvane::core::session().assocDb)
+        return aggregateDate("SELECT MIN(GameMonth), MIN(GameDay) FROM Games");
+    dao::Database& db = *corvane::core::session().assocDb;
     auto& byYear = corvane::core::keptRows<std::unordered_map<std::int32_t, Date>>(*cache, "first_game_date", &db,
                                                                                    db.tableVersion("Games"));
     const std::int32_t year = currentYear();
@@ -62,7 +63,7 @@ bool postseasonComplete() {
 }  // namespace
 
 bool allGamesCompleted() {
-    const auto& db = g().assocDb;
+    const auto& db = corvane::core::session().assocDb;
     if (!db || !db->isOpen()) return false;
     return wholeOrZero(scalar("SELECT Count(*) FROM Games WHERE Completed = FALSE")) == 0;
 }
@@ -95,7 +96,7 @@ std::int32_t toLongVariant(const Variant& value) {
 Date getCurrentDate(bool) {
     using corvane::core::winState;
     if (worldLong(winState) == st::kInitialDraft) return firstGameDate();
-    const auto cache = g().assocCache;
+    const auto cache = corvane::core::session().assocCache;
     if (cache && cache->isSlotSet(kCurrentDateSlot)) return cache->getDate(kCurrentDateSlot);
     Date today;
     {
@@ -215,9 +216,9 @@ void processPlayoffGameResult(std::int32_t gameID) {
     }
 }
 
-bool wasDatabaseReopened() { return g().databaseReopened; }
+bool wasDatabaseReopened() { return corvane::core::session().databaseReopened; }
 
-void setDatabaseReopened(bool value) { g().databaseReopened = value; }
+void setDatabaseReopened(bool value) { corvane::core::session().databaseReopened = value; }
 
 void preparePostseasonRosters() {
     std::vector<std::int32_t> teams;

@@ -12,7 +12,7 @@
 
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/kept_table_rows.h"
 #include "core/lifecycle_hooks.h"
 #include "core/notices.h"
@@ -92,9 +92,8 @@ bool mayComeBack(std::int32_t playerID, std::int32_t daysRemaining) {
 
 // A human owner's player may come back: told, or activated in unattended play.
 void humanOwnerReturn(std::int32_t teamID, std::int32_t playerID, bool bothPasses) {
-    auto& G = modGlobals::g();
     const bool online = worldLong(corvane::core::winMultiPlayer) != 0;
-    if (online || (!G.unattendedAutoPlay && G.userOptions.stopDLEligible)) {
+    if (online || (!core::simulation().unattendedAutoPlay && core::settings().userOptions.stopDLEligible)) {
         if (!online && !bothPasses) {
             corvane::core::leaveNotice(
                 modGlobals::longDateText(modGlobals::getCurrentDate(true)) + " - " +
@@ -102,9 +101,9 @@ void humanOwnerReturn(std::int32_t teamID, std::int32_t playerID, bool bothPasse
                     modGlobals::buildLinkablePlayerName(playerID, "font-size:12pt", false, false, false, 0, false) +
                     " is available to return from the disabled list.",
                 false);
-            G.stopAutoPlay = true;
+            core::simulation().stopAutoPlay = true;
         }
-    } else if (G.unattendedAutoPlay) {
+    } else if (core::simulation().unattendedAutoPlay) {
         if (!activate(teamID, playerID)) return;
         if (const auto& maintain = modGlobals::lifecycleHooks().maintainTeamRoster) maintain(teamID, 0, true);
         rebuildLineups(teamID, 0, false, true);

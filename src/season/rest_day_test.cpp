@@ -183,10 +183,9 @@ TEST_F(RestDayTest, DisabledListReturnsByOwnerOptionsAndLedger) {
         {"online: left to the owner", 7, true, true, true, true, "", 3, 0, false, 0, false, 0, true},
         {"no team: off the list", 12, false, false, false, true, "", 3, 0, false, 0, false, 0, false},
     };
-    auto& G = modGlobals::g();
     auto common = std::make_shared<corvane::core::testing::ScriptedUser>();
     corvane::sim::simModel().injury = std::make_shared<corvane::sim::CInjury>();
-    G.userOptions.stopDLEligible = true;
+    core::settings().userOptions.stopDLEligible = true;
     exec("UPDATE World SET CurrentMonth = 6, CurrentDay = 15");
     // The club's name from data goes into the notice escaped.
     exec("UPDATE Team SET TeamName = 'Bears & <i>Co</i>' WHERE TeamID = 2");
@@ -205,8 +204,8 @@ TEST_F(RestDayTest, DisabledListReturnsByOwnerOptionsAndLedger) {
             exec("INSERT INTO Transactions (TransactionType, PlayerID, VariableDate, Variable2) VALUES (12, ?, ?, '15')",
                  {c.player, std::string(c.placed)});
         }
-        G.unattendedAutoPlay = c.unattended;
-        G.stopAutoPlay = false;
+        core::simulation().unattendedAutoPlay = c.unattended;
+        core::simulation().stopAutoPlay = false;
         bool activated = false;
         std::int32_t stint = 0;
         auto& hooks = modGlobals::lifecycleHooks();
@@ -232,7 +231,7 @@ TEST_F(RestDayTest, DisabledListReturnsByOwnerOptionsAndLedger) {
             EXPECT_NE(common->shown().back().prompt.find(" is available to return from the disabled list."),
                       std::string::npos);
         }
-        EXPECT_EQ(G.stopAutoPlay, c.notices > 0);
+        EXPECT_EQ(core::simulation().stopAutoPlay, c.notices > 0);
         EXPECT_EQ(activated, c.activated);
         EXPECT_EQ(stint, c.newStint);
         const auto left = scalar("SELECT DaysRemaining FROM DisabledList WHERE PlayerID = ?", {c.player});
@@ -245,7 +244,7 @@ TEST_F(RestDayTest, DisabledListReturnsByOwnerOptionsAndLedger) {
         }
     }
     modGlobals::lifecycleHooks().activateFromDisabledList = nullptr;
-    G.unattendedAutoPlay = false;
+    core::simulation().unattendedAutoPlay = false;
 }
 
 }  // namespace

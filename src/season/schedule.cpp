@@ -12,7 +12,6 @@
 #include "core/assoc_data.h"
 #include "core/date.h"
 #include "core/engine_settings.h"
-#include "core/globals.h"
 #include "core/lifecycle_hooks.h"
 #include "core/locale_number.h"
 #include "core/world_info.h"
@@ -95,7 +94,7 @@ CWorldInfo& world() { return worldInfo(); }
 dao::Database& assoc() { return cs::detail::assocDb(); }
 
 dao::Database& tables() {
-    auto& db = g().tablesDb;
+    auto& db = corvane::core::session().tablesDb;
     if (!db) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
     return *db;
 }
@@ -122,7 +121,7 @@ using corvane::whole;
 // n of "/NUMGAMES=n", found in any letter case; the number ends at the
 // first blank.
 std::int32_t gamesFromCommandLine() {
-    const std::string& line = g().commandLine;
+    const std::string& line = corvane::core::process().commandLine;
     const std::string upper = corvane::upperAscii(line);
     const auto at = upper.find(kNumGamesSwitch);
     if (at == std::string::npos) return kDefaultCutGames;
@@ -236,12 +235,12 @@ void truncateSchedule(std::int32_t gamesPerTeam) {
 void setUpSeasonStart(std::int32_t gamesPerTeam, std::int32_t configuration, bool fictionalPlayers,
                       std::int32_t realPlayersYear) {
     exportAllTeamLogos();
-    auto& gl = g();
     if (fictionalPlayers) {
         std::int32_t year = clockYear();
-        if (gl.gGameStyle == kStyleClassic || gl.gGameStyle == kStyleQuickStart) {
-            if (gl.gStartYear == 0) gl.gStartYear = year;
-            year = gl.gStartYear;
+        if (corvane::core::session().gGameStyle == kStyleClassic ||
+            corvane::core::session().gGameStyle == kStyleQuickStart) {
+            if (corvane::core::newAssociation().gStartYear == 0) corvane::core::newAssociation().gStartYear = year;
+            year = corvane::core::newAssociation().gStartYear;
         }
         world().WorldInfoData(winCurrentYear, year);
     } else if (world().getLong(winCurrentYear) <= 0) {
@@ -257,7 +256,7 @@ void setUpSeasonStart(std::int32_t gamesPerTeam, std::int32_t configuration, boo
 void setCurrentDate(std::int32_t month, std::int32_t day, bool nextYear) {
     CORVANE_ASSERT(month >= 1 && month <= 12 && day >= 1,
                    "current date set to month " + std::to_string(month) + ", day " + std::to_string(day));
-    if (auto& cache = g().assocCache) cache->clearSlot(kSlotCurrentDate);
+    if (auto& cache = corvane::core::session().assocCache) cache->clearSlot(kSlotCurrentDate);
     // A day past the month's end (31 September) would give a date that does
     // not exist; it becomes the month's last day.
     if (month >= 1 && month <= 12) {
@@ -270,7 +269,7 @@ void setCurrentDate(std::int32_t month, std::int32_t day, bool nextYear) {
 }
 
 std::int32_t getExpansionConfiguration(std::int32_t& newTeamCount, bool& realignment) {
-    auto& gl = g();
+    auto& gl = corvane::core::session();
     gl.expansionTeamCount = kAddedTeams;
     realignment = false;
     const std::int32_t current = world().getLong(winAssnConfig);
@@ -309,7 +308,7 @@ std::int32_t countPlayerSeasonsAtLevel(std::int32_t playerID, std::int32_t playL
 }
 
 void loadMoneySettings() {
-    auto& gl = g();
+    auto& gl = corvane::core::settings();
     auto rs = openAssocRecordset("SELECT PointsMult FROM World", dao::dbOpenSnapshot, 0);
     if (!rs->IsEOF()) {
         // Money is fixed-point with four decimals.

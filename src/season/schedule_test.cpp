@@ -17,7 +17,7 @@
 #include "core/date.h"
 #include "core/engine_settings.h"
 #include "platform/xml/document.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/tests/test_association.h"
 #include "core/world_info.h"
 #include "core/world_info_types.h"
@@ -62,7 +62,7 @@ protected:
         if (HasFatalFailure()) return;
         dao::OpenOptions ro;
         ro.readOnly = true;
-        modGlobals::g().tablesDb =
+        corvane::core::session().tablesDb =
             dao::openDatabase((std::filesystem::path(CORVANE_TEST_APP_DIR) / "tables.dat").string(), ro);
         exec("INSERT INTO World (WorldName, State, NumLeagues, NumGames, NumDivisions, NumTeams, CurrentYear, "
              "Configuration, PointsMult, FormatCurrency) VALUES ('Schedule League', 0, 1, 162, 2, 8, 2006, 18, 1.5, -1)");
@@ -81,7 +81,7 @@ protected:
     void TearDown() override {
         cs::scheduleHooks() = {};
         cs::dailyCycleServices().getPlayoffFormat = nullptr;
-        if (auto& t = modGlobals::g().tablesDb) t->Close();
+        if (auto& t = corvane::core::session().tablesDb) t->Close();
         AssociationTest::TearDown();
     }
 
@@ -104,7 +104,7 @@ protected:
     }
     std::vector<Row> scheduled() { return rows(db(), "SELECT * FROM Games ORDER BY GamesID"); }
     std::vector<Row> templateRows(const std::string& name) {
-        return rows(*modGlobals::g().tablesDb, "SELECT * FROM [" + name + "]");
+        return rows(*corvane::core::session().tablesDb, "SELECT * FROM [" + name + "]");
     }
     void setWorld(const std::string& column, const Variant& v) {
         exec("UPDATE World SET " + column + " = ?", {v});
@@ -156,7 +156,7 @@ TEST_F(ScheduleTest, EveryTemplateIsAFullSeasonForItsStructure) {
         modGlobals::generateSchedule(config, false);
         setWorld("NumTeams", teams);
         for (const std::int32_t n : {81, 40, 5}) {
-            modGlobals::g().commandLine = "/NUMGAMES=" + std::to_string(n);
+            corvane::core::process().commandLine = "/NUMGAMES=" + std::to_string(n);
             modGlobals::truncateSchedule(0);
             auto perTeam = db().OpenRecordset(
                 "SELECT MIN(n), MAX(n), COUNT(*) FROM (SELECT t, COUNT(*) AS n FROM (SELECT HomeTeamID AS t FROM Games "
@@ -229,7 +229,7 @@ TEST_F(ScheduleTest, CutKeepsTheFirstGamesForTheTeamCount) {
     for (const auto& c : cases) {
         modGlobals::generateSchedule(c.config, false);
         setWorld("NumTeams", c.teams);
-        modGlobals::g().commandLine = c.commandLine;
+        corvane::core::process().commandLine = c.commandLine;
         modGlobals::truncateSchedule(c.perTeam);
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM Games").toLong(), c.kept) << c.config << " " << c.perTeam;
         EXPECT_EQ(scalar("SELECT MAX(GamesID) FROM Games").toLong(), c.kept) << c.config << " " << c.perTeam;
@@ -251,9 +251,9 @@ TEST_F(ScheduleTest, SeasonStartSetsYearOpeningDayAndState) {
     for (const auto& c : cases) {
         modGlobals::generateSchedule(kConfig8Teams2Div, false);
         // The switch only counts for a cut asked with 0.
-        modGlobals::g().commandLine = "/NUMGAMES=10";
-        modGlobals::g().gGameStyle = c.style;
-        modGlobals::g().gStartYear = c.startYear;
+        corvane::core::process().commandLine = "/NUMGAMES=10";
+        corvane::core::session().gGameStyle = c.style;
+        corvane::core::newAssociation().gStartYear = c.startYear;
         setWorld("CurrentYear", c.worldYear);
         modGlobals::setUpSeasonStart(c.games, 23, c.fictional, c.realYear);
         EXPECT_EQ(scalar("SELECT CurrentYear FROM World").toLong(), c.year);
@@ -267,11 +267,11 @@ TEST_F(ScheduleTest, SeasonStartSetsYearOpeningDayAndState) {
 
 TEST_F(ScheduleTest, FictionalClassicWithoutStartYearTakesAndKeepsTheClockYear) {
     modGlobals::generateSchedule(kConfig8Teams2Div, false);
-    modGlobals::g().gGameStyle = 0;
-    modGlobals::g().gStartYear = 0;
+    corvane::core::session().gGameStyle = 0;
+    corvane::core::newAssociation().gStartYear = 0;
     modGlobals::setUpSeasonStart(162, 18, true, 0);
-    EXPECT_GE(modGlobals::g().gStartYear, 2024);
-    EXPECT_EQ(scalar("SELECT CurrentYear FROM World").toLong(), modGlobals::g().gStartYear);
+    EXPECT_GE(corvane::core::newAssociation().gStartYear, 2024);
+    EXPECT_EQ(scalar("SELECT CurrentYear FROM World").toLong(), corvane::core::newAssociation().gStartYear);
 }
 
 TEST_F(ScheduleTest, CurrentDateMovesYearAndMendsADayPastTheMonth) {
@@ -284,12 +284,12 @@ TEST_F(ScheduleTest, CurrentDateMovesYearAndMendsADayPastTheMonth) {
                           {2, 29, true, 29, 2008}, {7, 31, false, 31, 2006}};
     for (const auto& c : cases) {
         setWorld("CurrentYear", c.nextYear ? c.wantYear - 1 : 2006);
-        modGlobals::g().assocCache->setDate(9, corvane::core::Date{2000, 1, 1});
+        corvane::core::session().assocCache->setDate(9, corvane::core::Date{2000, 1, 1});
         modGlobals::setCurrentDate(c.month, c.day, c.nextYear);
         EXPECT_EQ(scalar("SELECT CurrentMonth FROM World").toLong(), c.month);
         EXPECT_EQ(scalar("SELECT CurrentDay FROM World").toLong(), c.wantDay) << c.month << "/" << c.day;
         EXPECT_EQ(scalar("SELECT CurrentYear FROM World").toLong(), c.wantYear);
-        EXPECT_FALSE(modGlobals::g().assocCache->isSlotSet(9));
+        EXPECT_FALSE(corvane::core::session().assocCache->isSlotSet(9));
     }
 }
 
@@ -306,7 +306,7 @@ TEST_F(ScheduleTest, ExpansionTable) {
         std::int32_t count = -1;
         bool realign = !c.realign;
         EXPECT_EQ(modGlobals::getExpansionConfiguration(count, realign), c.to) << c.config;
-        EXPECT_EQ(modGlobals::g().expansionTeamCount, c.added) << c.config;
+        EXPECT_EQ(corvane::core::session().expansionTeamCount, c.added) << c.config;
         EXPECT_EQ(count, 8 + c.added) << c.config;
         EXPECT_EQ(realign, c.realign) << c.config;
     }
@@ -347,7 +347,7 @@ TEST_F(ScheduleTest, MoneySettingsFromWorldOrTheEngineSettings) {
     auto doc = std::make_shared<corvane::xml::Document>();
     ASSERT_TRUE(doc->loadString("<SIM><FRANCHISE_POINT_MULT formatCurrency='false' desc='dollars'>1000"
                                 "</FRANCHISE_POINT_MULT><PLAYER_SALARY_MAX>20</PLAYER_SALARY_MAX></SIM>"));
-    auto& G = modGlobals::g();
+    auto& G = corvane::core::settings();
     G.engineSettings = doc;
     modGlobals::loadMoneySettings();
     EXPECT_DOUBLE_EQ(G.pointsMultiplier, 1.5);

@@ -31,10 +31,9 @@ protected:
     std::uint64_t playMonth(bool fast) {
         constexpr std::int32_t kGames = 30;
         replaceSchedule(kGames, 6);
-        auto& g = modGlobals::g();
-        g.fastSimulationMode = fast;
-        g.commandLine = fast ? "/FAST" : "";
-        g.userOptions.save_all_logs = kSaveAll;
+        core::simulation().fastSimulationMode = fast;
+        core::process().commandLine = fast ? "/FAST" : "";
+        core::settings().userOptions.save_all_logs = kSaveAll;
         core::randomSource().seed(20050612);
         auto sink = std::make_shared<testing::RecordingSink>();
         autoPlay(sink, auto_PlayRestOfSeason);

@@ -12,7 +12,6 @@
 
 #include "core/assoc_data.h"
 #include "core/dice.h"
-#include "core/globals.h"
 #include "core/key_chunks.h"
 #include "core/kept_table_rows.h"
 #include "core/lifecycle_hooks.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "core/range_table.h"
 #include "core/world_info.h"

@@ -14,7 +14,7 @@
 #include "core/progress_info.h"
 #include "core/xml_attr.h"
 #include "core/file_maintenance.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/kill_points.h"
 #include "core/lifecycle_hooks.h"
 #include "core/notices.h"
@@ -139,7 +139,7 @@ void restoreRandomState() {
 // resumes.
 RolloverAnswers askBeforeStep(std::int32_t step, Answerer& owner) {
     RolloverAnswers answers;
-    auto& G = modGlobals::g();
+    auto& G = core::simulation();
     if (step == kStepSeasonCount && worldLong(winCurrentYear) + 1 >= 1960 && worldLong(winCloser) == 0) {
         answers.closers =
             G.unattendedAutoPlay ||
@@ -159,7 +159,7 @@ RolloverAnswers askBeforeStep(std::int32_t step, Answerer& owner) {
 // The failure as the user is told it; unattended, where no box can be
 // answered, on the console and in the debug log.
 void reportFailure(const std::string& text) {
-    if (!modGlobals::g().unattendedAutoPlay) {
+    if (!core::simulation().unattendedAutoPlay) {
         leaveNotice(text, true);
         return;
     }
@@ -181,7 +181,7 @@ void runReplayRosters() {
 }  // namespace
 
 bool CEndOfSeason::rolloverPending() {
-    auto& db = modGlobals::g().assocDb;
+    auto& db = core::session().assocDb;
     return db && db->isOpen() && markerStep() != 0;
 }
 
@@ -190,7 +190,7 @@ bool CEndOfSeason::processEndOfSeason(IProgessInfo* progress, Answerer& owner, c
         ensureMarkerTable();
         std::int32_t step = markerStep();
         if (step == 0) {
-            auto& G = modGlobals::g();
+            auto& G = core::settings();
             if (G.userOptions.autoBackupDatabase) modGlobals::backupAssociation(false, false);
             dao::Transaction tx(assocDb());
             execute("INSERT INTO SeasonRollover (Step, SeasonNumber, YearNumber, RandomState) VALUES (?, ?, ?, ?)",
@@ -562,7 +562,7 @@ void CEndOfSeason::checkSingleSeasonRecords() {
     }
     auto& s = seasonEndServices();
     // The pop-up waits for the step's commit: nothing may wait for the user inside it.
-    if (!brokenRecordsHTML.empty() && !modGlobals::g().unattendedAutoPlay && s.showBrokenRecords)
+    if (!brokenRecordsHTML.empty() && !core::simulation().unattendedAutoPlay && s.showBrokenRecords)
         corvane::core::afterWrite([show = s.showBrokenRecords, html = brokenRecordsHTML] { show(html); });
 }
 
@@ -587,7 +587,7 @@ void CEndOfSeason::checkRecord(double v, std::int32_t playerID, bool found, std:
     }
     if (!lower && v == 0) return;
     const auto first = worldLong(winNumSeasonsCompleted) == 1;
-    if (!modGlobals::g().unattendedAutoPlay) {
+    if (!core::simulation().unattendedAutoPlay) {
         std::string line = modHTML::playerLinkTag(playerID, 0, 0, "", true, "") +
                            modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(playerID)) + "&nbsp;(" +
                 modGlobals::getPositionAbbrev(
@@ -627,7 +627,7 @@ void CEndOfSeason::holdHallOfFameVote(IProgessInfo* progress) {
     say(progress, "Hall of Fame Voting...");
     const bool elected = CHallOfFameCalc().init();
     auto& s = seasonEndServices();
-    if (elected && !modGlobals::g().unattendedAutoPlay && s.showHallOfFame)
+    if (elected && !core::simulation().unattendedAutoPlay && s.showHallOfFame)
         corvane::core::afterWrite([show = s.showHallOfFame, year = worldLong(winCurrentYear)] { show(year); });
 }
 
@@ -640,7 +640,7 @@ void CEndOfSeason::addMajorLeagueYears(std::int32_t seasonNumber) {
 
 void CEndOfSeason::generateNewAmateurs(IProgessInfo* progress) {
     corvane::league::CPlayerPool generator;
-    generator.setDatabase(modGlobals::g().assocDb);
+    generator.setDatabase(core::session().assocDb);
     say(progress, "Generating New Players...");
     const auto perTeam = modGlobals::getXMLValue("//TOTAL_PLAYERS_PER_SEASON");
     std::int32_t planned =
@@ -664,7 +664,7 @@ void CEndOfSeason::generateNewAmateurs(IProgessInfo* progress) {
                                                                 : "DISTRIBUTION_SEEDED";
         const char* young = dist == "DISTRIBUTION_FICTIONAL" ? "99" : "0";
         const char* standard = dist == "DISTRIBUTION_FICTIONAL" ? "1" : "0";
-        auto doc = modGlobals::g().engineSettings;
+        auto doc = core::settings().engineSettings;
         for (const auto& [kind, fallback] : {std::pair<std::string, const char*>{"YOUNG_PLAYERS", young},
                                              std::pair<std::string, const char*>{"STANDARD_PLAYERS", standard}}) {
             corvane::xml::Node node;
@@ -719,7 +719,7 @@ void updateApprovalRating(std::int32_t teamID, std::int32_t regionID, IProgessIn
 }
 
 bool completeSeason(IProgessInfo* progress, Answerer& owner, bool resuming, const CEndOfSeason::StepDone& afterStep) {
-    auto& G = modGlobals::g();
+    auto& G = core::simulation();
     auto& s = seasonEndServices();
     if (!resuming && !G.unattendedAutoPlay && finances()) modGlobals::adjustFinancesForInflation(true);
     modGlobals::showBusyText("Loading, Please Wait...");

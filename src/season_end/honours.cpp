@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "core/dice.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "core/notices.h"
 #include "core/random2.h"
@@ -139,14 +139,14 @@ bool CAllStarProcessing::leaguesFull(const std::int32_t* counts, std::int32_t li
 void CAllStarProcessing::init() {
     leagues_ = std::clamp(worldLong(winNumLeagues), 1, 2);
     modGlobals::showBusyText("Counting All Star Ballots.  Please Wait...");
-    if (!modGlobals::g().unattendedAutoPlay) std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    if (!core::simulation().unattendedAutoPlay) std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     selectHitters();
     selectStartingPitchers();
     selectMiddleRelievers();
     selectClosers();
     recordSelections();
     if (const auto& post = seasonEndServices().postAllStarSelections) post();
-    if (auto news = modGlobals::g().newsGenerator) {
+    if (auto news = core::session().newsGenerator) {
         news->setSpecialReport(true);
         news->setSpecialReportTitle("Special KVSN All Star Issue now available! ");
     }
@@ -415,7 +415,7 @@ std::vector<std::int32_t> CRetirementProcessor::decideRetirements(std::int32_t y
         retirees.push_back(id);
         corvane::money::transactions().retirePlayer(id);
     }
-    if (!retirees.empty() && !modGlobals::g().unattendedAutoPlay) {
+    if (!retirees.empty() && !core::simulation().unattendedAutoPlay) {
         // The pop-up waits for the write's end (the rollover's step).
         if (const auto& show = seasonEndServices().showRetirements)
             corvane::core::afterWrite([show, retirees] { show(retirees); });
@@ -442,10 +442,10 @@ void CRetirementProcessor::processPendingRetirements() {
         const auto name = modGlobals::buildLinkablePlayerName(id, "font-size:11pt", false, false, false, 0, false);
         corvane::money::transactions().retirePlayer(id);
         execute("DELETE FROM ScoutEvals WHERE PlayerID = ?", {id});
-        if (human && !modGlobals::g().unattendedAutoPlay) {
+        if (human && !core::simulation().unattendedAutoPlay) {
             corvane::core::leaveNotice(
                 name + " has decided to retire.  You will need to adjust your roster in order to continue.", false);
-            modGlobals::g().stopAutoPlay = true;
+            core::simulation().stopAutoPlay = true;
             break;
         }
     }

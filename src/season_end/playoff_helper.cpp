@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "core/date.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/notices.h"
 #include "core/speech_news.h"
 #include "core/random2.h"
@@ -525,8 +525,8 @@ void CPlayoffHelper::announceChampion() {
                                false);
     world.WorldInfoData(corvane::core::winAnnouncedChamps, Variant(true));
     // Fast simulation publishes no issue; unattended play does, unseen.
-    if (modGlobals::g().fastSimulationMode || modGlobals::g().skipNewsIssues) return;
-    if (auto news = modGlobals::g().newsGenerator) {
+    if (core::simulation().fastSimulationMode || core::process().skipNewsIssues) return;
+    if (auto news = core::session().newsGenerator) {
         news->setSpecialReport(true);
         auto today = modGlobals::getCurrentDate(true);
         news->publishIssue(today);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/dice.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/progress_info.h"
 #include "core/random2.h"
 #include "core/world_info.h"
@@ -97,7 +97,7 @@ void considerPlayer(const Club& club, const Candidate& c, std::int32_t season) {
     if (years < 1) return;
     // No extension may run past the longest deal: a contract that already
     // reaches it is left as it is.
-    const std::int32_t room = modGlobals::g().maxYearDeal - c.yearsRemaining;
+    const std::int32_t room = core::settings().maxYearDeal - c.yearsRemaining;
     if (room < kShortestExtension) return;
     if (years > room) years = room;
     years = modGlobals::clampLong(years, kShortestExtension, kLongestExtension);
@@ -187,7 +187,7 @@ void CReNegotiate::considerExtensions(std::int32_t, IProgessInfo* progress) {
     }
     const auto& s = seasonEndServices();
     for (const auto& club : clubs) {
-        if (!club.human || modGlobals::g().unattendedAutoPlay) {
+        if (!club.human || core::simulation().unattendedAutoPlay) {
             say(progress, modGlobals::team_getTeamNameByID(club.teamID) + " Considering Contract Extensions...");
             for (const auto& c : candidates(club)) considerPlayer(club, c, season);
         }

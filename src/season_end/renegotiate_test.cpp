@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/progress_info.h"
 #include "core/random2.h"
 #include "platform/xml/document.h"
@@ -42,7 +42,7 @@ TEST(ExtensionRules, AgeBandsChanceAndPenalty) {
             << "age " << c.age << " potential " << c.potential;
 
     modDice::createDiceSimulators();
-    modGlobals::g().random = std::make_shared<corvane::core::CRandom2>(99);
+    core::simulation().random = std::make_shared<corvane::core::CRandom2>(99);
     struct Penalty {
         std::int32_t age, cliff, decline, years, lowest, highest;
     };
@@ -77,8 +77,8 @@ protected:
         if (HasFatalFailure()) return;
         exec("UPDATE World SET Finances = -1, RealPlayers = 0, PlayerAffinity = 0");
         reloadWorld();
-        modGlobals::g().maxYearDeal = 7;
-        modGlobals::g().random = std::make_shared<corvane::core::CRandom2>(4711);
+        core::settings().maxYearDeal = 7;
+        core::simulation().random = std::make_shared<corvane::core::CRandom2>(4711);
         // Long contracts, greedy players and poor scouting by default: only
         // what a test sets is looked at.
         exec("UPDATE Player SET ContractYearsRemaining = 5, ContractYears = 5, Greed = 100, DeclineAge = 33, "
@@ -91,7 +91,7 @@ protected:
         seasonEndServices().refreshBrowser = [this] { ++refreshes_; };
     }
     void TearDown() override {
-        modGlobals::g().unattendedAutoPlay = false;
+        core::simulation().unattendedAutoPlay = false;
         SeasonEndTest::TearDown();
     }
     void candidate(std::int32_t player, std::int32_t age, std::int32_t years, std::int32_t tradeValue) {
@@ -129,7 +129,7 @@ TEST_F(ExtensionsTest, WhoIsAskedAndHowRefusalsAreRetried) {
         exec("DELETE FROM Transactions");
         exec("DELETE FROM PlayerAccum");
         exec("DELETE FROM MinorStats");
-        modGlobals::g().unattendedAutoPlay = autoPlay;
+        core::simulation().unattendedAutoPlay = autoPlay;
         exec("UPDATE Team SET HumanOwned = -1 WHERE TeamID = 2");
         candidate(6, 22, 0, 200);  // young: asked without a season line
         candidate(5, 30, 1, 200);  // no line for the closed season
@@ -189,7 +189,7 @@ TEST_F(ExtensionsTest, RealClubPlayersAreKeptOnlyWhenAffordable) {
     auto settings = std::make_shared<corvane::xml::Document>();
     settings->loadString("<SETTINGS><MAX_YEAR_DEAL>7</MAX_YEAR_DEAL>"
                          "<AI_BUDGET_MIN_THRESHHOLD>10</AI_BUDGET_MIN_THRESHHOLD></SETTINGS>");
-    modGlobals::g().engineSettings = settings;
+    core::settings().engineSettings = settings;
     candidate(7, 30, 1, 0);  // a year left: the real club does not count
     candidate(9, 24, 0, 0);  // not with his real club next year
     CReNegotiate().considerExtensions(1, nullptr);

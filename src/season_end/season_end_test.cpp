@@ -7,7 +7,7 @@
 #include "core/association.h"
 #include "core/engine_settings.h"
 #include "core/exits.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "core/progress_info.h"
 #include "core/tests/scripted_user_test_support.h"
@@ -364,22 +364,21 @@ TEST_F(HonoursTest, FailureInsideAStepIsUndoneAndRunAgain) {
 // The new season's era factors are its own year's, whether or not the
 // rollover's compaction reopened the file (a fast run skips it).
 TEST_F(HonoursTest, TheNewYearsSettingsAreLoadedAfterTheRollover) {
-    auto& G = modGlobals::g();
-    const auto steps = G.engineSettingsSteps;
-    const auto openTest = G.associationOpenTest;
+    const auto steps = core::settings().engineSettingsSteps;
+    const auto openTest = core::settings().associationOpenTest;
     std::vector<std::int32_t> years;
     modGlobals::registerEngineSettingsStep(modGlobals::EngineSettingsStep::EraAdjustments, [&] {
         years.push_back(modGlobals::worldInfo().getLong(corvane::core::winCurrentYear));
     });
     modGlobals::registerAssociationOpenTest([] { return true; });
-    G.fastSimulationMode = true;
+    core::simulation().fastSimulationMode = true;
     addGame(1, 9, 30, 1, 2, 0, true, 5, 3);
     setState(st::kSeasonOver);
     const std::int32_t year = modGlobals::worldInfo().getLong(corvane::core::winCurrentYear);
     completeSeason(nullptr, owner());
-    G.fastSimulationMode = false;
-    G.engineSettingsSteps = steps;
-    G.associationOpenTest = openTest;
+    core::simulation().fastSimulationMode = false;
+    core::settings().engineSettingsSteps = steps;
+    core::settings().associationOpenTest = openTest;
     ASSERT_FALSE(years.empty());
     EXPECT_EQ(years.back(), year + 1);
 }
@@ -407,7 +406,7 @@ TEST_F(HonoursTest, AFailedRolloverIsReportedAsAFailure) {
     EXPECT_TRUE(CEndOfSeason::rolloverPending());
     EXPECT_EQ(modGlobals::worldInfo().getLong(corvane::core::winState), st::kRolloverWritten);
 
-    auto& G = modGlobals::g();
+    auto& G = core::simulation();
     G.unattendedAutoPlay = true;
     testing::internal::CaptureStderr();
     int status = -1;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/locale_number.h"
 #include "platform/base/error.h"
 #include "platform/base/rounding.h"
@@ -46,7 +46,7 @@ std::shared_ptr<dao::Recordset> openStandings(std::int32_t leagueID, std::int32_
 // in European number mode; ".0" is too short to carry one.
 std::int32_t winPctOf(const std::string& ratioText) {
     std::string text = ratioText;
-    const auto& gl = modGlobals::g();
+    const auto& gl = core::settings();
     if (gl.europeanNumberMode && text.size() > 2) {
         for (char& c : text) {
             if (c == gl.decimalSeparator) c = '.';

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/assoc_cache.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "platform/base/error.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
@@ -33,7 +33,7 @@ AgeStep ageStep(std::int32_t age) {
 }
 
 corvane::core::CAssocCache& cache() {
-    auto& g = modGlobals::g();
+    auto& g = corvane::core::session();
     if (!g.assocCache) modGlobals::createAssocCache();
     return *g.assocCache;
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/world_info.h"
 #include "platform/base/invariants.h"
 #include "platform/dao/dao.h"
@@ -65,7 +65,7 @@ std::int32_t gameTypeOf(std::int32_t gameID) {
 
 // Innings from outs: whole innings, the decimal separator, the outs left.
 std::string inningsText(std::int32_t outs) {
-    return std::to_string(outs / 3) + modGlobals::g().decimalSeparator + std::to_string(outs % 3);
+    return std::to_string(outs / 3) + core::settings().decimalSeparator + std::to_string(outs % 3);
 }
 
 dao::Recordset& playerRow() {
@@ -195,7 +195,7 @@ Counts queryCounts(const std::string& sql, const std::vector<Variant>& params, b
 // The kept stored query of a batter's plays against one pitcher hand up to
 // a last game; a last game of 0 sets no upper bound.
 Counts batterSplits(std::int32_t playerID, std::int32_t hand, std::int32_t lastGameID) {
-    auto& gl = modGlobals::g();
+    auto& gl = core::session();
     if (!gl.keptQueriesFilled || gl.keptQueries.empty() || !gl.keptQueries[0]) modGlobals::openStoredQueries();
     if (gl.keptQueries.empty() || !gl.keptQueries[0]) {
         throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
@@ -234,9 +234,9 @@ std::string CPlayerAccumStats::stat(int index) const {
     if (v.isEmpty() || v.isNull()) return {};
     std::string text = v.toText();
     // Real numbers read as the locale writes them.
-    if (v.type() == corvane::VarType::Double && modGlobals::g().decimalSeparator != '.') {
+    if (v.type() == corvane::VarType::Double && core::settings().decimalSeparator != '.') {
         for (char& c : text) {
-            if (c == '.') c = modGlobals::g().decimalSeparator;
+            if (c == '.') c = core::settings().decimalSeparator;
         }
     }
     return text;
@@ -327,7 +327,7 @@ void CPlayerAccumStats::computeLines(bool bSplitsOnly, bool bSeasonTotals, bool 
                 set(12, outs);
                 if (outs < 1) {
                     set(11, 0);
-                } else if (modGlobals::g().decimalSeparator == '.' || outs % 3 != 0) {
+                } else if (core::settings().decimalSeparator == '.' || outs % 3 != 0) {
                     set(11, inningsText(outs));
                 } else {
                     // Read back as a number in such a locale: no decimals left.

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/world_info.h"
 #include "records/tests/records_fixture.h"
 
@@ -135,7 +135,7 @@ TEST_F(PlayerAccumStatsTest, InningsTextsByModeAndLocale) {
     };
     exec("DELETE FROM BoxPitchingDetail WHERE BoxID > 1");
     for (const auto& c : cases) {
-        modGlobals::g().decimalSeparator = c.separator;
+        core::settings().decimalSeparator = c.separator;
         exec("UPDATE BoxPitchingDetail SET IP = ?, IP_Fraction = ? WHERE BoxID = 1", {c.outs / 3, c.outs % 3});
         exec("UPDATE Player SET OutsPitched = ? WHERE PlayerID = 1", {c.outs});
         CPlayerAccumStats s;
@@ -145,7 +145,7 @@ TEST_F(PlayerAccumStatsTest, InningsTextsByModeAndLocale) {
         // Outs: the range's always, the season's only when there are some.
         EXPECT_EQ(s.stat(12), c.season && c.outs == 0 ? "" : std::to_string(c.outs));
     }
-    modGlobals::g().decimalSeparator = '.';
+    core::settings().decimalSeparator = '.';
 }
 
 // A box score loads its players' lines all at once: each gets the entries a

@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         RecordsTest::SetUp();
         statsHooks() = {};
-        modGlobals::g().currentAssociationFile = assocPath_.string();
+        core::session().currentAssociationFile = assocPath_.string();
         // Player 12 retired without a game; player 8 retired after one.
         exec("UPDATE Player SET Retired = True, G = 0 WHERE PlayerID = 12");
         exec("UPDATE Player SET Retired = True, G = 4 WHERE PlayerID = 8");
@@ -92,7 +92,7 @@ TEST_F(SeasonArchiveTest, PlayerSeasonsCopyTheRowTeamAndScoutRatingsThenResetThe
 
 TEST_F(SeasonArchiveTest, HumanTeamsScoutRatesTheSnapshot) {
     statsHooks().hasPostseason = [] { return true; };
-    modGlobals::g().userScoutID = 5;
+    core::session().userScoutID = 5;
     CStatsAccumulator().buildPlayerAccum(2);
     EXPECT_EQ(count("SELECT ContactRating FROM PlayerAccum WHERE PlayerID = 2"), 11);
     EXPECT_EQ(count("SELECT ContactRating FROM PlayerAccum WHERE PlayerID = 1"), 40);
@@ -153,10 +153,10 @@ TEST_F(SeasonArchiveTest, PlaysKeepTheirValuesAndOrder) {
 // A file grown past the limit (1,500,000,000 bytes; lowered here) gets no
 // further rows: each archive then starts the next numbered file.
 TEST_F(SeasonArchiveTest, FullHistoryFileStartsTheNextNumberedOne) {
-    EXPECT_EQ(modGlobals::Globals{}.historyFileMaxBytes, 1500000000u);
+    EXPECT_EQ(corvane::core::Settings{}.historyFileMaxBytes, 1500000000u);
     ASSERT_TRUE(CStatsAccumulator().archiveSeasonPlays());
     const auto firstSize = fs::file_size(historyFile(0));
-    modGlobals::g().historyFileMaxBytes = firstSize - 1;
+    core::settings().historyFileMaxBytes = firstSize - 1;
     exec("UPDATE World SET YearsPlayed = 1");
     modGlobals::worldInfo().reopen();
     for (int season = 1; season <= 2; ++season) {
@@ -182,7 +182,7 @@ TEST_F(SeasonArchiveTest, FullHistoryFileStartsTheNextNumberedOne) {
 TEST_F(SeasonArchiveTest, ACareerIsReadWholeAcrossTheRolledOverFiles) {
     exec("UPDATE Outcomes2 SET HomeTeamPlayerID = 5, PitcherHand = 2");  // three hits at home off a right-hander
     ASSERT_TRUE(CStatsAccumulator().archiveSeasonPlays());
-    modGlobals::g().historyFileMaxBytes = fs::file_size(historyFile(0)) - 1;
+    core::settings().historyFileMaxBytes = fs::file_size(historyFile(0)) - 1;
     exec("UPDATE World SET YearsPlayed = 1, CurrentYear = ?", {kYear + 1});
     exec("UPDATE Outcomes2 SET EventType = 2, OutType = 3, HomeTeamPlayerID = 2");  // three strikeouts away
     modGlobals::worldInfo().reopen();
@@ -215,7 +215,7 @@ TEST_F(SeasonArchiveTest, FailedArchiveKeepsThePlaysAndStopsTheRollover) {
     // Without a post-season the rollover archives itself; here the template
     // is missing, so the history file cannot be made.
     statsHooks().hasPostseason = [] { return false; };
-    modGlobals::g().programFolder = (folder_.path() / "nowhere").string();
+    core::process().programFolder = (folder_.path() / "nowhere").string();
     EXPECT_FALSE(CStatsAccumulator().archiveSeasonPlays());
     EXPECT_NE(corvane::test::errorOf([] { CStatsAccumulator().buildPlayerAccum(1); }), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Outcomes2"), 3);

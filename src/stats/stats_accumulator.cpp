@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
 #include "core/history_files.h"
 #include "core/notices.h"
 #include "core/season_start.h"
@@ -54,7 +53,7 @@ void copyRow(dao::Recordset& from, dao::Recordset& to) {
 
 // Plays of games before the post-season still in the association.
 bool regularSeasonPlaysLeft() {
-    auto rs = modGlobals::g().assocDb->OpenRecordset(
+    auto rs = core::session().assocDb->OpenRecordset(
         "SELECT 1 FROM Outcomes2 INNER JOIN Games ON Games.GamesID = Outcomes2.GamesID WHERE Games.GameType < ?",
         dao::dbOpenSnapshot, dao::dbForwardOnly, {Variant(kFirstPostSeasonGameType)});
     return !rs->IsEOF();
@@ -81,9 +80,9 @@ void CStatsAccumulator::buildPlayerAccum(std::int32_t yearNumber) {
             "SELECT * FROM Player WHERE (Retired = False) OR (G > 0) OR (PlayLevel = 2)", dao::dbOpenDynaset, 0));
         db::ScopedClose teamPlayer(modGlobals::openAssocRecordset("TeamPlayer", dao::dbOpenTable, 0));
         teamPlayer->setIndex("PlayerID");
-        modGlobals::g().assocDb->Execute("DELETE FROM PlayerAccum WHERE YearNumber = 0");
+        core::session().assocDb->Execute("DELETE FROM PlayerAccum WHERE YearNumber = 0");
 
-        std::int32_t scoutID = modGlobals::g().userScoutID;
+        std::int32_t scoutID = core::session().userScoutID;
         if (scoutID == 0) scoutID = modGlobals::getScoutIDByTeam(1);
         auto evals = modGlobals::persistentRecordset(kRsScoutEvals);
         if (!evals) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
@@ -110,7 +109,7 @@ void CStatsAccumulator::buildPlayerAccum(std::int32_t yearNumber) {
     // post-season's are never archived.
     bool archive = !hasPostseason();
     if (!archive && regularSeasonPlaysLeft()) {
-        modGlobals::g().assocDb->Execute("DELETE FROM Outcomes2 WHERE GamesID IN (SELECT GamesID FROM Games WHERE "
+        core::session().assocDb->Execute("DELETE FROM Outcomes2 WHERE GamesID IN (SELECT GamesID FROM Games WHERE "
                                          "GameType >= ?)",
                                          {Variant(kFirstPostSeasonGameType)});
         archive = true;
@@ -124,7 +123,7 @@ bool CStatsAccumulator::archiveBeforePlayoffs() {
         corvane::core::leaveNotice(failureText(), true);
         return false;
     }
-    modGlobals::g().assocDb->Execute("DELETE FROM Outcomes2");
+    core::session().assocDb->Execute("DELETE FROM Outcomes2");
     return true;
 }
 

@@ -1,7 +1,7 @@
 #include "stats/stats_db.h"
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
 

@@ -258,7 +258,7 @@ protected:
     void SetUp() override {
         StatsStBTest::SetUp();
         if (HasFatalFailure()) return;
-        modGlobals::g().currentAssociationFile = assocPath_.string();
+        core::session().currentAssociationFile = assocPath_.string();
         setToday(7, 15);
         const int games[][3] = {{1, 7, 8}, {2, 7, 7}, {3, 4, 10}, {4, 11, 1}, {5, 7, 22}, {6, 9, 30}};
         for (const auto& g : games)

@@ -25,7 +25,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "platform/net/transfer.h"
 #include "platform/os/files.h"
 
@@ -97,7 +97,7 @@ protected:
         folder_ = root_ / "home" / "mods" / "addins";
         fs::create_directories(served_);
         fs::create_directories(folder_);
-        auto& G = modGlobals::g();
+        auto& G = core::process();
         saved_ = G.homeFolder;
         G.homeFolder = (root_ / "home").string();
         store_ = root_ / "home" / "settings.conf";
@@ -106,7 +106,7 @@ protected:
     }
     void TearDown() override {
         http_.reset();
-        auto& G = modGlobals::g();
+        auto& G = core::process();
         G.homeFolder = saved_;
         fs::remove_all(root_);
     }

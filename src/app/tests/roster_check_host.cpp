@@ -18,7 +18,6 @@
 #include "app/program_hooks.h"
 #include "core/app_loop.h"
 #include "core/app_context.h"
-#include "core/globals.h"
 #include "core/login_state.h"
 #include "core/startup.h"
 #include "frontoffice/trade_scanner.h"
@@ -56,14 +55,14 @@ int main(int argc, char** argv) {
         const fs::path trigger = fs::path(options.homeOption) / "check-rosters";
         corvane::ui::CTimer watch([&] {
             std::error_code ec;
-            if (!modGlobals::g().assocDb || !fs::exists(trigger, ec)) return;
+            if (!corvane::core::session().assocDb || !fs::exists(trigger, ec)) return;
             fs::remove(trigger, ec);
             modGlobals::checkHumanRostersBeforePlay(modGlobals::getHumanTeamID(), false);
         });
         const fs::path offer = fs::path(options.homeOption) / "trade-offer";
         corvane::ui::CTimer offers([&] {
             std::error_code ec;
-            if (!modGlobals::g().assocDb || !fs::exists(offer, ec)) return;
+            if (!corvane::core::session().assocDb || !fs::exists(offer, ec)) return;
             std::int32_t club = 0, player = 0;
             std::ifstream(offer) >> club >> player;
             fs::remove(offer, ec);

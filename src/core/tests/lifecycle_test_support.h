@@ -14,7 +14,7 @@
 
 #include "core/assoc_cache.h"
 #include "core/association.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "core/notices.h"
 #include "core/tests/scripted_user_test_support.h"
@@ -71,9 +71,9 @@ inline void installLeagueCalendar() {
     constexpr int kSlotCurrentDate = 9;
     auto& hooks = modGlobals::lifecycleHooks();
     hooks.getCurrentDate = [] {
-        auto& cache = modGlobals::g().assocCache;
+        auto& cache = core::session().assocCache;
         if (cache && cache->isSlotSet(kSlotCurrentDate)) return cache->getDate(kSlotCurrentDate);
-        auto& db = *modGlobals::g().assocDb;
+        auto& db = *core::session().assocDb;
         auto w = db.OpenRecordset("SELECT CurrentYear FROM World", dao::dbOpenSnapshot);
         const int year = w->getValue(0).toLong();
         auto rs = db.OpenRecordset(
@@ -87,7 +87,7 @@ inline void installLeagueCalendar() {
         return d;
     };
     hooks.setCurrentDate = [](std::int32_t month, std::int32_t day, bool nextYear) {
-        if (auto& cache = modGlobals::g().assocCache) cache->clearSlot(kSlotCurrentDate);
+        if (auto& cache = core::session().assocCache) cache->clearSlot(kSlotCurrentDate);
         modGlobals::assocExecute(std::string("UPDATE WORLD SET CurrentMonth = ?, CurrentDay = ?") +
                                      (nextYear ? ", CurrentYear = CurrentYear + 1" : ""),
                                  {month, day});
@@ -98,7 +98,7 @@ class LifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override {
         modGlobals::resetGlobals();
-        auto& G = modGlobals::g();
+        auto& G = core::process();
         G.homeFolder = folder_.path().string();
         G.programFolder = CORVANE_TEST_APP_DIR;
         ASSERT_TRUE(fs::exists(templatePath())) << templatePath();
@@ -116,7 +116,7 @@ protected:
     }
 
     void TearDown() override {
-        auto& G = modGlobals::g();
+        auto& G = core::session();
         try {
             modGlobals::closeAssociation();
         } catch (const std::exception&) {
@@ -157,7 +157,7 @@ protected:
     bool open() { return modGlobals::openAssociation(file_, false, 0, false); }
 
     corvane::core::CWorldInfo& world() { return modGlobals::worldInfo(); }
-    dao::Database& db() { return *modGlobals::g().assocDb; }
+    dao::Database& db() { return *core::session().assocDb; }
 
     // The prompts the user was shown, in order.
     std::vector<std::string> prompts() const {

@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "core/assoc_cache.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/tests/shown_test_support.h"
 
 namespace corvane::core::testing {
@@ -27,8 +27,8 @@ protected:
                 ("corvane_core_" + std::to_string(std::random_device{}()) + "_" + std::to_string(::getpid()));
         std::filesystem::create_directories(root_ / "program" / "xml");
         std::filesystem::create_directories(root_ / "home");
-        modGlobals::g().programFolder = (root_ / "program").string();
-        modGlobals::g().homeFolder = (root_ / "home").string();
+        core::process().programFolder = (root_ / "program").string();
+        core::process().homeFolder = (root_ / "home").string();
         modGlobals::createAssocCache();
     }
     void TearDown() override {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/startup.h"
 #include "core/tests/test_association.h"
 

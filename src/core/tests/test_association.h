@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "platform/dao/dao.h"
 
 namespace corvane::test {
@@ -45,12 +45,12 @@ protected:
         ASSERT_TRUE(std::filesystem::exists(templatePath())) << templatePath();
         assocPath_ = folder_.path() / "test.kva";
         std::filesystem::copy_file(templatePath(), assocPath_, std::filesystem::copy_options::overwrite_existing);
-        modGlobals::g().homeFolder = folder_.path().string();
-        modGlobals::g().programFolder = CORVANE_TEST_APP_DIR;
-        modGlobals::g().assocDb = dao::openDatabase(assocPath_.string());
+        core::process().homeFolder = folder_.path().string();
+        core::process().programFolder = CORVANE_TEST_APP_DIR;
+        core::session().assocDb = dao::openDatabase(assocPath_.string());
     }
     void TearDown() override {
-        auto& gl = modGlobals::g();
+        auto& gl = core::session();
         gl.persistent.clear();
         gl.outcomesWriter.reset();
         gl.keptQueries.clear();
@@ -58,7 +58,7 @@ protected:
         if (gl.workDb) gl.workDb->Close();
         modGlobals::resetGlobals();
     }
-    dao::Database& db() { return *modGlobals::g().assocDb; }
+    dao::Database& db() { return *core::session().assocDb; }
 
     TempFolder folder_;
     std::filesystem::path assocPath_;

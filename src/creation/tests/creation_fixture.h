@@ -17,7 +17,7 @@
 #include "core/association.h"
 #include "core/dice.h"
 #include "core/engine_settings.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "core/random2.h"
 #include "core/startup.h"
@@ -46,7 +46,7 @@ protected:
     void SetUp() override {
         resetHooks();
         modGlobals::resetGlobals();
-        auto& G = modGlobals::g();
+        auto& G = core::process();
         G.programFolder = CORVANE_TEST_APP_DIR;
         G.homeFolder = home_.path().string();
         std::filesystem::create_directories(home_.path() / "kva");
@@ -96,7 +96,7 @@ protected:
     std::filesystem::path kvaFile(const std::string& name) const { return home_.path() / "kva" / (name + ".kva"); }
     const std::filesystem::path& home() const { return home_.path(); }
 
-    dao::Database& db() { return *modGlobals::g().assocDb; }
+    dao::Database& db() { return *core::session().assocDb; }
 
     corvane::Variant scalar(const std::string& sql, const std::vector<corvane::Variant>& params = {}) {
         return dao::testing::scalar(db(), sql, params);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "core/tests/scripted_user_test_support.h"
 #include "core/notices.h"
@@ -294,7 +294,7 @@ TEST(HomeHistoricalDatabase, TheFirstAnalysisIsAnnouncedFirst) {
         hist->Execute("CREATE TABLE Teams (yearID LONG, G LONG, CG LONG)");
         hist->Close();
     }
-    auto& G = modGlobals::g();
+    auto& G = core::process();
     const std::string home = G.homeFolder;
     G.homeFolder = dir.file("");
     auto messages = std::make_shared<corvane::core::testing::ScriptedUser>();

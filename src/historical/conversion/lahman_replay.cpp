@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "core/app_context.h"
-#include "core/globals.h"
 #include "core/lifecycle_hooks.h"
 #include "core/notices.h"
 #include "creation/build_sequence.h"
@@ -161,7 +160,7 @@ std::shared_ptr<dao::Database> openHistoricalDatabase(const std::filesystem::pat
 void closeHistoricalDatabase() { core::perContext<HistoricalConnection>().close(); }
 
 std::shared_ptr<dao::Database> openHomeHistoricalDatabase(core::Answerer& owner) {
-    const auto& home = modGlobals::g().homeFolder;
+    const auto& home = core::process().homeFolder;
     if (home.empty()) return nullptr;
     // The user hears why the first opening takes a while, and waits under
     // the busy message.
@@ -196,7 +195,7 @@ std::optional<std::string> historicalBirthplace(const std::string& historicalID)
 
 void applyReplayLayout(CLahmanReplay& replay, std::int32_t year, creation::NewAssociationChoices& choices) {
     // The slot counts of a configuration depend on the style.
-    modGlobals::g().gGameStyle = league::kv_game_Historical;
+    core::session().gGameStyle = league::kv_game_Historical;
     replay.init(year);
     choices.gameStyle = league::kv_game_Historical;
     choices.configuration = replay.getConfigurationForYear(year);

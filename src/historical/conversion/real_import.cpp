@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/dice.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/progress_info.h"
 #include "core/random2.h"
 #include "core/world_info.h"
@@ -808,7 +808,7 @@ SeasonAverages loadYearFieldingAverages(dao::Database& hist, std::int32_t year) 
 
 std::int32_t importRealPlayersOfYear(dao::Database& hist, core::IProgessInfo* progress, std::int32_t year,
                                      const ImportOptions& options) {
-    auto& G = modGlobals::g();
+    auto& G = core::session();
     if (!G.assocDb) throw corvane::Error(corvane::err::kInvalidProcedureCall, "No association is open to import into.");
     dao::Database& assoc = *G.assocDb;
     auto& world = modGlobals::worldInfo();
@@ -888,7 +888,7 @@ std::int32_t importRealPlayersOfYear(dao::Database& hist, core::IProgessInfo* pr
 
 bool isWithRealTeamNextYear(dao::Database& hist, std::int32_t playerID, std::int32_t teamID, std::int32_t lYear) {
     if (maxYearOf(hist) < lYear) return false;
-    auto& assoc = *modGlobals::g().assocDb;
+    auto& assoc = *core::session().assocDb;
     auto player = assoc.OpenRecordset("SELECT SpareTextField1, PrimaryPos FROM Player WHERE PlayerID = ?",
                                       dao::dbOpenSnapshot, dao::dbReadOnly, {Variant(playerID)});
     if (player->IsEOF()) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");

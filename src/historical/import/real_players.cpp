@@ -3,7 +3,7 @@
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
 #include "core/association.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/progress_info.h"
 #include "core/world_info.h"
 #include "frontoffice/trade_valuation.h"
@@ -47,7 +47,7 @@ std::int32_t importOnePlayer(dao::Database& hist, const std::string& h, std::int
                                              dao::dbReadOnly, {Variant(id)});
     if (id == before || rs->IsEOF() || rs->getValue(0).toText() != h) return 0;
     if (!deferred) finishImport(h, false);
-    modGlobals::g().releasedFreeAgentPending = true;
+    core::session().releasedFreeAgentPending = true;
     if (world().getLong(core::winState) == kStateAmateurDraft) {
         modGlobals::assocExecute("UPDATE Player SET Amateur = True WHERE PlayerID = ?", {Variant(id)});
     }
@@ -56,7 +56,7 @@ std::int32_t importOnePlayer(dao::Database& hist, const std::string& h, std::int
 
 std::int32_t finishImport(const std::string& h, bool wholeBatch) {
     league::CPlayerPool generator;
-    generator.setDatabase(modGlobals::g().assocDb);
+    generator.setDatabase(core::session().assocDb);
     std::shared_ptr<dao::Recordset> teams;
     std::int32_t id = 0;
     if (!wholeBatch) {
@@ -82,12 +82,12 @@ std::int32_t importAllPlayersOfSeason(dao::Database& hist, core::IProgessInfo* p
     options.reimportExisting = world().getBool(core::winSandBox);
     const std::int32_t n = importRealPlayersOfYear(hist, progress, season, options);
     league::CPlayerPool generator;
-    generator.setDatabase(modGlobals::g().assocDb);
+    generator.setDatabase(core::session().assocDb);
     generator.ratePlayers(progress, 0);
     std::shared_ptr<dao::Recordset> teams;
     generator.runScoutEvaluations(teams, nullptr, false, 0);
     if (world().getBool(core::winFinances)) generator.calcSalaryRequests(0, true);
-    if (n > 0) modGlobals::g().releasedFreeAgentPending = true;
+    if (n > 0) core::session().releasedFreeAgentPending = true;
     return n;
 }
 
@@ -102,7 +102,7 @@ void signToTeam(std::int32_t playerID, std::int32_t teamID) {
 
 void renameTeam(std::int32_t teamID, const std::string& name) {
     modGlobals::assocExecute("UPDATE Team SET TeamName = ? WHERE TeamID = ?", {Variant(name), Variant(teamID)});
-    if (auto& cache = modGlobals::g().assocCache) {
+    if (auto& cache = core::session().assocCache) {
         cache->removeByPrefix("buildLinkableTeamName_", false);
         cache->removeByPrefix("team_getTeamNameByID_", false);
     }

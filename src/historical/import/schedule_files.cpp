@@ -14,7 +14,7 @@
 #include "core/locale_number.h"
 #include "core/paths.h"
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
 #include "records/formatting.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/progress_info.h"
 #include "core/random2.h"
 #include "core/world_info_types.h"
@@ -50,7 +50,7 @@ protected:
     void SetUp() override {
         AgerTest::SetUp();
         if (HasFatalFailure()) return;
-        modGlobals::g().pointsMultiplier = 1;
+        core::settings().pointsMultiplier = 1;
         poolServices() = PoolServices();
         poolServices().randomRegionID = [] { return core::randomSource().randomInt(1, 4); };
     }

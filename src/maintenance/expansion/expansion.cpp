@@ -7,7 +7,6 @@
 
 #include "core/app_context.h"
 #include "core/assoc_data.h"
-#include "core/globals.h"
 #include "core/kill_points.h"
 #include "core/league_caches.h"
 #include "core/random2.h"
@@ -69,7 +68,7 @@ bool nicknameInUse(const std::string& name) {
 // The region row of a custom region: its name and, as base points, the
 // money chosen for it.
 std::int32_t addCustomRegion(const CustomRegion& custom) {
-    const double mult = modGlobals::g().pointsMultiplier;
+    const double mult = core::settings().pointsMultiplier;
     const double points = mult > 0 ? custom.finances / mult : custom.finances;
     db().Execute("INSERT INTO Regions (RegionDesc, FranchisePoints, ClimatesID, Mult) VALUES (?, ?, ?, ?)",
                  {custom.name, points, kCustomRegionClimate, Variant(corvane::Null)});
@@ -89,8 +88,8 @@ std::int32_t associationRotationSize() {
 
 }  // namespace
 
-modGlobals::ExpansionTeamChoice& expansionChoice(std::int32_t i) {
-    auto& choices = modGlobals::g().expansionTeamChoices;
+corvane::core::ExpansionTeamChoice& expansionChoice(std::int32_t i) {
+    auto& choices = core::session().expansionTeamChoices;
     const auto index = static_cast<std::size_t>(std::max(i, 0));
     if (choices.size() <= index) choices.resize(index + 1);
     return choices[index];
@@ -116,7 +115,7 @@ void clearCustomRegions() { customRegions().clear(); }
 
 
 void CExpansion::init(std::int32_t lConfig, std::int32_t lNumTeamsInNewConfig, bool /*bUseExpansionParamsTable*/) {
-    auto& G = modGlobals::g();
+    auto& G = core::session();
     // The new configuration.
     config_ = lConfig;
     world().WorldInfoData(core::winAssnConfig, lConfig);
@@ -147,12 +146,12 @@ void CExpansion::init(std::int32_t lConfig, std::int32_t lNumTeamsInNewConfig, b
 }
 
 void CExpansion::createExpansionTeams(std::int32_t count) {
-    auto& G = modGlobals::g();
+    auto& G = core::session();
     const bool equalPoints = world().getBool(core::winUseEqualPoints);
     creation::CLeagueGenerator generator;
     generator.setDatabase(G.assocDb);
     for (std::int32_t i = 1; i <= count; ++i) {
-        const modGlobals::ExpansionTeamChoice choice = expansionChoice(i);
+        const corvane::core::ExpansionTeamChoice choice = expansionChoice(i);
         // A chosen region is taken as it is; a drawn one must be free.
         std::int32_t region = choice.regionID;
         if (region == creation::CLeagueGenerator::kCustomRegion) {
@@ -204,13 +203,12 @@ void CExpansion::createExpansionTeams(std::int32_t count) {
 }
 
 double CExpansion::regionFranchisePoints(std::int32_t regionID) {
-    auto& G = modGlobals::g();
     // Without finances every region has the same points.
     if (!world().getBool(core::winFinances)) return kNoFinancesPoints;
-    const double mult = G.pointsMultiplier;
+    const double mult = core::settings().pointsMultiplier;
     auto referencePoints = [&](std::int32_t region) -> double {
-        if (!G.customDb) return 0.0;
-        auto rs = G.customDb->OpenRecordset("SELECT FranchisePoints FROM Regions WHERE RegionsID = ?",
+        if (!core::session().customDb) return 0.0;
+        auto rs = core::session().customDb->OpenRecordset("SELECT FranchisePoints FROM Regions WHERE RegionsID = ?",
                                             dao::dbOpenSnapshot, dao::dbForwardOnly, {region});
         const double p = rs->IsEOF() ? 0.0 : real(rs->getValue(0));
         rs->Close();
@@ -289,7 +287,7 @@ std::int32_t CExpansion::pickRegionByMultiplier() {
 }
 
 std::string CExpansion::randomTeamNickname() {
-    const auto& settings = modGlobals::g().engineSettings;
+    const auto& settings = core::settings().engineSettings;
     if (!settings) return {};
     const auto nodes = settings->selectNodes("//TEAMNAMES/TEAM");
     if (nodes.empty()) return {};

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 
 namespace corvane::maintenance {
 
@@ -32,7 +32,7 @@ private:
 
 // Entry i (from 1) of the program-wide expansion-team choices; the list
 // grows to hold it.
-modGlobals::ExpansionTeamChoice& expansionChoice(std::int32_t i);
+corvane::core::ExpansionTeamChoice& expansionChoice(std::int32_t i);
 
 // The region of its own that expansion team i (from 1) brings when its
 // choice's region is the custom one: its name and its money.

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/association.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "creation/tests/creation_fixture.h"
 #include "maintenance/expansion/expansion.h"
 #include "platform/dao/dao.h"
@@ -31,7 +31,7 @@ class ExpansionKillTest : public corvane::creation::testing::CreationTest {};
 TEST_F(ExpansionKillTest, AKillInsideTheExpansionLeavesTheLastCommittedAssociation) {
     ASSERT_TRUE(kKillAt);
     buildSandbox(ac_16Teams_2Leagues_2Div_4PerDiv, "Kill Test");
-    const std::string file = modGlobals::g().currentAssociationFile;
+    const std::string file = corvane::core::session().currentAssociationFile;
     const std::int32_t games = count("SELECT COUNT(*) FROM Games");
     modGlobals::closeAssociation();
 
@@ -41,7 +41,7 @@ TEST_F(ExpansionKillTest, AKillInsideTheExpansionLeavesTheLastCommittedAssociati
         // The dialog's write: the layout, then the engine.
         if (!modGlobals::openAssociation(file, false, 0, false)) ::_exit(2);
         for (int i = 1; i <= 4; ++i) expansionChoice(i) = {"Club" + std::to_string(i), 40 + i};
-        auto& db = *modGlobals::g().assocDb;
+        auto& db = *corvane::core::session().assocDb;
         dao::Transaction write(db);
         db.Execute("DELETE FROM ExpansionParams");
         for (int team = 1; team <= 20; ++team)

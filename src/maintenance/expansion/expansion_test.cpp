@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/world_info.h"
 #include "creation/build_sequence.h"
 #include "creation/tests/creation_fixture.h"
@@ -39,7 +39,7 @@ protected:
         c.leagueNames[1] = "Prairie League";
         c.divisionNames[0][0] = "East";
         buildAssociation(c);
-        modGlobals::g().expansionTeamChoices.clear();
+        corvane::core::session().expansionTeamChoices.clear();
         corvane::maintenance::clearCustomRegions();
     }
     // Every club of the old structure where it stood, slot by slot; the new
@@ -84,7 +84,7 @@ TEST_F(ExpansionTest, NewClubsJoinTheRealignedLeaguesWithTheirOwnRowsAndASchedul
     EXPECT_EQ(count("SELECT NumTeams FROM World"), 20);
     EXPECT_EQ(count("SELECT Configuration FROM World"), ac_20Teams_2Leagues_2Div_5PerDiv);
     EXPECT_EQ(count("SELECT DataValueLong FROM MiscData WHERE UniqueKey = 'mdExpansionTeamCount'"), 4);
-    EXPECT_EQ(modGlobals::g().expansionTeamCount, 4);
+    EXPECT_EQ(corvane::core::session().expansionTeamCount, 4);
     // Each new club has its own scout, park, manager settings and region name.
     EXPECT_EQ(count("SELECT COUNT(DISTINCT ScoutID) FROM Team"), 20);
     EXPECT_EQ(count("SELECT COUNT(DISTINCT HomeStadium) FROM Team"), 20);

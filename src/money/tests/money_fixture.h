@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/random2.h"
 #include "platform/xml/document.h"
 #include "roster/lineup_rebuild.h"
@@ -25,7 +25,7 @@ protected:
              "14, 0)");
         setWorld("Finances", -1);
         settings("");
-        modGlobals::g().random = std::make_shared<corvane::core::CRandom2>(4711);
+        core::simulation().random = std::make_shared<corvane::core::CRandom2>(4711);
     }
 
     // The engine settings document with these nodes beside the defaults.
@@ -36,9 +36,9 @@ protected:
                         "<AI_BUDGET_MIN_THRESHHOLD>10</AI_BUDGET_MIN_THRESHHOLD>"
                         "<AI_BUDGET_MIN_THRESHHOLD_DRAFT>5</AI_BUDGET_MIN_THRESHHOLD_DRAFT>"
                         "<PLAYER_SALARY_MIN>30</PLAYER_SALARY_MIN></SETTINGS>");
-        modGlobals::g().engineSettings = doc;
-        modGlobals::g().maxYearDeal = 7;
-        modGlobals::g().pointsMultiplier = 1;
+        core::settings().engineSettings = doc;
+        core::settings().maxYearDeal = 7;
+        core::settings().pointsMultiplier = 1;
     }
 
     // A full organisation: 13 batters and 12 pitchers in the majors, as many

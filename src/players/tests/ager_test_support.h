@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "platform/dao/dao.h"
 #include "players/tests/players_test_support.h"
 #include "records/player.h"
@@ -61,7 +61,7 @@ protected:
             const corvane::Variant f = nullFactorAtRow5 && i == 5 ? corvane::Variant(corvane::Null) : Variant(factor(i));
             db->Execute("INSERT INTO agingRolls2 VALUES (?, ?, ?, ?, ?, ?, ?)", {Variant(200 - age), f, f, f, f, f, f});
         }
-        modGlobals::g().tablesDb = db;
+        core::session().tablesDb = db;
     }
 
     // Sets the stored row of a player.

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/random2.h"
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
@@ -46,7 +46,7 @@ protected:
         if (HasFatalFailure()) return;
         dao::OpenOptions ro;
         ro.readOnly = true;
-        modGlobals::g().tablesDb = dao::openDatabase(appFile("tables.dat"), ro);
+        core::session().tablesDb = dao::openDatabase(appFile("tables.dat"), ro);
         useSettings(shippedSettings());
         corvane::core::randomSource().seed(kSeed);
     }
@@ -63,7 +63,7 @@ protected:
     static void useSettings(const std::string& text) {
         auto doc = std::make_shared<corvane::xml::Document>();
         ASSERT_TRUE(doc->loadString(text));
-        modGlobals::g().engineSettings = std::move(doc);
+        core::settings().engineSettings = std::move(doc);
     }
     static void setWorld(int field, const corvane::Variant& value) {
         modGlobals::worldInfo().WorldInfoData(field, value);

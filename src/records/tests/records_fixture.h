@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/tests/test_association.h"
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
@@ -133,7 +133,7 @@ protected:
 
     // Reopens the association file, as a restart would.
     void reopenAssociation() {
-        auto& gl = modGlobals::g();
+        auto& gl = core::session();
         modGlobals::closePersistentRecordsets();
         gl.assocDb->Close();
         gl.assocDb = dao::openDatabase(assocPath_.string());

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/league_caches.h"
 #include "core/tests/scripted_user_test_support.h"
 #include "core/notices.h"

@@ -187,7 +187,7 @@ private:
     using Row = books::Row;
     static constexpr const char* kTotalsTables[] = {"Player", "CareerTotals", "CareerTotalsByTeam"};
 
-    static dao::Database& db() { return *modGlobals::g().assocDb; }
+    static dao::Database& db() { return *core::session().assocDb; }
     std::vector<Row> rows(const std::string& sql, const std::vector<Variant>& params = {}) {
         return books::rows(db(), sql, params);
     }

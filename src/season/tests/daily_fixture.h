@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/assoc_cache.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/tests/scripted_user_test_support.h"
 #include "records/tests/records_fixture.h"
 #include "season/daily_services.h"

@@ -31,7 +31,7 @@ protected:
         modGlobals::installScheduleLifecycleHooks();
         season::installSeasonEndHooks();
         // The season's plays are archived beside the association.
-        modGlobals::g().currentAssociationFile = assocPath_.string();
+        core::session().currentAssociationFile = assocPath_.string();
     }
     void TearDown() override {
         modGlobals::lifecycleHooks() = {};

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "platform/base/text.h"
 #include "records/code_texts.h"
 #include "records/record_types.h"
@@ -73,7 +73,7 @@ void CGameSimulator::resolveBallInPlay(std::int32_t& result, CPlayerState& batte
             const std::string tail = "(" + modGlobals::getPositionAbbrev(f, false, 0) +
                                      (moOutcomeSim->ErrorOnPlay() ? ") makes a two base throwing ERROR On the Play!"
                                                                   : ") makes an ERROR On the Play!");
-            if (mbRaiseEvents && !modGlobals::g().userOptions.hideOnFieldMsg) {
+            if (mbRaiseEvents && !core::settings().userOptions.hideOnFieldMsg) {
                 tyLineResult line;
                 line.borderColor = "green";
                 line.color = "green";

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "sim/engine/tests/field_test_support.h"
 
 namespace corvane::sim::testing {
@@ -73,7 +73,7 @@ TEST_F(BallInPlayTest, ErrorIsToldAndShownOnTheResultLineOfAWatchedGame) {
         FieldHost host;
         g.link(host);
         g.mbRaiseEvents = c.watched;
-        modGlobals::g().userOptions.hideOnFieldMsg = c.hidden;
+        core::settings().userOptions.hideOnFieldMsg = c.hidden;
         const auto& lines = host.lines;
         g.fielderAt(6).setValue(psd_LinkablePlayerName, "<SPAN>Short Stop</SPAN>");
         g.fielderAt(6).setValue(psd_name, "Short Stop");
@@ -95,7 +95,7 @@ TEST_F(BallInPlayTest, ErrorIsToldAndShownOnTheResultLineOfAWatchedGame) {
             EXPECT_EQ(lines[0].text, "Short Stop(SS) makes an ERROR On the Play!");
         }
     }
-    modGlobals::g().userOptions.hideOnFieldMsg = false;
+    core::settings().userOptions.hideOnFieldMsg = false;
 }
 
 TEST_F(BallInPlayTest, OutCodesCreditAssistsAndPutOuts) {

@@ -9,7 +9,6 @@
 
 #include "core/app_context.h"
 #include "core/assoc_cache.h"
-#include "core/globals.h"
 #include "core/random2.h"
 #include "core/range_table.h"
 #include "core/simulator.h"
@@ -36,7 +35,7 @@ struct CachedRangeTable : corvane::Object {
 };
 
 core::CAssocCache& assocCache() {
-    auto& g = modGlobals::g();
+    auto& g = core::session();
     if (!g.assocCache) modGlobals::createAssocCache();
     return *g.assocCache;
 }

@@ -143,7 +143,7 @@ TEST_F(EngineTablesTest, LotteriesDrawByTheirWeights) {
 TEST_F(EngineTablesTest, LotteriesAndTagUpTableAreSharedWhileTheAssociationIsOpen) {
     auto settings = std::make_shared<corvane::xml::Document>();
     ASSERT_TRUE(settings->loadFile((std::filesystem::path(CORVANE_TEST_APP_DIR) / "xml" / "corvane.xml").string()));
-    modGlobals::g().engineSettings = settings;
+    core::settings().engineSettings = settings;
     modGlobals::createAssocCache();
     auto first = std::make_unique<TestGame>();
     auto second = std::make_unique<TestGame>();
@@ -154,7 +154,7 @@ TEST_F(EngineTablesTest, LotteriesAndTagUpTableAreSharedWhileTheAssociationIsOpe
     EXPECT_EQ(first->moTagupLocationModifier, second->moTagupLocationModifier);
     for (const char* key : {"CGameSimulator:moSimBallLocation", "CGameSimulator:moPitcherRed",
                             "CGameSimulator:moSimLookingDesc", "CGameSimulator:TAGUP_LOCATION_MODIFIER"}) {
-        EXPECT_TRUE(modGlobals::g().assocCache->exists(key)) << key;
+        EXPECT_TRUE(core::session().assocCache->exists(key)) << key;
     }
 
     // The shipped factors: one line per outfielder, three factors each.

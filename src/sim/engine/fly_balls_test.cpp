@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/assoc_cache.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/world_info.h"
 #include "sim/engine/tests/field_test_support.h"
 
@@ -265,11 +265,11 @@ TEST_F(FlyBallTest, EveryBaseStateMatchesItsOutcomes) {
 class WatchedFlyBallTest : public FlyBallTest {
 protected:
     void watch(CTeamGameState& usersTeam) {
-        if (!modGlobals::g().worldInfo) modGlobals::createWorldInfo();
+        if (!core::session().worldInfo) modGlobals::createWorldInfo();
         field->mbRaiseEvents = true;
         field->setEventReceiver(&answers);
         usersTeam.setHumanManaged(true);
-        modGlobals::g().humanTeamID = usersTeam.TeamID();
+        core::session().humanTeamID = usersTeam.TeamID();
         field->link(host);
     }
     void catchFly(const std::string& bases, bool hitAndRun = false) {
@@ -325,8 +325,8 @@ TEST_F(WatchedFlyBallTest, BattingUserDecidesTheTagUpWhateverTheChance) {
         rate();
         // The name the look-up would read from the Player row.
         const std::string nameKey = "player_getPlayerNameByID_" + std::to_string(field->slot(3).playerID());
-        if (!modGlobals::g().assocCache->exists(nameKey)) {
-            modGlobals::g().assocCache->addValue(nameKey, corvane::Variant(std::string("Ann Runner")));
+        if (!core::session().assocCache->exists(nameKey)) {
+            core::session().assocCache->addValue(nameKey, corvane::Variant(std::string("Ann Runner")));
         }
         field->ball().ball(c.type, hitShallow, 7).location(c.location);
         tyAtBatOrders pa;

@@ -167,7 +167,7 @@ class GameInvariantsTest : public EngineGameTest {
 protected:
     void SetUp() override {
         EngineGameTest::SetUp();
-        modGlobals::g().userOptions.save_all_logs = kSaveAll;
+        core::settings().userOptions.save_all_logs = kSaveAll;
     }
 };
 

@@ -6,7 +6,7 @@
 
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/league_caches.h"
 #include "core/notices.h"
 #include "core/simulator.h"
@@ -38,7 +38,7 @@ constexpr const char* kSetUpMarker = "<!-- @@ -->";
 
 // The buffer every simulator of the association shares; each game empties it.
 std::shared_ptr<CGameLog> sharedGameLog() {
-    auto& cache = modGlobals::g().assocCache;
+    auto& cache = core::session().assocCache;
     if (!cache) return std::make_shared<CGameLog>();
     if (auto log = cache->getObjectAs<CGameLog>(kGameLogKey)) {
         log->reset();
@@ -101,9 +101,8 @@ bool CGameSimulator::Init(std::int32_t lGameID, bool& bHumanGame, bool& bPostSea
         mbHumanGame = homeHuman || visHuman;
         bHumanGame = mbHumanGame;
         // The host is linked only when the game's log is kept or the game is watched.
-        const auto& g = modGlobals::g();
-        const std::int32_t logMode = g.userOptions.save_all_logs;
-        if (!g.fastSimulationMode && oHost &&
+        const std::int32_t logMode = core::settings().userOptions.save_all_logs;
+        if (!core::simulation().fastSimulationMode && oHost &&
             ((mbHumanGame && logMode == kSaveUserLogs) || logMode == kSaveAllLogs || bRaiseEvents)) {
             moHost = oHost;
             moOutcomeSim->setSimHost(oHost);

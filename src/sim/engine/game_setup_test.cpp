@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "sim/engine/engine.h"
 #include "sim/engine/tests/engine_test_support.h"
 #include "sim/teamstate/team_game_state.h"
@@ -178,8 +178,8 @@ TEST_F(GameSetupTest, TheHostIsLinkedOnlyWhenThePlayByPlayIsWantedOrTheGameIsWat
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "fast " << c.fast << " logs " << c.logs << " human " << c.humanHome
                                           << " watched " << c.watched);
-        modGlobals::g().fastSimulationMode = c.fast;
-        modGlobals::g().userOptions.save_all_logs = c.logs;
+        core::simulation().fastSimulationMode = c.fast;
+        core::settings().userOptions.save_all_logs = c.logs;
         setTeam(kHomeTeam, "HumanOwned", c.humanHome ? -1 : 0);
         RecordingSimHost host;
         CountingEvents events;

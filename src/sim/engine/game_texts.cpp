@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "records/record_types.h"
 #include "sim/engine/engine.h"
 #include "sim/engine/fielding_support.h"
@@ -80,7 +80,7 @@ void CGameSimulator::reportSpecialPlay(std::int32_t result) {
     const Remark remark = remarkFor(moOutcomeSim->SpecialPlay(), fielding::escapedName(fielder), mlWindSpeed);
     if (!remark.color) return;
     host->queMessage(remark.text, remark.queCode);
-    if (mbRaiseEvents && !modGlobals::g().userOptions.hideOnFieldMsg) {
+    if (mbRaiseEvents && !core::settings().userOptions.hideOnFieldMsg) {
         tyLineResult line;
         line.borderColor = remark.color;
         line.color = remark.color;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "sim/engine/tests/park_test_support.h"
 #include "sim/model/play_outcome_sim.h"
 #include "sim/teamstate/team_game_state.h"
@@ -122,12 +122,12 @@ TEST_F(SpecialPlayTest, NothingIsSaidWithoutASpecialPlay) {
 }
 
 TEST_F(SpecialPlayTest, TheResultLineIsColouredOnlyInAWatchedGameThatShowsIt) {
-    modGlobals::g().userOptions.hideOnFieldMsg = true;
+    core::settings().userOptions.hideOnFieldMsg = true;
     play(speHitDrawnInInfield, 0, 0);
     EXPECT_EQ(host.count("queMessage"), 1);
     EXPECT_TRUE(lines.empty());
 
-    modGlobals::g().userOptions.hideOnFieldMsg = false;
+    core::settings().userOptions.hideOnFieldMsg = false;
     game->mbRaiseEvents = false;
     play(speHitDrawnInInfield, 0, 0);
     EXPECT_EQ(host.count("queMessage"), 1);

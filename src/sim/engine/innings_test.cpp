@@ -85,7 +85,7 @@ protected:
     void SetUp() override {
         EngineGameTest::SetUp();
         if (HasFatalFailure()) return;
-        modGlobals::g().userOptions.save_all_logs = kSaveAll;
+        core::settings().userOptions.save_all_logs = kSaveAll;
         sim = startGame(&host);
         host.calls.clear();
     }

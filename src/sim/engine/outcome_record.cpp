@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "platform/base/invariants.h"
 #include "platform/dao/dao.h"
 #include "records/record_types.h"
@@ -64,7 +64,7 @@ std::int32_t batterHand(const CPlayerState& batter, std::int32_t pitcherThrows) 
 void CGameSimulator::writeOutcomeRow(std::int32_t result, const std::string& pitchText, const tyGameState& before,
                                      const tyRunnerSnapshot& snapshot, std::int32_t outsOnPlay, std::int32_t balls,
                                      std::int32_t strikes) {
-    const auto& writer = modGlobals::g().outcomesWriter;
+    const auto& writer = core::session().outcomesWriter;
     if (!writer || !writer->recordset) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
     CORVANE_ASSERT(outsOnPlay >= 0 && outsOnPlay <= 3, std::to_string(outsOnPlay) + " outs on a play");
     const CPlayerState& batter = *snapshot.batter;
@@ -167,7 +167,7 @@ void CGameSimulator::writeOutcomeRow(std::int32_t result, const std::string& pit
 
 void CGameSimulator::writePendingOutcomes() {
     if (mPendingOutcomes.empty()) return;
-    const auto& writer = modGlobals::g().outcomesWriter;
+    const auto& writer = core::session().outcomesWriter;
     if (!writer || !writer->recordset) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
     writer->appendAll(mPendingOutcomes);
     mPendingOutcomes.clear();

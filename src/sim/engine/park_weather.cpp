@@ -7,7 +7,7 @@
 
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/notices.h"
 #include "platform/dao/dao.h"
 #include "sim/engine/engine.h"
@@ -92,9 +92,9 @@ void CGameSimulator::setDefaultParkDimensions(CBallPark& park) {
 void CGameSimulator::loadBallParkAndWeather() {
     // Init has read the game row into the members.
     const std::int32_t stadiumID = homeStadiumOf(mlHomeTeamID);
-    const bool averagePark = modGlobals::g().averageParkMode;
+    const bool averagePark = core::simulation().averageParkMode;
     const std::string key = kParkCacheKey + std::to_string(stadiumID);
-    auto& cache = modGlobals::g().assocCache;
+    auto& cache = core::session().assocCache;
 
     // A park read once is kept in the association's cache; the average park is never cached.
     moPark.reset();
@@ -112,7 +112,7 @@ void CGameSimulator::loadBallParkAndWeather() {
             if (!cache) modGlobals::createAssocCache();
             auto held = std::make_shared<CachedPark>();
             held->park = moPark;
-            modGlobals::g().assocCache->addObject(key, held);
+            core::session().assocCache->addObject(key, held);
         }
     }
 

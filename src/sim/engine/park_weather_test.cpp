@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/assoc_cache.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "sim/engine/tests/park_test_support.h"
 #include "sim/model/ball_park.h"
 #include "sim/model/engine_tunables.h"
@@ -17,7 +17,7 @@ namespace {
 class ParkWeatherTest : public ParkGameTest {
 protected:
     static bool cached(std::int32_t stadium) {
-        const auto& cache = modGlobals::g().assocCache;
+        const auto& cache = core::session().assocCache;
         return cache && cache->exists("parkCache_" + std::to_string(stadium));
     }
     static void expectAverageDimensions(const CBallPark& park) {
@@ -87,15 +87,15 @@ TEST_F(ParkWeatherTest, TheAverageParkKeepsNameAndRoofAndBypassesTheCache) {
         EXPECT_EQ(sim.model().altitudeEffect(), 0);
     };
     // The cache is not written...
-    modGlobals::g().averageParkMode = true;
+    core::simulation().averageParkMode = true;
     expectAveragePark(*startParkGame());
     EXPECT_FALSE(cached(kStadium));
 
     // ...nor read: a park cached meanwhile is passed over.
-    modGlobals::g().averageParkMode = false;
+    core::simulation().averageParkMode = false;
     auto real = startParkGame();
     ASSERT_TRUE(cached(kStadium));
-    modGlobals::g().averageParkMode = true;
+    core::simulation().averageParkMode = true;
     auto average = startParkGame();
     EXPECT_NE(average->getBallPark(), real->getBallPark());
     expectAveragePark(*average);

@@ -105,7 +105,7 @@ TEST_F(PlateAppearanceTest, WatchedLoggedAndSilentGamesDifferOnlyInTheirCallback
     EXPECT_GT(watchedEvents.waits, 0);
 
     // Logged for the play-by-play but not watched: every callback but the watched-only ones.
-    modGlobals::g().userOptions.save_all_logs = kSaveAll;
+    core::settings().userOptions.save_all_logs = kSaveAll;
     RecordingSimHost loggedHost;
     CountingEvents loggedEvents;
     auto logged = startGame(&loggedHost, false, &loggedEvents);
@@ -119,13 +119,13 @@ TEST_F(PlateAppearanceTest, WatchedLoggedAndSilentGamesDifferOnlyInTheirCallback
 
     // A computer game under "save the user's logs" makes no callback at all,
     // and fast simulation silences even a watched game.
-    modGlobals::g().userOptions.save_all_logs = kSaveUser;
+    core::settings().userOptions.save_all_logs = kSaveUser;
     RecordingSimHost silentHost;
     auto silent = startGame(&silentHost, false);
     playOut(*silent);
     EXPECT_TRUE(silentHost.calls.empty());
 
-    modGlobals::g().fastSimulationMode = true;
+    core::simulation().fastSimulationMode = true;
     RecordingSimHost fastHost;
     auto fast = startGame(&fastHost, true);
     playOut(*fast);

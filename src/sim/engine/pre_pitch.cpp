@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/random2.h"
 #include "core/simulator.h"
 #include "core/world_info.h"
@@ -85,7 +85,7 @@ struct BuntFielder {
 constexpr BuntFielder kBuntFielders[] = {{20, 3, "23"}, {40, 2, "2"}, {80, 1, "1"}, {100, 5, "25"}};
 
 bool worldFlag(std::int32_t index) {
-    const auto& world = modGlobals::g().worldInfo;
+    const auto& world = core::session().worldInfo;
     return world && world->getBool(index);
 }
 
@@ -305,7 +305,7 @@ void CGameSimulator::choosePitchTypeAndSpeed(std::int32_t countCode, std::int32_
     // Drawn by index: the kinds' names as Variants cost more than the rest.
     if (!moPitchKindRandom) {
         core::randomSource();  // made on first use
-        moPitchKindRandom = modGlobals::g().random;
+        moPitchKindRandom = core::simulation().random;
     }
     const std::int32_t kind =
         pitchKindLottery(static_cast<std::size_t>(row - kVelocityRows), countCode, fastball, breaking, offSpeed)

@@ -41,7 +41,7 @@ protected:
         EngineGameTest::SetUp();
         if (HasFatalFailure()) return;
         // Every game's play-by-play, so that an unwatched game has its host.
-        modGlobals::g().userOptions.save_all_logs = kSaveAll;
+        core::settings().userOptions.save_all_logs = kSaveAll;
         engineServices().openLineupCard = [this](CGameSimulator&, bool pitching, std::int32_t id) {
             cards.emplace_back(pitching, id);
         };

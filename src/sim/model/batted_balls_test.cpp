@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/random2.h"
 #include "core/simulator.h"
 #include "platform/base/error.h"
@@ -121,7 +121,7 @@ protected:
         modGlobals::resetGlobals();
         resetSimModel();
         gameOrders().blank();
-        modGlobals::g().random = std::make_shared<CRandom2>(kSeed);
+        core::simulation().random = std::make_shared<CRandom2>(kSeed);
         simModel().tunables.windAdjustment = 1;
         simModel().tunables.altitudeAdjustment = 1;
         tables_ = std::make_shared<PlayOutcomeTables>();
@@ -142,14 +142,14 @@ protected:
     }
 
     std::shared_ptr<CSimulator> single(const corvane::Variant& value) {
-        auto lottery = std::make_shared<CSimulator>(modGlobals::g().random);
+        auto lottery = std::make_shared<CSimulator>(core::simulation().random);
         lottery->addWeightedItem(1, value);
         return lottery;
     }
     // A code lottery of the codes, each of weight 1.
     BattedBallLottery codes(std::initializer_list<const char*> all) {
         BattedBallLottery lottery;
-        lottery.lottery = std::make_shared<CSimulator>(modGlobals::g().random);
+        lottery.lottery = std::make_shared<CSimulator>(core::simulation().random);
         for (const char* code : all) lottery.add(1, code);
         return lottery;
     }
@@ -181,7 +181,7 @@ protected:
     }
     BattedBallProbe& probe() { return *probe_; }
     // True when the model's source and the twin are still in step.
-    bool inStep() { return modGlobals::g().random->randomInt(1, 1000000) == twin_.randomInt(1, 1000000); }
+    bool inStep() { return core::simulation().random->randomInt(1, 1000000) == twin_.randomInt(1, 1000000); }
 
     CRandom2 twin_{kSeed};
     std::shared_ptr<PlayOutcomeTables> tables_;

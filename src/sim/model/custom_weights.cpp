@@ -4,7 +4,7 @@
 
 #include "core/assoc_data.h"
 #include "core/association.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "platform/base/variant.h"
 #include "platform/dao/dao.h"
 
@@ -18,7 +18,7 @@ std::shared_ptr<dao::Recordset> settings() { return modGlobals::persistentRecord
 }  // namespace
 
 bool customWeightsInForce() {
-    if (!modGlobals::g().assocDb) return false;
+    if (!core::session().assocDb) return false;
     const auto rs = settings();
     if (!rs) return false;
     rs->Seek("=", Variant(std::string(kUseCustomSettings)));
@@ -26,7 +26,7 @@ bool customWeightsInForce() {
 }
 
 std::optional<std::int32_t> storedCustomWeight(const char* name) {
-    if (!modGlobals::g().assocDb) return std::nullopt;
+    if (!core::session().assocDb) return std::nullopt;
     const auto rs = settings();
     if (!rs) return std::nullopt;
     rs->Seek("=", Variant(std::string(name)));
@@ -39,7 +39,7 @@ std::optional<std::int32_t> storedCustomWeight(const char* name) {
 }
 
 void deleteCustomSettings() {
-    dao::Transaction remove(*modGlobals::g().assocDb);
+    dao::Transaction remove(*core::session().assocDb);
     modGlobals::assocExecute("DELETE FROM CustomSettings WHERE SettingsName = ?", {Variant(std::string(kUseCustomSettings))});
     for (const char* name : kCustomWeightNames) {
         modGlobals::assocExecute("DELETE FROM CustomSettings WHERE SettingsName = ?", {Variant(std::string(name))});
@@ -48,7 +48,7 @@ void deleteCustomSettings() {
 }
 
 void writeCustomWeights(const CustomWeights& weights) {
-    dao::Transaction write(*modGlobals::g().assocDb);
+    dao::Transaction write(*core::session().assocDb);
     deleteCustomSettings();
     const auto rs = settings();
     auto add = [&](const char* name, const std::string& value) {

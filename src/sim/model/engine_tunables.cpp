@@ -6,7 +6,7 @@
 
 #include "core/assoc_data.h"
 #include "core/engine_settings.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/range_table.h"
 #include "platform/base/error.h"
 #include "platform/dao/dao.h"
@@ -207,7 +207,7 @@ void loadMaxYearDeal(EngineTunables& t, FirstGroupReport& report) {
         t.maxYearDeal = node ? toWhole(toNumber(Variant(node.text()), xpath), xpath) : 0;
     });
     if (t.maxYearDeal > kLongestDeal) t.maxYearDeal = kLongestDeal;
-    modGlobals::g().maxYearDeal = t.maxYearDeal;
+    core::settings().maxYearDeal = t.maxYearDeal;
 }
 
 void loadSecondGroup(EngineTunables& t) {
@@ -243,7 +243,7 @@ void loadSecondGroup(EngineTunables& t) {
 namespace detail {
 RangeTablePtr newRangeTable(const char* tag) {
     auto table = std::make_shared<corvane::core::CXMLRangeTable>();
-    table->init(tag, modGlobals::g().engineSettings.get());
+    table->init(tag, core::settings().engineSettings.get());
     return table;
 }
 }  // namespace detail

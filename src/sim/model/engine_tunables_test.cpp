@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/engine_settings.h"
 #include "core/range_table.h"
 #include "platform/base/error.h"
@@ -64,14 +64,14 @@ TEST_F(TunablesTest, ShippedSettingsAreCompleteAndRealistic) {
     EXPECT_EQ(t.adjustWP, Fixed4::fromReal(1));
     EXPECT_EQ(t.homeFieldAdvantage, Fixed4::fromReal(0.09));
     EXPECT_EQ(t.maxYearDeal, 7);
-    EXPECT_EQ(modGlobals::g().maxYearDeal, 7);
+    EXPECT_EQ(core::settings().maxYearDeal, 7);
     EXPECT_EQ(t.gmActivity, 20);
     EXPECT_EQ(t.stealCountAdjust[1], "-3d10+1");
     EXPECT_EQ(t.fatigueColors[8], "darkorange");
-    EXPECT_EQ(modGlobals::g().fatigueColors[8], "darkorange");
+    EXPECT_EQ(core::settings().fatigueColors[8], "darkorange");
     ASSERT_TRUE(t.pitcherFatigueDescTable);
     EXPECT_EQ(t.pitcherFatigueDescTable->LookupValue(50).toLong(), 5);
-    EXPECT_EQ(modGlobals::g().pitcherFatigueTable, t.pitcherFatigueDescTable);
+    EXPECT_EQ(core::settings().pitcherFatigueTable, t.pitcherFatigueDescTable);
     for (int i = 1; i <= kIbbAdjustTables; ++i) EXPECT_GT(t.ibbAdjustTables[static_cast<std::size_t>(i)]->Count(), 0);
 }
 
@@ -269,7 +269,7 @@ TEST_F(TunablesTest, EverySettingIsReadWithinItsRange) {
             if (attr.back() == '*') attr.back() = 'C';
             node.setAttribute(attr, std::to_string(v));
         }
-        modGlobals::g().engineSettings = std::move(doc);
+        core::settings().engineSettings = std::move(doc);
         try {
             modGlobals::loadSimulationTables();
             modGlobals::checkSimulationSettingsComplete();
@@ -387,7 +387,7 @@ protected:
         }
         auto rs = db->OpenRecordset("CustomSettings", dao::dbOpenTable);
         rs->setIndex("PrimaryKey");
-        auto& G = modGlobals::g();
+        auto& G = core::session();
         G.persistent.assign(31, nullptr);
         G.persistent[corvane::core::kRsCustomSettings] = rs;
         G.persistentCount = 30;
@@ -427,8 +427,8 @@ TEST_F(CustomOverridesTest, AssociationValuesShiftTheOutcomeTunables) {
         EXPECT_DOUBLE_EQ(t.adjustHitIntoOutReal, outReal + c.hitIntoOut);
         EXPECT_EQ(t.adjustHR, Fixed4::fromReal(hr.toReal() + c.hr));
         EXPECT_EQ(t.adjustBB, Fixed4::fromReal(bb.toReal() + c.bb));
-        modGlobals::g().persistent.clear();
-        modGlobals::g().assocDb.reset();
+        core::session().persistent.clear();
+        core::session().assocDb.reset();
     }
 }
 
@@ -448,15 +448,15 @@ TEST_F(CustomOverridesTest, AShiftOutOfTheSettingsRangeRefusesTheLoad) {
                   std::string::npos)
             << e.what();
     }
-    modGlobals::g().persistent.clear();
-    modGlobals::g().assocDb.reset();
+    core::session().persistent.clear();
+    core::session().assocDb.reset();
 }
 
 TEST_F(CustomOverridesTest, NotReadWithoutAnAssociation) {
     const double shipped = loaded(shippedSettings()).adjustHitIntoOut;
     resetSimModel();
     openAssociation({{"UseCustomSettings", "1"}, {"resultOut", "90"}});
-    modGlobals::g().assocDb.reset();
+    core::session().assocDb.reset();
     EXPECT_DOUBLE_EQ(loaded(shippedSettings()).adjustHitIntoOut, shipped);
 }
 

@@ -2,7 +2,7 @@
 #include <array>
 #include <functional>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/notices.h"
 #include "platform/base/error.h"
 #include "platform/base/rounding.h"
@@ -95,7 +95,7 @@ void loadFatigueColours(EngineTunables& t) {
     // The shared records read the colours and the condition table for the
     // condition texts; they load both, and the tunables keep the same ones.
     modGlobals::loadConditionTables();
-    const auto& G = modGlobals::g();
+    const auto& G = core::settings();
     for (std::int32_t level = 1; level <= kConditionLevels; ++level) {
         t.fatigueColors[static_cast<std::size_t>(level)] = G.fatigueColors[level];
     }

@@ -7,7 +7,7 @@
 #include "core/association.h"
 #include "core/dice.h"
 #include "core/engine_settings.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "core/random2.h"
 #include "core/range_table.h"
@@ -61,7 +61,7 @@ dao::Recordset& seekPlayer(std::int32_t playerID) { return detail::seekRow(corva
 
 std::shared_ptr<corvane::core::CXMLRangeTable> rangeTable(const char* tag) {
     auto table = std::make_shared<corvane::core::CXMLRangeTable>();
-    table->init(tag, modGlobals::g().engineSettings.get());
+    table->init(tag, core::settings().engineSettings.get());
     return table;
 }
 
@@ -162,7 +162,7 @@ CInjury::~CInjury() {
 }
 
 void CInjury::init() {
-    const auto& doc = modGlobals::g().engineSettings;
+    const auto& doc = core::settings().engineSettings;
     std::vector<std::string> missing;
 
     // The catalogue, in document order.
@@ -353,7 +353,7 @@ double CInjury::getRatingReductionLevel() const {
 
 void CInjury::openTables() {
     closeTables();
-    if (!modGlobals::g().assocDb) return;
+    if (!core::session().assocDb) return;
     playerTable_ = modGlobals::openAssocRecordset("Player", dao::dbOpenTable, 0);
     playerTable_->setIndex("PrimaryKey");
 }

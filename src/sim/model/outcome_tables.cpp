@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/simulator.h"
 #include "core/xml_attr.h"
 #include "platform/base/error.h"
@@ -239,9 +239,10 @@ corvane::sim::PlayOutcomeTables& current() {
 const corvane::sim::PlayOutcomeTables& playOutcomeTables() { return current(); }
 
 void loadPlayOutcomeTables() {
-    auto& G = g();
-    if (!G.tablesDb) throw corvane::Error(corvane::err::kInvalidProcedureCall, "tables.dat is not open");
-    current() = corvane::sim::buildPlayOutcomeTables(*G.tablesDb, G.engineSettings.get());
+    if (!corvane::core::session().tablesDb)
+        throw corvane::Error(corvane::err::kInvalidProcedureCall, "tables.dat is not open");
+    current() = corvane::sim::buildPlayOutcomeTables(*corvane::core::session().tablesDb,
+                                                     corvane::core::settings().engineSettings.get());
 }
 
 }  // namespace modGlobals

@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/random2.h"
 #include "core/simulator.h"
 #include "platform/base/error.h"
@@ -191,13 +191,13 @@ TEST_F(SmallTables, ACodeListedTwiceIsAnError) {
 }
 
 TEST_F(SmallTables, AFailedLoadKeepsThePreviousTables) {
-    modGlobals::g().tablesDb = db_;
+    corvane::core::session().tablesDb = db_;
     modGlobals::loadPlayOutcomeTables();
     const auto* before = &modGlobals::playOutcomeTables().outLottery(kLeft);
     db_->Execute("DELETE FROM LeftyHits");
     EXPECT_THROW(modGlobals::loadPlayOutcomeTables(), corvane::Error);
     EXPECT_EQ(&modGlobals::playOutcomeTables().outLottery(kLeft), before);
-    modGlobals::g().tablesDb.reset();
+    corvane::core::session().tablesDb.reset();
 }
 
 // The shipped reference tables.
@@ -314,7 +314,8 @@ TEST(TableHooks, SettingsLoadBuildsTheTablesAndStartUpMakesTheWeather) {
     corvane::core::clearStartupHooks();
     dao::OpenOptions opt;
     opt.readOnly = true;
-    modGlobals::g().tablesDb = dao::openDatabase((fs::path(CORVANE_TEST_APP_DIR) / "tables.dat").string(), opt);
+    corvane::core::session().tablesDb =
+        dao::openDatabase((fs::path(CORVANE_TEST_APP_DIR) / "tables.dat").string(), opt);
     corvane::sim::installTableHooks();
     for (const auto& load : corvane::sim::simModel().tableLoaders) load();
     EXPECT_GT(modGlobals::playOutcomeTables().outLottery(kRight).itemCount(), 0);
@@ -326,7 +327,7 @@ TEST(TableHooks, SettingsLoadBuildsTheTablesAndStartUpMakesTheWeather) {
     EXPECT_EQ(keeper->UniqueID().toText(), "CWeatherGen");
     EXPECT_EQ(keeper.get(), modGlobals::weatherGen().get());
 
-    modGlobals::g().tablesDb->Close();
+    corvane::core::session().tablesDb->Close();
     corvane::core::clearStartupHooks();
     corvane::sim::resetSimModel();
     modGlobals::resetGlobals();

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/tests/test_association.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
@@ -50,7 +50,7 @@ protected:
         for (int f = 0; f < COutcomesWriter::kFieldCount; ++f) {
             row.set(static_cast<COutcomesWriter::Field>(f), valueOf(f, game));
         }
-        modGlobals::g().outcomesWriter->append(row);
+        corvane::core::session().outcomesWriter->append(row);
     }
 
     std::int64_t rows(const std::string& where = "") {
@@ -111,11 +111,11 @@ TEST_F(OutcomesWriterTest, WholeNumbersLandAsVariantsDoAndTheLastValueOfAFieldWi
         return row;
     };
     const std::vector<W::Row> both = {made(1, true), made(1, false)};
-    modGlobals::g().outcomesWriter->appendAll(both);
-    modGlobals::g().outcomesWriter->append(made(3, true));
+    corvane::core::session().outcomesWriter->appendAll(both);
+    corvane::core::session().outcomesWriter->append(made(3, true));
     W::Row bare;
     bare.set(W::GamesID, 9);
-    modGlobals::g().outcomesWriter->append(bare);
+    corvane::core::session().outcomesWriter->append(bare);
 
     auto rs = db().OpenRecordset("SELECT * FROM Outcomes2 ORDER BY GameEventID", dao::dbOpenSnapshot);
     std::vector<std::vector<Variant>> stored;
@@ -158,7 +158,7 @@ TEST_F(OutcomesWriterTest, RebindingAfterTheTableIsEmptied) {
     const auto after = modGlobals::persistentRecordset(corvane::core::kRsOutcomes2);
     ASSERT_TRUE(after && after->isOpen());
     EXPECT_NE(after, before);
-    EXPECT_EQ(modGlobals::g().outcomesWriter->recordset, after);
+    EXPECT_EQ(corvane::core::session().outcomesWriter->recordset, after);
     appendRow(7);
     EXPECT_EQ(rows(), 1);
     EXPECT_EQ(rows(" WHERE GamesID = 7 AND PitchSequence = 'T21G7'"), 1);
@@ -226,13 +226,13 @@ TEST_F(OutcomesWriterTest, TheKeptLastPlayLevelAndBatterGamesAreTheTablesThrough
         return r;
     };
     const std::vector<W::Row> game = {row(6, 1, 7, 2), row(6, 7, 2, -2), row(4, 5, 7, std::nullopt)};
-    modGlobals::g().outcomesWriter->appendAll(game);
-    modGlobals::g().outcomesWriter->append(row(8, 4, 3, 1));
+    corvane::core::session().outcomesWriter->appendAll(game);
+    corvane::core::session().outcomesWriter->append(row(8, 4, 3, 1));
     same("appended");
     db().Execute("DELETE FROM Outcomes2 WHERE GamesID = 6");
     same("a game taken back");
     db().BeginTrans();
-    modGlobals::g().outcomesWriter->append(row(9, 1, 2, -2));
+    corvane::core::session().outcomesWriter->append(row(9, 1, 2, -2));
     same("in a transaction");
     db().Rollback();
     same("rolled back");
@@ -292,13 +292,13 @@ TEST_F(OutcomesWriterTest, TheKeptHitCountsAreTheTablesThroughEveryWrite) {
     };
     const std::vector<W::Row> game = {row(6, 7, 4, 2), row(6, 2, 2, std::nullopt), row(6, 7, std::nullopt, 1),
                                       row(6, 2, 3, 1)};
-    modGlobals::g().outcomesWriter->appendAll(game);
-    modGlobals::g().outcomesWriter->append(row(8, 3, 2, std::nullopt));
+    corvane::core::session().outcomesWriter->appendAll(game);
+    corvane::core::session().outcomesWriter->append(row(8, 3, 2, std::nullopt));
     same("appended");
     db().Execute("UPDATE Outcomes2 SET HitType = 3 WHERE GamesID = 5 AND BatterID = 2 AND HitType = 2");
     same("a play changed");
     db().BeginTrans();
-    modGlobals::g().outcomesWriter->append(row(9, 2, 4, 4));
+    corvane::core::session().outcomesWriter->append(row(9, 2, 4, 4));
     same("in a transaction");
     db().Rollback();
     same("rolled back");

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/random2.h"
 #include "sim/model/count_tables.h"
 #include "sim/model/engine_tunables.h"

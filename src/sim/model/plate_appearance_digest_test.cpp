@@ -11,7 +11,7 @@
 #include <random>
 #include <string>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/random2.h"
 #include "platform/dao/tests/digest_test_support.h"
 #include "sim/model/ball_park.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/random2.h"
 #include "core/simulator.h"
 #include "core/world_info.h"
@@ -89,7 +89,7 @@ std::int32_t countCode(const std::string& text) {
 
 std::shared_ptr<corvane::core::CRandom2> programRandom() {
     corvane::core::randomSource();  // made on first use
-    return modGlobals::g().random;
+    return core::simulation().random;
 }
 
 // The fixed-point product (rounded to four decimals, halves to even) without
@@ -246,7 +246,7 @@ void CPlayOutcomeSim::refreshSeasonLimits() {
     doubleThrottle_ = modGlobals::getDoubleThrottle();
     hrThrottle_ = modGlobals::getHRThrottle();
     hrThrottleMaxPctRaw_ = modGlobals::getHRThrottleMaxPct().raw();
-    const auto& world = modGlobals::g().worldInfo;
+    const auto& world = core::session().worldInfo;
     realPlayers_ = world && world->getBool(core::winRealPlayers);
     outcomeLotteries_->clear();
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/random2.h"
 #include "platform/base/error.h"
 #include "platform/dao/dao.h"
@@ -126,7 +126,7 @@ protected:
         sim::resetSimModel();
         dao::OpenOptions ro;
         ro.readOnly = true;
-        modGlobals::g().tablesDb =
+        corvane::core::session().tablesDb =
             dao::openDatabase((std::filesystem::path(CORVANE_TEST_APP_DIR) / "tables.dat").string(), ro);
         modGlobals::loadPlayOutcomeTables();
         modGlobals::loadCountTables();

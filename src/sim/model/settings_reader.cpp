@@ -6,7 +6,7 @@
 #include <limits>
 #include <optional>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/locale_number.h"
 #include "core/xml_attr.h"
 #include "platform/base/error.h"
@@ -15,7 +15,7 @@
 namespace corvane::sim::detail {
 
 corvane::xml::Node settingsNode(const std::string& xpath) {
-    const auto& doc = modGlobals::g().engineSettings;
+    const auto& doc = core::settings().engineSettings;
     return doc ? doc->selectSingleNode(xpath) : corvane::xml::Node();
 }
 

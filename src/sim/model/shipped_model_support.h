@@ -8,7 +8,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "platform/dao/dao.h"
 #include "platform/xml/document.h"
 #include "sim/model/count_tables.h"
@@ -26,13 +26,12 @@ namespace corvane::sim::testing {
 // The load draws on the program's random source. A settings document that
 // does not load raises std::runtime_error.
 inline void loadShippedModel(const std::filesystem::path& appDir, std::int32_t season) {
-    auto& G = modGlobals::g();
     dao::OpenOptions ro;
     ro.readOnly = true;
-    G.tablesDb = dao::openDatabase((appDir / "tables.dat").string(), ro);
+    core::session().tablesDb = dao::openDatabase((appDir / "tables.dat").string(), ro);
     auto doc = std::make_shared<corvane::xml::Document>();
     if (!doc->loadFile((appDir / "xml" / "corvane.xml").string())) throw std::runtime_error("engine settings");
-    G.engineSettings = std::move(doc);
+    core::settings().engineSettings = std::move(doc);
     modGlobals::loadPlayOutcomeTables();
     modGlobals::loadCountTables();
     modGlobals::loadSimulationTables();

@@ -4,7 +4,7 @@
 
 #include "core/assoc_data.h"
 #include "core/dice.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/random2.h"
 #include "platform/base/error.h"
 #include "platform/base/rounding.h"
@@ -28,7 +28,7 @@ constexpr const char* kMonthCodes[] = {"MAR", "APR", "MAY", "JUN", "JUL", "AUG",
 }  // namespace
 
 void CWeatherGen::openTables() {
-    auto& G = modGlobals::g();
+    auto& G = core::session();
     if (!G.tablesDb) return;
     climates_ = G.tablesDb->OpenRecordset("Climates", dao::dbOpenTable);
     climates_->setIndex("ClimateID");

@@ -8,7 +8,7 @@
 
 #include "core/assoc_data.h"
 #include "core/dice.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/random2.h"
 #include "core/tests/test_association.h"
 #include "platform/base/error.h"
@@ -42,7 +42,7 @@ protected:
         db().Execute("DELETE FROM Regions");
         db().Execute("INSERT INTO Regions (RegionsID, RegionDesc, ClimatesID) VALUES "
                      "(1, 'Steps', 1), (2, 'Seventy', 2), (3, 'Seventy-one', 3), (4, 'Cool', 4), (5, 'Lost', 99)");
-        auto& G = modGlobals::g();
+        auto& G = corvane::core::session();
         G.tablesDb = dao::createDatabase((folder_.path() / "tables.dat").string());
         std::string columns, months;
         for (const char* m : {"MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT"}) {
@@ -65,7 +65,7 @@ protected:
     void TearDown() override {
         weather_.closeTables();
         modGlobals::closePersistentRecordsets();
-        if (modGlobals::g().tablesDb) modGlobals::g().tablesDb->Close();
+        if (corvane::core::session().tablesDb) corvane::core::session().tablesDb->Close();
         AssociationTest::TearDown();
     }
     CWeatherGen weather_;

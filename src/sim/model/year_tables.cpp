@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/range_table.h"
 #include "core/world_info.h"
 #include "core/world_info_types.h"
@@ -75,7 +75,7 @@ Fixed4 fixedOf(double v) { return Fixed4::fromReal(v); }
 std::int32_t clampSeason(std::int32_t season, SeasonSpan span) { return std::clamp(season, span.first, span.last); }
 
 std::int32_t currentSeason() {
-    const auto& world = modGlobals::g().worldInfo;
+    const auto& world = core::session().worldInfo;
     return world ? world->getLong(corvane::core::winCurrentYear) : 0;
 }
 
@@ -113,7 +113,7 @@ namespace detail {
 
 void loadYearTables(EngineTunables& t) {
     auto& state = simModel();
-    const auto& ref = modGlobals::g().tablesDb;
+    const auto& ref = core::session().tablesDb;
     if (!ref) throw corvane::Error(corvane::err::kInvalidProcedureCall, "The reference database tables.dat is not open");
     // The era tables of pitcher use come from the historical database; the
     // reference database carries the same measures for a program without it.
@@ -206,7 +206,7 @@ Fixed4 getHRThrottleMaxPct() { return getHRThrottleMaxPct(corvane::sim::currentS
 
 void loadEraAdjustments() {
     using namespace corvane::core;
-    auto& G = g();
+    auto& G = corvane::core::session();
     if (!G.worldInfo) return;
     CWorldInfo& w = *G.worldInfo;
     corvane::sim::EraInputs in;

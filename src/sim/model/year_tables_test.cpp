@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "platform/base/error.h"
 #include "platform/dao/dao.h"
 #include "sim/model/engine_tunables.h"
@@ -72,7 +72,7 @@ void writeThrottles(dao::Database& db, int gapSeason) {
 TEST_F(TunablesTest, MissingSeasonRowIsNamed) {
     auto db = dao::createDatabase(tempFile("tables.dat"));
     writeThrottles(*db, 1950);
-    modGlobals::g().tablesDb = db;
+    core::session().tablesDb = db;
     useSettings(shippedSettings());
     try {
         modGlobals::loadSimulationTables();
@@ -84,7 +84,7 @@ TEST_F(TunablesTest, MissingSeasonRowIsNamed) {
     EXPECT_EQ(tunables().hrThrottles.at(1950), 20);
     EXPECT_EQ(tunables().hrThrottleMaxPct.at(1950), Fixed4::fromReal(20.5));
 
-    modGlobals::g().tablesDb.reset();
+    core::session().tablesDb.reset();
     EXPECT_THROW(modGlobals::loadSimulationTables(), corvane::Error);
 }
 

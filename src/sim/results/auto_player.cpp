@@ -10,7 +10,6 @@
 #include "core/bad_copy.h"
 #include "core/fatal.h"
 #include "core/game_log_store.h"
-#include "core/globals.h"
 #include "core/lifecycle_hooks.h"
 #include "core/login_state.h"
 #include "core/progress_info.h"
@@ -51,12 +50,12 @@ OpenGame readRow(dao::Recordset& rs) {
 }
 
 void showBusy(const std::string& text) {
-    auto& hooks = modGlobals::g().lifecycleHooks;
+    auto& hooks = core::session().lifecycleHooks;
     if (hooks && hooks->showBusyMessage) hooks->showBusyMessage(true, text, false, false);
 }
 
 bool isPostseasonComplete() {
-    auto& hooks = modGlobals::g().lifecycleHooks;
+    auto& hooks = core::session().lifecycleHooks;
     return hooks && hooks->isPostseasonComplete && hooks->isPostseasonComplete();
 }
 
@@ -64,7 +63,7 @@ std::int32_t currentYear() { return modGlobals::worldInfo().getLong(corvane::cor
 
 // The lowest id among the post-season games: the first play-off game.
 std::int32_t firstPlayoffGameID() {
-    auto rs = modGlobals::g().assocDb->OpenRecordset("SELECT Min(GamesID) AS FirstID FROM Games WHERE GameType >= ?",
+    auto rs = core::session().assocDb->OpenRecordset("SELECT Min(GamesID) AS FirstID FROM Games WHERE GameType >= ?",
                                                      dao::dbOpenSnapshot, 0,
                                                      {corvane::Variant(kFirstPostSeasonGameType)});
     return rs->IsEOF() ? 0 : (*rs)["FirstID"].value().toLong();
@@ -108,7 +107,7 @@ bool CAutoPlayer::isTimingLogOn() { return modGlobals::commandLine().find("/LOGT
 
 void CAutoPlayer::autoPlay(std::shared_ptr<corvane::core::IProgessInfo> oCallBackProgress, std::int32_t lAction,
                            std::int32_t lMonthTo, std::int32_t lDayTo, std::int32_t& lGameIDToPlay) {
-    modGlobals::g().autoPlayDaysRemain = false;
+    core::simulation().autoPlayDaysRemain = false;
     progress_ = std::move(oCallBackProgress);
     struct ReleaseProgress {
         std::shared_ptr<corvane::core::IProgessInfo>& held;
@@ -123,7 +122,7 @@ void CAutoPlayer::autoPlay(std::shared_ptr<corvane::core::IProgessInfo> oCallBac
 }
 
 void CAutoPlayer::storeLogIfWanted(std::int32_t gameID, bool humanGame) {
-    const std::int32_t mode = modGlobals::g().userOptions.save_all_logs;
+    const std::int32_t mode = core::settings().userOptions.save_all_logs;
     if ((mode == lm_SaveUser && humanGame) || mode == lm_SaveALL) modGlobals::storeGameLog(gameID, msLogText);
 }
 
@@ -133,18 +132,18 @@ bool CAutoPlayer::readyOrMended(std::int32_t gameID) {
     if (services.repairGameTeams) services.repairGameTeams(gameID);
     // The check has told the user of his club's roster and opened its page:
     // the club is his to mend, and the game waits for him.
-    return !modGlobals::g().rosterFixPending;
+    return !core::session().rosterFixPending;
 }
 
 void CAutoPlayer::playOneGame(std::int32_t gameID) {
-    modGlobals::g().autoPlayDaysRemain = false;
+    core::simulation().autoPlayDaysRemain = false;
     showBusy("Simming Game...");
     if (!readyOrMended(gameID)) return;
     bool human = false;
     bool postSeason = false;
     // Written whole or not at all.
     {
-        dao::Transaction transaction(modGlobals::g().assocDb);
+        dao::Transaction transaction(core::session().assocDb);
         if (simOneGame(gameID, human, postSeason, transaction)) {
             storeLogIfWanted(gameID, human);
             transaction.commit();
@@ -155,23 +154,22 @@ void CAutoPlayer::playOneGame(std::int32_t gameID) {
 }
 
 void CAutoPlayer::playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int32_t lDayTo) {
-    auto& g = modGlobals::g();
     auto& services = autoPlayServices();
     auto rs = modGlobals::openAssocRecordset(kOpenGamesQuery, dao::dbOpenDynaset, dao::dbReadOnly);
     if (!rs->IsEOF()) {
-        g.autoPlayRunning = true;
+        core::simulation().autoPlayRunning = true;
         if (sink_) sink_->StartAutoPlaySequence(static_cast<std::int32_t>(rs->RecordCount()));
         const OpenGame first = readRow(*rs);
         std::int32_t month = first.month;
         std::int32_t day = first.day;
         const std::int32_t year = currentYear();
         const corvane::core::Date target{year, lMonthTo, lDayTo};
-        g.autoPlayDaysRemain = corvane::core::Date{year, month, day} < target;
-        if (g.autoPlayDaysRemain && !g.unattendedAutoPlay) {
+        core::simulation().autoPlayDaysRemain = corvane::core::Date{year, month, day} < target;
+        if (core::simulation().autoPlayDaysRemain && !core::simulation().unattendedAutoPlay) {
             if (services.showAutoPlayOptions && !services.showAutoPlayOptions()) {
                 if (events.AutoPlaySequenceComplete) events.AutoPlaySequenceComplete();
-                g.uiBusy = false;
-                g.autoPlayRunning = false;
+                core::uiState().uiBusy = false;
+                core::simulation().autoPlayRunning = false;
                 return;
             }
             if (events.MultiDayAutoPlayStart) events.MultiDayAutoPlayStart();
@@ -179,18 +177,18 @@ void CAutoPlayer::playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int3
         // A quit request (SIGINT, SIGTERM) ends the run between games: a day
         // broken off stays open and is played on from its next game, and a
         // day just finished has had its end.
-        while (!rs->IsEOF() && !g.quitting) {
+        while (!rs->IsEOF() && !core::process().quitting) {
             const OpenGame game = readRow(*rs);
             if (game.type == kCancelledGame) {
                 rs->MoveNext();
                 continue;
             }
-            g.autoPlayDaysRemain = corvane::core::Date{year, month, day} < target;
+            core::simulation().autoPlayDaysRemain = corvane::core::Date{year, month, day} < target;
             if (lAction == auto_PlayThroughDate && (month > lMonthTo || (month == lMonthTo && day > lDayTo))) break;
             if (events.DayStart) events.DayStart(game.month, game.day);
             if (!readyOrMended(game.id)) {
                 // Stopped before the game: the user mends his club first.
-                g.stopAutoPlay = true;
+                core::simulation().stopAutoPlay = true;
                 break;
             }
             bool human = false;
@@ -200,7 +198,7 @@ void CAutoPlayer::playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int3
                 // The season check goes with the game: a game recorded
                 // without it would leave the season open for good.
                 // Written whole or not at all.
-                dao::Transaction transaction(modGlobals::g().assocDb);
+                dao::Transaction transaction(core::session().assocDb);
                 played = simOneGame(game.id, human, postSeason, transaction);
                 if (played) {
                     storeLogIfWanted(game.id, human);
@@ -229,7 +227,7 @@ void CAutoPlayer::playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int3
                         // played, not the association's: the post-season
                         // keeps that where the regular season left it, and
                         // its next month's days read as a month of rest.
-                        dao::Transaction transaction(modGlobals::g().assocDb);
+                        dao::Transaction transaction(core::session().assocDb);
                         if (services.applyOffDayRest) {
                             services.applyOffDayRest(corvane::core::Date{year, month, day},
                                                      corvane::core::Date{year, next.month, next.day});
@@ -238,7 +236,7 @@ void CAutoPlayer::playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int3
                     }
                     day = next.day;
                     if (sink_) sink_->DayComplete(false, next.month, next.day, stop);
-                    if (g.databaseReopened) {
+                    if (core::session().databaseReopened) {
                         rs = modGlobals::openAssocRecordset(kOpenGamesQuery, dao::dbOpenSnapshot, 0);
                     }
                 }
@@ -253,11 +251,11 @@ void CAutoPlayer::playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int3
         if (lAction == auto_PlayRestOfSeason && rs->IsEOF() && sink_) sink_->RegularSeasonComplete();
     }
     rs->Close();
-    g.autoPlayRunning = false;
-    if (g.stopAutoPlay) {
-        if (g.unattendedSessionDone) {
-            g.unattendedSessionDone = false;
-        } else if (!g.rosterFixPending) {
+    core::simulation().autoPlayRunning = false;
+    if (core::simulation().stopAutoPlay) {
+        if (core::simulation().unattendedSessionDone) {
+            core::simulation().unattendedSessionDone = false;
+        } else if (!core::session().rosterFixPending) {
             modGlobals::showMainPage(corvane::core::kPageTeam, corvane::Variant(modGlobals::getHumanTeamID()));
         }
     }
@@ -308,10 +306,10 @@ bool CAutoPlayer::simulate(std::int32_t gameID, bool& humanGame, bool& postSeaso
         const std::int32_t user = modGlobals::getHumanTeamID();
         humanGame = home.TeamID() == user || visitor.TeamID() == user;
         if (sink_) sink_->DetailedGameComplete(home, visitor);
-        if (modGlobals::g().userOptions.speech && humanGame) {
+        if (core::settings().userOptions.speech && humanGame) {
             modGlobals::speak(gameResultSpeech(home, visitor, user), false);
         }
-        const std::int32_t mode = modGlobals::g().userOptions.save_all_logs;
+        const std::int32_t mode = core::settings().userOptions.save_all_logs;
         if ((humanGame && mode == lm_SaveUser) || mode == lm_SaveALL) msLogText = moFastSim->getLogText();
     }
     ++mlGamesPlayed;

@@ -10,7 +10,7 @@
 
 #include "core/assoc_data.h"
 #include "core/association.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/notices.h"
 #include "core/random2.h"
 #include "platform/base/error.h"
@@ -93,7 +93,7 @@ void gainPositionExperience(const CTeamGameState& team, const CPlayerState& p) {
     }
     modGlobals::assocExecute("UPDATE Player SET SecondaryPos = ? WHERE PlayerID = ?", {position, id});
     if (team.isHumanOwned()) {
-        if (modGlobals::g().userOptions.stopNewPos) {
+        if (core::settings().userOptions.stopNewPos) {
             corvane::core::leaveNotice(
                 modGlobals::buildLinkablePlayerName(id, "font-size:12pt", false, false, false, 0, false) +
                 " now qualified at " + modGlobals::getPositionAbbrev(position, false, id) +

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/tests/scripted_user_test_support.h"
 #include "core/notices.h"
 #include "core/random2.h"
@@ -322,7 +322,7 @@ TEST_F(BoxScoreTest, PlayingOutOfPositionGainsExperienceAndMayQualify) {
     constexpr std::int32_t kAt = 9;  // right field
     const std::int32_t me = playerID(kVisTeam, 4);
     std::int32_t raised = 0, kept = 0;
-    modGlobals::g().userOptions.stopNewPos = true;
+    core::settings().userOptions.stopNewPos = true;
     for (const Case& c : cases) {
         for (std::int32_t seed = 1; seed <= 12; ++seed) {
             SCOPED_TRACE(std::string(c.name) + " seed " + std::to_string(seed));

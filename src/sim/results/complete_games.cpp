@@ -7,7 +7,7 @@
 
 #include "core/assoc_data.h"
 #include "core/association.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/notices.h"
 #include "platform/dao/dao.h"
 #include "records/html_escape.h"
@@ -23,8 +23,7 @@ namespace corvane::sim {
 namespace {
 
 void tellNoHitter(std::int32_t pitcherID) {
-    const auto& g = modGlobals::g();
-    if (g.unattendedAutoPlay || !g.userOptions.stopNoHitter) return;
+    if (core::simulation().unattendedAutoPlay || !core::settings().userOptions.stopNoHitter) return;
     auto row = modGlobals::openAssocRecordset("SELECT PlayLevel FROM Player WHERE PlayerID = ?", dao::dbOpenSnapshot,
                                               0, {pitcherID});
     const bool majors = !row->IsEOF() && row->get("PlayLevel").toLong() == kResultsPlayLevel;

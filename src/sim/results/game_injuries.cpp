@@ -6,7 +6,6 @@
 #include <string>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
 #include "core/lifecycle_hooks.h"
 #include "core/notices.h"
 #include "core/random2.h"
@@ -72,15 +71,14 @@ void rollLastingDamage(dao::Recordset& player, std::int32_t playerID, std::int32
 // stands for those of the same game after it, which are then not asked.
 void tellUser(const CTeamGameState& team, const CInjury& injury, std::int32_t playerID, std::int32_t severity,
               const std::shared_ptr<bool>& stopAnswered, corvane::core::Answerer& owner) {
-    auto& G = modGlobals::g();
     const bool multiPlayer = modGlobals::worldInfo().getBool(corvane::core::winMultiPlayer);
     const std::string text = modHTML::escapeHtml(injury.InjuryText());
     if (severity == kSeverityMax) {
         corvane::core::leaveNotice(modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(playerID)) +
                                    " sustained a " + text + ".  Roster adjustments must be made in order to continue.");
-        G.stopAutoPlay = true;
+        core::simulation().stopAutoPlay = true;
     }
-    if (!G.autoPlayDaysRemain) {
+    if (!core::simulation().autoPlayDaysRemain) {
         if (severity != kSeverityMax) {
             const std::string who =
                 multiPlayer ? modHTML::escapeHtml(modGlobals::team_getTeamNameByID(team.TeamID())) + "'s " +
@@ -88,8 +86,8 @@ void tellUser(const CTeamGameState& team, const CInjury& injury, std::int32_t pl
                             : linkedName(playerID);
             corvane::core::leaveNotice(who + " sustained a " + text + "<BR><BR>");
         }
-    } else if (!G.stopAutoPlay && G.userOptions.stopInjury && team.shouldRestInjured(injury.InjurySevertity()) &&
-               !multiPlayer) {
+    } else if (!core::simulation().stopAutoPlay && core::settings().userOptions.stopInjury &&
+               team.shouldRestInjured(injury.InjurySevertity()) && !multiPlayer) {
         const std::string question = linkedName(playerID) + " sustained a " + text +
                                      "<BR><BR>Would you like to stop the simulation after today's games have been "
                                      "completed?";
@@ -97,7 +95,7 @@ void tellUser(const CTeamGameState& team, const CInjury& injury, std::int32_t pl
             if (*stopAnswered) return;
             if (owner.ask(question, corvane::core::kConfirmNo) != corvane::core::kConfirmYes) return;
             *stopAnswered = true;
-            modGlobals::g().stopAutoPlay = true;
+            core::simulation().stopAutoPlay = true;
         });
     }
 }
@@ -116,7 +114,7 @@ void processGameInjuries(CTeamGameState& team, corvane::core::Answerer& owner) {
     const auto injury = modGlobals::injuryModel();
     if (!injury) throw corvane::Error(corvane::err::kInvalidProcedureCall, "The injury model is not loaded.");
     const auto& services = gameInjuryServices();
-    const bool usersTeam = team.isHumanOwned() && !modGlobals::g().unattendedAutoPlay;
+    const bool usersTeam = team.isHumanOwned() && !core::simulation().unattendedAutoPlay;
     const auto stopAnswered = std::make_shared<bool>(false);
 
     for (const tyGameInjury& hurt : team.injuries()) {

@@ -6,7 +6,7 @@
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
 #include "core/association.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "platform/base/error.h"
 #include "platform/dao/dao.h"
 #include "records/code_texts.h"
@@ -26,7 +26,7 @@ namespace {
 constexpr const char* kGamesRecordsetKey = "CGameSimulator::updateGameInformation";
 
 dao::Recordset& cachedGamesRecordset() {
-    auto& g = modGlobals::g();
+    auto& g = core::session();
     if (!g.assocCache) modGlobals::createAssocCache();
     return *loadsupport::tableRecordset(*g.assocCache, kGamesRecordsetKey, "Games", "PrimaryKey");
 }

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
 #include "core/lifecycle_hooks.h"
 #include "platform/dao/dao.h"
 #include "sim/results/box_score.h"
@@ -96,7 +95,7 @@ void CGameResultWriters::savePostSeasonHistory(CGameSimulator& game, std::int32_
 }
 
 void savePlayoffGameHistory(std::int32_t gameID, const CTeamGameState& home, const CTeamGameState& visitor) {
-    auto& db = *modGlobals::g().assocDb;
+    auto& db = *core::session().assocDb;
     std::int32_t round = 0;
     {
         auto game = db.OpenRecordset("SELECT GameType FROM Games WHERE GamesID = ?", dao::dbOpenSnapshot, 0,

@@ -9,7 +9,7 @@
 
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
 #include "records/record_types.h"
@@ -50,7 +50,7 @@ std::shared_ptr<dao::Recordset> persistent(int n) {
 
 // The team state's own cursor on Player; one of our own when it has none.
 std::shared_ptr<dao::Recordset> teamPlayerTable(const CTeamGameState& team) {
-    auto& cache = modGlobals::g().assocCache;
+    auto& cache = core::session().assocCache;
     if (cache) {
         const std::string key = std::string(kTeamPlayerTableKey) + std::to_string(team.TeamID());
         if (auto rs = cache->getObjectAs<dao::Recordset>(key)) return rs;

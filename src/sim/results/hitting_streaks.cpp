@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
 #include "core/world_info.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
@@ -56,7 +55,7 @@ void endHittingStreak(const CTeamGameState& team, const CPlayerState& player, co
     }
 
     // A new record replaces every holder of the old one.
-    if (!tie) modGlobals::g().assocDb->Execute("DELETE FROM Records WHERE RecordType = ?", {rec_HittingStreak});
+    if (!tie) core::session().assocDb->Execute("DELETE FROM Records WHERE RecordType = ?", {rec_HittingStreak});
 
     auto records = modGlobals::openAssocRecordset("Records", dao::dbOpenTable, 0);
     records->AddNew();

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/world_info.h"
 #include "core/world_info_types.h"
 #include "platform/dao/dao.h"
@@ -219,7 +219,7 @@ void savePitchingStats(CTeamGameState& team, bool postSeason, CareerRowsWritten*
 
     const bool postSeasonState = world.getLong(corvane::core::winState) > corvane::core::assnState::kRegularSeason;
     const std::int32_t turn = nextRotationTurn(team.rotationTurn(), team.rotationSize(), postSeasonState);
-    modGlobals::g().assocDb->Execute("UPDATE Team SET CurrentPitchingRotationTurn = ? WHERE TeamID = ?",
+    core::session().assocDb->Execute("UPDATE Team SET CurrentPitchingRotationTurn = ? WHERE TeamID = ?",
                                      {turn, team.TeamID()});
     if (postSeasonTotals) postSeasonTotals->Close();
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/assoc_cache.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "core/tests/scripted_user_test_support.h"
 #include "core/notices.h"
@@ -63,9 +63,9 @@ protected:
         milestoneServices() = MilestoneServices{};
         gameInjuryServices() = GameInjuryServices{};
         teamStateServices() = TeamStateServices{};
-        auto& G = modGlobals::g();
-        G.unattendedAutoPlay = G.autoPlayDaysRemain = G.stopAutoPlay = false;
-        G.userOptions.stopInjury = false;
+        core::simulation().unattendedAutoPlay = core::simulation().autoPlayDaysRemain =
+            core::simulation().stopAutoPlay = false;
+        core::settings().userOptions.stopInjury = false;
         TeamStateFixture::TearDown();
     }
 
@@ -455,7 +455,7 @@ TEST_F(PitchingResultsTest, InjuriesAreStoredLoggedAndReported) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto messages = installMessages();
-        auto& G = modGlobals::g();
+        auto& G = core::simulation();
         G.unattendedAutoPlay = c.unattended;
         G.autoPlayDaysRemain = c.daysRemain;
         G.stopAutoPlay = false;
@@ -506,10 +506,9 @@ TEST_F(PitchingResultsTest, StopQuestionOnlyWhenDaysRemainAndTheOptionIsOn) {
     for (const Case& c : cases) {
         auto messages = installMessages();
         messages->scriptAnswer(c.answer);
-        auto& G = modGlobals::g();
-        G.autoPlayDaysRemain = true;
-        G.stopAutoPlay = false;
-        G.userOptions.stopInjury = c.option;
+        core::simulation().autoPlayDaysRemain = true;
+        core::simulation().stopAutoPlay = false;
+        core::settings().userOptions.stopInjury = c.option;
         setTeam(kHomeTeam, "HumanOwned", true);
         team = std::make_unique<CTeamGameState>();
         TeamStateBuilder(*team).team(kHomeTeam, "Drakes", kHome, true).game(kGameID, false);
@@ -523,7 +522,7 @@ TEST_F(PitchingResultsTest, StopQuestionOnlyWhenDaysRemainAndTheOptionIsOn) {
                           "<BR><BR>Would you like to stop the simulation after today's games have been completed?"),
                       std::string::npos);
         }
-        EXPECT_EQ(G.stopAutoPlay, c.stops);
+        EXPECT_EQ(core::simulation().stopAutoPlay, c.stops);
     }
 }
 
@@ -534,8 +533,7 @@ TEST_F(PitchingResultsTest, TheUserHearsOfTheGamesInjuriesOnceItIsWritten) {
     std::vector<std::string> refused;
     const auto previous =
         corvane::core::setWriteScopeViolationHandler([&](const std::string& what) { refused.push_back(what); });
-    auto& G = modGlobals::g();
-    G.userOptions.stopInjury = true;
+    core::settings().userOptions.stopInjury = true;
     setTeam(kHomeTeam, "HumanOwned", true);
     struct Case {
         bool daysRemain;
@@ -547,8 +545,8 @@ TEST_F(PitchingResultsTest, TheUserHearsOfTheGamesInjuriesOnceItIsWritten) {
         SCOPED_TRACE(c.daysRemain ? "days remain" : "the run's last day");
         auto messages = installMessages();
         messages->scriptAnswer(corvane::core::kConfirmYes);
-        G.autoPlayDaysRemain = c.daysRemain;
-        G.stopAutoPlay = false;
+        core::simulation().autoPlayDaysRemain = c.daysRemain;
+        core::simulation().stopAutoPlay = false;
         team = std::make_unique<CTeamGameState>();
         TeamStateBuilder(*team).team(kHomeTeam, "Drakes", kHome, true).game(kGameID, false);
         player(3, {});
@@ -556,10 +554,10 @@ TEST_F(PitchingResultsTest, TheUserHearsOfTheGamesInjuriesOnceItIsWritten) {
         team->addInjury(id(3), 60, 2);
         team->addInjury(id(4), 60, 2);
         {
-            dao::Transaction game(modGlobals::g().assocDb);
+            dao::Transaction game(core::session().assocDb);
             processGameInjuries(*team, owner());
             EXPECT_TRUE(messages->shown().empty());
-            EXPECT_FALSE(G.stopAutoPlay);
+            EXPECT_FALSE(core::simulation().stopAutoPlay);
             game.commit();
         }
         ASSERT_EQ(messages->shown().size(), c.questions.size());
@@ -568,7 +566,7 @@ TEST_F(PitchingResultsTest, TheUserHearsOfTheGamesInjuriesOnceItIsWritten) {
             EXPECT_NE(messages->shown()[n].prompt.find("PlayerID=" + std::to_string(id(n == 0 ? 3 : 4))),
                       std::string::npos);
         }
-        EXPECT_EQ(G.stopAutoPlay, c.stops);
+        EXPECT_EQ(core::simulation().stopAutoPlay, c.stops);
     }
     EXPECT_TRUE(refused.empty()) << refused.front();
     corvane::core::setWriteScopeViolationHandler(previous);
@@ -581,7 +579,7 @@ TEST_F(PitchingResultsTest, MessagesToTheUserShowNamesAndClubEscaped) {
     setPlayer(id(3), "FirstName", first);
     setPlayer(id(3), "LastName", last);
     exec("UPDATE Team SET TeamName = ? WHERE TeamID = ?", {club, kHomeTeam});
-    if (auto& cache = modGlobals::g().assocCache) cache->clearAll();
+    if (auto& cache = core::session().assocCache) cache->clearAll();
     const std::string name = modHTML::escapeHtml(first + " " + last);
     const std::string clubShown = modHTML::escapeHtml(club);
     auto messages = installMessages();
@@ -597,9 +595,9 @@ TEST_F(PitchingResultsTest, MessagesToTheUserShowNamesAndClubEscaped) {
     };
     injure(100, false);
     injure(30, true);
-    modGlobals::g().userOptions.stopNoHitter = true;
+    core::settings().userOptions.stopNoHitter = true;
     recordPitcherGameEvent(kGameID, id(3), pitcherEvent_NoHitter);
-    modGlobals::g().userOptions.stopNoHitter = false;
+    core::settings().userOptions.stopNoHitter = false;
 
     const std::vector<std::string> starts = {name + " sustained a ", clubShown + "'s <SPAN",
                                              name + " of " + clubShown + " just threw a No-Hitter"};

@@ -7,7 +7,6 @@
 #include "core/app_context.h"
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
-#include "core/globals.h"
 #include "sim/results/pitching_line_rows.h"
 
 namespace corvane::sim {
@@ -247,7 +246,7 @@ dao::Bookmark PlayerRowEdits::bookmark() const {
 std::shared_ptr<PlayerRowEdits> activePlayerRowEdits() { return active().lock(); }
 
 void beginPlayerRowEdits() {
-    auto& g = modGlobals::g();
+    auto& g = core::session();
     if (!g.assocCache) modGlobals::createAssocCache();
     auto edits = g.assocCache->getObjectAs<PlayerRowEdits>(kEditsKey);
     if (!edits) {
@@ -274,7 +273,7 @@ void abandonPlayerRowEdits() {
 
 dao::Recordset* writtenPlayerRows() {
     if (active().lock()) return nullptr;
-    auto& cache = modGlobals::g().assocCache;
+    auto& cache = core::session().assocCache;
     if (!cache) return nullptr;
     const auto edits = cache->getObjectAs<PlayerRowEdits>(kEditsKey);
     if (!edits || !edits->isOpen()) return nullptr;

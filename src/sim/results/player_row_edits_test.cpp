@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "platform/dao/dao.h"
 #include "sim/results/player_row_edits.h"
 #include "sim/teamstate/tests/teamstate_fixture.h"

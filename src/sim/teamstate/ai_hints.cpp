@@ -3,7 +3,7 @@
 #include <array>
 
 #include "core/assoc_cache.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "platform/dao/dao.h"
 #include "records/lookups.h"
 #include "sim/teamstate/team_load_support.h"
@@ -27,7 +27,7 @@ bool seekHint(dao::Recordset& rs, std::int32_t playerID, std::int32_t hintType) 
 }  // namespace
 
 bool associationHasNoHints() {
-    const auto& open = modGlobals::g().assocDb;
+    const auto& open = core::session().assocDb;
     // Without the table the callers' own reads raise as they always did.
     if (!open || !open->tableExists("AIHints")) return false;
     struct Known {

@@ -12,7 +12,7 @@
 
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/random2.h"
 #include "core/world_info.h"
 #include "platform/base/error.h"
@@ -73,7 +73,7 @@ constexpr const char* kReliefQueryPrefix = "GetNewPitcher() - ";
 }
 
 bool worldFlag(corvane::core::EWorlInfoFields field) {
-    const auto& world = modGlobals::g().worldInfo;
+    const auto& world = core::session().worldInfo;
     return world && world->getBool(field);
 }
 
@@ -83,7 +83,7 @@ std::int32_t opponentRuns(std::int32_t sideIndex, const tyGameState& g) {
 }
 
 corvane::core::CAssocCache& assocCache() {
-    auto& g = modGlobals::g();
+    auto& g = core::session();
     if (!g.assocCache) modGlobals::createAssocCache();
     return *g.assocCache;
 }
@@ -532,7 +532,7 @@ void CTeamGameState::initStarterHookTable() {
 }
 
 Fixed4 CTeamGameState::yearToastModifier() const {
-    const auto& world = modGlobals::g().worldInfo;
+    const auto& world = core::session().worldInfo;
     const std::int32_t year = world ? world->getLong(corvane::core::winCurrentYear) : 0;
     return tunables().toastModifiers.at(std::clamp(year, kToastFirstSeason, kToastLastSeason));
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/assoc_cache.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/random2.h"
 #include "core/world_info.h"
 #include "sim/model/engine_tunables.h"
@@ -482,7 +482,7 @@ TEST_F(RelieverChoiceTest, ForcedChangeEndsWithTheWeakestHitterLeft) {
 TEST_F(RelieverChoiceTest, QueriesAndManagerStayCachedForTheGameOnly) {
     score(5, 2, 1);
     choose(newPitcher_Normal);
-    auto& cache = *modGlobals::g().assocCache;
+    auto& cache = *core::session().assocCache;
     EXPECT_TRUE(cache.exists("oMGRAI.init " + std::to_string(kTeam) + ", Nothing, False"));
     // The clubs' kept ownership answers outlive a game too.
     corvane::sim::teamIsHumanOwned(kTeam);

@@ -8,7 +8,6 @@
 #include "core/app_context.h"
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
-#include "core/globals.h"
 #include "core/random2.h"
 #include "core/locale_number.h"
 #include "core/world_info.h"
@@ -57,7 +56,7 @@ constexpr StyleColumn kStyleColumns[] = {
 };
 
 corvane::xml::Node settingsElement(const std::string& xpath) {
-    const auto& doc = modGlobals::g().engineSettings;
+    const auto& doc = core::settings().engineSettings;
     return doc ? doc->selectSingleNode(xpath) : corvane::xml::Node();
 }
 
@@ -74,7 +73,7 @@ std::int32_t wholeSetting(const std::string& xpath, const std::string& attribute
 }
 
 corvane::core::CAssocCache& assocCache() {
-    auto& g = modGlobals::g();
+    auto& g = core::session();
     if (!g.assocCache) modGlobals::createAssocCache();
     return *g.assocCache;
 }
@@ -161,7 +160,7 @@ const ManagerTuning& tuningFor(const TuningStyles& style) {
         std::map<TuningStyles, ManagerTuning> byStyle;
     };
     auto& kept = corvane::core::perContext<Kept>();
-    const auto& doc = modGlobals::g().engineSettings;
+    const auto& doc = core::settings().engineSettings;
     const auto revision = doc ? doc->revision() : std::pair<std::uint64_t, std::uint64_t>{};
     if (kept.doc != doc.get() || kept.revision != revision) {
         kept.doc = doc.get();

@@ -83,7 +83,7 @@ TEST_F(ManagerSettingsTest, TeamsOfOneStyleShareTheCachedPinchKeys) {
 TEST_F(ManagerSettingsTest, MissingTuningReadsAsNothing) {
     auto doc = std::make_shared<corvane::xml::Document>();
     ASSERT_TRUE(doc->loadString("<CORVANE><VERSION>374</VERSION></CORVANE>"));
-    modGlobals::g().engineSettings = doc;
+    core::settings().engineSettings = doc;
     auto m = manager(kHomeTeam);
     for (auto slot : {mgr_EarliestInningPinchHit, mgr_BasePinchModifier, mgr_CancelPinchHitIfAheadBy,
                       mgr_EarliestInningPinchRun, mgr_BasePinchRunModifier, mgr_CancelPinchRunIfAheadBy,

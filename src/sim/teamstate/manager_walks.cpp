@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/locale_number.h"
 #include "core/range_table.h"
 #include "platform/base/error.h"
@@ -106,7 +106,7 @@ void CManagerAI::pitchAroundTendency(Fixed4& factor) const {
     };
     // The thread's own: a memo keyed by all it reads.
     thread_local std::optional<ReadFactor> last;
-    const char separator = modGlobals::g().decimalSeparator;
+    const char separator = core::settings().decimalSeparator;
     if (last && last->separator == separator && last->text == text) {
         factor = last->factor;
         return;

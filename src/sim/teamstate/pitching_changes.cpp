@@ -9,7 +9,7 @@
 
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/season_start.h"
 #include "platform/base/error.h"
 #include "platform/base/invariants.h"
@@ -92,7 +92,7 @@ std::int32_t lastBoxOf(std::int32_t playerID) {
     auto kept = corvane::core::cachedObject<KeptLastBoxes>(modGlobals::assocCache(), kLastBoxesKey);
     static const std::vector<loadsupport::TableWatches::Watched> kWatched = {
         {"BoxPitchingDetail", {"BoxID", "PlayerID"}}};
-    const auto changes = kept->watches.take(*modGlobals::g().assocDb, kWatched);
+    const auto changes = kept->watches.take(*core::session().assocDb, kWatched);
     const std::vector<std::int64_t> none;
     const std::vector<std::int64_t>& added = changes ? (*changes)[0].rows : none;
     const bool again = !changes || !kept->read ||

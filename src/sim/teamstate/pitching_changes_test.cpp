@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "platform/base/error.h"
 #include "records/tests/records_fixture.h"
 #include "sim/teamstate/team_game_state.h"

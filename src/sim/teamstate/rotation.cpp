@@ -8,7 +8,7 @@
 
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "core/random2.h"
 #include "platform/dao/dao.h"
@@ -61,7 +61,7 @@ void CTeamGameState::chooseStartingPitcher() {
                                                           "PrimaryKey");
     dao::Recordset& players = *playersTable;
     const bool human = isHumanOwned();
-    const bool unattended = modGlobals::g().unattendedAutoPlay;
+    const bool unattended = core::simulation().unattendedAutoPlay;
     const bool computerRules = !human || unattended;
 
     // From the first time a choice is set, database errors are skipped: a

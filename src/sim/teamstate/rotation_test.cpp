@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "sim/teamstate/ai_hints.h"
 #include "sim/teamstate/team_game_state.h"
@@ -246,7 +246,7 @@ TEST_F(RotationTest, StarterWhoIsNotActiveHasTheRosterRepaired) {
     EXPECT_EQ(human->CurrentPitcher(), nullptr);
 
     // In unattended auto-play it is repaired like a computer team.
-    modGlobals::g().unattendedAutoPlay = true;
+    core::simulation().unattendedAutoPlay = true;
     setPlayer(starter, "Disabled", true);
     EXPECT_EQ(load()->CurrentPitcher()->playerID(), starter);
     EXPECT_EQ(repairs, 1);

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/random2.h"
 #include "core/world_info.h"
 #include "platform/base/error.h"
@@ -149,7 +149,7 @@ void CTeamGameState::rollInjuryCandidate(CPlayerState& record) {
 // The list was looked at first: most plays involve nobody on it, and the
 // setting is a look-up by name.
 bool CTeamGameState::listedInjuryCandidate(std::int32_t playerID) const {
-    const auto& world = modGlobals::g().worldInfo;
+    const auto& world = core::session().worldInfo;
     if (!world || !world->getBool(corvane::core::winInjuriesCanHappen)) return false;
     const CPlayerState* r = findPlayerByID(playerID);
     const std::int32_t entered = r ? r->getLong(psd_AppearanceType) : 0;

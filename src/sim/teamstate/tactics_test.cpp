@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/random2.h"
 #include "platform/base/error.h"
 #include "records/record_types.h"
@@ -521,9 +521,9 @@ TEST_F(WalkTest, PitchingAroundFollowsTheTeamsStyle) {
     EXPECT_EQ(factor, Fixed4::fromReal(0.25));
     // The same text read again with a comma for the decimal point is read
     // anew, and is then no number.
-    modGlobals::g().decimalSeparator = ',';
+    core::settings().decimalSeparator = ',';
     EXPECT_THROW(styled->pitchAroundTendency(factor), corvane::Error);
-    modGlobals::g().decimalSeparator = '.';
+    core::settings().decimalSeparator = '.';
     styled->pitchAroundTendency(factor);
     EXPECT_EQ(factor, Fixed4::fromReal(0.25));
     EXPECT_GT(aroundRate(*styled), 0.05);

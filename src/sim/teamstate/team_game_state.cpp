@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "core/assoc_cache.h"
-#include "core/globals.h"
 #include "core/league_caches.h"
 #include "core/lifecycle_hooks.h"
 #include "core/world_info.h"
@@ -105,7 +104,7 @@ KeptLineups& keptLineups(dao::Database& db) {
 }
 
 const StoredLineup& storedLineup(std::int32_t teamID, std::int32_t type, bool useDH) {
-    auto& db = *modGlobals::g().assocDb;
+    auto& db = *core::session().assocDb;
     auto& kept = keptLineups(db).clubs;
     const auto key = std::make_tuple(teamID, type, useDH);
     if (auto it = kept.find(key); it != kept.end()) return it->second.lineup;
@@ -153,7 +152,7 @@ void sendToBench(CPlayerState& r) {
 
 bool humanOwnedFromTeamRow(std::int32_t teamID) {
     if (teamID == 0) return false;
-    const auto& g = modGlobals::g();
+    const auto& g = core::session();
     // The commissioner of an online league may hand a team to the computer:
     // the open association's setting, not the creation choice, which only
     // a new association's run has.
@@ -196,7 +195,7 @@ CTeamGameState::~CTeamGameState() {
     // The cached reliever queries and manager belong to this game; a failure
     // here must not escape a destructor.
     try {
-        const auto& cache = modGlobals::g().assocCache;
+        const auto& cache = core::session().assocCache;
         if (!cache) return;
         cache->removeByPrefix(kReliefQueryPrefix, false);
         // Only this team's manager: other teams' managers are still in use.

@@ -12,7 +12,7 @@
 
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/random2.h"
 #include "core/range_table.h"
 #include "platform/base/rounding.h"
@@ -103,7 +103,7 @@ std::shared_ptr<const corvane::core::CXMLRangeTable> sharedRangeTable(corvane::c
 }
 
 corvane::core::CAssocCache& assocCache() {
-    auto& g = modGlobals::g();
+    auto& g = core::session();
     if (!g.assocCache) modGlobals::createAssocCache();
     return *g.assocCache;
 }
@@ -126,7 +126,7 @@ constexpr const char* kSplitLinesKey = "CTeamGameState::splitLines";
 using CachedSplitLines = std::unordered_map<std::uint64_t, CRatedPlayer>;  // PA to BB; no row: all 0
 
 CachedSplitLines& splitLines(corvane::core::CAssocCache& cache, std::uint64_t version) {
-    return corvane::core::keptRows<CachedSplitLines>(cache, kSplitLinesKey, modGlobals::g().assocDb.get(), version);
+    return corvane::core::keptRows<CachedSplitLines>(cache, kSplitLinesKey, core::session().assocDb.get(), version);
 }
 
 // One rating line from the split row of the player, type and split; a
@@ -282,12 +282,12 @@ const std::vector<std::string>& changingColumnNames() {
 }
 
 KeptPlayers& keptPlayers(corvane::core::CAssocCache& cache) {
-    return corvane::core::keptRows<KeptPlayers>(cache, kKeptColumnsKey, *modGlobals::g().assocDb, "Player",
+    return corvane::core::keptRows<KeptPlayers>(cache, kKeptColumnsKey, *core::session().assocDb, "Player",
                                                 keptColumnNames(), corvane::core::KeptBy::Rowid);
 }
 
 KeptCondition& keptCondition(corvane::core::CAssocCache& cache) {
-    return corvane::core::keptRows<KeptCondition>(cache, kConditionKey, *modGlobals::g().assocDb, "Player",
+    return corvane::core::keptRows<KeptCondition>(cache, kConditionKey, *core::session().assocDb, "Player",
                                                   changingColumnNames(), corvane::core::KeptBy::Rowid);
 }
 
@@ -303,7 +303,7 @@ std::shared_ptr<dao::Recordset> playerTable(corvane::core::CAssocCache& cache, c
 // written was or is now on: one club's signing or trade leaves the others
 // kept.
 KeptRosters& keptRosters(corvane::core::CAssocCache& cache) {
-    dao::Database& db = *modGlobals::g().assocDb;
+    dao::Database& db = *core::session().assocDb;
     auto kept = corvane::core::cachedObject<KeptRosters>(cache, kRostersKey);
     static const std::vector<loadsupport::TableWatches::Watched> kWatched = {{"Player", {"PlayLevel", "Disabled"}},
                                                                             {kStaffTable, {"PlayerID", "Role"}},
@@ -373,7 +373,7 @@ KeptRosters& keptRosters(corvane::core::CAssocCache& cache) {
 }
 
 HintedPlayers& hintedPlayers(corvane::core::CAssocCache& cache) {
-    dao::Database& db = *modGlobals::g().assocDb;
+    dao::Database& db = *core::session().assocDb;
     auto& held = corvane::core::keptRows<HintedPlayers>(cache, kHintedPlayersKey, &db, db.tableVersion(kHintsTable));
     if (!held.read) {
         held.read = true;
@@ -471,7 +471,7 @@ void buildFromKeptColumns(CPlayerState& r, std::int32_t playerID, const corvane:
 }  // namespace
 
 const std::vector<CTeamGameState::StaffColumns>* CTeamGameState::loadedStaffColumns() const {
-    const auto& db = modGlobals::g().assocDb;
+    const auto& db = core::session().assocDb;
     if (!loadedPlayerVersion_ || !db || db->tableVersion("Player") != *loadedPlayerVersion_) return nullptr;
     return &loadedStaffColumns_;
 }
@@ -501,7 +501,7 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
     clearPlayers();
     loadedStaffColumns_.clear();
     loadedStaffColumns_.reserve(kStaffColumnsReserve);
-    loadedPlayerVersion_ = modGlobals::g().assocDb->tableVersion("Player");
+    loadedPlayerVersion_ = core::session().assocDb->tableVersion("Player");
 
     // One table recordset per team and association.
     playerTable_ = playerTable(cache, kPlayerTableKeyPrefix + std::to_string(teamID));
@@ -512,7 +512,7 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
     const double fp = tun.injuryFreqPitchers;
     const double toast = yearToastModifier().toReal();
     dao::Recordset& splits = loadsupport::persistent(corvane::core::kRsSplitControlStats);
-    const std::uint64_t splitsVersion = modGlobals::g().assocDb->tableVersion(kSplitTable);
+    const std::uint64_t splitsVersion = core::session().assocDb->tableVersion(kSplitTable);
     CachedSplitLines& knownSplits = splitLines(cache, splitsVersion);
     dao::Recordset& staff = loadsupport::persistent(corvane::core::kRsPitchingStaffRoles);
     auto& random = corvane::core::randomSource();

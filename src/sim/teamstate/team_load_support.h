@@ -10,7 +10,7 @@
 
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "platform/base/text.h"
 #include "platform/base/variant.h"
 #include "platform/dao/dao.h"
@@ -23,7 +23,7 @@ inline dao::Recordset& persistent(int n) { return modGlobals::requirePersistentR
 
 // Runs an action statement on the association.
 inline void execute(const std::string& sql, const std::vector<corvane::Variant>& params = {}) {
-    const auto& db = modGlobals::g().assocDb;
+    const auto& db = core::session().assocDb;
     if (!db) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
     db->Execute(sql, params);
 }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/assoc_cache.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "core/range_table.h"
 #include "platform/xml/document.h"
@@ -101,7 +101,7 @@ TEST_F(TeamLoadTest, BothTeamsLoadTheirActivePlayersAndStarters) {
     // own player table.
     EXPECT_EQ(home->speedClassTable(), vis->speedClassTable());
     EXPECT_EQ(home->armClassTable(), vis->armClassTable());
-    const auto& cache = *modGlobals::g().assocCache;
+    const auto& cache = *core::session().assocCache;
     EXPECT_TRUE(cache.exists("CLASSIFY_SPEED"));
     EXPECT_TRUE(cache.exists("CTeamGameState::moPlayers_4"));
     EXPECT_TRUE(cache.exists("CTeamGameState::moPlayers_5"));
@@ -231,7 +231,7 @@ TEST_F(TeamLoadTest, KeptLineupsFollowEachClubsOwnRows) {
                   {home});
          }},
     };
-    auto& cache = *modGlobals::g().assocCache;
+    auto& cache = *core::session().assocCache;
     for (const Write& w : writes) {
         SCOPED_TRACE(w.what);
         const auto before = readAll();
@@ -714,16 +714,16 @@ TEST_F(TeamLoadTest, ALinkableNameIsTheCachesPlainSpan) {
     auto span = [](const CTeamGameState& t, std::int32_t id) { return t.playerByID(id)->getText(psd_LinkablePlayerName); };
     const std::string before = span(*load(kHomeTeam), ss);
     EXPECT_EQ(before, plain(ss));
-    const std::int32_t scout = modGlobals::g().userScoutID;
-    modGlobals::g().userScoutID = 4242;
+    const std::int32_t scout = core::session().userScoutID;
+    core::session().userScoutID = 4242;
     EXPECT_EQ(span(*load(kHomeTeam), ss), before);
-    modGlobals::g().assocCache->removeByPrefix("BuildLinkablePlayerName_" + std::to_string(ss) + "_", false);
+    core::session().assocCache->removeByPrefix("BuildLinkablePlayerName_" + std::to_string(ss) + "_", false);
     const auto after = load(kHomeTeam);
     EXPECT_NE(span(*after, ss).find("ScoutID=4242"), std::string::npos) << span(*after, ss);
     EXPECT_EQ(span(*after, ss), plain(ss));
     EXPECT_EQ(span(*after, other), plain(other));
     EXPECT_EQ(span(*after, other).find("ScoutID=4242"), std::string::npos);
-    modGlobals::g().userScoutID = scout;
+    core::session().userScoutID = scout;
 }
 
 // A class table read again from other settings reaches the next load of
@@ -740,8 +740,8 @@ TEST_F(TeamLoadTest, AClassTableReadAgainReachesTheNextLoad) {
     for (std::size_t at = 0; (at = text.find(close, at)) != std::string::npos; at += close.size()) text[at - 1] = '9';
     auto doc = std::make_shared<corvane::xml::Document>();
     ASSERT_TRUE(doc->loadString(text));
-    modGlobals::g().engineSettings = doc;
-    modGlobals::g().assocCache->removeByPrefix("CLASSIFY_SPEED", false);
+    core::settings().engineSettings = doc;
+    core::session().assocCache->removeByPrefix("CLASSIFY_SPEED", false);
     const auto after = load(kHomeTeam);
     for (const CPlayerState* r : after->Players()) EXPECT_EQ(r->getLong(psd_SpeedClass), 9) << r->playerID();
     EXPECT_EQ(after->playerByID(ss)->getLong(psd_ArmClass), armClass);
@@ -753,7 +753,7 @@ TEST_F(TeamLoadTest, RangeTableMissingFromTheSettingsIsAnError) {
     for (std::size_t at; (at = text.find("CLASSIFY_ARM")) != std::string::npos;) text.replace(at, 12, "UNUSED_TABLE");
     auto doc = std::make_shared<corvane::xml::Document>();
     ASSERT_TRUE(doc->loadString(text));
-    modGlobals::g().engineSettings = doc;
+    core::settings().engineSettings = doc;
     try {
         load(kHomeTeam);
         FAIL() << "no error";

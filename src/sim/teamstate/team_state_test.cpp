@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/assoc_cache.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/league_caches.h"
 #include "platform/base/error.h"
 #include "records/tests/records_fixture.h"
@@ -566,7 +566,7 @@ TEST_F(LineupLoadTest, ReloadPutsPositionPlayersBackOnTheBench) {
 }
 
 TEST_F(LineupLoadTest, EndOfStateDropsThisGamesCachedQueries) {
-    auto& cache = *modGlobals::g().assocCache;
+    auto& cache = *core::session().assocCache;
     exec("UPDATE Team SET HumanOwned = -1 WHERE TeamID = 1");
     cache.addValue("GetNewPitcher() - SELECT 1", 1);
     cache.addValue("oMGRAI.init 1, Nothing, False", 1);

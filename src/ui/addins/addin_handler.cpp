@@ -12,7 +12,7 @@
 #include "ui/addins/download_dialog.h"
 #include "ui/addins/window_view.h"
 #include "core/db_files.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/kill_points.h"
 #include "ui/framework/main_window.h"
 #include "ui/framework/message_service.h"
@@ -183,7 +183,7 @@ CorvaneHost makeHostApi(CAddInHandler* owner) {
 class CExpansionPackRepView : public CWindowView {
 public:
     CExpansionPackRepView(std::string caption, std::string html) : caption_(std::move(caption)), html_(std::move(html)) {}
-    std::string DocName() override { return modGlobals::g().programFolder + "/html/rep_container.html"; }
+    std::string DocName() override { return core::process().programFolder + "/html/rep_container.html"; }
     void DocumentComplete(const std::shared_ptr<dom::Document>& doc) override {
         for (const char* id : {"Caption1", "Caption2"})
             if (auto e = doc->getElementById(id)) e->setInnerText(caption_);
@@ -222,7 +222,7 @@ public:
         release();
         host_.modalWindowClosed();
     }
-    std::string DocName() override { return modGlobals::g().programFolder + "/html/addinsModal.html"; }
+    std::string DocName() override { return core::process().programFolder + "/html/addinsModal.html"; }
     void DocumentComplete(const std::shared_ptr<dom::Document>& doc) override {
         host_.setModalWindow(this);
         if (auto e = doc->getElementById("lblAddinDesc")) e->setInnerText(host_.addInDescription(number_));
@@ -330,7 +330,7 @@ std::string CAddInHandler::renderAddInList() const {
         if (!e.picture.empty() && e.picture.find('/') == std::string::npos && e.picture != "..") {
             // Pictures are served from the home folder's html tree only.
             const fs::path from = fs::path(addInFolder()) / e.picture;
-            const fs::path to = fs::path(modGlobals::g().homeFolder) / "html" / kPictureFolder / e.picture;
+            const fs::path to = fs::path(core::process().homeFolder) / "html" / kPictureFolder / e.picture;
             try {
                 if (corvane::os::exists(from)) {
                     corvane::os::createFolders(to.parent_path());
@@ -350,7 +350,7 @@ std::string CAddInHandler::renderAddInList() const {
 
 // --- Page 18 ---
 
-std::string CAddInHandler::GetHTMLDocument() { return modGlobals::g().programFolder + "/html/addins.html"; }
+std::string CAddInHandler::GetHTMLDocument() { return core::process().programFolder + "/html/addins.html"; }
 
 void CAddInHandler::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
     ui::homeValues().lastTeamPageView.clear();
@@ -422,8 +422,7 @@ void CAddInHandler::onClick(const dom::NodePtr& el) {
 
 void CAddInHandler::onChange(const dom::NodePtr& el) {
     if (!el || el->id() != kTeamSelectorId || modal_) return;
-    const auto& G = modGlobals::g();
-    if (G.uiBusy || G.autoPlayRunning) return;
+    if (core::uiState().uiBusy || core::simulation().autoPlayRunning) return;
     try {
         const long id = std::lround(std::atof(el->value().c_str()));
         teamSelected(id > 0 ? modGlobals::team_getTeamNameByID(static_cast<std::int32_t>(id)) : std::string());
@@ -433,7 +432,7 @@ void CAddInHandler::onChange(const dom::NodePtr& el) {
 }
 
 void CAddInHandler::openDownloads() {
-    auto& G = modGlobals::g();
+    auto& G = core::uiState();
     // Nothing of the list holds a library open while files arrive.
     releaseAddIn();
     addIns_.clear();
@@ -476,7 +475,7 @@ void CAddInHandler::startFromPage(const std::string& coClass) {
 // --- Runs ---
 
 std::string CAddInHandler::addInsComboHTML(bool homeStyle) {
-    if (!modGlobals::g().assocDb || addIns_.empty()) return {};
+    if (!core::session().assocDb || addIns_.empty()) return {};
     std::string html = homeStyle ? "<SPAN style='font-size:9pt'>Add-Ins:</SPAN><BR>" : "";
     html += std::string("<select style='background-color:rgb(170,184,161);width:") + (homeStyle ? "220px" : "170px") +
             ";font-size:" + (homeStyle ? "10pt" : "9pt") +
@@ -587,7 +586,7 @@ void CAddInHandler::releaseAddIn() {
 std::string CAddInHandler::extractPlayerPic(std::int32_t playerID) {
     const std::string name = "playerPic_" + std::to_string(playerID) + ".jpg";
     const std::string file =
-        (fs::path(modGlobals::g().homeFolder) / "html" / kPictureFolder / name).string();
+        (fs::path(core::process().homeFolder) / "html" / kPictureFolder / name).string();
     if (modGlobals::extractPlayerPicture(playerID, file).empty()) return {};
     tempFiles_.push_back(file);
     return "<IMG PlayerLink=1 PlayerID=" + std::to_string(playerID) + " style='cursor:hand' src='" +
@@ -696,7 +695,7 @@ std::string CAddInHandler::callExtenderMethod(const std::string& method, const s
 
 std::string buildAddInWorkDatabase(std::int32_t flags, std::string& problem,
                                    const std::function<void(const std::string&)>& say) {
-    auto& G = modGlobals::g();
+    auto& G = core::session();
     if (!G.assocDb) {
         problem = "no association is open";
         return {};

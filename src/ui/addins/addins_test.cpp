@@ -18,7 +18,7 @@
 #include "ui/addins/addin_handler.h"
 #include "addins/extensions.h"
 #include "core/db_files.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/tests/kill_test_support.h"
 #include "ui/framework/framework_state.h"
 #include "ui/framework/message_service.h"
@@ -47,7 +47,7 @@ protected:
     void SetUp() override {
         ScheduleTest::SetUp();
         if (HasFatalFailure()) return;
-        auto& G = modGlobals::g();
+        auto& G = core::process();
         savedHome_ = G.homeFolder;
         home_ = fs::temp_directory_path() / ("corvane-addins-" + std::to_string(::getpid()));
         fs::remove_all(home_);
@@ -61,7 +61,7 @@ protected:
     void TearDown() override {
         unloadAddIns();
         ::unsetenv("CORVANE_WATCHER_LOG");
-        modGlobals::g().homeFolder = savedHome_;
+        core::process().homeFolder = savedHome_;
         fs::remove_all(home_);
         ScheduleTest::TearDown();
     }
@@ -165,7 +165,7 @@ TEST_F(AddInsTest, AWindowAnExtensionAsksForInsideAWriteWaitsForItsEnd) {
     CAddInHandler page;
     const CorvaneHost& api = page.hostInterface();
     {
-        dao::Transaction write(modGlobals::g().assocDb);
+        dao::Transaction write(core::session().assocDb);
         api.helperShowBoxScore(api.host, -1);
         EXPECT_EQ(core::afterWriteActionsPending(), 1u);
         write.commit();
@@ -227,7 +227,7 @@ TEST_F(AddInsTest, ARunReadsTheWorkDatabaseAndItsFileGoesWhenTheAddInIsReleased)
 // in this home.
 TEST_F(AddInsTest, ARunKilledAtAnyStepLeavesTheAssociationAndNoWorkDatabaseForGood) {
     installSamples();
-    auto& db = *modGlobals::g().assocDb;
+    auto& db = *core::session().assocDb;
     const auto before = dao::testing::tableDigests(db);
     for (const char* point : {"add-in players written", "add-in data copied", "add-in started"}) {
         SCOPED_TRACE(std::string("killed at ") + point);
@@ -255,9 +255,9 @@ TEST_F(AddInsTest, ARunKilledAtAnyStepLeavesTheAssociationAndNoWorkDatabaseForGo
 TEST_F(AddInsTest, DISABLED_RunTheFirstAddInOnTheNamedAssociation) {
     const auto named = corvane::test::handedOverFields("CORVANE_ADDIN_RUN");
     ASSERT_EQ(named.size(), 2u);
-    modGlobals::g().assocDb->Close();
-    modGlobals::g().assocDb = dao::openDatabase(named[0]);
-    modGlobals::g().homeFolder = named[1];
+    core::session().assocDb->Close();
+    core::session().assocDb = dao::openDatabase(named[0]);
+    core::process().homeFolder = named[1];
     CAddInHandler page;
     page.scanAddIns();
     auto doc = dom::Document::parse("<html><body><div id=addInData></div></body></html>", "test");
@@ -293,10 +293,10 @@ TEST_F(AddInsTest, TheWorkDatabaseHoldsWhatTheFlagsAskForAndTellsOfEachStep) {
     assoc.Execute("INSERT INTO PlayerAccum (PlayerID, YearNumber, PlayLevel, TeamID, OutsPitched) SELECT PlayerID, 1, "
                   "2, 1, 7 FROM Player WHERE PlayerID = (SELECT MIN(PlayerID) FROM Player)");
     assoc.Execute("UPDATE World SET YearsPlayed = 1");
-    modGlobals::worldInfo().loadAssociationSettings(nullptr, false, modGlobals::g().humanTeamID);
+    modGlobals::worldInfo().loadAssociationSettings(nullptr, false, core::session().humanTeamID);
     ASSERT_GT(modGlobals::worldInfo().getLong(core::winNumSeasonsCompleted), 0);
     // The user's scout has seen every man; one has no club.
-    const std::int32_t scout = modGlobals::g().userScoutID != 0 ? modGlobals::g().userScoutID : 1;
+    const std::int32_t scout = core::session().userScoutID != 0 ? core::session().userScoutID : 1;
     assoc.Execute("DELETE FROM ScoutEvals WHERE ScoutID = ?", {scout});
     assoc.Execute("INSERT INTO ScoutEvals (PlayerID, ScoutID, Contact) SELECT PlayerID, ?, 50 FROM Player", {scout});
     const std::int32_t clubless = assoc.OpenRecordset("SELECT MAX(PlayerID) FROM Player")->getValue(0).toLong();

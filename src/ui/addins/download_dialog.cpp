@@ -4,7 +4,7 @@
 
 #include "ui/addins/addin_handler.h"
 #include "addins/addin_library.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "core/paths.h"
 #include "platform/os/files.h"
@@ -70,7 +70,7 @@ bool CDownloadDialog::init() {
     return true;
 }
 
-std::string CDownloadDialog::DocName() { return modGlobals::g().programFolder + "/html/downloadaddins.html"; }
+std::string CDownloadDialog::DocName() { return core::process().programFolder + "/html/downloadaddins.html"; }
 
 std::string CDownloadDialog::Caption() {
     return kind_ == DownloadKind::AddIn ? "Download Add-Ins" : "Download Expansion Packs";
@@ -126,7 +126,7 @@ void frmAddinScreenshot::init(const CatalogueEntry& entry, const DownloadSource&
     source_ = source;
 }
 
-std::string frmAddinScreenshot::DocName() { return modGlobals::g().programFolder + "/html/addinshot.html"; }
+std::string frmAddinScreenshot::DocName() { return core::process().programFolder + "/html/addinshot.html"; }
 
 void frmAddinScreenshot::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
     listen(doc, [this](dom::Event& e) {

@@ -2,7 +2,6 @@
 #include "ui/addins/download_dialog.h"
 #include "addins/extensions.h"
 #include "core/app_context.h"
-#include "core/globals.h"
 #include "ui/framework/main_window.h"
 #include "news/kvsn_generator.h"
 #include "sim/engine/engine.h"

@@ -7,7 +7,7 @@
 
 #include "almanac/almanac_generator.h"
 #include "core/app_loop.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/history_files.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"
@@ -81,7 +81,7 @@ void frmWebBrowser::init(const std::string& sInitialFile, std::int32_t lBrowserT
 std::string frmWebBrowser::DocName() { return modGlobals::programPath("\\html\\almanacbrowser.html"); }
 
 std::string frmWebBrowser::siteUrl(const std::string& fullPath) {
-    const fs::path root = fs::path(modGlobals::g().homeFolder) / "kva" / "almanacs";
+    const fs::path root = fs::path(core::process().homeFolder) / "kva" / "almanacs";
     const fs::path relative = fs::path(fullPath).lexically_relative(root);
     return "almanac/" + urlPath(relative.generic_string());
 }

@@ -4,7 +4,7 @@
 
 #include "core/association.h"
 #include "core/engine_settings.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "ui/framework/message_service.h"
 #include "core/paths.h"
 #include "core/world_info.h"
@@ -137,7 +137,7 @@ void frmAdvancedSimOptions::ok() {
         sim::writeCustomWeights(weights);
     }
     // The association's own engine file, so that it keeps running on it.
-    auto& G = modGlobals::g();
+    auto& G = core::session();
     modGlobals::loadEngineSettings(modGlobals::associationEngineSettingsPath(
         modGlobals::worldInfo().getText(corvane::core::winXML), G.currentAssociationFile));
     close();

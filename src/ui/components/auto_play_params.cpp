@@ -1,6 +1,6 @@
 #include "ui/components/auto_play_params.h"
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/login_state.h"
 #include "core/paths.h"
 #include "core/user_options.h"
@@ -42,7 +42,7 @@ std::string frmAutoPlayParams::DocName() { return modGlobals::programPath("\\htm
 void frmAutoPlayParams::load() {
     // The run's busy state ends while the user chooses.
     modHTML::hideBusyMessage(true);
-    const auto& options = modGlobals::g().userOptions;
+    const auto& options = core::settings().userOptions;
     for (const auto& c : kConditions) {
         if (auto box = el(c.box)) box->setChecked(optionOf(options, c.attribute));
     }
@@ -55,7 +55,7 @@ void frmAutoPlayParams::load() {
 }
 
 void frmAutoPlayParams::ok() {
-    auto& G = modGlobals::g();
+    auto& G = core::settings();
     // In the stored order, each as shown (the disabled ones too); with no
     // element nothing is stored.
     static const char* const kOrder[] = {"chkInjury", "chkTrade", "chkNoHitter", "chkDL",

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/locale_number.h"
 #include "core/paths.h"
 #include "platform/base/rounding.h"
@@ -66,7 +66,7 @@ std::string CMinFranchisePointsView::DocName() { return modGlobals::programPath(
 
 void CMinFranchisePointsView::fill() {
     // The template's base points in money: the multiplier, rounded half to even.
-    const double multiplier = modGlobals::g().pointsMultiplier;
+    const double multiplier = core::settings().pointsMultiplier;
     for (const auto& choice : moDoc_->getElementsById("MinFPs")) {
         const double base = modGlobals::leadingNumber(choice->attribute("MINFP"));
         const auto money = static_cast<std::int32_t>(corvane::roundHalfEven(base * multiplier));

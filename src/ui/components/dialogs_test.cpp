@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/app_loop.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "ui/framework/framework_state.h"
 #include "ui/framework/message_service.h"
 #include "core/user_settings.h"
@@ -43,7 +43,7 @@ protected:
         corvane::ui::framework().messageService = std::make_shared<ui::CHeadlessCommon>();
         ASSERT_TRUE(modGlobals::loadUserSettings());
         modGlobals::applyUserOptions();
-        modGlobals::g().humanTeamID = 1;
+        core::session().humanTeamID = 1;
     }
     // The dialog's answer when the user ticks boxes and presses a button.
     bool runOptions(const std::vector<std::string>& ticked, const char* button,
@@ -62,7 +62,7 @@ protected:
         EXPECT_TRUE(user.finished());
         return dialog.Cancelled();
     }
-    const modGlobals::UserOptions& options() { return modGlobals::g().userOptions; }
+    const modGlobals::UserOptions& options() { return core::settings().userOptions; }
 };
 
 TEST_F(DialogsTest, StopConditionsAreStoredByOkOnlyAndReadBack) {
@@ -72,7 +72,7 @@ TEST_F(DialogsTest, StopConditionsAreStoredByOkOnlyAndReadBack) {
     EXPECT_TRUE(options().stopNewPos);
     EXPECT_FALSE(options().stopInjury);
     // Read from the file again, as at the next start.
-    modGlobals::g().userOptions = {};
+    core::settings().userOptions = {};
     ASSERT_TRUE(modGlobals::loadUserSettings());
     modGlobals::applyUserOptions();
     EXPECT_TRUE(options().stopDLEligible);
@@ -95,7 +95,7 @@ TEST_F(DialogsTest, StopConditionsAreStoredByOkOnlyAndReadBack) {
 }
 
 TEST_F(DialogsTest, WithoutAClubOnlyTheNewsIssueConditionCanChange) {
-    modGlobals::g().humanTeamID = 0;
+    core::session().humanTeamID = 0;
     std::vector<std::string> enabled;
     EXPECT_FALSE(runOptions({"chkKVSN"}, "Command1", &enabled));
     EXPECT_EQ(enabled, std::vector<std::string>{"chkKVSN"});
@@ -126,7 +126,7 @@ TEST_F(DialogsTest, TheRotationSizeIsTheClickedChoiceMatchedIgnoringCase) {
 
 TEST_F(DialogsTest, TheMinimumFinancesAreTheTemplatesPointsInMoney) {
     // 2.5 times the points, halves to the even amount.
-    modGlobals::g().pointsMultiplier = 2.5;
+    core::settings().pointsMultiplier = 2.5;
     std::vector<std::string> texts;
     std::vector<std::int32_t> amounts;
     std::int32_t answer = -1;

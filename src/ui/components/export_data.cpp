@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/history_files.h"
 #include "ui/framework/msgbox.h"
 #include "core/world_info.h"
@@ -260,7 +260,7 @@ ExportTable buildPlayerExportTable(ExportTableKind kind, bool pastSeasons,
     ExportTable table;
     for (const auto& c : exportColumns())
         if (isKept(c, kind)) table.columns.push_back(c.name);
-    const std::int32_t scout = modGlobals::g().userScoutID != 0 ? modGlobals::g().userScoutID : 1;
+    const std::int32_t scout = core::session().userScoutID != 0 ? core::session().userScoutID : 1;
     const std::int32_t year = world.getLong(core::winCurrentYear);
     auto rs = modGlobals::openAssocRecordset(
         "SELECT " + selectList(true, kind) +
@@ -286,7 +286,7 @@ ExportTable buildPlayerExportTable(ExportTableKind kind, bool pastSeasons,
 std::string writeExport(const ExportTable& table, ExportFormat format, const std::string& path,
                         const std::string& sheetTitle) {
     const fs::path target(path);
-    const auto& G = modGlobals::g();
+    const auto& G = core::session();
     if (corvane::lowerAscii(target.filename().string()) == corvane::lowerAscii(corvane::historical::getHistoricalDbFileName()) ||
         modGlobals::isAssociationOwnFile(path, G.currentAssociationFile))
         return "Invalid file name.  File name selected is a " + modUI::appTitle() + " Database";

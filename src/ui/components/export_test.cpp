@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "ui/components/export_data.h"
 
 namespace corvane::ui {
@@ -60,13 +60,13 @@ TEST_F(ExportTest, AFailedExportLeavesTheExistingFileAndNoPartOfItself) {
     EXPECT_FALSE(fs::exists(dir_ / "no"));
     const fs::path assoc = dir_ / "Open.kva";
     std::ofstream(assoc) << "association";
-    modGlobals::g().currentAssociationFile = assoc.string();
+    core::session().currentAssociationFile = assoc.string();
     for (const fs::path& refused : {assoc, dir_ / "lahmankv.mdb"}) {
         EXPECT_NE(writeExport(table_, ExportFormat::Sqlite, refused.string(), "T").find("Invalid file name"),
                   std::string::npos)
             << refused;
     }
-    modGlobals::g().currentAssociationFile.clear();
+    core::session().currentAssociationFile.clear();
     EXPECT_EQ(slurp(assoc), "association");
     EXPECT_FALSE(fs::exists(dir_ / "lahmankv.mdb"));
 
@@ -89,7 +89,7 @@ TEST_F(ExportTest, EveryFileOfTheOpenAssociationIsRefused) {
     for (const char* name : {"Open League.kva", "Open League.kvx", "Open League.kvx_1"})
         std::ofstream(kva / name) << name;
     fs::create_symlink(kva / "Open League.kvx", dir_ / "link.csv");
-    modGlobals::g().currentAssociationFile = assoc.string();
+    core::session().currentAssociationFile = assoc.string();
     const fs::path refused[] = {
         kva / "Open League.kvx",
         kva / "Open League.kvx_1",
@@ -115,7 +115,7 @@ TEST_F(ExportTest, EveryFileOfTheOpenAssociationIsRefused) {
     // Names that only look alike are the user's.
     for (const char* name : {"Open League.csv", "Open League.kvx_100", "Other.kvx"})
         EXPECT_EQ(writeExport(table_, ExportFormat::Csv, (kva / name).string(), "T"), "") << name;
-    modGlobals::g().currentAssociationFile.clear();
+    core::session().currentAssociationFile.clear();
 }
 
 }  // namespace

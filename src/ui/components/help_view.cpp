@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "core/app_context.h"
-#include "core/globals.h"
 #include "ui/framework/msgbox.h"
 #include "platform/base/text.h"
 #include "platform/os/process.h"
@@ -60,7 +59,7 @@ CInfoPageView::~CInfoPageView() {
     closeBoxAllowed() = false;
 }
 
-std::string CInfoPageView::DocName() { return modGlobals::g().programFolder + "/html/" + page_; }
+std::string CInfoPageView::DocName() { return core::process().programFolder + "/html/" + page_; }
 
 void CInfoPageView::open() {
     closeBoxAllowed() = true;
@@ -110,7 +109,7 @@ std::string CHelpHTMLHandler::readInjectFile() const {
         sInjectFile_.find('\\') != std::string::npos || sInjectFile_.find("..") != std::string::npos) {
         return {};
     }
-    std::ifstream in(modGlobals::g().programFolder + "/html/" + sInjectFile_, std::ios::binary);
+    std::ifstream in(core::process().programFolder + "/html/" + sInjectFile_, std::ios::binary);
     if (!in) return {};
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

@@ -3,7 +3,6 @@
 #include <map>
 
 #include "core/app_context.h"
-#include "core/globals.h"
 #include "core/random2.h"
 #include "platform/dom/document.h"
 #include "core/world_info.h"
@@ -85,7 +84,7 @@ bool pageExists(int pageIndex) {
 }
 
 void shuffleBackground(const std::shared_ptr<dom::Document>& doc) {
-    if (!doc || !modGlobals::g().userOptions.ShufflePix) return;
+    if (!doc || !core::settings().userOptions.ShufflePix) return;
     const std::int32_t n = corvane::core::randomSource().randomInt(1, 16);
     if (auto bg = doc->getElementById("BGImage")) bg->setAttribute("src", "images/kvbg_" + std::to_string(n) + ".svg");
 }

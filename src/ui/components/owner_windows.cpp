@@ -1,7 +1,7 @@
 #include "ui/components/owner_windows.h"
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "ui/framework/message_service.h"
 #include "core/paths.h"
 #include "core/shell_helpers.h"

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/paths.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
@@ -22,7 +22,7 @@ std::string frmPreBuiltParks::DocName() { return modGlobals::programPath("\\html
 
 void frmPreBuiltParks::load() {
     try {
-        const auto& tables = modGlobals::g().tablesDb;
+        const auto& tables = core::session().tablesDb;
         if (tables) {
             // In stored order, unsorted.
             auto rs = tables->OpenRecordset("SELECT StadiumID, StadiumName FROM Stadium ORDER BY rowid", dao::dbOpenSnapshot);

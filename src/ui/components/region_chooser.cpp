@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "ui/framework/message_service.h"
 #include "core/paths.h"
 #include "league/league_structure.h"
@@ -70,7 +70,6 @@ void CSelectRegionView::closeWindow() {
 }
 
 std::string CSelectRegionView::buildRegionList() {
-    auto& G = modGlobals::g();
     // With finances that differ by region the list runs from the richest down, to a floor; else by name.
     const bool byName = equalFinances_ || !financesInUse;
     const double threshold = byName ? 0 : kFinancesThreshold;
@@ -80,15 +79,15 @@ std::string CSelectRegionView::buildRegionList() {
     html += financeColumn ? "<TD><SPAN style='width:100%;color:blue;font-size:13pt'>Available Finances</SPAN></TD></TR>"
                           : "</TR>";
     std::vector<double> inflation;
-    if (financesInUse && adjustForInflation_ && G.assocDb) {
+    if (financesInUse && adjustForInflation_ && core::session().assocDb) {
         auto rs = modGlobals::openAssocRecordset("SELECT * FROM InflationHistory ORDER BY YearID ASC",
                                                  dao::dbOpenSnapshot, dao::dbForwardOnly);
         for (; !rs->IsEOF(); rs->MoveNext()) inflation.push_back(real(rs->get("Amt")));
         rs->Close();
     }
     smallestFinances_ = 0;
-    if (!G.customDb) return html + "</TABLE>";
-    auto rs = G.customDb->OpenRecordset(
+    if (!core::session().customDb) return html + "</TABLE>";
+    auto rs = core::session().customDb->OpenRecordset(
         std::string("SELECT * FROM Regions ORDER BY ") + (byName ? " RegionDesc ASC" : "franchisePoints Desc"),
         dao::dbOpenSnapshot, dao::dbForwardOnly);
     int row = 0;
@@ -98,8 +97,8 @@ std::string CSelectRegionView::buildRegionList() {
         ++row;
         html += std::string("<TR style='background-color:") + (row % 2 == 1 ? "rgb(239,239,231)" : "white") + "'>";
         std::int32_t f = equalFinances_ ? equalAmount_
-                                        : static_cast<std::int32_t>(corvane::roundHalfEvenInt(base.toDouble() *
-                                                                                              G.pointsMultiplier));
+                                        : static_cast<std::int32_t>(corvane::roundHalfEvenInt(
+                                              base.toDouble() * core::settings().pointsMultiplier));
         f = modGlobals::scaleByRosterSize(f);
         const std::string fs = grouped(f);
         // The smallest finances in the list, offered to a new region.

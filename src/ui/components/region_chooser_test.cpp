@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "creation/build_sequence.h"
 #include "creation/tests/creation_fixture.h"
 #include "platform/base/text.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "ui/framework/framework_state.h"
 #include "ui/framework/message_service.h"
 #include "creation/build_sequence.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "platform/base/error.h"
 #include "platform/dao/dao.h"
 #include "core/user_settings.h"
@@ -140,7 +140,7 @@ constexpr const char* kFenceColumns[corvane::ui::kFencePoints] = {"LF1", "LF2", 
 
 void renderStadiumDiagram(bool fromReference, std::int32_t stadiumID, std::int32_t homeX, std::int32_t homeY,
                           const corvane::dom::NodePtr& element, double scale, bool forceTextAbove) {
-    auto& G = g();
+    auto& G = corvane::core::session();
     const auto& db = fromReference ? G.tablesDb : G.assocDb;
     if (!db) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set: no database holds the park.");
     auto rs = db->OpenRecordset("SELECT * FROM Stadium WHERE StadiumID = ?", dao::dbOpenSnapshot, 0, {stadiumID});

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/locale_number.h"
 #include "core/login_state.h"
 #include "ui/framework/window_helpers.h"
@@ -80,7 +80,7 @@ void CStandingsHTMLGen::writeStandings(const std::shared_ptr<dom::Document>& doc
     fontSize_ = fontSize;
     compact_ = compact;
     auto& world = modGlobals::worldInfo();
-    const std::int32_t boldTeam = modGlobals::g().unattendedAutoPlay ? 0 : modGlobals::getHumanTeamID();
+    const std::int32_t boldTeam = core::simulation().unattendedAutoPlay ? 0 : modGlobals::getHumanTeamID();
     const std::int32_t leagues = world.getLong(core::winNumLeagues);
     const std::int32_t divisions = world.getLong(core::winNumDivisions);
     const std::int32_t teamsInLeague = world.getLong(core::winNumTeamsInLeague);

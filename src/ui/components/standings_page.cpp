@@ -6,7 +6,7 @@
 
 #include "core/app_loop.h"
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "core/speech_news.h"
 #include "platform/base/text.h"
@@ -67,7 +67,7 @@ void CMenuPageHandler::onClick(const dom::NodePtr& el) { openTeamLink(el); }
 
 // --- Standings ---
 
-std::string CStandingsHTMLHandler::GetHTMLDocument() { return modGlobals::g().programFolder + "/html/standings.html"; }
+std::string CStandingsHTMLHandler::GetHTMLDocument() { return core::process().programFolder + "/html/standings.html"; }
 
 void CStandingsHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
     homeValues().lastTeamPageView.clear();
@@ -106,7 +106,7 @@ void CStandingsHTMLHandler::customItemClick(const dom::NodePtr& element) {
 
 // --- Injuries ---
 
-std::string CAssnInjHTMLHandler::GetHTMLDocument() { return modGlobals::g().programFolder + "/html/ainj.html"; }
+std::string CAssnInjHTMLHandler::GetHTMLDocument() { return core::process().programFolder + "/html/ainj.html"; }
 
 void CAssnInjHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
     attach(doc);
@@ -129,7 +129,7 @@ void CAssnInjHTMLHandler::fillInjuryList() {
 
 // --- Disabled-list prompt ---
 
-std::string CDLTimeSelectPrompt::DocName() { return modGlobals::g().programFolder + "/html/DLPrompt.html"; }
+std::string CDLTimeSelectPrompt::DocName() { return core::process().programFolder + "/html/DLPrompt.html"; }
 
 void CDLTimeSelectPrompt::init(std::int32_t lPlayerID) {
     mlPlayerID_ = lPlayerID;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/work_db.h"
 #include "platform/dom/document.h"
 #include "records/tests/records_fixture.h"

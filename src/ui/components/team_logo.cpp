@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "platform/dao/dao.h"
 #include "records/pictures.h"
 
@@ -24,7 +24,7 @@ std::string teamLogoUrl(std::int32_t teamID) {
         return "images/teamlogo" + id + ".gif";
     }
     const std::string file = "teamlogo" + id + ".svg";
-    const auto folder = std::filesystem::path(modGlobals::g().homeFolder) / "html" / "images";
+    const auto folder = std::filesystem::path(core::process().homeFolder) / "html" / "images";
     std::filesystem::create_directories(folder);
     std::ofstream out(folder / file, std::ios::trunc);
     out << modGlobals::drawnTeamLogoSvg(city, nick, teamID);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "ui/framework/message_service.h"
 #include "core/unattended_session.h"
@@ -50,7 +50,7 @@ void CAdvancedDebug::invoke_BalanceRosters() {
     auto rs = modGlobals::openAssocRecordset("SELECT TeamID FROM Team", dao::dbOpenSnapshot, 0);
     for (; !rs->IsEOF(); rs->MoveNext()) teams.push_back(rs->get("TeamID").toLongOrZero());
     rs->Close();
-    dao::Transaction change(*modGlobals::g().assocDb);
+    dao::Transaction change(*core::session().assocDb);
     for (const std::int32_t team : teams) maintain(team, 0, true);
     change.commit();
 }
@@ -59,7 +59,7 @@ void CAdvancedDebug::invoke_RankAndScoutPlayers() {
     auto& hooks = modGlobals::lifecycleHooks();
     modHTML::showBusyMessage(true, "Rating and scouting every player...", false, false);
     {
-        dao::Transaction change(*modGlobals::g().assocDb);
+        dao::Transaction change(*core::session().assocDb);
         if (hooks.ratePlayers) hooks.ratePlayers(nullptr, 0);
         if (hooks.runScoutEvaluations) hooks.runScoutEvaluations(nullptr);
         if (hooks.evaluateAllTeams) hooks.evaluateAllTeams(false);
@@ -70,7 +70,7 @@ void CAdvancedDebug::invoke_RankAndScoutPlayers() {
 
 void CAdvancedDebug::invoke_ageplayers1year() {
     players::CPlayerAger ager;
-    dao::Transaction change(*modGlobals::g().assocDb);
+    dao::Transaction change(*core::session().assocDb);
     agePlayersOnce(ager);
     change.commit();
 }
@@ -86,40 +86,38 @@ bool CAdvancedDebug::invoke(const std::string& name) {
 
 // --- The panel ---
 
-std::string frmDebug::DocName() { return modGlobals::g().programFolder + "/html/debug.html"; }
+std::string frmDebug::DocName() { return core::process().programFolder + "/html/debug.html"; }
 
 void frmDebug::load() {
-    auto& G = modGlobals::g();
     setText("Caption", kTitle);
     const auto check = [this](const char* id, bool on) {
         if (auto box = el(id)) box->setChecked(on);
     };
-    check("chkFastSim", G.fastSimulationMode);
-    check("chkAvgPark", G.averageParkMode);
-    check("chkKVSN", G.skipNewsIssues);
+    check("chkFastSim", core::simulation().fastSimulationMode);
+    check("chkAvgPark", core::simulation().averageParkMode);
+    check("chkKVSN", core::process().skipNewsIssues);
     check("chkRosterMoves", modGlobals::unattendedSession().disableRosterMoves);
     // The news switch is there once a news network publishes issues.
-    showElement("KVSNRow", static_cast<bool>(G.newsGenerator));
+    showElement("KVSNRow", static_cast<bool>(core::session().newsGenerator));
     for (const std::string& name : debugRoutineNames()) addOption("Combo1", name, 0);
     if (auto list = el("Combo1")) list->setSelectedIndex(0);
-    const bool team = G.teamPageShowing && teamPageTeamID() > 0;
+    const bool team = core::uiState().teamPageShowing && teamPageTeamID() > 0;
     showElement("Frame2", team);
     if (team) setText("Frame2Caption", "Team 'cheats' for " + modGlobals::team_getTeamNameByID(teamPageTeamID()));
     showElement("Frame1", modGlobals::InIDE());
 }
 
 void frmDebug::applySwitches() {
-    auto& G = modGlobals::g();
-    G.fastSimulationMode = isChecked("chkFastSim");
-    G.averageParkMode = isChecked("chkAvgPark");
-    if (G.newsGenerator) G.skipNewsIssues = isChecked("chkKVSN");
+    core::simulation().fastSimulationMode = isChecked("chkFastSim");
+    core::simulation().averageParkMode = isChecked("chkAvgPark");
+    if (core::session().newsGenerator) core::process().skipNewsIssues = isChecked("chkKVSN");
     modGlobals::unattendedSession().disableRosterMoves = isChecked("chkRosterMoves");
 }
 
 void frmDebug::ageingTest() {
     const std::int32_t year = modGlobals::worldInfo().getLong(core::winCurrentYear);
     players::CPlayerAger ager;
-    dao::Transaction change(*modGlobals::g().assocDb);
+    dao::Transaction change(*core::session().assocDb);
     for (std::int32_t pass = 0; pass < kAgeingTestPasses; ++pass) {
         modHTML::showBusyMessage(true, "Age Players Test: the pass of " + std::to_string(year + pass) + " (" +
                                            std::to_string(pass + 1) + " of " + std::to_string(kAgeingTestPasses) +
@@ -147,7 +145,7 @@ void frmDebug::grantFranchisePoints() {
         core::kConfirmYes) {
         return;
     }
-    modGlobals::g().assocDb->Execute("UPDATE Team SET FranchisePoints = FranchisePoints + ? WHERE TeamID = ?",
+    core::session().assocDb->Execute("UPDATE Team SET FranchisePoints = FranchisePoints + ? WHERE TeamID = ?",
                                      {amount, team});
     money::CTeamFinancialState finances;
     finances.init(team, 0);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/speech_news.h"
 #include "core/unattended_session.h"
 #include "ui/debug/debug_panel.h"
@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         modGlobals::resetGlobals();
         modGlobals::unattendedSession() = {};
-        modGlobals::g().programFolder = CORVANE_TEST_APP_DIR;
+        core::process().programFolder = CORVANE_TEST_APP_DIR;
     }
     // Opens the panel, lets the user act on it, and returns what it showed.
     struct Seen {
@@ -56,7 +56,7 @@ TEST_F(DebugPanelTest, DoneAppliesTheSwitchesAndTheCloseBoxDiscardsThem) {
         check(doc, "chkRosterMoves");
         post(doc, "CloseBox");
     });
-    auto& G = modGlobals::g();
+    auto& G = core::simulation();
     EXPECT_FALSE(G.fastSimulationMode);
     EXPECT_FALSE(G.averageParkMode);
     EXPECT_FALSE(modGlobals::unattendedSession().disableRosterMoves);
@@ -88,7 +88,7 @@ TEST_F(DebugPanelTest, DoneAppliesTheSwitchesAndTheCloseBoxDiscardsThem) {
 }
 
 TEST_F(DebugPanelTest, RoutinesOnlyInDevelopmentMode) {
-    modGlobals::g().forcedDevelopmentMode = true;
+    core::process().forcedDevelopmentMode = true;
     Seen seen = open([](const dom::Document& doc) { post(doc, "CloseBox"); });
     EXPECT_TRUE(seen.devFrame);
     EXPECT_EQ(seen.routines, 3);
@@ -109,14 +109,14 @@ public:
 };
 
 TEST_F(DebugPanelTest, TheNewsSwitchOnceANetworkPublishes) {
-    modGlobals::g().newsGenerator = std::make_shared<PublishingNews>();
+    core::session().newsGenerator = std::make_shared<PublishingNews>();
     Seen seen = open([](const dom::Document& doc) {
         doc.getElementById("chkKVSN")->setChecked(true);
         post(doc, "Command1");
     });
     EXPECT_TRUE(seen.newsSwitch);
-    EXPECT_TRUE(modGlobals::g().skipNewsIssues);
-    modGlobals::g().newsGenerator.reset();
+    EXPECT_TRUE(core::process().skipNewsIssues);
+    core::session().newsGenerator.reset();
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "core/app_context.h"
-#include "core/globals.h"
 #include "core/locale_number.h"
 #include "core/login_state.h"
 #include "core/shell_helpers.h"
@@ -70,7 +69,7 @@ public:
     bool pitchersOnly() const { return pitchersOnly_; }
     const CFilters& settings() const { return s_; }
 
-    std::string DocName() override { return modGlobals::g().programFolder + "/html/customfilters.html"; }
+    std::string DocName() override { return core::process().programFolder + "/html/customfilters.html"; }
     std::string Caption() override { return "Custom Filters"; }
     std::int32_t InitialWidth() override { return 560 * kTwipsPerPixel; }
     std::int32_t InitialHeight() override { return 452 * kTwipsPerPixel; }
@@ -249,9 +248,9 @@ CustomFilterOutcome runSharedCustomFilters(bool pitchersShown, std::int32_t mode
 void CFilters::init(std::int32_t scoutID, bool pitchersOnly, std::int32_t lvl) {
     // Online, the commissioner sees with club 1's scout and an owner with his own.
     if (!world().WorldEOF() && world().getBool(core::winMultiPlayer)) {
-        scoutID_ = modGlobals::isCommissionerMode() ? modGlobals::getScoutIDByTeam(1) : modGlobals::g().userScoutID;
+        scoutID_ = modGlobals::isCommissionerMode() ? modGlobals::getScoutIDByTeam(1) : core::session().userScoutID;
     } else {
-        scoutID_ = scoutID != 0 ? scoutID : modGlobals::g().userScoutID;
+        scoutID_ = scoutID != 0 ? scoutID : core::session().userScoutID;
     }
     // The user's scout is 0 when he runs no club: the lists then use scout 1.
     if (scoutID_ == 0) scoutID_ = 1;

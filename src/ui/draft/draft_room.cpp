@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/kill_points.h"
 #include "core/login_state.h"
 #include "core/main_pages.h"
@@ -94,7 +94,7 @@ bool openPlayerLink(const dom::NodePtr& el) {
 
 // ================================================= computer-picks settings ==
 
-std::string CAutoDraftParams::DocName() { return modGlobals::g().programFolder + "/html/autodraft.html"; }
+std::string CAutoDraftParams::DocName() { return core::process().programFolder + "/html/autodraft.html"; }
 
 void CAutoDraftParams::init(std::int32_t teamID, std::int32_t round) {
     teamID_ = teamID;
@@ -154,7 +154,7 @@ void CAutoDraftParams::closeDown() {
 
 CDraftPlayerView::~CDraftPlayerView() { releaseObjects(); }
 
-std::string CDraftPlayerView::DocName() { return modGlobals::g().programFolder + "/html/HumanDraft.html"; }
+std::string CDraftPlayerView::DocName() { return core::process().programFolder + "/html/HumanDraft.html"; }
 
 bool CDraftPlayerView::finances() const { return financesOn(); }
 
@@ -260,7 +260,7 @@ void fillPoolGrid(dom::Document& doc, CHTMLGrid& grid, const PoolGridState& stat
     modHTML::showBusyMessageIn(doc, "");
     const bool period = periodTeamID != 0;
     const std::int32_t scout = period                               ? modGlobals::getScoutIDByTeam(periodTeamID)
-                               : modGlobals::g().userScoutID != 0 ? modGlobals::g().userScoutID
+                               : core::session().userScoutID != 0 ? core::session().userScoutID
                                                                   : 1;
     const std::string ending = " ORDER BY " + state.sortField + " " + state.sortDir;
     const std::string sql =
@@ -530,7 +530,7 @@ void CDraftPlayerView::showContractChoices(const dom::NodePtr& row) {
     auto rs = query("SELECT * FROM Player WHERE PlayerID = ?", {selectedPlayerID_});
     if (rs->IsEOF()) return;
     const std::int32_t n =
-        world().getLong(core::winReplayMode) != 0 ? 1 : std::min(std::max(modGlobals::g().maxYearDeal, 1), 7);
+        world().getLong(core::winReplayMode) != 0 ? 1 : std::min(std::max(core::settings().maxYearDeal, 1), 7);
     const std::string name = modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(selectedPlayerID_));
     std::string html;
     for (std::int32_t i = 1; i <= n; ++i) {
@@ -538,7 +538,7 @@ void CDraftPlayerView::showContractChoices(const dom::NodePtr& row) {
             const Variant request = rs->get("SalaryRequest" + std::to_string(i));
             html += "<SPAN ID=SignYears Points=" + std::to_string(wholeOf(request)) + " Years=" + std::to_string(i) +
                     ">Sign " + name + " to a " + std::to_string(i) + " year deal. At " +
-                    modGlobals::formatMoney(request) + " " + modHTML::escapeHtml(modGlobals::g().moneyUnitWord) +
+                    modGlobals::formatMoney(request) + " " + modHTML::escapeHtml(core::settings().moneyUnitWord) +
                     " per year.</SPAN><BR>";
         } else {
             html += "<SPAN ID=SignYears Points=0 Years=1>Sign " + name + "</SPAN><BR>";
@@ -570,7 +570,7 @@ void CDraftPlayerView::closeHost() {
 void CDraftPlayerView::onEvent(dom::Event& e) {
     if (!moDoc_ || !e.srcElement) return;
     if (e.type == "click") {
-        if (modGlobals::g().uiBusy) return;
+        if (core::uiState().uiBusy) return;
         onClick(e.srcElement);
     } else if ((e.type == "mouseover" || e.type == "mouseout") && lowerId(e.srcElement) == "signyears") {
         const bool over = e.type == "mouseover";
@@ -814,10 +814,10 @@ CDraftHTMLHandler::~CDraftHTMLHandler() {
     if (listening_) uiSession().stopListening(std::exchange(listening_, 0));
 }
 
-std::string CDraftHTMLHandler::GetHTMLDocument() { return modGlobals::g().programFolder + "/html/draft.html"; }
+std::string CDraftHTMLHandler::GetHTMLDocument() { return core::process().programFolder + "/html/draft.html"; }
 
 bool CDraftHTMLHandler::automaticDraft() const {
-    return firstRealPlayersSeason() || modGlobals::g().unattendedAutoPlay;
+    return firstRealPlayersSeason() || core::simulation().unattendedAutoPlay;
 }
 
 namespace {
@@ -908,7 +908,7 @@ void CDraftHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& d
                            "to continue.";
     } else if (world().getLong(core::winState) == 5) {
         text = std::string("The association is ready to start the ") +
-               (modGlobals::g().expansionDraftRunning ? "Post-Expansion " : "") +
+               (core::session().expansionDraftRunning ? "Post-Expansion " : "") +
                "Free Agent Bidding and Signing Phase.  Click the \"Start Draft\" button to continue.";
     } else {
         text = "The association is ready to start the " + std::to_string(world().getLong(core::winCurrentYear)) +
@@ -1025,7 +1025,7 @@ void CDraftHTMLHandler::PlayerPicked(const std::string& sPlayerName, const std::
     if (rs->IsEOF()) return;
     std::string line = "Round: " + std::to_string(lRound) + modHTML::repeatNbsp(4) + modHTML::escapeHtml(sTeam) +
                        " Selects " +
-                       modHTML::playerLinkTag(lPlayerID, lTeam, modGlobals::g().userScoutID, "", true, "") +
+                       modHTML::playerLinkTag(lPlayerID, lTeam, core::session().userScoutID, "", true, "") +
                        modHTML::escapeHtml(sPlayerName) + "</SPAN> a " + std::to_string(wholeOf(rs->get("Age"))) +
                        " Year old " +
                        // Without the blank that pads "P " and "C " to two letters.
@@ -1043,7 +1043,7 @@ void CDraftHTMLHandler::PlayerPicked(const std::string& sPlayerName, const std::
 }
 
 void CDraftHTMLHandler::RoundCompleted(std::int32_t) {
-    if (quickDraft_ || modGlobals::g().unattendedAutoPlay) {
+    if (quickDraft_ || core::simulation().unattendedAutoPlay) {
         nextRound_ = false;
         return;
     }
@@ -1057,7 +1057,7 @@ void CDraftHTMLHandler::RoundCompleted(std::int32_t) {
     show("DraftControls", true);
     uiSession().flush();
     // The pause: the page's clicks run meanwhile ("NextRound", "NoPause", player names).
-    while (!nextRound_ && moDoc_ && !modGlobals::g().quitting) modGlobals::pumpMessages();
+    while (!nextRound_ && moDoc_ && !core::process().quitting) modGlobals::pumpMessages();
     show("DraftControls", false);
     modGlobals::pumpMessages();
     nextRound_ = false;

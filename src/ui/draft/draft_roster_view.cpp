@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "platform/base/error.h"
 #include "platform/base/variant.h"
 #include "platform/dao/dao.h"
@@ -48,7 +48,7 @@ CDraftRosterView::~CDraftRosterView() {
     if (listening_) uiSession().stopListening(std::exchange(listening_, 0));
 }
 
-std::string CDraftRosterView::DocName() { return modGlobals::g().programFolder + "/html/draftRoster.html"; }
+std::string CDraftRosterView::DocName() { return core::process().programFolder + "/html/draftRoster.html"; }
 
 std::int32_t CDraftRosterView::showRoster(std::int32_t lTeamID) {
     teamID_ = lTeamID;

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/login_state.h"
 #include "core/paths.h"
 #include "core/shell_helpers.h"
@@ -549,7 +549,7 @@ void frmFAProfile::openCard(std::int32_t playerID) {
 }
 
 void frmFAProfile::onEvent(dom::Event& e) {
-    if (!e.srcElement || modGlobals::g().uiBusy) return;
+    if (!e.srcElement || core::uiState().uiBusy) return;
     if (e.type == "dblclick") {
         for (auto node = e.srcElement; node; node = node->parentElement()) {
             if (node->is("tr") && node->attributeLong("PlayerID") > 0) {

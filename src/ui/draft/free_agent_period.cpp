@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "ui/framework/message_service.h"
 #include "core/world_info.h"
 #include "money/team_finances.h"
@@ -45,12 +45,12 @@ std::shared_ptr<dao::Recordset> query(const std::string& sql, const std::vector<
     return modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, 0, params);
 }
 void exec(const std::string& sql, const std::vector<Variant>& params = {}) {
-    modGlobals::g().assocDb->Execute(sql, params);
+    core::session().assocDb->Execute(sql, params);
 }
 std::string lowerId(const dom::NodePtr& el) { return el ? corvane::lowerAscii(el->id()) : std::string(); }
 std::string moneyText(double amount) { return modGlobals::formatMoney(Variant(amount)); }
-std::string unitWord() { return modHTML::escapeHtml(modGlobals::g().moneyUnitWord); }
-std::int32_t longestDeal() { return std::clamp(modGlobals::g().maxYearDeal, 1, 7); }
+std::string unitWord() { return modHTML::escapeHtml(core::settings().moneyUnitWord); }
+std::int32_t longestDeal() { return std::clamp(core::settings().maxYearDeal, 1, 7); }
 
 std::int32_t request(std::int32_t playerID, std::int32_t years) {
     return wholeOf(query("SELECT SalaryRequest" + std::to_string(std::clamp(years, 1, 7)) +
@@ -71,7 +71,7 @@ std::int32_t freeMoneyOf(std::int32_t teamID) {
 
 CFreeAgentOfferSheet::~CFreeAgentOfferSheet() { release(); }
 
-std::string CFreeAgentOfferSheet::DocName() { return modGlobals::g().programFolder + "/html/offerSheet.html"; }
+std::string CFreeAgentOfferSheet::DocName() { return core::process().programFolder + "/html/offerSheet.html"; }
 
 void CFreeAgentOfferSheet::init(std::int32_t lTeamID, std::int32_t lPlayerID, std::int32_t lMinYrs,
                                 std::int32_t lMinSalPctInc, std::int32_t, std::int32_t lOtherTeamID,
@@ -100,7 +100,7 @@ void CFreeAgentOfferSheet::DocumentComplete(const std::shared_ptr<dom::Document>
     const std::int32_t pos = wholeOf(rs->get("PrimaryPos"));
     rs->Close();
     if (auto el = moDoc_->getElementById("Player")) {
-        el->setInnerHTML(modHTML::playerLinkTag(playerID_, teamID_, modGlobals::g().userScoutID, "QZOverColor=gold",
+        el->setInnerHTML(modHTML::playerLinkTag(playerID_, teamID_, core::session().userScoutID, "QZOverColor=gold",
                                                 true, "") +
                          modHTML::escapeHtml(first + " " + last) + " (" + modGlobals::getPositionAbbrev(pos, false, 0) +
                          ")</SPAN>");
@@ -162,7 +162,7 @@ void CFreeAgentOfferSheet::updateOfferTotal() {
     if (auto el = moDoc_->getElementById("pctInc")) el->setInnerText("+" + std::to_string(percent_) + "%");
     if (auto el = moDoc_->getElementById("TotValue")) {
         el->setInnerText(std::to_string(years_) + (years_ > 1 ? " years " : " year ") + "at " +
-                         moneyText(offeredSalary()) + " " + modGlobals::g().moneyUnitWord + " per year");
+                         moneyText(offeredSalary()) + " " + core::settings().moneyUnitWord + " per year");
     }
 }
 
@@ -230,7 +230,7 @@ void CFreeAgentOfferSheet::release() {
 
 CFreeAgentPeriodHTML::~CFreeAgentPeriodHTML() { release(); }
 
-std::string CFreeAgentPeriodHTML::DocName() { return modGlobals::g().programFolder + "/html/FreeAgentPeriod.html"; }
+std::string CFreeAgentPeriodHTML::DocName() { return core::process().programFolder + "/html/FreeAgentPeriod.html"; }
 
 std::string CFreeAgentPeriodHTML::Caption() {
     auto rs = query("SELECT TeamName, NickName FROM Team WHERE TeamID = ?", {teamID_});
@@ -383,7 +383,7 @@ void CFreeAgentPeriodHTML::openSheet(std::int32_t playerID) {
 void CFreeAgentPeriodHTML::onEvent(dom::Event& e) {
     if (!moDoc_ || !e.srcElement) return;
     if (e.type == "click") {
-        if (modGlobals::g().uiBusy) return;
+        if (core::uiState().uiBusy) return;
         onClick(e.srcElement);
     }
 }

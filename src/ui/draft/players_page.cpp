@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/login_state.h"
 #include "ui/framework/message_service.h"
 #include "core/random2.h"
@@ -34,6 +34,7 @@
 #include "ui/framework/page_host.h"
 #include "ui/framework/player_menu.h"
 #include "ui/framework/ui_session.h"
+#include "ui/framework/page_state.h"
 
 namespace corvane::ui {
 
@@ -83,7 +84,7 @@ std::shared_ptr<CDraftPlayerView> CDraftPlayerView::newPlayersPage() {
     return view;
 }
 
-std::string CDraftPlayerView::GetHTMLDocument() { return modGlobals::g().programFolder + "/html/players.html"; }
+std::string CDraftPlayerView::GetHTMLDocument() { return core::process().programFolder + "/html/players.html"; }
 
 bool CDraftPlayerView::unload() {
     releaseObjects();
@@ -95,9 +96,8 @@ bool CDraftPlayerView::AllowRosterMoves() { return world().getLong(core::winStat
 dom::NodePtr CDraftPlayerView::NodeForMenu() { return moDoc_ ? moDoc_->getElementById("InsertMenu") : nullptr; }
 
 void CDraftPlayerView::setUpPlayersPage() {
-    auto& G = modGlobals::g();
     // A fresh backdrop on every load when the user asks for it.
-    if (G.userOptions.ShufflePix) {
+    if (core::settings().userOptions.ShufflePix) {
         if (auto bg = moDoc_->getElementById("BGImage")) {
             bg->setAttribute("src", "images/kvbg_" + std::to_string(core::randomSource().randomInt(1, kBackgrounds)) +
                                         ".svg");
@@ -106,12 +106,12 @@ void CDraftPlayerView::setUpPlayersPage() {
     standardMenu_ = std::make_unique<CStandardMenu>();
     standardMenu_->init(this);
     if (auto* pages = mainPages()) pages->DocVisible(true);
-    G.uiBusy = true;
+    core::uiState().uiBusy = true;
     mode_ = money::dmGenericPlayerList;
     buildPage();
     const bool commissionerRule = !world().getBool(core::winMultiPlayer) || modGlobals::isCommissionerMode();
     show("ImportReal", commissionerRule && modGlobals::viewTargets().showImportRealPlayer != nullptr);
-    G.uiBusy = false;
+    core::uiState().uiBusy = false;
 }
 
 // The whole pool with each man's club; a free agent's club is 0.
@@ -119,7 +119,7 @@ void CDraftPlayerView::fillListGrid(bool pitchers) {
     GridState& state = pitchers ? pitchers_ : batters_;
     CHTMLGrid& grid = pitchers ? *moPitcherGrid_ : *moBatterGrid_;
     if (!pitchers) modHTML::showBusyMessage(true, "Loading, Please Wait...");
-    const std::int32_t scout = modGlobals::g().userScoutID != 0 ? modGlobals::g().userScoutID : 1;
+    const std::int32_t scout = core::session().userScoutID != 0 ? core::session().userScoutID : 1;
     const std::string sql =
         pitchers ? "SELECT Player.PlayerID, Player.LastName, TeamPlayer.TeamID, Team.TeamName, Player.Throws, Player.Age, "
                    "Player.SalaryRequest1, Player.PitcherClass, ScoutEvals.CurrentTradeValue, ScoutEvals.Stuff, ScoutEvals.Velocity, "
@@ -219,7 +219,7 @@ bool CDraftPlayerView::runListCommand(const std::string& id) {
         if (!commissionerRule()) return true;
         if (const auto& importWindow = modGlobals::viewTargets().showImportRealPlayer) {
             if (importWindow()) refreshGridsForFilters(true);
-            modGlobals::g().uiBusy = false;
+            core::uiState().uiBusy = false;
         }
         return true;
     }
@@ -235,13 +235,13 @@ void CDraftPlayerView::createPlayer(bool pitcher) {
     CreatePlayerServices services;
     const std::int32_t playerID = players::CCreateAPlayer(services).createPlayer(pitcher);
     // Every scout looks at him (a man dropped in the editor is not found).
-    if (auto& db = modGlobals::g().assocDb) {
+    if (auto& db = core::session().assocDb) {
         league::makePlayerBatchGenerator(*db)->runScoutEvaluations(nullptr, nullptr, false, playerID);
     }
 }
 
 void CDraftPlayerView::refreshGridsAfterPlayerEdit() {
-    auto& G = modGlobals::g();
+    auto& G = ui::pageState();
     if (world().getBool(core::winMultiPlayer) && !modGlobals::isCommissionerMode()) return;
     if (!G.playerEditedFlag) return;
     refreshBothGrids();
@@ -249,7 +249,7 @@ void CDraftPlayerView::refreshGridsAfterPlayerEdit() {
 }
 
 void CDraftPlayerView::refreshBothGrids() {
-    auto& G = modGlobals::g();
+    auto& G = core::uiState();
     G.uiBusy = true;
     fillGrid(true);
     fillGrid(false);
@@ -266,7 +266,7 @@ void CDraftPlayerView::showViewPercent(std::int32_t n) {
     }
     if (n == 0) return;
     n = std::clamp(n, 1, 100);
-    auto& G = modGlobals::g();
+    auto& G = core::uiState();
     G.uiBusy = true;
     if (!hidden(pitcherBox)) {
         pitchers_.viewPercent = n;
@@ -284,7 +284,7 @@ std::string CDraftPlayerView::filterClause() const {
 }
 
 void CDraftPlayerView::runCustomFilters() {
-    auto& G = modGlobals::g();
+    auto& G = core::uiState();
     // The page shows busy before the dialog opens.
     G.uiBusy = true;
     modGlobals::pumpMessages();

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/engine_settings.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "ui/framework/main_window.h"
 #include "ui/framework/message_service.h"
 #include "core/startup.h"
@@ -63,7 +63,7 @@ protected:
     }
     void setWorld(const std::string& assignments) {
         exec("UPDATE World SET " + assignments);
-        modGlobals::worldInfo().loadAssociationSettings(nullptr, false, modGlobals::g().humanTeamID);
+        modGlobals::worldInfo().loadAssociationSettings(nullptr, false, core::session().humanTeamID);
     }
 };
 
@@ -310,19 +310,19 @@ TEST_F(PlayersPageTest, OnlyTheCommissionerImportsRealPlayersOnline) {
         });
     };
     setWorld("MultiPlayer = -1");
-    modGlobals::g().commissionerMode = false;
+    core::session().commissionerMode = false;
     {
         ShownPlayersPage page;
         EXPECT_EQ(display(*page.doc, "ImportReal"), "none");
         page.click("ImportReal");
         EXPECT_EQ(imports, 0);
         EXPECT_EQ(notices(), 1);
-        modGlobals::g().commissionerMode = true;
+        core::session().commissionerMode = true;
         page.click("ImportReal");
         EXPECT_EQ(imports, 1);
         EXPECT_EQ(notices(), 1);
     }
-    modGlobals::g().commissionerMode = false;
+    core::session().commissionerMode = false;
     targets = saved;
 }
 
@@ -424,12 +424,13 @@ TEST_F(PlayersPageTest, PickViewShowsTheRosterLimitsAsWholeNumbers) {
     uiSession().showMain(doc);
     std::string pitchers, players;
     // Once the view has loaded: clicks before that are not taken.
-    ScriptedUser user({{[](const dom::Document& d) { return d.getElementById("FrontCaption") && !modGlobals::g().uiBusy; },
-                        [&](const dom::Document& d) {
-                            pitchers = d.getElementById("NumPitDraft")->firstChild()->innerText();
-                            players = d.getElementById("NumPosDraft")->firstChild()->innerText();
-                            post(d, "Suggest");
-                        }}});
+    ScriptedUser user(
+        {{[](const dom::Document& d) { return d.getElementById("FrontCaption") && !core::uiState().uiBusy; },
+          [&](const dom::Document& d) {
+              pitchers = d.getElementById("NumPitDraft")->firstChild()->innerText();
+              players = d.getElementById("NumPosDraft")->firstChild()->innerText();
+              post(d, "Suggest");
+          }}});
     CDraftPlayerView view;
     view.init(1, 1, money::dmInitialDraft);
     EXPECT_TRUE(user.finished());
@@ -451,7 +452,7 @@ protected:
                  std::to_string(server_->port()) +
                  "', FTPUserName = 'owner', FTPPassword = 's3cret', FTPFolder = '', NonPASV = 0");
         std::filesystem::create_directories(online::CInternet::kvaFolder());
-        modGlobals::g().commissionerMode = false;
+        core::session().commissionerMode = false;
         online::renewInternet();
         common().scriptAnswer(core::kConfirmYes);
     }
@@ -468,7 +469,7 @@ protected:
         view.CloseWindow = [&](std::int32_t, std::int32_t player, std::int32_t, std::int32_t, bool, bool, bool,
                                std::int32_t) { closedWithHim = player == chosen; };
         ScriptedUser user({
-            {[](const dom::Document& d) { return d.getElementById("OKSelect") && !modGlobals::g().uiBusy; },
+            {[](const dom::Document& d) { return d.getElementById("OKSelect") && !core::uiState().uiBusy; },
              [&](const dom::Document& d) {
                  const auto trs = d.getElementById("BatBody")->getElementsByTagName("tr");
                  for (std::size_t i = 0; i < trs.length() && chosen == 0; ++i) {
@@ -480,7 +481,7 @@ protected:
                  }
                  post(d, "OKSelect");
              }},
-            {[](const dom::Document& d) { return d.getElementById("CancelSelect") && !modGlobals::g().uiBusy; },
+            {[](const dom::Document& d) { return d.getElementById("CancelSelect") && !core::uiState().uiBusy; },
              [](const dom::Document& d) { post(d, "CancelSelect"); }},
         });
         view.init(1, 0, money::dmInseasonFreeAgentSearch);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/kill_points.h"
 #include "ui/framework/message_service.h"
 #include "core/locale_number.h"
@@ -132,7 +132,7 @@ void frmExpansionTeamSelect::ok() {
     if (edited_) {
         // Two clubs of one nickname could not be told apart anywhere.
         bool taken = whole(scalar("SELECT COUNT(*) FROM Team WHERE NickName = ?", {text})) > 0;
-        const auto& choices = modGlobals::g().expansionTeamChoices;
+        const auto& choices = core::session().expansionTeamChoices;
         for (std::size_t i = 1; i < choices.size() && !taken; ++i)
             taken = static_cast<std::int32_t>(i) != team_ && corvane::equalsNoCase(choices[i].nickname, text);
         if (taken) {
@@ -159,7 +159,7 @@ std::int32_t frmExpansionOptions::expansionCount() const {
 
 void frmExpansionOptions::load() {
     // The choices of an earlier visit are forgotten.
-    modGlobals::g().expansionTeamChoices.clear();
+    core::session().expansionTeamChoices.clear();
     modGlobals::clearExpansionTeamChoices();
     maintenance::clearCustomRegions();
     modUI::dimMainWindow(true, 2);
@@ -196,7 +196,7 @@ void frmExpansionOptions::load() {
     std::int32_t newCount = 0;
     bool realign = false;
     const std::int32_t suggested = modGlobals::getExpansionConfiguration(newCount, realign);
-    modGlobals::g().expansionTeamCount = 0;
+    core::session().expansionTeamCount = 0;
     if (suggested != 0 && selectValue("cmbConfiguration", suggested)) chooseConfiguration(suggested);
     titleFrames();
     selecting_ = false;

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "ui/framework/framework_state.h"
 #include "ui/framework/message_service.h"
 #include "creation/build_sequence.h"

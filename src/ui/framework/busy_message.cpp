@@ -5,7 +5,6 @@
 
 #include "core/app_context.h"
 #include "core/app_loop.h"
-#include "core/globals.h"
 #include "core/lifecycle_hooks.h"
 #include "season/simulate_minors.h"
 #include "ui/framework/main_helpers.h"
@@ -53,7 +52,7 @@ void insertBusyBox(Document& doc) {
 }
 
 void showBusyMessage(bool show, const std::string& text, bool /*minor*/, bool hideSelectBoxes) {
-    auto& G = modGlobals::g();
+    auto& G = corvane::core::uiState();
     auto& busy = busyBox();
     G.uiBusy = true;
     Document* doc = mainDocument();
@@ -101,7 +100,7 @@ void hideBusyMessage(bool /*full*/) {
         if (auto box = doc->getElementById("CorvaneBusy")) box->style().set("display", "none");
         if (auto minor = doc->getElementById("KVBusyMsgMinor")) minor->setInnerText("");
     }
-    modGlobals::g().uiBusy = false;
+    corvane::core::uiState().uiBusy = false;
 }
 
 void coverBusyBox(bool covered) {
@@ -150,7 +149,7 @@ void hideBusyMessageIn(Document* doc) {
 
 void showSelectElements(bool hide, Document& doc) {
     for (const auto& select : doc.getElementsByTagName("SELECT")) select->runtimeStyle().set("display", hide ? "none" : "");
-    if (!modGlobals::g().unattendedAutoPlay) modUI::refreshBrowser(false);
+    if (!corvane::core::simulation().unattendedAutoPlay) modUI::refreshBrowser(false);
 }
 
 void installBusyText() {

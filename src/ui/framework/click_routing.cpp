@@ -11,7 +11,7 @@
 #include "platform/base/variant.h"
 #include "records/formatting.h"
 #include "records/view_targets.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/locale_number.h"
 #include "core/main_pages.h"
 #include "ui/framework/main_window.h"

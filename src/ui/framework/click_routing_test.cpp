@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/main_pages.h"
 #include "ui/framework/main_window.h"
 #include "records/tests/text_test_support.h"

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "core/app_context.h"
-#include "core/globals.h"
 #include "ui/framework/message_service.h"
 #include "core/paths.h"
 #include "core/user_settings.h"
@@ -141,7 +140,7 @@ public:
         control_.shownDoc_ = doc_;
         session.openWindow(doc_, place);
         // Like every dialog, it dims the main page when it is the first window above it.
-        if (!modGlobals::g().unattendedAutoPlay) modUI::dimMainWindow(true, 2);
+        if (!core::simulation().unattendedAutoPlay) modUI::dimMainWindow(true, 2);
         session.runModal([this] { return done_; });
         session.stopListening(listening);
         modUI::dimMainWindow(false, 1);
@@ -482,7 +481,6 @@ void CCommonDialog::show(bool save) {
 }
 
 std::vector<fs::path> CCommonDialog::allowedRoots() {
-    auto& G = modGlobals::g();
     std::vector<fs::path> roots;
     auto add = [&](const fs::path& p) {
         if (p.empty()) return;
@@ -491,9 +489,10 @@ std::vector<fs::path> CCommonDialog::allowedRoots() {
         if (c.empty() || !fs::is_directory(c, ec)) return;
         if (std::find(roots.begin(), roots.end(), c) == roots.end()) roots.push_back(c);
     };
-    if (!G.homeFolder.empty()) add(G.homeFolder);
-    if (G.userSettings && G.userSettings->hasRoot()) {
-        for (const auto& n : G.userSettings->selectNodes(std::string("//") + kFoldersElement + "/" + kFolderElement)) {
+    if (!core::process().homeFolder.empty()) add(core::process().homeFolder);
+    if (core::settings().userSettings && core::settings().userSettings->hasRoot()) {
+        for (const auto& n :
+             core::settings().userSettings->selectNodes(std::string("//") + kFoldersElement + "/" + kFolderElement)) {
             add(n.text());
         }
     }
@@ -508,7 +507,7 @@ std::string CCommonDialog::addFolder(const std::string& absolutePath, fs::path& 
     if (resolved.empty() || !fs::is_directory(resolved, ec)) return "There is no folder at " + absolutePath + ".";
     added = resolved;
     if (insideAny(resolved, allowedRoots())) return {};
-    auto& settings = modGlobals::g().userSettings;
+    auto& settings = core::settings().userSettings;
     if (!settings || !settings->hasRoot()) return "The folder cannot be remembered: the user settings are not loaded.";
     auto list = settings->selectSingleNode(std::string("//") + kFoldersElement);
     if (!list) list = settings->documentElement().appendChild(kFoldersElement);

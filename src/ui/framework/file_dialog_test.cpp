@@ -16,7 +16,7 @@
 #include "core/app_loop.h"
 #include "core/association.h"
 #include "core/engine_settings.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "ui/framework/tests/page_lifecycle_test_support.h"
 #include "ui/framework/main_window.h"
 #include "core/world_info_types.h"
@@ -80,17 +80,17 @@ class DialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         modGlobals::resetGlobals();
-        auto& G = modGlobals::g();
-        G.programFolder = CORVANE_TEST_APP_DIR;
+        core::process().programFolder = CORVANE_TEST_APP_DIR;
         root_ = fs::temp_directory_path() / ("corvane-dialogs-" + std::to_string(::getpid()));
         fs::remove_all(root_);
         home_ = root_ / "home";
         kva_ = home_ / "kva";
         fs::create_directories(kva_);
-        G.homeFolder = home_.string();
+        core::process().homeFolder = home_.string();
         corvane::ui::framework().messageService = messages_;
-        G.userSettings = std::make_shared<xml::Document>();
-        G.userSettings->loadString("<USER_SETTINGS><LAST_ASSOCIATION></LAST_ASSOCIATION></USER_SETTINGS>");
+        core::settings().userSettings = std::make_shared<xml::Document>();
+        core::settings().userSettings->loadString(
+            "<USER_SETTINGS><LAST_ASSOCIATION></LAST_ASSOCIATION></USER_SETTINGS>");
     }
     void TearDown() override {
         modGlobals::resetGlobals();
@@ -393,7 +393,7 @@ TEST_F(DialogTest, TheLoadDialogListsEveryAssociationByItsHeaderOrWhyItCannotBeO
     const std::string date = headerDate(kva_ / "one.kva");
     ASSERT_FALSE(date.empty());
 
-    modGlobals::g().uiBusy = true;  // the caller's busy message
+    core::uiState().uiBusy = true;  // the caller's busy message
     std::vector<std::string> options;
     std::string markup;
     int selected = -1;
@@ -405,7 +405,7 @@ TEST_F(DialogTest, TheLoadDialogListsEveryAssociationByItsHeaderOrWhyItCannotBeO
                             selected = d.getElementById("cmbAssociation")->selectedIndex();
                             okEnabled = !d.getElementById("cmdOK")->disabled();
                             delEnabled = !d.getElementById("cmdDel")->disabled();
-                            busyWhileOpen = modGlobals::g().uiBusy;
+                            busyWhileOpen = core::uiState().uiBusy;
                             post(d, "cmdOK", "click", 0, {{"cmbAssociation", "2"}});
                         }}});
     dialog.show();
@@ -566,8 +566,8 @@ protected:
 TEST_F(TitleMenuLoadTest, TheChosenAssociationIsOpenedAndTheHomePageAskedFor) {
     load("none");
     EXPECT_EQ(window_->currentPageIndex(), 0) << "cancelled: nothing more";
-    EXPECT_FALSE(modGlobals::g().assocDb);
-    EXPECT_FALSE(modGlobals::g().uiBusy);
+    EXPECT_FALSE(core::session().assocDb);
+    EXPECT_FALSE(core::uiState().uiBusy);
 
     // A file of a newer program is listed but does not open: the title page again.
     const fs::path newer = fs::path(file_).parent_path() / "newer.kva";
@@ -593,8 +593,8 @@ TEST_F(TitleMenuLoadTest, TheChosenAssociationIsOpenedAndTheHomePageAskedFor) {
     }
     load("Test League.kva");
     EXPECT_EQ(window_->currentPageIndex(), kPageMainMenu);
-    ASSERT_TRUE(modGlobals::g().assocDb);
-    EXPECT_EQ(modGlobals::g().currentAssociationFile, file_);
+    ASSERT_TRUE(core::session().assocDb);
+    EXPECT_EQ(core::session().currentAssociationFile, file_);
     ASSERT_FALSE(said().empty());
     EXPECT_NE(said().back().find("closed down improperly"), std::string::npos) << said().back();
 }
@@ -605,12 +605,12 @@ TEST_F(TitleMenuLoadTest, QuickLoadIsTheUsersOpenOfTheLastAssociation) {
         db->Execute("UPDATE World SET State = ?", {core::assnState::kRolloverWritten});
         db->Close();
     }
-    modGlobals::setXMLValue("//LAST_ASSOCIATION", file_, modGlobals::g().userSettings);
+    modGlobals::setXMLValue("//LAST_ASSOCIATION", file_, core::settings().userSettings);
     shown_.reset();
     shown_.emplace();
     uiSession().receive(eventFor(*shown_->doc, "quick"));
     EXPECT_EQ(window_->currentPageIndex(), kPageMainMenu);
-    ASSERT_TRUE(modGlobals::g().assocDb);
+    ASSERT_TRUE(core::session().assocDb);
     ASSERT_FALSE(said().empty());
     EXPECT_NE(said().back().find("closed down improperly"), std::string::npos)
         << "a rollover left unfinished is recovered only in the user's open";

@@ -16,7 +16,7 @@
 #include "core/app_loop.h"
 #include "core/assoc_data.h"
 #include "core/exits.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "ui/framework/main_window.h"
 #include "season/simulate_minors.h"
@@ -114,7 +114,7 @@ protected:
         fs::create_directories(folder_);
         page_ = (folder_ / "page.html").string();
         std::ofstream(page_) << "<html><body><div id=Go>Go</div><p id=Text>text</p></body></html>";
-        modGlobals::g().programFolder = CORVANE_TEST_APP_DIR;
+        core::process().programFolder = CORVANE_TEST_APP_DIR;
         corvane::ui::framework().messageService = messages_;
         host_ = std::make_shared<CPageHost>(uiSession());
         for (int index : {7, 8}) {
@@ -210,13 +210,12 @@ TEST_F(PageHostTest, AnErrorInDocumentCompleteIsShownAndTheProgramGoesOn) {
 // error: the run ends as a failure.
 TEST_F(PageHostTest, AnErrorInAnUnattendedRunEndsItAsAFailure) {
     modUI::ScopedMsgBoxHandler box([](const std::string&, int, const std::string&) { return modUI::vbOK; });
-    auto& G = modGlobals::g();
-    G.unattendedAutoPlay = true;
-    G.autoPlayFromSwitch = true;
+    core::simulation().unattendedAutoPlay = true;
+    core::simulation().autoPlayFromSwitch = true;
     failNext_ = true;
     show(7);
-    EXPECT_FALSE(G.unattendedAutoPlay);
-    EXPECT_EQ(G.exitStatus, core::kExitFatal);
+    EXPECT_FALSE(core::simulation().unattendedAutoPlay);
+    EXPECT_EQ(core::process().exitStatus, core::kExitFatal);
     // The quit it asked for: without a main window the program ends at once.
     int ended = -1;
     try {
@@ -225,9 +224,9 @@ TEST_F(PageHostTest, AnErrorInAnUnattendedRunEndsItAsAFailure) {
         ended = e.exitCode();
     }
     EXPECT_EQ(ended, core::kExitFatal);
-    G.exitStatus = 0;
-    G.quitting = false;
-    G.autoPlayFromSwitch = false;
+    core::process().exitStatus = 0;
+    core::process().quitting = false;
+    core::simulation().autoPlayFromSwitch = false;
 }
 
 TEST_F(PageHostTest, PagesNotBuiltMissingFilesAndIndexesWithoutAPage) {
@@ -253,14 +252,14 @@ TEST_F(PageHostTest, TheBusyBoxShowsDuringASwitchAndGoesOnceThePageHasLoaded) {
     const auto first = host_->currentDocument();
     ASSERT_NE(first->getElementById("CorvaneBusy"), nullptr);
     EXPECT_EQ(first->getElementById("CorvaneBusy")->style().get("display"), "none");
-    EXPECT_FALSE(modGlobals::g().uiBusy);
+    EXPECT_FALSE(core::uiState().uiBusy);
 
     host_->SetActiveHandlerByIndex(8, {});
     EXPECT_EQ(first->getElementById("CorvaneBusy")->style().get("display"), "");
     EXPECT_EQ(first->getElementById("KVBusyMsg")->innerText(), kLoadingText);
-    EXPECT_TRUE(modGlobals::g().uiBusy);
+    EXPECT_TRUE(core::uiState().uiBusy);
     ASSERT_TRUE(pumpUntil([&] { return host_->pageLoaded(); }));
-    EXPECT_FALSE(modGlobals::g().uiBusy);
+    EXPECT_FALSE(core::uiState().uiBusy);
     EXPECT_EQ(host_->currentDocument()->getElementById("CorvaneBusy")->style().get("display"), "none");
 }
 
@@ -281,9 +280,9 @@ TEST_F(PageHostTest, TheMainWindowShowsProgressInTheBusyBoxAndKeepsAScratchDocum
     ASSERT_TRUE(scratch && scratch->body());
     scratch->body()->insertAdjacentHTML("afterbegin", "<div id=Standings>x</div>");
     EXPECT_EQ(window->scratchDocument(), scratch);
-    modGlobals::g().homePageShown = true;
+    core::uiState().homePageShown = true;
     window->ClearScratchDoc();
-    EXPECT_FALSE(modGlobals::g().homePageShown);
+    EXPECT_FALSE(core::uiState().homePageShown);
     EXPECT_NE(window->scratchDocument(), scratch);
     EXPECT_EQ(window->scratchDocument()->getElementById("Standings"), nullptr);
     window->setPageHost(nullptr);
@@ -325,8 +324,8 @@ TEST_F(PageHostTest, EveryPageSwitchCracksTheBat) {
 
 class MessageTest : public ::testing::Test {
 protected:
-    void SetUp() override { modGlobals::g().programFolder = CORVANE_TEST_APP_DIR; }
-    void TearDown() override { modGlobals::g().unattendedAutoPlay = false; }
+    void SetUp() override { core::process().programFolder = CORVANE_TEST_APP_DIR; }
+    void TearDown() override { core::simulation().unattendedAutoPlay = false; }
 
     // The message window on screen, answered by the event.
     void answerWith(const char* elementId, const char* type = "click", int keyCode = 0) {
@@ -417,7 +416,7 @@ TEST_F(MessageTest, TheWindowShowsItsStyleAndAnswersOnlyItsOwnKeys) {
 // turned busy again behind it, the click closes it, and the run is as busy
 // afterwards as it was.
 TEST_F(MessageTest, AMessageDuringBusyWorkIsAnsweredAtOnceAndTheWorkStaysBusy) {
-    auto& G = modGlobals::g();
+    auto& G = core::uiState();
     for (const bool busyBefore : {true, false}) {
         SCOPED_TRACE(busyBefore ? "busy when it opened" : "busy behind it");
         G.uiBusy = busyBefore;
@@ -475,11 +474,10 @@ TEST_F(MessageTest, ANameWithMarkupCharactersShowsAsTyped) {
 TEST_F(MessageTest, UnattendedPlayWaitsForNobodyAndWritesWhatMustBeSaid) {
     const fs::path home = fs::temp_directory_path() / ("corvane-messages-" + std::to_string(::getpid()));
     fs::create_directories(home);
-    auto& G = modGlobals::g();
-    G.homeFolder = home.string();
+    core::process().homeFolder = home.string();
     installBrowserMessageBox(uiSession());
-    G.unattendedAutoPlay = true;
-    G.autoPlayFromSwitch = true;
+    core::simulation().unattendedAutoPlay = true;
+    core::simulation().autoPlayFromSwitch = true;
     testing::internal::CaptureStderr();
     EXPECT_EQ(common_.inform("Nobody reads this."), 0);
     EXPECT_EQ(common_.inform("The file is damaged.", true), 0);
@@ -489,7 +487,7 @@ TEST_F(MessageTest, UnattendedPlayWaitsForNobodyAndWritesWhatMustBeSaid) {
     EXPECT_EQ(modUI::msgBox("Delete it?", modUI::vbYesNo), modUI::vbNo);
     const std::string err = testing::internal::GetCapturedStderr();
     modUI::setMsgBoxHandler(nullptr);
-    G.autoPlayFromSwitch = false;
+    core::simulation().autoPlayFromSwitch = false;
     EXPECT_EQ(uiSession().openWindowCount(), 0u);
     std::ifstream in(home / "debug.txt");
     const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -812,7 +810,7 @@ public:
     }
     std::string DocName() override { return page_; }
     void DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) override {
-        log.push_back(std::string("DocumentComplete busy=") + (modGlobals::g().uiBusy ? "1" : "0"));
+        log.push_back(std::string("DocumentComplete busy=") + (core::uiState().uiBusy ? "1" : "0"));
         doc = oDoc;
         uiSession().listen(*oDoc, [this](dom::Event& e) {
             if (e.type == "click" && onClick) onClick();
@@ -854,7 +852,7 @@ public:
 class PopupTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        modGlobals::g().programFolder = CORVANE_TEST_APP_DIR;
+        core::process().programFolder = CORVANE_TEST_APP_DIR;
         folder_ = fs::temp_directory_path() / ("corvane-popup-" + std::to_string(::getpid()));
         fs::create_directories(folder_);
         page_ = (folder_ / "popup.html").string();
@@ -875,7 +873,7 @@ protected:
 TEST_F(PopupTest, InputWhileTheWindowFillsRunsOnceFilled) {
     TestView view(page_);
     view.allowEsc = true;
-    view.onClick = [&] { view.log.push_back(std::string("click busy=") + (modGlobals::g().uiBusy ? "1" : "0")); };
+    view.onClick = [&] { view.log.push_back(std::string("click busy=") + (core::uiState().uiBusy ? "1" : "0")); };
     view.whileFilling = [&] {
         uiSession().receive(eventFor(*view.doc, "Ask"));
         uiSession().receive(eventFor(*view.doc, nullptr, "keyup", kKeyEscape));
@@ -897,7 +895,7 @@ TEST_F(PopupTest, SizePlaceBusyForcedUnloadAndEscape) {
         EXPECT_EQ(view.log, std::vector<std::string>{"DocumentComplete busy=1"});
         EXPECT_NE(sent_.back().find("\"window\":{\"x\":123,\"y\":86,\"w\":778,\"h\":596"), std::string::npos)
             << sent_.back();
-        EXPECT_FALSE(modGlobals::g().uiBusy);
+        EXPECT_FALSE(core::uiState().uiBusy);
 
         // Esc closes only where the view allows it.
         const auto doc = view.doc;
@@ -988,10 +986,10 @@ TEST_F(PageHostTest, TheWorksBusyTextsShowOnThePageAndGo) {
         modGlobals::showBusyText(text);
         EXPECT_EQ(doc->getElementById("CorvaneBusy")->style().get("display"), "");
         EXPECT_EQ(doc->getElementById("KVBusyMsg")->innerText(), text);
-        EXPECT_TRUE(modGlobals::g().uiBusy);
+        EXPECT_TRUE(core::uiState().uiBusy);
         modGlobals::hideBusyText();
         EXPECT_EQ(doc->getElementById("CorvaneBusy")->style().get("display"), "none");
-        EXPECT_FALSE(modGlobals::g().uiBusy);
+        EXPECT_FALSE(core::uiState().uiBusy);
     }
     // The hourglass over the page, and back.
     for (const bool hourglass : {true, false}) {
@@ -1063,7 +1061,7 @@ TEST_F(PopupTest, AResizableWindowsEffectReachesTheBrowser) {
 // Busy work begun after a window opened (work of its own) holds it open;
 // busy work that was already going when it opened does not.
 TEST_F(PopupTest, OnlyBusyWorkBegunSinceAWindowOpenedHoldsIt) {
-    auto& G = modGlobals::g();
+    auto& G = core::uiState();
     for (const bool busyAtOpen : {false, true}) {
         SCOPED_TRACE(busyAtOpen ? "opened while busy" : "opened idle");
         G.uiBusy = busyAtOpen;
@@ -1194,7 +1192,7 @@ protected:
         modGlobals::resetGlobals();
         home_ = fs::temp_directory_path() / ("corvane-shots-" + std::to_string(::getpid()));
         fs::create_directories(home_);
-        modGlobals::g().homeFolder = home_.string();
+        core::process().homeFolder = home_.string();
         corvane::ui::framework().messageService = messages_;
         uiSession().setSender([this](std::string m) {
             const std::string request = "\"op\":\"capture\",\"id\":";
@@ -1274,8 +1272,7 @@ class TitleMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
         modGlobals::resetGlobals();
-        auto& G = modGlobals::g();
-        G.programFolder = CORVANE_TEST_APP_DIR;
+        core::process().programFolder = CORVANE_TEST_APP_DIR;
         corvane::ui::framework().messageService = messages_;
         folder_ = fs::temp_directory_path() / ("corvane-title-" + std::to_string(::getpid()));
         fs::create_directories(folder_);
@@ -1287,8 +1284,8 @@ protected:
                         "('Lakeshore League', 8, 2007, 5, 14)");
             db->Close();
         }
-        G.userSettings = std::make_shared<xml::Document>();
-        G.userSettings->loadString("<USER_SETTINGS><LAST_ASSOCIATION>" + last_ +
+        core::settings().userSettings = std::make_shared<xml::Document>();
+        core::settings().userSettings->loadString("<USER_SETTINGS><LAST_ASSOCIATION>" + last_ +
                                    "</LAST_ASSOCIATION></USER_SETTINGS>");
         shown_.emplace();
         doc_ = shown_->doc;

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "core/app_context.h"
-#include "core/globals.h"
 #include "core/user_settings.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/main_window_paint.h"
@@ -20,8 +19,8 @@ constexpr int kStageHeight = 768;
 // (a run that opened the window) comes back after.
 class BusyWhile {
 public:
-    BusyWhile() : was_(std::exchange(modGlobals::g().uiBusy, true)) {}
-    ~BusyWhile() { modGlobals::g().uiBusy = was_; }
+    BusyWhile() : was_(std::exchange(core::uiState().uiBusy, true)) {}
+    ~BusyWhile() { core::uiState().uiBusy = was_; }
     BusyWhile(const BusyWhile&) = delete;
     BusyWhile& operator=(const BusyWhile&) = delete;
 
@@ -60,14 +59,14 @@ void CGenericHTMLWindow::init(IGenericHostCallBack& view) {
     } else {
         form_ = view.showX() ? HostForm::FixedClose : HostForm::FixedNoX;
     }
-    modGlobals::g().homePageShown = false;
+    core::uiState().homePageShown = false;
     doc_ = dom::Document::loadFile(view.DocName(), session_.newDocumentId("window"));
     // Before the window counts: only the first window above the main page
     // dims it and covers its busy box.
     if (session_.openWindowCount() == 0) modHTML::coverBusyBox(true);
-    if (!modGlobals::g().unattendedAutoPlay) modUI::dimMainWindow(true, 1);
+    if (!core::simulation().unattendedAutoPlay) modUI::dimMainWindow(true, 1);
     const auto self = shared_from_this();  // a view may drop its window in closeDown
-    busyAtOpen_ = modGlobals::g().uiBusy;
+    busyAtOpen_ = core::uiState().uiBusy;
     onDocumentComplete();
     if (doc_ && view_ && view_->Modal()) session_.runModal([this] { return !doc_; });
 }
@@ -123,7 +122,7 @@ void CGenericHTMLWindow::closeWindow() {
     if (!doc_ || !view_) return;
     // Busy with work that began before the window opened (the run that
     // opened it) holds it no more than it did when it opened.
-    const bool busy = modGlobals::g().uiBusy && !busyAtOpen_ && !view_->AnswerableWhileBusy();
+    const bool busy = core::uiState().uiBusy && !busyAtOpen_ && !view_->AnswerableWhileBusy();
     if (!closeBoxAllowed() && (!view_->OKToUnload() || busy)) return;
     if (!view_->OKToUnload()) return;
     releaseWindow();

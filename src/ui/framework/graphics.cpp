@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "core/app_loop.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/notices.h"
 #include "core/paths.h"
 #include "core/screen_info.h"
@@ -41,7 +41,7 @@ void layoutRenderBox(const corvane::ui::GraphicsHost& host) {
 }
 
 void initDirectXGraphics(const corvane::ui::GraphicsHost& host) {
-    auto& G = g();
+    auto& G = corvane::core::windows();
     try {
         corvane::ui::framework().graphicsEngine = host.engine;
         auto engine = corvane::ui::framework().graphicsEngine;
@@ -79,7 +79,7 @@ void initDirectXGraphics(const corvane::ui::GraphicsHost& host) {
 }
 
 void fadeInSplash() {
-    auto& G = g();
+    auto& G = corvane::core::windows();
     if (!G.graphicsReady || !corvane::ui::framework().graphicsEngine) return;
     auto engine = corvane::ui::framework().graphicsEngine;
     try {

@@ -1,7 +1,8 @@
 #include "ui/framework/hot_keys.h"
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
+#include "ui/framework/page_state.h"
 
 namespace modGlobals {
 namespace {
@@ -43,7 +44,7 @@ int flagOf(std::int32_t keyCode) {
 }  // namespace
 
 void setHotKeyDisabled(std::int32_t keyCode, bool disabled) {
-    auto& G = g();
+    auto& G = corvane::ui::pageState();
     if (keyCode == kAllHotKeys) {
         G.allHotKeysDisabled = disabled;
         return;
@@ -52,13 +53,13 @@ void setHotKeyDisabled(std::int32_t keyCode, bool disabled) {
 }
 
 bool isHotKeyDisabled(std::int32_t keyCode) {
-    const auto& G = g();
+    const auto& G = corvane::ui::pageState();
     if (G.allHotKeysDisabled) return true;
     const int flag = flagOf(keyCode);
     return flag != 0 && G.hotKeyDisabled[flag];
 }
 
-void setLineupEditorOpen(bool open) { g().lineupEditorOpen = open; }
-bool isLineupEditorOpen() { return g().lineupEditorOpen; }
+void setLineupEditorOpen(bool open) { corvane::ui::pageState().lineupEditorOpen = open; }
+bool isLineupEditorOpen() { return corvane::ui::pageState().lineupEditorOpen; }
 
 }  // namespace modGlobals

@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/work_db.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
@@ -122,7 +122,7 @@ CHTMLGrid::~CHTMLGrid() {
     try {
         if (listening_) uiSession().stopListening(listening_);
         lastHeader_.reset();
-        auto& db = modGlobals::g().workDb;
+        auto& db = core::session().workDb;
         if (db && db->isOpen() && !tableName_.empty()) {
             span_.reset();
             if (rows_) rows_->Close();
@@ -221,7 +221,7 @@ void CHTMLGrid::init(const std::shared_ptr<dom::Document>& doc, const dom::NodeP
         ddl += f + " " + checkedType(c.type) + "," + f + "_ALL Memo," + f + "_Expandos Memo,";
     }
     ddl.back() = ')';
-    auto& db = modGlobals::g().workDb;
+    auto& db = core::session().workDb;
     if (!db) throw dao::Error(dao::errnum::kNoDatabase, "The work database is not open.");
     std::string table = core::CGUIDGen::CreateGUID(kGuidPunctuation);
     db->Execute("CREATE TABLE [" + table + "] " + ddl);
@@ -431,7 +431,7 @@ void CHTMLGrid::clear() {
 }
 
 void CHTMLGrid::deleteAllRows() {
-    auto& db = modGlobals::g().workDb;
+    auto& db = core::session().workDb;
     if (!db) throw dao::Error(dao::errnum::kNoDatabase, "The work database is not open.");
     db->Execute("DELETE FROM " + sqlName());
 }
@@ -483,7 +483,7 @@ void CHTMLGrid::setCellHTML(std::int32_t row, std::int32_t column, const std::st
     if (!td || column > numCols()) throw corvane::Error(corvane::err::kObjectNotSet, "Object variable not set");
     td->setInnerHTML(html);
     const std::int32_t itemData = tr->attributeLong("ItemData");
-    modGlobals::g().workDb->Execute(
+    core::session().workDb->Execute(
         "UPDATE " + sqlName() + " SET F" + std::to_string(column) + "_ALL = ? WHERE ItemData = ?", {html, itemData});
 }
 
@@ -772,7 +772,7 @@ void CHTMLGrid::sortByHeader(const dom::NodePtr& h, SortCause cause) {
 
 // The table's rows in the order of the sort, the pinned rows last.
 void CHTMLGrid::forEachSortedRow(const std::string& order, const std::function<void(dao::Recordset&)>& each) {
-    auto& db = *modGlobals::g().workDb;
+    auto& db = *core::session().workDb;
     for (const char* which : {" WHERE ItemData <> ?", " WHERE ItemData = ?"}) {
         auto rs = db.OpenRecordset("SELECT * FROM " + sqlName() + which + order, dao::dbOpenForwardOnly, 0,
                                    {kPinnedRowItemData});
@@ -993,7 +993,7 @@ bool CHTMLGrid::navigateFrom(const dom::NodePtr& src) {
     if (item == 0) return false;
     const auto at = std::find(navList_.begin(), navList_.end(), item);
     if (at != navList_.end()) navCursor_ = static_cast<std::int32_t>(at - navList_.begin()) + 1;
-    modGlobals::g().currentRecordNavigator = shared_from_this();
+    core::windows().currentRecordNavigator = shared_from_this();
     return true;
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/work_db.h"
 #include "platform/base/error.h"
 #include "platform/dao/dao.h"
@@ -77,7 +77,7 @@ protected:
     void SetUp() override {
         home_ = fs::temp_directory_path() / ("corvane-grid-" + std::to_string(::getpid()));
         fs::create_directories(home_);
-        modGlobals::g().homeFolder = home_.string();
+        core::process().homeFolder = home_.string();
         ASSERT_TRUE(modGlobals::buildWorkDatabase());
         doc_ = dom::Document::parse(kPage, uiSession().newDocumentId("page"));
         uiSession().setSender([this](std::string message) { sent_ += message; });
@@ -88,11 +88,11 @@ protected:
     std::string patches() { return std::exchange(sent_, {}); }
     void TearDown() override {
         grid_.reset();
-        modGlobals::g().currentRecordNavigator.reset();
+        core::windows().currentRecordNavigator.reset();
         uiSession().showMain(nullptr);
         uiSession().setSender(nullptr);
         modGlobals::closeWorkDatabase();
-        modGlobals::g().workDb.reset();
+        core::session().workDb.reset();
         fs::remove_all(home_);
     }
 
@@ -171,7 +171,7 @@ TEST_F(GridTest, AnUndecoratedDeclarationRendersTheDefaultsAndItsRowTableGoesWit
 
     const std::string table = grid->rowTableName();
     ASSERT_EQ(table.size(), 32u);
-    auto& db = *modGlobals::g().workDb;
+    auto& db = *core::session().workDb;
     EXPECT_TRUE(db.tableExists(table));
     grid.reset();
     EXPECT_FALSE(db.tableExists(table)) << "dropped without clear";
@@ -182,7 +182,7 @@ TEST_F(GridTest, TheRowTableKeepsTypedPlainSortKeysAndTheCellHtml) {
     std::vector<corvane::Variant> cells = {"<b>Ann &amp; Bo</b>", "", "", "", "0.3", "", "<b>12</b>", "x=1", "", ""};
     std::string extra = "PlayerRow=1";
     grid->addRow("color:red", 5, extra, cells);
-    auto rs = modGlobals::g().workDb->OpenRecordset("SELECT * FROM [" + grid->rowTableName() + "]");
+    auto rs = core::session().workDb->OpenRecordset("SELECT * FROM [" + grid->rowTableName() + "]");
     EXPECT_EQ(rs->get("F1").toText(), "Ann & Bo");
     EXPECT_EQ(rs->get("F1_ALL").toText(), "<b>Ann &amp; Bo</b>");
     EXPECT_TRUE(rs->get("F2").isNull()) << "an empty content leaves the key null";
@@ -342,7 +342,7 @@ TEST_F(GridTest, AnOwnerThatSortsItselfFindsTheDirectionTurnedAndTheRowsAsTheyWe
     EXPECT_EQ(header(3)->attribute("SortDir"), "DESC");
     EXPECT_EQ(grid->sortColumn(), 3);
     EXPECT_EQ(shownOrder(*grid), (std::vector<std::int32_t>{11, 12, 13, -13, 14}));
-    EXPECT_FALSE(modGlobals::g().uiBusy) << "the busy state ends";
+    EXPECT_FALSE(core::uiState().uiBusy) << "the busy state ends";
 }
 
 TEST_F(GridTest, SelectionEventsReclickDeselectsAndARefusalKeepsTheSelection) {
@@ -458,7 +458,7 @@ TEST_F(GridTest, PagingFollowsTheOrderShownFromTheClickedPlayer) {
     send(header(1), "click");  // names descending: Dunn, Cole, baker, Abel, Totals
     auto abel = grid->findRowByAttribute("ItemData", 11)->cells().item(0)->firstChild();
     send(abel, "click");
-    EXPECT_EQ(modGlobals::g().currentRecordNavigator, grid);
+    EXPECT_EQ(core::windows().currentRecordNavigator, grid);
     EXPECT_EQ(grid->getNextRecord(), -13);
     EXPECT_EQ(grid->getNextRecord(), 0);
     auto dunn = grid->findRowByAttribute("ItemData", 14)->cells().item(0)->firstChild();

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "ui/framework/main_window.h"
 #include "ui/framework/message_service.h"
 #include "platform/base/error.h"
@@ -114,7 +114,7 @@ TEST(HtmlHelpers, AncestorWalksStopBelowTheBody) {
 }
 
 TEST(HtmlHelpers, SmallUtilities) {
-    modGlobals::g().programFolder = "/opt/corvane";
+    corvane::core::process().programFolder = "/opt/corvane";
     EXPECT_EQ(modHTML::templatePath(2), "/opt/corvane/html/box prototype.html");
     EXPECT_EQ(modHTML::templatePath(5), "/opt/corvane/html/rep_container.html");
     EXPECT_EQ(modHTML::templatePath(4), "");
@@ -242,14 +242,14 @@ TEST_F(MainPageTest, StandardMenuHidesAndShowsAgain) {
 class GameCastLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto& G = modGlobals::g();
+        auto& G = corvane::core::settings();
         G.userSettings = std::make_shared<corvane::xml::Document>();
         ASSERT_TRUE(G.userSettings->loadString(std::string("<USER_SETTINGS><GAMECAST ") + kLayout + "/></USER_SETTINGS>"));
         corvane::ui::mainWindow() = std::make_shared<corvane::ui::frmMain>();
         corvane::ui::mainWindow()->scoreBoardPlace().height = 777;
     }
     void TearDown() override {
-        modGlobals::g().userSettings.reset();
+        corvane::core::settings().userSettings.reset();
         corvane::ui::mainWindow().reset();
     }
     static std::shared_ptr<Document> page(const char* extra) {
@@ -298,7 +298,8 @@ TEST_F(GameCastLayoutTest, TheEditorPlacesItsMockUpOnly) {
 TEST_F(GameCastLayoutTest, AMissingSettingOrElementStopsTheLayout) {
     auto doc = page("<div id=SB1></div><div id=SB2></div>");  // no SB3
     EXPECT_THROW(modUI::applyGameCastLayout(*doc, true), corvane::Error);
-    modGlobals::g().userSettings->loadString("<USER_SETTINGS><GAMECAST InfoWindowPBPX=\"1\"/></USER_SETTINGS>");
+    corvane::core::settings().userSettings->loadString(
+        "<USER_SETTINGS><GAMECAST InfoWindowPBPX=\"1\"/></USER_SETTINGS>");
     auto full = page("<div id=SBMockup></div>");
     EXPECT_THROW(modUI::applyGameCastLayout(*full, false), corvane::Error);
 }
@@ -330,7 +331,7 @@ protected:
 TEST_F(InjuryReportTest, NoInjuredAndNoDisabledGivesAnEmptyText) {
     EXPECT_EQ(modHTML::buildInjuryReport(3), "");
     EXPECT_EQ(modHTML::buildInjuryReport(7), "");
-    EXPECT_FALSE(modGlobals::g().uiBusy);
+    EXPECT_FALSE(corvane::core::uiState().uiBusy);
 }
 
 TEST_F(InjuryReportTest, AFirstRowOnTheDisabledListClosesATableNotOpened) {
@@ -378,10 +379,10 @@ TEST_F(InjuryReportTest, ActiveInjuredComeFirstThenTheDisabledList) {
 
 TEST_F(InjuryReportTest, AFailureEndsTheBusyMessage) {
     modGlobals::closePersistentRecordsets();
-    modGlobals::g().assocDb->Close();
-    modGlobals::g().assocDb.reset();
+    corvane::core::session().assocDb->Close();
+    corvane::core::session().assocDb.reset();
     EXPECT_ANY_THROW(modHTML::buildInjuryReport(1));
-    EXPECT_FALSE(modGlobals::g().uiBusy);
+    EXPECT_FALSE(corvane::core::uiState().uiBusy);
 }
 
 }  // namespace

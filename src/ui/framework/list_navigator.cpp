@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 
 namespace corvane::ui {
 
@@ -23,7 +23,7 @@ std::int32_t CListNavigator::getPrevRecord() {
 }
 
 void navigateList(std::vector<std::int32_t> ids, std::int32_t current, std::string key) {
-    modGlobals::g().currentRecordNavigator = std::make_shared<CListNavigator>(std::move(ids), current, std::move(key));
+    core::windows().currentRecordNavigator = std::make_shared<CListNavigator>(std::move(ids), current, std::move(key));
 }
 
 }  // namespace corvane::ui

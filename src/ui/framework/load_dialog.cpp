@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "core/association.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"
 #include "core/paths.h"
@@ -58,7 +58,7 @@ void frmSimpleLoad::load() {
                       kLoadDialogHeight, {}, true};
     session_.openWindow(doc_, place);
     // Counted with the main window: dims only as the first window above it.
-    if (!modGlobals::g().unattendedAutoPlay) modUI::dimMainWindow(true, 2);
+    if (!core::simulation().unattendedAutoPlay) modUI::dimMainWindow(true, 2);
 }
 
 void frmSimpleLoad::fillList() {

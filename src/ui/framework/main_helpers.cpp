@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "core/association.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "ui/framework/main_window.h"
 #include "core/xml_attr.h"
 #include "platform/base/error.h"
@@ -21,7 +21,7 @@
 namespace corvane::ui {
 
 bool openChosenAssociationFile(const std::string& file) {
-    modGlobals::g().userOpenFlag = true;
+    core::session().userOpenFlag = true;
     modHTML::showBusyMessage(true, "Loading, Please Wait...", false, false);
     if (modGlobals::openAssociation(file, false, 0, false, corvane::ui::pageAnswers())) return true;
     modHTML::hideBusyMessage(true);
@@ -120,7 +120,7 @@ void hideStandardMenu() { setStandardMenuDisplay("none"); }
 void showStandardMenu() { setStandardMenuDisplay(""); }
 
 void applyGameCastLayout(Document& doc, bool liveView) {
-    auto& G = modGlobals::g();
+    auto& G = corvane::core::settings();
     corvane::xml::Node node;
     if (G.userSettings) node = G.userSettings->selectSingleNode("//GAMECAST");
     for (const auto& w : kGameCastWindows) place(doc, w.id, layoutValue(node, w.xKey), layoutValue(node, w.yKey));

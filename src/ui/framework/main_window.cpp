@@ -6,7 +6,7 @@
 #include "core/app_loop.h"
 #include "core/association.h"
 #include "core/exits.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "core/main_pages.h"
 #include "core/progress_info.h"
@@ -45,7 +45,7 @@ std::int32_t switchNumber(const std::string& upper, const char* name) {
 frmMain::~frmMain() = default;
 
 bool frmMain::Load() {
-    auto& G = modGlobals::g();
+    auto& G = core::windows();
     G.mainWindowHandle = kWindowHandle;
     modGlobals::lifecycleHooks().mainWindow = shared_from_this();
     if (!modGlobals::buildWorkDatabase()) {
@@ -64,36 +64,35 @@ void frmMain::Show() {
 }
 
 void frmMain::setUpFirstPage() {
-    auto& G = modGlobals::g();
-    G.gRealPlayersChosen = true;
-    G.gFictionalPlayers = true;
+    core::newAssociation().gRealPlayersChosen = true;
+    core::session().gFictionalPlayers = true;
     // Switches are found anywhere in the command line; some in any case.
-    const std::string& command = G.commandLine;
+    const std::string& command = core::process().commandLine;
     const std::string upper = corvane::upperAscii(command);
-    if (!G.fatalExitFlag) {
+    if (!core::process().fatalExitFlag) {
         const auto at = upper.find(kAutoPlaySwitch);
         if (at != std::string::npos) {
-            G.unattendedAutoPlay = true;
-            G.autoPlayFromSwitch = true;
-            G.autoCreateRun = true;
+            core::simulation().unattendedAutoPlay = true;
+            core::simulation().autoPlayFromSwitch = true;
+            core::simulation().autoCreateRun = true;
             // The number that follows, 0 when none does.
             const char* first = upper.data() + at + std::char_traits<char>::length(kAutoPlaySwitch);
             std::int32_t config = 0;
             std::from_chars(first, upper.data() + upper.size(), config);
-            G.gAutoAssnConfig = config;
+            core::simulation().gAutoAssnConfig = config;
         } else {
-            G.unattendedAutoPlay = false;
+            core::simulation().unattendedAutoPlay = false;
         }
     }
-    if (modGlobals::isFastSwitchOn()) G.fastSimulationMode = true;
-    G.averageParkMode = command.find(kAveragePark) != std::string::npos;
+    if (modGlobals::isFastSwitchOn()) core::simulation().fastSimulationMode = true;
+    core::simulation().averageParkMode = command.find(kAveragePark) != std::string::npos;
     if (upper.find(kAutoResume) != std::string::npos) {
-        G.unattendedAutoPlay = true;
-        G.autoPlayFromSwitch = true;
-        G.autoCreateRun = false;
+        core::simulation().unattendedAutoPlay = true;
+        core::simulation().autoPlayFromSwitch = true;
+        core::simulation().autoCreateRun = false;
     }
-    G.autoPlaySeasons = std::max(0, switchNumber(upper, kSeasons));
-    G.autoStartYear = std::max(0, switchNumber(upper, kStartYear));
+    core::simulation().autoPlaySeasons = std::max(0, switchNumber(upper, kSeasons));
+    core::simulation().autoStartYear = std::max(0, switchNumber(upper, kStartYear));
 }
 
 void frmMain::statusMessage(std::string& text) {
@@ -107,7 +106,7 @@ void frmMain::Clear() {
 }
 
 void frmMain::ClearScratchDoc() {
-    modGlobals::g().homePageShown = false;
+    core::uiState().homePageShown = false;
     scratch_ = corvane::dom::Document::loadFile(modGlobals::programPath("\\html\\scratch.html"), "scratch");
 }
 
@@ -145,7 +144,7 @@ void frmMain::Unload() { shutdown(); }
 
 void frmMain::deleteStaleWorkDatabases() {
     try {
-        modGlobals::deleteStaleWorkDatabases(modGlobals::g().homeFolder);
+        modGlobals::deleteStaleWorkDatabases(core::process().homeFolder);
     } catch (...) {
         // Left for the next shutdown.
     }
@@ -200,7 +199,7 @@ void installMainWindowHooks() {
 namespace modGlobals {
 
 void quitApplication() {
-    g().quitting = true;
+    corvane::core::process().quitting = true;
     try {
         auto window = corvane::ui::mainWindow();
         if (!window) throw corvane::Error(corvane::err::kInvalidProcedureCall, "No main window");

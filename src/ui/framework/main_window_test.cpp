@@ -13,7 +13,7 @@
 #include "core/bad_copy.h"
 #include "core/exits.h"
 #include "core/fatal.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/tests/lifecycle_test_support.h"
 #include "core/main_pages.h"
 #include "core/progress_info.h"
@@ -66,12 +66,11 @@ protected:
 
 TEST_F(MainWindowStartTest, StartUpShowsTheMainWindowWithItsWorkDatabase) {
     ASSERT_EQ(modGlobals::Main(options_), StartupResult::Started);
-    const auto& G = modGlobals::g();
     ASSERT_TRUE(corvane::ui::mainWindow());
     EXPECT_TRUE(corvane::ui::mainWindow()->isShown());
-    EXPECT_TRUE(G.workDb);
-    EXPECT_TRUE(fs::is_regular_file(G.workDbPath));
-    EXPECT_EQ(G.mainWindowHandle, corvane::ui::frmMain::kWindowHandle);
+    EXPECT_TRUE(corvane::core::session().workDb);
+    EXPECT_TRUE(fs::is_regular_file(corvane::core::session().workDbPath));
+    EXPECT_EQ(corvane::core::windows().mainWindowHandle, corvane::ui::frmMain::kWindowHandle);
     ASSERT_FALSE(modGlobals::openForms().empty());
     EXPECT_EQ(modGlobals::openForms().front(), corvane::ui::mainWindow()) << "the main window is the first form";
     // The headless message service stands in until the pages install theirs.
@@ -110,29 +109,28 @@ TEST_F(MainWindowStartTest, TheWorkBelowThePagesReachesTheWindowUntilTheFatalExi
 
 TEST_F(ExitTest, QuitShutsTheMainWindowDownInOrder) {
     ASSERT_TRUE(open());
-    auto& G = modGlobals::g();
     auto window = std::make_shared<corvane::ui::frmMain>();
     corvane::ui::mainWindow() = window;
     ASSERT_TRUE(window->Load());
-    const std::string workFile = G.workDbPath;
+    const std::string workFile = corvane::core::session().workDbPath;
     ASSERT_TRUE(fs::exists(workFile));
     fs::remove(folder_.path() / "user.xml");
 
     modGlobals::quitApplication();
-    EXPECT_TRUE(G.quitting);
+    EXPECT_TRUE(corvane::core::process().quitting);
     EXPECT_FALSE(corvane::ui::mainWindow());
     EXPECT_TRUE(window->isShutDown());
-    EXPECT_FALSE(G.assocDb) << "association closed";
-    EXPECT_FALSE(G.workDb);
+    EXPECT_FALSE(corvane::core::session().assocDb) << "association closed";
+    EXPECT_FALSE(corvane::core::session().workDb);
     EXPECT_FALSE(fs::exists(workFile)) << "work database removed";
     EXPECT_TRUE(fs::is_regular_file(folder_.path() / "user.xml")) << "settings written back";
-    EXPECT_EQ(G.currentAssociationFile, file_);
+    EXPECT_EQ(corvane::core::session().currentAssociationFile, file_);
 }
 
 TEST(QuitTest, WithoutAMainWindowTheProgramEndsAtOnce) {
     modGlobals::resetGlobals();
     EXPECT_THROW(modGlobals::quitApplication(), corvane::core::ImmediateEnd);
-    EXPECT_TRUE(modGlobals::g().quitting);
+    EXPECT_TRUE(corvane::core::process().quitting);
     modGlobals::resetGlobals();
 }
 
@@ -160,18 +158,17 @@ TEST(MainWindowTest, FirstPageSetUpReadsTheSwitches) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.commandLine);
         modGlobals::resetGlobals();
-        auto& G = modGlobals::g();
-        G.commandLine = c.commandLine;
-        G.fatalExitFlag = c.fatal;
-        G.averageParkMode = true;  // cleared without the switch
+        corvane::core::process().commandLine = c.commandLine;
+        corvane::core::process().fatalExitFlag = c.fatal;
+        corvane::core::simulation().averageParkMode = true;  // cleared without the switch
         corvane::ui::frmMain window;
         window.setUpFirstPage();
-        EXPECT_EQ(G.unattendedAutoPlay, c.unattended);
-        EXPECT_EQ(G.autoCreateRun, c.createRun);
-        EXPECT_EQ(G.gAutoAssnConfig, c.config);
-        EXPECT_EQ(G.fastSimulationMode, c.fast);
-        EXPECT_EQ(G.averageParkMode, c.averagePark);
-        EXPECT_TRUE(G.gFictionalPlayers && G.gRealPlayersChosen);
+        EXPECT_EQ(corvane::core::simulation().unattendedAutoPlay, c.unattended);
+        EXPECT_EQ(corvane::core::simulation().autoCreateRun, c.createRun);
+        EXPECT_EQ(corvane::core::simulation().gAutoAssnConfig, c.config);
+        EXPECT_EQ(corvane::core::simulation().fastSimulationMode, c.fast);
+        EXPECT_EQ(corvane::core::simulation().averageParkMode, c.averagePark);
+        EXPECT_TRUE(corvane::core::session().gFictionalPlayers && corvane::core::newAssociation().gRealPlayersChosen);
     }
     modGlobals::resetGlobals();
 }

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/assoc_cache.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/world_info.h"
 #include "core/lifecycle_hooks.h"
 #include "ui/framework/hot_keys.h"
@@ -32,6 +32,7 @@
 #include "ui/framework/trade_openers.h"
 #include "ui/framework/ui_session.h"
 #include "ui/framework/view_openers.h"
+#include "ui/framework/page_state.h"
 
 namespace corvane::ui {
 namespace {
@@ -95,7 +96,7 @@ protected:
     void SetUp() override {
         RecordsTest::SetUp();
         if (HasFatalFailure()) return;
-        auto& G = modGlobals::g();
+        auto& G = core::session();
         G.humanTeamID = 1;
         corvane::ui::framework().messageService = messages_;
         corvane::ui::mainWindow() = std::make_shared<ui::frmMain>();
@@ -207,7 +208,7 @@ protected:
     }
 
     void setWorld(const std::string& assignments) { exec("UPDATE World SET " + assignments); reload(); }
-    void reload() { modGlobals::worldInfo().loadAssociationSettings(nullptr, false, modGlobals::g().humanTeamID); }
+    void reload() { modGlobals::worldInfo().loadAssociationSettings(nullptr, false, core::session().humanTeamID); }
     // Ten games of team 1 on 1 to 10 June; the trading deadline is the
     // game at 70 % of them (8 June), and today is the first game not played.
     void schedule() {
@@ -319,7 +320,7 @@ TEST_F(UiMenusTest, AMultiplayerOwnerGetsTheNonUserMenuForOtherTeamsPlayers) {
 TEST_F(UiMenusTest, TheCommissionerOffersTradesButNotForFreeAgentsOrAfterTheDeadline) {
     registerAllServices();
     setWorld("MultiPlayer = -1");
-    modGlobals::g().commissionerMode = true;
+    core::session().commissionerMode = true;
     showPage(host_);
     // Every player is the commissioner's own.
     rightClick("p8");
@@ -449,14 +450,14 @@ TEST_F(UiMenusTest, ShortcutsSwitchPagesByKeySeasonAndLogin) {
         exec("UPDATE Games SET Completed = 0");
         if (c.pastDeadline) passTheDeadline();
         modGlobals::createAssocCache();
-        modGlobals::g().humanTeamID = c.team;
+        core::session().humanTeamID = c.team;
         switches_->pages.clear();
         messages_->said.clear();
         messages_->answer = core::kConfirmNo;
         handlePageKeyDown(key(c.key, c.ctrl), nullptr);
         EXPECT_EQ(switches_->pages.empty() ? "" : switches_->pages[0], c.page) << c.what;
         EXPECT_EQ(messages_->said.empty() ? "" : messages_->said[0], c.message) << c.what;
-        EXPECT_EQ(modGlobals::g().lastKeyCode, c.key) << c.what;
+        EXPECT_EQ(ui::pageState().lastKeyCode, c.key) << c.what;
     }
 }
 
@@ -492,25 +493,24 @@ TEST_F(UiMenusTest, TheKeyOfAWindowNotBuiltDoesNothing) {
 }
 
 TEST_F(UiMenusTest, ShortcutsWaitWhileBusyAndStopForDisabledKeysOrARun) {
-    auto& G = modGlobals::g();
     auto press = [&] {
-        G.keyPressed = false;
-        G.lastKeyCode = 0;
+        ui::pageState().keyPressed = false;
+        ui::pageState().lastKeyCode = 0;
         switches_->pages.clear();
         handlePageKeyDown(key('H', true), nullptr);
-        return std::to_string(G.keyPressed) + "/" + std::to_string(G.lastKeyCode) + "/" +
+        return std::to_string(ui::pageState().keyPressed) + "/" + std::to_string(ui::pageState().lastKeyCode) + "/" +
                std::to_string(switches_->pages.size());
     };
     EXPECT_EQ(press(), "1/72/1");
-    G.uiBusy = true;
+    core::uiState().uiBusy = true;
     EXPECT_EQ(press(), "0/0/0") << "not even recorded while busy";
-    G.uiBusy = false;
-    G.keyboardPageActive = true;
+    core::uiState().uiBusy = false;
+    ui::pageState().keyboardPageActive = true;
     EXPECT_EQ(press(), "0/0/0") << "the page handles its keys";
-    G.keyboardPageActive = false;
-    G.autoPlayRunning = true;
+    ui::pageState().keyboardPageActive = false;
+    core::simulation().autoPlayRunning = true;
     EXPECT_EQ(press(), "1/72/0") << "recorded, but no shortcut during a run";
-    G.autoPlayRunning = false;
+    core::simulation().autoPlayRunning = false;
     modGlobals::setHotKeyDisabled('H', true);
     EXPECT_EQ(press(), "1/72/0") << "a disabled key is recorded only";
     modGlobals::setHotKeyDisabled('H', false);
@@ -717,7 +717,7 @@ TEST_F(StandardMenuTest, TheColumnHoldsCustomItemsTheTeamAndAddInListsAndThePane
     EXPECT_EQ(addIns_, std::vector<std::string>{"load"});
     EXPECT_TRUE(doc_->getElementById("StdMenuInject"));
     // An observer; and no second login line in a document that has one.
-    modGlobals::g().humanTeamID = 0;
+    core::session().humanTeamID = 0;
     load();
     EXPECT_NE(doc_->getElementById("InsertMenu")->innerText().find("Logged in as: Observer."), std::string::npos);
 
@@ -726,7 +726,7 @@ TEST_F(StandardMenuTest, TheColumnHoldsCustomItemsTheTeamAndAddInListsAndThePane
     services.loginAndSyncAssociation = [](bool) {};
     services.changeCommissionerPassword = [] {};
     services.importAllRosterMoves = [](std::int32_t, bool) {};
-    modGlobals::g().commissionerMode = true;
+    core::session().commissionerMode = true;
     struct Case {
         const char* world;
         const char* links;
@@ -754,13 +754,13 @@ TEST_F(StandardMenuTest, ClicksAndListsSwitchOrRunUnlessBusyOrRefused) {
     EXPECT_EQ(page_.log, std::vector<std::string>{"QueryUnload"});
     // Busy: the click is refused and the add-in list snaps back.
     switches_->pages.clear();
-    modGlobals::g().uiBusy = true;
+    core::uiState().uiBusy = true;
     click("Stats");
     choose("AddinCombo", 2);
     EXPECT_TRUE(switches_->pages.empty());
     EXPECT_EQ(doc_->getElementById("AddinCombo")->selectedIndex(), 0);
     EXPECT_EQ(addIns_, std::vector<std::string>{"load"});
-    modGlobals::g().uiBusy = false;
+    core::uiState().uiBusy = false;
     // A disabled item beeps; so does any element marked disabled.
     const int beeps = modUI::beepCount();
     bar_->setItemDisabled(true, doc_->getElementById("Text"));
@@ -786,7 +786,7 @@ TEST_F(StandardMenuTest, ClicksAndListsSwitchOrRunUnlessBusyOrRefused) {
     page_.veto = false;
     page_.fail = true;
     click("Custom1");
-    EXPECT_FALSE(modGlobals::g().uiBusy);
+    EXPECT_FALSE(core::uiState().uiBusy);
     page_.fail = false;
     click("Stats");
     EXPECT_EQ(switches_->pages.back(), "12");

@@ -2,7 +2,7 @@
 
 #include "core/assoc_data.h"
 #include "core/debug_log.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/notices.h"
 #include "core/write_scope.h"
 #include "ui/framework/framework_state.h"

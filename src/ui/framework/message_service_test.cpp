@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/notices.h"
 #include "core/tests/test_association.h"
 #include "core/write_scope.h"
@@ -36,7 +36,7 @@ std::string readText(const fs::path& p) {
 TEST(MessageServiceTest, HeadlessAnswers) {
     modGlobals::resetGlobals();
     TempFolder home;
-    modGlobals::g().homeFolder = home.path().string();
+    corvane::core::process().homeFolder = home.path().string();
     std::vector<std::string> boxes;
     modUI::ScopedMsgBoxHandler recorder([&](const std::string& text, int style, const std::string& title) {
         boxes.push_back(text + "|" + std::to_string(style) + "|" + title);
@@ -91,7 +91,7 @@ TEST(MessageServiceTest, NoticesGoToTheServiceInstalled) {
     corvane::core::leaveNotice("repaired", true);
     EXPECT_TRUE(service->shown().empty());
     TempFolder home;
-    modGlobals::g().homeFolder = home.path().string();
+    corvane::core::process().homeFolder = home.path().string();
     corvane::core::showNotices();
     ASSERT_EQ(service->shown().size(), 2u);
     EXPECT_EQ(service->shown()[0].prompt, "outside");

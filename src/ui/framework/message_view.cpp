@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "core/fatal.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "platform/base/text.h"
 #include "ui/framework/msgbox.h"
 #include "core/unattended_session.h"
@@ -34,7 +34,7 @@ void CCorvaneMessageView::init(const std::string& message, int style) {
 }
 
 std::string CCorvaneMessageView::DocName() {
-    return (std::filesystem::path(modGlobals::g().programFolder) / "html" / "message.html").string();
+    return (std::filesystem::path(core::process().programFolder) / "html" / "message.html").string();
 }
 
 std::string CCorvaneMessageView::Caption() { return modUI::appTitle() + " Information"; }
@@ -118,15 +118,15 @@ std::optional<int> CWebCommon::showInWindow(const std::string& prompt, int style
 }
 
 int CWebCommon::inform(const std::string& prompt, bool force) {
-    if (modGlobals::g().unattendedAutoPlay && !force) return 0;
+    if (core::simulation().unattendedAutoPlay && !force) return 0;
     if (modGlobals::nobodyAtThePages()) {
         modUI::answerUnattended(prompt, modUI::vbInformation, {});
         return 0;
     }
     // A message waits for the user: the busy box must not cover it.
-    const bool busy = modGlobals::g().uiBusy;
+    const bool busy = core::uiState().uiBusy;
     modHTML::hideBusyMessage(true);
-    modGlobals::g().uiBusy = busy;
+    core::uiState().uiBusy = busy;
     if (!moMsg_ && showInWindow(prompt, kStyleInformation)) return -1;
     modUI::msgBox(prompt, modUI::vbInformation);
     return 0;

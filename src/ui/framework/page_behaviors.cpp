@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
 #include "core/login_state.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"
@@ -65,10 +64,10 @@ std::string attrText(const NodePtr& el, const char* name) {
 
 bool flagSet(const NodePtr& el, const char* name) { return attrLong(el, name) == 1; }
 
-bool interfaceBusy() { return modGlobals::g().uiBusy; }
+bool interfaceBusy() { return core::uiState().uiBusy; }
 
 bool noAssociation() {
-    const auto& world = modGlobals::g().worldInfo;
+    const auto& world = core::session().worldInfo;
     return !world || world->WorldEOF();
 }
 
@@ -170,7 +169,7 @@ void CPageBehaviors2::init(std::shared_ptr<dom::Document> oDoc, HandlerPtr oHost
     if (!moDoc_) return;
     listening_ = uiSession().listen(*moDoc_, [this](dom::Event& e) { onEvent(e); });
     if (auto body = moDoc_->body()) body->setAttribute(kBehavioursMark, "1");
-    if (!modGlobals::g().unattendedAutoPlay && pageBehaviorHooks().buildMenus) pageBehaviorHooks().buildMenus(*this);
+    if (!core::simulation().unattendedAutoPlay && pageBehaviorHooks().buildMenus) pageBehaviorHooks().buildMenus(*this);
     createEditBox();
     addWindowButtons();
     if (moHost_ && moHost_->ShowPlayerTeamNameCaption()) {
@@ -330,14 +329,13 @@ bool CPageBehaviors2::onClick(dom::Event& e) {
 
 // True when the program is quitting.
 bool CPageBehaviors2::askToQuit() {
-    auto& G = modGlobals::g();
-    if (G.unattendedAutoPlay || G.autoPlayRunning || G.uiBusy) {
+    if (core::simulation().unattendedAutoPlay || core::simulation().autoPlayRunning || core::uiState().uiBusy) {
         beep();
         return false;
     }
     const int answer = modGlobals::common().confirm("Are you sure you want to quit " + modUI::appTitle() + "?");
     if (answer != corvane::core::kConfirmYes) return false;
-    if (G.uiBusy) {
+    if (core::uiState().uiBusy) {
         // Work started while the question was open.
         beep();
         return false;

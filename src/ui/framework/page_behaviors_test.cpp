@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/app_loop.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/login_state.h"
 #include "ui/framework/framework_state.h"
 #include "ui/framework/message_service.h"
@@ -154,10 +154,10 @@ TEST_F(BehaviorsTest, HoverFollowsTheAttributesOfTheInnermostElementOnly) {
     EXPECT_TRUE(sent_.empty()) << sent_.front();
 
     // While the interface is busy, the pointer changes nothing.
-    modGlobals::g().uiBusy = true;
+    core::uiState().uiBusy = true;
     send("mouseover", el("Hover"));
     EXPECT_EQ(el("Hover")->runtimeStyle().get("color"), "");
-    modGlobals::g().uiBusy = false;
+    core::uiState().uiBusy = false;
 }
 
 TEST_F(BehaviorsTest, PlayerNamesGetTheRightClickHintOnceAndItReachesTheBrowser) {
@@ -321,16 +321,16 @@ TEST_F(BehaviorsTest, WindowButtonsMenuItemsAndQuittingRefusedWhileBusy) {
     click("Item");
     EXPECT_EQ(page->items, std::vector<std::string>{"Item"});
 
-    modGlobals::g().uiBusy = true;
+    core::uiState().uiBusy = true;
     click("CloseWindow");
-    modGlobals::g().uiBusy = false;
+    core::uiState().uiBusy = false;
     EXPECT_EQ(behaviors_.beeps(), 1);
     EXPECT_TRUE(messages_->shown().empty());
     messages_->scriptAnswer(core::kConfirmNo);
     click("CloseWindow");
     ASSERT_EQ(messages_->shown().size(), 1u);
     EXPECT_EQ(messages_->shown()[0].prompt, "Are you sure you want to quit Corvane?");
-    EXPECT_FALSE(modGlobals::g().quitting);
+    EXPECT_FALSE(core::process().quitting);
 }
 
 TEST_F(BehaviorsTest, ShortcutsAndPlayerMenusJoinThroughTheHooks) {

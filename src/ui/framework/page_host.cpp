@@ -7,7 +7,6 @@
 #include "core/app_loop.h"
 #include "core/debug_log.h"
 #include "core/exits.h"
-#include "core/globals.h"
 #include "platform/base/invariants.h"
 #include "ui/framework/main_window.h"
 #include "ui/framework/message_service.h"
@@ -45,16 +44,15 @@ void reportUnexpected(const std::exception& e) {
 }  // namespace
 
 void endUnattendedSession() {
-    auto& G = modGlobals::g();
-    G.unattendedAutoPlay = false;
-    G.autoPlayRunning = false;
-    G.uiBusy = false;
-    G.fastSimulationMode = false;
-    G.averageParkMode = false;
+    core::simulation().unattendedAutoPlay = false;
+    core::simulation().autoPlayRunning = false;
+    core::uiState().uiBusy = false;
+    core::simulation().fastSimulationMode = false;
+    core::simulation().averageParkMode = false;
     modGlobals::unattendedSession() = {};
-    G.autoPlayUntilDate = false;
-    G.autoPlayTargetYear = 0;
-    G.autoPlayTargetDate = corvane::core::Date{1967, 12, 13};
+    core::simulation().autoPlayUntilDate = false;
+    core::simulation().autoPlayTargetYear = 0;
+    core::simulation().autoPlayTargetDate = corvane::core::Date{1967, 12, 13};
 }
 
 void endUnattendedRun(const std::string& reason, int exitStatus) {
@@ -63,7 +61,7 @@ void endUnattendedRun(const std::string& reason, int exitStatus) {
     modGlobals::writeDebugLog(reason, true, false);
     std::cerr << "corvane: " << corvane::terminalSafe(reason) << std::endl;
     endUnattendedSession();
-    modGlobals::g().exitStatus = exitStatus;
+    core::process().exitStatus = exitStatus;
     core::appLoop().post([] { modGlobals::quitApplication(); });
 }
 
@@ -107,10 +105,9 @@ void CPageHost::registerPage(int pageIndex, Factory factory) { pages_[pageIndex]
 void CPageHost::registerProgID(const std::string& progId, Factory factory) { progIds_[progId] = std::move(factory); }
 
 void CPageHost::SetActiveHandlerByIndex(int pageIndex, const corvane::Variant& args) {
-    auto& G = modGlobals::g();
     pageLoaded_ = false;
     modGlobals::unloadAllForms(false);
-    G.uiBusy = false;
+    core::uiState().uiBusy = false;
     if (handler_) {
         bool cancel = false;
         handler_->QueryUnload(cancel);
@@ -119,7 +116,7 @@ void CPageHost::SetActiveHandlerByIndex(int pageIndex, const corvane::Variant& a
     if (hasNoPage(pageIndex)) return;
     const auto factory = pages_.find(pageIndex);
     if (factory == pages_.end()) {
-        if (G.unattendedAutoPlay) {
+        if (core::simulation().unattendedAutoPlay) {
             // An unattended run that reaches a step not built yet ends there, saying where.
             stopUnattendedAt(unbuiltPageName(pageIndex));
             return;
@@ -152,7 +149,7 @@ bool CPageHost::activatePageHandler(HandlerPtr handler, const corvane::Variant* 
     // The page is read before the current one goes, so that a page file
     // that is missing or does not parse leaves the current page as it is.
     std::shared_ptr<dom::Document> doc;
-    modGlobals::g().homePageShown = false;
+    core::uiState().homePageShown = false;
     if (const auto& sound = modGlobals::viewTargets().audio) sound->playSound(records::kSoundPageSwitch, 0);
     try {
         doc = dom::Document::loadFile(path, session_.newDocumentId("page"));

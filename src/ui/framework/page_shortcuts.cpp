@@ -5,7 +5,6 @@
 
 #include "core/assoc_cache.h"
 #include "core/file_maintenance.h"
-#include "core/globals.h"
 #include "core/login_state.h"
 #include "ui/framework/hot_keys.h"
 #include "core/main_pages.h"
@@ -23,6 +22,7 @@
 #include "ui/framework/page_host.h"
 #include "ui/framework/player_menu.h"
 #include "ui/framework/popup_menu.h"
+#include "ui/framework/page_state.h"
 
 namespace corvane::ui {
 
@@ -85,7 +85,7 @@ void runCtrlShortcut(int key, bool inSeason, const dom::Document* doc) {
         if (doc) {
             modUI::beep(*doc);
             try {
-                modHTML::saveDocumentToFile(*doc, modGlobals::g().homeFolder + "/" + kDumpFile);
+                modHTML::saveDocumentToFile(*doc, core::process().homeFolder + "/" + kDumpFile);
             } catch (const corvane::Error& e) {
                 modGlobals::common().inform("The page could not be saved: " + e.description());
             }
@@ -127,7 +127,7 @@ void runPlainShortcut(int key, bool inSeason) {
         const auto& panel = shortcutServices().showDebugPanel;
         if (!panel) return;
         panel();
-        if (modGlobals::g().teamPageShowing) switchTo(kPageHome);
+        if (core::uiState().teamPageShowing) switchTo(kPageHome);
     }
 }
 
@@ -138,7 +138,7 @@ ShortcutServices& shortcutServices() {
 }
 
 bool shortcutSeasonCondition() {
-    if (!modGlobals::g().assocDb) return true;
+    if (!core::session().assocDb) return true;
     auto& world = modGlobals::worldInfo();
     if (world.WorldEOF()) return true;
     return world.getLong(core::winState) >= 8;
@@ -149,7 +149,7 @@ void resetSeason() {
     try {
         modGlobals::resetStatistics();
         modGlobals::resetAssociationToSeasonStart(true);
-        if (auto& news = modGlobals::g().newsGenerator) {
+        if (auto& news = core::session().newsGenerator) {
             core::Date date = modGlobals::getCurrentDate(true);
             news->publishIssue(date);
         }
@@ -162,13 +162,12 @@ void resetSeason() {
 }
 
 void handlePageKeyDown(const dom::Event& e, const dom::Document* doc) {
-    auto& G = modGlobals::g();
     const bool inSeason = shortcutSeasonCondition();
-    if (G.uiBusy || G.keyboardPageActive) return;
-    G.keyPressed = true;
-    G.lastKeyCode = e.keyCode;
+    if (core::uiState().uiBusy || ui::pageState().keyboardPageActive) return;
+    ui::pageState().keyPressed = true;
+    ui::pageState().lastKeyCode = e.keyCode;
     const int key = e.keyCode;
-    if (modGlobals::isHotKeyDisabled(key) || !G.assocDb || G.autoPlayRunning) return;
+    if (modGlobals::isHotKeyDisabled(key) || !core::session().assocDb || core::simulation().autoPlayRunning) return;
     if (e.ctrlKey) {
         runCtrlShortcut(key, inSeason, doc);
     } else {

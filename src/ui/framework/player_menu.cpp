@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
 #include "core/login_state.h"
 #include "ui/framework/hot_keys.h"
 #include "core/main_pages.h"
@@ -67,7 +66,7 @@ PlayerMenuServices& playerMenuServices() {
 void resetPlayerMenuServices() { playerMenuServices() = PlayerMenuServices{}; }
 
 bool isMultiplayerAssociation() {
-    const auto& world = modGlobals::g().worldInfo;
+    const auto& world = core::session().worldInfo;
     return world && !world->WorldEOF() && world->getBool(core::winMultiPlayer);
 }
 
@@ -122,7 +121,7 @@ void CPlayerMenus::addCommonMenuItems(CPopupMenu& menu, bool rosterMoves) {
 
 void CPlayerMenus::build(const std::shared_ptr<dom::Document>& doc, IGenericHTMLHandler* host) {
     moDoc_ = doc;
-    if (modGlobals::g().unattendedAutoPlay) return;
+    if (core::simulation().unattendedAutoPlay) return;
     const auto& s = playerMenuServices();
     try {
         const bool rosterMoves = host && host->AllowRosterMoves();

@@ -6,9 +6,7 @@
 #include <set>
 #include <utility>
 
-#include "core/app_context.h"
 #include "core/assoc_data.h"
-#include "core/globals.h"
 #include "core/login_state.h"
 #include "core/main_pages.h"
 #include "core/lifecycle_hooks.h"
@@ -181,7 +179,7 @@ void CStandardMenu::buildMenuBar(const dom::NodePtr& node) {
             services.addInHandler = services.newAddInHandler();
             if (services.addInHandler) services.addInHandler->loadAddIns();
         }
-        const bool open = static_cast<bool>(modGlobals::g().assocDb);
+        const bool open = static_cast<bool>(core::session().assocDb);
         appendCell(*table, open && services.addInHandler ? services.addInHandler->addInsComboHTML(homeStyle) : "");
         appendCell(*table, !modGlobals::worldInfo().WorldEOF() ? buildLoginPanelHTML() : "");
     }
@@ -209,7 +207,7 @@ std::string CStandardMenu::buildLoginPanelHTML() {
     const bool canLogIn = static_cast<bool>(services.loginAndSyncAssociation);
     std::string html;
     if (modGlobals::isCommissionerMode()) {
-        if (modGlobals::g().homePageShown && !world.getText(core::winFTPAddress).empty() && services.uploadAvailable) {
+        if (core::uiState().homePageShown && !world.getText(core::winFTPAddress).empty() && services.uploadAvailable) {
             html += panelLink("UploadAssn", "Upload Association File",
                               "Click here to compress and upload the latest copy of the association.  After upload "
                               "the latest copy will automatically be downloaded when owners log in to their copy of "
@@ -241,7 +239,7 @@ std::string CStandardMenu::buildLoginPanelHTML() {
 void CStandardMenu::injectStdMenu(const std::shared_ptr<dom::Document>& doc) {
     if (doc) moDoc_ = doc;
     if (!moDoc_ || byId("StdMenuInject")) return;
-    const std::string path = modGlobals::g().programFolder + kStdMenuFile;
+    const std::string path = core::process().programFolder + kStdMenuFile;
     std::ifstream in(path);
     if (!in) throw corvane::Error(53, "File not found: " + path);
     std::string text;
@@ -274,7 +272,7 @@ void CStandardMenu::updateMenuItemStates() {
         }
     };
     auto& world = modGlobals::worldInfo();
-    const bool open = static_cast<bool>(modGlobals::g().assocDb) && !world.WorldEOF();
+    const bool open = static_cast<bool>(core::session().assocDb) && !world.WorldEOF();
     // The options of an open association, where the dialog is there.
     if (!open || !standardMenuServices().showOptions) {
         if (auto el = byId("MNUOptions")) el->remove();
@@ -397,8 +395,7 @@ void CStandardMenu::moDoc_onclick(const dom::NodePtr& element) {
     } catch (const corvane::Error&) {
         // A disabled attribute that is no truth value disables nothing.
     }
-    const auto& G = modGlobals::g();
-    if (G.uiBusy || G.autoPlayRunning) return;
+    if (core::uiState().uiBusy || core::simulation().autoPlayRunning) return;
     if (element->attribute("StandardMenu") != "1") return;
     try {
         if (element->attribute("CustomItem") == "1") {
@@ -448,7 +445,7 @@ void CStandardMenu::runItem(const std::string& id) {
     } else if (corvane::equalsNoCase(id, "LOGIN")) {
         if (!services.loginAndSyncAssociation) return;
         services.loginAndSyncAssociation(false);
-        if (modGlobals::g().associationReopened) return;
+        if (core::login().associationReopened) return;
         if (menuNode_) {
             menuNode_->setInnerHTML("");
             buildMenuBar(menuNode_);
@@ -489,8 +486,7 @@ void CStandardMenu::moDoc_onmouseout(const dom::NodePtr& element) {
 }
 
 void CStandardMenu::moTeamList_onchange() {
-    const auto& G = modGlobals::g();
-    if (G.uiBusy || G.autoPlayRunning || !moTeamList_) return;
+    if (core::uiState().uiBusy || core::simulation().autoPlayRunning || !moTeamList_) return;
     const int index = moTeamList_->selectedIndex();
     const auto option = moTeamList_->options().item(index < 0 ? 0 : static_cast<std::size_t>(index));
     const std::int32_t team = option ? static_cast<std::int32_t>(std::atol(option->value().c_str())) : 0;
@@ -505,9 +501,8 @@ void CStandardMenu::moTeamList_onchange() {
 }
 
 void CStandardMenu::moAddInsList_onchange(dom::Event& e) {
-    const auto& G = modGlobals::g();
     if (!moAddInsList_) return;
-    if (G.uiBusy || G.autoPlayRunning) {
+    if (core::uiState().uiBusy || core::simulation().autoPlayRunning) {
         e.returnValue = false;
         e.cancelBubble = true;
         moAddInsList_->setSelectedIndex(0);

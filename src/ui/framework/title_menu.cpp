@@ -8,7 +8,6 @@
 
 #include "core/association.h"
 #include "core/engine_settings.h"
-#include "core/globals.h"
 #include "platform/base/text.h"
 #include "ui/framework/main_window.h"
 #include "ui/framework/message_service.h"
@@ -69,7 +68,7 @@ TitleMenuServices& titleMenuServices() {
 }
 
 std::string CMainGameMenuHTMLHandler::GetHTMLDocument() {
-    return modGlobals::g().programFolder + "/html/MainGameMenu.html";
+    return core::process().programFolder + "/html/MainGameMenu.html";
 }
 
 void CMainGameMenuHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
@@ -109,7 +108,7 @@ void CMainGameMenuHTMLHandler::setHtml(const char* id, const std::string& html) 
 
 void CMainGameMenuHTMLHandler::writeWelcome() {
     // Of the user settings, not the engine's (which the reader falls back on).
-    auto& settings = modGlobals::g().userSettings;
+    auto& settings = core::settings().userSettings;
     const corvane::Variant stored = settings ? modGlobals::getXMLValue("//LAST_ASSOCIATION", settings) : corvane::Variant();
     std::string last = stored.isEmpty() || stored.isNull() ? std::string() : stored.toText();
     // A last association that cannot be opened is named with its reason, and offers no Quick Load.
@@ -187,7 +186,7 @@ void CMainGameMenuHTMLHandler::mouseOut(const dom::NodePtr& target) {
 }
 
 void CMainGameMenuHTMLHandler::onTimer() {
-    if (modGlobals::g().quitting || uiSession().openWindowCount() > 0 || hovering_ || !moDoc_) return;
+    if (core::process().quitting || uiSession().openWindowCount() > 0 || hovering_ || !moDoc_) return;
     writeWelcome();
     stopTimer();
 }
@@ -216,15 +215,14 @@ void CMainGameMenuHTMLHandler::click(const dom::NodePtr& target) {
             modGlobals::common().inform("No Quick-Load Association exists.", false);
             return;
         }
-        auto& G = modGlobals::g();
-        G.userOpenFlag = true;
+        core::session().userOpenFlag = true;
         if (!modGlobals::openAssociation(quickLoadPath_, false, 0, false, corvane::ui::pageAnswers())) {
             switchTo(kPageTitleMenu);
             return;
         }
         // A file the online login replaced by a download is not the one chosen.
-        if (G.associationReopened) modGlobals::closeAssociation();
-        switchTo(G.assocDb ? kPageMainMenu : kPageTitleMenu);
+        if (core::login().associationReopened) modGlobals::closeAssociation();
+        switchTo(core::session().assocDb ? kPageMainMenu : kPageTitleMenu);
     } else if (const auto* served = servedCommand(id, servedCommands())) {
         // Its element is on the page only while the service is set.
         if (*served) (*served)();
@@ -252,10 +250,9 @@ void CMainGameMenuHTMLHandler::loadChosenAssociation() {
         file = dialog.selectedFile();
     }
     if (file.empty()) return;
-    auto& G = modGlobals::g();
-    G.userOpenFlag = true;
+    core::session().userOpenFlag = true;
     const bool opened = modGlobals::openAssociation(file, false, 0, false, corvane::ui::pageAnswers());
-    if (!G.associationReopened) {
+    if (!core::login().associationReopened) {
         switchTo(opened ? kPageMainMenu : kPageTitleMenu);
     } else if (!opened) {
         // The online login replaced the file by a download: open that one.

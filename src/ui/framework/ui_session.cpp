@@ -10,11 +10,11 @@
 #include "core/app_context.h"
 #include "core/app_loop.h"
 #include "core/write_scope.h"
-#include "core/globals.h"
 #include "core/notices.h"
 #include "platform/base/invariants.h"
 #include "platform/base/text.h"
 #include "platform/dom/json.h"
+#include "ui/framework/page_state.h"
 
 namespace corvane::ui {
 namespace {
@@ -254,7 +254,7 @@ void CUiSession::flush() {
     };
     // The update lock holds the main page only: windows above it still show
     // (a message raised in the middle of a page switch).
-    if (main_ && !modGlobals::g().updateLockHeld) flushOne(*main_);
+    if (main_ && !ui::pageState().updateLockHeld) flushOne(*main_);
     for (const auto& w : windows_) flushOne(*w.doc);
 }
 

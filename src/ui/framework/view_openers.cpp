@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/app_context.h"
-#include "core/globals.h"
 #include "core/history_files.h"
 #include "core/lifecycle_hooks.h"
 #include "core/login_state.h"
@@ -99,7 +98,7 @@ bool confirmUnattendedAutoPlay(bool noPrompt, bool showOptions) {
     if (!noPrompt && common().confirm(unattendedPrompt(), corvane::core::kConfirmNo) != corvane::core::kConfirmYes)
         return false;
     if (showOptions) make(viewTargets().newUnattendedOptionsWindow, "unattended auto-play options window")->showModal();
-    auto& G = g();
+    auto& G = corvane::core::simulation();
     G.unattendedAutoPlay = true;
     G.autoPlayFromSwitch = false;
     mainHost().SetActiveHandlerByIndex(kPageSchedule, corvane::Variant());

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/history_files.h"
 #include "core/lifecycle_hooks.h"
 #include "core/login_state.h"
@@ -140,7 +140,7 @@ TEST_F(ViewOpenersTest, RatingsReportForTheObserverKeepsTeamZero) {
 }
 
 TEST_F(ViewOpenersTest, UnattendedAutoPlay) {
-    auto& G = modGlobals::g();
+    auto& G = corvane::core::simulation();
     // Asked and refused.
     messages->scriptAnswer(corvane::core::kConfirmNo);
     EXPECT_FALSE(modGlobals::confirmUnattendedAutoPlay(false, true));
@@ -180,7 +180,7 @@ TEST_F(ViewOpenersTest, UnattendedAutoPlayInAnOnlineLeagueIsForTheCommissioner) 
     EXPECT_EQ(messages->shown()[0].prompt,
               "This feature is only available to the commissioner in multiplayer associations.");
     EXPECT_TRUE(log.calls.empty());
-    EXPECT_FALSE(modGlobals::g().unattendedAutoPlay);
+    EXPECT_FALSE(corvane::core::simulation().unattendedAutoPlay);
     modGlobals::setCommissionerMode(true);
     EXPECT_TRUE(modGlobals::confirmUnattendedAutoPlay(true, false));
 }

@@ -5,10 +5,11 @@
 #include "core/app_loop.h"
 #include "core/app_title.h"
 #include "ui/framework/forms.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/screen_info.h"
 #include "core/user_settings.h"
 #include "platform/os/clock.h"
+#include "ui/framework/page_state.h"
 
 namespace modGlobals {
 namespace {
@@ -22,7 +23,7 @@ constexpr std::int32_t kFadeOutFloor = 50;
 constexpr std::int32_t kOpaque = 255;
 
 int screenHeight() {
-    const auto& info = g().screenInfo;
+    const auto& info = corvane::core::windows().screenInfo;
     return info ? info->ScreenHeight() : corvane::core::kStageHeight;
 }
 
@@ -38,11 +39,11 @@ void setOnScreen(corvane::ui::IPlaceable& object, bool visible) {
 }
 
 void applySmallScreenFormStyle(IForm& form, bool captioned, bool force) {
-    auto& G = g();
     if (modShell::isWindowedMode()) return;
-    if (screenHeight() > corvane::core::kStageHeight && !G.userOptions.force1024) return;
+    if (screenHeight() > corvane::core::kStageHeight && !corvane::core::settings().userOptions.force1024) return;
 
-    if (!(captioned == G.lastStyleCaptioned && G.lastStyleApplied && !force)) {
+    if (!(captioned == corvane::ui::pageState().lastStyleCaptioned && corvane::ui::pageState().lastStyleApplied &&
+          !force)) {
         std::int32_t style = form.windowStyleBits();
         if (captioned) {
             form.setCaption(modUI::appTitle());
@@ -62,20 +63,18 @@ void applySmallScreenFormStyle(IForm& form, bool captioned, bool force) {
         }
         form.Refresh();
     }
-    G.lastStyleCaptioned = captioned;
-    G.lastStyleApplied = true;
+    corvane::ui::pageState().lastStyleCaptioned = captioned;
+    corvane::ui::pageState().lastStyleApplied = true;
 }
 
 void lockWindowUpdates(bool force) {
-    auto& G = g();
-    if (!force && G.unattendedAutoPlay) return;
-    G.updateLockHeld = true;
+    if (!force && corvane::core::simulation().unattendedAutoPlay) return;
+    corvane::ui::pageState().updateLockHeld = true;
 }
 
 void unlockWindowUpdates(bool force) {
-    auto& G = g();
-    if (G.updateLockHeld && (!G.unattendedAutoPlay || force)) {
-        G.updateLockHeld = false;
+    if (corvane::ui::pageState().updateLockHeld && (!corvane::core::simulation().unattendedAutoPlay || force)) {
+        corvane::ui::pageState().updateLockHeld = false;
         flushScreen();
     }
 }
@@ -124,7 +123,7 @@ bool alwaysTrue(const std::string& /*text*/) { return true; }
 namespace modShell {
 
 bool isWindowedMode() {
-    const auto& info = modGlobals::g().screenInfo;
+    const auto& info = corvane::core::windows().screenInfo;
     return info ? info->WindowedMode() : true;
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ui/framework/forms.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/notices.h"
 #include "core/screen_info.h"
 #include "platform/base/error.h"
@@ -17,6 +17,7 @@
 #include "ui/framework/hot_keys.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/window_helpers.h"
+#include "ui/framework/page_state.h"
 
 namespace {
 
@@ -53,14 +54,13 @@ TEST_F(HotKeysTest, EachKeyHasItsFlagAndMinusOneCoversAll) {
 
 TEST_F(HotKeysTest, PageUpIsAKeyOnlyWhileDeveloping) {
     constexpr int kPageUp = 33;
-    auto& G = modGlobals::g();
-    G.inIdeChecked = true;
-    G.inIdeAnswer = false;
+    corvane::core::process().inIdeChecked = true;
+    corvane::core::process().inIdeAnswer = false;
     modGlobals::setHotKeyDisabled(kPageUp, true);
     EXPECT_FALSE(modGlobals::isHotKeyDisabled(kPageUp));
-    EXPECT_FALSE(G.hotKeyDisabled[16]);
+    EXPECT_FALSE(corvane::ui::pageState().hotKeyDisabled[16]);
 
-    G.inIdeAnswer = true;
+    corvane::core::process().inIdeAnswer = true;
     modGlobals::setHotKeyDisabled(kPageUp, true);
     EXPECT_TRUE(modGlobals::isHotKeyDisabled(kPageUp));
 }
@@ -147,13 +147,12 @@ TEST_F(WindowHelpersTest, SmallScreenStyleCases) {
     };
     for (const auto& c : cases) {
         modGlobals::resetGlobals();
-        auto& G = modGlobals::g();
-        G.screenInfo = std::make_shared<FakeScreen>(c.height, c.windowed);
-        G.userOptions.force1024 = c.force1024;
+        corvane::core::windows().screenInfo = std::make_shared<FakeScreen>(c.height, c.windowed);
+        corvane::core::settings().userOptions.force1024 = c.force1024;
         FakeForm form;
         modGlobals::applySmallScreenFormStyle(form, true, false);
         EXPECT_EQ(form.restyles, c.restyled ? 1 : 0) << c.name;
-        EXPECT_EQ(G.lastStyleApplied, c.restyled) << c.name;
+        EXPECT_EQ(corvane::ui::pageState().lastStyleApplied, c.restyled) << c.name;
         if (c.restyled) {
             EXPECT_EQ(form.Caption(), "Corvane") << c.name;
             EXPECT_EQ(form.windowStyleBits(), ws::WS_SYSMENU | ws::WS_MINIMIZEBOX | ws::WS_CAPTION) << c.name;
@@ -163,8 +162,7 @@ TEST_F(WindowHelpersTest, SmallScreenStyleCases) {
 
 TEST_F(WindowHelpersTest, SmallScreenStyleIsAppliedOnceUnlessForcedOrChanged) {
     namespace ws = corvane::ui::windowStyle;
-    auto& G = modGlobals::g();
-    G.screenInfo = std::make_shared<FakeScreen>(768, false);
+    corvane::core::windows().screenInfo = std::make_shared<FakeScreen>(768, false);
     FakeForm form;
     form.setWindowStyleBits(ws::WS_CAPTION | ws::WS_SYSMENU | 0x1);
     modGlobals::applySmallScreenFormStyle(form, false, false);
@@ -175,28 +173,27 @@ TEST_F(WindowHelpersTest, SmallScreenStyleIsAppliedOnceUnlessForcedOrChanged) {
     EXPECT_EQ(form.restyles, 2);
     modGlobals::applySmallScreenFormStyle(form, true, false);
     EXPECT_EQ(form.restyles, 3);
-    EXPECT_TRUE(G.lastStyleCaptioned);
+    EXPECT_TRUE(corvane::ui::pageState().lastStyleCaptioned);
 }
 
 TEST_F(WindowHelpersTest, UpdateLockRules) {
-    auto& G = modGlobals::g();
     modGlobals::unlockWindowUpdates(false);
-    EXPECT_FALSE(G.updateLockHeld);
+    EXPECT_FALSE(corvane::ui::pageState().updateLockHeld);
     modGlobals::lockWindowUpdates(false);
-    EXPECT_TRUE(G.updateLockHeld);
+    EXPECT_TRUE(corvane::ui::pageState().updateLockHeld);
     modGlobals::unlockWindowUpdates(false);
     modGlobals::unlockWindowUpdates(false);
-    EXPECT_FALSE(G.updateLockHeld);
+    EXPECT_FALSE(corvane::ui::pageState().updateLockHeld);
 
-    G.unattendedAutoPlay = true;
+    corvane::core::simulation().unattendedAutoPlay = true;
     modGlobals::lockWindowUpdates(false);
-    EXPECT_FALSE(G.updateLockHeld) << "no lock during unattended play";
+    EXPECT_FALSE(corvane::ui::pageState().updateLockHeld) << "no lock during unattended play";
     modGlobals::lockWindowUpdates(true);
-    EXPECT_TRUE(G.updateLockHeld);
+    EXPECT_TRUE(corvane::ui::pageState().updateLockHeld);
     modGlobals::unlockWindowUpdates(false);
-    EXPECT_TRUE(G.updateLockHeld) << "a forced lock needs a forced unlock";
+    EXPECT_TRUE(corvane::ui::pageState().updateLockHeld) << "a forced lock needs a forced unlock";
     modGlobals::unlockWindowUpdates(true);
-    EXPECT_FALSE(G.updateLockHeld);
+    EXPECT_FALSE(corvane::ui::pageState().updateLockHeld);
 }
 
 TEST_F(WindowHelpersTest, FadeLevels) {
@@ -304,10 +301,9 @@ class GraphicsTest : public CleanGlobals {
 protected:
     void SetUp() override {
         CleanGlobals::SetUp();
-        auto& G = modGlobals::g();
-        G.programFolder = "/opt/corvane";
-        G.mainWindowHandle = 1;
-        G.screenInfo = std::make_shared<FakeScreen>(768, true);
+        corvane::core::process().programFolder = "/opt/corvane";
+        corvane::core::windows().mainWindowHandle = 1;
+        corvane::core::windows().screenInfo = std::make_shared<FakeScreen>(768, true);
         common_ = std::make_shared<corvane::ui::CHeadlessCommon>();
         corvane::ui::framework().messageService = common_;
         engine_ = std::make_shared<FakeEngine>();
@@ -327,9 +323,8 @@ protected:
 
 TEST_F(GraphicsTest, AStartedEngineGetsItsSurfaceSoundsTexturesAndTheSplash) {
     modGlobals::initDirectXGraphics(host_);
-    const auto& G = modGlobals::g();
-    EXPECT_TRUE(G.graphicsReady);
-    EXPECT_FALSE(G.updateLockHeld);
+    EXPECT_TRUE(corvane::core::windows().graphicsReady);
+    EXPECT_FALSE(corvane::ui::pageState().updateLockHeld);
     EXPECT_EQ(engine_->folder, "/opt/corvane/html/images");
     EXPECT_EQ(engine_->settings, (corvane::ui::GraphicsDisplaySettings{16, 80, 1, 0, 0, 2, 0, 1024, 768, 0, 0, 1,
                                                                          1, 77, 0}));
@@ -348,8 +343,8 @@ TEST_F(GraphicsTest, AStartedEngineGetsItsSurfaceSoundsTexturesAndTheSplash) {
 TEST_F(GraphicsTest, AnEngineThatRefusesToStartLeavesTheBoxBehindQuietly) {
     engine_->starts = false;
     modGlobals::initDirectXGraphics(host_);
-    EXPECT_FALSE(modGlobals::g().graphicsReady);
-    EXPECT_FALSE(modGlobals::g().updateLockHeld);
+    EXPECT_FALSE(corvane::core::windows().graphicsReady);
+    EXPECT_FALSE(corvane::ui::pageState().updateLockHeld);
     EXPECT_EQ(box_->log.back(), "z1");
     EXPECT_TRUE(common_->shown().empty());
     EXPECT_EQ(soundLoads_, 0);
@@ -359,7 +354,7 @@ TEST_F(GraphicsTest, AnEngineThatRefusesToStartLeavesTheBoxBehindQuietly) {
 TEST_F(GraphicsTest, WithoutAnEngineNothingStartsAndNothingIsSaid) {
     host_.engine = nullptr;
     modGlobals::initDirectXGraphics(host_);
-    EXPECT_FALSE(modGlobals::g().graphicsReady);
+    EXPECT_FALSE(corvane::core::windows().graphicsReady);
     EXPECT_EQ(box_->log.back(), "z1");
     EXPECT_TRUE(common_->shown().empty());
 }
@@ -367,8 +362,8 @@ TEST_F(GraphicsTest, WithoutAnEngineNothingStartsAndNothingIsSaid) {
 TEST_F(GraphicsTest, AnErrorIsToldWithItsDescriptionAndUnlocks) {
     engine_->failInit = true;
     modGlobals::initDirectXGraphics(host_);
-    EXPECT_FALSE(modGlobals::g().graphicsReady);
-    EXPECT_FALSE(modGlobals::g().updateLockHeld);
+    EXPECT_FALSE(corvane::core::windows().graphicsReady);
+    EXPECT_FALSE(corvane::ui::pageState().updateLockHeld);
     corvane::core::showNotices();
     ASSERT_EQ(common_->shown().size(), 1u);
     EXPECT_EQ(common_->shown()[0].prompt,
@@ -385,6 +380,6 @@ TEST_F(GraphicsTest, SplashEndsOnEscapeOrWithoutItsPicture) {
     engine_ = std::make_shared<FakeEngine>();
     engine_->splashMissing = true;
     modGlobals::initDirectXGraphics(host_);
-    EXPECT_TRUE(modGlobals::g().graphicsReady);
+    EXPECT_TRUE(corvane::core::windows().graphicsReady);
     EXPECT_TRUE(engine_->opacities.empty());
 }

@@ -4,7 +4,7 @@
 
 #include "core/assoc_data.h"
 #include "core/date.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/random2.h"
 #include "core/speech_news.h"
 #include "core/world_info.h"
@@ -42,7 +42,7 @@ std::int32_t threshold(const corvane::xml::Node& element, const char* name, std:
 }
 
 corvane::xml::Node userNode(const char* xpath) {
-    const auto& doc = modGlobals::g().userSettings;
+    const auto& doc = core::settings().userSettings;
     return doc ? doc->selectSingleNode(xpath) : corvane::xml::Node();
 }
 
@@ -94,14 +94,14 @@ PitcherThresholds readPitcherThresholds() {
 }
 
 std::string CHighlightsHTMLHandler::GetHTMLDocument() {
-    return modGlobals::g().programFolder + "/html/highlights.html";
+    return core::process().programFolder + "/html/highlights.html";
 }
 
 void CHighlightsHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
     // The team page opens at its default section next time.
     homeValues().lastTeamPageView.clear();
     attach(doc);
-    if (modGlobals::g().userOptions.ShufflePix) {
+    if (core::settings().userOptions.ShufflePix) {
         const std::int32_t n = corvane::core::randomSource().randomInt(1, kBackgroundPictures);
         if (auto bg = moDoc_->getElementById("BGImage")) bg->setAttribute("src", "images/kvbg_" + std::to_string(n) + ".svg");
     }

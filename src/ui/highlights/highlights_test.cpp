@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "platform/base/text.h"
 #include "platform/dom/document.h"
 #include "platform/xml/document.h"
@@ -44,14 +44,14 @@ protected:
             exec("INSERT INTO BoxMaster (BoxID, GameID, HomeTeam, VisTeam, PlayLevel) SELECT ?, GamesID, HomeTeamID, "
                  "VisTeamID, ? FROM Games WHERE GamesID = ?",
                  {g, g == 13 ? 1 : 2, g});
-        modGlobals::g().userSettings = std::make_shared<corvane::xml::Document>();
+        core::settings().userSettings = std::make_shared<corvane::xml::Document>();
         settings("<USER/>");
     }
     void TearDown() override {
-        modGlobals::g().userSettings.reset();
+        core::settings().userSettings.reset();
         RecordsTest::TearDown();
     }
-    void settings(const std::string& xml) { ASSERT_TRUE(modGlobals::g().userSettings->loadString(xml).ok); }
+    void settings(const std::string& xml) { ASSERT_TRUE(core::settings().userSettings->loadString(xml).ok); }
     void bat(const Batting& b) {
         exec("INSERT INTO BoxHittingDetail (BoxID, PlayerID, HomeVisIndex, PosDesc, Hits, Hrs, rbi, SB, Doubles, "
              "Triples, Runs) VALUES (?, ?, ?, 'RF', ?, ?, ?, ?, ?, ?, ?)",
@@ -68,7 +68,7 @@ protected:
         std::string battersHtml, pitchersHtml;
     };
     Panes build() {
-        auto doc = dom::Document::loadFile(modGlobals::g().programFolder + "/html/highlights.html",
+        auto doc = dom::Document::loadFile(core::process().programFolder + "/html/highlights.html",
                                            uiSession().newDocumentId("page"));
         TestPage page;
         page.setDocument(doc);

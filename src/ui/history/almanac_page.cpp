@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "core/random2.h"
 #include "core/speech_news.h"
@@ -212,7 +212,7 @@ CareerQualifier careerQualifier(std::int32_t s, std::int32_t g, std::int32_t n) 
     return q;
 }
 
-std::string CAlmanacHTMLHandler::GetHTMLDocument() { return modGlobals::g().programFolder + "/html/almanac.html"; }
+std::string CAlmanacHTMLHandler::GetHTMLDocument() { return core::process().programFolder + "/html/almanac.html"; }
 
 const std::vector<CAlmanacHTMLHandler::Item>& CAlmanacHTMLHandler::items() {
     if (!items_.empty()) return items_;
@@ -303,7 +303,7 @@ void CAlmanacHTMLHandler::customItemClick(const dom::NodePtr& element) {
 void CAlmanacHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
     homeValues().lastTeamPageView.clear();
     attach(doc);
-    if (modGlobals::g().userOptions.ShufflePix) {
+    if (core::settings().userOptions.ShufflePix) {
         const std::int32_t n = corvane::core::randomSource().randomInt(1, kBackgroundPictures);
         if (auto bg = moDoc_->getElementById("BGImage")) bg->setAttribute("src", "images/kvbg_" + num(n) + ".svg");
     }
@@ -771,9 +771,8 @@ void CAlmanacHTMLHandler::onClick(const dom::NodePtr& el) {
     if (!moDoc_ || !el) return;
     // An add-in's menu item: the page clears its history for the add-in
     // before the menu runs it; the add-in's own panel stays as it is.
-    const auto& G = modGlobals::g();
-    if (el->attribute("StandardMenu") == "1" && el->attribute("ExtensionItem") == "1" && !G.uiBusy &&
-        !G.autoPlayRunning) {
+    if (el->attribute("StandardMenu") == "1" && el->attribute("ExtensionItem") == "1" && !core::uiState().uiBusy &&
+        !core::simulation().autoPlayRunning) {
         kvsnView_ = false;
         for (const char* id : kSections)
             if (std::string(id) != "PremiumScreen") setDisplay(*moDoc_, id, "none");

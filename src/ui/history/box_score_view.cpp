@@ -10,7 +10,7 @@
 
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/locale_number.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
@@ -649,7 +649,7 @@ void BoxScoreFill::loadRunningCounts() {
 }
 
 bool BoxScoreFill::errorsFromKeptLines() {
-    auto& G = modGlobals::g();
+    auto& G = core::session();
     if (!G.assocDb || !G.assocDb->isOpen()) return false;
     ErrorLines& kept = *core::cachedObject<ErrorLines>(modGlobals::assocCache(), "boxScoreErrorLines");
     kept.refresh(G.assocDb);
@@ -767,7 +767,7 @@ void CBoxScoreView::DocumentComplete(const std::shared_ptr<dom::Document>& oDoc)
     attach(oDoc);
     modHTML::showBusyMessageIn(*moDoc_, "");
     filling_ = true;
-    auto& G = modGlobals::g();
+    auto& G = core::uiState();
     const bool wasBusy = std::exchange(G.uiBusy, true);
     try {
         fillBoxScorePage(*moDoc_, gameID_);

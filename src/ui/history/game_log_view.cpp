@@ -5,7 +5,7 @@
 
 #include "core/assoc_data.h"
 #include "core/game_log_store.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/paths.h"
 #include "platform/base/variant.h"
 #include "platform/dao/dao.h"

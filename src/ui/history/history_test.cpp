@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "core/login_state.h"
 #include "platform/dom/document.h"
@@ -31,7 +31,7 @@ namespace {
 class HistoryTest : public corvane::test::RecordsTest {
 protected:
     std::shared_ptr<dom::Document> page(const std::string& file) {
-        return dom::Document::loadFile(modGlobals::g().programFolder + "/html/" + file);
+        return dom::Document::loadFile(core::process().programFolder + "/html/" + file);
     }
     std::string textOf(dom::Document& doc, const std::string& id) {
         auto el = doc.getElementById(id);
@@ -169,7 +169,7 @@ TEST_F(HistoryTest, TheErrorsToDateFollowEveryWriteSinceTheLastBox) {
     EXPECT_EQ(errorsToDate(), "5") << "an edited line";
     exec("DELETE FROM BoxMaster WHERE BoxID = 9");
     EXPECT_EQ(errorsToDate(), "1") << "a line without its box";
-    auto& db = *modGlobals::g().assocDb;
+    auto& db = *core::session().assocDb;
     db.BeginTrans();
     exec("UPDATE BoxHittingDetail SET e = 6 WHERE BoxID = 5 AND PlayerID = 5");
     EXPECT_EQ(errorsToDate(), "7") << "inside the write";

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/history_files.h"
 #include "core/random2.h"
 #include "core/world_info.h"
@@ -46,7 +46,7 @@ protected:
         EngineGameTest::SetUp();
         if (HasFatalFailure()) return;
         corvane::sim::installGameResultWriters();
-        modGlobals::g().currentAssociationFile = assocPath_.string();
+        core::session().currentAssociationFile = assocPath_.string();
         for (std::int32_t id = 2; id <= kPlayoffGame; ++id) {
             const bool swap = id % 2 == 0;
             exec("INSERT INTO Games (GamesID, HomeTeamID, VisTeamID, GameMonth, GameDay, GameType) "
@@ -183,7 +183,7 @@ TEST_F(PlayedThroughThePlayoffsTest, SplitsSeasonHandsAndGraphReadTheArchivedPla
 
             // The Splits tab: this season's table, then the career's.
             frmPlayerData w;
-            auto doc = dom::Document::loadFile(fs::path(modGlobals::g().programFolder) / "html" / "player.html");
+            auto doc = dom::Document::loadFile(fs::path(core::process().programFolder) / "html" / "player.html");
             std::int32_t unused = 0;
             bool reuse = false;
             w.showPlayer(id, unused, 1, false, false, reuse);

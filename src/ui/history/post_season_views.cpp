@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/paths.h"
 #include "platform/base/string_builder.h"
 #include "platform/base/variant.h"

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/login_state.h"
 #include "core/paths.h"
 #include "core/world_info.h"

@@ -8,7 +8,7 @@
 
 #include "core/assoc_data.h"
 #include "core/date.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/paths.h"
 #include "core/speech_news.h"
 #include "platform/base/variant.h"

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
 #include "core/league_caches.h"
 #include "ui/framework/main_window.h"
 #include "core/lifecycle_hooks.h"
@@ -42,7 +41,7 @@ std::int32_t countOf(const std::string& sql) {
 }
 
 double poolMultiplier() {
-    const auto& doc = modGlobals::g().engineSettings;
+    const auto& doc = core::settings().engineSettings;
     if (!doc) return 1.4;
     const auto node = doc->selectSingleNode("//PLAYER_GENERATION/DISTRIBUTION_FICTIONAL/POOL_SIZE");
     if (!node) return 1.4;
@@ -66,7 +65,7 @@ bool isExpansionYear() {
 }
 
 bool offerExpansion() {
-    auto& G = modGlobals::g();
+    auto& G = core::simulation();
     if (world().getBool(core::winReplayMode) || modGlobals::unattendedSession().disableExpansion) return false;
     if (modGlobals::countTeamsInConfiguration(world().getLong(core::winAssnConfig)) >= 40) return false;
     if (isExpansionYear()) return false;
@@ -90,7 +89,7 @@ bool ensurePlayerPool() {
     // Fictional players toward the pool's size, made as the generator makes
     // a first pool (a sandbox asks how), then the pool rated anew.
     creation::CLeagueGenerator generator;
-    generator.setDatabase(modGlobals::g().assocDb);
+    generator.setDatabase(core::session().assocDb);
     generator.initialGeneratePlayers(nullptr, true, true, 0, true, true);
     generator.finalizeAssociation(corvane::ui::mainWindow().get());
     return true;

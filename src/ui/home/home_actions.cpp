@@ -9,7 +9,6 @@
 #include "core/assoc_cache.h"
 #include "core/association.h"
 #include "core/exits.h"
-#include "core/globals.h"
 #include "core/kill_points.h"
 #include "core/login_state.h"
 #include "core/main_pages.h"
@@ -77,7 +76,7 @@ void setState(std::int32_t state) { world().setAssociationState(state, listener(
 // written but not yet followed by its state would be played again on
 // resuming.
 bool springIntoSeason(const std::function<bool()>& startSpring) {
-    dao::Transaction spring(*modGlobals::g().assocDb);
+    dao::Transaction spring(*core::session().assocDb);
     const bool started = startSpring();
     if (started) setState(8);
     spring.commit();
@@ -115,7 +114,7 @@ constexpr const char* kUnableToConnect =
 
 void CMainMenuHTMLHandler::moDoc_onclick(const dom::NodePtr& e) {
     if (!moDoc_ || !e) return;
-    auto& G = modGlobals::g();
+    auto& G = core::session();
     const std::string id = e->id();
     if (id.empty()) return;
     // A headline of the news pane opens the newest issue.
@@ -350,7 +349,7 @@ void CMainMenuHTMLHandler::openChosenAssociation(bool forDelete) {
 }
 
 void CMainMenuHTMLHandler::deleteAssociation(const std::string& file) {
-    auto& G = modGlobals::g();
+    auto& G = core::session();
     bool wasOpen = false;
     if (G.assocDb && os::equalsIgnoreCase(fs::path(G.currentAssociationFile).lexically_normal().string(),
                                           fs::path(file).lexically_normal().string())) {
@@ -392,7 +391,7 @@ bool CMainMenuHTMLHandler::confirmDraftResume() {
     if (answer != core::kConfirmNo) return true;
     // The file stays on disk; only the next start no longer opens it.
     modGlobals::closeAssociation();
-    auto& G = modGlobals::g();
+    auto& G = core::settings();
     if (G.userSettings) {
         modGlobals::setXMLValue("//LAST_ASSOCIATION", Variant(std::string()), G.userSettings);
         modGlobals::saveUserSettings();
@@ -403,7 +402,7 @@ bool CMainMenuHTMLHandler::confirmDraftResume() {
 
 void CMainMenuHTMLHandler::finalizeRosterMoves() {
     modHTML::showBusyMessage(true, "Loading, Please Wait...", false, false);
-    modGlobals::g().expansionDraftRunning = false;
+    core::session().expansionDraftRunning = false;
     if (modGlobals::checkHumanRostersBeforePlay(0, true)) {
         const auto& expansion = assocCheckServices().showExpansionOptions;
         // Without the expansion subsystem no expansion is offered.
@@ -412,7 +411,7 @@ void CMainMenuHTMLHandler::finalizeRosterMoves() {
             // The year and the move to the expansion draft are written with
             // the expansion itself; the new state is told once it is kept.
             const bool expanded = expansion([] {
-                modGlobals::g().assocDb->Execute("INSERT INTO ExpansionYears (ExpansionYear) VALUES (?)",
+                core::session().assocDb->Execute("INSERT INTO ExpansionYears (ExpansionYear) VALUES (?)",
                                                  {world().getLong(core::winCurrentYear)});
                 world().setAssociationState(3, nullptr);
             });
@@ -439,7 +438,6 @@ bool CMainMenuHTMLHandler::startSpring() {
 }
 
 void CMainMenuHTMLHandler::continueUnattended(std::int32_t state) {
-    auto& G = modGlobals::g();
     auto& values = homeValues();
     // Each step goes to the next page; a page not built ends the run there (the page host says so).
     auto next = [](int page) {
@@ -449,7 +447,8 @@ void CMainMenuHTMLHandler::continueUnattended(std::int32_t state) {
     };
     if (modGlobals::unattendedSeasonsDone()) {
         // The seasons asked for are played and rolled over: the program ends.
-        modGlobals::reportUnattendedProgress("done: " + std::to_string(G.autoPlaySeasons) + " seasons played");
+        modGlobals::reportUnattendedProgress("done: " + std::to_string(core::simulation().autoPlaySeasons) +
+                                             " seasons played");
         modGlobals::writeTotalTime(modGlobals::millisecondsSinceProgramStart(), true);
         endUnattendedSession();
         core::appLoop().post([] { modGlobals::quitApplication(); });
@@ -466,7 +465,7 @@ void CMainMenuHTMLHandler::continueUnattended(std::int32_t state) {
         }
         return;
     case 2:
-        G.expansionDraftRunning = false;
+        core::session().expansionDraftRunning = false;
         modHTML::showBusyMessage(true, "Loading, Please Wait...", false, false);
         modGlobals::advanceToSpringTraining(corvane::ui::mainWindow().get());
         [[fallthrough]];
@@ -480,15 +479,15 @@ void CMainMenuHTMLHandler::continueUnattended(std::int32_t state) {
         modHTML::hideBusyMessage(true);
         if (values.quickStartPending) {
             values.quickStartPending = false;
-            G.unattendedAutoPlay = false;
+            core::simulation().unattendedAutoPlay = false;
             if (!multiOwner()) {
-                G.assocDb->Execute("UPDATE Team Set HumanOwned = True Where TeamID = 1");
+                core::session().assocDb->Execute("UPDATE Team Set HumanOwned = True Where TeamID = 1");
                 modGlobals::assocCache().removeByPrefix("human_owned_", false);
                 modGlobals::common().inform(modUI::appTitle() + " has assigned you " +
                                                 modHTML::escapeHtml(modGlobals::team_getTeamNameByID(1)),
                                             true);
                 modGlobals::setHumanTeamID(1);
-                G.userScoutID = modGlobals::getScoutIDByTeam(1);
+                core::session().userScoutID = modGlobals::getScoutIDByTeam(1);
             }
             next(kPageHome);
             return;

@@ -12,7 +12,6 @@
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
 #include "core/date.h"
-#include "core/globals.h"
 #include "core/lifecycle_hooks.h"
 #include "core/login_state.h"
 #include "core/main_pages.h"
@@ -165,7 +164,7 @@ HomeOnlineServices& homeOnlineServices() {
 }
 
 CMainMenuHTMLHandler::CMainMenuHTMLHandler() {
-    if (!modGlobals::g().assocDb || world().isWorldMissing() || world().getLong(core::winState) != 8) return;
+    if (!core::session().assocDb || world().isWorldMissing() || world().getLong(core::winState) != 8) return;
     moTimerMyTeam_ = std::make_unique<CTimer>([this] { moTimerMyTeam_ThatTime(); });
     moTimerBatters_ = std::make_unique<CTimer>([this] { moTimerBatters_ThatTime(); });
     moTimerPitchers_ = std::make_unique<CTimer>([this] { moTimerPitchers_ThatTime(); });
@@ -180,7 +179,7 @@ void CMainMenuHTMLHandler::offerRealScheduleOnce() {
     core::afterWrite([] {
         constexpr std::int32_t kHistoricalStyle = 2;
         auto& w = modGlobals::worldInfo();
-        if (!modGlobals::g().assocDb || w.getLong(core::winState) != 8) return;
+        if (!core::session().assocDb || w.getLong(core::winState) != 8) return;
         if (!w.getBool(core::winRealPlayers) || w.getLong(core::winGameStyle) != kHistoricalStyle) return;
         const std::string year = std::to_string(w.getLong(core::winCurrentYear));
         const std::string key = "retrosheet_" + year;
@@ -200,7 +199,7 @@ void CMainMenuHTMLHandler::releaseTimers() {
     }
 }
 
-std::string CMainMenuHTMLHandler::GetHTMLDocument() { return modGlobals::g().programFolder + "/html/main.html"; }
+std::string CMainMenuHTMLHandler::GetHTMLDocument() { return core::process().programFolder + "/html/main.html"; }
 
 dom::NodePtr CMainMenuHTMLHandler::el(std::string_view id) const {
     return moDoc_ ? moDoc_->getElementById(id) : nullptr;
@@ -221,14 +220,13 @@ void CMainMenuHTMLHandler::unload(bool& bCancel) {
 
 void CMainMenuHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
     auto& values = homeValues();
-    auto& G = modGlobals::g();
     values.homePageActive = true;
     moDoc_ = doc;
     listening_ = uiSession().listen(*moDoc_, [this](dom::Event& e) { onEvent(e); });
     values.lastTeamPageView.clear();
     modUI::showStandardMenu();
     auto* pages = mainPages();
-    if (!G.assocDb) {
+    if (!core::session().assocDb) {
         if (pages) pages->DocVisible(true);
         return;
     }
@@ -306,17 +304,18 @@ void CMainMenuHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
 
     // The end of the load: an unattended run moves on by state, once this
     // load has finished (the panel of state 2 has completed the rosters).
-    if (G.unattendedAutoPlay) {
+    if (core::simulation().unattendedAutoPlay) {
         core::appLoop().post([state] {
             auto* pages = mainPages();
             auto home = pages ? std::dynamic_pointer_cast<CMainMenuHTMLHandler>(pages->currentHandler()) : nullptr;
-            if (home && modGlobals::g().unattendedAutoPlay && modGlobals::g().assocDb) home->continueUnattended(state);
+            if (home && core::simulation().unattendedAutoPlay && core::session().assocDb)
+                home->continueUnattended(state);
         });
     }
 }
 
 void CMainMenuHTMLHandler::showRatingsChangesOnce() {
-    auto& G = modGlobals::g();
+    auto& G = core::simulation();
     if (G.unattendedAutoPlay || world().getBool(core::winReplayMode) ||
         world().getLong(core::winNumSeasonsCompleted) <= 0 || !modGlobals::viewTargets().newRatingsChangesReport)
         return;
@@ -326,7 +325,7 @@ void CMainMenuHTMLHandler::showRatingsChangesOnce() {
     cache.addValue(key, Variant(true));
     // The window opens once this load has finished, over the page it left.
     core::appLoop().post([] {
-        if (homeValues().homePageActive && modGlobals::g().assocDb && !modGlobals::g().unattendedAutoPlay &&
+        if (homeValues().homePageActive && core::session().assocDb && !core::simulation().unattendedAutoPlay &&
             world().getLong(core::winState) == 7)
             modGlobals::showRatingsChangesReport(0);
     });
@@ -352,7 +351,7 @@ void CMainMenuHTMLHandler::stopTickers() {
 }
 
 void CMainMenuHTMLHandler::onEvent(dom::Event& e) {
-    if (e.type != "click" || !e.srcElement || modGlobals::g().uiBusy) return;
+    if (e.type != "click" || !e.srcElement || core::uiState().uiBusy) return;
     // A rumour's contact line: the other owner's details.
     if (const std::int32_t team = e.srcElement->attributeLong("GMContact"); team != 0) {
         corvane::ui::frmViewContactInfo contact;
@@ -383,7 +382,7 @@ void CMainMenuHTMLHandler::onEvent(dom::Event& e) {
 // --- Timers ---
 
 bool CMainMenuHTMLHandler::tickAllowed() const {
-    return !modGlobals::g().quitting && uiSession().openWindowCount() == 0 && moDoc_ && modGlobals::g().assocDb;
+    return !core::process().quitting && uiSession().openWindowCount() == 0 && moDoc_ && core::session().assocDb;
 }
 
 void CMainMenuHTMLHandler::moTimerBatters_ThatTime() {
@@ -548,7 +547,7 @@ std::string CMainMenuHTMLHandler::buildRumorCorner() {
                "time.</SPAN>";
     }
     // The trading block comes with the online league; a file without it has an empty block.
-    auto rs = modGlobals::g().assocDb->tableExists("mp_PlayersOnBlock")
+    auto rs = core::session().assocDb->tableExists("mp_PlayersOnBlock")
                   ? modGlobals::openAssocRecordset("SELECT * FROM mp_PlayersOnBlock", dao::dbOpenSnapshot, 0)
                   : nullptr;
     std::string text;
@@ -648,7 +647,6 @@ void CMainMenuHTMLHandler::pruneUnavailableActions() {
 void CMainMenuHTMLHandler::StateChange(std::int32_t lState) {
     using namespace frag;
     auto& values = homeValues();
-    auto& G = modGlobals::g();
     const bool multi = multiOwner();
     switch (lState) {
     case 1: {
@@ -689,7 +687,7 @@ void CMainMenuHTMLHandler::StateChange(std::int32_t lState) {
         // The rosters are final: the computer clubs' roster pass, then spring
         // training, whose panel the move to state 6 draws. Unattended play
         // makes the same pass as its next step.
-        if (!G.unattendedAutoPlay) advanceToSpringTraining();
+        if (!core::simulation().unattendedAutoPlay) advanceToSpringTraining();
         return;
     case 3:
         // The protected rosters are final, or nobody's to protect;
@@ -698,7 +696,7 @@ void CMainMenuHTMLHandler::StateChange(std::int32_t lState) {
             money::runExpansionDraft(pageAnswers());
             return;
         }
-        if (G.unattendedAutoPlay) return;
+        if (core::simulation().unattendedAutoPlay) return;
         if (modGlobals::countHumanOwnedTeams() == 0) {
             values.expansionProtectMode = true;
             money::runExpansionDraft(pageAnswers());
@@ -730,9 +728,9 @@ void CMainMenuHTMLHandler::StateChange(std::int32_t lState) {
         return;
     }
     case 5: {
-        if (G.expansionDraftRunning) {
+        if (core::session().expansionDraftRunning) {
             setPanel(k5A);
-            if (G.unattendedAutoPlay && pageExists(kPageFreeAgents)) {
+            if (core::simulation().unattendedAutoPlay && pageExists(kPageFreeAgents)) {
                 if (auto* pages = mainPages()) pages->SetActiveHandlerByIndex(kPageFreeAgents);
             }
             return;

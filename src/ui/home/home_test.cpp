@@ -12,7 +12,7 @@
 
 #include "core/assoc_cache.h"
 #include "core/exits.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/league_caches.h"
 #include "core/lifecycle_hooks.h"
 #include "core/login_state.h"
@@ -77,7 +77,7 @@ protected:
 
     void setWorld(const std::string& assignments) {
         exec("UPDATE World SET " + assignments);
-        modGlobals::worldInfo().loadAssociationSettings(nullptr, false, modGlobals::g().humanTeamID);
+        modGlobals::worldInfo().loadAssociationSettings(nullptr, false, core::session().humanTeamID);
     }
 
     // A completed game: the winner first.
@@ -142,7 +142,7 @@ TEST_F(HomeTest, StatusPanelOffersTheActionsOfEachStateAndOwnerKind) {
     for (int k = 0; k < 4; ++k) {
         const Kind& kind = kinds[k];
         setWorld(kind.world);
-        auto& G = modGlobals::g();
+        auto& G = core::session();
         G.humanTeamID = kind.human;
         modGlobals::setCommissionerMode(kind.commissioner);
         CMainMenuHTMLHandler page;
@@ -202,7 +202,7 @@ TEST_F(HomeTest, TheOnlineOwnerIsOfferedHisFreeAgentGoals) {
         bool offered;
     } cases[] = {{"owner", false, 1, true}, {"observer", false, 0, false}, {"commissioner", true, 0, false}};
     for (const Case& c : cases) {
-        modGlobals::g().humanTeamID = c.human;
+        core::session().humanTeamID = c.human;
         modGlobals::setCommissionerMode(c.commissioner);
         CMainMenuHTMLHandler page;
         auto doc = loadHome(page);
@@ -230,7 +230,7 @@ TEST_F(HomeTest, AStateChangeWhileThePageShowsReplacesThePanel) {
     online.countFilesByExtension = [](const std::string&) { return 0; };
     online.showFreeAgentGoals = [] {};
     availableHomeActions().insert("FA_PROFILE");
-    modGlobals::g().humanTeamID = 1;
+    core::session().humanTeamID = 1;
     CMainMenuHTMLHandler page;
     auto doc = loadHome(page);
     doc->getElementById("StatusDiv")->setInnerHTML("");
@@ -251,7 +251,7 @@ TEST_F(HomeTest, UnbuiltActionsAreLeftOutAndTheSeasonOverStoresItsState) {
     availableHomeActions().clear();
     game(1, 1, 2, 5, 3);
     game(2, 2, 1, 4, 4);
-    modGlobals::g().humanTeamID = 1;
+    core::session().humanTeamID = 1;
     CMainMenuHTMLHandler page;
     auto doc = loadHome(page);
     page.StateChange(1);
@@ -276,7 +276,7 @@ TEST_F(HomeTest, UnbuiltActionsAreLeftOutAndTheSeasonOverStoresItsState) {
 
 TEST_F(HomeTest, TheSeasonOverPanelLeadsOnToTheRecapAndNamesTheChampionOfADecidedFinal) {
     withPages({kPageSeasonRecap});
-    modGlobals::g().humanTeamID = 1;
+    core::session().humanTeamID = 1;
     // The final between the division leaders (format 2), won 4-0 by the
     // Eagles: its last three games were cancelled unplayed.
     for (std::int32_t n = 1; n <= 4; ++n) game(n, n % 2 ? 2 : 5, n % 2 ? 5 : 2, n % 2 ? 1 : 6, n % 2 ? 3 : 2, 5);
@@ -321,7 +321,7 @@ TEST_F(HomeTest, TheMenuBarFollowsTheSeasonStateAtOnceWhenSpringTrainingEnds) {
     exec("UPDATE Team SET Wins = 0, Losses = 0");
     exec("INSERT INTO Games (GamesID, GameMonth, GameDay, GameType, Completed, HomeTeamID, VisTeamID) "
          "VALUES (1, 4, 2, 0, False, 1, 2)");
-    modGlobals::g().humanTeamID = 1;
+    core::session().humanTeamID = 1;
     CMainMenuHTMLHandler page;
     auto doc = loadHome(page);
     const char* items[] = {"Schedule", "Standings", "Injuries"};
@@ -341,7 +341,7 @@ TEST_F(HomeTest, TheRealScheduleIsOfferedAfterTheMoveIntoTheSeasonIsKept) {
              "ScheduleFile = ''");
     exec("INSERT INTO Games (GamesID, GameMonth, GameDay, GameType, Completed, HomeTeamID, VisTeamID) "
          "VALUES (1, 4, 2, 0, False, 1, 2)");
-    modGlobals::g().humanTeamID = 1;
+    core::session().humanTeamID = 1;
     std::vector<bool> offeredInsideAWrite;
     auto& services = assocCheckServices();
     const auto saved = services.offerRealSchedule;
@@ -350,7 +350,7 @@ TEST_F(HomeTest, TheRealScheduleIsOfferedAfterTheMoveIntoTheSeasonIsKept) {
     loadHome(page);
     {
         // As the end of spring training tells the home page: inside its write.
-        dao::Transaction spring(*modGlobals::g().assocDb);
+        dao::Transaction spring(*core::session().assocDb);
         setWorld("State = 8");
         page.StateChange(8);
         EXPECT_TRUE(offeredInsideAWrite.empty()) << "asked inside the write";
@@ -367,7 +367,7 @@ TEST_F(HomeTest, TheRealScheduleIsOfferedAfterTheMoveIntoTheSeasonIsKept) {
 // Finalized rosters move on by themselves: the panel of state 2 runs the
 // computer clubs' roster pass and opens spring training.
 TEST_F(HomeTest, ThePanelOfFinalizedRostersMovesOnToSpringTraining) {
-    modGlobals::g().humanTeamID = 1;
+    core::session().humanTeamID = 1;
     modGlobals::cacheLeagueDH();
     modGlobals::cacheTeamLeagues();
     // As the finalize action leaves it: state 2, told to the shown page.
@@ -392,7 +392,7 @@ TEST_F(HomeTest, PreseasonShowsTheUsersRatingsChangesOnceAfterAPlayedSeason) {
         r->shown = &shown;
         return r;
     };
-    modGlobals::g().humanTeamID = 1;
+    core::session().humanTeamID = 1;
     // A season ahead: a game not yet played.
     exec("INSERT INTO Games (GamesID, GameMonth, GameDay, GameType, Completed, HomeTeamID, VisTeamID) VALUES "
          "(900, 4, 1, 0, False, 1, 2)");
@@ -412,14 +412,14 @@ TEST_F(HomeTest, PreseasonShowsTheUsersRatingsChangesOnceAfterAPlayedSeason) {
         shown.clear();
         modGlobals::assocCache().removeByPrefix("ratings_changes_", false);
         setWorld(c.world);
-        modGlobals::g().unattendedAutoPlay = c.unattended;
+        core::simulation().unattendedAutoPlay = c.unattended;
         for (int visit = 0; visit < 2; ++visit) {
             CMainMenuHTMLHandler page;
             loadHome(page);
             core::appLoop().doEvents();
             page.unload();
         }
-        modGlobals::g().unattendedAutoPlay = false;
+        core::simulation().unattendedAutoPlay = false;
         EXPECT_EQ(shown, c.expected);
     }
     uiSession().showMain(nullptr);
@@ -428,7 +428,7 @@ TEST_F(HomeTest, PreseasonShowsTheUsersRatingsChangesOnceAfterAPlayedSeason) {
 
 TEST_F(HomeTest, AnActionLeadingToAPageIsThereOnlyWhileThePageIsRegistered) {
     availableHomeActions() = {"ActionDraft", "ActionSpring"};
-    modGlobals::g().humanTeamID = 1;
+    core::session().humanTeamID = 1;
     CMainMenuHTMLHandler page;
     auto doc = loadHome(page);
     withPages({kPageTodaysGames});
@@ -467,7 +467,7 @@ TEST(SpringTraining, ThePitchersEraBandFollowsTheOpponentsAverageWithTheBoundInT
 }
 
 TEST_F(HomeTest, RegularSeasonDeadlineLinesAndLeaderPanes) {
-    modGlobals::g().humanTeamID = 1;
+    core::session().humanTeamID = 1;
     exec("UPDATE Player SET OutsPitched = 300, G = 10, Wins = 7, CG = 1, SHO = 1, P_ERA = 0, Saves = 2, P_K = 40, "
          "P_BB = 9, P_Avg_Against = 0.21 WHERE PrimaryPos = 1");
     exec("UPDATE Player SET G = 30, B_PA = 320, B_AB = 100, B_Avg = 0.3127, B_HR = 5, RBI = 20, SB = 3, R = 15, "
@@ -522,7 +522,7 @@ TEST_F(HomeTest, DecliningUnattendedPlayKeepsTheTickers) {
     EXPECT_TRUE(common.shown().back().question);
     EXPECT_NE(page.batTimer(), nullptr);
     EXPECT_NE(page.pitTimer(), nullptr);
-    EXPECT_FALSE(modGlobals::g().unattendedAutoPlay);
+    EXPECT_FALSE(core::simulation().unattendedAutoPlay);
     page.unload();
     uiSession().showMain(nullptr);
 }
@@ -531,7 +531,6 @@ TEST_F(HomeTest, DecliningUnattendedPlayKeepsTheTickers) {
 // and when nobody answers (the question's default); on No the program ends
 // at once with the file on disk and no longer the last association.
 TEST_F(HomeTest, ABrokenOffDraftIsResumedOrForgottenBeforeThePanelIsWritten) {
-    auto& G = modGlobals::g();
     withPages({kPageDraft});
     exec("INSERT INTO Games (GamesID, GameMonth, GameDay, GameType, Completed, HomeTeamID, VisTeamID) "
          "VALUES (1, 4, 1, 0, False, 1, 2)");
@@ -547,14 +546,14 @@ TEST_F(HomeTest, ABrokenOffDraftIsResumedOrForgottenBeforeThePanelIsWritten) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.state) + "/" + std::to_string(c.round));
-        if (!G.assocDb) {
-            G.assocDb = dao::openDatabase(assocPath_.string());
+        if (!core::session().assocDb) {
+            core::session().assocDb = dao::openDatabase(assocPath_.string());
             corvane::ui::mainWindow() = std::make_shared<ui::frmMain>();
             withPages({kPageDraft});
         }
         setWorld("State = " + std::to_string(c.state) + ", DraftRound = " + std::to_string(c.round));
-        G.userSettings = std::make_shared<xml::Document>();
-        G.userSettings->loadString("<USER_SETTINGS><LAST_ASSOCIATION>" + assocPath_.string() +
+        core::settings().userSettings = std::make_shared<xml::Document>();
+        core::settings().userSettings->loadString("<USER_SETTINGS><LAST_ASSOCIATION>" + assocPath_.string() +
                                    "</LAST_ASSOCIATION></USER_SETTINGS>");
         corvane::ui::framework().messageService = std::make_shared<ui::CHeadlessCommon>();
         auto& common = dynamic_cast<ui::CHeadlessCommon&>(modGlobals::installedMessageService());
@@ -579,13 +578,13 @@ TEST_F(HomeTest, ABrokenOffDraftIsResumedOrForgottenBeforeThePanelIsWritten) {
                       std::string::npos);
         }
         if (ended) {
-            EXPECT_EQ(G.assocDb, nullptr);
+            EXPECT_EQ(core::session().assocDb, nullptr);
             EXPECT_TRUE(std::filesystem::exists(assocPath_));
             auto saved = std::make_shared<xml::Document>();
             ASSERT_TRUE(saved->loadFile(modGlobals::homePath("\\user.xml")));
             EXPECT_EQ(modGlobals::getXMLValue("//LAST_ASSOCIATION", saved).toText(), "");
         } else {
-            ASSERT_NE(G.assocDb, nullptr);
+            ASSERT_NE(core::session().assocDb, nullptr);
             auto panel = page.currentDocument()->getElementById("ActionDraft");
             EXPECT_NE(panel, nullptr) << "the panel offers the draft";
             page.unload();
@@ -597,18 +596,17 @@ TEST_F(HomeTest, ABrokenOffDraftIsResumedOrForgottenBeforeThePanelIsWritten) {
 // A state no step goes on from ends the unattended run, saying which,
 // where it would wait for ever.
 TEST_F(HomeTest, AnUnattendedRunEndsAtAStateWithoutAStep) {
-    auto& G = modGlobals::g();
     // Without a main window the quit the run asks for ends the program at once.
     corvane::ui::mainWindow().reset();
     for (const int state : {-1, 0, 9, 13, 50}) {
         SCOPED_TRACE(state);
-        G.unattendedAutoPlay = true;
+        core::simulation().unattendedAutoPlay = true;
         CMainMenuHTMLHandler page;
         testing::internal::CaptureStderr();
         page.continueUnattended(state);
         const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_FALSE(G.unattendedAutoPlay);
-        EXPECT_EQ(G.exitStatus, core::kExitStartupRefused);
+        EXPECT_FALSE(core::simulation().unattendedAutoPlay);
+        EXPECT_EQ(core::process().exitStatus, core::kExitStartupRefused);
         EXPECT_NE(err.find("season state " + std::to_string(state)), std::string::npos) << err;
         bool ended = false;
         try {
@@ -617,15 +615,15 @@ TEST_F(HomeTest, AnUnattendedRunEndsAtAStateWithoutAStep) {
             ended = true;
         }
         EXPECT_TRUE(ended) << "the program is asked to end";
-        G.unattendedAutoPlay = false;
-        G.exitStatus = 0;
-        G.quitting = false;
+        core::simulation().unattendedAutoPlay = false;
+        core::process().exitStatus = 0;
+        core::process().quitting = false;
     }
 }
 
 TEST_F(HomeTest, TitleLoginPanelAndRumorCornerFollowTheLogin) {
     CMainMenuHTMLHandler page;
-    modGlobals::g().humanTeamID = 1;
+    core::session().humanTeamID = 1;
     auto doc = loadHome(page);
     EXPECT_EQ(page.buildPageTitle(), "Fixture League - Association Menu ");
     page.buildLoginPanel();
@@ -639,7 +637,7 @@ TEST_F(HomeTest, TitleLoginPanelAndRumorCornerFollowTheLogin) {
     auto panel = doc->getElementById("LoginAs");
     EXPECT_EQ(panel->style().get("display"), "");
     EXPECT_NE(panel->innerHTML().find("INITIAL_PROFILE"), std::string::npos);
-    modGlobals::g().humanTeamID = 0;
+    core::session().humanTeamID = 0;
     page.buildLoginPanel();
     EXPECT_NE(panel->innerText().find("Logged in as: Observer."), std::string::npos);
     EXPECT_NE(panel->innerHTML().find("12pt"), std::string::npos);
@@ -658,7 +656,7 @@ TEST_F(HomeTest, TitleLoginPanelAndRumorCornerFollowTheLogin) {
     // The league's date is that of the next game.
     EXPECT_NE(page.buildRumorCorner().find("no players are currenly on the trading block"), std::string::npos);
     exec("UPDATE Games SET GameMonth = 6, GameDay = 2");
-    if (auto& cache = modGlobals::g().assocCache) cache->clearAllSlots();
+    if (auto& cache = core::session().assocCache) cache->clearAllSlots();
     EXPECT_NE(page.buildRumorCorner().find("The trading deadline has passed"), std::string::npos);
     page.unload();
     uiSession().showMain(nullptr);
@@ -720,7 +718,7 @@ protected:
                  {t.id, t.name, t.division, t.wins, t.losses});
         }
         setWorld("NumLeagues = 2, NumDivisions = 2, NumTeams = 11, Configuration = 8");
-        modGlobals::g().humanTeamID = 1;
+        core::session().humanTeamID = 1;
         game(1, 8, 9, 5, 3);
         game(2, 9, 8, 2, 2);
         game(3, 8, 10, 1, 0);
@@ -839,7 +837,7 @@ TEST_F(StandingsTest, TheCompactStandingsNameEveryLeagueAndCarryEveryClubsID) {
 
 TEST_F(StandingsTest, TheBackgroundIsShuffledAtEachLoadOnlyWhileTheUserAsksForIt) {
     withPages({kPageStandings});
-    auto& options = modGlobals::g().userOptions;
+    auto& options = core::settings().userOptions;
     for (const bool shuffle : {false, true}) {
         options.ShufflePix = shuffle;
         auto page = std::make_shared<CStandingsHTMLHandler>();
@@ -855,7 +853,7 @@ TEST_F(StandingsTest, TheBackgroundIsShuffledAtEachLoadOnlyWhileTheUserAsksForIt
         std::set<std::string> allowed;
         for (int n = 1; n <= 16; ++n) allowed.insert("images/kvbg_" + std::to_string(n) + ".svg");
         EXPECT_TRUE(allowed.count(shown)) << shown;
-        EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(modGlobals::g().programFolder) / "html" / shown))
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(core::process().programFolder) / "html" / shown))
             << shown;
         page->unload();
     }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "ui/framework/tests/page_lifecycle_test_support.h"
 #include "ui/framework/message_service.h"
 #include "ui/online/online_dialogs.h"
@@ -156,7 +156,7 @@ TEST(WebSiteAddress, OnlyWebAddressesGoToTheDesktop) {
 }
 
 TEST_F(OwnerWindowsTest, AnOwnerMustTypeHisOldTeamPassword) {
-    modGlobals::g().commissionerMode = false;
+    core::session().commissionerMode = false;
     modGlobals::assocExecute("UPDATE Team SET Password = ? WHERE TeamID = 1", {os::hashPassword("Tm1")});
     auto stored = [this] { return text("SELECT Password FROM Team WHERE TeamID = 1"); };
     const std::string before = stored();

@@ -4,7 +4,6 @@
 
 #include "core/app_context.h"
 #include "core/association.h"
-#include "core/globals.h"
 #include "core/login_state.h"
 #include "ui/framework/message_service.h"
 #include "core/paths.h"
@@ -101,7 +100,7 @@ bool saveAsTemplate() {
         // Reported by the copy below, which needs the folder.
     }
     if (common.confirm(kSaveTemplatePrompt) != core::kConfirmYes) return true;
-    const fs::path source = modGlobals::g().currentAssociationFile;
+    const fs::path source = core::session().currentAssociationFile;
     const std::string name = source.filename().string();
     const fs::path target = folder / name;
     if (os::exists(target) &&

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/progress_info.h"
 #include "ui/framework/message_service.h"
 #include "core/random2.h"
@@ -73,7 +73,7 @@ std::int32_t springERAForAverage(std::int32_t a) {
 }
 
 bool runSpringTraining(const ProgressText& progress) {
-    auto& db = *modGlobals::g().assocDb;
+    auto& db = *core::session().assocDb;
     auto& random = core::randomSource();
     modHTML::showBusyMessage(true, "Loading, Please Wait...", false, false);
     // Emptied and refilled as one change: a run broken off leaves the last results.
@@ -179,7 +179,7 @@ std::int32_t agedSeason() {
 
 bool startSpring(core::IProgessInfo* seasonProgress, const ProgressText& progress) {
     auto& world = modGlobals::worldInfo();
-    auto& db = *modGlobals::g().assocDb;
+    auto& db = *core::session().assocDb;
     const std::int32_t year = world.getLong(core::winCurrentYear);
     if (world.getLong(core::winNumSeasonsCompleted) > 0 && !world.getBool(core::winReplayMode) &&
         agedSeason() != year) {

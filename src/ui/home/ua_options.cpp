@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "ui/framework/message_service.h"
 #include "core/paths.h"
@@ -34,7 +34,7 @@ std::string frmUAOptions::DocName() { return modGlobals::programPath("\\html\\ua
 
 void frmUAOptions::load() {
     modUI::dimMainWindow(true, 2);
-    auto& G = modGlobals::g();
+    auto& G = core::simulation();
     if (auto year = el("txtYear")) year->setValue(std::to_string(currentYear() + 1));
     G.autoPlayTargetYear = 0;
     if (auto box = el("chkDisableRosterMoves")) box->setChecked(modGlobals::unattendedSession().disableRosterMoves);
@@ -104,7 +104,7 @@ void frmUAOptions::chooseDuration(int index) {
 }
 
 bool frmUAOptions::validateYear() {
-    auto& G = modGlobals::g();
+    auto& G = core::simulation();
     if (!isChecked("Option1_1")) {
         G.autoPlayTargetYear = 0;
         return true;
@@ -124,7 +124,7 @@ bool frmUAOptions::validateYear() {
 
 void frmUAOptions::unload() {
     if (!validateYear()) return;
-    auto& G = modGlobals::g();
+    auto& G = core::simulation();
     modUI::dimMainWindow(false, 1);
     if (isChecked("chkFast")) G.fastSimulationMode = true;
     if (isChecked("chkDisableRosterMoves")) modGlobals::unattendedSession().disableRosterMoves = true;

@@ -5,7 +5,7 @@
 
 #include "core/assoc_data.h"
 #include "core/association.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/locale_number.h"
 #include "core/login_state.h"
 #include "ui/framework/message_service.h"
@@ -565,7 +565,7 @@ bool showImportRealPlayer() {
     }
     frmImportRealPlayer window;
     window.show();
-    modGlobals::g().uiBusy = false;
+    core::uiState().uiBusy = false;
     return window.playersImported();
 }
 

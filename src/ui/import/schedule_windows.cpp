@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "ui/framework/message_service.h"
 #include "core/paths.h"
 #include "core/app_loop.h"
@@ -74,7 +74,7 @@ std::string frmRetrosheet::teamCountsFault(const std::string& path) {
 bool frmRetrosheet::importSchedule(const std::string& path, bool busy) {
     // Nobody watches an unattended run, and its page steps are queued: a
     // yield here would run them inside the home page's load.
-    const bool showBusy = busy && !modGlobals::g().unattendedAutoPlay;
+    const bool showBusy = busy && !core::simulation().unattendedAutoPlay;
     if (showBusy) {
         modGlobals::unlockWindowUpdates(false);
         modGlobals::pumpMessages();
@@ -206,7 +206,7 @@ void frmImportOOTP::Command1_Click() {
     ui::CFileDialog files;
     files.DialogTitle = "Select OOTP Schedule File";
     files.Filter = "OOTP Schedule Files (*.CSV)|*.CSV|OOTP Schedule Files (*.TXT)|*.TXT";
-    chooseFile(files.showOpen(ui::commonDialog1(), modGlobals::g().homeFolder, false));
+    chooseFile(files.showOpen(ui::commonDialog1(), core::process().homeFolder, false));
 }
 
 void frmImportOOTP::chooseFile(const std::string& path) {
@@ -317,7 +317,7 @@ void importScheduleDefinitionFile() {
     files.DialogTitle = "Select Corvane Schedule File";
     files.Filter = "Corvane Schedule Files (*.KVC)|*.KVC";
     files.DefaultExt = "KVC";
-    const std::string path = files.showOpen(ui::commonDialog1(), modGlobals::g().homeFolder, true);
+    const std::string path = files.showOpen(ui::commonDialog1(), core::process().homeFolder, true);
     if (!path.empty()) importScheduleDefinitionFrom(path);
 }
 
@@ -341,7 +341,7 @@ void offerRealSchedule() {
         return;
     }
     const std::string y = std::to_string(year);
-    if (!modGlobals::g().unattendedAutoPlay &&
+    if (!core::simulation().unattendedAutoPlay &&
         modGlobals::common().confirm("Corvane has detected that the actual " + y +
                                      " league schedule is available and compatible with your association.  Would you "
                                      "like to use the real " + y + " schedule?") != core::kConfirmYes) {

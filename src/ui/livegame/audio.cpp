@@ -1,6 +1,6 @@
 #include "ui/livegame/audio.h"
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "ui/framework/ui_session.h"
 
 namespace corvane::ui {
@@ -32,7 +32,7 @@ bool loadedSlot(std::int32_t slot) {
     return false;
 }
 
-const auto& options() { return modGlobals::g().userOptions; }
+const auto& options() { return core::settings().userOptions; }
 
 }  // namespace
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/login_state.h"
 #include "ui/framework/main_window.h"
 #include "ui/framework/view_openers.h"
@@ -21,6 +21,7 @@
 #include "ui/livegame/gameplay_page.h"
 #include "ui/livegame/pbp_options.h"
 #include "ui/livegame/strategy_dialog.h"
+#include "ui/framework/page_state.h"
 
 namespace corvane::ui {
 
@@ -54,7 +55,7 @@ void CGamePlayHTMLHandler::onEvent(dom::Event& e) {
 
 void CGamePlayHTMLHandler::moDoc_onclick(dom::Event& e) {
     if (!e.srcElement) return;
-    auto& G = modGlobals::g();
+    auto& G = core::session();
     // A linkable name opens the player's window, without roster commands.
     if (e.srcElement->attributeLong("PlayerLink") == 1 && e.srcElement->attributeLong("PlayerID") > 0) {
         G.gbRestrictPlayerWindow = true;
@@ -193,7 +194,7 @@ void CGamePlayHTMLHandler::openStrategyDialog() {
 }
 
 void CGamePlayHTMLHandler::resumeNormalPlay() {
-    auto& G = modGlobals::g();
+    auto& G = ui::pageState();
     // The user's pitch delay again, in place of the auto play's.
     mlPitchDelay = pitchDelayMs();
     // A continue posted while the game played itself does not carry over.
@@ -251,11 +252,11 @@ void CGamePlayHTMLHandler::startAutoPlayTo(std::int32_t target) {
 }
 
 void CGamePlayHTMLHandler::openOptions() {
-    const bool wasSilent = modGlobals::g().userOptions.disableAmbientSound;
+    const bool wasSilent = core::settings().userOptions.disableAmbientSound;
     frmPBPOptions dialog;
     dialog.show();
     // The crowd stops or starts at once when its sound was turned off or on.
-    const bool silent = modGlobals::g().userOptions.disableAmbientSound;
+    const bool silent = core::settings().userOptions.disableAmbientSound;
     if (silent && !wasSilent) audio().StopAll();
     if (wasSilent && !silent) startCrowdAmbience(false);
     // The pitch delay and the layout options take effect at once.
@@ -267,7 +268,7 @@ void CGamePlayHTMLHandler::openOptions() {
 // ---- Window layout ----
 
 void CGamePlayHTMLHandler::applyTeamWindowsOption() {
-    const char* display = modGlobals::g().userOptions.showteaminfowindows ? "block" : "none";
+    const char* display = core::settings().userOptions.showteaminfowindows ? "block" : "none";
     setDisplay("WindowTeamVis", display);
     setDisplay("WindowTeamHome", display);
 }
@@ -276,7 +277,7 @@ void CGamePlayHTMLHandler::applyTextDirectionLayout() {
     auto first = el("StatusMsg1");
     auto history = el("StatusMsgHistory");
     if (!first || !history) return;
-    if (modGlobals::g().userOptions.pbpDir == 0) {
+    if (core::settings().userOptions.pbpDir == 0) {
         first->style().setPixel("top", 23);
         history->style().setPixel("top", 40);
         first->style().set("display", "block");
@@ -289,7 +290,7 @@ void CGamePlayHTMLHandler::applyTextDirectionLayout() {
 }
 
 void CGamePlayHTMLHandler::hideWindowsForPlay() {
-    const auto& o = modGlobals::g().userOptions;
+    const auto& o = core::settings().userOptions;
     if (!mbAutoPlaying) {
         for (const char* id : {"WindowButtons", "WindowTeamVis", "WindowTeamHome"}) setDisplay(id, "none");
     }
@@ -304,7 +305,7 @@ void CGamePlayHTMLHandler::hideWindowsForPlay() {
 }
 
 void CGamePlayHTMLHandler::showWindowsAfterPlay() {
-    const auto& o = modGlobals::g().userOptions;
+    const auto& o = core::settings().userOptions;
     if (!mbAutoPlaying) {
         setDisplay("WindowButtons", "block");
         if (o.showteaminfowindows) {

@@ -6,7 +6,7 @@
 
 #include "core/shell_helpers.h"
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "ui/framework/message_service.h"
 #include "core/speech_news.h"
 #include "platform/dao/dao.h"
@@ -68,7 +68,7 @@ void CGamePlayHTMLHandler::writePlayByPlay(const std::string& text, bool bWait) 
     // The text may hold markup: the hidden scratch box turns it into plain text.
     scratch->setInnerHTML(text);
     const std::string plain = scratch->innerText();
-    if (modGlobals::g().userOptions.pbpDir != 0) {
+    if (core::settings().userOptions.pbpDir != 0) {
         // Newest at the bottom: the oldest line falls off the top once the pane is full.
         ++mlStatusCount;
         std::string markup = history->innerHTML();
@@ -103,7 +103,7 @@ void CGamePlayHTMLHandler::writePlayByPlay(const std::string& text, bool bWait) 
 }
 
 void CGamePlayHTMLHandler::showOnFieldResult(const std::string& text) {
-    if (modGlobals::g().userOptions.hideOnFieldMsg) return;
+    if (core::settings().userOptions.hideOnFieldMsg) return;
     auto box = el("LineResult");
     auto scratch = el("GetText");
     if (!box || !scratch) return;
@@ -123,7 +123,7 @@ void CGamePlayHTMLHandler::writePlayAndResult(const std::string& text, bool bWai
 }
 
 void CGamePlayHTMLHandler::showStrikeoutOrWalkMark(const std::string& text) {
-    if (modGlobals::g().userOptions.hideOnFieldMsg) return;
+    if (core::settings().userOptions.hideOnFieldMsg) return;
     auto box = el("LineResult");
     if (!box) return;
     const std::string color = containsNoCase(text, "struck") ? "red" : "green";

@@ -8,7 +8,7 @@
 #include "core/app_loop.h"
 #include "core/assoc_data.h"
 #include "core/game_log_store.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/login_state.h"
 #include "ui/framework/main_window.h"
 #include "ui/framework/message_service.h"
@@ -38,6 +38,7 @@
 #include "ui/livegame/audio.h"
 #include "ui/livegame/pbp_options.h"
 #include "season_end/playoff_helper.h"
+#include "ui/framework/page_state.h"
 
 namespace corvane::ui {
 
@@ -55,7 +56,7 @@ constexpr int kScoreColumns = 10;
 constexpr std::int32_t kIntroMusicMs = 5500;
 constexpr std::int32_t kFlyByMs = 3500;
 
-bool soundsHeard() { return modGlobals::g().userOptions.SoundFX && uiSession().clientShowing(); }
+bool soundsHeard() { return core::settings().userOptions.SoundFX && uiSession().clientShowing(); }
 constexpr const char* kTemporaryLogos[] = {"\\html\\images\\_vislogo.gif", "\\html\\images\\_homelogo.gif"};
 
 void removeHomeFile(const char* specPath) {
@@ -127,12 +128,12 @@ private:
 
 
 CGamePlayHTMLHandler::CGamePlayHTMLHandler() {
-    modGlobals::g().keyboardPageActive = true;
+    ui::pageState().keyboardPageActive = true;
     mlPitchDelay = pitchDelayMs();
 }
 
 CGamePlayHTMLHandler::~CGamePlayHTMLHandler() {
-    auto& G = modGlobals::g();
+    auto& G = ui::pageState();
     G.keyboardPageActive = false;
     audio().StopAll();
     removeHomeFile("\\html\\images\\park.jpg");
@@ -192,7 +193,7 @@ void CGamePlayHTMLHandler::pumpMessages() { modGlobals::pumpMessages(); }
 bool CGamePlayHTMLHandler::onlyMainWindowOpen() const { return uiSession().openWindowCount() == 0; }
 
 void CGamePlayHTMLHandler::postContinue() {
-    auto& G = modGlobals::g();
+    auto& G = ui::pageState();
     G.keyPressed = true;
     G.lastKeyCode = kKeyEnter;
 }
@@ -209,12 +210,11 @@ void CGamePlayHTMLHandler::checkParkPhotoSize() {
     }
 }
 
-void CGamePlayHTMLHandler::withdrawContinue() { modGlobals::g().keyPressed = false; }
+void CGamePlayHTMLHandler::withdrawContinue() { ui::pageState().keyPressed = false; }
 
 // ---- Set-up ----
 
 void CGamePlayHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
-    auto& G = modGlobals::g();
     moTimer = std::make_unique<CTimer>([this] { moTimer_ThatTime(); });
     moContinuousTimer = std::make_unique<CTimer>([this] { moContinuousTimer_ThatTime(); });
     // Events of the page reach the handler from here on.
@@ -280,7 +280,7 @@ void CGamePlayHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
     origin->Close();
 
     // Keep the game's log when the options ask for every game's, or for the user's and this is one of his.
-    const std::int32_t mode = G.userOptions.save_all_logs;
+    const std::int32_t mode = core::settings().userOptions.save_all_logs;
     const std::int32_t user = modGlobals::getHumanTeamID();
     mbStoreLog = mode == corvane::sim::lm_SaveALL ||
                  (mode == corvane::sim::lm_SaveUser && (mlHomeTeamID == user || mlVisTeamID == user));
@@ -288,7 +288,7 @@ void CGamePlayHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
 
     // A game broken off (the program killed) left the rows of its plate
     // appearances; it is played again from the start.
-    G.assocDb->Execute("DELETE FROM Outcomes2 WHERE GamesID = ?", {corvane::Variant(mlGameID)});
+    core::session().assocDb->Execute("DELETE FROM Outcomes2 WHERE GamesID = ?", {corvane::Variant(mlGameID)});
     moSim = std::make_unique<corvane::sim::CGameSimulator>();
     moSim->setEventReceiver(this);
     bool human = false;
@@ -332,7 +332,7 @@ void CGamePlayHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
 }
 
 void CGamePlayHTMLHandler::beginWrites() {
-    if (!moWrites) moWrites.emplace(modGlobals::g().assocDb);
+    if (!moWrites) moWrites.emplace(core::session().assocDb);
 }
 
 void CGamePlayHTMLHandler::leaveForSchedule() {
@@ -468,8 +468,7 @@ void CGamePlayHTMLHandler::endOfGame() {
 // ---- Pacing ----
 
 void CGamePlayHTMLHandler::waitForContinue(bool bTimedPause) {
-    auto& G = modGlobals::g();
-    const bool continuous = G.userOptions.continuousAuto && !mbManageGame;
+    const bool continuous = core::settings().userOptions.continuousAuto && !mbManageGame;
     bool barShown = false;
     auto key = el("keyMessage");
     // The prompt under the field says what ends the wait.
@@ -491,7 +490,7 @@ void CGamePlayHTMLHandler::waitForContinue(bool bTimedPause) {
     }
     // A request posted before this point does not end the wait.
     pumpMessages();
-    G.keyPressed = false;
+    ui::pageState().keyPressed = false;
     // A timed pause, and the continuous auto play, end on their own when the timer fires.
     if (bTimedPause || continuous) moTimer->setInterval(mlPitchDelay);
     // Wait for Enter (or the timer, which posts one) unless the game plays itself.
@@ -499,12 +498,13 @@ void CGamePlayHTMLHandler::waitForContinue(bool bTimedPause) {
         do {
             mbWaitingForKey = true;
             pumpMessages();
-        } while (!mbAutoPlaying && !(G.keyPressed && G.lastKeyCode == kKeyEnter) && moDoc && !G.quitting);
+        } while (!mbAutoPlaying && !(ui::pageState().keyPressed && ui::pageState().lastKeyCode == kKeyEnter) && moDoc &&
+                 !core::process().quitting);
     }
     mbWaitingForKey = false;
     // The strategy bar goes once the user has gone on with Enter.
-    if (barShown && G.lastKeyCode == kKeyEnter) hideWindowsForPlay();
-    G.lastKeyCode = 0;
+    if (barShown && ui::pageState().lastKeyCode == kKeyEnter) hideWindowsForPlay();
+    ui::pageState().lastKeyCode = 0;
     if (key) key->style().set("display", "none");
     moTimer->setInterval(0);
     pumpMessages();

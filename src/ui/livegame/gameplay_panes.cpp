@@ -6,7 +6,7 @@
 #include <map>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/paths.h"
 #include "core/world_info.h"
 #include "platform/base/text.h"
@@ -389,7 +389,7 @@ void CGamePlayHTMLHandler::refreshMatchup(bool bNextBatter) {
             if (bats == 1) split = leftForm;
             else if (bats == 2) split = rightForm;
             else if (bats == 5) split = lefty ? rightForm : leftForm;
-            const std::int32_t scout = modGlobals::g().userScoutID;
+            const std::int32_t scout = core::session().userScoutID;
             pitcherPane->setInnerHTML(
                 "<SPAN style='font-family:arial;font-weight:normal;font-size:8pt'>" + buildPitcherSeasonLine(*pitcher) +
                 "</SPAN><BR>" + kWhiteSmall + corvane::sim::CGameSimulator::getPitcherLineText(*pitcher) + "</SPAN><BR>" +

@@ -6,7 +6,7 @@
 #include <chrono>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/app_loop.h"
 #include "platform/base/rounding.h"
 #include "platform/base/text.h"
@@ -15,6 +15,7 @@
 #include "ui/framework/ui_session.h"
 #include "ui/livegame/audio.h"
 #include "ui/livegame/gameplay_page.h"
+#include "ui/framework/page_state.h"
 
 namespace corvane::ui {
 
@@ -64,7 +65,7 @@ void CGamePlayHTMLHandler::runShow(const std::string& opJson, std::int64_t plann
     session.command(*moDoc, "{" + opJson + ",\"seq\":" + std::to_string(number) + ",\"reportTo\":" + nid + "}");
     const std::int64_t deadline = nowMs() + plannedMs + kReportGraceMs;
     while (mlShowDone < number && !mbSkipFlight && moDoc && session.clientShowing() && nowMs() < deadline &&
-           !modGlobals::g().quitting) {
+           !core::process().quitting) {
         modGlobals::pumpMessages();
     }
 }
@@ -76,7 +77,7 @@ void CGamePlayHTMLHandler::onShowReport(const dom::Event& e) {
 // ---- The ball in play ----
 
 void CGamePlayHTMLHandler::showPlayOnField() {
-    const auto& options = modGlobals::g().userOptions;
+    const auto& options = core::settings().userOptions;
     if (options.animateball) animatePitch();
     // A pitch with no ball in play ends at the plate.
     if (msPlayLocation.empty()) return;
@@ -100,7 +101,7 @@ void CGamePlayHTMLHandler::showPlayOnField() {
     if (!mbAutoPlaying) playBatCrack();
     if (options.animateball && !mbAutoPlaying) animateBallFlight(mlOriginX, mlOriginY, landing.x, landing.y);
     // A key pressed during the flight does not count for the next wait.
-    auto& G = modGlobals::g();
+    auto& G = ui::pageState();
     G.keyPressed = false;
     G.lastKeyCode = 0;
     // The result box stands over the landing point, green for a hit, red for an out.

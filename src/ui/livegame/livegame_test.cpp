@@ -14,7 +14,7 @@
 
 #include "core/app_loop.h"
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "ui/framework/main_window.h"
 #include "ui/framework/message_service.h"
 #include "core/paths.h"
@@ -50,7 +50,7 @@ protected:
     void SetUp() override {
         ScheduleTest::SetUp();
         if (HasFatalFailure()) return;
-        auto& G = modGlobals::g();
+        auto& G = core::settings();
         corvane::ui::mainWindow() = std::make_shared<ui::frmMain>();
         G.userOptions.continuousAuto = true;
         G.userOptions.pbpSpeed = 4;  // 1 ms
@@ -199,7 +199,7 @@ TEST_F(LiveGameTest, TheEnginesResultLineIsStyledWrittenAsTextAndShown) {
 }
 
 TEST_F(LiveGameTest, AutoPlayToTheBottomOfTheSeventhResumesNormalPlayThere) {
-    auto& G = modGlobals::g();
+    auto& G = core::settings();
     G.userOptions.continuousAuto = false;
     auto page = newPage();
     std::vector<std::string> seen;
@@ -256,8 +256,7 @@ TEST_F(LiveGameTest, EachBatterIsAnnouncedByNameUpToAnApostropheUntilAutoPlayBeg
     };
     auto voice = std::make_shared<Voice>();
     const auto previous = core::setSpeechVoiceFactory([voice] { return voice; });
-    auto& G = modGlobals::g();
-    G.userOptions.speech = true;
+    core::settings().userOptions.speech = true;
     db().Execute("UPDATE Player SET LastName = LastName || '''s'");
     auto page = newPage();
     std::size_t atSwitch = 0;
@@ -267,8 +266,8 @@ TEST_F(LiveGameTest, EachBatterIsAnnouncedByNameUpToAnApostropheUntilAutoPlayBeg
                   page->startAutoPlayTo(kAutoPlayToEnd);
               });
     page->DocumentComplete(doc_);
-    G.userOptions.speech = false;
-    G.speechVoice.reset();
+    core::settings().userOptions.speech = false;
+    core::uiState().speechVoice.reset();
     core::setSpeechVoiceFactory(previous);
     ASSERT_TRUE(page->gameComplete());
     ASSERT_EQ(atSwitch, 5U);
@@ -294,11 +293,11 @@ TEST_F(LiveGameTest, AQuitDuringAutoPlayBreaksTheGameOffAtTheNextPlay) {
                   whenReady([&] { return page->autoPlaying() && page->simulator()->halfInning() >= 3; },
                             [&] {
                                 askedIn = page->simulator()->halfInning();
-                                modGlobals::g().quitting = true;
+                                core::process().quitting = true;
                             });
               });
     page->DocumentComplete(doc_);
-    modGlobals::g().quitting = false;
+    core::process().quitting = false;
     ASSERT_GT(askedIn, 0);
     ASSERT_TRUE(page->simulator());
     EXPECT_LE(page->simulator()->halfInning(), askedIn + 1);
@@ -307,8 +306,8 @@ TEST_F(LiveGameTest, AQuitDuringAutoPlayBreaksTheGameOffAtTheNextPlay) {
 
 TEST_F(LiveGameTest, ManagingShowsTheStrategyBarAndItsKeysGiveOrders) {
     const std::int32_t user = kHomeTeam;
-    modGlobals::g().humanTeamID = user;
-    modGlobals::g().userOptions.continuousAuto = true;  // not while managing
+    core::session().humanTeamID = user;
+    core::settings().userOptions.continuousAuto = true;  // not while managing
     auto page = newPage(true);
     bool checked = false;
     whenReady([&] { return page->waitingForKey(); },
@@ -495,7 +494,7 @@ TEST_F(LiveGameTest, TheAutoCompleteDialogHandsBackTheChosenHalfInning) {
 
 TEST_F(LiveGameTest, TheOptionsDialogWritesUserXmlAndThePitchDelayFollows) {
     ASSERT_TRUE(modGlobals::loadUserSettings());
-    auto& o = modGlobals::g().userOptions;
+    auto& o = core::settings().userOptions;
     const std::int32_t customBefore = o.pbpSpeedCustom;
     struct Case {
         const char* speed;
@@ -534,7 +533,7 @@ TEST_F(LiveGameTest, TheOptionsDialogWritesUserXmlAndThePitchDelayFollows) {
 }
 
 TEST_F(LiveGameTest, TheStrategyDialogOffersWhatTheSituationAllows) {
-    modGlobals::g().humanTeamID = kVisTeam;  // the visitors bat first
+    core::session().humanTeamID = kVisTeam;  // the visitors bat first
     auto sim = startGame();
     std::vector<CPlayerState*> runners(4, nullptr);
     CPlayerState* batter = sim->getBattingTeam()->currentBatter();

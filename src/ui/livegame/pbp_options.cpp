@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/user_settings.h"
 #include "core/xml_attr.h"
 #include "platform/base/text.h"
@@ -18,12 +18,12 @@ std::string speedId(int index) { return "Option1_" + std::to_string(index); }
 }  // namespace
 
 std::int32_t pitchDelayMs() {
-    const auto& o = modGlobals::g().userOptions;
+    const auto& o = core::settings().userOptions;
     return livegame::pitchDelayFor(o.pbpSpeed, o.pbpSpeedCustom);
 }
 
 void frmPBPOptions::load() {
-    const auto& o = modGlobals::g().userOptions;
+    const auto& o = core::settings().userOptions;
     // The boxes show the options as loaded, not what the document holds.
     setChecked("chkContinuous", o.continuousAuto);
     setChecked("chkPreserve", o.preserveballgfx);
@@ -69,7 +69,7 @@ void frmPBPOptions::onEvent(dom::Event& e) {
 }
 
 void frmPBPOptions::Command1_Click() {
-    auto& G = modGlobals::g();
+    auto& G = core::settings();
     if (!G.userSettings) {
         close();
         return;

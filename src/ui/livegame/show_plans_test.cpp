@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "platform/dom/document.h"
 #include "ui/framework/ui_session.h"
 #include "ui/livegame/audio.h"
@@ -263,7 +263,7 @@ TEST(ShowPlans, FireworksLaunchBurstsEveryFewHundredMillisecondsOfTheirShow) {
 TEST(ShowPlans, TheAudioServiceObeysTheSoundOptions) {
     auto doc = dom::Document::parse("<html><body></body></html>", uiSession().newDocumentId("audio"));
     uiSession().showMain(doc);
-    auto& options = modGlobals::g().userOptions;
+    auto& options = core::settings().userOptions;
     const auto saved = options;
     const auto sent = [] { return uiSession().commandsSent(); };
     const auto count = [&] { return sent().size(); };

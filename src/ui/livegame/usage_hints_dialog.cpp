@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
 #include "records/html_escape.h"
@@ -70,7 +70,7 @@ const char* boxOf(std::int32_t hint) {
 }
 
 dao::Database& db() {
-    auto& d = modGlobals::g().assocDb;
+    auto& d = core::session().assocDb;
     if (!d) throw dao::Error(dao::errnum::kNoDatabase, "No association is open.");
     return *d;
 }

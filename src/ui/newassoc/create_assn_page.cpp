@@ -6,7 +6,7 @@
 
 #include "core/association.h"
 #include "core/exits.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "ui/framework/message_service.h"
 #include "core/paths.h"
@@ -33,6 +33,7 @@
 #include "ui/newassoc/create_options.h"
 #include "ui/newassoc/league_structures.h"
 #include "ui/newassoc/new_association.h"
+#include "ui/framework/page_state.h"
 
 namespace corvane::ui {
 namespace {
@@ -93,11 +94,10 @@ CLeagueGenerator::TeamSlot* CCreateAssnHTMLHandler::slotByNumber(std::int32_t n)
 std::int32_t CCreateAssnHTMLHandler::teamCount() const { return modGlobals::countTeamsInConfiguration(c_.configuration); }
 
 void CCreateAssnHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
-    auto& G = modGlobals::g();
     // A multi-player association has no single user's team.
-    if (G.gMultiplayer) G.humanTeamID = 0;
+    if (core::session().gMultiplayer) core::session().humanTeamID = 0;
     // The shortcuts of open associations stay off while the page is up.
-    G.keyboardPageActive = true;
+    ui::pageState().keyboardPageActive = true;
     moDoc_ = doc;
     listening_ = uiSession().listen(*moDoc_, [this](dom::Event& e) { onEvent(e); });
     behaviors_ = std::make_shared<CPageBehaviors2>();
@@ -136,7 +136,7 @@ void CCreateAssnHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Documen
 }
 
 bool CCreateAssnHTMLHandler::unload() {
-    modGlobals::g().keyboardPageActive = false;
+    ui::pageState().keyboardPageActive = false;
     if (listening_) uiSession().stopListening(std::exchange(listening_, 0));
     if (behaviors_) behaviors_->closeDown();
     if (behaviors_) uiSession().deferRelease(std::move(behaviors_));
@@ -161,7 +161,7 @@ void CCreateAssnHTMLHandler::Clear() {
 // --- steps -----------------------------------------------------------------
 
 void CCreateAssnHTMLHandler::prepareEqualFinanceLevels() {
-    const double mult = modGlobals::g().pointsMultiplier;
+    const double mult = core::settings().pointsMultiplier;
     const auto levels = moDoc_->getElementsByName("FPLevels");
     for (std::size_t i = 0; i < levels.length(); ++i) {
         const auto& level = levels.item(i);
@@ -260,10 +260,10 @@ void CCreateAssnHTMLHandler::setConfiguration(std::int32_t config) {
     }
     // The region list of the reference database.
     regions_.clear();
-    if (const auto& custom = modGlobals::g().customDb) {
+    if (const auto& custom = core::session().customDb) {
         auto rs = custom->OpenRecordset("SELECT RegionsID, RegionDesc, FranchisePoints FROM Regions ORDER BY FranchisePoints DESC",
                                         dao::dbOpenSnapshot);
-        const double mult = modGlobals::g().pointsMultiplier;
+        const double mult = core::settings().pointsMultiplier;
         for (; !rs->IsEOF(); rs->MoveNext()) {
             const corvane::Variant p = rs->getValue(2);
             regions_.push_back({rs->getValue(0).toLong(), rs->getValue(1).isNull() ? std::string() : rs->getValue(1).toText(),
@@ -492,7 +492,7 @@ bool CCreateAssnHTMLHandler::validateStep() {
 }
 
 void CCreateAssnHTMLHandler::next() {
-    if (modGlobals::g().uiBusy || building_) return;
+    if (core::uiState().uiBusy || building_) return;
     if (!validateStep()) return;
     if (mlStep_ == 1 && mlFPMode_ == fpMode_Realistic) ++mlStep_;
     ++mlStep_;
@@ -536,7 +536,7 @@ bool CCreateAssnHTMLHandler::confirmOverwrite() {
 }
 
 void CCreateAssnHTMLHandler::back() {
-    if (modGlobals::g().uiBusy || building_) return;
+    if (core::uiState().uiBusy || building_) return;
     if (!c_.useFinances && mlStep_ == 3) {
         leaveToTitleMenu();
         return;
@@ -669,7 +669,7 @@ void CCreateAssnHTMLHandler::editComplete(dom::NodePtr& el, std::string& text) {
 // --- the build -------------------------------------------------------------
 
 bool CCreateAssnHTMLHandler::buildAssociation() {
-    auto& G = modGlobals::g();
+    auto& G = core::uiState();
     // The slots, names and owners are in c_ already.
     c_.equalFranchisePoints = mlFPMode_ == fpMode_Equal ? mlEqualFPoints_ : 0;
     // The options dialog, unless the association comes from a switch that has them.

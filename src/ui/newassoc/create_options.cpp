@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "ui/framework/message_service.h"
 #include "core/paths.h"
 #include "creation/build_sequence.h"
@@ -40,8 +40,7 @@ std::string frmCreateOptions::rosterTip(std::int32_t size) {
 }
 
 void frmCreateOptions::load() {
-    const auto& G = modGlobals::g();
-    const bool historical = G.gGameStyle == kv_game_Historical;
+    const bool historical = core::session().gGameStyle == kv_game_Historical;
     // No photo cache comes with this version.
     photos_ = false;
     // A historical replay defaults to the smaller roster of its time; player affinity is only for one.
@@ -54,13 +53,13 @@ void frmCreateOptions::load() {
     selectValue("cmbNumPlayers", historical ? 35 : 60);
     rosterChosen();
     // A multi-player association has no replay.
-    if (G.gMultiplayer) {
+    if (core::session().gMultiplayer) {
         for (const char* id : {"ReplayRow", "ovsButton1"}) showElement(id, false);
     }
     // Closers came in around 1960, four-man rotations went out after 1979.
     addOption("cmbRotSize", "5 Man Rotations", 5);
     addOption("cmbRotSize", "4 Man Rotations", 4);
-    const std::int32_t year = G.gStartYear ? G.gStartYear : 0;
+    const std::int32_t year = core::newAssociation().gStartYear ? core::newAssociation().gStartYear : 0;
     closer_ = year == 0 || year >= 1960;
     rotation_ = year != 0 && year <= 1979 ? 4 : 5;
     if (auto box = el("chkCloser")) box->setChecked(closer_);
@@ -81,7 +80,7 @@ void frmCreateOptions::load() {
     // of its season; another association may be seeded with any season's.
     std::vector<int> seasons;
     if (historical) {
-        seasons.push_back(G.gReplaySeasonYear);
+        seasons.push_back(core::newAssociation().gReplaySeasonYear);
     } else if (const auto hist = corvane::historical::openHomeHistoricalDatabase(corvane::ui::pageAnswers())) {
         try {
             seasons = corvane::historical::historicalSeasons(*hist, 1900);
@@ -102,7 +101,7 @@ void frmCreateOptions::load() {
     enable("chkCustomSchedule", Configuration != ac_MajorLeagueCompatible);
     enable("cmbNumGames", false);
     // A sandbox association does not choose how its players are made.
-    if (G.gSandbox) {
+    if (core::newAssociation().gSandbox) {
         for (const char* id : {"Option1_0", "Option1_1", "GenerationHead"}) enable(id, false);
     }
     // Expansion only while the configuration has room for more teams.
@@ -111,7 +110,7 @@ void frmCreateOptions::load() {
 
 void frmCreateOptions::realPlayersChosen() {
     const bool real = isChecked("Option1_1");
-    enable("cmbRealYear", real && modGlobals::g().gGameStyle != kv_game_Historical);
+    enable("cmbRealYear", real && core::session().gGameStyle != kv_game_Historical);
     enable("chkAppendYear", real);
 }
 
@@ -125,7 +124,7 @@ void frmCreateOptions::readControls() {
     dhConfig_ = selectedValue("cmbDH");
     customSchedule_ = isChecked("chkCustomSchedule");
     numGames_ = selectedValue("cmbNumGames");
-    replayMode_ = isChecked("chkReplayMode") && !modGlobals::g().gMultiplayer;
+    replayMode_ = isChecked("chkReplayMode") && !core::session().gMultiplayer;
     injuries_ = isChecked("chkInjuries");
     trades_ = isChecked("Check1");
     expansion_ = isChecked("chkExpansion") && modGlobals::countTeamsInConfiguration(Configuration) < kFullTeams;

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "core/association.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "ui/framework/message_service.h"
 #include "core/paths.h"
 #include "creation/build_sequence.h"
@@ -155,7 +155,7 @@ void frmInitAssnCreateOptions::convertDatabank() {
         return;
     }
     namespace hist = corvane::historical;
-    const auto target = std::filesystem::path(modGlobals::g().homeFolder) / hist::getHistoricalDbFileName();
+    const auto target = std::filesystem::path(core::process().homeFolder) / hist::getHistoricalDbFileName();
     modHTML::showBusyMessage(true, "Analyzing data, please wait...");
     try {
         hist::closeHistoricalDatabase();

@@ -7,7 +7,7 @@
 #include "core/association.h"
 #include "core/engine_settings.h"
 #include "core/exits.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "ui/framework/message_service.h"
 #include "core/unattended_session.h"
 #include "core/win_api.h"
@@ -45,19 +45,19 @@ void openTemplateAssociation(const std::string& file) {
 }  // namespace
 
 HandlerPtr newAssociationPage() {
-    auto& G = modGlobals::g();
     NewAssociationStart start;
     auto& c = start.choices;
-    if (G.unattendedAutoPlay && G.autoCreateRun) {
+    if (core::simulation().unattendedAutoPlay && core::simulation().autoCreateRun) {
         start.unattended = true;
         start.fromSwitch = true;
         c.gameStyle = kv_game_Classic;
-        c.configuration = modGlobals::countTeamsInConfiguration(G.gAutoAssnConfig) > 0 ? G.gAutoAssnConfig
-                                                                                       : kDefaultAutoConfiguration;
+        c.configuration = modGlobals::countTeamsInConfiguration(core::simulation().gAutoAssnConfig) > 0
+                              ? core::simulation().gAutoAssnConfig
+                              : kDefaultAutoConfiguration;
         c.name = kAutoAssociationName;
-        c.startYear = G.autoStartYear;
+        c.startYear = core::simulation().autoStartYear;
         // "/NUMGAMES=<n>" shortens its schedule.
-        const std::string upper = corvane::upperAscii(G.commandLine);
+        const std::string upper = corvane::upperAscii(core::process().commandLine);
         if (const auto at = upper.find("/NUMGAMES="); at != std::string::npos) {
             std::int32_t games = 0;
             const char* first = upper.data() + at + 10;
@@ -100,11 +100,11 @@ HandlerPtr newAssociationPage() {
         }
     }
     // The creation settings the page reads.
-    G.gGameStyle = c.gameStyle;
-    G.gStartYear = c.startYear;
-    G.gSandbox = c.sandbox;
-    G.gMultiplayer = c.multiplayer;
-    G.gUseFinances = c.useFinances;
+    core::session().gGameStyle = c.gameStyle;
+    core::newAssociation().gStartYear = c.startYear;
+    core::newAssociation().gSandbox = c.sandbox;
+    core::session().gMultiplayer = c.multiplayer;
+    core::newAssociation().gUseFinances = c.useFinances;
     return std::make_shared<CCreateAssnHTMLHandler>(std::move(start));
 }
 
@@ -136,32 +136,33 @@ void startUnattendedCreation() {
 
 void resumeUnattendedPlay() {
     core::appLoop().post([] {
-        auto& G = modGlobals::g();
         const corvane::Variant stored =
-            G.userSettings ? modGlobals::getXMLValue("//LAST_ASSOCIATION", G.userSettings) : corvane::Variant();
+            core::settings().userSettings ? modGlobals::getXMLValue("//LAST_ASSOCIATION", core::settings().userSettings)
+                                          : corvane::Variant();
         std::string last = stored.isEmpty() || stored.isNull() ? std::string() : stored.toText();
         // Killed between its build and its first opening: the association is there, unnamed in the settings.
-        if ((last.empty() || !modWinAPI::fileExists(last)) && G.gAutoAssnConfig > 0) {
+        if ((last.empty() || !modWinAPI::fileExists(last)) && core::simulation().gAutoAssnConfig > 0) {
             if (const std::string file = existingAutoAssociation(); !file.empty()) last = file;
         }
         if (!last.empty() && modWinAPI::fileExists(last)) {
-            G.userOpenFlag = true;
+            core::session().userOpenFlag = true;
             std::string cause;
             bool opened = false;
             try {
-                opened = modGlobals::openAssociation(last, false, 0, false, corvane::ui::pageAnswers()) && G.assocDb &&
-                         !G.associationReopened;
+                opened = modGlobals::openAssociation(last, false, 0, false, corvane::ui::pageAnswers()) &&
+                         core::session().assocDb && !core::login().associationReopened;
             } catch (const std::exception& e) {
                 cause = ": " + std::string(e.what());
             }
             if (opened) {
                 modGlobals::reportUnattendedProgress("resumed");
                 // The home page goes on by the season state.
-                if (auto& window = corvane::ui::mainWindow()) window->SetActiveHandlerByIndex(kPageMainMenu, corvane::Variant());
+                if (auto& window = corvane::ui::mainWindow())
+                    window->SetActiveHandlerByIndex(kPageMainMenu, corvane::Variant());
                 return;
             }
             try {
-                if (G.assocDb) modGlobals::closeAssociation();
+                if (core::session().assocDb) modGlobals::closeAssociation();
             } catch (const std::exception&) {
                 // The run ends either way.
             }
@@ -171,9 +172,9 @@ void resumeUnattendedPlay() {
                              core::kExitStartupRefused);
             return;
         }
-        if (G.gAutoAssnConfig > 0) {
+        if (core::simulation().gAutoAssnConfig > 0) {
             // Killed before its association was made: the creation starts again.
-            G.autoCreateRun = true;
+            core::simulation().autoCreateRun = true;
             startUnattendedCreation();
             return;
         }

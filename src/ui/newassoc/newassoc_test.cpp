@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/app_loop.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "ui/framework/framework_state.h"
 #include "ui/framework/message_service.h"
 #include "core/random2.h"
@@ -180,8 +180,8 @@ TEST_F(NewAssocTest, TheFirstDialogChoosesAStyleRefusesBadNumbersAndNamesTheQuic
 // folder and one the user saved (a file this program wrote, in the log's
 // journal mode) leave their folders as they were.
 TEST_F(NewAssocTest, ListingTheTemplatesLeavesTheirFoldersAsFound) {
-    const fs::path shipped = fs::path(modGlobals::g().programFolder) / "kva_template";
-    const fs::path saved = fs::path(modGlobals::g().homeFolder) / "kva_template";
+    const fs::path shipped = fs::path(core::process().programFolder) / "kva_template";
+    const fs::path saved = fs::path(core::process().homeFolder) / "kva_template";
     fs::create_directories(saved);
     fs::copy_file(shipped / "Founders League.kva", saved / "Mine.kva");
     dao::openDatabase((saved / "Mine.kva").string())->Close();
@@ -232,7 +232,7 @@ TEST_F(NewAssocTest, AMultiplayerLeagueAsksForTheCommissionerPasswordAtTheEnd) {
 }
 
 TEST_F(NewAssocTest, TheCustomizationOptionsFollowTheEraAndTheStructure) {
-    modGlobals::g().gStartYear = 1975;
+    core::newAssociation().gStartYear = 1975;
     frmCreateOptions options;
     options.Configuration = ac_MajorLeagueCompatible;
     options.LeagueName[0] = "Eastern";
@@ -264,14 +264,16 @@ TEST_F(NewAssocTest, TheCustomizationOptionsFollowTheEraAndTheStructure) {
 TEST_F(NewAssocTest, TheStadiumDiagramLabelsTheNinePointsInOrderAndRefusesAMissingPark) {
     auto doc = dom::Document::parse("<body><div id=P>kept</div></body>");
     const auto el = doc->getElementById("P");
-    const std::int32_t id = modGlobals::g().tablesDb->OpenRecordset("SELECT MIN(StadiumID) FROM Stadium", dao::dbOpenSnapshot)
+    const std::int32_t id = core::session()
+                                .tablesDb->OpenRecordset("SELECT MIN(StadiumID) FROM Stadium", dao::dbOpenSnapshot)
                                 ->getValue(0)
                                 .toLong();
     EXPECT_THROW(modGlobals::renderStadiumDiagram(true, 99999, 350, 315, el, 0.55, true), std::exception);
     EXPECT_EQ(el->innerText(), "kept");
     el->setInnerHTML("");
     modGlobals::renderStadiumDiagram(true, id, 350, 315, el, 0.55, true);
-    auto rs = modGlobals::g().tablesDb->OpenRecordset("SELECT * FROM Stadium WHERE StadiumID = ?", dao::dbOpenSnapshot, 0, {id});
+    auto rs = core::session().tablesDb->OpenRecordset("SELECT * FROM Stadium WHERE StadiumID = ?", dao::dbOpenSnapshot,
+                                                      0, {id});
     // Drawn in the order left pole, right pole, then left to right.
     std::vector<std::string> expected;
     for (const char* c : {"LF1", "RF3", "LF2", "LF3", "CF1", "CF2", "CF3", "RF1", "RF2"}) {
@@ -480,7 +482,7 @@ TEST_F(NewAssocTest, TheWizardBuildsWhatTheHeadlessBuildBuilds) {
                         }}});
     click("randomTeams");
     EXPECT_EQ(firstChoice, "At Least " + modGlobals::formatMoney(corvane::Variant(
-                                             corvane::roundHalfEven(350000 * modGlobals::g().pointsMultiplier))));
+                                             corvane::roundHalfEven(350000 * core::settings().pointsMultiplier))));
     EXPECT_NE(links.item(0)->attributeLong("SelectedRegionID"), 0);
     click(links.item(7));
     ASSERT_TRUE(user.finished());

@@ -6,7 +6,7 @@
 
 #include "core/app_loop.h"
 #include "core/association.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "ui/framework/message_service.h"
 #include "core/paths.h"
 #include "platform/base/text.h"

@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "ui/framework/message_service.h"
 #include "core/speech_news.h"
 #include "core/world_info.h"
@@ -75,7 +75,7 @@ void CKVSNHandler::init(const core::Date& issueDate, bool useLatestDate, bool ht
     openWindow();
 }
 
-std::string CKVSNHandler::DocName() { return modGlobals::g().programFolder + "/html/kvsn.html"; }
+std::string CKVSNHandler::DocName() { return core::process().programFolder + "/html/kvsn.html"; }
 
 std::string CKVSNHandler::Caption() {
     return std::string(core::kNewsSiteName) + " - Your #1 Source for News and Information";

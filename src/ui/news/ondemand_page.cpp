@@ -5,7 +5,7 @@
 #include "core/assoc_data.h"
 #include "core/association.h"
 #include "core/date.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "core/random2.h"
 #include "core/speech_news.h"
@@ -39,7 +39,7 @@ constexpr const char* kNothingToReport =
     "fits the bill yet.  Check back after a few more games.</DIV>";
 
 dao::Database& workDatabase() {
-    auto& db = modGlobals::g().workDb;
+    auto& db = core::session().workDb;
     if (!db) throw dao::Error(dao::errnum::kNoDatabase, "The work database is not open.");
     return *db;
 }
@@ -49,7 +49,7 @@ dao::Database& workDatabase() {
 CKVSNOnDemandHTMLHandler::~CKVSNOnDemandHTMLHandler() { releaseObjects(); }
 
 std::string CKVSNOnDemandHTMLHandler::GetHTMLDocument() {
-    return modGlobals::g().programFolder + "/html/KVSNOnDemand.html";
+    return core::process().programFolder + "/html/KVSNOnDemand.html";
 }
 
 void CKVSNOnDemandHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
@@ -71,7 +71,7 @@ void CKVSNOnDemandHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Docum
     // The story selector, opening on its first story, and the fixed stories it offers.
     buildStorySelector(1);
     loadStoryCatalogue();
-    if (modGlobals::g().userOptions.ShufflePix) {
+    if (core::settings().userOptions.ShufflePix) {
         const std::int32_t n = core::randomSource().randomInt(1, kBackgroundPictures);
         if (auto bg = moDoc_->getElementById("BGImage"))
             bg->setAttribute("src", "images/kvbg_" + std::to_string(n) + ".svg");

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/login_state.h"
 #include "ui/framework/message_service.h"
 #include "core/paths.h"

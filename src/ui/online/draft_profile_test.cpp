@@ -42,7 +42,7 @@ protected:
             db->Close();
         }
         ASSERT_TRUE(open());
-        modGlobals::g().commissionerMode = false;
+        core::session().commissionerMode = false;
         modGlobals::setHumanTeamID(1);
         renewInternet();
         installOnlineServices();
@@ -223,7 +223,7 @@ TEST_F(DraftProfileTest, TheCommissionersDraftTakesTheServersProfileBeforeALocal
                                              {{1, 25, money::dp_Neutral}}));
     ASSERT_TRUE(money::writeDraftProfileFile(modGlobals::homePath("\\profile_2.pi"), money::pdt_Initial,
                                              {{1, 25, money::dp_Youth}}));
-    modGlobals::g().commissionerMode = true;
+    core::session().commissionerMode = true;
     money::CDraftManager draft;
     draft.downloadDraftProfiles(money::dmAmmyDraft);
     EXPECT_FALSE(draft.hasProfile(1)) << "the amateur draft's mode loads no initial profile";
@@ -249,7 +249,7 @@ TEST_F(DraftProfileTest, TheAmateurDraftFetchesTheProfilesAndClearsThemAfterward
     ASSERT_TRUE(money::writeDraftProfileFile(remote("profile_2.pa").string(), money::pdt_Ammy, {}));
     ASSERT_TRUE(money::writeDraftProfileFile(remote("profile_3.pi").string(), money::pdt_Initial, {{1, 25, 2}}));
     { std::ofstream(remote("1_goal.kvg")) << "goals"; }
-    modGlobals::g().commissionerMode = true;
+    core::session().commissionerMode = true;
     freeagency::COtherDrafts drafts(core::defaultAnswers(), orchestration::freeAgencyCalls());
     drafts.setMode(4);
     drafts.downloadDraftProfiles(4);

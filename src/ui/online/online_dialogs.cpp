@@ -1,7 +1,7 @@
 #include "ui/online/online_dialogs.h"
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/login_state.h"
 #include "ui/framework/message_service.h"
 #include "core/paths.h"
@@ -29,7 +29,7 @@ core::CWorldInfo& world() { return modGlobals::worldInfo(); }
 std::string frmLogin::DocName() { return modGlobals::programPath("\\html\\login.html"); }
 
 void frmLogin::load() {
-    modGlobals::g().loginCancelled = false;
+    core::login().loginCancelled = false;
     onlineSession().syncCheckedThisLogin = false;
     modUI::dimMainWindow(true, 2);
     addOption("cboTeam", "[ Commissioner Login ]", 0);
@@ -58,7 +58,7 @@ void frmLogin::onEvent(dom::Event& e) {
         close();
     } else if (id == "cmdCancel") {
         cancel = true;
-        if (InitialLogin) modGlobals::g().loginCancelled = true;
+        if (InitialLogin) core::login().loginCancelled = true;
         modUI::dimMainWindow(false, 1);
         close();
     }

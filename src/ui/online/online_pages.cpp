@@ -1,7 +1,7 @@
 #include "ui/online/online_pages.h"
 
 #include "core/association.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/login_state.h"
 #include "core/progress_info.h"
 #include "ui/framework/message_service.h"
@@ -94,7 +94,7 @@ void logInAndCatchUp(bool initialLogin) {
     if (team != 0) {
         setLoggedInTeam(team);
         if (!isOnlineAssociation()) return;
-        const std::string path = g().currentAssociationFile;
+        const std::string path = corvane::core::session().currentAssociationFile;
         auto& net = internet();
         if (!net.connectedToInternet()) {
             tellAfterExchange(kNoFtpConnection);
@@ -105,7 +105,7 @@ void logInAndCatchUp(bool initialLogin) {
                               "the updated data is downloaded.");
             if (net.downloadLatestAssociationFile()) {
                 openAssociation(path, false, team, false);
-                g().associationReopened = true;
+                corvane::core::login().associationReopened = true;
             }
         }
         modHTML::hideBusyMessage();

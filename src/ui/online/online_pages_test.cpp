@@ -23,7 +23,7 @@ protected:
             db->Close();
         }
         ASSERT_TRUE(open());
-        modGlobals::g().commissionerMode = false;
+        core::session().commissionerMode = false;
         modGlobals::setHumanTeamID(1);
         renewInternet();
     }

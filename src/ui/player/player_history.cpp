@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/world_info.h"
 #include "historical/conversion/lahman_replay.h"
 #include "money/transactions.h"

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "ui/framework/msgbox.h"
 #include "core/locale_number.h"
 #include "core/speech_news.h"
@@ -100,7 +100,7 @@ public:
         open();
     }
     bool OKToUnload() override { return !building_; }
-    std::string DocName() override { return modGlobals::g().programFolder + "/html/playerLog.html"; }
+    std::string DocName() override { return core::process().programFolder + "/html/playerLog.html"; }
     std::string Caption() override {
         return name_ + " - " + num(modGlobals::worldInfo().getLong(core::winCurrentYear)) + " " +
                (pitcher_ ? "Pitching" : "Hitting") + " Log";
@@ -241,7 +241,7 @@ public:
         }
         open();
     }
-    std::string DocName() override { return modGlobals::g().programFolder + "/html/playerChart.html"; }
+    std::string DocName() override { return core::process().programFolder + "/html/playerChart.html"; }
     std::string Caption() override { return caption_; }
     std::int32_t InitialWidth() override { return 864 * kTwipsPerPixel; }
     std::int32_t InitialHeight() override { return 650 * kTwipsPerPixel; }
@@ -358,7 +358,7 @@ std::vector<ChartPane> ratingsHistoryPanes(std::int32_t playerID) {
     }
     if (!head.retired) {
         auto eval = query("SELECT * FROM ScoutEvals WHERE PlayerID = ? AND ScoutID = ?",
-                          {playerID, modGlobals::g().userScoutID ? modGlobals::g().userScoutID
+                          {playerID, core::session().userScoutID ? core::session().userScoutID
                                                                   : modGlobals::getScoutIDByTeam(1)});
         const std::string label = seasonLabel(currentSeasonYear());
         for (std::size_t i = 0; i < sources.size(); ++i)

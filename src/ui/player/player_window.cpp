@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/login_state.h"
 #include "historical/conversion/lahman_replay.h"
 #include "ui/framework/hot_keys.h"
@@ -136,7 +136,7 @@ frmPlayerData::~frmPlayerData() {
     if (listening_) uiSession().stopListening(listening_);
 }
 
-std::string frmPlayerData::DocName() { return modGlobals::g().programFolder + "/html/player.html"; }
+std::string frmPlayerData::DocName() { return core::process().programFolder + "/html/player.html"; }
 std::int32_t frmPlayerData::InitialHeight() { return kWindowHeightTwips; }
 std::int32_t frmPlayerData::InitialWidth() { return kWindowWidthTwips; }
 
@@ -157,7 +157,7 @@ void frmPlayerData::showPlayer(std::int32_t playerID, std::int32_t& /*unused*/, 
     mbLoading_ = true;
     mbNoRosterActions_ = hideRosterCommands;
     mlPlayerID_ = playerID;
-    mlScoutID_ = modGlobals::g().userScoutID;
+    mlScoutID_ = core::session().userScoutID;
     mbNoTradeOffer_ = world().getBool(core::winMultiPlayer) || hideTradeCommand;
     if (mlScoutID_ == 0) mlScoutID_ = modGlobals::getScoutIDByTeam(1);
     mlTeamID_ = modGlobals::getTeamIDOfPlayer(playerID);
@@ -194,7 +194,7 @@ void frmPlayerData::closeWindow() {
 void frmPlayerData::closeDown() {
     if (listening_) uiSession().stopListening(std::exchange(listening_, 0));
     // The list the window walked belongs to the window that opened from it.
-    modGlobals::g().currentRecordNavigator.reset();
+    core::windows().currentRecordNavigator.reset();
     moDoc_.reset();
     window_.reset();
 }
@@ -523,8 +523,8 @@ void frmPlayerData::updateCommandVisibility() {
     const bool sandbox = world().getBool(core::winSandBox);
     const std::int32_t human = modGlobals::getHumanTeamID();
     const std::int32_t team = modGlobals::getTeamIDOfPlayer(mlPlayerID_);
-    const bool viewOnly = modGlobals::g().gbRestrictPlayerWindow;
-    const bool running = modGlobals::g().autoPlayRunning;
+    const bool viewOnly = core::session().gbRestrictPlayerWindow;
+    const bool running = core::simulation().autoPlayRunning;
     const bool owner = (team != 0 && team == human) || modGlobals::isCommissionerMode();
     auto levelLinks = [&] {
         display("demote", majors ? "" : "none");
@@ -588,7 +588,8 @@ void frmPlayerData::updateCommandVisibility() {
 bool frmPlayerData::navigate(bool next) {
     mbNavigating_ = false;
     std::int32_t id = 0;
-    if (const auto& nav = modGlobals::g().currentRecordNavigator) id = next ? nav->getNextRecord() : nav->getPrevRecord();
+    if (const auto& nav = core::windows().currentRecordNavigator)
+        id = next ? nav->getNextRecord() : nav->getPrevRecord();
     else id = mlTeamID_ != 0 ? neighbourInRoster(next) : neighbourByName(next);
     if (id == 0) return false;
     mbNavigating_ = true;

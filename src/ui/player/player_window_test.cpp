@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "ui/framework/framework_state.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"
@@ -30,15 +30,15 @@ using namespace corvane;
 class PlayerWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto& G = modGlobals::g();
         home_ = fs::temp_directory_path() / ("corvane-player-" + std::to_string(::getpid()));
         fs::create_directories(home_ / "html" / "images");
-        G.programFolder = CORVANE_TEST_APP_DIR;
-        G.homeFolder = home_.string();
+        corvane::core::process().programFolder = CORVANE_TEST_APP_DIR;
+        corvane::core::process().homeFolder = home_.string();
         const fs::path file = home_ / "player.kva";
-        fs::copy_file(fs::path(G.programFolder) / "data.dat", file, fs::copy_options::overwrite_existing);
-        G.assocDb = dao::openDatabase(file.string());
-        auto& db = *G.assocDb;
+        fs::copy_file(fs::path(corvane::core::process().programFolder) / "data.dat", file,
+                      fs::copy_options::overwrite_existing);
+        corvane::core::session().assocDb = dao::openDatabase(file.string());
+        auto& db = *corvane::core::session().assocDb;
         db.Execute("INSERT INTO World (WorldName, State, NumLeagues, NumGames, NumDivisions, NumTeams, CurrentYear, "
                    "StartYear, RosterSize, MultiPlayer, Photos, Finances, Trades) VALUES ('Test League', 8, 1, 162, 1, "
                    "2, 2007, 2005, 50, 0, 0, 0, -1)");
@@ -59,23 +59,23 @@ protected:
                    "(2, 2, 2, 20, 20, 62, 20, 8, 9, 2, 2), (2, 3, 2, 5, 5, 16, 6, 2, 3, 0, 1)");
         modGlobals::createWorldInfo();
         modGlobals::openPersistentRecordsets();
-        G.humanTeamID = 1;
+        corvane::core::session().humanTeamID = 1;
         modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 1);
     }
     void TearDown() override {
         ui::tradeOpeners() = {};
         modGlobals::closeStoredQueries();
-        modGlobals::g().keptQueries.clear();
-        modGlobals::g().keptQueriesFilled = false;
+        corvane::core::session().keptQueries.clear();
+        corvane::core::session().keptQueriesFilled = false;
         modGlobals::closePersistentRecordsets();
-        modGlobals::g().assocDb.reset();
+        corvane::core::session().assocDb.reset();
         std::error_code ec;
         fs::remove_all(home_, ec);
     }
 
     // The window's page for the player, filled as the browser would get it.
     std::shared_ptr<dom::Document> show(ui::frmPlayerData& w, std::int32_t playerID) {
-        auto doc = dom::Document::loadFile(fs::path(modGlobals::g().programFolder) / "html" / "player.html");
+        auto doc = dom::Document::loadFile(fs::path(corvane::core::process().programFolder) / "html" / "player.html");
         std::int32_t unused = 0;
         bool reuse = false;
         w.showPlayer(playerID, unused, 1, false, false, reuse);
@@ -106,7 +106,7 @@ TEST_F(PlayerWindowTest, YearByYearRowsTotalsAndClubsOfASeason) {
 }
 
 TEST_F(PlayerWindowTest, CurrentSeasonFieldingAndSeasonsWithoutGames) {
-    auto& db = *modGlobals::g().assocDb;
+    auto& db = *corvane::core::session().assocDb;
     db.Execute("UPDATE Player SET G = 120, Assists = 1312, PO = 210, B_DP = 95, E = 12, PB = 3, FPCT = 0.975, "
                "B_DP_Hit = 7 WHERE PlayerID IN (1, 3)");
     db.Execute("UPDATE Player SET SecondaryPos = 2 WHERE PlayerID = 3");
@@ -148,7 +148,7 @@ TEST_F(PlayerWindowTest, PitchingTotalsCountInningsFromOuts) {
 }
 
 TEST_F(PlayerWindowTest, MilestonesShowTheShortDate) {
-    modGlobals::g().assocDb->Execute(
+    corvane::core::session().assocDb->Execute(
         "INSERT INTO Milestones (PlayerID, MilestoneID, DateAchieved, MilestoneValue) VALUES (1, 1, '2006-05-04', 100)");
     ui::frmPlayerData w;
     auto doc = show(w, 1);
@@ -158,7 +158,7 @@ TEST_F(PlayerWindowTest, MilestonesShowTheShortDate) {
 }
 
 TEST_F(PlayerWindowTest, RetirementSentenceCountsTheSeasonsPlayedActive) {
-    auto& db = *modGlobals::g().assocDb;
+    auto& db = *corvane::core::session().assocDb;
     db.Execute("INSERT INTO Player (PlayerID, FirstName, LastName, PlayLevel, PrimaryPos, Age, Retired) VALUES "
                "(4, 'Dee', 'Veteran', 0, 6, 38, -1)");
     // Two seasons played, the third archived after he retired.
@@ -172,7 +172,7 @@ TEST_F(PlayerWindowTest, RetirementSentenceCountsTheSeasonsPlayedActive) {
 }
 
 TEST_F(PlayerWindowTest, NoHistoryMessagesAndTheirTitles) {
-    modGlobals::g().assocDb->Execute(
+    corvane::core::session().assocDb->Execute(
         "INSERT INTO Player (PlayerID, FirstName, LastName, PlayLevel, PrimaryPos, Age, Retired) VALUES "
         "(5, 'Ed', 'Gone', 0, 6, 40, -1), (6, 'Fy', 'Gone', 0, 1, 40, -1)");
     std::vector<std::pair<std::string, std::string>> shown;
@@ -192,7 +192,7 @@ TEST_F(PlayerWindowTest, NoHistoryMessagesAndTheirTitles) {
 }
 
 TEST_F(PlayerWindowTest, TransactionHistorySentences) {
-    auto& db = *modGlobals::g().assocDb;
+    auto& db = *corvane::core::session().assocDb;
     db.Execute("UPDATE PlayerAccum SET Retired = 0 WHERE PlayerID = 1");
     db.Execute("INSERT INTO Transactions (Sequence, YearNumber, TransactionType, SourceTeamID, TargetTeamID, PlayerID, "
                "VariableDate, variable, variable2, RoundDrafted, AmmyRound) VALUES "
@@ -218,7 +218,7 @@ TEST_F(PlayerWindowTest, TransactionHistorySentences) {
 }
 
 TEST_F(PlayerWindowTest, AwardsListLines) {
-    modGlobals::g().assocDb->Execute(
+    corvane::core::session().assocDb->Execute(
         "INSERT INTO Awards (PlayerID, AwardID, YearNumber, fValue) VALUES (1, 8, 2006, 45), (1, 31, 2006, 1234567), "
         "(1, 2, 2006, 900), (1, 4, 2005, 0.3333)");
     ui::frmPlayerData w;
@@ -282,7 +282,7 @@ TEST_F(PlayerWindowTest, RealLifeTablesWithCareerTotals) {
 TEST_F(PlayerWindowTest, MinorLeagueHistoryUpToThisSeason) {
     // 2008 lies ahead of the league's 2007.
     for (const char* season : {"(2, 2006, 2, 1, 45, 0.5)", "(2, 2008, 2, -2, 7, 1)"})
-        modGlobals::g().assocDb->Execute(
+        corvane::core::session().assocDb->Execute(
             std::string("INSERT INTO MinorStats (PlayerID, YearNumber, TeamID, Level, P_OutsPitched, P_ERA) VALUES ") +
             season);
     ui::frmPlayerData w;

@@ -11,7 +11,7 @@
 #include "ui/framework/message_service.h"
 #include "records/html_escape.h"
 #include "season/schedule_lookups.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/random2.h"
 #include "core/speech_news.h"
 #include "ui/framework/window_helpers.h"
@@ -107,7 +107,7 @@ void CScheduleHTMLHandler::drawCalendar(const Date& dtShown) {
     if (!moDoc_) return;
     const Date today = modGlobals::getCurrentDate();
     if (auto e = el("DateText")) e->setInnerText(modGlobals::longDateText(today));
-    if (modGlobals::g().fastSimulationMode) return;
+    if (core::simulation().fastSimulationMode) return;
     if (auto e = el("MonthText")) e->setInnerText(std::string(kMonthNames[dtShown.month - 1]) + " " + num(dtShown.year));
     const auto cells = calendarCells(dtShown.year, dtShown.month);
     // The running date of each cell: days before the first are no date.

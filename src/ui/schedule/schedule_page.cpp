@@ -10,7 +10,7 @@
 #include "records/html_escape.h"
 #include "season/schedule_lookups.h"
 #include "season_end/season_end_services.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "core/unattended_session.h"
 #include "frontoffice/trade_scanner.h"
@@ -107,7 +107,7 @@ CScheduleHTMLHandler::~CScheduleHTMLHandler() {
     }
 }
 
-std::string CScheduleHTMLHandler::GetHTMLDocument() { return modGlobals::g().programFolder + "/html/schedule.html"; }
+std::string CScheduleHTMLHandler::GetHTMLDocument() { return core::process().programFolder + "/html/schedule.html"; }
 
 void CScheduleHTMLHandler::setArgs(const Variant& args) {
     try {
@@ -128,7 +128,7 @@ void CScheduleHTMLHandler::display(std::string_view id, const std::string& value
 }
 
 void CScheduleHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
-    auto& G = modGlobals::g();
+    auto& G = core::simulation();
     homeValues().lastTeamPageView.clear();
     modGlobals::setDatabaseReopened(false);
     modHTML::showBusyMessage(true, kLoadingText, false, false);
@@ -202,7 +202,7 @@ Date CScheduleHTMLHandler::nextGameDate() {
     return played;
 }
 
-void CScheduleHTMLHandler::QueryUnload(bool& bCancel) { bCancel = simRunning_ && !modGlobals::g().rosterFixPending; }
+void CScheduleHTMLHandler::QueryUnload(bool& bCancel) { bCancel = simRunning_ && !core::session().rosterFixPending; }
 
 bool CScheduleHTMLHandler::unload() {
     releasePage();
@@ -332,7 +332,6 @@ void CScheduleHTMLHandler::moveDate(const std::string& id) {
 }
 
 void CScheduleHTMLHandler::onClick(const dom::NodePtr& clicked) {
-    auto& G = modGlobals::g();
     const std::string id = clicked->id();
     if (id == "KVSNLaunch") {
         if (modGlobals::viewTargets().newNewsIssueView) modGlobals::showNewsPage();
@@ -343,11 +342,13 @@ void CScheduleHTMLHandler::onClick(const dom::NodePtr& clicked) {
         if (node->attributeLong("PlayerLink") == 1 && node->attributeLong("PlayerID") > 0) {
             if (simRunning_) return;
             const auto answer = modGlobals::handlePlayerLinkClick(nullptr, false, false, node->attributeLong("PlayerID"));
-            if (answer == modGlobals::kLinkShownChanged && !G.uiBusy && !G.autoPlayRunning && moDoc_) showTodaysGames();
+            if (answer == modGlobals::kLinkShownChanged && !core::uiState().uiBusy &&
+                !core::simulation().autoPlayRunning && moDoc_)
+                showTodaysGames();
             return;
         }
     }
-    if (!G.uiBusy && !G.autoPlayRunning) {
+    if (!core::uiState().uiBusy && !core::simulation().autoPlayRunning) {
         if (id == "NextDay" || id == "PrevDay" || id == "NextWeek" || id == "PrevWeek" || id == "NextMonth" ||
             id == "PrevMonth") {
             moveDate(id);
@@ -457,20 +458,19 @@ bool CScheduleHTMLHandler::gameOpen(std::int32_t gameID) {
 }
 
 void CScheduleHTMLHandler::stopCommand() {
-    auto& G = modGlobals::g();
     // Only a run can be stopped.
     if (!simRunning_) return;
     modGlobals::common().inform(kAborted);
-    if (G.unattendedAutoPlay) {
+    if (core::simulation().unattendedAutoPlay) {
         modGlobals::common().inform(kUnattendedStop, true);
-        G.autoPlayUntilDate = false;
-        G.autoPlayTargetDate = Date{1967, 12, 13};
+        core::simulation().autoPlayUntilDate = false;
+        core::simulation().autoPlayTargetDate = Date{1967, 12, 13};
     } else {
-        G.fastSimulationMode = false;
+        core::simulation().fastSimulationMode = false;
     }
-    G.unattendedAutoPlay = false;
+    core::simulation().unattendedAutoPlay = false;
     stopRequested_ = true;
-    if (!G.assocDb || !moDoc_) return;
+    if (!core::session().assocDb || !moDoc_) return;
     if (auto combo = el("teamsCombo"); combo && combo->runtimeStyle().get("display") != "none") {
         modGlobals::refreshHumanTeamGlobals(Variant(), false);
         if (menu_) menu_->refreshTeamCombo();
@@ -510,7 +510,7 @@ void CScheduleHTMLHandler::finishDayAfterSingleGame() {
     currentDate_ = nextGameDate();
     {
         // Written whole or not at all.
-        dao::Transaction transaction(modGlobals::g().assocDb);
+        dao::Transaction transaction(core::session().assocDb);
         modGlobals::applyOffDayRest(previous, currentDate_);
         transaction.commit();
     }
@@ -518,19 +518,17 @@ void CScheduleHTMLHandler::finishDayAfterSingleGame() {
 }
 
 void CScheduleHTMLHandler::beginSimDisplay() {
-    auto& G = modGlobals::g();
-    G.simStartTick = os::tickCount();
+    core::simulation().simStartTick = os::tickCount();
     display("Results", "");
     display("LatestScores", "none");
     stopRequested_ = stopPending_ = false;
-    G.stopAutoPlay = false;
+    core::simulation().stopAutoPlay = false;
     display("StopSim", "");
     simRunning_ = true;
-    G.uiBusy = true;
+    core::uiState().uiBusy = true;
 }
 
 void CScheduleHTMLHandler::endSimDisplay() {
-    auto& G = modGlobals::g();
     try {
         display("Results", "none");
         display("LatestScores", "");
@@ -540,9 +538,9 @@ void CScheduleHTMLHandler::endSimDisplay() {
         }
         stopRequested_ = stopPending_ = false;
         simRunning_ = false;
-        G.uiBusy = false;
+        core::uiState().uiBusy = false;
         selectedDate_ = currentDate_;
-        G.rosterFixPending = false;
+        core::session().rosterFixPending = false;
         showTodaysGames();
         modUI::refreshBrowser(false);
     } catch (const corvane::Error&) {
@@ -552,11 +550,10 @@ void CScheduleHTMLHandler::endSimDisplay() {
 }
 
 void CScheduleHTMLHandler::playThroughSelectedDate() {
-    auto& G = modGlobals::g();
     auto self = shared_from_this();
     if (simRunning_) return;
     const std::int32_t year = world().getLong(core::winCurrentYear);
-    if (G.autoPlayTargetYear != 0 && G.autoPlayTargetYear == year) {
+    if (core::simulation().autoPlayTargetYear != 0 && core::simulation().autoPlayTargetYear == year) {
         // The almanac is brought up to date before the session ends.
         if (const auto& update = season::seasonEndServices().updateAlmanac) {
             update(false, [](const std::string& text) {
@@ -565,11 +562,11 @@ void CScheduleHTMLHandler::playThroughSelectedDate() {
             });
             modHTML::hideBusyMessage(true);
         }
-        G.uiBusy = false;
+        core::uiState().uiBusy = false;
         modGlobals::common().inform("Autoplay session complete.  Welcome to " + num(year), true);
-        G.autoPlayRunning = false;
-        G.unattendedAutoPlay = false;
-        G.autoPlayTargetYear = 0;
+        core::simulation().autoPlayRunning = false;
+        core::simulation().unattendedAutoPlay = false;
+        core::simulation().autoPlayTargetYear = 0;
         if (auto* pages = mainPages()) pages->SetActiveHandlerByIndex(kPageHome);
         return;
     }
@@ -601,10 +598,10 @@ void CScheduleHTMLHandler::playThroughSelectedDate() {
     moAutoPlay_ = player;
     std::weak_ptr<CScheduleHTMLHandler> weak = self;
     player->events.DayStart = [weak](std::int32_t, std::int32_t) {
-        if (auto page = weak.lock(); page && !modGlobals::g().fastSimulationMode) page->refreshSimSummary();
+        if (auto page = weak.lock(); page && !core::simulation().fastSimulationMode) page->refreshSimSummary();
     };
     player->events.MultiDayAutoPlayStart = [weak] {
-        if (auto page = weak.lock(); page && !modGlobals::g().fastSimulationMode) page->showSimSummaryLayout();
+        if (auto page = weak.lock(); page && !core::simulation().fastSimulationMode) page->showSimSummaryLayout();
     };
     player->events.AutoPlaySequenceComplete = [weak] {
         frontoffice::tradeOfferSuppressed() = false;
@@ -613,15 +610,15 @@ void CScheduleHTMLHandler::playThroughSelectedDate() {
     player->init(self, world().getLong(core::winAssnConfig));
     std::int32_t none = 0;
     player->autoPlay(self, sim::auto_PlayThroughDate, selectedDate_.month, selectedDate_.day, none);
-    if (G.unattendedAutoPlay && world().getBool(core::winSandBox)) {
-        G.unattendedAutoPlay = false;
+    if (core::simulation().unattendedAutoPlay && world().getBool(core::winSandBox)) {
+        core::simulation().unattendedAutoPlay = false;
         modGlobals::common().inform(
             "Auto play session complete.  This is a sandbox association.  At this time you may want to update the "
             "player pool using " + modUI::appTitle() + "'s import tools.");
-        G.stopAutoPlay = true;
+        core::simulation().stopAutoPlay = true;
     }
-    if (G.stopAutoPlay) {
-        G.stopAutoPlay = false;
+    if (core::simulation().stopAutoPlay) {
+        core::simulation().stopAutoPlay = false;
         // A run that left the page is done; one that kept it (no page took
         // over) puts the page right below.
         auto* pages = mainPages();
@@ -632,7 +629,7 @@ void CScheduleHTMLHandler::playThroughSelectedDate() {
     playThroughActive_ = false;
     standingsGen_.reset();
     endSimDisplay();
-    if (!G.unattendedAutoPlay) showTodaysGames();
+    if (!core::simulation().unattendedAutoPlay) showTodaysGames();
     if (moDoc_ && moDoc_->body()) moDoc_->body()->style().set("cursor", "default");
     modUI::refreshBrowser(false);
 }
@@ -640,7 +637,7 @@ void CScheduleHTMLHandler::playThroughSelectedDate() {
 // --- The run as the auto-player's sink ---
 
 void CScheduleHTMLHandler::DetailedGameComplete(sim::CTeamGameState& home, sim::CTeamGameState& visitor) {
-    if (modGlobals::g().fastSimulationMode || !moDoc_) return;
+    if (core::simulation().fastSimulationMode || !moDoc_) return;
     auto results = el("Results");
     if (!results) return;
     const std::string prefix = state() == 8 ? "" : "(Post season game)&nbsp;&nbsp;";
@@ -655,7 +652,6 @@ void CScheduleHTMLHandler::setCurrentDate(std::int32_t month, std::int32_t day) 
 }
 
 void CScheduleHTMLHandler::DayComplete(bool bFromSingleGame, std::int32_t lNewMonth, std::int32_t lNewDay, bool& bStop) {
-    auto& G = modGlobals::g();
     auto self = shared_from_this();
     bool newsIssue = false;
     corvane::orchestration::processDayComplete(this, world(), modGlobals::lifecycleHooks().mainWindow, newsIssue,
@@ -665,21 +661,21 @@ void CScheduleHTMLHandler::DayComplete(bool bFromSingleGame, std::int32_t lNewMo
     drawCalendar(selectedDate_);
     modHTML::hideBusyMessage(true);
     if (std::exchange(stopPending_, false) && !modGlobals::wasDatabaseReopened()) stopCommand();
-    if (!bFromSingleGame && !stopRequested_ && !G.stopAutoPlay) {
+    if (!bFromSingleGame && !stopRequested_ && !core::simulation().stopAutoPlay) {
         // Rewriting the standings of a large league costs more than a day
         // of games: they follow the run at most every two seconds.
         const std::uint32_t now = os::tickCount();
-        if (G.fastSimulationMode || now - lastStandingsRefresh_ >= kStandingsInterval) {
+        if (core::simulation().fastSimulationMode || now - lastStandingsRefresh_ >= kStandingsInterval) {
             refreshRunStatus();
             lastStandingsRefresh_ = now;
         }
         modUI::refreshBrowser(false);
     }
-    if (stopRequested_ || G.rosterFixPending || G.stopAutoPlay) {
+    if (stopRequested_ || core::session().rosterFixPending || core::simulation().stopAutoPlay) {
         stopRequested_ = true;
-        G.autoPlayRunning = false;
-        G.fastSimulationMode = false;
-        G.averageParkMode = false;
+        core::simulation().autoPlayRunning = false;
+        core::simulation().fastSimulationMode = false;
+        core::simulation().averageParkMode = false;
         modGlobals::unattendedSession().disableRosterMoves = false;
         modGlobals::unattendedSession().disableExpansion = false;
         bStop = true;
@@ -689,7 +685,7 @@ void CScheduleHTMLHandler::DayComplete(bool bFromSingleGame, std::int32_t lNewMo
 }
 
 void CScheduleHTMLHandler::refreshRunStatus() {
-    if (modGlobals::g().fastSimulationMode) {
+    if (core::simulation().fastSimulationMode) {
         if (auto results = el("Results"))
             results->setInnerHTML("Fast simulation mode.  Today is: " +
                                   modGlobals::formatShortDate(modGlobals::getCurrentDate()));
@@ -711,7 +707,7 @@ void CScheduleHTMLHandler::refreshRunStatus() {
 }
 
 void CScheduleHTMLHandler::refreshSimSummary() {
-    if (modGlobals::g().fastSimulationMode) return;
+    if (core::simulation().fastSimulationMode) return;
     const std::uint32_t now = os::tickCount();
     if (!summaryRefreshed_ || now - lastSummaryRefresh_ > kSummaryInterval) {
         showSimSummaryLayout();

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "ui/framework/framework_state.h"
 #include "ui/framework/message_service.h"
 #include "core/world_info.h"
@@ -33,7 +33,7 @@ protected:
         // The season is over; every club the computer's, so the recap writes nothing.
         exec("UPDATE World SET State = 99");
         modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
-        modGlobals::g().humanTeamID = 0;
+        core::session().humanTeamID = 0;
         titleMenuServices() = {};
     }
     void TearDown() override {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "core/login_state.h"
 #include "core/world_info.h"
@@ -40,14 +40,14 @@ constexpr const char* kAbsentReports[] = {"MNUTopPerformers", "MNUContracts"};
 
 }  // namespace
 
-std::string CEndOfSeasonReCap::GetHTMLDocument() { return modGlobals::g().programFolder + "/html/recap.html"; }
+std::string CEndOfSeasonReCap::GetHTMLDocument() { return core::process().programFolder + "/html/recap.html"; }
 
 void CEndOfSeasonReCap::setHtml(const char* id, const std::string& html) {
     if (auto el = moDoc_->getElementById(id)) el->setInnerHTML(html);
 }
 
 void CEndOfSeasonReCap::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
-    auto& G = modGlobals::g();
+    auto& G = core::simulation();
     auto& world = modGlobals::worldInfo();
     if (!G.unattendedAutoPlay) {
         moDoc_ = doc;
@@ -101,7 +101,7 @@ void CEndOfSeasonReCap::statusMessage(std::string& text) {
 }
 
 void CEndOfSeasonReCap::onEvent(dom::Event& e) {
-    if (e.type != "click" || !e.srcElement || modGlobals::g().uiBusy) return;
+    if (e.type != "click" || !e.srcElement || core::uiState().uiBusy) return;
     const std::string id = e.srcElement->id();
     // A rollover that failed stays here, to be tried again.
     if (id == "MNUEndSeason" && completeSeason()) switchTo(kPageMainMenu);

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "platform/base/rounding.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
@@ -27,7 +27,7 @@ double real(const dao::Recordset& rs, const std::string& column) {
 
 CDefDetailHTMLHandler::~CDefDetailHTMLHandler() { closeBoxAllowed() = false; }
 
-std::string CDefDetailHTMLHandler::DocName() { return modGlobals::g().programFolder + "/html/defDetails.html"; }
+std::string CDefDetailHTMLHandler::DocName() { return core::process().programFolder + "/html/defDetails.html"; }
 
 void CDefDetailHTMLHandler::showDefenseDetail(std::int32_t playerID) {
     closeBoxAllowed() = true;
@@ -53,7 +53,7 @@ void CDefDetailHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document
     listening_ = uiSession().listen(*moDoc_, [this](dom::Event& e) { onEvent(e); });
     auto player = modGlobals::openAssocRecordset("SELECT * FROM Player WHERE PlayerID = " + std::to_string(playerID_),
                                                  dao::dbOpenDynaset, 0);
-    const std::int32_t scout = modGlobals::g().userScoutID != 0 ? modGlobals::g().userScoutID : 1;
+    const std::int32_t scout = core::session().userScoutID != 0 ? core::session().userScoutID : 1;
     auto eval = modGlobals::openAssocRecordset("SELECT * FROM ScoutEvals WHERE PlayerID = " + std::to_string(playerID_) +
                                                    " AND ScoutID = " + std::to_string(scout),
                                                dao::dbOpenDynaset, 0);

@@ -4,7 +4,7 @@
 #include <exception>
 #include <utility>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"
 #include "core/app_loop.h"
@@ -23,7 +23,7 @@ constexpr const char* kProgress = "Processing export.  This could take a moment,
 
 }  // namespace
 
-std::string CExportDialog::DocName() { return modGlobals::g().programFolder + "/html/exportdialog.html"; }
+std::string CExportDialog::DocName() { return core::process().programFolder + "/html/exportdialog.html"; }
 
 void CExportDialog::show() {
     window_ = std::make_shared<CGenericHTMLWindow>(uiSession());
@@ -77,8 +77,8 @@ void CExportDialog::runExport() {
     const auto& info = exportFormatInfo(format);
     CFileDialog files;
     files.Filter = std::string(info.description) + " File(*" + info.extension + ")|*" + info.extension;
-    const std::string path = files.showSave(commonDialog1(), modGlobals::g().homeFolder + "/Corvane_Export" + info.extension,
-                                            "Enter Output FileName");
+    const std::string path = files.showSave(
+        commonDialog1(), core::process().homeFolder + "/Corvane_Export" + info.extension, "Enter Output FileName");
     if (path.empty() || !moDoc_) return;
     running_ = true;
     busyLook(kProgress);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/login_state.h"
 #include "platform/base/string_builder.h"
 #include "platform/base/text.h"
@@ -54,7 +54,7 @@ std::string text(const Variant& v) { return v.isNull() || v.isEmpty() ? std::str
 
 }  // namespace
 
-std::string CReportGridPage::DocName() { return modGlobals::g().programFolder + "/html/rep_container.html"; }
+std::string CReportGridPage::DocName() { return core::process().programFolder + "/html/rep_container.html"; }
 
 void CReportGridPage::showReport(std::int32_t teamID) {
     teamID_ = teamID;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "ui/framework/message_service.h"
 #include "core/random2.h"
 #include "core/user_options.h"
@@ -315,7 +315,7 @@ constexpr const char* kPanes[] = {"BattingLeadersDisplay",      "PitchingLeaders
 
 CStatsHTMLHandler::~CStatsHTMLHandler() { unload(); }
 
-std::string CStatsHTMLHandler::GetHTMLDocument() { return modGlobals::g().programFolder + "/html/stats2.html"; }
+std::string CStatsHTMLHandler::GetHTMLDocument() { return core::process().programFolder + "/html/stats2.html"; }
 
 int CStatsHTMLHandler::NumCustomItems() { return static_cast<int>(std::size(kMenu)); }
 
@@ -340,7 +340,7 @@ void CStatsHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& d
     auto& world = modGlobals::worldInfo();
     currentYear_ = world.getLong(core::winCurrentYear);
     currentView_ = 1;
-    if (modGlobals::g().userOptions.ShufflePix) {
+    if (core::settings().userOptions.ShufflePix) {
         const std::int32_t n = corvane::core::randomSource().randomInt(1, 16);
         if (auto bg = doc->getElementById("BGImage")) bg->setAttribute("src", "images/kvbg_" + std::to_string(n) + ".svg");
     }
@@ -453,7 +453,7 @@ void CStatsHTMLHandler::showAmateurDraftHistory() {
 }
 
 void CStatsHTMLHandler::onClick(const dom::NodePtr& el) {
-    if (modGlobals::g().uiBusy) return;
+    if (core::uiState().uiBusy) return;
     if (el->id() == "AmmyRep") {
         showAmateurDraftHistory();
         return;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/work_db.h"
 #include "core/world_info.h"
 #include "money/team_finances.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "ui/framework/message_service.h"
 #include "core/world_info.h"
 #include "platform/dao/dao.h"

@@ -5,7 +5,7 @@
 
 #include "core/assoc_data.h"
 #include "core/date.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/world_info.h"
 #include "money/transactions.h"
 #include "news/stories17.h"
@@ -76,7 +76,7 @@ constexpr Filter kFilters[] = {
 
 CAssnTransHTMLHandler::~CAssnTransHTMLHandler() { unload(); }
 
-std::string CAssnTransHTMLHandler::GetHTMLDocument() { return modGlobals::g().programFolder + "/html/atrans.html"; }
+std::string CAssnTransHTMLHandler::GetHTMLDocument() { return core::process().programFolder + "/html/atrans.html"; }
 
 void CAssnTransHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
     attach(doc);
@@ -101,7 +101,7 @@ void CAssnTransHTMLHandler::onChange(const dom::NodePtr& el) {
 }
 
 void CAssnTransHTMLHandler::onClick(const dom::NodePtr& el) {
-    if (modGlobals::g().uiBusy) return;
+    if (core::uiState().uiBusy) return;
     for (auto node = el; node; node = node->parentElement()) {
         if (node->attributeLong("PlayerLink") == 1 && node->attributeLong("PlayerID") > 0) {
             // Until the player window exists a name opens nothing.
@@ -171,7 +171,7 @@ std::string transactionRows(const std::string& where, const std::string& order, 
     normal.set("FONT-WEIGHT", "normal");
     coloured.set("COLOR", colour);
     const std::string rowStart = "<TR" + rowStyle.attribute() + ">";
-    const std::string unit = modGlobals::g().moneyUnitWord;
+    const std::string unit = core::settings().moneyUnitWord;
     std::string rows;
     int counter = 0;
     for (; !rs->IsEOF(); rs->MoveNext()) {

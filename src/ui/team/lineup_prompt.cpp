@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "platform/base/text.h"
 #include "ui/framework/click_routing.h"
 #include "ui/framework/html_helpers.h"
@@ -26,7 +26,7 @@ void CAutoLineupPrompt::init() {
     keep->init(*this);
 }
 
-std::string CAutoLineupPrompt::DocName() { return modGlobals::g().programFolder + "/html/LineupPrompt.html"; }
+std::string CAutoLineupPrompt::DocName() { return core::process().programFolder + "/html/LineupPrompt.html"; }
 
 std::int32_t CAutoLineupPrompt::InitialHeight() { return modHTML::pixelsToTwipsY(kPromptHeight); }
 std::int32_t CAutoLineupPrompt::InitialWidth() { return modHTML::pixelsToTwipsX(kPromptWidth); }

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "ui/framework/message_service.h"
 #include "core/world_info.h"
 #include "frontoffice/roster_assigner.h"
@@ -56,7 +56,7 @@ double number(const Variant& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toD
 std::string num(std::int32_t v) { return std::to_string(v); }
 
 dao::Database& db() {
-    auto& d = modGlobals::g().assocDb;
+    auto& d = core::session().assocDb;
     if (!d) throw dao::Error(dao::errnum::kNoDatabase, "No association is open.");
     return *d;
 }
@@ -151,7 +151,7 @@ void frmMinorRoster::Show() {
     keep->init(*this);
 }
 
-std::string frmMinorRoster::DocName() { return modGlobals::g().programFolder + "/html/MinorRoster.html"; }
+std::string frmMinorRoster::DocName() { return core::process().programFolder + "/html/MinorRoster.html"; }
 std::int32_t frmMinorRoster::InitialHeight() { return kWindowHeightTwips; }
 std::int32_t frmMinorRoster::InitialWidth() { return kWindowWidthTwips; }
 
@@ -316,7 +316,7 @@ frmMinorRoster::GridState* frmMinorRoster::gridOf(const dom::NodePtr& el) {
 }
 
 void frmMinorRoster::onEvent(dom::Event& e) {
-    if (!e.srcElement || modGlobals::g().uiBusy) return;
+    if (!e.srcElement || core::uiState().uiBusy) return;
     if (e.type == "dblclick") {
         if (!gridOf(e.srcElement)) return;
         for (auto node = e.srcElement; node; node = node->parentElement()) {

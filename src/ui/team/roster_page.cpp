@@ -6,7 +6,6 @@
 
 #include "core/app_context.h"
 #include "core/assoc_data.h"
-#include "core/globals.h"
 #include "core/login_state.h"
 #include "ui/framework/hot_keys.h"
 #include "ui/framework/message_service.h"
@@ -79,7 +78,7 @@ std::string num(std::int32_t v) { return std::to_string(v); }
 
 auto& world() { return modGlobals::worldInfo(); }
 dao::Database& db() {
-    auto& d = modGlobals::g().assocDb;
+    auto& d = core::session().assocDb;
     if (!d) throw dao::Error(dao::errnum::kNoDatabase, "No association is open.");
     return *d;
 }
@@ -1070,7 +1069,7 @@ void CLinRosMod::moWhichLin_CloseWindow(std::int32_t lAnswer) {
 // ------------------------------------------------------------------ events
 
 void CLinRosMod::moDoc_onclick(const dom::NodePtr& src) {
-    if (modGlobals::g().uiBusy || !src || !moDoc) return;
+    if (core::uiState().uiBusy || !src || !moDoc) return;
     try {
         if (editingPermitted()) {
             if (const std::int32_t index = whole(src, "RotationIndex"); index > 0) {
@@ -1213,7 +1212,7 @@ bool rosterEditorMayClose(std::int32_t teamID) {
     const bool s = modGlobals::isPitchingStaffValid(teamID, level);
     const bool v = modGlobals::areTeamLineupsValid(teamID, false);
     const bool p = world().getLong(core::winState) == kStatePreseasonMoves && v;
-    if ((c && s && v) || !modGlobals::g().rosterFixPending || p) return true;
+    if ((c && s && v) || !core::session().rosterFixPending || p) return true;
     if (!v) modGlobals::showInvalidRosterMessage();
     else if (c) modGlobals::showRotationInvalidMessage();
     else modGlobals::showLineupsInvalidMessage();
@@ -1222,7 +1221,7 @@ bool rosterEditorMayClose(std::int32_t teamID) {
 
 void CLinRosMod::closeEditor() {
     if (!rosterEditorMayClose(mlTeamID)) return;
-    if (modGlobals::g().rosterFixPending) {
+    if (core::session().rosterFixPending) {
         if (homeValues().expansionProtectMode &&
             modGlobals::common().confirm("Are you sure you have assigned all players you'd like to protect to the "
                                          "major league roster?") != core::kConfirmYes)

@@ -6,7 +6,6 @@
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
 #include "core/association.h"
-#include "core/globals.h"
 #include "core/login_state.h"
 #include "ui/framework/hot_keys.h"
 #include "ui/framework/message_service.h"
@@ -90,7 +89,7 @@ CTeamHTMLHandler::~CTeamHTMLHandler() {
     if (listening_) uiSession().stopListening(listening_);
 }
 
-std::string CTeamHTMLHandler::GetHTMLDocument() { return modGlobals::g().programFolder + "/html/team.html"; }
+std::string CTeamHTMLHandler::GetHTMLDocument() { return core::process().programFolder + "/html/team.html"; }
 
 void CTeamHTMLHandler::setArgs(const Variant& args) {
     view_ = 0;
@@ -150,11 +149,10 @@ std::string CTeamHTMLHandler::runBy() const {
 }
 
 void CTeamHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
-    auto& G = modGlobals::g();
     moDoc_ = doc;
     listening_ = uiSession().listen(*moDoc_, [this](dom::Event& e) { onEvent(e); });
     if (teamID_ <= 0) teamID_ = modGlobals::getHumanTeamID();
-    G.teamPageShowing = true;
+    core::uiState().teamPageShowing = true;
     teamPageTeamID() = teamID_;
     menu_ = std::make_unique<CStandardMenu>();
     menu_->init(this);
@@ -176,7 +174,7 @@ void CTeamHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& do
     else if (reopensSection(homeValues().lastTeamPageView)) section = homeValues().lastTeamPageView;
     if (auto* pages = mainPages()) pages->DocVisible(true);
     const bool ownTeam = teamID_ == modGlobals::getHumanTeamID() || modGlobals::isCommissionerMode();
-    if (G.rosterFixPending && ownTeam) {
+    if (core::session().rosterFixPending && ownTeam) {
         openRosterEditor(0);
     } else {
         showSection(section);
@@ -219,9 +217,9 @@ void CTeamHTMLHandler::QueryUnload(bool& bCancel) {
 }
 
 bool CTeamHTMLHandler::unload() {
-    auto& G = modGlobals::g();
     if (listening_) uiSession().stopListening(std::exchange(listening_, 0));
-    if (teamID_ == modGlobals::getHumanTeamID() || modGlobals::isCommissionerMode()) G.rosterFixPending = false;
+    if (teamID_ == modGlobals::getHumanTeamID() || modGlobals::isCommissionerMode())
+        core::session().rosterFixPending = false;
     // The editor goes with the page that holds its document.
     rosterEditor().reset();
     batGrid_.reset();
@@ -229,7 +227,7 @@ bool CTeamHTMLHandler::unload() {
     if (menu_) menu_->closeDown();
     menu_.reset();
     moDoc_.reset();
-    G.teamPageShowing = false;
+    core::uiState().teamPageShowing = false;
     teamPageTeamID() = 0;
     return true;
 }
@@ -251,7 +249,7 @@ void CTeamHTMLHandler::onEvent(dom::Event& e) {
 // Player links first: the player window opens, and a change made in it
 // refreshes the editor.
 void CTeamHTMLHandler::onClick(const dom::NodePtr& src) {
-    if (modGlobals::g().uiBusy) return;
+    if (core::uiState().uiBusy) return;
     for (auto node = src; node; node = node->parentElement()) {
         if (node->attributeLong("PlayerLink") == 1 && node->attributeLong("PlayerID") > 0) {
             // A name of the roster table: the player window walks the table's rows.

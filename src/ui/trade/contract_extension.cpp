@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/login_state.h"
 #include "ui/framework/message_service.h"
 #include "core/world_info.h"
@@ -42,7 +42,7 @@ std::string name(std::int32_t playerID) { return modGlobals::player_getPlayerNam
 }  // namespace
 
 std::int32_t extensionRoom(std::int32_t playerID) {
-    return std::clamp(modGlobals::g().maxYearDeal - whole(playerField(playerID, "ContractYearsRemaining")), 0, 7);
+    return std::clamp(core::settings().maxYearDeal - whole(playerField(playerID, "ContractYearsRemaining")), 0, 7);
 }
 
 std::int32_t extensionSalary(std::int32_t playerID, std::int32_t years) {
@@ -107,7 +107,7 @@ void CContractExtHTMLView::init(std::int32_t playerID) {
     show();
 }
 
-std::string CContractExtHTMLView::DocName() { return modGlobals::g().programFolder + "/html/contractExt.html"; }
+std::string CContractExtHTMLView::DocName() { return core::process().programFolder + "/html/contractExt.html"; }
 std::int32_t CContractExtHTMLView::InitialHeight() { return kWindowHeightTwips; }
 std::int32_t CContractExtHTMLView::InitialWidth() { return kWindowWidthTwips; }
 

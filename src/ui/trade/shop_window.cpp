@@ -1,7 +1,7 @@
 #include "ui/trade/shop_window.h"
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/login_state.h"
 #include "ui/framework/message_service.h"
 #include "platform/dao/dao.h"
@@ -62,7 +62,7 @@ void CShopTradeHTMLHandler::init(std::int32_t playerID, const std::string& table
     show();
 }
 
-std::string CShopTradeHTMLHandler::DocName() { return modGlobals::g().programFolder + "/html/humanTradeOffer.html"; }
+std::string CShopTradeHTMLHandler::DocName() { return core::process().programFolder + "/html/humanTradeOffer.html"; }
 std::int32_t CShopTradeHTMLHandler::InitialHeight() { return kWindowHeightTwips; }
 std::int32_t CShopTradeHTMLHandler::InitialWidth() { return kWindowWidthTwips; }
 
@@ -79,7 +79,7 @@ void CShopTradeHTMLHandler::load() {
         grids_[i]->init(doc_, doc_->getElementById(kGrids[i]), false);
     }
     if (!modGlobals::viewTargets().newDraftRosterView) showElement("RosterLink", false);
-    auto& work = modGlobals::g().workDb;
+    auto& work = core::session().workDb;
     if (!work) return;
     auto rs = work->OpenRecordset("SELECT * FROM [" + tableName_ + "] ORDER BY CurrentTradeValue DESC",
                                   dao::dbOpenDynaset);

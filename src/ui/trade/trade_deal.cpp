@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/world_info.h"
 #include "money/team_finances.h"
 #include "money/transactions.h"

@@ -269,7 +269,7 @@ TEST_F(TradeDealTest, AnExtensionIsAcceptedOrRefusedByTheLeaguesRules) {
     auto& t = corvane::sim::simModel().tunables;
     t.greedThreshold = 80;
     t.extensionInfluence = corvane::sim::Fixed4::fromReal(1);
-    modGlobals::g().maxSalary = 100000;
+    core::settings().maxSalary = 100000;
     exec("UPDATE Player SET Greed = 0, Age = 27 WHERE PlayerID = 900");
     exec("UPDATE Player SET Greed = 95, Age = 27 WHERE PlayerID = 901");
     EXPECT_EQ(corvane::ui::extensionRefusal(900, kUser), "");
@@ -301,7 +301,7 @@ TEST_F(TradeDealTest, SigkillDuringATradeLeavesTheWholeTradeOrNone) {
         SCOPED_TRACE("kill after " + std::to_string(delay) + " ms");
         corvane::money::transactions().closeTables();
         modGlobals::closePersistentRecordsets();
-        modGlobals::g().assocDb->Close();
+        core::session().assocDb->Close();
         int channel[2];
         ASSERT_EQ(pipe(channel), 0);
         const pid_t child = fork();
@@ -309,7 +309,7 @@ TEST_F(TradeDealTest, SigkillDuringATradeLeavesTheWholeTradeOrNone) {
         if (child == 0) {
             close(channel[0]);
             try {
-                modGlobals::g().assocDb = dao::openDatabase(assocPath_.string());
+                core::session().assocDb = dao::openDatabase(assocPath_.string());
                 modGlobals::openPersistentRecordsets();
                 // Each man's detail row takes a while: the kills land inside the writes.
                 exec("CREATE TEMP TRIGGER SlowDetail AFTER INSERT ON main.TradeDetail BEGIN SELECT "

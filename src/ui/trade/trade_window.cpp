@@ -4,7 +4,6 @@
 
 #include "core/app_context.h"
 #include "core/assoc_data.h"
-#include "core/globals.h"
 #include "core/login_state.h"
 #include "ui/framework/hot_keys.h"
 #include "ui/framework/message_service.h"
@@ -125,7 +124,7 @@ void frmTrades::Show() {
     window_ = std::make_shared<CGenericHTMLWindow>(uiSession());
     auto keep = window_;
     openWindow() = this;
-    auto& G = modGlobals::g();
+    auto& G = core::session();
     // The player window hides its trade commands while this one is open.
     const bool restricted = G.gbRestrictPlayerWindow;
     G.gbRestrictPlayerWindow = true;
@@ -140,7 +139,7 @@ void frmTrades::Show() {
 }
 
 std::int32_t frmTrades::humanTeam() const { return mlHumanTeamID != 0 ? mlHumanTeamID : modGlobals::getHumanTeamID(); }
-std::string frmTrades::DocName() { return modGlobals::g().programFolder + "/html/trades.html"; }
+std::string frmTrades::DocName() { return core::process().programFolder + "/html/trades.html"; }
 std::int32_t frmTrades::InitialHeight() { return kWindowHeightTwips; }
 std::int32_t frmTrades::InitialWidth() { return kWindowWidthTwips; }
 dom::NodePtr frmTrades::el(const char* id) const { return moDoc_ ? moDoc_->getElementById(id) : nullptr; }
@@ -672,7 +671,7 @@ void frmTrades::makeTrade() {
         return;
     }
     showWait("");
-    const bool busy = modGlobals::g().uiBusy;
+    const bool busy = core::uiState().uiBusy;
     tr::recordTrade(humanTeam(), given, mlComputerTeamID, received);
     // The computer club fills its roster after the trade and says so in the
     // busy message; the trade is done once it has.

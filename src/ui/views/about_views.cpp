@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "core/engine_settings.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "ui/framework/msgbox.h"
 #include "core/user_settings.h"
 #include "platform/base/text.h"
@@ -24,7 +24,7 @@ constexpr const char* kReadMeKey = "//SHOW_README";
 void fillCredits(dom::Document& doc, const char* id) {
     auto credits = doc.getElementById(id);
     if (!credits) return;
-    std::ifstream in(modGlobals::g().programFolder + "/html/credits.html", std::ios::binary);
+    std::ifstream in(core::process().programFolder + "/html/credits.html", std::ios::binary);
     credits->setInnerHTML(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
 }
 
@@ -67,7 +67,7 @@ void CAboutHTMLHandler::clicked(dom::Event& e) {
 
 std::string frmAbout::Caption() { return "About " + modUI::appTitle(); }
 
-std::string frmAbout::DocName() { return modGlobals::g().programFolder + "/html/aboutdialog.html"; }
+std::string frmAbout::DocName() { return core::process().programFolder + "/html/aboutdialog.html"; }
 
 void frmAbout::load() {
     if (auto build = el("BuildText")) build->setInnerText(internalBuildText());
@@ -93,10 +93,11 @@ void frmAbout::onEvent(dom::Event& e) {
 }
 
 void showReadMeOnce() {
-    auto& G = modGlobals::g();
     // Never in a run of the command line's unattended switches, even one that has ended.
-    if (!G.userSettings || G.unattendedAutoPlay || G.autoPlayFromSwitch || G.quitting) return;
-    const corvane::Variant flag = modGlobals::getXMLValue(kReadMeKey, G.userSettings);
+    if (!core::settings().userSettings || core::simulation().unattendedAutoPlay ||
+        core::simulation().autoPlayFromSwitch || core::process().quitting)
+        return;
+    const corvane::Variant flag = modGlobals::getXMLValue(kReadMeKey, core::settings().userSettings);
     bool show = false;
     try {
         show = !flag.isEmpty() && !flag.isNull() && flag.toBool();
@@ -108,7 +109,7 @@ void showReadMeOnce() {
         CReadMeView view;
         view.showReadMe();
     }
-    modGlobals::setXMLValue(kReadMeKey, corvane::Variant("false"), G.userSettings);
+    modGlobals::setXMLValue(kReadMeKey, corvane::Variant("false"), core::settings().userSettings);
     modGlobals::saveUserSettings();
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "platform/base/text.h"
 #include "ui/framework/tests/ui_test_support.h"
 #include "ui/views/about_views.h"
@@ -27,7 +27,7 @@ class ViewsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         modGlobals::resetGlobals();
-        modGlobals::g().programFolder = CORVANE_TEST_APP_DIR;
+        core::process().programFolder = CORVANE_TEST_APP_DIR;
         shellOpenHandler() = [this](const std::string& address) { opened.push_back(address); };
     }
     void TearDown() override { shellOpenHandler() = nullptr; }

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/tests/shown_test_support.h"
 #include "sim/engine/engine.h"
 #include "sim/teamstate/team_game_state.h"
@@ -182,9 +182,8 @@ protected:
     void SetUp() override {
         TeamStateFixture::SetUp();
         if (HasFatalFailure()) return;
-        auto& g = modGlobals::g();
-        g.fastSimulationMode = false;
-        g.userOptions.save_all_logs = kSaveNone;
+        core::simulation().fastSimulationMode = false;
+        core::settings().userOptions.save_all_logs = kSaveNone;
         gameOrders().blank();
     }
     void TearDown() override {

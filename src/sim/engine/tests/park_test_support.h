@@ -78,7 +78,7 @@ protected:
         setTeam(kHomeTeam, "HomeStadium", kStadium);
     }
     void TearDown() override {
-        modGlobals::g().averageParkMode = false;
+        core::simulation().averageParkMode = false;
         if (auto weather = simModel().weatherGen) weather->closeTables();
         EngineGameTest::TearDown();
     }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/assoc_cache.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/random2.h"
 #include "sim/engine/engine.h"
 #include "sim/model/engine_tunables.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/date.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "core/random2.h"
 #include "core/startup.h"
@@ -81,7 +81,7 @@ protected:
     static void setDocument(const std::string& text) {
         auto doc = std::make_shared<corvane::xml::Document>();
         ASSERT_TRUE(doc->loadString(text));
-        modGlobals::g().engineSettings = std::move(doc);
+        core::settings().engineSettings = std::move(doc);
         modGlobals::loadConditionTables();
     }
     // The same, and loads the fixture's injury object from it.

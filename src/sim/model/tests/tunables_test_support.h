@@ -13,7 +13,7 @@
 
 #include <unistd.h>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/tests/shown_test_support.h"
 #include "platform/dao/dao.h"
 #include "platform/xml/document.h"
@@ -31,7 +31,7 @@ protected:
         std::filesystem::create_directories(root_);
         dao::OpenOptions ro;
         ro.readOnly = true;
-        modGlobals::g().tablesDb = dao::openDatabase(appFile("tables.dat"), ro);
+        core::session().tablesDb = dao::openDatabase(appFile("tables.dat"), ro);
     }
     void TearDown() override {
         modGlobals::resetGlobals();
@@ -62,7 +62,7 @@ protected:
     static void useSettings(const std::string& text) {
         auto doc = std::make_shared<corvane::xml::Document>();
         ASSERT_TRUE(doc->loadString(text));
-        modGlobals::g().engineSettings = std::move(doc);
+        core::settings().engineSettings = std::move(doc);
     }
     static const EngineTunables& loaded(const std::string& text) {
         useSettings(text);

@@ -83,7 +83,7 @@ protected:
 
     // An attribute of a manager element of the loaded engine settings.
     static void tune(const std::string& xpath, const std::string& attribute, const std::string& value) {
-        auto node = modGlobals::g().engineSettings->selectSingleNode(xpath);
+        auto node = core::settings().engineSettings->selectSingleNode(xpath);
         ASSERT_TRUE(node) << xpath;
         node.setAttribute(attribute, value);
     }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/date.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/league_caches.h"
 #include "core/lifecycle_hooks.h"
 #include "core/engine_settings.h"
@@ -61,7 +61,7 @@ protected:
 
     // The shipped engine settings with every simulation step, as at start-up.
     void applyEngineSettings() {
-        auto& G = modGlobals::g();
+        auto& G = core::session();
         if (!G.tablesDb) {
             dao::OpenOptions ro;
             ro.readOnly = true;

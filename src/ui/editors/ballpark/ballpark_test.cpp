@@ -40,7 +40,7 @@ protected:
         db().Execute("UPDATE Stadium SET StadiumName = 'Field No. 1', Altitude = 600, Roof = 1, Surface = 2, Pic = ? "
                      "WHERE StadiumID = 1",
                      {Variant(corvane::Bytes{0xFF, 0xD8, 0xFF, 0xD9})});
-        file_ = (fs::path(modGlobals::g().homeFolder) / "park.prk").string();
+        file_ = (fs::path(core::process().homeFolder) / "park.prk").string();
     }
     std::string park2() {
         std::string s = scalar("SELECT StadiumName || '|' || LF1_Dist || '|' || CF2_Dist || '|' || X1 || '|' || "

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/assoc_cache.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "ui/framework/message_service.h"
 #include "core/paths.h"
 #include "core/user_settings.h"
@@ -29,7 +29,7 @@ constexpr int kOriginHeight = 16;
 constexpr int kStep = 5;
 
 dao::Database& assoc() {
-    auto& db = modGlobals::g().assocDb;
+    auto& db = core::session().assocDb;
     if (!db) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set: no association is open.");
     return *db;
 }
@@ -284,9 +284,10 @@ void CGameCastEditor::saveLayout() {
     db.Execute("UPDATE GraphicalLocs SET x = ?, y = ? WHERE StadiumID = ? AND Code = 'Origin'",
                {Variant(originX_), Variant(originY_), Variant(stadiumID_)});
     t.commit();
-    if (auto& cache = modGlobals::g().assocCache) cache->removeByPrefix("parkCache_" + std::to_string(stadiumID_), false);
+    if (auto& cache = core::session().assocCache)
+        cache->removeByPrefix("parkCache_" + std::to_string(stadiumID_), false);
     // The windows' places are one layout for every park.
-    auto& G = modGlobals::g();
+    auto& G = core::settings();
     if (!G.userSettings) return;
     auto node = G.userSettings->selectSingleNode("//GAMECAST");
     if (!node) return;

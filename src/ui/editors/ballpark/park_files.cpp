@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/assoc_cache.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "platform/base/text.h"
 #include "platform/base/variant.h"
 #include "platform/dao/dao.h"
@@ -27,7 +27,7 @@ constexpr std::int64_t kMaxLocations = 1000;
 constexpr const char* kPrefixes[kFencePoints] = {"LF1", "LF2", "LF3", "CF1", "CF2", "CF3", "RF1", "RF2", "RF3"};
 
 dao::Database& assoc() {
-    auto& db = modGlobals::g().assocDb;
+    auto& db = core::session().assocDb;
     if (!db) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set: no association is open.");
     return *db;
 }
@@ -232,7 +232,8 @@ std::string importParkRows(std::int32_t stadiumID, const std::string& path) {
     } catch (const std::exception& e) {
         return e.what();
     }
-    if (auto& cache = modGlobals::g().assocCache) cache->removeByPrefix("parkCache_" + std::to_string(stadiumID), false);
+    if (auto& cache = core::session().assocCache)
+        cache->removeByPrefix("parkCache_" + std::to_string(stadiumID), false);
     return {};
 }
 

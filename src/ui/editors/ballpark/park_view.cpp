@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/paths.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
@@ -36,8 +36,8 @@ void frmParkView::showPark() {
     corvane::Variant altitude, surface, name;
     bool found = false;
     try {
-        auto rs = modGlobals::g().assocDb->OpenRecordset("SELECT * FROM Stadium WHERE StadiumID = ?", dao::dbOpenSnapshot,
-                                                         0, {stadiumID_});
+        auto rs = core::session().assocDb->OpenRecordset("SELECT * FROM Stadium WHERE StadiumID = ?",
+                                                         dao::dbOpenSnapshot, 0, {stadiumID_});
         if (!rs->IsEOF()) {
             found = true;
             name = rs->get("StadiumName");

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "core/assoc_cache.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"
 #include "core/paths.h"
@@ -41,7 +41,7 @@ constexpr std::int32_t kDome = 1;
 constexpr const char* kPrefixes[kFencePoints] = {"LF1", "LF2", "LF3", "CF1", "CF2", "CF3", "RF1", "RF2", "RF3"};
 
 dao::Database& assoc() {
-    auto& db = modGlobals::g().assocDb;
+    auto& db = core::session().assocDb;
     if (!db) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set: no association is open.");
     return *db;
 }
@@ -103,7 +103,7 @@ std::string frmStadium::DocName() { return modGlobals::programPath("\\html\\des_
 // ---- Opening a park ----
 
 void frmStadium::loadPark(std::int32_t teamID, std::int32_t stadiumID) {
-    auto& G = modGlobals::g();
+    auto& G = core::session();
     // The engine builds the park anew from its row at its next game.
     teamID_ = teamID;
     stadiumID_ = stadiumID;
@@ -253,7 +253,7 @@ void frmStadium::saveParkFields() {
     // follow the wall.
     if (photoPath_.empty()) modGlobals::fitParkLayoutToFence(stadiumID_, before, after);
     t.commit();
-    if (auto& cache = modGlobals::g().assocCache)
+    if (auto& cache = core::session().assocCache)
         cache->removeByPrefix("parkCache_" + std::to_string(stadiumID_), false);
 }
 
@@ -342,7 +342,7 @@ void frmStadium::fieldLeft(const std::string& id) {
 }
 
 void frmStadium::loadPrebuiltPark(std::int32_t stadiumID) {
-    const auto& tables = modGlobals::g().tablesDb;
+    const auto& tables = core::session().tablesDb;
     if (!tables) return;
     auto rs = tables->OpenRecordset("SELECT * FROM Stadium WHERE StadiumID = ?", dao::dbOpenSnapshot, 0, {stadiumID});
     if (rs->IsEOF()) {

@@ -5,7 +5,7 @@
 #include "core/assoc_data.h"
 #include "core/association.h"
 #include "core/engine_settings.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/league_caches.h"
 #include "core/login_state.h"
 #include "ui/framework/message_service.h"
@@ -56,7 +56,7 @@ std::string textOf(const Variant& v) { return v.isNull() || v.isEmpty() ? std::s
 }  // namespace
 
 void frmOptions::fillEngineList() {
-    auto& G = modGlobals::g();
+    auto& G = core::settings();
     const fs::path folder = fs::path(modGlobals::programPath("\\xml"));
     const std::string stored = world().isWorldMissing() ? std::string() : world().getText(core::winXML);
     const std::string lowerStored = corvane::lowerAscii(stored);
@@ -107,7 +107,7 @@ void frmOptions::fillAssociationTab() {
     // Step 11.
     enable("fMisc", true);
     setChecked("chkExpansion", world().getBool(core::winExpansionPossible));
-    auto& db = *modGlobals::g().assocDb;
+    auto& db = *core::session().assocDb;
     const int divisions = divisionsPerLeague();
     std::int32_t divisionID = 0;
     namesOnFocus_.clear();
@@ -172,7 +172,7 @@ void frmOptions::nameChanged(const dom::NodePtr& box) {
 }
 
 void frmOptions::saveLeagueAndDivisionNames() {
-    auto& db = *modGlobals::g().assocDb;
+    auto& db = *core::session().assocDb;
     auto nameIn = [&](const std::string& id) {
         auto e = el(id.c_str());
         std::string text = e ? e->value() : std::string();
@@ -208,7 +208,7 @@ void frmOptions::cboEngine_Click() {
     if (number < 1 || number > static_cast<std::int32_t>(engineFilePaths_.size())) return;
     world().WorldInfoData(core::winXML, Variant(engineFilePaths_[number - 1]));
     modGlobals::loadEngineSettings(modGlobals::associationEngineSettingsPath(world().getText(core::winXML),
-                                                                            modGlobals::g().currentAssociationFile));
+                                                                            core::session().currentAssociationFile));
 }
 
 void frmOptions::chkPhotos_Click() {
@@ -244,7 +244,7 @@ void frmOptions::chkMP_Click() {
         return;
     }
     {
-        dao::Transaction solo(*modGlobals::g().assocDb);
+        dao::Transaction solo(*core::session().assocDb);
         modGlobals::assocExecute("UPDATE Team SET HumanOwned = False");
         modGlobals::assocExecute("UPDATE World SET MultiPlayer = False");
         solo.commit();
@@ -265,7 +265,7 @@ void frmOptions::applyAssociationChanges() {
     if (photosChanged_) {
         const bool on = isChecked("chkPhotos");
         if (!on) {
-            dao::Transaction off(*modGlobals::g().assocDb);
+            dao::Transaction off(*core::session().assocDb);
             modGlobals::assocExecute("UPDATE Player SET PlayerPicID = 0");
             modGlobals::assocExecute("UPDATE World SET Photos = False");
             modGlobals::assocExecute("DELETE FROM PlayerPics");

@@ -11,7 +11,7 @@
 #include "core/file_maintenance.h"
 #include "core/lifecycle_hooks.h"
 #include "core/photo_cache.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "ui/framework/main_window.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"
@@ -113,7 +113,7 @@ std::int32_t assignPlayerPhotos() {
 }
 
 int screenWidth() {
-    const auto& info = modGlobals::g().screenInfo;
+    const auto& info = core::windows().screenInfo;
     return info ? info->ScreenWidth() : 0;
 }
 
@@ -127,7 +127,7 @@ void frmOptions::setAssociationMode(bool standalone) {
 }
 
 bool frmOptions::associationOpen() const {
-    return modGlobals::g().assocDb && !modGlobals::worldInfo().isWorldMissing();
+    return core::session().assocDb && !modGlobals::worldInfo().isWorldMissing();
 }
 
 void frmOptions::load() {
@@ -138,14 +138,14 @@ void frmOptions::load() {
         if (auto box = el(id)) box->setChecked(on);
     };
     // The engine and ratings-scale lists, and the photo option, need an association.
-    if (modGlobals::g().assocDb) {
+    if (core::session().assocDb) {
         fillEngineList();
         fillRatingsScaleList();
         if (associationOpen()) setChecked("chkPhotos", modGlobals::worldInfo().getBool(core::winPhotos));
         if (associationOpen() && !modGlobals::worldInfo().getBool(core::winPhotos)) enable("Command3", false);
     }
     // The user's own options, from the settings file.
-    const auto& o = modGlobals::g().userOptions;
+    const auto& o = core::settings().userOptions;
     setChecked("chkFX", !o.SkipFX);
     for (int i = 0; i < 2; ++i) addOption("cmbBackupFrequency", kBackupItems[i], i);
     setChecked("chkSound", o.SoundFX);
@@ -210,7 +210,7 @@ void frmOptions::selectTab(int tab) {
 }
 
 bool frmOptions::collectUserOptions(std::vector<Attribute>& out, std::string& refusal) const {
-    const auto& o = modGlobals::g().userOptions;
+    const auto& o = core::settings().userOptions;
     // A list entry or an option button the dialog does not offer is no value of its attribute.
     auto backup = el("cmbBackupFrequency");
     const int interval = backup ? backup->selectedIndex() : -1;
@@ -250,22 +250,21 @@ bool frmOptions::collectUserOptions(std::vector<Attribute>& out, std::string& re
 }
 
 bool frmOptions::saveUserOptions(const std::vector<Attribute>& attributes) {
-    auto& G = modGlobals::g();
-    if (!G.userSettings || !G.userSettings->hasRoot()) {
+    if (!core::settings().userSettings || !core::settings().userSettings->hasRoot()) {
         inform("The options cannot be saved: " + modUI::appTitle() + " could not read user.xml when it started.");
         return false;
     }
-    corvane::xml::Node node = G.userSettings->selectSingleNode("//CONFIGURATION");
+    corvane::xml::Node node = core::settings().userSettings->selectSingleNode("//CONFIGURATION");
     if (!node) {
         inform("The options cannot be saved: user.xml has no CONFIGURATION element.");
         return false;
     }
     // A save that fails leaves the options as they were, in memory too.
-    const std::string before = G.userSettings->toString();
+    const std::string before = core::settings().userSettings->toString();
     for (const auto& a : attributes) modHTML::setXMLAttribute(node, a.name, a.value);
     if (!modGlobals::saveUserSettings()) {
-        G.userSettings->loadString(before);
-        inform("The options were not saved: user.xml could not be written in " + G.homeFolder +
+        core::settings().userSettings->loadString(before);
+        inform("The options were not saved: user.xml could not be written in " + core::process().homeFolder +
                ".  Nothing was changed.");
         return false;
     }
@@ -283,7 +282,7 @@ void frmOptions::Command1_Click() {
     }
     // The sound options are read as each sound plays, so saving them is all they need.
     if (!saveUserOptions(attributes)) return;
-    if (modGlobals::g().assocDb) applyAssociationChanges();
+    if (core::session().assocDb) applyAssociationChanges();
     if (displayChanged_) {
         inform("Display option changes will be applied the next time you start " + modUI::appTitle());
     }
@@ -295,7 +294,7 @@ void frmOptions::closeDialog() {
         saveLeagueAndDivisionNames();
     }
     // A dialog opened on its own closes the association it opened.
-    if (standalone_ && modGlobals::g().assocDb) modGlobals::closeAssociation();
+    if (standalone_ && core::session().assocDb) modGlobals::closeAssociation();
     modUI::dimMainWindow(false, 1);
     close();
 }
@@ -437,7 +436,7 @@ void showAssociationOptions() {
         dialog.show();
         dh = dialog.dhChanged();
     }
-    if (!modGlobals::g().assocDb) return;
+    if (!core::session().assocDb) return;
     if (dh) {
         inform("DH Options have been changed.  Teams will now redo thier lineups.");
         modHTML::showBusyMessage(true, "Please Wait...", false, false);

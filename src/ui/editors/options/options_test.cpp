@@ -12,7 +12,7 @@
 
 #include <unistd.h>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "ui/framework/tests/page_lifecycle_test_support.h"
 #include "ui/framework/framework_state.h"
 #include "ui/framework/message_service.h"
@@ -43,24 +43,22 @@ protected:
         home_ = fs::temp_directory_path() / ("corvane-options-" + std::to_string(std::random_device{}()) + "-" +
                                              std::to_string(::getpid()));
         fs::create_directories(home_);
-        auto& G = modGlobals::g();
-        G.programFolder = CORVANE_TEST_APP_DIR;
-        G.homeFolder = home_.string();
+        core::process().programFolder = CORVANE_TEST_APP_DIR;
+        core::process().homeFolder = home_.string();
         corvane::ui::framework().messageService = messages_;
-        G.screenInfo.reset();
+        core::windows().screenInfo.reset();
         ASSERT_TRUE(modGlobals::loadUserSettings());
     }
     void TearDown() override {
-        auto& G = modGlobals::g();
         corvane::ui::framework().messageService.reset();
-        G.screenInfo.reset();
-        G.userSettings.reset();
+        core::windows().screenInfo.reset();
+        core::settings().userSettings.reset();
         fs::remove_all(home_);
     }
 
     // Stores the attributes in the document and reads the options from it.
     void store(const std::map<std::string, std::string>& attributes) {
-        auto node = modGlobals::g().userSettings->selectSingleNode("//CONFIGURATION");
+        auto node = core::settings().userSettings->selectSingleNode("//CONFIGURATION");
         for (const auto& [name, value] : attributes) node.setAttribute(name, value);
         modGlobals::applyUserOptions();
     }
@@ -99,7 +97,7 @@ TEST_F(OptionsDialogTest, OkWritesTheStoredAndShownValues) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         store(c.stored);
-        modGlobals::g().screenInfo = std::make_shared<WideScreen>(c.screenWidth);
+        core::windows().screenInfo = std::make_shared<WideScreen>(c.screenWidth);
         frmOptions dialog;
         dialog.prepare();
         ASSERT_TRUE(dialog.document());
@@ -126,7 +124,7 @@ TEST_F(OptionsDialogTest, ARefusalAndTheCloseBoxWriteNothing) {
         ASSERT_EQ(messages_->shown().size(), 1u);
         EXPECT_NE(messages_->shown()[0].prompt.find("\"Game Logs\""), std::string::npos) << messages_->shown()[0].prompt;
         EXPECT_FALSE(fs::exists(home_ / "user.xml"));
-        EXPECT_TRUE(modGlobals::g().userOptions.SoundFX);
+        EXPECT_TRUE(core::settings().userOptions.SoundFX);
     }
     // A file that cannot be written leaves the options as they were, in memory too.
     fs::create_directories(home_ / "user.xml");
@@ -136,8 +134,8 @@ TEST_F(OptionsDialogTest, ARefusalAndTheCloseBoxWriteNothing) {
     dialog.Command1_Click();
     ASSERT_EQ(messages_->shown().size(), 2u);
     EXPECT_NE(messages_->shown()[1].prompt.find("user.xml could not be written"), std::string::npos);
-    EXPECT_TRUE(modGlobals::g().userOptions.SoundFX);
-    EXPECT_EQ(modGlobals::g().userSettings->selectSingleNode("//CONFIGURATION").attribute("SoundFX"), "true");
+    EXPECT_TRUE(core::settings().userOptions.SoundFX);
+    EXPECT_EQ(core::settings().userSettings->selectSingleNode("//CONFIGURATION").attribute("SoundFX"), "true");
 }
 
 class AssociationOptionsTest : public corvane::test::PageLifecycleTest {

@@ -9,7 +9,7 @@
 
 #include "core/assoc_data.h"
 #include "core/dice.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/login_state.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"
@@ -31,6 +31,7 @@
 #include "records/pictures.h"
 #include "ui/framework/view_openers.h"
 #include "ui/framework/player_menu.h"
+#include "ui/framework/page_state.h"
 
 namespace corvane::ui {
 
@@ -117,9 +118,9 @@ bool hasMarkup(const std::string& name) { return name.find_first_of("<>") != std
 
 }  // namespace
 
-frmEditPlayer::frmEditPlayer() { modGlobals::g().playerEditedFlag = false; }
+frmEditPlayer::frmEditPlayer() { ui::pageState().playerEditedFlag = false; }
 
-std::string frmEditPlayer::DocName() { return modGlobals::g().programFolder + "/html/editplayer.html"; }
+std::string frmEditPlayer::DocName() { return core::process().programFolder + "/html/editplayer.html"; }
 std::int32_t frmEditPlayer::InitialHeight() { return kHeightTwips; }
 std::int32_t frmEditPlayer::InitialWidth() { return kWidthTwips; }
 
@@ -152,7 +153,7 @@ void frmEditPlayer::load() {
 }
 
 void frmEditPlayer::loadPositionReductions() {
-    const auto& settings = modGlobals::g().engineSettings;
+    const auto& settings = core::settings().engineSettings;
     for (int p = 1; p <= kPositions; ++p) {
         for (int k = 1; k <= kPositions; ++k) {
             std::string& dice = reductions_[p - 1][k - 1];
@@ -198,7 +199,7 @@ void frmEditPlayer::fillLists() {
          !rs->IsEOF(); rs->MoveNext()) {
         addOption("cboTeam", rs->get("TeamName").toText() + " " + rs->get("NickName").toText(), whole(rs->get("TeamID")));
     }
-    const std::int32_t longest = std::clamp(modGlobals::g().maxYearDeal, 1, 7);
+    const std::int32_t longest = std::clamp(core::settings().maxYearDeal, 1, 7);
     for (std::int32_t n = 1; n <= longest; ++n) {
         addOption("cboYrs", std::to_string(n) + " year" + (n > 1 ? "s" : ""), n);
     }
@@ -599,7 +600,7 @@ void frmEditPlayer::okClicked() {
         close();
         return;
     }
-    modGlobals::g().playerEditedFlag = true;
+    ui::pageState().playerEditedFlag = true;
     if (!validateInput()) return;
     modGlobals::forgetPlayerNames(playerID_);
     saving_ = true;

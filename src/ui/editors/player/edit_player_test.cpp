@@ -12,6 +12,7 @@
 #include "ui/framework/msgbox.h"
 #include "platform/dom/document.h"
 #include "records/view_targets.h"
+#include "ui/framework/page_state.h"
 
 namespace {
 
@@ -75,7 +76,8 @@ protected:
     // The editor's page for the player, as the browser would get it.
     std::shared_ptr<dom::Document> show(ui::frmEditPlayer& w, std::int32_t playerID, bool newPlayer = false) {
         w.loadPlayer(playerID, newPlayer);
-        auto doc = dom::Document::loadFile(fs::path(modGlobals::g().programFolder) / "html" / "editplayer.html");
+        auto doc =
+            dom::Document::loadFile(fs::path(corvane::core::process().programFolder) / "html" / "editplayer.html");
         w.DocumentComplete(doc);
         return doc;
     }
@@ -121,7 +123,7 @@ TEST_F(EditPlayerTest, ARaisedContactReachesTheRowEveryScoutAndTheModelsSplitLin
     click(w, doc, "Command1_0");
     EXPECT_TRUE(w.Changed());
     EXPECT_FALSE(w.Cancelled());
-    EXPECT_TRUE(modGlobals::g().playerEditedFlag);
+    EXPECT_TRUE(corvane::ui::pageState().playerEditedFlag);
     EXPECT_EQ(value("SELECT ContactRating FROM Player WHERE PlayerID = 1"), 80);
     EXPECT_EQ(value("SELECT COUNT(*) FROM ScoutEvals WHERE PlayerID = 1 AND Contact = 80"), 2) << "every scout";
     // The model's hits on the line he had; the other counts stay his own.
@@ -268,7 +270,7 @@ TEST_F(EditPlayerTest, BadInputIsRefusedWithItsMessageAndNothingIsWritten) {
         EXPECT_EQ(common_->shown().back().prompt, c.message);
         EXPECT_EQ(value("SELECT PowerRating FROM Player WHERE PlayerID = 1"), 50);
         EXPECT_EQ(value("SELECT FirstName = 'Al' AND NickName IS NULL FROM Player WHERE PlayerID = 1"), 1);
-        EXPECT_TRUE(modGlobals::g().playerEditedFlag) << "set as soon as OK meets a change";
+        EXPECT_TRUE(corvane::ui::pageState().playerEditedFlag) << "set as soon as OK meets a change";
     }
 }
 
@@ -300,7 +302,7 @@ TEST_F(EditPlayerTest, CancelAndAnUnchangedOKWriteNothing) {
         auto doc = show(w, kBatter);
         click(w, doc, "Command1_0");
         EXPECT_FALSE(w.Changed());
-        EXPECT_FALSE(modGlobals::g().playerEditedFlag);
+        EXPECT_FALSE(corvane::ui::pageState().playerEditedFlag);
     }
     EXPECT_EQ(value("SELECT ContactRating FROM Player WHERE PlayerID = 1"), 40);
     EXPECT_EQ(value("SELECT Veteran FROM Player WHERE PlayerID = 1"), -1) << "no save ran";

@@ -25,7 +25,7 @@
 
 #include "core/app_loop.h"
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"
 #include "platform/base/text.h"
@@ -93,7 +93,7 @@ public:
 
 private:
     void longWrite() {
-        auto& db = *modGlobals::g().assocDb;
+        auto& db = *corvane::core::session().assocDb;
         dao::Transaction write(db);
         db.Execute("CREATE TABLE IF NOT EXISTS Books (Step INTEGER)");
         const auto end = std::chrono::steady_clock::now() + kLongWrite;
@@ -142,18 +142,17 @@ int main(int argc, char** argv) {
         std::cerr << "usage: behaviour_test_host --app DIR --page FILE [--port N]\n";
         return 2;
     }
-    auto& G = modGlobals::g();
-    G.programFolder = app;
-    G.homeFolder = app;
+    corvane::core::process().programFolder = app;
+    corvane::core::process().homeFolder = app;
     // The scratch association of the long write.
     const auto books = std::filesystem::temp_directory_path() / ("corvane-books-" + std::to_string(::getpid()) + ".kva");
     std::filesystem::remove(books);
-    G.assocDb = dao::createDatabase(books.string());
+    corvane::core::session().assocDb = dao::createDatabase(books.string());
     const int status = ui::test::servePages({app, port}, [&](ui::CPageHost& pages) {
         pages.activatePageHandler(std::make_shared<TestPage>(page), nullptr);
     });
-    G.assocDb->Close();
-    G.assocDb.reset();
+    corvane::core::session().assocDb->Close();
+    corvane::core::session().assocDb.reset();
     std::filesystem::remove(books);
     return status;
 }

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/app_loop.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/work_db.h"
 #include "platform/web/server.h"
 #include "records/html_escape.h"
@@ -150,12 +150,11 @@ private:
 int main(int argc, char** argv) {
     Options o;
     int port = 0;
-    auto& G = modGlobals::g();
     std::vector<std::string> args(argv + 1, argv + argc);
     for (std::size_t i = 0; i + 1 < args.size(); i += 2) {
         const std::string& v = args[i + 1];
-        if (args[i] == "--app") G.programFolder = v;
-        else if (args[i] == "--home") G.homeFolder = v;
+        if (args[i] == "--app") corvane::core::process().programFolder = v;
+        else if (args[i] == "--home") corvane::core::process().homeFolder = v;
         else if (args[i] == "--page") o.page = v;
         else if (args[i] == "--rows") o.rows = std::stoi(v);
         else if (args[i] == "--cols") o.cols = std::max(kFixedColumns, std::stoi(v));
@@ -165,17 +164,18 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (G.programFolder.empty() || G.homeFolder.empty() || o.page.empty()) {
+    if (corvane::core::process().programFolder.empty() || corvane::core::process().homeFolder.empty() ||
+        o.page.empty()) {
         std::cerr << "grid_test_host needs --app, --home and --page\n";
         return 2;
     }
     modGlobals::buildWorkDatabase();
-    ui::test::PageHostOptions options{G.programFolder, port};
+    ui::test::PageHostOptions options{corvane::core::process().programFolder, port};
     options.messages = false;
     options.quiet = true;
     const int rc = ui::test::servePages(
         options, [&](ui::CPageHost& pages) { pages.activatePageHandler(std::make_shared<GridTestPage>(o), nullptr); });
-    G.currentRecordNavigator.reset();
+    corvane::core::windows().currentRecordNavigator.reset();
     modGlobals::closeWorkDatabase();
     return rc;
 }

@@ -17,7 +17,7 @@
 
 #include "core/app_loop.h"
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "ui/framework/main_window.h"
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
@@ -43,11 +43,11 @@ void say(const std::string& line) { std::cout << line << std::endl; }
 
 // The association: a copy of the template with two clubs and six players.
 void openFixture(const fs::path& home) {
-    auto& G = modGlobals::g();
     const fs::path file = home / "menus.kva";
-    fs::copy_file(fs::path(G.programFolder) / "data.dat", file, fs::copy_options::overwrite_existing);
-    G.assocDb = dao::openDatabase(file.string());
-    auto& db = *G.assocDb;
+    fs::copy_file(fs::path(corvane::core::process().programFolder) / "data.dat", file,
+                  fs::copy_options::overwrite_existing);
+    corvane::core::session().assocDb = dao::openDatabase(file.string());
+    auto& db = *corvane::core::session().assocDb;
     db.Execute(
         "INSERT INTO World (WorldName, State, NumLeagues, NumGames, NumDivisions, NumTeams, CurrentYear, StartYear, "
         "RosterSize, MultiPlayer) VALUES ('Test League', 8, 1, 162, 1, 2, 2005, 2005, 50, -1)");
@@ -76,7 +76,7 @@ void openFixture(const fs::path& home) {
     }
     modGlobals::createWorldInfo();
     modGlobals::openPersistentRecordsets();
-    G.humanTeamID = 1;
+    corvane::core::session().humanTeamID = 1;
     modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 1);
 }
 
@@ -198,7 +198,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string page;
     int port = 0;
-    auto& G = modGlobals::g();
+    auto& G = corvane::core::process();
     for (std::size_t i = 0; i + 1 < args.size(); i += 2) {
         if (args[i] == "--app") G.programFolder = args[i + 1];
         else if (args[i] == "--home") G.homeFolder = args[i + 1];

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/tests/lifecycle_test_support.h"
 #include "ui/framework/framework_state.h"
 #include "ui/framework/message_service.h"

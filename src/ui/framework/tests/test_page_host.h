@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/app_loop.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "ui/framework/main_window.h"
 #include "ui/framework/msgbox.h"
 #include "platform/web/server.h"
@@ -32,7 +32,7 @@ struct PageHostOptions {
 
 // Runs until a signal; `showPages` registers and shows the host's pages.
 inline int servePages(const PageHostOptions& o, const std::function<void(CPageHost&)>& showPages) {
-    auto& G = modGlobals::g();
+    auto& G = core::process();
     auto& loop = core::appLoop();
     loop.installSignalHandlers();
     loop.setSignalAction([&loop](int) { loop.quit(); });

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/login_state.h"
 #include "ui/framework/message_service.h"
 #include "platform/base/text.h"
@@ -97,10 +97,10 @@ struct CLineupCardView::Sink : IHTMLGridEvents {
     Kind kind;
 };
 
-CLineupCardView::CLineupCardView() { modGlobals::g().gbRestrictPlayerWindow = true; }
+CLineupCardView::CLineupCardView() { core::session().gbRestrictPlayerWindow = true; }
 
 CLineupCardView::~CLineupCardView() {
-    modGlobals::g().gbRestrictPlayerWindow = false;
+    core::session().gbRestrictPlayerWindow = false;
     for (auto* grid : {moLineupGrid.get(), moBatterGrid_Human.get(), moPitcherGrid_Human.get()})
         if (grid) grid->setEvents(nullptr);
     if (listening_) uiSession().stopListening(listening_);
@@ -119,7 +119,7 @@ void CLineupCardView::init(CGameSimulator& oSim, bool bForcePitchingChange, std:
     keep->init(*this);
 }
 
-std::string CLineupCardView::DocName() { return modGlobals::g().programFolder + "/html/LineupCard.html"; }
+std::string CLineupCardView::DocName() { return core::process().programFolder + "/html/LineupCard.html"; }
 std::string CLineupCardView::Caption() { return caption_; }
 std::int32_t CLineupCardView::InitialWidth() { return kWidthPixels * kTwipsPerPixel; }
 std::int32_t CLineupCardView::InitialHeight() { return kHeightPixels * kTwipsPerPixel; }

@@ -2,7 +2,7 @@
 // match engine, which opens the card itself when the user's club must
 // change its pitcher or replace a hurt player: the card's modal loop then
 // runs inside the engine's call, and the engine goes on with the changes.
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/world_info.h"
 #include "sim/engine/engine.h"
 #include "ui/framework/view_openers.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/league_caches.h"
 #include "core/login_state.h"
 #include "ui/framework/framework_state.h"
@@ -369,7 +369,7 @@ TEST_F(LineupCardTest, TheEngineOpensTheCardForAForcedPitchingChangeAndGoesOnWit
     EXPECT_EQ(slot(slotOfStarter)->playerID(), reliever);
     EXPECT_FALSE(fielding.MustChangePitcher());
     corvane::ui::framework().messageService.reset();
-    modGlobals::g().currentRecordNavigator.reset();
+    core::windows().currentRecordNavigator.reset();
     modGlobals::closeWorkDatabase();
     ASSERT_FALSE(informs->shown().empty());
     EXPECT_EQ(informs->shown().front().prompt, kPutPitcherIn);

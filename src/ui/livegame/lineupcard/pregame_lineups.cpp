@@ -1,7 +1,7 @@
 #include "ui/livegame/lineupcard/pregame_lineups.h"
 
 #include "core/assoc_data.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "core/login_state.h"
 #include "core/world_info.h"
 #include "platform/base/string_builder.h"
@@ -51,10 +51,10 @@ void replaceAll(std::string& s, const std::string& from, const std::string& to) 
 
 }  // namespace
 
-CPreGameLineupsHTML::CPreGameLineupsHTML() { modGlobals::g().gbRestrictPlayerWindow = true; }
+CPreGameLineupsHTML::CPreGameLineupsHTML() { core::session().gbRestrictPlayerWindow = true; }
 
 CPreGameLineupsHTML::~CPreGameLineupsHTML() {
-    modGlobals::g().gbRestrictPlayerWindow = false;
+    core::session().gbRestrictPlayerWindow = false;
     if (listening_) uiSession().stopListening(listening_);
 }
 
@@ -66,7 +66,7 @@ void CPreGameLineupsHTML::init(CGameSimulator& oSim, bool bManageGame) {
     keep->init(*this);
 }
 
-std::string CPreGameLineupsHTML::DocName() { return modGlobals::g().programFolder + "/html/preGame.html"; }
+std::string CPreGameLineupsHTML::DocName() { return core::process().programFolder + "/html/preGame.html"; }
 
 void CPreGameLineupsHTML::DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) {
     moDoc = oDoc;
@@ -191,7 +191,7 @@ void CPreGameLineupsHTML::moDoc_onclick(dom::Event& e) {
             card.init(*moSim, false, 0);
         }
         // The card's own flag went with it; the pop-up still restricts.
-        modGlobals::g().gbRestrictPlayerWindow = true;
+        core::session().gbRestrictPlayerWindow = true;
         if (!moDoc) return;
         modHTML::showBusyMessageIn(*moDoc, "");
         buildPage();

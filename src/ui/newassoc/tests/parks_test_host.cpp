@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "core/app_loop.h"
-#include "core/globals.h"
+#include "core/app_context.h"
 #include "ui/framework/msgbox.h"
 #include "core/startup.h"
 #include "platform/base/text.h"
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
         std::cerr << "usage: parks_test_host --app DIR --page FILE [--port N]\n";
         return 2;
     }
-    auto& G = modGlobals::g();
+    auto& G = corvane::core::process();
     G.programFolder = app;
     G.homeFolder = app;
     modGlobals::openReferenceDatabases();
