@@ -72,10 +72,10 @@ bool ExtensionRegistry::registerExtension(const AddInObjectPtr& object, const Co
     if (x.showInAddInList && !guarded("ShowInAddInList", problem, [&] { show = x.showInAddInList(self); })) return false;
     if (entry.capabilities & CORVANE_OUTCOMES) ++outcomeListeners_;
     extensions_.push_back(entry);
-    core::addIns().registeredExtensions.push_back(std::make_shared<DatabaseNotice>(object));
+    core::addInExtensions().registeredExtensions.push_back(std::make_shared<DatabaseNotice>(object));
     // Each add-in is told of a database change once, through its own notice.
-    CORVANE_ASSERT(core::addIns().registeredExtensions.size() == extensions_.size(),
-                   std::to_string(core::addIns().registeredExtensions.size()) + " database notices for " +
+    CORVANE_ASSERT(core::addInExtensions().registeredExtensions.size() == extensions_.size(),
+                   std::to_string(core::addInExtensions().registeredExtensions.size()) + " database notices for " +
                        std::to_string(extensions_.size()) + " add-ins");
     return show != 0;
 }
@@ -83,7 +83,7 @@ bool ExtensionRegistry::registerExtension(const AddInObjectPtr& object, const Co
 void ExtensionRegistry::clear() {
     extensions_.clear();
     outcomeListeners_ = 0;
-    core::addIns().registeredExtensions.clear();
+    core::addInExtensions().registeredExtensions.clear();
 }
 
 void ExtensionRegistry::unloadAll() {

@@ -45,7 +45,7 @@ void AppContext::renew() {
     newAssociation = {};
     login = {};
     simulation = {};
-    addIns = {};
+    addInExtensions = {};
     uiState = {};
     windows = {};
 }

@@ -38,7 +38,7 @@ public:
     NewAssociationChoices newAssociation;
     OnlineLogin login;
     SimulationRun simulation;
-    AddIns addIns;
+    AddIns addInExtensions;
     UiState uiState;
     Windows windows;
 
@@ -96,7 +96,7 @@ CORVANE_CONTEXT_PART(AssociationSession, session)
 CORVANE_CONTEXT_PART(NewAssociationChoices, newAssociation)
 CORVANE_CONTEXT_PART(OnlineLogin, login)
 CORVANE_CONTEXT_PART(SimulationRun, simulation)
-CORVANE_CONTEXT_PART(AddIns, addIns)
+CORVANE_CONTEXT_PART(AddIns, addInExtensions)
 CORVANE_CONTEXT_PART(UiState, uiState)
 CORVANE_CONTEXT_PART(Windows, windows)
 #undef CORVANE_CONTEXT_PART

@@ -69,8 +69,8 @@ TEST(AppContextTest, AResetLeavesEveryPartAsANewContextHoldsIt) {
         {"login", [] { login().loginCancelled = true; }, [] { return !login().loginCancelled; }},
         {"simulation", [] { simulation().fastSimulationMode = true; },
          [] { return !simulation().fastSimulationMode; }},
-        {"addIns", [] { addIns().registeredExtensions.resize(2); },
-         [] { return addIns().registeredExtensions.empty(); }},
+        {"addInExtensions", [] { addInExtensions().registeredExtensions.resize(2); },
+         [] { return addInExtensions().registeredExtensions.empty(); }},
         {"uiState", [] { uiState().uiBusy = true; }, [] { return !uiState().uiBusy; }},
         {"windows", [] { windows().mainWindowHandle = 9; }, [] { return windows().mainWindowHandle == 0; }},
     };

@@ -216,7 +216,7 @@ PassResult openPass(const std::string& fileName, bool exclusive, corvane::core::
         return PassResult::Refused;
     }
     const std::string name = corvane::core::session().assocDb->Name();
-    for (auto& ext : corvane::core::addIns().registeredExtensions) {
+    for (auto& ext : corvane::core::addInExtensions().registeredExtensions) {
         if (ext) ext->setLeagueDatabase(corvane::core::session().assocDb, name);
     }
     if (!corvane::core::session().assocDb)

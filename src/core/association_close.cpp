@@ -28,7 +28,7 @@ void closeAssociationFile() {
     closePersistentRecordsets();
     closeStoredQueries();
     bool anyExtension = false;
-    for (auto& ext : corvane::core::addIns().registeredExtensions) {
+    for (auto& ext : corvane::core::addInExtensions().registeredExtensions) {
         if (!ext) continue;
         anyExtension = true;
         std::shared_ptr<dao::Database> none;

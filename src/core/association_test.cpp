@@ -131,7 +131,7 @@ TEST_F(AssociationTest, AFiredUserKeepsNoTeam) {
 TEST_F(AssociationTest, ClosingDropsTheLoginAndHandsExtensionsAnEmptyDatabase) {
     auto& log = extLog_;
     auto ext = std::make_shared<RecordingExtension>(log);
-    corvane::core::addIns().registeredExtensions = {nullptr, ext};
+    corvane::core::addInExtensions().registeredExtensions = {nullptr, ext};
     ASSERT_TRUE(modGlobals::openAssociation(file_, false, 2, false));
     EXPECT_EQ(corvane::core::session().humanTeamID, 2);
     corvane::core::session().userScoutID = 2;
@@ -154,7 +154,7 @@ TEST_F(AssociationTest, AnExtensionMaySubstituteTheDatabase) {
         raw->Close();
     }
     ext->replacement = dao::openDatabase(other);
-    corvane::core::addIns().registeredExtensions = {ext};
+    corvane::core::addInExtensions().registeredExtensions = {ext};
     ASSERT_TRUE(open());
     EXPECT_EQ(world().getText(winWorldName), "Substituted");
     EXPECT_EQ(corvane::core::session().assocDb, ext->replacement);

@@ -1,6 +1,6 @@
 // The extension interface of add-ins and expansion packs, as far as the core
 // services hand databases over to it. The registered extensions are kept in
-// corvane::core::addIns().registeredExtensions, in registration order; an entry may
+// corvane::core::addInExtensions().registeredExtensions, in registration order; an entry may
 // be empty.
 #pragma once
 

@@ -253,7 +253,7 @@ bool buildWorkDatabase() {
         if (!fileLock) throw dao::Error(dao::errnum::kGeneric, "The file " + lockPath.string() + " is in use");
         auto lock = std::make_shared<CWorkDbLock>(std::move(*fileLock));
         std::shared_ptr<dao::Database> db = dao::createDatabase(corvane::core::session().workDbPath);
-        for (const auto& extension : corvane::core::addIns().registeredExtensions) {
+        for (const auto& extension : corvane::core::addInExtensions().registeredExtensions) {
             if (!extension) continue;
             if (!db) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
             std::string name = db->Name();

@@ -211,7 +211,7 @@ TEST_F(WorkDbTest, ExtensionsReceiveTheDatabaseInOrderAndMayReplaceIt) {
     auto substitute = dao::createDatabase((folder.path() / "substitute.db").string());
     auto first = std::make_shared<ReplacingExtension>(substitute);
     auto second = std::make_shared<ReplacingExtension>(nullptr);
-    corvane::core::addIns().registeredExtensions = {first, nullptr, second};  // an empty entry is skipped
+    corvane::core::addInExtensions().registeredExtensions = {first, nullptr, second};  // an empty entry is skipped
 
     ASSERT_TRUE(modGlobals::buildWorkDatabase());
     ASSERT_TRUE(first->received);
@@ -230,7 +230,7 @@ public:
 
 TEST_F(WorkDbTest, AFailedHandOverIsFatal) {
     MessageLog messages;
-    corvane::core::addIns().registeredExtensions = {std::make_shared<FailingExtension>()};
+    corvane::core::addInExtensions().registeredExtensions = {std::make_shared<FailingExtension>()};
     EXPECT_THROW(modGlobals::buildWorkDatabase(), FatalExit);
     EXPECT_TRUE(corvane::core::process().fatalExitFlag);
     ASSERT_EQ(messages.boxes().size(), 1u);
