@@ -383,9 +383,7 @@ bool CGameSimulator::playStep() {
                 batter->increment(psd_Batter_BB);
                 addToastPoints(kToastWalk);
                 if (anyRunnerOn()) advanceForcedRunners(1);
-                // The forced runners have moved up, but for the run that ends a
-                // sudden-death game: then the others stay where they stood.
-                CORVANE_ASSERT(!moBases[1] || mbSuddenDeath, "a walk with first still taken");
+                CORVANE_ASSERT(!moBases[1], "a walk with first still taken");
                 moBases[1] = batter;
                 batter->setValue(psd_ResponsiblePitcher, pitcher->playerID());
                 batter->setValue(psd_PitcherFacedWhenHeGotOn, pitcher->playerID());

@@ -171,11 +171,12 @@ void CGameSimulator::advanceAllRunners(std::int32_t /*bases*/) {
 
 void CGameSimulator::advanceForcedRunners(std::int32_t /*bases*/) {
     // Third is forced only with first and second taken, second only with first.
+    // The run that ends a sudden-death game still leaves the others forced up:
+    // the batter takes first, so the bases stay loaded at the game's end.
     if (moBases[1] && moBases[2] && moBases[3]) {
         CPlayerState* runner = moBases[3];
         moBases[3] = nullptr;
         scoreRunner(*runner, false, false);
-        if (mbSuddenDeath) return;
     }
     if (moBases[1] && moBases[2]) {
         CORVANE_ASSERT(!moBases[3], "a forced runner takes an occupied third");

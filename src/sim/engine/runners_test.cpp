@@ -264,13 +264,15 @@ TEST_F(RunnersTest, WalkMovesOnlyForcedRunners) {
     }
 }
 
-TEST_F(RunnersTest, WalkOffWalkStopsAfterTheWinningRun) {
+// The winning run scores and the others are forced up, so that the batter
+// takes first without putting out the runner who stood there.
+TEST_F(RunnersTest, WalkOffWalkScoresTheWinningRunAndForcesTheOthersUp) {
     game->bat(18);
     game->score(3, 3);
     game->mbSuddenDeath = true;
     game->runners("123");
     game->advanceForcedRunners(1);
-    EXPECT_EQ(game->layout(), "12-");
+    EXPECT_EQ(game->layout(), "-12");
     EXPECT_EQ(game->home().Runs(), 4);
 }
 
