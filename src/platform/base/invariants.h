@@ -29,9 +29,13 @@ bool setInvariantsChecked(bool on);
 
 }  // namespace corvane
 
-// Fails when the condition is false; `what` (a text) is made only then.
-#define CORVANE_ASSERT(condition, what)                                                \
-    do {                                                                               \
-        if (::corvane::invariantsChecked() && !(condition))                            \
-            ::corvane::invariantBroken(__FILE__, __LINE__, #condition, (what));        \
+// Fails when the condition is false; `what` (a text) is made only then, out
+// of line, so that a check costs its caller no more than the flag and the
+// condition (the accessors it sits in stay small enough to inline).
+#define CORVANE_ASSERT(condition, what)                                                    \
+    do {                                                                                   \
+        if (::corvane::invariantsChecked() && !(condition)) [[unlikely]]                   \
+            [&]() __attribute__((noinline, cold)) {                                        \
+                ::corvane::invariantBroken(__FILE__, __LINE__, #condition, (what));        \
+            }();                                                                           \
     } while (0)

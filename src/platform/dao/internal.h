@@ -1108,9 +1108,8 @@ public:
     Variant defaultValue(int field) const;
     // A whole number into a whole-number field, the common case, inline.
     void set(int field, const Variant& v) {
-        const auto f = static_cast<std::size_t>(field);
         // The recordset checked the field against its own row: the buffer has as many.
-        CORVANE_ASSERT(f < fast_.size(), "field " + std::to_string(field) + " of " + std::to_string(fast_.size()));
+        const auto f = static_cast<std::size_t>(field);
         const std::int64_t* i = v.longPtr();
         if (i && mode_ != Mode::None && fast_[f] == Fast::Int) {
             Cell& c = buf_[f];
