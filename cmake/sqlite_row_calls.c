@@ -1649,11 +1649,11 @@ SQLITE_API int corvane_insert_frame_copy(
     const i64 iSrc = sqlite3BtreeIntegerKey(pSrcCur);
     const u32 nRec = sqlite3BtreePayloadSize(pSrcCur);
     u32 avail = 0, hdr, hdrLen, idx, t, nVal = 0, nKeyLen = 0, nKeySer = 0;
+    u32 keyType, keyValue;  /* where the key's type is in the header, its value in the values */
     u32 nTypes = 0;  /* the types' bytes of the record made */
     i64 nData;
     const u8 *a = (const u8*)sqlite3BtreePayloadFetch(pSrcCur, &avail);
     u8 *zHdr, *zPayload;
-    const u8 *zVal;
     BtreePayload x;
     int c;
     if( iNew+nDone>=MAX_ROWID ) goto stop;
@@ -1673,7 +1673,13 @@ SQLITE_API int corvane_insert_frame_copy(
     idx = getVarint32(a, hdr);
     hdrLen = idx;
     if( hdr>nRec || idx>hdr ) goto stop;
+    keyType = hdr;
+    keyValue = 0;
     for(c=0; idx<hdr; c++){
+      if( c==iSrcKey ){
+        keyType = idx;
+        keyValue = nVal;
+      }
       idx += getVarint32(&a[idx], t);
       if( t==10 || t==11 ) goto stop;
       if( c==iSrcKey && t!=0 ) goto stop;
@@ -1682,6 +1688,7 @@ SQLITE_API int corvane_insert_frame_copy(
       nVal += sqlite3VdbeSerialTypeLen(t);
     }
     if( c!=nSrcCol || idx!=hdr || (u64)hdr+nVal!=nRec ) goto stop;
+    if( iSrcKey<0 ) keyValue = nVal;
     nTypes = hdr - hdrLen + (u32)nExtra;
     if( iSrcKey>=0 ) nKeySer = corvaneIntType(iSrc, bFormat4, &nKeyLen);
     nData = (i64)nVal + nKeyLen + nExtraData;
@@ -1689,29 +1696,25 @@ SQLITE_API int corvane_insert_frame_copy(
     ** and values as they are, the rowid's in the key column's place */
     rc = corvaneRecordStart(&v, nTypes, nData, pRec, &zHdr, &zPayload);
     if( rc ) break;
-    idx = hdrLen;
-    zVal = &a[hdr];
-    for(c=0; c<nSrcCol; c++){
-      const u32 at = idx;
-      u32 len;
-      idx += getVarint32(&a[idx], t);
-      if( c==iSrcKey ){
-        u64 k = (u64)iSrc;
-        u32 j = nKeyLen;
-        *(zHdr++) = (u8)nKeySer;
-        while( j>0 ){
-          zPayload[--j] = (u8)(k&0xFF);
-          k >>= 8;
-        }
-        zPayload += nKeyLen;
-        continue;
+    /* The types and the values on either side of the key's (NULL, of one
+    ** byte and no value) as they are, and the rowid between them */
+    memcpy(zHdr, &a[hdrLen], keyType-hdrLen);
+    zHdr += keyType-hdrLen;
+    memcpy(zPayload, &a[hdr], keyValue);
+    zPayload += keyValue;
+    if( iSrcKey>=0 ){
+      u64 k = (u64)iSrc;
+      u32 j = nKeyLen;
+      *(zHdr++) = (u8)nKeySer;
+      while( j>0 ){
+        zPayload[--j] = (u8)(k&0xFF);
+        k >>= 8;
       }
-      memcpy(zHdr, &a[at], idx-at);
-      zHdr += idx-at;
-      len = sqlite3VdbeSerialTypeLen(t);
-      memcpy(zPayload, zVal, len);
-      zPayload += len;
-      zVal += len;
+      zPayload += nKeyLen;
+      memcpy(zHdr, &a[keyType+1], hdr-keyType-1);
+      zHdr += hdr-keyType-1;
+      memcpy(zPayload, &a[hdr+keyValue], nVal-keyValue);
+      zPayload += nVal-keyValue;
     }
     for(i=0; i<nExtra; i++){
       u64 e = (u64)aExtra[i];

@@ -1150,8 +1150,9 @@ TEST_F(Dao, AppendRowsFromStoresWhatTheRowByRowCopyStores) {
 
 // A table of the source's columns and one more takes the source's records
 // as they lie: the file comes out byte for byte as the value-by-value copy
-// writes it, rows older than a column added (their records shorter) and a
-// record longer than a page included, and each row is told to a watch.
+// writes it, from a source with its rowid in a column or without, rows
+// older than a column added (their records shorter) and a record longer
+// than a page included, and each row is told to a watch.
 TEST_F(Dao, AppendRowsFromTakesTheSourcesRecordsAsTheCopyStoresThem) {
     auto add = [&](int id) {
         db->Execute("INSERT INTO Plays (ID, N, Flag, X, T, Note, Pic) VALUES (?, ?, ?, ?, ?, ?, ?)",
@@ -1172,11 +1173,13 @@ TEST_F(Dao, AppendRowsFromTakesTheSourcesRecordsAsTheCopyStoresThem) {
         std::ifstream in(dir.file(name), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     };
-    for (const bool older : {false, true}) {
-        SCOPED_TRACE(older ? "rows older than a column" : "every row of the table's columns");
+    for (const int variant : {0, 1, 2}) {
+        const bool older = variant == 1;
+        SCOPED_TRACE(older ? "rows older than a column" : variant == 2 ? "no key" : "every row of the table's columns");
         db->Execute("DROP TABLE IF EXISTS Plays");
-        db->Execute(std::string("CREATE TABLE Plays (ID INTEGER PRIMARY KEY AUTOINCREMENT, N LONG, Flag YESNO, ") +
-                    "X DOUBLE, T TEXT(10), Note LONGTEXT" + (older ? ")" : ", Pic LONGBINARY)"));
+        db->Execute(std::string("CREATE TABLE Plays (ID ") +
+                    (variant == 2 ? "LONG" : "INTEGER PRIMARY KEY AUTOINCREMENT") +
+                    ", N LONG, Flag YESNO, X DOUBLE, T TEXT(10), Note LONGTEXT" + (older ? ")" : ", Pic LONGBINARY)"));
         // Rows 500 on stored before the last column was added: the copy of
         // records stops at them and the value-by-value copy takes them.
         for (int id = 500; id < 520; ++id) {
@@ -1185,7 +1188,7 @@ TEST_F(Dao, AppendRowsFromTakesTheSourcesRecordsAsTheCopyStoresThem) {
         if (older) db->Execute("ALTER TABLE Plays ADD COLUMN Pic LONGBINARY");
         for (int id = -3; id < 80; ++id) add(id);
         const std::int64_t rows = scalar(*db, "SELECT COUNT(*) FROM Plays").toLong();
-        const std::string taken = older ? "taken2.db" : "taken.db", read = older ? "read2.db" : "read.db";
+        const std::string taken = "taken" + std::to_string(variant) + ".db", read = "read" + std::to_string(variant) + ".db";
         {
             auto fast = history(taken), base = history(read);
             auto watched = fast->watchRows("Kept", {"N"});
