@@ -139,7 +139,7 @@ std::string seasonJson(const Season& s, const PhaseSeconds& p) {
     std::ostringstream out;
     char seconds[200];
     std::snprintf(seconds, sizeof seconds,
-                  "{\"offseason\":%.1f,\"regular_season\":%.1f,\"playoffs\":%.1f,\"rollover\":%.1f}", p.offseason,
+                  "{\"offseason\":%.3f,\"regular_season\":%.3f,\"playoffs\":%.3f,\"rollover\":%.3f}", p.offseason,
                   p.regularSeason, p.playoffs, p.rollover);
     out << "{\"year\":" << s.year << ",\"sim\":" << ratesJson(s.sim) << ",\"real\":"
         << (s.real ? ratesJson(*s.real) : std::string("{}")) << ",\"transactions\":{\"trades\":" << s.moves.trades
@@ -254,7 +254,7 @@ int main(int argc, char** argv) {
         const PhaseSeconds p = phases.count(s.year) ? phases.at(s.year) : PhaseSeconds{};
         const double rg = s.sim.count("R_per_G") ? s.sim.at("R_per_G") : 0;
         const double realRg = s.real && s.real->count("R_per_G") ? s.real->at("R_per_G") : 0;
-        std::printf("%-6d %7.3f %7.3f %6lld %6lld %6lld %6lld %6lld %6lld %7lld %6.2f %6.3f %8.1f %8.1f %8.1f %8.1f\n",
+        std::printf("%-6d %7.3f %7.3f %6lld %6lld %6lld %6lld %6lld %6lld %7lld %6.2f %6.3f %8.3f %8.3f %8.3f %8.3f\n",
                     s.year, rg, realRg, static_cast<long long>(s.moves.trades),
                     static_cast<long long>(s.moves.signings), static_cast<long long>(s.moves.releases),
                     static_cast<long long>(s.moves.callups), static_cast<long long>(s.moves.retirements),

@@ -1517,3 +1517,256 @@ static u32 spliceSmallTypes(const u8 *aRec, u32 nRec, u32 idx, u32 end, u64 *pOf
   *pOff = off;
   return idx;
 }
+
+/*
+** corvane_insert_frame_rows's rows taken as they lie in table zSrc of
+** connection pSrc, in rowid order, without reading their values out: column
+** i of the frame's table gets the source's column i (its rowid where that
+** is the source's INTEGER PRIMARY KEY), and the nExtra columns after the
+** source's the whole numbers of aExtra, stored as the statement of those
+** values stores them. Taken so only where the frame gives every column of a
+** table without an index, a counter or a NOT NULL column, in order, and
+** each source column is the table's of the same name and affinity; the
+** caller's statement on zSrc under way holds pSrc's read.
+**
+** Returns CORVANE_ROWS_BY_STATEMENT where a row cannot be taken so (a
+** record shorter than its table, a failed read): the rows before it are
+** written, *pnDone of them, *piLast the source rowid of the last, and the
+** statement writes the rest. Else as corvane_insert_frame_rows: *piFirst the
+** first new rowid, *pnDone the rows written.
+*/
+SQLITE_API int corvane_insert_frame_copy(
+  CorvaneInsertFrame *F,
+  sqlite3 *pSrc,
+  const char *zSrc,
+  int nExtra,
+  const sqlite3_int64 *aExtra,
+  sqlite3_int64 *pnDone,
+  sqlite3_int64 *piFirst,
+  sqlite3_int64 *piLast,
+  const char **pzName
+){
+  sqlite3 *db = F->h.db;
+  Table *pTab = 0, *pSrcTab;
+  Btree *pBt, *pSrcBt;
+  BtCursor *pSrcCur = 0;
+  Vdbe v;
+  Mem *pRec;
+  const char *zSrcAff;
+  u32 aExtraSer[8], aExtraLen[8];
+  u8 *aBuf = 0;
+  u32 nBuf = 0;
+  i64 nExtraData = 0, iNew = 0, nDone = 0;
+  int nCol, nSrcCol, iSrcKey, bCur = 0, bFormat4, iMeta = 0, res = 0;
+  int i, rc = SQLITE_OK;
+  *pnDone = 0;
+  *piFirst = 0;
+  *piLast = 0;
+  if( pSrc==0 || pSrc==db || nExtra<0 || nExtra>(int)(sizeof(aExtraSer)/sizeof(aExtraSer[0])) ){
+    return CORVANE_ROWS_BY_STATEMENT;
+  }
+  sqlite3_mutex_enter(db->mutex);
+  sqlite3_mutex_enter(pSrc->mutex);
+  pBt = db->aDb[0].pBt;
+  pSrcBt = pSrc->aDb[0].pBt;
+  if( !corvaneMayWrite(db, F->h.xPreUpdate, F->h.pPreUpdateArg) || AtomicLoad(&db->u1.isInterrupted) ){
+    goto by_statement;
+  }
+  if( !corvaneSchemaHolds(db, F->apSchema, F->aGen, F->aCookie) ) corvaneInsertFrameMake(F);
+  if( F->bByStatement || F->pTab==0 ) goto by_statement;
+  pTab = F->pTab;
+  nCol = F->nCol;
+  if( F->nIdx>0 || F->bAuto || F->bNotNull || pTab->iPKey>=0 || F->h.n!=nCol ) goto by_statement;
+  for(i=0; i<nCol; i++){
+    if( F->aGiven[i]!=i ) goto by_statement;
+  }
+  /* The source: a table of the main schema of as many columns as the frame
+  ** gives but the extra ones, each named and stored as the table's */
+  if( pSrcBt==0 || ENC(pSrc)!=SQLITE_UTF8 || !DbHasProperty(pSrc, 0, DB_SchemaLoaded)
+   || sqlite3BtreeTxnState(pSrcBt)==SQLITE_TXN_NONE ){
+    goto by_statement;
+  }
+  pSrcTab = sqlite3FindTable(pSrc, zSrc, 0);
+  if( pSrcTab==0 || pSrcTab->pSchema!=pSrc->aDb[0].pSchema || !IsOrdinaryTable(pSrcTab) || !HasRowid(pSrcTab)
+   || (pSrcTab->tabFlags & TF_HasGenerated)!=0 ){
+    goto by_statement;
+  }
+  nSrcCol = pSrcTab->nCol;
+  if( nSrcCol+nExtra!=nCol || nSrcCol<=0 ) goto by_statement;
+  if( pSrcTab->zColAff==0 ){
+    pSrcTab->zColAff = sqlite3TableAffinityStr(0, pSrcTab);
+    if( pSrcTab->zColAff==0 ) goto by_statement;
+  }
+  zSrcAff = pSrcTab->zColAff;
+  iSrcKey = pSrcTab->iPKey;
+  for(i=0; i<nSrcCol; i++){
+    const char aff = i<sqlite3Strlen30(zSrcAff) ? zSrcAff[i] : SQLITE_AFF_BLOB;
+    if( sqlite3StrICmp(pSrcTab->aCol[i].zCnName, pTab->aCol[i].zCnName)!=0 ) goto by_statement;
+    if( i==iSrcKey ){
+      if( (F->aKeep[i] & 1)==0 ) goto by_statement;  /* the rowid stays a whole number */
+    }else if( aff!=F->aAff[i] ){
+      goto by_statement;
+    }
+  }
+  for(i=0; i<nExtra; i++){
+    if( (F->aKeep[nSrcCol+i] & 1)==0 ) goto by_statement;
+  }
+
+  /* An older format writes 0 and 1 as a byte where the source has none */
+  if( db->aDb[0].pSchema->file_format<4 ) goto by_statement;
+  rc = sqlite3BtreeBeginTrans(pBt, 1, &iMeta);
+  if( rc!=SQLITE_OK || iMeta!=db->aDb[0].pSchema->schema_cookie ){
+    rc = SQLITE_OK;
+    goto by_statement;
+  }
+  bFormat4 = 1;
+  memset(&v, 0, sizeof(v));
+  v.db = db;
+  v.minWriteFileFormat = db->aDb[0].pSchema->file_format;
+  for(i=0; i<nExtra; i++){
+    aExtraSer[i] = corvaneIntType(aExtra[i], bFormat4, &aExtraLen[i]);
+    nExtraData += aExtraLen[i];
+  }
+  sqlite3BtreeCursorZero(F->pCur);
+  if( sqlite3BtreeCursor(pBt, pTab->tnum, BTREE_WRCSR, 0, F->pCur)!=SQLITE_OK ) goto by_statement;
+  bCur = 1;
+  if( sqlite3BtreeLast(F->pCur, &res)!=SQLITE_OK ) goto by_statement;
+  iNew = (res ? 0 : sqlite3BtreeIntegerKey(F->pCur)) + 1;
+  pSrcCur = sqlite3DbMallocZero(pSrc, sqlite3BtreeCursorSize());
+  if( pSrcCur==0 ) goto by_statement;
+  sqlite3BtreeCursorZero(pSrcCur);
+  if( sqlite3BtreeCursor(pSrcBt, pSrcTab->tnum, 0, 0, pSrcCur)!=SQLITE_OK ){
+    sqlite3DbFree(pSrc, pSrcCur);
+    pSrcCur = 0;
+    goto by_statement;
+  }
+  *piFirst = iNew;
+  pRec = &F->aMem[nCol + F->nKeyCell];
+
+  res = 0;
+  if( sqlite3BtreeFirst(pSrcCur, &res)!=SQLITE_OK ) goto stop;
+  while( !res ){
+    const i64 iSrc = sqlite3BtreeIntegerKey(pSrcCur);
+    const u32 nRec = sqlite3BtreePayloadSize(pSrcCur);
+    u32 avail = 0, hdr, hdrLen, idx, t, nVal = 0, nKeyLen = 0, nKeySer = 0;
+    u32 keyType, keyValue;  /* where the key's type is in the header, its value in the values */
+    u32 nTypes = 0;  /* the types' bytes of the record made */
+    i64 nData;
+    const u8 *a = (const u8*)sqlite3BtreePayloadFetch(pSrcCur, &avail);
+    u8 *zHdr, *zPayload;
+    BtreePayload x;
+    int c;
+    if( iNew+nDone>=MAX_ROWID ) goto stop;
+    if( avail<nRec ){
+      if( nRec>nBuf ){
+        u8 *aNew = sqlite3_realloc64(aBuf, nRec);
+        if( aNew==0 ) goto stop;
+        aBuf = aNew;
+        nBuf = nRec;
+      }
+      if( sqlite3BtreePayload(pSrcCur, 0, nRec, aBuf)!=SQLITE_OK ) goto stop;
+      a = aBuf;
+    }
+    if( nRec==0 ) goto stop;
+    /* The source's types: one for each of its table's columns, the values
+    ** filling the record */
+    idx = getVarint32(a, hdr);
+    hdrLen = idx;
+    if( hdr>nRec || idx>hdr ) goto stop;
+    keyType = hdr;
+    keyValue = 0;
+    for(c=0; idx<hdr; c++){
+      if( c==iSrcKey ){
+        keyType = idx;
+        keyValue = nVal;
+      }
+      idx += getVarint32(&a[idx], t);
+      if( t==10 || t==11 ) goto stop;
+      if( c==iSrcKey && t!=0 ) goto stop;
+      /* A 0 or 1 of a byte (an older format's) the statement writes as none */
+      if( t==1 && (u64)hdr+nVal<nRec && a[hdr+nVal]<=1 ) goto stop;
+      nVal += sqlite3VdbeSerialTypeLen(t);
+    }
+    if( c!=nSrcCol || idx!=hdr || (u64)hdr+nVal!=nRec ) goto stop;
+    if( iSrcKey<0 ) keyValue = nVal;
+    nTypes = hdr - hdrLen + (u32)nExtra;
+    if( iSrcKey>=0 ) nKeySer = corvaneIntType(iSrc, bFormat4, &nKeyLen);
+    nData = (i64)nVal + nKeyLen + nExtraData;
+    /* The record as the statement makes it of the values: the source's types
+    ** and values as they are, the rowid's in the key column's place */
+    rc = corvaneRecordStart(&v, nTypes, nData, pRec, &zHdr, &zPayload);
+    if( rc ) break;
+    /* The types and the values on either side of the key's (NULL, of one
+    ** byte and no value) as they are, and the rowid between them */
+    memcpy(zHdr, &a[hdrLen], keyType-hdrLen);
+    zHdr += keyType-hdrLen;
+    memcpy(zPayload, &a[hdr], keyValue);
+    zPayload += keyValue;
+    if( iSrcKey>=0 ){
+      u64 k = (u64)iSrc;
+      u32 j = nKeyLen;
+      *(zHdr++) = (u8)nKeySer;
+      while( j>0 ){
+        zPayload[--j] = (u8)(k&0xFF);
+        k >>= 8;
+      }
+      zPayload += nKeyLen;
+      memcpy(zHdr, &a[keyType+1], hdr-keyType-1);
+      zHdr += hdr-keyType-1;
+      memcpy(zPayload, &a[hdr+keyValue], nVal-keyValue);
+      zPayload += nVal-keyValue;
+    }
+    for(i=0; i<nExtra; i++){
+      u64 e = (u64)aExtra[i];
+      u32 j = aExtraLen[i];
+      *(zHdr++) = (u8)aExtraSer[i];
+      while( j>0 ){
+        zPayload[--j] = (u8)(e&0xFF);
+        e >>= 8;
+      }
+      zPayload += aExtraLen[i];
+    }
+    db->lastRowid = iNew+nDone;
+    memset(&x, 0, sizeof(x));
+    x.nKey = iNew+nDone;
+    x.pData = pRec->z;
+    x.nData = pRec->n;
+    rc = sqlite3BtreeInsert(F->pCur, &x, BTREE_APPEND, 0);
+    if( rc ) break;
+    nDone++;
+    *piLast = iSrc;
+    rc = sqlite3BtreeNext(pSrcCur, 0);
+    if( rc==SQLITE_DONE ){
+      rc = SQLITE_OK;
+      break;
+    }
+    if( rc ){
+      rc = SQLITE_OK;
+      goto stop;  /* the statement's read says what failed */
+    }
+  }
+  goto counted;
+
+stop:
+  rc = CORVANE_ROWS_BY_STATEMENT;
+counted:
+  /* OP_Insert's counts of the rows written, none where a write failed */
+  *pnDone = nDone;
+  if( rc>0 ) rc = corvaneRunError(db, rc);
+  db->nChange = rc>0 ? 0 : nDone;
+  if( rc<=0 ) db->nTotalChange += nDone;
+  goto done;
+
+by_statement:
+  rc = CORVANE_ROWS_BY_STATEMENT;
+done:
+  if( pSrcCur ) corvaneCloseCursor(pSrc, pSrcCur);
+  sqlite3_free(aBuf);
+  if( bCur ) sqlite3BtreeCloseCursor(F->pCur);
+  if( pTab ) *pzName = pTab->zName;
+  if( rc==SQLITE_OK ) sqlite3Error(db, SQLITE_OK);
+  corvaneRowsEnd(db, rc);
+  sqlite3_mutex_leave(pSrc->mutex);
+  sqlite3_mutex_leave(db->mutex);
+  return rc;
+}

@@ -981,6 +981,22 @@ int Conn::insertAppend(const std::string& table, const AppendRows& rows, int n, 
     return rc;
 }
 
+std::int64_t Conn::copyAppend(CorvaneInsertFrame* frame, sqlite3* source, const std::string& sourceTable,
+                              const std::vector<sqlite3_int64>& extra, CopyLeft& left) {
+    left = CopyLeft{true, std::nullopt};
+    if (!trusted_ || !frame) return 0;
+    sqlite3_int64 done = 0, first = 0, last = 0;
+    const char* name = nullptr;
+    const int rc = corvane_insert_frame_copy(frame, source, sourceTable.c_str(), static_cast<int>(extra.size()),
+                                             extra.data(), &done, &first, &last, &name);
+    for (sqlite3_int64 r = 0; r < done; ++r) noteRowWrite(name, SQLITE_INSERT, first + r, first + r);
+    if (done > 0) left.after = last;
+    if (rc == kRowsByStatement) return done;
+    if (rc != SQLITE_OK) raiseSqlite(db_, "INSERT INTO " + std::string(name ? name : "") + " SELECT FROM " + sourceTable);
+    left.rest = false;
+    return done;
+}
+
 void Conn::preupdate(void* self, sqlite3* db, int op, const char* zDb, const char* zName, sqlite3_int64 oldKey,
                      sqlite3_int64 newKey) {
     auto* c = static_cast<Conn*>(self);

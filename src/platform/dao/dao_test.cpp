@@ -15,6 +15,7 @@
 #include <tuple>
 
 #include <filesystem>
+#include <fstream>
 
 #include <signal.h>
 #include <sqlite3.h>
@@ -1145,6 +1146,79 @@ TEST_F(Dao, AppendRowsFromStoresWhatTheRowByRowCopyStores) {
     // A second year's rows go in beside the first's in the index.
     EXPECT_EQ(history->appendRowsFrom("FastKeyed", *db, "Plays", columns, {{"YearNumber", Variant(2032)}}), 75);
     EXPECT_EQ(scalar(*history, "SELECT COUNT(*) FROM FastKeyed").toLong(), 150);
+}
+
+// A table of the source's columns and one more takes the source's records
+// as they lie: the file comes out byte for byte as the value-by-value copy
+// writes it, from a source with its rowid in a column or without, rows
+// older than a column added (their records shorter) and a record longer
+// than a page included, and each row is told to a watch.
+TEST_F(Dao, AppendRowsFromTakesTheSourcesRecordsAsTheCopyStoresThem) {
+    auto add = [&](int id) {
+        db->Execute("INSERT INTO Plays (ID, N, Flag, X, T, Note, Pic) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                    {Variant(id), id % 7 ? Variant(id * (id % 2 ? 1000003 : -1)) : Variant(corvane::Null),
+                     Variant(id % 3 == 0), Variant(id % 4 ? id / 8.0 : id),
+                     id % 5 == 0 ? Variant("") : Variant("t" + std::to_string(id)),
+                     id == 40 ? Variant(std::string(9000, 'n')) : id % 6 ? Variant(corvane::Null) : Variant("note"),
+                     id % 11 ? Variant(corvane::Null) : Variant(std::vector<std::uint8_t>{0, 1, 2, 0xff})});
+    };
+    const std::vector<std::string> columns = {"ID", "N", "Flag", "X", "T", "Note", "Pic"};
+    auto history = [&](const std::string& name) {
+        auto h = createDatabase(dir.file(name));
+        h->Execute("CREATE TABLE Kept (ID LONG, N LONG, Flag YESNO, X DOUBLE, T TEXT(10), Note LONGTEXT, "
+                   "Pic LONGBINARY, YearNumber LONG)");
+        return h;
+    };
+    auto bytes = [&](const std::string& name) {
+        std::ifstream in(dir.file(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    for (const int variant : {0, 1, 2}) {
+        const bool older = variant == 1;
+        SCOPED_TRACE(older ? "rows older than a column" : variant == 2 ? "no key" : "every row of the table's columns");
+        db->Execute("DROP TABLE IF EXISTS Plays");
+        db->Execute(std::string("CREATE TABLE Plays (ID ") +
+                    (variant == 2 ? "LONG" : "INTEGER PRIMARY KEY AUTOINCREMENT") +
+                    ", N LONG, Flag YESNO, X DOUBLE, T TEXT(10), Note LONGTEXT" + (older ? ")" : ", Pic LONGBINARY)"));
+        // Rows 500 on stored before the last column was added: the copy of
+        // records stops at them and the value-by-value copy takes them.
+        for (int id = 500; id < 520; ++id) {
+            if (older) db->Execute("INSERT INTO Plays (ID, N) VALUES (?, ?)", {Variant(id), Variant(id)});
+        }
+        if (older) db->Execute("ALTER TABLE Plays ADD COLUMN Pic LONGBINARY");
+        for (int id = -3; id < 80; ++id) add(id);
+        const std::int64_t rows = scalar(*db, "SELECT COUNT(*) FROM Plays").toLong();
+        const std::string taken = "taken" + std::to_string(variant) + ".db", read = "read" + std::to_string(variant) + ".db";
+        {
+            auto fast = history(taken), base = history(read);
+            auto watched = fast->watchRows("Kept", {"N"});
+            watched->take();
+            for (const int year : {2031, 0}) {
+                for (auto* h : {fast.get(), base.get()}) {
+                    h->BeginTrans();
+                    const std::vector<std::pair<std::string, Variant>> extra = {{"YearNumber", Variant(year)}};
+                    EXPECT_EQ(h == fast.get() ? h->appendRowsFrom("Kept", *db, "Plays", columns, extra)
+                                              : h->Database::appendRowsFrom("Kept", *db, "Plays", columns, extra),
+                              rows);
+                    h->CommitTrans();
+                }
+            }
+            const auto told = watched->take();
+            std::vector<std::int64_t> added(static_cast<std::size_t>(2 * rows));
+            std::iota(added.begin(), added.end(), 1);
+            EXPECT_FALSE(told.all);
+            EXPECT_EQ(told.rows, added);
+            const std::string shown = "SELECT rowid, *, typeof(N), typeof(Flag), typeof(X), typeof(Pic) FROM Kept";
+            EXPECT_EQ(shownRows(*fast, shown), shownRows(*base, shown));
+            EXPECT_EQ(shownRows(*fast, "SELECT rowid, ID, N, YearNumber FROM Kept WHERE rowid IN (1, " +
+                                           std::to_string(rows + 1) + ")"),
+                      (std::vector<std::string>{"1|-3|-3000009|2031|",
+                                                std::to_string(rows + 1) + "|-3|-3000009|0|"}));
+            fast->Close();
+            base->Close();
+        }
+        EXPECT_EQ(bytes(taken), bytes(read));
+    }
 }
 
 // Rows copied within a table, past one statement's worth, are stored as

@@ -742,7 +742,6 @@ public:
             appended.cids.push_back(static_cast<int>(extraCols.back() - to->cols.data()));
             appended.names.push_back(extraCols.back()->name.c_str());
         }
-        Stmt rows = source->c_->prepare("SELECT " + select + " FROM " + quoteIdent(src->name) + " ORDER BY rowid");
         const std::string head = "INSERT INTO " + quoteIdent(to->name) + " (" + names + ") VALUES ";
         Conn::Trusted trusted(*c_);
         const std::size_t width = columns.size();
@@ -758,8 +757,36 @@ public:
                 given[e].i = *i;
             }
         }
-        appended.resize(kRowsPerInsert * all);
+        // Where the source's columns are the table's first, in its order, and
+        // the values given whole numbers for the rest, the rows go across as
+        // their records lie, not read out value by value; the rows the copy
+        // cannot take so (a record older than a column) are read after it.
         std::int64_t copied = 0;
+        std::optional<std::int64_t> after;
+        bool whole = width == src->cols.size() && all == to->cols.size();
+        for (std::size_t k = 0; whole && k < all; ++k) {
+            whole = appended.cids[k] == static_cast<int>(k) &&
+                    (k >= width || columnOf(*src, columns[k]) == k) &&
+                    (k < width || given[k - width].type == SQLITE_INTEGER);
+        }
+        if (whole) {
+            // The source's read held while the rows are taken.
+            Stmt held = source->c_->prepare("SELECT 1 FROM " + quoteIdent(src->name));
+            const int rc = sqlite3_step(held.get());
+            if (rc == SQLITE_DONE) return 0;
+            if (rc != SQLITE_ROW) raiseStep(held.get());
+            std::vector<sqlite3_int64> ints;
+            for (const Cell& g : given) ints.push_back(g.i);
+            Conn::CopyLeft left;
+            copied = c_->copyAppend(c_->appendFrame(head, to->name, appended.cids, appended.names),
+                                    source->c_->db(), src->name, ints, left);
+            if (!left.rest) return copied;
+            after = left.after;
+        }
+        Stmt rows = source->c_->prepare("SELECT " + select + " FROM " + quoteIdent(src->name) +
+                                        (after ? " WHERE rowid > ?" : "") + " ORDER BY rowid");
+        if (after) sqlite3_bind_int64(rows.get(), 1, *after);
+        appended.resize(kRowsPerInsert * all);
         for (int rc = sqlite3_step(rows.get()); rc != SQLITE_DONE;) {
             std::size_t n = 0;
             bool byStatement = false;  // a value the append does not take (a blob)

@@ -10,6 +10,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -59,6 +60,10 @@ extern "C" void corvane_insert_frame_free(CorvaneInsertFrame* frame);
 extern "C" int corvane_insert_frame_rows(CorvaneInsertFrame* frame, int nRow, const int* types,
                                          const sqlite3_int64* ints, const double* reals, const char* const* texts,
                                          const int* lengths, int* done, sqlite3_int64* firstRowid,
+                                         const char** name);
+extern "C" int corvane_insert_frame_copy(CorvaneInsertFrame* frame, sqlite3* source, const char* sourceTable,
+                                         int nExtra, const sqlite3_int64* extra, sqlite3_int64* done,
+                                         sqlite3_int64* firstRowid, sqlite3_int64* lastSourceRowid,
                                          const char** name);
 
 namespace dao::detail {
@@ -691,6 +696,18 @@ public:
     // statement's hook would have run).
     // With `frame` (of those columns) its set-up is the kept one.
     int insertAppend(const std::string& table, const AppendRows& rows, int n, CorvaneInsertFrame* frame = nullptr);
+    // Appends every row of `source`'s table as it is stored there, in rowid
+    // order, and the whole numbers `extra` in the columns after its own, as
+    // the INSERT of the frame's columns writes them, and notes them as its
+    // hook notes them. Returns the rows written; with `rest` set, the
+    // statement writes the source's rows above rowid `after` (none written
+    // where `after` is unset). Raises what the write raises.
+    struct CopyLeft {
+        bool rest = false;
+        std::optional<std::int64_t> after;
+    };
+    std::int64_t copyAppend(CorvaneInsertFrame* frame, sqlite3* source, const std::string& sourceTable,
+                            const std::vector<sqlite3_int64>& extra, CopyLeft& left);
     static constexpr int kRowsByStatement = -1;  // the row calls' CORVANE_ROWS_BY_STATEMENT
     // Moves when the schema changes, another connection's commit is seen,
     // or a rollback cannot be told by table and row.
