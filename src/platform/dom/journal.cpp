@@ -168,7 +168,7 @@ private:
     void diff(Node& container, const std::vector<NodePtr>& oldChildren);
     bool covered(const Node* anchor) const;
     void merge();
-    static void addStyleRun(std::vector<const Op*>& run, const std::function<void(const std::string&)>& add);
+    static void addStyleRun(std::vector<Op*>& run, const std::function<void(const std::string&)>& add);
 
     Document& doc_;
     std::vector<Op> ops_;
@@ -279,6 +279,7 @@ void Journal::diff(Node& c, const std::vector<NodePtr>& oldList) {
 }
 
 bool Journal::covered(const Node* anchor) const {
+    if (inserted_.empty() && replaced_.empty()) return false;
     if (inserted_.count(anchor)) return true;
     for (const Node* p = anchor->parentNode(); p; p = p->parentNode())
         if (replaced_.count(p) || inserted_.count(p)) return true;
@@ -405,7 +406,8 @@ std::string Journal::build() {
             for (Node* n : op.nodes) serializeNode(*n, html, o);
             op.value = std::move(html);
         }
-        op.json = opJson(op);
+        // A style's text is made only if it goes alone (addStyleRun).
+        if (op.kind != OpKind::Style) op.json = opJson(op);
     }
     merge();
 
@@ -433,7 +435,7 @@ std::string Journal::build() {
         msg += json;
         any = true;
     };
-    std::vector<const Op*> run;
+    std::vector<Op*> run;
     for (int phase = 0; phase < 4; ++phase) {
         for (auto& op : ops_) {
             if (op.dropped || phaseOf(op.kind) != phase) continue;
@@ -456,9 +458,9 @@ std::string Journal::build() {
 // the same properties with the same values (a sort's recoloured rows and
 // cells) go in one operation. An element's own properties keep their order;
 // the order between elements does not matter, each styles only itself.
-void Journal::addStyleRun(std::vector<const Op*>& run, const std::function<void(const std::string&)>& add) {
+void Journal::addStyleRun(std::vector<Op*>& run, const std::function<void(const std::string&)>& add) {
     struct Group {
-        std::vector<const Op*> first;  // the first element's operations
+        std::vector<Op*> first;  // the first element's operations
         std::vector<int> ids;
     };
     std::vector<Group> groups;
@@ -474,7 +476,7 @@ void Journal::addStyleRun(std::vector<const Op*>& run, const std::function<void(
             signature += '\0';
         }
         auto [at, fresh] = bySignature.try_emplace(std::move(signature), groups.size());
-        if (fresh) groups.push_back({std::vector<const Op*>(run.begin() + static_cast<std::ptrdiff_t>(k),
+        if (fresh) groups.push_back({std::vector<Op*>(run.begin() + static_cast<std::ptrdiff_t>(k),
                                                             run.begin() + static_cast<std::ptrdiff_t>(end)),
                                      {}});
         groups[at->second].ids.push_back(run[k]->id);
@@ -482,7 +484,7 @@ void Journal::addStyleRun(std::vector<const Op*>& run, const std::function<void(
     }
     for (const Group& g : groups) {
         if (g.ids.size() == 1) {
-            for (const Op* op : g.first) add(op->json);
+            for (Op* op : g.first) add(opJson(*op));
             continue;
         }
         std::string j = "{\"op\":\"styles\",\"props\":[";

@@ -793,15 +793,18 @@ bool CHTMLGrid::reorderShownRows(const std::string& order, std::int32_t oldSortC
     if (!table || shownColumns_ != visibility()) return false;
     if (edited_ || (editor_ && editor_->parentNode() && bodyDiv_->contains(editor_.get()))) return false;
     std::unordered_map<std::int32_t, dom::NodePtr> shown;
+    std::unordered_map<const dom::Node*, dom::Collection> cellsOf;  // each row's cells, read once
     dom::Node* section = nullptr;
     std::size_t visible = 0;
     for (bool v : shownColumns_) visible += v ? 1 : 0;
     try {
         for (const auto& row : table->rows()) {
             if (!section) section = row->parentNode();
-            if (row->parentNode() != section || row->cells().length() != visible ||
+            dom::Collection cells = row->cells();
+            if (row->parentNode() != section || cells.length() != visible ||
                 !shown.emplace(row->attributeLong("ItemData"), row).second)
                 return false;
+            cellsOf.emplace(row.get(), std::move(cells));
         }
     } catch (const corvane::Error&) {
         return false;
@@ -858,7 +861,7 @@ bool CHTMLGrid::reorderShownRows(const std::string& order, std::int32_t oldSortC
         for (const char* name : {kRuntimeMark, kSelectedMark}) row->removeAttribute(name);
         row->runtimeStyle().set("background-color", "");
         row->runtimeStyle().set("color", "");
-        const auto cells = row->cells();
+        const dom::Collection& cells = cellsOf.at(row.get());
         if (!p.pinned && oldCell != newCell) {
             if (oldCell >= 0 && !ownStyle(p.oldAttributes))
                 if (auto cell = cells.item(static_cast<std::size_t>(oldCell))) {
