@@ -371,6 +371,17 @@
     return false;
   });
 
+  // A row changed may be of another height now (a first sort takes the
+  // rows' Height off): until it is measured again it counts as most rows,
+  // not as it was, lest more rows than fill the view be put in the page.
+  C.beforeOp(['attr', 'rmattr', 'text', 'html', 'outer', 'insert'], (doc, op, el) => {
+    if (!bodies.size) return false;
+    const row = rowOf(el);
+    const b = bodyOfRow(row);
+    if (b) b.heights.delete(row);
+    return false;
+  });
+
   C.beforeOp(['order', 'focus', 'select', 'scroll', 'insert', 'html', 'outer', 'remove', 'text'], (doc, op, el) => {
     if (!bodies.size) return false;
     if (op.op === 'order') {
