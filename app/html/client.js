@@ -11,6 +11,8 @@
 //      {"op":"outer","id":N,"html":".."}    replace the element
 //      {"op":"attr","id":N,"name":"..","value":".."}, {"op":"rmattr","id":N,"name":".."}
 //      {"op":"style","id":N,"prop":"css-name","value":".."}   ("" removes it)
+//      {"op":"styles","props":[["css-name",".."], ...],"ids":[N, ...]}   the same
+//         style ops, in that order, on each of these elements
 //      {"op":"text","id":N,"text":".."}
 //      {"op":"insert","parent":N,"before":N|null,"html":".."}
 //      {"op":"remove","id":N}
@@ -505,10 +507,12 @@
       parent.insertBefore(fragment(op.html || ''), before && before.parentNode === parent ? before : null);
       return;
     }
+    if (op.op === 'styles') {
+      for (const id of op.ids || []) restyleElement(d, id, op.props || []);
+      return;
+    }
+    if (op.op === 'style') return restyleElement(d, op.id, [[op.prop, op.value]]);
     if (op.id == null && extensionOps.has(op.op)) return extensionOps.get(op.op)(d, op, null);
-    // A restyle of an element held off the page is the keeper's to keep (a
-    // sort recolours every row of a long grid, most of them out of view).
-    if (op.op === 'style') for (const keeper of offPage) if (keeper.restyle && keeper.restyle(d, op)) return;
     const el = findNode(d, op.id);
     if (!el) return skipped(op);
     if (intercepted(d, op, el)) return;
@@ -523,7 +527,6 @@
         if (!String(op.name).toLowerCase().startsWith('on')) el.setAttribute(op.name, op.value == null ? '' : op.value);
         break;
       case 'rmattr': el.removeAttribute(op.name); break;
-      case 'style': setStyle(el, op.prop, op.value); break;
       case 'text':
         keepingSheets(el, () => { el.textContent = op.text != null ? op.text : (op.value != null ? op.value : ''); });
         break;
@@ -552,6 +555,18 @@
       default:
         if (extensionOps.has(op.op)) extensionOps.get(op.op)(d, op, el);
         else console.warn('corvane: unknown op', op.op);
+    }
+  }
+
+  // Style ops on one element: props [[name, value], ...]. A restyle of an
+  // element held off the page is the keeper's to keep (a sort recolours
+  // every row of a long grid, most of them out of view).
+  function restyleElement(doc, id, props) {
+    for (const keeper of offPage) if (keeper.restyle && keeper.restyle(doc, id, props)) return;
+    const el = findNode(doc, id);
+    if (!el) return skipped({op: 'style', id: id, props: props});
+    for (const [prop, value] of props) {
+      if (!intercepted(doc, {op: 'style', id: id, prop: prop, value: value}, el)) setStyle(el, prop, value);
     }
   }
 
@@ -1096,10 +1111,11 @@
   //   Corvane.beforeOp(names, fn(doc, op, el))  before an op of these names on el (for
   //                                        insert: its parent); true takes the op (not applied here)
   //   Corvane.afterOps(fn(doc))            after a message's ops, before sizes are read
-  //   Corvane.keepOffPage({find(doc, nid), owns(doc, top), expose(doc) -> undo, restyle(doc, op)})
+  //   Corvane.keepOffPage({find(doc, nid), owns(doc, top), expose(doc) -> undo, restyle(doc, nid, props)})
   //                                        elements held out of the page stay the
   //                                        document's; expose puts them back to be measured;
-  //                                        restyle (true: taken) a style op on one of them
+  //                                        restyle (true: taken) style ops ([[name, value], ...])
+  //                                        on one of them
   //   Corvane.setStyle(el, prop, value)   as the op style sets it
   //   Corvane.findNode(doc, nid), docOf(el), nidOf(el), rootOf(doc), stage, scale()
   const extensionOps = new Map();

@@ -335,29 +335,29 @@
     const b = bodyOfRow(row);
     return b && !b.whole ? row : null;
   }
-  function keepStyle(row, el, op) {
+  function keepStyle(row, el, prop, value) {
     const ops = restyles.get(row);
-    if (ops) ops.push(el, op.prop, op.value);
-    else restyles.set(row, [el, op.prop, op.value]);
+    if (ops) ops.push(el, prop, value);
+    else restyles.set(row, [el, prop, value]);
   }
   C.beforeOp(['style'], (doc, op, el) => {
     const row = bodies.size ? heldRowOf(el) : null;
     if (!row) return false;
-    keepStyle(row, el, op);
+    keepStyle(row, el, op.prop, op.value);
     return true;
   });
   // The same, for an element of a held row found by its node id before the
   // page is searched for it.
-  function restyleHeld(doc, op) {
+  function restyleHeld(doc, id, props) {
     if (!bodies.size) return false;
-    const nid = Number(op.id);
+    const nid = Number(id);
     for (const b of bodies.values()) {
       if (b.doc !== doc || b.whole || !b.tbody.isConnected) continue;
       const el = findHeld(b, nid);
       if (!el || el.isConnected || el.getAttribute('data-nid') !== String(nid)) continue;
       const row = rowOf(el);
       if (!b.members.has(row)) continue;
-      keepStyle(row, el, op);
+      for (const [prop, value] of props) keepStyle(row, el, prop, value);
       return true;
     }
     return false;
@@ -368,6 +368,17 @@
       const row = heldRowOf(el);
       if (row) restyle(row);
     }
+    return false;
+  });
+
+  // A row changed may be of another height now (a first sort takes the
+  // rows' Height off): until it is measured again it counts as most rows,
+  // not as it was, lest more rows than fill the view be put in the page.
+  C.beforeOp(['attr', 'rmattr', 'text', 'html', 'outer', 'insert'], (doc, op, el) => {
+    if (!bodies.size) return false;
+    const row = rowOf(el);
+    const b = bodyOfRow(row);
+    if (b) b.heights.delete(row);
     return false;
   });
 
@@ -715,18 +726,34 @@
   // The body's cells take the widths of its COL tags, as a table's would
   // (the style sheet lays the body out as rows of blocks).
   const widthSheet = new CSSStyleSheet();
-  const widthsDone = new Set();
+  const widthTables = new Map();   // table id|grid name -> the table its rules were made for
   document.adoptedStyleSheets = [...document.adoptedStyleSheets, widthSheet];
+  function addWidths(table) {
+    const select = 'table[id="' + CSS.escape(table.id) + '"] > tbody > tr > td:nth-child(';
+    Array.from(table.querySelectorAll(':scope > colgroup > col, :scope > col')).forEach((col, i) => {
+      const w = parseInt(col.getAttribute('width'), 10);
+      if (w > 0) widthSheet.insertRule(select + (i + 1) + ') { width: ' + w + 'px; }', widthSheet.cssRules.length);
+    });
+  }
   function cellWidths() {
+    // The rules of grids gone with their pages go too: each page shown
+    // made new ones (its tables' ids are new), and every cell restyled is
+    // matched against them all.
+    let gone = false;
+    for (const [key, table] of widthTables) {
+      if (table.isConnected) continue;
+      widthTables.delete(key);
+      gone = true;
+    }
+    if (gone) {
+      widthSheet.replaceSync('');
+      for (const table of widthTables.values()) addWidths(table);
+    }
     for (const table of C.stage.querySelectorAll('table.KVGrid[gridname]')) {
       const key = table.id + '|' + table.getAttribute('gridname');
-      if (!table.id || widthsDone.has(key)) continue;
-      widthsDone.add(key);
-      const select = 'table[id="' + CSS.escape(table.id) + '"] > tbody > tr > td:nth-child(';
-      Array.from(table.querySelectorAll(':scope > colgroup > col, :scope > col')).forEach((col, i) => {
-        const w = parseInt(col.getAttribute('width'), 10);
-        if (w > 0) widthSheet.insertRule(select + (i + 1) + ') { width: ' + w + 'px; }', widthSheet.cssRules.length);
-      });
+      if (!table.id || widthTables.has(key)) continue;
+      widthTables.set(key, table);
+      addWidths(table);
     }
   }
   C.afterMessage(cellWidths);

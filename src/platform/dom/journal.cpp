@@ -6,8 +6,10 @@
 // list the browser has. flush() compares each such list with the current one
 // (removals, insertions, replacements, the same children in a new order), drops what markup sent in the same
 // message already contains, and replaces the content of an element in one
-// operation where that costs no more than the operations below it.
+// operation where that costs no more than the operations below it. Elements
+// restyled alike (a sort's recoloured rows) share one style operation.
 #include <algorithm>
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -166,6 +168,7 @@ private:
     void diff(Node& container, const std::vector<NodePtr>& oldChildren);
     bool covered(const Node* anchor) const;
     void merge();
+    static void addStyleRun(std::vector<Op*>& run, const std::function<void(const std::string&)>& add);
 
     Document& doc_;
     std::vector<Op> ops_;
@@ -276,6 +279,7 @@ void Journal::diff(Node& c, const std::vector<NodePtr>& oldList) {
 }
 
 bool Journal::covered(const Node* anchor) const {
+    if (inserted_.empty() && replaced_.empty()) return false;
     if (inserted_.count(anchor)) return true;
     for (const Node* p = anchor->parentNode(); p; p = p->parentNode())
         if (replaced_.count(p) || inserted_.count(p)) return true;
@@ -402,7 +406,8 @@ std::string Journal::build() {
             for (Node* n : op.nodes) serializeNode(*n, html, o);
             op.value = std::move(html);
         }
-        op.json = opJson(op);
+        // A style's text is made only if it goes alone (addStyleRun).
+        if (op.kind != OpKind::Style) op.json = opJson(op);
     }
     merge();
 
@@ -425,16 +430,81 @@ std::string Journal::build() {
     appendJsonString(msg, doc_.id_);
     msg += ",\"ops\":[";
     bool any = false;
+    auto add = [&](const std::string& json) {
+        if (any) msg += ',';
+        msg += json;
+        any = true;
+    };
+    std::vector<Op*> run;
     for (int phase = 0; phase < 4; ++phase) {
         for (auto& op : ops_) {
             if (op.dropped || phaseOf(op.kind) != phase) continue;
-            if (any) msg += ',';
-            msg += op.json;
-            any = true;
+            if (op.kind == OpKind::Style) {
+                run.push_back(&op);
+                continue;
+            }
+            // A control's state or a scroll may depend on the styles before it.
+            if (op.kind == OpKind::Value || op.kind == OpKind::Checked || op.kind == OpKind::Scroll)
+                addStyleRun(run, add);
+            add(op.json);
         }
+        addStyleRun(run, add);
     }
     msg += "]}";
     return any ? msg : std::string();
+}
+
+// A run of style operations, as few as they can be: the elements that take
+// the same properties with the same values (a sort's recoloured rows and
+// cells) go in one operation. An element's own properties keep their order;
+// the order between elements does not matter, each styles only itself.
+void Journal::addStyleRun(std::vector<Op*>& run, const std::function<void(const std::string&)>& add) {
+    struct Group {
+        std::vector<Op*> first;  // the first element's operations
+        std::vector<int> ids;
+    };
+    std::vector<Group> groups;
+    std::unordered_map<std::string, std::size_t> bySignature;
+    for (std::size_t k = 0; k < run.size();) {
+        std::size_t end = k + 1;
+        while (end < run.size() && run[end]->anchor == run[k]->anchor) ++end;
+        std::string signature;
+        for (std::size_t i = k; i < end; ++i) {
+            signature += run[i]->name;
+            signature += '\0';
+            signature += run[i]->value;
+            signature += '\0';
+        }
+        auto [at, fresh] = bySignature.try_emplace(std::move(signature), groups.size());
+        if (fresh) groups.push_back({std::vector<Op*>(run.begin() + static_cast<std::ptrdiff_t>(k),
+                                                            run.begin() + static_cast<std::ptrdiff_t>(end)),
+                                     {}});
+        groups[at->second].ids.push_back(run[k]->id);
+        k = end;
+    }
+    for (const Group& g : groups) {
+        if (g.ids.size() == 1) {
+            for (Op* op : g.first) add(opJson(*op));
+            continue;
+        }
+        std::string j = "{\"op\":\"styles\",\"props\":[";
+        for (std::size_t i = 0; i < g.first.size(); ++i) {
+            if (i) j += ',';
+            j += '[';
+            appendJsonString(j, g.first[i]->name);
+            j += ',';
+            appendJsonString(j, g.first[i]->value);
+            j += ']';
+        }
+        j += "],\"ids\":[";
+        for (std::size_t i = 0; i < g.ids.size(); ++i) {
+            if (i) j += ',';
+            j += std::to_string(g.ids[i]);
+        }
+        j += "]}";
+        add(j);
+    }
+    run.clear();
 }
 
 // --- journal hooks ---------------------------------------------------------

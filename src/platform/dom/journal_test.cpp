@@ -191,6 +191,12 @@ public:
             } else if (k == "attr") find(op["id"].num())->setAttribute(op["name"].str(), op["value"].str());
             else if (k == "rmattr") find(op["id"].num())->removeAttribute(op["name"].str());
             else if (k == "style") find(op["id"].num())->style().set(op["prop"].str(), op["value"].str());
+            else if (k == "styles") {
+                for (const Json& id : op["ids"].arr()) {
+                    NodePtr e = find(id.num());
+                    for (const Json& p : op["props"].arr()) e->style().set(p.arr().at(0).str(), p.arr().at(1).str());
+                }
+            }
             else if (k == "value") find(op["id"].num())->setValue(op["value"].str());
             else if (k == "checked") find(op["id"].num())->setChecked(std::get<bool>(op["value"].v));
             else if (k == "order") {
@@ -413,6 +419,63 @@ TEST(Journal, AnElementRestyledWhereItStandsIsNotSentAgain) {
     auto m = doc->flush();
     ASSERT_TRUE(m);
     EXPECT_EQ(kinds(readJson(*m)["ops"].arr()), "style,style,style,style");
+}
+
+TEST(Journal, ElementsRestyledAlikeShareOneOperation) {
+    // A sort: every row recoloured, the old column's cells lose their
+    // colours and the new column's take them; the rows' own order, and an
+    // attribute or a scroll among them, stay as they were.
+    auto doc = Document::create("sort");
+    std::string rows;
+    for (int r = 0; r < 6; ++r)
+        rows += "<tr id=r" + std::to_string(r) + "><td id=a" + std::to_string(r) + ">1</td><td id=b" +
+                std::to_string(r) + ">2</td></tr>";
+    doc->body()->setInnerHTML("<div id=box><table><tbody id=rows>" + rows + "</tbody></table></div>");
+    for (int r = 0; r < 6; ++r) doc->getElementById("a" + std::to_string(r))->style().setCssText("color:red;background-color:blue");
+    doc->snapshot();
+    auto el = [&](const std::string& id) { return doc->getElementById(id); };
+    for (int r = 0; r < 6; ++r) {
+        const std::string n = std::to_string(r);
+        el("r" + n)->style().set("background-color", r % 2 ? "white" : "gray");
+        el("a" + n)->style().set("color", "");
+        el("a" + n)->style().set("background-color", "");
+        el("b" + n)->style().set("color", "red");
+        el("b" + n)->style().set("background-color", "blue");
+    }
+    el("r5")->setAttribute("title", "last");
+    el("b5")->style().set("font-weight", "bold");
+    el("box")->setScrollTop(40);
+    el("rows")->style().set("color", "black");
+    auto m = doc->flush();
+    ASSERT_TRUE(m);
+    const auto ops = readJson(*m)["ops"].arr();
+    EXPECT_EQ(kinds(ops), "attr,styles,styles,styles,styles,style,style,style,scroll,style") << *m;
+    auto ids = [&](const Json& op, std::initializer_list<const char*> names) {
+        std::vector<long> want, got;
+        for (const char* n : names) want.push_back(el(n)->nid());
+        for (const Json& id : op["ids"].arr()) got.push_back(id.num());
+        return got == want;
+    };
+    auto props = [](const Json& op) {
+        std::string out;
+        for (const Json& p : op["props"].arr()) out += p.arr().at(0).str() + "=" + p.arr().at(1).str() + ";";
+        return out;
+    };
+    EXPECT_TRUE(ids(ops[1], {"r0", "r2", "r4"})) << *m;
+    EXPECT_EQ(props(ops[1]), "background-color=gray;");
+    EXPECT_TRUE(ids(ops[2], {"a0", "a1", "a2", "a3", "a4", "a5"})) << *m;
+    EXPECT_EQ(props(ops[2]), "color=;background-color=;") << "in the order they were set";
+    EXPECT_TRUE(ids(ops[3], {"b0", "b1", "b2", "b3", "b4"})) << *m;
+    EXPECT_EQ(props(ops[3]), "color=red;background-color=blue;");
+    EXPECT_TRUE(ids(ops[4], {"r1", "r3", "r5"})) << *m;
+    EXPECT_EQ(ops[5]["id"].num(), el("b5")->nid()) << "an element styled unlike the others keeps its own operations";
+    EXPECT_EQ(ops[7]["prop"].str(), "font-weight");
+    EXPECT_EQ(ops[9]["id"].num(), el("rows")->nid()) << "a style noted after the scroll comes after it";
+
+    // One element alone keeps the plain operation.
+    el("r1")->style().set("color", "green");
+    el("r2")->style().set("color", "navy");
+    EXPECT_EQ(kinds(readJson(*doc->flush())["ops"].arr()), "style,style");
 }
 
 TEST(Journal, OneCellOfALargeTableSendsOnlyThatCell) {

@@ -771,10 +771,11 @@ void CHTMLGrid::sortByHeader(const dom::NodePtr& h, SortCause cause) {
 }
 
 // The table's rows in the order of the sort, the pinned rows last.
-void CHTMLGrid::forEachSortedRow(const std::string& order, const std::function<void(dao::Recordset&)>& each) {
+void CHTMLGrid::forEachSortedRow(const std::string& order, const std::function<void(dao::Recordset&)>& each,
+                                 const std::string& fields) {
     auto& db = *core::session().workDb;
     for (const char* which : {" WHERE ItemData <> ?", " WHERE ItemData = ?"}) {
-        auto rs = db.OpenRecordset("SELECT * FROM " + sqlName() + which + order, dao::dbOpenForwardOnly, 0,
+        auto rs = db.OpenRecordset("SELECT " + fields + " FROM " + sqlName() + which + order, dao::dbOpenForwardOnly, 0,
                                    {kPinnedRowItemData});
         for (; !rs->IsEOF(); rs->MoveNext()) each(*rs);
         rs->Close();
@@ -793,15 +794,18 @@ bool CHTMLGrid::reorderShownRows(const std::string& order, std::int32_t oldSortC
     if (!table || shownColumns_ != visibility()) return false;
     if (edited_ || (editor_ && editor_->parentNode() && bodyDiv_->contains(editor_.get()))) return false;
     std::unordered_map<std::int32_t, dom::NodePtr> shown;
+    std::unordered_map<const dom::Node*, dom::Collection> cellsOf;  // each row's cells, read once
     dom::Node* section = nullptr;
     std::size_t visible = 0;
     for (bool v : shownColumns_) visible += v ? 1 : 0;
     try {
         for (const auto& row : table->rows()) {
             if (!section) section = row->parentNode();
-            if (row->parentNode() != section || row->cells().length() != visible ||
+            dom::Collection cells = row->cells();
+            if (row->parentNode() != section || cells.length() != visible ||
                 !shown.emplace(row->attributeLong("ItemData"), row).second)
                 return false;
+            cellsOf.emplace(row.get(), std::move(cells));
         }
     } catch (const corvane::Error&) {
         return false;
@@ -813,19 +817,25 @@ bool CHTMLGrid::reorderShownRows(const std::string& order, std::int32_t oldSortC
     };
     std::vector<Placed> placed;
     const int newField = sortCol_ - 1, oldField = oldSortCol - 1;
-    auto attributesOf = [&](dao::Recordset& rs, int column) {
-        return column < 0 ? std::string() : textOf(rs.getValue(kRowFields + kFieldsPerColumn * column + 2));
+    // Only what the rows moved in place need: not every cell's markup again.
+    auto attributesField = [](int column) {
+        return column < 0 ? std::string("NULL") : "F" + std::to_string(column + 1) + "_Expandos";
     };
+    const std::string fields =
+        "ItemData, AdditionalRowStyles, " + attributesField(oldField) + ", " + attributesField(newField);
     std::size_t tableRows = 0;
-    forEachSortedRow(order, [&](dao::Recordset& rs) {
-        ++tableRows;
-        const std::int32_t item = rs.getValue(0).toLongOrZero();
-        auto at = shown.find(item);
-        if (at == shown.end() || !at->second) return;
-        placed.push_back({at->second, item == kPinnedRowItemData, textOf(rs.getValue(2)), attributesOf(rs, oldField),
-                          attributesOf(rs, newField)});
-        at->second.reset();
-    });
+    forEachSortedRow(
+        order,
+        [&](dao::Recordset& rs) {
+            ++tableRows;
+            const std::int32_t item = rs.getValue(0).toLongOrZero();
+            auto at = shown.find(item);
+            if (at == shown.end() || !at->second) return;
+            placed.push_back({at->second, item == kPinnedRowItemData, textOf(rs.getValue(1)), textOf(rs.getValue(2)),
+                              textOf(rs.getValue(3))});
+            at->second.reset();
+        },
+        fields);
     if (placed.size() != shown.size() || tableRows != shown.size()) return false;
 
     auto cellIndex = [&](int column) -> int {
@@ -858,7 +868,7 @@ bool CHTMLGrid::reorderShownRows(const std::string& order, std::int32_t oldSortC
         for (const char* name : {kRuntimeMark, kSelectedMark}) row->removeAttribute(name);
         row->runtimeStyle().set("background-color", "");
         row->runtimeStyle().set("color", "");
-        const auto cells = row->cells();
+        const dom::Collection& cells = cellsOf.at(row.get());
         if (!p.pinned && oldCell != newCell) {
             if (oldCell >= 0 && !ownStyle(p.oldAttributes))
                 if (auto cell = cells.item(static_cast<std::size_t>(oldCell))) {

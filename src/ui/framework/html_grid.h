@@ -206,7 +206,8 @@ private:
     bool selectionAllowed() const { return settings_.allowSelect; }
     void selectRow(const dom::NodePtr& row);
     void sortByHeader(const dom::NodePtr& header, SortCause cause);
-    void forEachSortedRow(const std::string& order, const std::function<void(dao::Recordset&)>& each);
+    void forEachSortedRow(const std::string& order, const std::function<void(dao::Recordset&)>& each,
+                          const std::string& fields = "*");
     void writeSortedRow(dao::Recordset& rs);
     bool reorderShownRows(const std::string& order, std::int32_t oldSortCol);
     std::vector<bool> visibility() const;
