@@ -10,12 +10,15 @@
 #include <set>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "app/wiring_check.h"
 
 #include "core/app_context.h"
+#include "core/fatal.h"
 #include "core/lifecycle_hooks.h"
 #include "core/main_pages.h"
+#include "core/notices.h"
 #include "core/startup.h"
 #include "league/pool_services.h"
 #include "money/transactions.h"
@@ -32,6 +35,7 @@
 #include "sim/results/milestones.h"
 #include "sim/teamstate/team_game_state.h"
 #include "ui/framework/main_window.h"
+#include "ui/framework/msgbox.h"
 #include "ui/framework/view_openers.h"
 
 namespace {
@@ -146,16 +150,46 @@ TEST(WiringCheck, AHookLeftUnsetStopsTheStartNamingIt) {
 }
 
 // The hooks are the context's own: a context made after the wiring finds
-// every hook of the table unset, and the wired one has them back after it.
+// every hook the wiring installed unset, the showers of the messages too,
+// and what it shows goes to the defaults, not to the wired context's
+// showers; the wired one has them back after it.
 TEST(WiringCheck, EachContextStartsWithItsOwnUnsetHooks) {
     installAsTheStartDoes();
-    std::size_t rows = 0;
-    for (const auto& hook : corvane::app::programWiring()) rows += hook.stage == corvane::app::WiringStage::Program;
+    // The showers of the notices, the boxes and the last message, as the
+    // pages (or a test) install them.
+    int reached = 0;
+    corvane::core::setNoticeShower([&reached](const corvane::core::Notice&) { ++reached; });
+    corvane::core::setLastMessageShower([&reached](const std::string&, const std::string&) { ++reached; });
+    modUI::setMsgBoxHandler([&reached](const std::string&, int, const std::string&) {
+        ++reached;
+        return modUI::vbOK;
+    });
+    const auto showEach = [] {
+        corvane::core::leaveNotice("a notice");
+        corvane::core::showNotices();
+        corvane::core::showLastMessage("the last message");
+        modUI::msgBox("a box");
+    };
+    std::size_t programRows = 0;
+    std::vector<const corvane::app::WiringHook*> wired;
+    for (const auto& hook : corvane::app::programWiring()) {
+        programRows += hook.stage == corvane::app::WiringStage::Program;
+        if (hook.installed()) wired.push_back(&hook);
+    }
+    // The program's stage and the two showers of the pages' stage.
+    EXPECT_EQ(wired.size(), programRows + 2);
     {
         corvane::core::OwnContext fresh;
-        EXPECT_EQ(corvane::app::missingHooks(corvane::app::WiringStage::Program).size(), rows);
+        for (const auto* hook : wired) EXPECT_FALSE(hook->installed()) << hook->bundle << "." << hook->slot;
+        showEach();
+        EXPECT_EQ(reached, 0);
     }
-    EXPECT_TRUE(corvane::app::missingHooks(corvane::app::WiringStage::Program).empty());
+    for (const auto* hook : wired) EXPECT_TRUE(hook->installed()) << hook->bundle << "." << hook->slot;
+    showEach();
+    EXPECT_EQ(reached, 3);
+    corvane::core::setNoticeShower(nullptr);
+    corvane::core::setLastMessageShower(nullptr);
+    modUI::setMsgBoxHandler(nullptr);
 }
 
 // A hook the pages install: with it, the pages' stage does not name it;
@@ -193,6 +227,9 @@ TEST(WiringCheck, AHookOfThePagesLeftUnsetIsNamedByThePagesStage) {
         {"MinorsHooks.setBusyText (the minor leagues' progress on the page)", toggle(minors.setBusyText)},
         {"TransactionServices.queueContractExtensionRequest (an online owner's contract extension request)",
          toggle(ledger.queueContractExtensionRequest)},
+        {"MsgBoxHooks.show (the message boxes on the page)", toggle(modUI::msgBoxHooks().show)},
+        {"LastMessageHooks.show (the message the program ends with, in the page's box)",
+         toggle(corvane::core::lastMessageHooks().show)},
     };
     const auto named = [](const char* hook) {
         const auto missing = corvane::app::missingHooks(corvane::app::WiringStage::Pages);

@@ -1,6 +1,7 @@
 #include "app/wiring_check.h"
 
 #include "core/app_context.h"
+#include "core/fatal.h"
 #include "core/lifecycle_hooks.h"
 #include "core/main_pages.h"
 #include "core/startup.h"
@@ -30,6 +31,7 @@
 #include "ui/framework/player_menu.h"
 #include "ui/framework/standard_menu.h"
 #include "ui/framework/title_menu.h"
+#include "ui/framework/msgbox.h"
 #include "ui/framework/trade_openers.h"
 #include "ui/framework/view_openers.h"
 #include "ui/home/assoc_checks.h"
@@ -110,6 +112,8 @@ const std::vector<WiringHook>& programWiring() {
                      "the main window's status line"),
         CORVANE_HOOK(Program, MainWindowHooks, corvane::core::mainWindowHooks(), release,
                      "the main window let go by the fatal exit"),
+        CORVANE_HOOK(Pages, LastMessageHooks, corvane::core::lastMessageHooks(), show,
+                     "the message the program ends with, in the page's box"),
         CORVANE_HOOK(Program, Settings, corvane::core::settings(), associationOpenTest,
                      "the open association's test for the engine settings"),
         CORVANE_HOOK(Program, PoolServices, corvane::league::poolServices(), randomRegionID,
@@ -264,6 +268,7 @@ const std::vector<WiringHook>& programWiring() {
                      "the news of a career milestone"),
         CORVANE_HOOK(Program, StatsHooks, corvane::stats::statsHooks(), hasPostseason,
                      "the post-season test of the season archive"),
+        CORVANE_HOOK(Pages, MsgBoxHooks, modUI::msgBoxHooks(), show, "the message boxes on the page"),
         CORVANE_HOOK(Pages, PageBehaviorHooks, corvane::ui::pageBehaviorHooks(), buildMenus, "the pages' menus"),
         CORVANE_HOOK(Pages, PageBehaviorHooks, corvane::ui::pageBehaviorHooks(), rightButtonUp,
                      "the pages' right clicks"),

@@ -8,6 +8,7 @@
 namespace corvane::core {
 
 namespace detail {
+// The process's own: which of its contexts is the current one.
 AppContext* current = nullptr;
 
 std::size_t newContextSlot() {

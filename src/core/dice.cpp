@@ -101,6 +101,7 @@ const ParsedDice& parsedQuickly(std::string_view text) {
         bool filled = false;
         ParsedDice dice;
     };
+    // A memo of the parse, as parsedOnce's: one serves every context.
     static std::array<Slot, 64> slots;
     const ShortText key = packed(text);
     constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ULL;

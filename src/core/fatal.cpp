@@ -3,6 +3,7 @@
 #include <iostream>
 #include <utility>
 
+#include "core/app_context.h"
 #include "core/app_title.h"
 #include "platform/base/text.h"
 
@@ -13,22 +14,16 @@ void writeMessageToStderr(const std::string& text, const std::string& title) {
     std::cerr << corvane::terminalSafe(title) << ": " << corvane::terminalSafe(text) << std::endl;
 }
 
-namespace {
-
-// Wiring, as the hooks are: installed by whoever shows (the pages, a test).
-LastMessageShower& shower() {
-    static LastMessageShower s = writeMessageToStderr;
-    return s;
-}
-
-}  // namespace
+LastMessageHooks& lastMessageHooks() { return perContext<LastMessageHooks>(); }
 
 LastMessageShower setLastMessageShower(LastMessageShower s) {
-    return std::exchange(shower(), s ? std::move(s) : LastMessageShower(writeMessageToStderr));
+    return std::exchange(lastMessageHooks().show, std::move(s));
 }
 
 void showLastMessage(const std::string& text, const std::string& title) {
-    shower()(text, title.empty() ? modUI::appTitle() : title);
+    const std::string shownTitle = title.empty() ? modUI::appTitle() : title;
+    if (const auto& show = lastMessageHooks().show) show(text, shownTitle);
+    else writeMessageToStderr(text, shownTitle);
 }
 
 }  // namespace corvane::core

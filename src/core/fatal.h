@@ -21,10 +21,16 @@ private:
 // "title: text" on stderr, made safe for the terminal.
 void writeMessageToStderr(const std::string& text, const std::string& title);
 
-// Who shows the message the program ends with: the pages install theirs.
+// Who shows the message the program ends with: the context's shower, which
+// the pages (or a test) install; a new context has none, and the message
+// goes to stderr.
 using LastMessageShower = std::function<void(const std::string& text, const std::string& title)>;
-// Installs a shower (an empty one restores the default, which writes to
-// stderr) and returns the one it replaces.
+struct LastMessageHooks {
+    LastMessageShower show;
+};
+LastMessageHooks& lastMessageHooks();
+// Installs a shower in the current context (an empty one: none, stderr) and
+// returns the one it replaces.
 LastMessageShower setLastMessageShower(LastMessageShower shower);
 // Shows the message the program ends with, at once: no loop will run to
 // show a notice. An empty title is the application title.

@@ -21,29 +21,17 @@ struct State {
     // A notice is being shown: the messages its window runs meanwhile show
     // no other, the next comes once it is closed.
     bool showing = false;
+    // Who shows them (a test's user); none: the pages, where they are linked.
+    NoticeShower shower;
 };
 
 State& state() { return perContext<State>(); }
-
-// Wiring, as the hooks are: installed by whoever shows the notices (the
-// pages, a test's user), not state a context's end takes away.
-NoticeShower& installedShower() {
-    static NoticeShower shower;
-    return shower;
-}
 
 // Nobody reads an unforced notice without the pages.
 void showWithoutPages(const Notice& n) {
     if (!n.force) return;
     modGlobals::writeDebugLog(n.text, true, false);
     writeMessageToStderr(n.text, modUI::appTitle());
-}
-
-// The process's own: the libraries linked into the program set it while it
-// loads, before any context is made.
-NoticeShower& defaultShower() {
-    static NoticeShower shower = showWithoutPages;
-    return shower;
 }
 
 }  // namespace
@@ -68,11 +56,7 @@ std::vector<Notice> takeNotices() {
 
 std::size_t noticesPending() { return state().pending.size(); }
 
-NoticeShower setNoticeShower(NoticeShower shower) { return std::exchange(installedShower(), std::move(shower)); }
-
-void setDefaultNoticeShower(NoticeShower shower) {
-    defaultShower() = shower ? std::move(shower) : NoticeShower(showWithoutPages);
-}
+NoticeShower setNoticeShower(NoticeShower shower) { return std::exchange(state().shower, std::move(shower)); }
 
 void showNotices() {
     auto& s = state();
@@ -84,8 +68,9 @@ void showNotices() {
     while (!s.pending.empty()) {
         const Notice n = std::move(s.pending.front());
         s.pending.pop_front();
-        if (const auto& shower = installedShower()) shower(n);
-        else defaultShower()(n);
+        if (s.shower) s.shower(n);
+        else if (showNoticeOnThePages) showNoticeOnThePages(n);
+        else showWithoutPages(n);
     }
 }
 

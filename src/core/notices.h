@@ -23,15 +23,17 @@ void leaveNotice(std::string text, bool force = false);
 std::vector<Notice> takeNotices();
 std::size_t noticesPending();
 
-// Who shows the notices. A test or a page installs its own; without one a
-// notice goes to the default: the pages' message service where the pages
-// are linked, else a forced one to the debug log and stderr.
+// Who shows the notices: the context's shower, which a test installs; a new
+// context has none, and a notice goes to the pages' message service where
+// the pages are linked, else a forced one to the debug log and stderr.
 using NoticeShower = std::function<void(const Notice&)>;
-// Installs a shower (an empty one restores the default) and returns the
-// one it replaces.
+// Installs a shower in the current context (an empty one: none) and returns
+// the one it replaces.
 NoticeShower setNoticeShower(NoticeShower shower);
-// The default (an empty one: the log and stderr); the pages set theirs.
-void setDefaultNoticeShower(NoticeShower shower);
+// The pages' way of showing a notice, defined by the pages' framework. The
+// reference is weak: the linker binds it where the framework is linked, and
+// leaves it null in a program without the pages.
+[[gnu::weak]] void showNoticeOnThePages(const Notice& notice);
 // Hands every notice left to the shower, in order, the ones its showing
 // leaves too, one at a time: a call while one is being shown leaves the rest
 // to the call showing it. Nothing while a write is open: they wait for its

@@ -10,6 +10,7 @@ Answerer& defaultAnswers() {
     struct Defaults final : Answerer {
         int ask(const std::string&, int defaultAnswer) override { return defaultAnswer; }
     };
+    // Stateless: one serves every context.
     static Defaults defaults;
     return defaults;
 }

@@ -539,17 +539,10 @@ TEST_F(AppLoopTransactionTest, NoticesWaitForTheWriteOrTheMessageThatLeftThem) {
     EXPECT_EQ(seen, (std::vector<std::string>{"open champions", "closed champions", "open season over",
                                                "closed season over"}));
 
-    // Without a shower of their own they go to the default one: the pages'
-    // where they are linked; else a forced one is written to the debug log
-    // and stderr, an unforced one is nobody's.
+    // Without a shower of their own, and without the pages (which show them
+    // where they are linked), a forced one is written to the debug log and
+    // stderr, an unforced one is nobody's.
     corvane::core::setNoticeShower(previous);
-    corvane::core::setDefaultNoticeShower([&](const corvane::core::Notice& n) { seen.push_back("default " + n.text); });
-    seen.clear();
-    corvane::core::leaveNotice("outside");
-    EXPECT_TRUE(seen.empty());
-    corvane::core::showNotices();
-    EXPECT_EQ(seen, std::vector<std::string>{"default outside"});
-    corvane::core::setDefaultNoticeShower(nullptr);
     ::testing::internal::CaptureStderr();
     corvane::core::leaveNotice("not read");
     corvane::core::leaveNotice("the file was repaired", true);

@@ -291,7 +291,7 @@ bool CTradeAndFAScanner::wasTradedThisSeason(std::int32_t playerID) const {
 }
 
 std::int32_t CTradeAndFAScanner::chooseMove(bool tradesOnly, bool noTimeLimit, corvane::core::Answerer& owner) {
-    target_ = offered_ = partner_ = cash_ = offerType_ = 0;
+    target_ = offered_ = partner_ = cash_ = 0;
     poolToppedUp_ = false;
     if (!freeAgentOnly_ && worldBool(corvane::core::winMultiPlayer) && !modGlobals::isHumanOwned(teamID_)) {
         return kScanNoMove;
@@ -411,7 +411,6 @@ CTradeAndFAScanner::TryEnd CTradeAndFAScanner::examineTrade(const ScanCandidate&
             target_ = c.PlayerID;
             offered_ = o->PlayerID;
             partner_ = P;
-            offerType_ = trade_StraightUp;
             return TryEnd::Deal;
         }
     }

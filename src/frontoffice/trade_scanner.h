@@ -100,7 +100,6 @@ public:
     std::int32_t OfferedPlayerID() const { return offered_; }
     std::int32_t PartnerTeamID() const { return partner_; }
     std::int32_t CashAmount() const { return cash_; }
-    std::int32_t OfferType() const { return offerType_; }
 
     const std::vector<ScanCandidate>& Candidates() const { return candidates_; }
     const std::vector<ScanCandidate>& OwnPlayers() const { return own_; }
@@ -128,7 +127,7 @@ private:
     std::vector<ScanCandidate> candidates_;
     std::vector<ScanCandidate> own_;
     std::map<std::int32_t, std::shared_ptr<CTradeAndFAScanner>> partners_;
-    std::int32_t target_ = 0, offered_ = 0, partner_ = 0, cash_ = 0, offerType_ = 0;
+    std::int32_t target_ = 0, offered_ = 0, partner_ = 0, cash_ = 0;
     std::function<Clock::time_point()> clock_;
     bool poolToppedUp_ = false;
 };

@@ -136,7 +136,6 @@ public:
     }
     // The fiscal table's percentage at (level 1..5, range 1..9, condition 1..7).
     std::int32_t& fiscalProb(std::int32_t level, std::int32_t range, std::int32_t condition);
-    void setSourceTeamID(std::int32_t id) { sourceTeamID_ = id; }
     std::int32_t sourceTeamID() const { return sourceTeamID_; }
 
 private:

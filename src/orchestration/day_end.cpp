@@ -133,6 +133,7 @@ void CDayEndSteps::afterDayComplete() {
 }
 
 CDayEndSteps& dayEndSteps() {
+    // Stateless: one serves every context.
     static CDayEndSteps steps;
     return steps;
 }

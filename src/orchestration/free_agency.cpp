@@ -22,6 +22,7 @@ void CFreeAgencyCalls::deleteServerFile(const std::string& name) {
 }
 
 CFreeAgencyCalls& freeAgencyCalls() {
+    // Stateless: one serves every context.
     static CFreeAgencyCalls calls;
     return calls;
 }

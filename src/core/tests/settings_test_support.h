@@ -15,14 +15,14 @@
 
 #include "core/assoc_cache.h"
 #include "core/app_context.h"
+#include "core/tests/fresh_context_test_support.h"
 #include "core/tests/shown_test_support.h"
 
 namespace corvane::core::testing {
 
-class SettingsTest : public ::testing::Test {
+class SettingsTest : public corvane::test::FreshContextTest {
 protected:
     void SetUp() override {
-        modGlobals::resetGlobals();
         root_ = std::filesystem::temp_directory_path() /
                 ("corvane_core_" + std::to_string(std::random_device{}()) + "_" + std::to_string(::getpid()));
         std::filesystem::create_directories(root_ / "program" / "xml");

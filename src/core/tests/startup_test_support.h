@@ -8,14 +8,14 @@
 
 #include "core/app_context.h"
 #include "core/startup.h"
+#include "core/tests/fresh_context_test_support.h"
 #include "core/tests/test_association.h"
 
 namespace corvane::test {
 
-class StartupFixture : public ::testing::Test {
+class StartupFixture : public FreshContextTest {
 protected:
     void SetUp() override {
-        modGlobals::resetGlobals();
         corvane::core::clearStartupHooks();
         options_.programFolder = CORVANE_TEST_APP_DIR;
         options_.homeOption = (home_.path() / "home").string();

@@ -158,6 +158,7 @@ int xDeviceCharacteristics(sqlite3_file* f) {
 }
 void xShmBarrier(sqlite3_file* f) { asWal(f)->real->pMethods->xShmBarrier(asWal(f)->real); }
 
+// The process's own, filled with the VFS's one registration.
 sqlite3_io_methods g_walMethods;
 
 // The system's own for everything but opening a file.

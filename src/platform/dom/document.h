@@ -124,7 +124,6 @@ public:
     void releaseUpdates() {
         if (holds_ > 0) --holds_;
     }
-    int updateHolds() const { return holds_; }
 
     // Applies what the browser reports without journaling it back.
     void applyControlState(const ControlState& state);

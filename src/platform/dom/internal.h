@@ -62,7 +62,6 @@ struct TreeAccess {
     static NodePtr newElement(Document& d, Namespace ns, std::string name) { return d.newElement(ns, std::move(name)); }
     static NodePtr newText(Document& d, std::string text, NodeType type) { return d.newText(std::move(text), type); }
     static void setDoctype(Document& d, bool has) { d.hasDoctype_ = has; }
-    static bool hasDoctype(const Document& d) { return d.hasDoctype_; }
 };
 
 // Calls f(node) for every element at or below root in document order.

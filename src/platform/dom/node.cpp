@@ -322,14 +322,6 @@ void Node::orderChildren(const std::vector<NodePtr>& children) {
     for (const auto& c : children) TreeAccess::link(*this, c, nullptr);
 }
 
-NodePtr Node::replaceChild(NodePtr child, const NodePtr& old) {
-    if (!old || old->parent_ != this) invalidArgument("not a child");
-    if (child.get() == old.get()) return old;
-    insertBefore(std::move(child), old);
-    removeChild(old);
-    return old;
-}
-
 void Node::remove() {
     if (parent_) parent_->detach(*this);
 }
@@ -516,7 +508,6 @@ void removeAt(const Collection& items, int index, const char* what) {
 }  // namespace
 
 void Node::deleteRow(int index) { removeAt(rows(), index, "row index"); }
-void Node::deleteCell(int index) { removeAt(cells(), index, "cell index"); }
 
 int Node::rowIndex() const {
     const Node* table = enclosing(*this, "table");

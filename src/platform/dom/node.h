@@ -153,7 +153,6 @@ public:
     // they stay in the document throughout, so nothing below them is
     // connected again (a sorted table's rows).
     void orderChildren(const std::vector<NodePtr>& children);
-    NodePtr replaceChild(NodePtr child, const NodePtr& old);
     // Takes the node out of its parent, when it has one.
     void remove();
 
@@ -182,7 +181,6 @@ public:
     NodePtr insertRow(int index = -1);
     NodePtr insertCell(int index = -1);
     void deleteRow(int index);
-    void deleteCell(int index);
     int rowIndex() const;
     int cellIndex() const;
 

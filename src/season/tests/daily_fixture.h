@@ -19,6 +19,8 @@ class DailyTest : public RecordsTest {
 protected:
     void SetUp() override {
         RecordsTest::SetUp();
+        // After the fixture's renewal of the context, which holds the shower.
+        user_ = std::make_shared<corvane::core::testing::ScriptedUser>();
         if (HasFatalFailure()) return;
         // Nothing an earlier test left is shown in this one.
         corvane::core::takeNotices();
@@ -52,7 +54,7 @@ protected:
     corvane::core::testing::ScriptedUser& user() { return *user_; }
 
 private:
-    std::shared_ptr<corvane::core::testing::ScriptedUser> user_ = std::make_shared<corvane::core::testing::ScriptedUser>();
+    std::shared_ptr<corvane::core::testing::ScriptedUser> user_;
     corvane::core::Answerer* answerer_ = nullptr;
 };
 

@@ -93,7 +93,6 @@ public:
     std::string recoveryTimeText() const override { return getRecoveryTimeText(); }
     std::int32_t getDaysRemaining() const { return daysRemaining_; }
     bool isDisabled() const { return disabled_; }
-    std::int32_t loadedPlayerID() const { return playerID_; }
 
     // The description of the catalogue entry with that id; empty when none.
     std::string getInjuryDescription(std::int32_t id) const;

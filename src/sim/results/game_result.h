@@ -89,7 +89,6 @@ public:
     // PostSeasonTotals credits of both sides' complete games.
     void creditPostSeasonCompleteGames();
 
-    std::int32_t noHitterPitcherID() const { return noHitterPitcherID_; }
 
 private:
     CTeamGameState& side(std::int32_t sideIndex) const;

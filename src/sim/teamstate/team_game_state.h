@@ -207,7 +207,6 @@ public:
     std::int32_t Runs() const { return runs_; }
     void setRuns(std::int32_t runs) { runs_ = runs; }
     bool UseDH() const { return useDH_; }
-    void setUseDH(bool useDH) { useDH_ = useDH; }
     bool HumanManaged() const { return humanManaged_; }
     void setHumanManaged(bool managed) { humanManaged_ = managed; }
     // teamIsHumanOwned(TeamID()), asked once a game: the owner does not

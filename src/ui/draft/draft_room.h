@@ -204,8 +204,6 @@ public:
     // The amateur draft (state 4) or the free-agent period (otherwise) of a
     // played association, then the next state and the home page.
     void runSigningPhase();
-    // The pick-and-sign view of the pick being asked; none between picks.
-    CDraftPlayerView* pickView() const { return moPickPlayerView_.get(); }
 
 private:
     struct PickAnswer {

@@ -17,6 +17,7 @@
 #include "core/association.h"
 #include "core/engine_settings.h"
 #include "core/app_context.h"
+#include "core/tests/fresh_context_test_support.h"
 #include "ui/framework/tests/page_lifecycle_test_support.h"
 #include "ui/framework/main_window.h"
 #include "core/world_info_types.h"
@@ -76,10 +77,9 @@ std::vector<std::string> optionTexts(const dom::Document& doc) {
     return out;
 }
 
-class DialogTest : public ::testing::Test {
+class DialogTest : public corvane::test::FreshContextTest {
 protected:
     void SetUp() override {
-        modGlobals::resetGlobals();
         core::process().programFolder = CORVANE_TEST_APP_DIR;
         root_ = fs::temp_directory_path() / ("corvane-dialogs-" + std::to_string(::getpid()));
         fs::remove_all(root_);

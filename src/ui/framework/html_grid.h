@@ -140,7 +140,6 @@ public:
     std::string getDesc() override { return {}; }
     std::string Key() override { return navKey_; }
 
-    const std::string& gridName() const { return name_; }
     const std::string& rowTableName() const { return tableName_; }
     std::int32_t sortColumn() const { return sortCol_; }
     dom::NodePtr editedCell() const { return editCell_; }

@@ -52,19 +52,21 @@ public:
     }
 };
 
-// Linked with the pages, the notices nobody else shows go to the message
-// service installed.
-const bool kNoticesToTheService = [] {
-    core::setDefaultNoticeShower([](const core::Notice& n) { installedService().inform(n.text, n.force); });
-    return true;
-}();
-
 }  // namespace
 }  // namespace corvane::ui
+
+namespace corvane::core {
+
+// Linked with the pages, the notices nobody else shows go to the message
+// service installed.
+void showNoticeOnThePages(const Notice& notice) { ui::installedService().inform(notice.text, notice.force); }
+
+}  // namespace corvane::core
 
 namespace modGlobals {
 
 corvane::ui::CCommon& common() {
+    // Stateless: it hands on to the current context's service.
     static corvane::ui::CWriteScopeGate gate;
     return gate;
 }

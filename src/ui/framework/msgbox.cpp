@@ -1,5 +1,8 @@
 #include "ui/framework/msgbox.h"
 
+#include <utility>
+
+#include "core/app_context.h"
 #include "core/assoc_data.h"
 #include "core/debug_log.h"
 #include "core/fatal.h"
@@ -14,10 +17,9 @@ int writeToStderr(const std::string& text, int /*style*/, const std::string& tit
     return vbOK;
 }
 
-// Wiring, as the hooks are: installed by whoever shows (the pages, a test).
-MsgBoxHandler& handler() {
-    static MsgBoxHandler h = writeToStderr;
-    return h;
+int show(const std::string& text, int style, const std::string& caption) {
+    if (const auto& handler = msgBoxHooks().show) return handler(text, style, caption);
+    return writeToStderr(text, style, caption);
 }
 
 }  // namespace
@@ -34,19 +36,17 @@ int msgBox(const std::string& text, int style, const std::string& title) {
     if (modGlobals::associationWriteOpen()) {
         // An OK box waits for the write's end; a question cannot be asked.
         if ((style & 0x7) == vbOKOnly) {
-            corvane::core::afterWrite([text, style, caption] { handler()(text, style, caption); });
+            corvane::core::afterWrite([text, style, caption] { show(text, style, caption); });
             return vbOK;
         }
         corvane::core::waitingInsideWrite("message box: " + text);
         return vbNo;
     }
-    return handler()(text, style, caption);
+    return show(text, style, caption);
 }
 
-MsgBoxHandler setMsgBoxHandler(MsgBoxHandler h) {
-    MsgBoxHandler previous = std::move(handler());
-    handler() = h ? std::move(h) : MsgBoxHandler(writeToStderr);
-    return previous;
-}
+MsgBoxHooks& msgBoxHooks() { return corvane::core::perContext<MsgBoxHooks>(); }
+
+MsgBoxHandler setMsgBoxHandler(MsgBoxHandler h) { return std::exchange(msgBoxHooks().show, std::move(h)); }
 
 }  // namespace modUI

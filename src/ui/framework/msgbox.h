@@ -31,8 +31,14 @@ int msgBox(const std::string& text, int style = vbOKOnly, const std::string& tit
 // the debug log, answered at once with its last button (OK, or No).
 int answerUnattended(const std::string& text, int style, const std::string& title);
 
-// Installs a handler (an empty one restores the default) and returns the one
-// it replaces.
+// Who shows the boxes: the context's handler, which the pages (or a test)
+// install; a new context has none, and a box goes to stderr, answered OK.
+struct MsgBoxHooks {
+    MsgBoxHandler show;
+};
+MsgBoxHooks& msgBoxHooks();
+// Installs a handler in the current context (an empty one: none) and returns
+// the one it replaces.
 MsgBoxHandler setMsgBoxHandler(MsgBoxHandler handler);
 
 // Installs a handler for the life of the object.

@@ -52,11 +52,6 @@ std::string CPopupMenu::keyOfItem(int itemNumber) const {
     return items_[itemNumber - 1].key;
 }
 
-std::string CPopupMenu::captionOfItem(int itemNumber) const {
-    if (itemNumber < 1 || itemNumber > itemCount()) return {};
-    return items_[itemNumber - 1].caption;
-}
-
 void CPopupMenu::enableItem(int itemNumber, bool enabled) {
     if (itemNumber >= 1 && itemNumber <= itemCount()) items_[itemNumber - 1].enabled = enabled;
 }

@@ -38,7 +38,6 @@ public:
     int itemNumberOfKey(std::string_view key) const;
     // "" for a number that is no item.
     std::string keyOfItem(int itemNumber) const;
-    std::string captionOfItem(int itemNumber) const;
     // The state stays until it is set again.
     void enableItem(int itemNumber, bool enabled);
     bool itemEnabled(int itemNumber) const;

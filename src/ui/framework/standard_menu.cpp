@@ -165,9 +165,9 @@ void CStandardMenu::buildMenuBar(const dom::NodePtr& node) {
         }
     }
     if (page_->NumCustomItems() > 0 || extensionItems) appendCell(*table, "&nbsp;");
-    normalColour_ = page_->getItemNormalColor();
-    // The over colour is read as the page gives it; the items' own QZ
+    // The colours are read as the page gives them; the items' own QZ
     // attributes colour them.
+    (void)page_->getItemNormalColor();
     (void)page_->getItemColor();
     if (!byId("TeamsCombo")) {
         appendCell(*table, modGlobals::buildTeamsComboHTML(homeStyle, false));

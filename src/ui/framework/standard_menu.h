@@ -113,7 +113,6 @@ public:
     void moTeamList_onchange();
     void moAddInsList_onchange(dom::Event& e);
 
-    const std::string& normalColour() const { return normalColour_; }
 
 private:
     void onEvent(dom::Event& e);
@@ -129,7 +128,6 @@ private:
     IStandardMenu* page_ = nullptr;
     dom::NodePtr menuNode_;
     bool homePageDocument_ = false;
-    std::string normalColour_;
     int listening_ = 0;
 };
 

@@ -125,7 +125,6 @@ public:
     // A modal loop on the application thread: runs messages until done()
     // or the program is quitting.
     void runModal(const std::function<bool()>& done);
-    int stepDepth() const { return depth_; }
 
     // A fresh document id with the prefix ("page-3").
     std::string newDocumentId(std::string_view prefix);

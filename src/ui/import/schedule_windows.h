@@ -52,7 +52,6 @@ public:
     void importSchedule();
     void resetSelection();
     void updateStartDate();
-    const corvane::core::Date& startDate() const { return start_; }
     const std::string& chosenFile() const { return path_; }
 
 protected:

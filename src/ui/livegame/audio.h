@@ -39,7 +39,6 @@ public:
     void stopActiveMP3();
     // The browser synthesizes every effect: the bank is filled at once.
     void loadSounds();
-    bool soundsLoaded() const { return mbSoundsLoaded; }
 
     // Whether an effect id would sound now (the options and the bank).
     bool effectAudible(std::int32_t lSound) const;

@@ -188,15 +188,12 @@ public:
     bool isHomeOpener();
     // The browser's report of a show command: done or skipped.
     void onShowReport(const dom::Event& e);
-    bool ballInFlight() const { return mbBallInFlight; }
 
     // State the tests read.
     bool autoPlaying() const { return mbAutoPlaying; }
     bool gameComplete() const { return mbGameComplete; }
     bool waitingForKey() const { return mbWaitingForKey; }
-    std::int32_t pitchDelay() const { return mlPitchDelay; }
     std::int32_t gameID() const { return mlGameID; }
-    const std::vector<livegame::HotKey>& hotKeys() const { return mHotKeys; }
     corvane::sim::CGameSimulator* simulator() const { return moSim.get(); }
     const std::shared_ptr<dom::Document>& document() const { return moDoc; }
 

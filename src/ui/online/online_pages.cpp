@@ -40,6 +40,7 @@ int askAfterExchange(const std::string& question) {
 }
 
 void installOnlineServices() {
+    // Stateless: it hands on to the current context's busy message.
     static BusyLine busyLine;
     setOnlineProgress(&busyLine);
     installExchangeServices();

@@ -106,8 +106,6 @@ public:
                                   std::int32_t playLevel);
 
     // For the page's tests.
-    const corvane::core::Date& pageCurrentDate() const { return currentDate_; }
-    const corvane::core::Date& selectedDate() const { return selectedDate_; }
     bool simRunning() const { return simRunning_; }
 
 private:

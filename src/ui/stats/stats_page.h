@@ -51,10 +51,6 @@ public:
 
     std::int32_t currentView() const { return currentView_; }
     std::int32_t currentYear() const { return currentYear_; }
-    CHTMLGrid* battingGrid() const { return moBatGrid_.get(); }
-    CHTMLGrid* pitchingGrid() const { return moPitGrid_.get(); }
-    CHTMLGrid* teamBattingGrid() const { return moBatGridTot_.get(); }
-    CHTMLGrid* teamPitchingGrid() const { return moPitGridTot_.get(); }
 
 private:
     void onClick(const dom::NodePtr& el) override;

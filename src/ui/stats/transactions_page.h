@@ -32,7 +32,6 @@ public:
     void showTransactions();
     // The condition of the filter chosen (1 to 12); writes its caption.
     std::string filterClause();
-    void setFilter(std::int32_t filter) { filterType_ = filter; }
 
 private:
     void onClick(const dom::NodePtr& el) override;

@@ -64,7 +64,6 @@ public:
 
     std::int32_t teamID() const { return mlTeamID; }
     bool hasDocument() const { return static_cast<bool>(moDoc); }
-    CHTMLGrid* batterGrid() const { return moMajorBatterGrid.get(); }
     CHTMLGrid* pitcherGrid() const { return moMajorPitcherGrid.get(); }
 
 private:

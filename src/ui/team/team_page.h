@@ -69,7 +69,6 @@ public:
     void openTrades();
 
     std::int32_t TeamID() const { return teamID_; }
-    const std::string& currentSection() const { return section_; }
 
 private:
     void onEvent(dom::Event& e);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,8 @@ class EngineGameTest : public corvane::test::TeamStateFixture {
 protected:
     void SetUp() override {
         TeamStateFixture::SetUp();
+        // After the fixture's renewal of the context, which holds the showers.
+        recorder_.emplace();
         if (HasFatalFailure()) return;
         core::simulation().fastSimulationMode = false;
         core::settings().userOptions.save_all_logs = kSaveNone;
@@ -221,7 +224,10 @@ protected:
     }
 
     // What the game showed: its boxes, its last message and the notices it left.
-    corvane::core::testing::ShownRecorder messages;
+    const std::vector<corvane::core::testing::ShownMessage>& messages() { return (*recorder_)(); }
+
+private:
+    std::optional<corvane::core::testing::ShownRecorder> recorder_;
 };
 
 }  // namespace corvane::sim::testing

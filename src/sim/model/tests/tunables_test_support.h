@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "core/app_context.h"
+#include "core/tests/fresh_context_test_support.h"
 #include "core/tests/shown_test_support.h"
 #include "platform/dao/dao.h"
 #include "platform/xml/document.h"
@@ -21,10 +22,9 @@
 
 namespace corvane::sim::testing {
 
-class TunablesTest : public ::testing::Test {
+class TunablesTest : public corvane::test::FreshContextTest {
 protected:
     void SetUp() override {
-        modGlobals::resetGlobals();
         resetSimModel();
         root_ = std::filesystem::temp_directory_path() /
                 ("corvane_sim_" + std::to_string(std::random_device{}()) + "_" + std::to_string(::getpid()));

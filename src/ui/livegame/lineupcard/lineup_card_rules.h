@@ -89,13 +89,9 @@ public:
     bool useDH() const { return mbUseDH; }
     bool forcePitchingChange() const { return mbForcePitchingChange; }
     std::int32_t forceReplacePlayer() const { return mlForceReplacePlayer; }
-    bool pitcherChanged() const { return mbPitcherChanged; }
-    bool substitutionMade() const { return mbSubstitutionMade; }
     std::int32_t mustReplaceID() const { return mlMustReplaceID; }
     bool mustReplaceDone() const { return mbMustReplaceDone; }
-    bool pitcherRowMode() const { return mbPitcherRowMode; }
     corvane::sim::CPlayerState* selected() const { return moSelLineup; }
-    std::int32_t shownSide() const { return mlShownSide; }
 
     bool wasInLineupAtOpen(std::int32_t playerID) const;
     std::int32_t slotAtOpen(std::int32_t playerID) const;
