@@ -176,6 +176,9 @@ test('online: log in, enter the FTP site, upload, and the owner\'s pages',
     const published = await fs.readdir(path.join(ftp.root, 'myfolder', 'corvane'));
     assert.ok(published.includes('kva.zip') && published.includes('acookie.dat'), published.join(', '));
     await page.locator('#CurAssn1').filter({hasText: 'Association Menu'}).waitFor();
+    // The home page drawn again with the site set: the menu bar's login panel
+    // offers the upload beside the page's own link.
+    await page.locator('#UploadAssn', {hasText: 'Upload Association File'}).waitFor();
     // The commissioner runs no club: his club pane says so, and an owner's
     // club reads as run by its owner.
     await page.locator('#LatestScores').filter({hasText: /\S/}).waitFor();

@@ -221,6 +221,8 @@ void CMainMenuHTMLHandler::unload(bool& bCancel) {
 void CMainMenuHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
     auto& values = homeValues();
     values.homePageActive = true;
+    // Before the menu bar is built: it offers the upload only on this page.
+    core::uiState().homePageShown = true;
     moDoc_ = doc;
     listening_ = uiSession().listen(*moDoc_, [this](dom::Event& e) { onEvent(e); });
     values.lastTeamPageView.clear();

@@ -56,6 +56,8 @@ void installOnlineServices() {
     menu.importAllRosterMoves = [](std::int32_t team, bool showMessages) {
         modGlobals::importAllRosterMoves(team, showMessages);
     };
+    // The home page serves the bar's upload link with the upload of this library.
+    menu.uploadAvailable = true;
     registerOnlineWindows();
 }
 
