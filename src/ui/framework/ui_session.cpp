@@ -169,6 +169,9 @@ void CUiSession::openWindow(std::shared_ptr<dom::Document> doc, WindowPlace plac
 void CUiSession::closeWindow(const dom::Document& doc) {
     requireAppThread();
     auto it = std::find_if(windows_.begin(), windows_.end(), [&](const Window& w) { return w.doc.get() == &doc; });
+    // The window count dims the page and covers its busy box: a window
+    // closed twice would leave them wrong.
+    CORVANE_ASSERT(it != windows_.end(), "the window " + doc.id() + " closed while not open");
     if (it == windows_.end()) return;
     std::string m = "{\"doc\":";
     dom::appendJsonString(m, doc.id());
