@@ -388,6 +388,9 @@ void CUiSession::holdInput(const std::string& docId) { held_.push_back(docId); }
 
 void CUiSession::releaseInput(const std::string& docId) {
     const auto at = std::find(held_.begin(), held_.end(), docId);
+    // Holds and releases pair up (a window's filling): a release of none
+    // would let another page's held clicks through early.
+    CORVANE_ASSERT(at != held_.end(), "the input of " + docId + " released while not held");
     if (at == held_.end()) return;
     held_.erase(at);
     std::vector<web::BrowserEvent> waiting;

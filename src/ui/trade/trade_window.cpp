@@ -305,7 +305,12 @@ bool frmTrades::isPlayerInDeal(std::int32_t s, std::int32_t playerID) {
     return side(s).rowExists("PlayerID", Variant(playerID));
 }
 
-bool frmTrades::isSideFull(std::int32_t s) const { return side(s).RowCount() == tr::kMaxPlayersPerSide; }
+bool frmTrades::isSideFull(std::int32_t s) const {
+    // Filled one player at a time up to the most: a side past it would never read as full.
+    CORVANE_ASSERT(side(s).RowCount() <= tr::kMaxPlayersPerSide,
+                   "trade side " + num(s) + " holds " + num(side(s).RowCount()) + " players");
+    return side(s).RowCount() == tr::kMaxPlayersPerSide;
+}
 
 std::string frmTrades::getSideTeamName(std::int32_t s) const {
     if (s == 1) return modGlobals::team_getTeamNameByID(humanTeam());
