@@ -182,6 +182,9 @@ void CPlayoffHelper::seedSecondRound() {
         std::vector<std::int32_t> pair;
         for (const auto& [team, lg] : winners)
             if (lg == league) pair.push_back(team);
+        // The first round pairs a league's four clubs: a third winner would be dropped here.
+        CORVANE_ASSERT(pair.size() == 2, std::to_string(pair.size()) + " first-round winners in league " +
+                                             std::to_string(league));
         pair.resize(2, 0);
         std::int32_t first = 0, second = 0;
         orderForHomeField(pair[0], pair[1], first, second);
@@ -317,6 +320,9 @@ std::int32_t CPlayoffHelper::seedDivisionWildCardPlayoffs(std::int32_t gameType,
         std::vector<std::int32_t> others;
         for (const auto& w : winners)
             if (w.id != opponent) others.push_back(w.id);
+        // Three division winners and the wild card: the two left meet.
+        CORVANE_ASSERT(others.size() == 2, std::to_string(others.size()) + " division winners left in league " +
+                                               std::to_string(league));
         others.resize(2, 0);
         std::int32_t first = 0, second = 0;
         orderForHomeField(others[0], others[1], first, second);

@@ -338,6 +338,29 @@ void writeLine(dao::Recordset& rs, const std::string& prefix, const CTeamGameSta
     for (std::int32_t c = 1; c <= kLineColumns; ++c) rs[prefix + std::to_string(c)] = runs[static_cast<std::size_t>(c)];
 }
 
+// What is wrong with the box lines of a side at bat, empty when nothing is:
+// its batters' runs and hits add to its score and its hits, and so do the
+// runs and hits charged to the other side's pitchers.
+std::string boxLinesProblem(const CTeamGameState& batting, const CTeamGameState& fielding) {
+    std::int32_t runs = 0, hits = 0, runsAllowed = 0, hitsAllowed = 0;
+    for (const CPlayerState* p : batting.Players()) {
+        runs += p->getLong(psd_Batter_Runs);
+        hits += p->getLong(psd_Batter_H_Total);
+    }
+    for (const CPlayerState* p : fielding.Players()) {
+        runsAllowed += p->getLong(psd_PitcherRuns);
+        hitsAllowed += p->getLong(psd_Pitcher_HitsAllowed);
+    }
+    if (runs == batting.Runs() && runsAllowed == batting.Runs() && hits == batting.TotalHits() &&
+        hitsAllowed == batting.TotalHits()) {
+        return {};
+    }
+    return batting.TeamName() + ": " + std::to_string(batting.Runs()) + " runs and " +
+           std::to_string(batting.TotalHits()) + " hits; the batters " + std::to_string(runs) + " and " +
+           std::to_string(hits) + ", " + fielding.TeamName() + "'s pitchers " + std::to_string(runsAllowed) + " and " +
+           std::to_string(hitsAllowed);
+}
+
 }  // namespace
 
 std::string CBoxScoreMaker::getSubstituteCode(std::int32_t appearanceType) {
@@ -407,6 +430,11 @@ std::int32_t CBoxScoreMaker::makeBoxScore(std::int32_t gameID, std::int32_t temp
 }
 
 std::int32_t makeBoxScore(CGameSimulator& game) {
+    const CTeamGameState& visitor = *game.getTeamState(idxvis);
+    const CTeamGameState& home = *game.getTeamState(idxHome);
+    // A game played through: its box lines add up to its line score.
+    CORVANE_ASSERT(boxLinesProblem(visitor, home).empty(), boxLinesProblem(visitor, home));
+    CORVANE_ASSERT(boxLinesProblem(home, visitor).empty(), boxLinesProblem(home, visitor));
     CBoxScoreMaker maker;
     return maker.makeBoxScore(game.gameID(), game.temperature(), game.windDirection(), game.windSpeed(),
                               *game.getTeamState(idxvis), *game.getTeamState(idxHome), game.gameLog());

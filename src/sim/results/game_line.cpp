@@ -1,6 +1,7 @@
 // Adding one game's hitting and fielding counters to a totals row.
 #include "sim/results/game_line.h"
 
+#include "platform/base/invariants.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "records/record_types.h"
@@ -70,6 +71,23 @@ std::vector<int> HittingLineFields::written() const {
     return fields;
 }
 
+namespace {
+
+// What is wrong with a batter's line of one game, empty when nothing is: the
+// sums below add the kinds of hit only with a hit, and the rates divide by
+// at-bats. (Plate appearances are not compared: a pinch hitter who finishes
+// a plate appearance resumed after a pause is not counted one.)
+std::string battingLineProblem(const CPlayerState& p) {
+    const std::int32_t ab = p.getLong(psd_Batter_AB), h = p.getLong(psd_Batter_H_Total);
+    const std::int32_t extra = p.getLong(psd_Batter_2B) + p.getLong(psd_Batter_3B) + p.getLong(psd_Batter_HR);
+    const std::int32_t k = p.getLong(psd_Batter_K);
+    if (extra >= 0 && extra <= h && h + k <= ab) return {};
+    return p.getText(psd_name) + ": " + std::to_string(ab) + " AB, " + std::to_string(h) + " H (" +
+           std::to_string(extra) + " for extra bases), " + std::to_string(k) + " K";
+}
+
+}  // namespace
+
 bool takesPart(const CPlayerState& player) {
     return player.getBool(psd_AppearedInGame) || player.getLong(psd_Batter_PA) > 0;
 }
@@ -77,6 +95,7 @@ bool takesPart(const CPlayerState& player) {
 HittingLineTotals addHittingLine(const CTeamGameState& team, dao::Recordset& totals, const HittingLineFields& f,
                                  std::string_view tableName, const CPlayerState& player, bool isPostSeason,
                                  bool* milestoneReached) {
+    CORVANE_ASSERT(battingLineProblem(player).empty(), battingLineProblem(player));
     const bool milestones = !isPostSeason && isCareerTable(tableName);
     const std::int32_t playerID = longAt(totals, f.playerID);
     auto checkMilestone = [&](Milestones kind, std::int32_t total) {

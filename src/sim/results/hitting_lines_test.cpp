@@ -121,7 +121,7 @@ protected:
         player(14, {{psd_AppearedInGame, true}, {psd_AppearanceType, appStartingPitcher_YES_BAT},
                     {psd_StartedGame, true}, {psd_PositionToChargeFatigueOn, 1}, {psd_NumBattersFaced, 25},
                     {psd_NumOutsCompleted, 18}, {psd_NumInningsCompleted, 6}, {psd_EarnedRuns, 2},
-                    {psd_Pitcher_HitsAllowed, 5}, {psd_Pitcher_NumK, 7}, {psd_pitcher_NumPitchesThrown, 96},
+                    {psd_PitcherRuns, 2}, {psd_Pitcher_HitsAllowed, 5}, {psd_Pitcher_NumK, 7}, {psd_pitcher_NumPitchesThrown, 96},
                     {psd_Batter_PA, 2}, {psd_Batter_AB, 2}, {psd_Batter_H_Total, 1}});
         player(15, {{psd_AppearedInGame, true}, {psd_AppearanceType, appReliefPitcher_YES_BAT},
                     {psd_NumBattersFaced, 4}, {psd_NumOutsCompleted, 3}, {psd_PitcherHold, true}});
@@ -155,14 +155,14 @@ TEST_F(HittingLinesTest, EveryCounterGoesToItsOwnColumn) {
                                        {psd_Batter_DPsFielded, 4}, {psd_Batter_DPsHit, 5}, {psd_PB, 6},
                                        {psd_Batter_SB, 7}, {psd_Batter_SAC_BUNTS, 8}, {psd_Batter_SAC_FLIES, 9},
                                        {psd_Batter_RBI, 10}, {psd_Batter_Runs, 11}, {psd_Batter_CS, 12},
-                                       {psd_Batter_AB, 40}, {psd_Batter_PA, 60}, {psd_Batter_K, 13},
-                                       {psd_Batter_BB, 14}, {psd_Batter_H_Total, 20}, {psd_Batter_2B, 15},
+                                       {psd_Batter_AB, 70}, {psd_Batter_PA, 90}, {psd_Batter_K, 13},
+                                       {psd_Batter_BB, 14}, {psd_Batter_H_Total, 50}, {psd_Batter_2B, 15},
                                        {psd_Batter_3B, 16}, {psd_Batter_HR, 17}});
     addLine("CareerTotals", {{"E", 100}, {"B_Hits", 100}, {"G", 5}}, p, false);
     const std::map<std::string, std::int32_t> expected{
         {"E", 101},  {"Assists", 2}, {"PO", 3},     {"B_DP", 4},  {"B_DP_Hit", 5}, {"PB", 6},    {"SB", 7},
-        {"SAC", 17}, {"RBI", 10},    {"R", 11},     {"CS", 12},   {"B_AB", 40},    {"B_PA", 60}, {"B_K", 13},
-        {"B_BB", 14}, {"B_Hits", 120}, {"B_2b", 15}, {"B_3B", 16}, {"B_HR", 17},   {"G", 5}};
+        {"SAC", 17}, {"RBI", 10},    {"R", 11},     {"CS", 12},   {"B_AB", 70},    {"B_PA", 90}, {"B_K", 13},
+        {"B_BB", 14}, {"B_Hits", 150}, {"B_2b", 15}, {"B_3B", 16}, {"B_HR", 17},   {"G", 5}};
     for (const auto& [column, n] : expected) EXPECT_EQ(value("CareerTotals", column, p.playerID()).toLong(), n) << column;
 }
 

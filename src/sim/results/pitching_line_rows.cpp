@@ -4,8 +4,9 @@
 #include <bit>
 #include <string>
 
-#include "platform/dao/dao.h"
+#include "platform/base/invariants.h"
 #include "platform/base/rounding.h"
+#include "platform/dao/dao.h"
 #include "sim/results/pitching_lines.h"
 #include "sim/types/player_state.h"
 
@@ -126,7 +127,25 @@ bool isQualityStart(const CPlayerState& p) {
            p.getLong(psd_EarnedRuns) <= kQualityStartMaxEarnedRuns;
 }
 
+namespace {
+
+// What is wrong with a pitcher's line of one game, empty when nothing is:
+// the rates below divide earned runs and hits by what he faced.
+std::string pitchingLineProblem(const CPlayerState& p) {
+    const std::int32_t faced = p.getLong(psd_NumBattersFaced), hits = p.getLong(psd_Pitcher_HitsAllowed);
+    const std::int32_t walks = p.getLong(psd_Pitcher_NumBB), ks = p.getLong(psd_Pitcher_NumK);
+    const std::int32_t runs = p.getLong(psd_PitcherRuns), earned = p.getLong(psd_EarnedRuns);
+    const std::int32_t homers = p.getLong(psd_Pitcher_HR);
+    if (earned >= 0 && earned <= runs && homers >= 0 && homers <= hits && hits + walks + ks <= faced) return {};
+    return p.getText(psd_name) + ": " + std::to_string(faced) + " faced, " + std::to_string(hits) + " H (" +
+           std::to_string(homers) + " HR), " + std::to_string(walks) + " BB, " + std::to_string(ks) + " K, " +
+           std::to_string(runs) + " R (" + std::to_string(earned) + " earned)";
+}
+
+}  // namespace
+
 std::int32_t addPitchingCounts(dao::Recordset& rs, const PitchingLineFields& f, const CPlayerState& p) {
+    CORVANE_ASSERT(pitchingLineProblem(p).empty(), pitchingLineProblem(p));
     addAt(rs, f.pitches, p.getLong(psd_pitcher_NumPitchesThrown));
     addWhenAbove0(rs, f.outs, p.getLong(psd_NumOutsCompleted));
     addWhenAbove0(rs, f.runs, p.getLong(psd_PitcherRuns));

@@ -166,7 +166,8 @@ TEST_F(PitchingResultsTest, LineDetailsOfSingleOutings) {
     const Case cases[] = {
         // An unearned home run is still a home run allowed.
         {"home run, no earned run", false,
-         pitched(false, {{psd_NumOutsCompleted, 3}, {psd_Pitcher_HR, 1}, {psd_PitcherRuns, 1}}),
+         pitched(false, {{psd_NumOutsCompleted, 3}, {psd_NumBattersFaced, 4}, {psd_Pitcher_HitsAllowed, 1},
+                         {psd_Pitcher_HR, 1}, {psd_PitcherRuns, 1}}),
          {{"P_HR", 4}},
          {{"P_HR", 5}, {"P_R", 1}, {"ER", 0}}},
         {"closer, regular season", false, pitched(false, {{psd_PitchingRole, 3}, {psd_NumOutsCompleted, 3}}),
@@ -241,7 +242,7 @@ TEST_F(PitchingResultsTest, StrikeoutMilestoneOnlyWhenTheTotalLandsOnAStep) {
         milestones.clear();
         team = std::make_unique<CTeamGameState>();
         TeamStateBuilder(*team).team(kHomeTeam, "Drakes", kHome, true).game(kGameID, false).rotation(1, 5);
-        const std::int32_t pid = player(21, pitched(false, {{psd_Pitcher_NumK, c.added}})).playerID();
+        const std::int32_t pid = player(21, pitched(false, {{psd_NumBattersFaced, c.added}, {psd_Pitcher_NumK, c.added}})).playerID();
         exec("DELETE FROM CareerTotals WHERE PlayerID = ?", {pid});
         exec("INSERT INTO CareerTotals (PlayerID, PlayLevel, P_K) VALUES (?, 2, ?)", {pid, c.before});
         savePitchingStats(*team, false);
@@ -288,8 +289,8 @@ TEST_F(PitchingResultsTest, ByTeamRowsFollowTheClubHePitchedFor) {
     const std::int32_t pid = id(22);
     exec("INSERT INTO CareerTotalsByTeam (PlayerID, TeamID, YearNumber, PlayLevel, P_HR, G) VALUES (?, 3, ?, 2, 7, 9)",
          {pid, kYear});
-    player(22, pitched(false, {{psd_NumOutsCompleted, 4}, {psd_Pitcher_HR, 1}, {psd_PitcherRuns, 1},
-                               {psd_NumBattersFaced, 5}, {psd_Pitcher_WP, 2}}));
+    player(22, pitched(false, {{psd_NumOutsCompleted, 4}, {psd_Pitcher_HitsAllowed, 1}, {psd_Pitcher_HR, 1},
+                               {psd_PitcherRuns, 1}, {psd_NumBattersFaced, 5}, {psd_Pitcher_WP, 2}}));
     savePitchingStatsByTeam(*team);
     savePitchingStatsByTeam(*team);
     EXPECT_EQ(count("CareerTotalsByTeam", pid), 2);

@@ -78,6 +78,9 @@ void CTeamGameState::substituteInSlot(std::int32_t slot, std::int32_t playerID, 
                    "player " + std::to_string(playerID) + " put in slot " + std::to_string(slot) + " at position " +
                        std::to_string(position));
     CPlayerState* x = playerByID(playerID);
+    // Who has left the game stays out of it.
+    CORVANE_ASSERT(!x->getBool(psd_RemovedFromGame),
+                   teamName_ + ": " + x->getText(psd_name) + " comes back in at slot " + std::to_string(slot));
     CPlayerState* old = batterInSlot(slot);
     if (undoOld && old) {
         old->setValue(psd_AppearedInGame, false);

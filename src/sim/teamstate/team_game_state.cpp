@@ -18,6 +18,7 @@
 #include "core/lifecycle_hooks.h"
 #include "core/world_info.h"
 #include "platform/base/error.h"
+#include "platform/base/invariants.h"
 #include "platform/dao/dao.h"
 #include "records/lookups.h"
 #include "records/record_types.h"
@@ -259,6 +260,10 @@ CPlayerState* CTeamGameState::playerByID(std::int32_t playerID) const {
 // ----- lineup -----
 
 void CTeamGameState::placeStarter(CPlayerState& r, std::int32_t position) {
+    // The lineups were checked before they are read: a position outside the
+    // field would leave it short of a fielder.
+    CORVANE_ASSERT(position >= records::posP && position <= records::posDH,
+                   teamName_ + ": " + r.getText(psd_name) + " starts at position " + std::to_string(position));
     r.setValue(psd_Available, false);
     r.setValue(psd_CurPosition, position);
     r.setValue(psd_PositionToChargeFatigueOn, position);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/base/invariants.h"
 #include "records/record_types.h"
 
 namespace modSim {
@@ -30,11 +31,17 @@ std::string getBaseName(std::int32_t base) {
 }
 
 void setHitFlags(std::int32_t kindOfHit, std::int32_t& resultBits) {
+    // Any other kind would set a bit of the fielders or of the outs.
+    CORVANE_ASSERT(kindOfHit >= corvane::sim::roll1B && kindOfHit <= corvane::sim::rollHr,
+                   "hit kind " + std::to_string(kindOfHit));
     // OR, not add: a bit set twice must not carry into its neighbour.
     resultBits |= corvane::sim::simResult_Hit | (1 << (kindOfHit + 1));
 }
 
-void setFielderFlag(std::int32_t position, std::int32_t& resultBits) { resultBits |= 1 << (position + 13); }
+void setFielderFlag(std::int32_t position, std::int32_t& resultBits) {
+    CORVANE_ASSERT(position >= posP && position <= posRF, "fielder at position " + std::to_string(position));
+    resultBits |= 1 << (position + 13);
+}
 
 std::int32_t countRunners(std::int32_t s) {
     switch (static_cast<baseRunnerSituation>(s)) {

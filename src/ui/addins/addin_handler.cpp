@@ -41,6 +41,7 @@
 #include "ui/components/export_data.h"
 #include "ui/components/standings_page.h"
 #include "ui/components/help_view.h"
+#include "ui/framework/html_helpers.h"
 
 namespace corvane::addins {
 
@@ -187,7 +188,7 @@ public:
     void DocumentComplete(const std::shared_ptr<dom::Document>& doc) override {
         for (const char* id : {"Caption1", "Caption2"})
             if (auto e = doc->getElementById(id)) e->setInnerText(caption_);
-        if (auto data = doc->getElementById("ReportData")) {
+        if (auto data = ui::pageElement(doc, "ReportData")) {
             data->setInnerHTML(html_);
             data->style().set("display", "");
         }
@@ -225,8 +226,8 @@ public:
     std::string DocName() override { return core::process().programFolder + "/html/addinsModal.html"; }
     void DocumentComplete(const std::shared_ptr<dom::Document>& doc) override {
         host_.setModalWindow(this);
-        if (auto e = doc->getElementById("lblAddinDesc")) e->setInnerText(host_.addInDescription(number_));
-        if (auto e = doc->getElementById("AddInTitle")) e->setInnerText(host_.addInTitle(number_));
+        if (auto e = ui::pageElement(doc, "lblAddinDesc")) e->setInnerText(host_.addInDescription(number_));
+        if (auto e = ui::pageElement(doc, "AddInTitle")) e->setInnerText(host_.addInTitle(number_));
         host_.setHostDocument(doc);
         listen(doc, [this](dom::Event& e) { onEvent(e); });
         host_.runAddIn(doc->getElementById("addInData"));
@@ -234,7 +235,7 @@ public:
     void addInRendered() {
         if (!doc_) return;
         teamCombo_ = doc_->getElementById(kTeamSelectorId);
-        if (auto e = doc_->getElementById("picLoading")) e->style().set("display", "none");
+        if (auto e = ui::pageElement(doc_, "picLoading")) e->style().set("display", "none");
     }
     std::string Caption() override { return host_.addInTitle(number_); }
     std::int32_t InitialHeight() override { return 10110; }
@@ -366,7 +367,7 @@ void CAddInHandler::DocumentComplete(const std::shared_ptr<dom::Document>& doc) 
                                                        modHTML::escapeHtml(addInFolder()) + ".</DIV>"
                                                  : list);
     }
-    if (auto box = doc->getElementById("addInProblems")) {
+    if (auto box = ui::pageElement(doc, "addInProblems")) {
         std::string html;
         if (!problems_.empty()) {
             html = "<DIV class=ai-problem-title>Not loaded</DIV>";
@@ -464,11 +465,11 @@ void CAddInHandler::startFromPage(const std::string& coClass) {
     guarded("Flags", problem, [&] { flags = current_->api().flags(current_->self()); });
     if (!(flags & (CORVANE_SHOW_IN_PAGE | CORVANE_NO_PAGE))) flags |= CORVANE_SHOW_IN_PAGE;
     if (flags & CORVANE_SHOW_IN_PAGE) {
-        if (auto download = moDoc_->getElementById("Download")) download->style().set("display", "none");
-        if (auto back = moDoc_->getElementById("BackToAddIns")) back->style().set("display", "");
-        if (auto caption = moDoc_->getElementById("Caption"))
+        if (auto download = ui::pageElement(moDoc_, "Download")) download->style().set("display", "none");
+        if (auto back = ui::pageElement(moDoc_, "BackToAddIns")) back->style().set("display", "");
+        if (auto caption = ui::pageElement(moDoc_, "Caption"))
             caption->setInnerText(text(current_->api().name(current_->self())));
-        if (auto box = moDoc_->getElementById("addInProblems")) box->setInnerHTML("");
+        if (auto box = ui::pageElement(moDoc_, "addInProblems")) box->setInnerHTML("");
     }
 }
 

@@ -427,8 +427,9 @@ TEST_F(AddInsTest, ThePicturesAnAddInAsksForAreOnThePageAndThePhotosGoWithTheAdd
 TEST_F(AddInsTest, TheAddInPageForgetsTheTeamPagesLastSection) {
     ui::homeValues().lastTeamPageView = "Lineups";
     CAddInHandler page;
-    auto doc = dom::Document::parse("<html><body><div id=InsertMenu></div><div id=addInData></div></body></html>",
-                                    ui::uiSession().newDocumentId("page"));
+    auto doc = dom::Document::parse(
+        "<html><body><div id=InsertMenu></div><div id=addInData></div><div id=addInProblems></div></body></html>",
+        ui::uiSession().newDocumentId("page"));
     page.DocumentComplete(doc);
     page.unload();
     EXPECT_EQ(ui::homeValues().lastTeamPageView, "");
@@ -441,7 +442,7 @@ TEST_F(AddInsTest, AWebAddressOfThePageOpensOutsideFromItsWww) {
     ui::shellOpenHandler() = [&](const std::string& address) { opened.push_back(address); };
     CAddInHandler page;
     auto doc = dom::Document::parse(
-        "<html><body><div id=InsertMenu></div><div id=addInData></div><div>"
+        "<html><body><div id=InsertMenu></div><div id=addInData></div><div id=addInProblems></div><div>"
         "<A id=plain website=1 href='http://www.example.org/league'>site</A>"
         "<A id=capitals website=1 href='HTTP://WWW.Example.org/'>site</A>"
         "<A id=nowww website=1 href='http://example.org/'>site</A>"

@@ -19,6 +19,7 @@
 #include "ui/framework/ui_session.h"
 #include "ui/components/owner_windows.h"
 #include "ui/components/help_view.h"
+#include "ui/framework/html_helpers.h"
 
 namespace corvane::addins {
 
@@ -86,7 +87,7 @@ void CDownloadDialog::DocumentComplete(const std::shared_ptr<dom::Document>& doc
     std::string options;
     for (std::size_t i = 0; i < entries_.size(); ++i)
         options += "<option value='" + std::to_string(i + 1) + "'>" + modHTML::escapeHtml(entries_[i].name) + "</option>";
-    if (auto list = doc->getElementById("List1")) list->setInnerHTML(options);
+    if (auto list = ui::pageElement(doc, "List1")) list->setInnerHTML(options);
     if (!entries_.empty()) select(1);
 }
 
@@ -96,20 +97,20 @@ void CDownloadDialog::set(const char* id, const std::string& text) {
 
 void CDownloadDialog::select(int number) {
     selected_ = number;
-    if (auto list = doc_->getElementById("List1")) list->setSelectedIndex(number - 1);
+    if (auto list = ui::pageElement(doc_, "List1")) list->setSelectedIndex(number - 1);
     const bool any = number >= 1 && number <= static_cast<int>(entries_.size());
-    if (auto install = doc_->getElementById("cmdInstall")) install->setDisabled(!any);
+    if (auto install = ui::pageElement(doc_, "cmdInstall")) install->setDisabled(!any);
     if (!any) return;
     const auto& e = entries_[static_cast<std::size_t>(number - 1)];
     set("Name", e.name);
     set("Description", e.description);
     set("Author", kind_ == DownloadKind::AddIn ? e.author : std::string());
     set("WebSite", e.webSite);
-    if (auto block = doc_->getElementById("WebBlock")) block->style().set("display", e.webSite.empty() ? "none" : "block");
+    if (auto block = ui::pageElement(doc_, "WebBlock")) block->style().set("display", e.webSite.empty() ? "none" : "block");
     // The pack page offers no block of its own; a click in it still opens the shot.
     const bool shot = kind_ == DownloadKind::AddIn && !e.screenshot.url.empty();
-    if (auto block = doc_->getElementById("ScreenShotBlock")) block->style().set("display", shot ? "block" : "none");
-    if (auto view = doc_->getElementById("ViewScreenShot")) view->setAttribute("shotURL", e.screenshot.url);
+    if (auto block = ui::pageElement(doc_, "ScreenShotBlock")) block->style().set("display", shot ? "block" : "none");
+    if (auto view = ui::pageElement(doc_, "ViewScreenShot")) view->setAttribute("shotURL", e.screenshot.url);
 }
 
 void CDownloadDialog::showScreenshot() {

@@ -32,6 +32,7 @@ TEST_F(DownloadsTest, ThePackDialogOpensTheAuthorsWebAddressOutsideAndNothingEls
     ASSERT_TRUE(dialog.init());
     auto doc = dom::Document::parse("<html><body><select id=List1></select><div id=Main><span id=Name></span>"
                                     "<span id=Description></span><div id=WebBlock><span id=WebSite></span></div>"
+                                    "<div id=ScreenShotBlock><span id=ViewScreenShot></span></div>"
                                     "</div><button id=cmdInstall></button></body></html>",
                                     ui::uiSession().newDocumentId("window"));
     ui::uiSession().showMain(doc);

@@ -13,6 +13,7 @@
 #include "season/league_calendar.h"
 #include "ui/framework/main_window_paint.h"
 #include "ui/components/help_view.h"
+#include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {
 namespace {
@@ -64,7 +65,7 @@ std::string frmBlock::DocName() { return modGlobals::programPath("\\html\\tradin
 void frmBlock::load() {
     modUI::dimMainWindow(true, 2);
     setText("Caption", modGlobals::player_getPlayerNameByID(playerID_) + " - Trading block comments.");
-    if (auto box = el("txtComment")) {
+    if (auto box = pageElement(doc_, "txtComment")) {
         box->setValue(kPresetComment);
         box->focus();
     }

@@ -2,6 +2,7 @@
 
 #include "core/paths.h"
 #include "ui/framework/main_window_paint.h"
+#include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {
 
@@ -9,8 +10,8 @@ std::string frmPGenType::DocName() { return modGlobals::programPath("\\html\\pge
 
 void frmPGenType::load() {
     modUI::dimMainWindow(true, 2);
-    if (auto box = el("optGen_0")) box->setChecked(true);
-    if (auto ok = el("cmdOK")) ok->focus();
+    if (auto box = pageElement(doc_, "optGen_0")) box->setChecked(true);
+    if (auto ok = pageElement(doc_, "cmdOK")) ok->focus();
 }
 
 void frmPGenType::optGen_Click(int index) {

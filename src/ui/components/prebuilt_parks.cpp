@@ -8,6 +8,7 @@
 #include "platform/dao/dao.h"
 #include "records/html_escape.h"
 #include "ui/components/stadium_diagram.h"
+#include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {
 namespace {
@@ -41,7 +42,7 @@ void frmPreBuiltParks::load() {
         renderPark();
     } catch (const std::exception&) {
     }
-    if (auto preview = el("Preview")) preview->style().set("background-color", "white");
+    if (auto preview = pageElement(doc_, "Preview")) preview->style().set("background-color", "white");
 }
 
 void frmPreBuiltParks::renderPark() {

@@ -55,7 +55,7 @@ void CSelectRegionView::DocumentComplete(const std::shared_ptr<dom::Document>& o
     listening_ = uiSession().listen(*moDoc_, [this](dom::Event& e) {
         if (e.type == "click" && moDoc_ && e.srcElement) onClick(e.srcElement);
     });
-    if (auto list = moDoc_->getElementById("RegionList")) list->setInnerHTML(buildRegionList());
+    if (auto list = pageElement(moDoc_, "RegionList")) list->setInnerHTML(buildRegionList());
 }
 
 void CSelectRegionView::closeDown() {
@@ -164,14 +164,14 @@ void frmNewRegion::init(bool bUseEqual, std::int32_t lMinFinanced, bool finances
 }
 
 void frmNewRegion::load() {
-    if (auto box = el("txtFinances")) box->setValue(std::to_string(minFinanced_));
+    if (auto box = pageElement(doc_, "txtFinances")) box->setValue(std::to_string(minFinanced_));
     const bool shown = !useEqual_ && financesInUse_;
     for (const char* id : {"txtFinances", "lblFinances", "lblMinFinances"}) showElement(id, shown);
     if (shown) {
         setText("lblMinFinances", "NOTE: You must assign at least " + modGlobals::formatMoney(Variant(minFinanced_)) +
                                       " to this region.");
     }
-    if (auto box = el("txtName")) box->focus();
+    if (auto box = pageElement(doc_, "txtName")) box->focus();
 }
 
 std::int32_t frmNewRegion::boxAmount() const {
@@ -191,7 +191,7 @@ void frmNewRegion::onEvent(dom::Event& e) {
         modGlobals::common().inform("The minimum amount of financial resources for this association is " +
                                         modGlobals::formatFixed(minFinanced_, 0, true, true),
                                     false);
-        if (auto box = el("txtFinances")) box->setValue(std::to_string(minFinanced_));
+        if (auto box = pageElement(doc_, "txtFinances")) box->setValue(std::to_string(minFinanced_));
         return;
     }
     if (e.type != "click") return;
@@ -207,7 +207,7 @@ void frmNewRegion::ok() {
         modGlobals::common().inform("Please enter at least " + std::to_string(minFinanced_) +
                                         " for the region's financal resources.",
                                     false);
-        if (auto box = el("txtFinances")) box->focus();
+        if (auto box = pageElement(doc_, "txtFinances")) box->focus();
         return;
     }
     auto name = el("txtName");
@@ -222,7 +222,7 @@ void frmNewRegion::ok() {
 
 void frmNewRegion::closeDown() {
     finances_ = boxAmount();
-    if (auto name = el("txtName")) regionName_ = corvane::trimWhitespace(name->value()).substr(0, 30);
+    if (auto name = pageElement(doc_, "txtName")) regionName_ = corvane::trimWhitespace(name->value()).substr(0, 30);
     CHtmlDialog::closeDown();
 }
 

@@ -16,6 +16,7 @@
 #include "records/formatting.h"
 #include "records/schedule_facts.h"
 #include "ui/framework/main_window_paint.h"
+#include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {
 namespace {
@@ -55,8 +56,8 @@ void frmChangeCity::load() {
     auto& world = modGlobals::worldInfo();
     finances_ = world.getBool(core::winFinances);
     simMinors_ = world.getBool(core::winSimMinors);
-    if (auto box = el("txtNickName")) box->setValue(nicknameIn_);
-    if (auto box = el("txtCity")) box->setValue(cityIn_);
+    if (auto box = pageElement(doc_, "txtNickName")) box->setValue(nicknameIn_);
+    if (auto box = pageElement(doc_, "txtCity")) box->setValue(cityIn_);
     // The club's region, finances and minor-league affiliates as stored.
     auto rs = modGlobals::openAssocRecordset(
         "SELECT RegionID, FranchisePoints, TripleA, DoubleA, SingleA FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot,
@@ -75,8 +76,8 @@ void frmChangeCity::load() {
     state.init(teamID_, 0);
     payroll_ = state.Payroll();
     setText("lblPayroll", "Current Payroll: " + modGlobals::formatMoney(Variant(payroll_)));
-    if (auto box = el("txtRegion")) box->setValue(region > 0 ? modGlobals::getRegionName(region) : std::string());
-    if (auto box = el("txtFinances")) box->setValue(std::to_string(static_cast<long long>(points)));
+    if (auto box = pageElement(doc_, "txtRegion")) box->setValue(region > 0 ? modGlobals::getRegionName(region) : std::string());
+    if (auto box = pageElement(doc_, "txtFinances")) box->setValue(std::to_string(static_cast<long long>(points)));
     std::int32_t climate = 0;
     auto r = modGlobals::openAssocRecordset("SELECT ClimatesID FROM Regions WHERE RegionsID = ?", dao::dbOpenSnapshot,
                                             dao::dbForwardOnly, {region});
@@ -102,7 +103,7 @@ void frmChangeCity::onEvent(dom::Event& e) {
     if (!e.srcElement) return;
     const std::string id = e.srcElement->id();
     if (e.type == "change" && id == "txtFinances" && finances_ && boxFinances() < payroll_) {
-        if (auto box = el("txtFinances")) box->setValue(std::to_string(static_cast<long long>(payroll_)));
+        if (auto box = pageElement(doc_, "txtFinances")) box->setValue(std::to_string(static_cast<long long>(payroll_)));
         return;
     }
     if (e.type != "click") return;

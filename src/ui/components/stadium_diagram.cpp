@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/base/invariants.h"
 #include "core/app_context.h"
 #include "platform/base/error.h"
 #include "platform/dao/dao.h"
@@ -47,6 +48,7 @@ void CRenderStadium::FenceHeight(int index, std::int32_t feet) {
 }
 
 std::int32_t CRenderStadium::scaleDistance(int index, std::int32_t feet) const {
+    CORVANE_ASSERT(index >= 1 && index <= kFencePoints, "fence point " + std::to_string(index));
     const std::int64_t m = kDivisors[index - 1];
     // The least k of at least 1 with k * m >= 1000 * feet.
     const std::int64_t k = feet <= 0 ? 1 : std::max<std::int64_t>(1, (1000 * static_cast<std::int64_t>(feet) + m - 1) / m);

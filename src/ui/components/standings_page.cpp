@@ -72,8 +72,8 @@ std::string CStandingsHTMLHandler::GetHTMLDocument() { return core::process().pr
 void CStandingsHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
     homeValues().lastTeamPageView.clear();
     attach(doc);
-    if (auto e = moDoc_->getElementById("PremiumScreen")) e->style().set("display", "none");
-    if (auto e = moDoc_->getElementById("StandingsContainer")) e->style().set("display", "");
+    if (auto e = pageElement(moDoc_, "PremiumScreen")) e->style().set("display", "none");
+    if (auto e = pageElement(moDoc_, "StandingsContainer")) e->style().set("display", "");
     shuffleBackground(moDoc_);
     showStandings();
     const std::string date = modGlobals::longDateText(modGlobals::leagueToday());
@@ -146,7 +146,7 @@ void CDLTimeSelectPrompt::DocumentComplete(const std::shared_ptr<dom::Document>&
     if (!rs->IsEOF()) {
         auto text = [](const corvane::Variant& v) { return v.isNull() ? std::string() : v.toText(); };
         const std::string name = text(rs->get("FirstName")) + " " + text(rs->get("LastName"));
-        if (auto el = moDoc_->getElementById("Player"))
+        if (auto el = pageElement(moDoc_, "Player"))
             el->setInnerHTML(modHTML::styledPlayerLinkTag(mlPlayerID_, "", 0, 0) + modHTML::escapeHtml(name) +
                              "</SPAN>");
     }

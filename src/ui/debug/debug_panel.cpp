@@ -19,6 +19,7 @@
 #include "ui/framework/busy_message.h"
 #include "ui/framework/page_shortcuts.h"
 #include "ui/components/home_values.h"
+#include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {
 namespace {
@@ -100,7 +101,7 @@ void frmDebug::load() {
     // The news switch is there once a news network publishes issues.
     showElement("KVSNRow", static_cast<bool>(core::session().newsGenerator));
     for (const std::string& name : debugRoutineNames()) addOption("Combo1", name, 0);
-    if (auto list = el("Combo1")) list->setSelectedIndex(0);
+    if (auto list = pageElement(doc_, "Combo1")) list->setSelectedIndex(0);
     const bool team = core::uiState().teamPageShowing && teamPageTeamID() > 0;
     showElement("Frame2", team);
     if (team) setText("Frame2Caption", "Team 'cheats' for " + modGlobals::team_getTeamNameByID(teamPageTeamID()));

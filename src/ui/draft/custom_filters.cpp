@@ -14,6 +14,7 @@
 #include "records/lookups.h"
 #include "ui/framework/generic_window.h"
 #include "ui/framework/ui_session.h"
+#include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {
 
@@ -98,8 +99,8 @@ public:
             if (auto el = byId("Option2_", r)) el->setChecked(row.sort);
             enableRow(r);
         }
-        if (auto el = doc_->getElementById("cmbBats")) el->setSelectedIndex(s_.bats);
-        if (auto el = doc_->getElementById("cmbThrows")) el->setSelectedIndex(s_.throws);
+        if (auto el = pageElement(doc_, "cmbBats")) el->setSelectedIndex(s_.bats);
+        if (auto el = pageElement(doc_, "cmbThrows")) el->setSelectedIndex(s_.throws);
         for (int p = 2; p <= 9; ++p) {
             if (auto el = byId("Check1_", p)) el->setChecked(s_.positions[static_cast<std::size_t>(p)]);
         }
@@ -108,7 +109,7 @@ public:
         }
         if (auto el = doc_->getElementById(pitchersOnly_ ? "OptPitchers" : "OptPosPlayers")) el->setChecked(true);
         enableKinds();
-        if (auto frame = doc_->getElementById("LevelFrame"))
+        if (auto frame = pageElement(doc_, "LevelFrame"))
             frame->style().set("display", s_.Mode() == CFilters::fmInSeason ? "" : "none");
         for (int o = 0; o < 3; ++o) {
             if (auto el = byId("opLevel", o)) el->setChecked(kLevelOfOption[o] == s_.level);
@@ -117,7 +118,7 @@ public:
 
     void closeDown() override {
         if (listening_) uiSession().stopListening(std::exchange(listening_, 0));
-        if (auto el = doc_->getElementById("OptPitchers")) pitchersOnly_ = el->checked();
+        if (auto el = pageElement(doc_, "OptPitchers")) pitchersOnly_ = el->checked();
         // Whatever the exit, the rows are gathered; only Apply keeps them.
         for (int r = 1; r <= CFilters::kRows; ++r) {
             auto& row = s_.rows[static_cast<std::size_t>(r)];
@@ -127,8 +128,8 @@ public:
             if (auto el = byId("Text1_", r)) row.value = boxValue(el->value());
             if (auto el = byId("Option2_", r)) row.sort = el->checked();
         }
-        if (auto el = doc_->getElementById("cmbBats")) s_.bats = std::max(el->selectedIndex(), 0);
-        if (auto el = doc_->getElementById("cmbThrows")) s_.throws = std::max(el->selectedIndex(), 0);
+        if (auto el = pageElement(doc_, "cmbBats")) s_.bats = std::max(el->selectedIndex(), 0);
+        if (auto el = pageElement(doc_, "cmbThrows")) s_.throws = std::max(el->selectedIndex(), 0);
         for (int o = 0; o < 3; ++o) {
             if (auto el = byId("opLevel", o); el && el->checked()) s_.level = kLevelOfOption[o];
         }

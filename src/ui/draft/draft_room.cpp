@@ -107,7 +107,7 @@ void CAutoDraftParams::init(std::int32_t teamID, std::int32_t round) {
 void CAutoDraftParams::DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) {
     moDoc_ = oDoc;
     listening_ = uiSession().listen(*moDoc_, [this](dom::Event& e) { onEvent(e); });
-    if (auto el = moDoc_->getElementById("TeamName")) el->setInnerText(modGlobals::team_getTeamNameByID(teamID_));
+    if (auto el = pageElement(moDoc_, "TeamName")) el->setInnerText(modGlobals::team_getTeamNameByID(teamID_));
     // The next round first: the user takes the picks back from there.
     std::string rounds;
     const std::int32_t last = modGlobals::getRosterSize();
@@ -116,7 +116,7 @@ void CAutoDraftParams::DocumentComplete(const std::shared_ptr<dom::Document>& oD
                   ">Until Round " + std::to_string(r) + "</OPTION>";
     }
     rounds += "<OPTION value=" + std::to_string(kRestOfTheDraft) + ">For the rest of the draft</OPTION>";
-    if (auto el = moDoc_->getElementById("StopRound")) el->setInnerHTML(rounds);
+    if (auto el = pageElement(moDoc_, "StopRound")) el->setInnerHTML(rounds);
     // -1 stands for the neutral strategy.
     std::string strategies = "<OPTION selected value=-1>" +
                              modHTML::escapeHtml(modGlobals::getDraftStrategyText(money::dp_Neutral)) + "</OPTION>";
@@ -125,7 +125,7 @@ void CAutoDraftParams::DocumentComplete(const std::shared_ptr<dom::Document>& oD
         strategies += "<OPTION value=" + std::to_string(s) + ">" +
                       modHTML::escapeHtml(modGlobals::getDraftStrategyText(s)) + "</OPTION>";
     }
-    if (auto el = moDoc_->getElementById("Philosophy")) el->setInnerHTML(strategies);
+    if (auto el = pageElement(moDoc_, "Philosophy")) el->setInnerHTML(strategies);
 }
 
 void CAutoDraftParams::onEvent(dom::Event& e) {
@@ -185,8 +185,8 @@ void showPoolTab(const std::shared_ptr<dom::Document>& doc, bool pitchers) {
     if (!doc) return;
     showElement(doc, "BatterGridContainer", !pitchers);
     showElement(doc, "PitcherGridContainer", pitchers);
-    if (auto el = doc->getElementById("PosPlayers")) el->setClassName(pitchers ? "pick-tab" : "pick-tab pick-tab-on");
-    if (auto el = doc->getElementById("Pitchers")) el->setClassName(pitchers ? "pick-tab pick-tab-on" : "pick-tab");
+    if (auto el = pageElement(doc, "PosPlayers")) el->setClassName(pitchers ? "pick-tab" : "pick-tab pick-tab-on");
+    if (auto el = pageElement(doc, "Pitchers")) el->setClassName(pitchers ? "pick-tab pick-tab-on" : "pick-tab");
 }
 
 FrontOfficeFigures showFrontOffice(const std::shared_ptr<dom::Document>& doc, std::int32_t teamID, bool finances,
@@ -871,7 +871,7 @@ private:
 void CDraftHTMLHandler::runSigningPhase() {
     auto* pages = mainPages();
     modHTML::showBusyMessage(true, "Loading, Please Wait...");
-    if (auto s = moDoc_->getElementById("DraftPickSummary")) s->setInnerText("");
+    if (auto s = pageElement(moDoc_, "DraftPickSummary")) s->setInnerText("");
     if (!world().getBool(core::winReplayMode)) {
         const bool amateur = world().getLong(core::winState) == 4;
         DraftRoomScreens screens;
@@ -914,7 +914,7 @@ void CDraftHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& d
         text = "The association is ready to start the " + std::to_string(world().getLong(core::winCurrentYear)) +
                " Amateur Draft.  Click the \"Start Draft\" button to continue.";
     }
-    if (auto el = moDoc_->getElementById("DraftPickSummary")) el->setInnerHTML(text);
+    if (auto el = pageElement(moDoc_, "DraftPickSummary")) el->setInnerHTML(text);
     if (automaticDraft()) onClick(moDoc_->getElementById("StartDraft"));
 }
 
@@ -973,7 +973,7 @@ void CDraftHTMLHandler::onClick(const dom::NodePtr& el) {
         runSigningPhase();
         return;
     }
-    if (auto s = moDoc_->getElementById("DraftPickSummary")) s->setInnerText("");
+    if (auto s = pageElement(moDoc_, "DraftPickSummary")) s->setInnerText("");
     modGlobals::pumpMessages();
     // The page may have gone while the messages ran.
     if (!moDoc_) return;
@@ -1039,7 +1039,7 @@ void CDraftHTMLHandler::PlayerPicked(const std::string& sPlayerName, const std::
     const bool human = modGlobals::isHumanOwned(lTeam);
     const std::string html = std::string("<SPAN style='") + (human ? ";font-weight:bold;color:cyan" : "") +
                              "' class=PickLine" + (human ? " HumanPick=1" : "") + ">" + line + "</SPAN><BR>";
-    if (auto s = moDoc_->getElementById("DraftPickSummary")) s->insertAdjacentHTML("afterbegin", html);
+    if (auto s = pageElement(moDoc_, "DraftPickSummary")) s->insertAdjacentHTML("afterbegin", html);
 }
 
 void CDraftHTMLHandler::RoundCompleted(std::int32_t) {

@@ -16,6 +16,7 @@
 #include "records/lookups.h"
 #include "records/stat_lines.h"
 #include "ui/framework/ui_session.h"
+#include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {
 
@@ -61,7 +62,7 @@ std::int32_t CDraftRosterView::showRoster(std::int32_t lTeamID) {
 void CDraftRosterView::DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) {
     moDoc_ = oDoc;
     listening_ = uiSession().listen(*moDoc_, [this](dom::Event& e) { onEvent(e); });
-    if (auto title = moDoc_->getElementById("RosterTeam")) {
+    if (auto title = pageElement(moDoc_, "RosterTeam")) {
         title->setInnerText(modGlobals::team_getTeamNameByID(teamID_) + " " + modGlobals::getTeamNickname(teamID_));
     }
     fillRoster();
@@ -105,7 +106,7 @@ void CDraftRosterView::onClick(const dom::NodePtr& el) {
 void CDraftRosterView::fillRoster() {
     if (!moDoc_) return;
     // The club's men with its own scout's ratings, at the levels asked for.
-    if (auto box = moDoc_->getElementById("DraftRoster")) box->style().set("display", "");
+    if (auto box = pageElement(moDoc_, "DraftRoster")) box->style().set("display", "");
     const std::int32_t scout = modGlobals::getScoutIDByTeam(teamID_);
     std::string levelCondition;
     if (level_ == kMajorsOnly) levelCondition = " AND PlayLevel = 2";
@@ -173,11 +174,11 @@ void CDraftRosterView::fillRoster() {
         }
     }
     rs->Close();
-    if (auto el = moDoc_->getElementById("TotPosPlayers")) {
+    if (auto el = pageElement(moDoc_, "TotPosPlayers")) {
         el->setInnerHTML(total("Total Position Players:&nbsp;", positionPlayers));
     }
-    if (auto el = moDoc_->getElementById("TotPitchers")) el->setInnerHTML(total("Total Pitchers:&nbsp;", pitchers));
-    if (auto el = moDoc_->getElementById("TotPlayers")) {
+    if (auto el = pageElement(moDoc_, "TotPitchers")) el->setInnerHTML(total("Total Pitchers:&nbsp;", pitchers));
+    if (auto el = pageElement(moDoc_, "TotPlayers")) {
         el->setInnerHTML(total("Total Players:&nbsp;", pitchers + positionPlayers));
     }
 }

@@ -24,6 +24,7 @@
 #include "ui/draft/free_agent_period.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/main_window_paint.h"
+#include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {
 namespace {
@@ -114,7 +115,7 @@ void inform(const std::string& text) { modGlobals::common().inform(text); }
 std::string frmNameGoal::DocName() { return modGlobals::programPath("\\html\\namegoal.html"); }
 
 void frmNameGoal::load() {
-    if (auto box = el("txtGoalName")) {
+    if (auto box = pageElement(doc_, "txtGoalName")) {
         box->focus();
         modShell::selectAllText(*box);
     }
@@ -381,7 +382,7 @@ void frmFAProfile::selectGoalAt(int index) {
     list->setSelectedIndex(index);
     enableGoalControls(true);
     enable("ovsDeleteGoal", true);
-    if (auto opt = el("optShow_2")) opt->setChecked(true);
+    if (auto opt = pageElement(doc_, "optShow_2")) opt->setChecked(true);
 }
 
 void frmFAProfile::clearSelections() {
@@ -439,7 +440,7 @@ void frmFAProfile::addGoal(const std::string& description) {
                  {description, goal, teamID_});
     const std::int32_t id = whole(rows("SELECT ID FROM FASigningGoals WHERE GoalID = ?", {goal})->getValue(0));
     addOption("cboGoals", description, id);
-    if (auto list = el("cboGoals")) selectGoalAt(static_cast<int>(list->options().length()) - 1);
+    if (auto list = pageElement(doc_, "cboGoals")) selectGoalAt(static_cast<int>(list->options().length()) - 1);
 }
 
 std::string frmFAProfile::getGoalIDByID(std::int32_t id) const {

@@ -99,7 +99,7 @@ void CFreeAgentOfferSheet::DocumentComplete(const std::shared_ptr<dom::Document>
     const std::string first = textOf(rs->get("FirstName")), last = textOf(rs->get("LastName"));
     const std::int32_t pos = wholeOf(rs->get("PrimaryPos"));
     rs->Close();
-    if (auto el = moDoc_->getElementById("Player")) {
+    if (auto el = pageElement(moDoc_, "Player")) {
         el->setInnerHTML(modHTML::playerLinkTag(playerID_, teamID_, core::session().userScoutID, "QZOverColor=gold",
                                                 true, "") +
                          modHTML::escapeHtml(first + " " + last) + " (" + modGlobals::getPositionAbbrev(pos, false, 0) +
@@ -110,14 +110,14 @@ void CFreeAgentOfferSheet::DocumentComplete(const std::shared_ptr<dom::Document>
         if (points) points->setValue(std::to_string(minPct_));
         years_ = minYears_;
         salaryToBeat_ = otherSalary_;
-        if (auto info = moDoc_->getElementById("CounterInfo")) {
+        if (auto info = pageElement(moDoc_, "CounterInfo")) {
             info->setInnerText(modGlobals::player_getPlayerNameByID(playerID_) + " will sign a " +
                                std::to_string(years_) + " year, " + moneyText(salaryToBeat_) + " offer with " +
                                modGlobals::team_getTeamNameByID(otherTeamID_) +
                                " if you do not make a more attractive counter offer.");
             info->style().set("display", "");
         }
-        if (auto ok = moDoc_->getElementById("OKOffer")) ok->style().set("display", "");
+        if (auto ok = pageElement(moDoc_, "OKOffer")) ok->style().set("display", "");
     } else {
         auto mine = query("SELECT YearOffer, SalaryOffer FROM FreeAgentAI WHERE HumanOffer = True AND PlayerID = ? AND "
                           "TeamID = ?",
@@ -126,7 +126,7 @@ void CFreeAgentOfferSheet::DocumentComplete(const std::shared_ptr<dom::Document>
             years_ = wholeOf(mine->get("YearOffer"));
             percent_ = corvane::whole(numberOf(mine->get("SalaryOffer")));
             if (points) points->setValue(std::to_string(percent_));
-            if (auto ok = moDoc_->getElementById("OKOffer")) ok->style().set("display", "");
+            if (auto ok = pageElement(moDoc_, "OKOffer")) ok->style().set("display", "");
         }
     }
     std::string html;
@@ -137,7 +137,7 @@ void CFreeAgentOfferSheet::DocumentComplete(const std::shared_ptr<dom::Document>
                 modHTML::escapeHtml(first + " " + last) + " a " + std::to_string(i) + " year deal. At " +
                 moneyText(asked) + " " + unitWord() + " per year.</SPAN>";
     }
-    if (auto controls = moDoc_->getElementById("SignControls")) controls->setInnerHTML(html);
+    if (auto controls = pageElement(moDoc_, "SignControls")) controls->setInnerHTML(html);
     if (years_ != 0) {
         for (const auto& option : moDoc_->getElementsById("SignYears")) {
             const std::int32_t y = option->attributeLong("Years");
@@ -155,12 +155,12 @@ void CFreeAgentOfferSheet::DocumentComplete(const std::shared_ptr<dom::Document>
 void CFreeAgentOfferSheet::updateOfferTotal() {
     if (!moDoc_) return;
     if (years_ > 0) {
-        if (auto ok = moDoc_->getElementById("OKOffer")) ok->style().set("display", "");
+        if (auto ok = pageElement(moDoc_, "OKOffer")) ok->style().set("display", "");
     }
     const auto points = moDoc_->getElementById("AddPoints");
     percent_ = points ? std::max(Variant(points->value()).toLongOrZero(), 0) : 0;
-    if (auto el = moDoc_->getElementById("pctInc")) el->setInnerText("+" + std::to_string(percent_) + "%");
-    if (auto el = moDoc_->getElementById("TotValue")) {
+    if (auto el = pageElement(moDoc_, "pctInc")) el->setInnerText("+" + std::to_string(percent_) + "%");
+    if (auto el = pageElement(moDoc_, "TotValue")) {
         el->setInnerText(std::to_string(years_) + (years_ > 1 ? " years " : " year ") + "at " +
                          moneyText(offeredSalary()) + " " + core::settings().moneyUnitWord + " per year");
     }
@@ -337,7 +337,7 @@ void CFreeAgentPeriodHTML::listOffersAndSignings() {
                   "font-size:8pt'>(" + note + ")</SPAN><BR></DIV>";
     }
     rs->Close();
-    if (auto el = moDoc_->getElementById("SubmittedOffers")) el->setInnerHTML(offers);
+    if (auto el = pageElement(moDoc_, "SubmittedOffers")) el->setInnerHTML(offers);
     std::string mine, others;
     const std::int32_t scout = modGlobals::getScoutIDByTeam(teamID_);
     auto signings = query("SELECT PlayerID, SourceTeamID, variable, variable2 FROM Transactions WHERE TransactionType "
@@ -356,8 +356,8 @@ void CFreeAgentPeriodHTML::listOffersAndSignings() {
         if (club == teamID_) mine += line;
         else others += "<B>" + modHTML::escapeHtml(modGlobals::team_getTeamNameByID(club)) + "</B>" + line;
     }
-    if (auto el = moDoc_->getElementById("AcceptedOffers")) el->setInnerHTML(mine);
-    if (auto el = moDoc_->getElementById("OtherSignings")) el->setInnerHTML(others);
+    if (auto el = pageElement(moDoc_, "AcceptedOffers")) el->setInnerHTML(mine);
+    if (auto el = pageElement(moDoc_, "OtherSignings")) el->setInnerHTML(others);
 }
 
 void CFreeAgentPeriodHTML::openSheet(std::int32_t playerID) {

@@ -35,6 +35,7 @@
 #include "ui/framework/player_menu.h"
 #include "ui/framework/ui_session.h"
 #include "ui/framework/page_state.h"
+#include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {
 
@@ -98,7 +99,7 @@ dom::NodePtr CDraftPlayerView::NodeForMenu() { return moDoc_ ? moDoc_->getElemen
 void CDraftPlayerView::setUpPlayersPage() {
     // A fresh backdrop on every load when the user asks for it.
     if (core::settings().userOptions.ShufflePix) {
-        if (auto bg = moDoc_->getElementById("BGImage")) {
+        if (auto bg = pageElement(moDoc_, "BGImage")) {
             bg->setAttribute("src", "images/kvbg_" + std::to_string(core::randomSource().randomInt(1, kBackgrounds)) +
                                         ".svg");
         }

@@ -79,7 +79,7 @@ void frmExpansionTeamSelect::init(std::int32_t expansionTeam) {
 }
 
 void frmExpansionTeamSelect::load() {
-    if (auto box = el("txtNickName")) box->setValue(lastText_);
+    if (auto box = pageElement(doc_, "txtNickName")) box->setValue(lastText_);
     if (!regionText_.empty()) setText("lblRegion", regionText_);
     moRegSel_->CloseWindow = [this](std::int32_t region, const std::string& text, const std::string& points) {
         if (text.empty()) return;
@@ -188,7 +188,7 @@ void frmExpansionOptions::load() {
         options += "<option value=\"" + std::to_string(c) + "\">" +
                    modHTML::escapeHtml(modGlobals::getLeagueStructureName(c)) + "</option>";
     }
-    if (auto list = el("cmbConfiguration")) {
+    if (auto list = pageElement(doc_, "cmbConfiguration")) {
         list->setInnerHTML(options);
         list->setSelectedIndex(-1);
     }

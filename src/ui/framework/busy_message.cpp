@@ -52,6 +52,7 @@ void insertBusyBox(Document& doc) {
 }
 
 void showBusyMessage(bool show, const std::string& text, bool /*minor*/, bool hideSelectBoxes) {
+    corvane::ui::uiSession().requireAppThread();
     auto& G = corvane::core::uiState();
     auto& busy = busyBox();
     G.uiBusy = true;
@@ -88,6 +89,7 @@ void showBusyMessage(bool show, const std::string& text, bool /*minor*/, bool hi
 }
 
 void hideBusyMessage(bool /*full*/) {
+    corvane::ui::uiSession().requireAppThread();
     auto& busy = busyBox();
     Document* doc = mainDocument();
     if (busy.selectsHidden) {

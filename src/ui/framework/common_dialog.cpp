@@ -18,6 +18,7 @@
 #include "ui/framework/main_window_paint.h"
 #include "ui/framework/message_view.h"
 #include "ui/framework/ui_session.h"
+#include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {
 namespace {
@@ -160,9 +161,9 @@ private:
 
     void fillStatic() {
         std::string title = control_.DialogTitle.empty() ? (save_ ? "Save As" : "Open") : control_.DialogTitle;
-        if (auto el = doc_->getElementById("DialogTitle")) el->setInnerText(title);
-        if (auto el = doc_->getElementById("OKButton")) el->setInnerText(save_ ? "Save" : "Open");
-        if (auto select = doc_->getElementById("FileType")) {
+        if (auto el = pageElement(doc_, "DialogTitle")) el->setInnerText(title);
+        if (auto el = pageElement(doc_, "OKButton")) el->setInnerText(save_ ? "Save" : "Open");
+        if (auto select = pageElement(doc_, "FileType")) {
             std::string html;
             for (const auto& t : types_) html += "<option>" + modHTML::escapeHtml(t.description) + "</option>";
             select->setInnerHTML(html);
@@ -172,7 +173,7 @@ private:
             select->setSelectedIndex(typeIndex_);
         }
         const fs::path given(control_.Filename);
-        if (auto box = doc_->getElementById("FileName")) box->setValue(given.filename().string());
+        if (auto box = pageElement(doc_, "FileName")) box->setValue(given.filename().string());
         fillPlaces();
     }
 
@@ -200,14 +201,14 @@ private:
                     modHTML::escapeHtml(label) + "</div>";
         }
         html += "<div id=\"AddFolder\" class=\"fd-place fd-add\" addfolder=\"1\"><span class=\"fd-icon\"></span>Add folder&hellip;</div>";
-        if (auto el = doc_->getElementById("Places")) el->setInnerHTML(html);
+        if (auto el = pageElement(doc_, "Places")) el->setInnerHTML(html);
     }
 
     void navigate(const fs::path& folder) {
         folder_ = folder;
         selected_ = -1;
         list();
-        if (auto el = doc_->getElementById("LookIn")) {
+        if (auto el = pageElement(doc_, "LookIn")) {
             // A long path shows its end, where the folder's own name is.
             const std::string path = folder_.string();
             el->setInnerText(path.size() <= kLookInChars ? path : "\u2026" + path.substr(path.size() - kLookInChars + 1));
@@ -215,7 +216,7 @@ private:
         }
         // Up stops at the top of the place the folder belongs to.
         const bool atTop = std::any_of(roots_.begin(), roots_.end(), [&](const fs::path& r) { return r == folder_; });
-        if (auto up = doc_->getElementById("UpFolder")) up->setDisabled(atTop || folder_.empty());
+        if (auto up = pageElement(doc_, "UpFolder")) up->setDisabled(atTop || folder_.empty());
         for (std::size_t i = 0; i < roots_.size(); ++i) {
             auto el = doc_->getElementById("Place" + std::to_string(i));
             if (!el) continue;
@@ -269,12 +270,12 @@ private:
                     "</span><span class=\"fd-size\">" + (e.folder ? std::string("Folder") : e.size) + "</span></div>";
         }
         if (entries_.empty()) html = "<div class=\"fd-empty\">No folders or files of this type here.</div>";
-        if (auto el = doc_->getElementById("FileList")) el->setInnerHTML(html);
+        if (auto el = pageElement(doc_, "FileList")) el->setInnerHTML(html);
         status("");
     }
 
     void status(const std::string& text) {
-        if (auto el = doc_->getElementById("Status")) el->setInnerText(text);
+        if (auto el = pageElement(doc_, "Status")) el->setInnerText(text);
     }
 
     void select(int index) {
@@ -289,7 +290,7 @@ private:
             el->setClassName(std::string("fd-row ") + (e.folder ? "fd-folder" : "fd-file") + " fd-selected");
         }
         if (!e.folder) {
-            if (auto box = doc_->getElementById("FileName")) box->setValue(e.name);
+            if (auto box = pageElement(doc_, "FileName")) box->setValue(e.name);
         }
     }
 
@@ -352,7 +353,7 @@ private:
             return;
         }
         if (e.folder) {
-            if (auto box = doc_->getElementById("FileName")) box->setValue("");
+            if (auto box = pageElement(doc_, "FileName")) box->setValue("");
             navigate(resolved);
         } else {
             accept(resolved);
@@ -437,9 +438,9 @@ private:
     void showAddPanel(bool shown) {
         addPanelShown_ = shown;
         setDisplay(doc_, "AddPanel", shown);
-        if (auto el = doc_->getElementById("AddStatus")) el->setInnerText("");
+        if (auto el = pageElement(doc_, "AddStatus")) el->setInnerText("");
         if (shown) {
-            if (auto box = doc_->getElementById("NewFolder")) {
+            if (auto box = pageElement(doc_, "NewFolder")) {
                 box->setValue("");
                 box->focus();
             }
@@ -451,7 +452,7 @@ private:
         fs::path added;
         const std::string refusal = addFolder(corvane::trimWhitespace(box ? box->value() : std::string()), added);
         if (!refusal.empty()) {
-            if (auto el = doc_->getElementById("AddStatus")) el->setInnerText(refusal);
+            if (auto el = pageElement(doc_, "AddStatus")) el->setInnerText(refusal);
             return;
         }
         roots_ = allowedRoots();

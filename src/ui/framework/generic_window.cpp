@@ -4,6 +4,7 @@
 
 #include "core/app_context.h"
 #include "core/user_settings.h"
+#include "platform/base/invariants.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/main_window_paint.h"
 #include "ui/framework/page_behaviors.h"
@@ -133,6 +134,7 @@ void CGenericHTMLWindow::setCaption(const std::string& caption) {
 }
 
 void CGenericHTMLWindow::releaseWindow() {
+    CORVANE_ASSERT(doc_, "a window released that is not open");
     if (listening_) session_.stopListening(std::exchange(listening_, 0));
     const auto doc = std::move(doc_);
     // While this window still counts: only the last one closed undims.

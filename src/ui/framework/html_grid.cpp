@@ -382,6 +382,11 @@ std::string CHTMLGrid::sortKey(const std::string& content) {
 void CHTMLGrid::addRow(const std::string& additionalRowStyles, std::int32_t itemData, std::string& extraRowAttributes,
                        std::vector<corvane::Variant>& cells) {
     if (!rows_) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
+    // Two entries per column, in the columns' order: a row of another
+    // grid's shape would put its cells under the wrong headers.
+    CORVANE_ASSERT(cells.size() <= 2 * columns_.size(),
+                   name_ + ": a row of " + std::to_string(cells.size()) + " entries for " +
+                       std::to_string(columns_.size()) + " columns");
     ensureBuffer();
     if (!bodyTableOpen_) openBodyTable(buffer_);
     if (navigable_) navList_.push_back(itemData);
@@ -473,6 +478,8 @@ dom::NodePtr CHTMLGrid::findRowByAttribute(const std::string& name, const corvan
 }
 
 void CHTMLGrid::ColVisible(std::int32_t column, bool visible) {
+    CORVANE_ASSERT(column >= 1 && column <= numCols(),
+                   name_ + ": column " + std::to_string(column) + " of " + std::to_string(numCols()));
     columns_[static_cast<std::size_t>(column - 1)].visible = visible;
 }
 
@@ -1023,6 +1030,8 @@ std::int32_t CHTMLGrid::getPrevRecord() {
     try {
         synchroniseCursor();
         if (navCursor_ < 2) return 0;
+        CORVANE_ASSERT(navCursor_ <= static_cast<std::int32_t>(navList_.size()),
+                       name_ + ": record " + std::to_string(navCursor_) + " of " + std::to_string(navList_.size()));
         --navCursor_;
         return navList_[static_cast<std::size_t>(navCursor_ - 1)];
     } catch (...) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/invariants.h"
 #include "platform/base/variant.h"
 #include "platform/dom/document.h"
 
@@ -80,6 +81,18 @@ struct ServedCommand {
     const char* id;
     const std::function<void()>* service;
 };
+// An element of the page's own file that its handler fills. The page is
+// loaded and holds it (checked: a miss would leave the page short without a
+// word); null where either is missing and checks are off. `doc` is the
+// handler's document (pointer or shared pointer).
+template <class DocPtr>
+dom::NodePtr pageElement(const DocPtr& doc, std::string_view id) {
+    CORVANE_ASSERT(doc, "page element " + std::string(id) + " asked before the page is loaded");
+    dom::NodePtr el = doc ? doc->getElementById(id) : nullptr;
+    CORVANE_ASSERT(el, "the page " + doc->id() + " has no element " + std::string(id));
+    return el;
+}
+
 // Takes the element of each command whose service is empty off the document.
 void removeUnservedCommands(dom::Document& doc, const std::vector<ServedCommand>& commands);
 // The service of the command with that id (any case); null when none has it.

@@ -18,6 +18,7 @@
 #include "ui/framework/main_window_paint.h"
 #include "ui/framework/message_view.h"
 #include "ui/framework/ui_session.h"
+#include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {
 namespace {
@@ -51,7 +52,7 @@ void frmSimpleLoad::show() {
 }
 
 void frmSimpleLoad::load() {
-    if (auto el = doc_->getElementById("Caption")) el->setInnerText(kLoadDialogCaption);
+    if (auto el = pageElement(doc_, "Caption")) el->setInnerText(kLoadDialogCaption);
     fillList();
     // Centred on the stage; filled first, so that it shows complete.
     WindowPlace place{(kStageWidth - kLoadDialogWidth) / 2, (kStageHeight - kLoadDialogHeight) / 2, kLoadDialogWidth,

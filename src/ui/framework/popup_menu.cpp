@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/app_context.h"
+#include "platform/base/invariants.h"
 #include "platform/base/text.h"
 #include "records/html_escape.h"
 #include "ui/framework/ui_session.h"
@@ -91,6 +92,7 @@ void CPopupMenu::show(const std::shared_ptr<dom::Document>& doc, int x, int y) {
     if (auto other = doc->getElementById(kPopupMenuId)) other->remove();
     doc->body()->insertAdjacentHTML("beforeEnd", markup(x, y));
     element_ = doc->getElementById(kPopupMenuId);
+    CORVANE_ASSERT(element_, "the pop-up menu's markup did not make its element");
     doc_ = doc;
     listening_ = uiSession().listen(*doc, [this](dom::Event& e) { onEvent(e); });
 }

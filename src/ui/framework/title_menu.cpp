@@ -82,8 +82,8 @@ void CMainGameMenuHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Docum
         }
     }
     removeUnservedCommands();
-    if (auto el = moDoc_->getElementById("MenuTitle")) el->setInnerText("");
-    if (auto el = moDoc_->getElementById("BuildText")) el->setInnerText(kBuildText);
+    if (auto el = pageElement(moDoc_, "MenuTitle")) el->setInnerText("");
+    if (auto el = pageElement(moDoc_, "BuildText")) el->setInnerText(kBuildText);
     writeWelcome();
     if (auto* pages = mainPages()) pages->DocVisible(true);
 }
@@ -99,7 +99,7 @@ bool CMainGameMenuHTMLHandler::unload() {
 void CMainGameMenuHTMLHandler::removeUnservedCommands() {
     ui::removeUnservedCommands(*moDoc_, servedCommands());
     // The footer's links (the fan site, the forum) have no address to open.
-    if (auto links = moDoc_->getElementById("TitleLinks")) links->remove();
+    if (auto links = pageElement(moDoc_, "TitleLinks")) links->remove();
 }
 
 void CMainGameMenuHTMLHandler::setHtml(const char* id, const std::string& html) {
@@ -157,9 +157,9 @@ void CMainGameMenuHTMLHandler::mouseOver(const dom::NodePtr& target) {
         card->style().set("filter", "");
         setHtml("MenuTitle", card->attribute("mtitle"));
         setHtml("MenuVerbiage", card->attribute("mverbiage"));
-        if (auto welcome = moDoc_->getElementById("Welcome")) welcome->runtimeStyle().set("display", "none");
+        if (auto welcome = pageElement(moDoc_, "Welcome")) welcome->runtimeStyle().set("display", "none");
         card->style().set("border-style", "solid");
-        if (auto verbiage = moDoc_->getElementById("MenuVerbiage")) {
+        if (auto verbiage = pageElement(moDoc_, "MenuVerbiage")) {
             verbiage->runtimeStyle().set("color", "");
             verbiage->runtimeStyle().set("font-size", "");
         }

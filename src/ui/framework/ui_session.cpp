@@ -169,6 +169,9 @@ void CUiSession::openWindow(std::shared_ptr<dom::Document> doc, WindowPlace plac
 void CUiSession::closeWindow(const dom::Document& doc) {
     requireAppThread();
     auto it = std::find_if(windows_.begin(), windows_.end(), [&](const Window& w) { return w.doc.get() == &doc; });
+    // The window count dims the page and covers its busy box: a window
+    // closed twice would leave them wrong.
+    CORVANE_ASSERT(it != windows_.end(), "the window " + doc.id() + " closed while not open");
     if (it == windows_.end()) return;
     std::string m = "{\"doc\":";
     dom::appendJsonString(m, doc.id());
@@ -385,6 +388,9 @@ void CUiSession::holdInput(const std::string& docId) { held_.push_back(docId); }
 
 void CUiSession::releaseInput(const std::string& docId) {
     const auto at = std::find(held_.begin(), held_.end(), docId);
+    // Holds and releases pair up (a window's filling): a release of none
+    // would let another page's held clicks through early.
+    CORVANE_ASSERT(at != held_.end(), "the input of " + docId + " released while not held");
     if (at == held_.end()) return;
     held_.erase(at);
     std::vector<web::BrowserEvent> waiting;

@@ -129,6 +129,10 @@ public:
     // A fresh document id with the prefix ("page-3").
     std::string newDocumentId(std::string_view prefix);
 
+    // Checks that the caller runs on the application thread: what writes to
+    // the pages calls it first.
+    void requireAppThread() const;
+
 private:
     struct Window {
         std::shared_ptr<dom::Document> doc;
@@ -141,7 +145,6 @@ private:
         BelowModalClick belowModal;
     };
 
-    void requireAppThread() const;
     void send(std::string message);
     void sendLoad(dom::Document& doc, const WindowPlace* place, int z);
     void sendMainVisibility();

@@ -21,6 +21,7 @@
 #include "roster/roster_rules.h"
 #include "ui/framework/page_host.h"
 #include "ui/components/home_values.h"
+#include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {
 
@@ -103,7 +104,7 @@ void CHighlightsHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Documen
     attach(doc);
     if (core::settings().userOptions.ShufflePix) {
         const std::int32_t n = corvane::core::randomSource().randomInt(1, kBackgroundPictures);
-        if (auto bg = moDoc_->getElementById("BGImage")) bg->setAttribute("src", "images/kvbg_" + std::to_string(n) + ".svg");
+        if (auto bg = pageElement(moDoc_, "BGImage")) bg->setAttribute("src", "images/kvbg_" + std::to_string(n) + ".svg");
     }
     buildBatterHighlights();
     buildPitcherHighlights();

@@ -27,6 +27,7 @@
 #include "ui/history/post_season_views.h"
 
 #include "ui/history/history_support.h"
+#include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {
 
@@ -251,7 +252,7 @@ void CAlmanacHTMLHandler::showSections(std::initializer_list<const char*> shown)
 }
 
 void CAlmanacHTMLHandler::setTitle(const std::string& value) {
-    if (auto el = moDoc_->getElementById("AlmanacTitle")) el->setInnerText(value);
+    if (auto el = pageElement(moDoc_, "AlmanacTitle")) el->setInnerText(value);
 }
 
 void CAlmanacHTMLHandler::customItemClick(const dom::NodePtr& element) {
@@ -305,7 +306,7 @@ void CAlmanacHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>&
     attach(doc);
     if (core::settings().userOptions.ShufflePix) {
         const std::int32_t n = corvane::core::randomSource().randomInt(1, kBackgroundPictures);
-        if (auto bg = moDoc_->getElementById("BGImage")) bg->setAttribute("src", "images/kvbg_" + num(n) + ".svg");
+        if (auto bg = pageElement(moDoc_, "BGImage")) bg->setAttribute("src", "images/kvbg_" + num(n) + ".svg");
     }
     buildPage();
     if (auto* pages = mainPages()) pages->DocVisible(true);
@@ -324,8 +325,8 @@ void CAlmanacHTMLHandler::buildPage() {
     gamesPlayed_ = teams > 1 ? static_cast<std::int32_t>(std::nearbyint(completed / (teams / 2.0))) : 0;
 
     // Career records (the team records' first query opens around them).
-    if (auto el = moDoc_->getElementById("CareerRecordsTeamDrop")) el->setInnerHTML(buildTeamSelect("Team_Career"));
-    if (auto el = moDoc_->getElementById("OPerformances")) el->insertAdjacentHTML("beforeend", buildCareerRecords(0));
+    if (auto el = pageElement(moDoc_, "CareerRecordsTeamDrop")) el->setInnerHTML(buildTeamSelect("Team_Career"));
+    if (auto el = pageElement(moDoc_, "OPerformances")) el->insertAdjacentHTML("beforeend", buildCareerRecords(0));
     modHTML::hideBusyMessage(true);
     buildTeamRecords();
     buildHallOfFame();
@@ -387,9 +388,9 @@ std::string CAlmanacHTMLHandler::buildCareerRecords(std::int32_t teamID) {
 
 void CAlmanacHTMLHandler::showSingleSeasonRecords() {
     if (singleSeasonShown_) return;
-    if (auto el = moDoc_->getElementById("SeasonRecordsTeamDrop"))
+    if (auto el = pageElement(moDoc_, "SeasonRecordsTeamDrop"))
         el->setInnerHTML(buildTeamSelect("Team_SingleSeason"));
-    if (auto el = moDoc_->getElementById("SPerformances"))
+    if (auto el = pageElement(moDoc_, "SPerformances"))
         el->insertAdjacentHTML("beforeend", buildSingleSeasonRecords(0));
     singleSeasonShown_ = true;
     modHTML::hideBusyMessage(true);
@@ -513,7 +514,7 @@ void CAlmanacHTMLHandler::buildTeamRecords() {
     }
     all->Close();
     sb.append("</TABLE></TD></TR></TABLE>");
-    if (auto el = moDoc_->getElementById("TPerformances")) el->setInnerHTML(sb.text());
+    if (auto el = pageElement(moDoc_, "TPerformances")) el->setInnerHTML(sb.text());
 }
 
 std::string careerLineText(std::int32_t playerID) {
@@ -570,7 +571,7 @@ void CAlmanacHTMLHandler::buildAwardSelect() {
         if (!name.empty()) html += "<option Value=" + num(id) + ">" + modHTML::escapeHtml(name) + "</option>";
     }
     html += "</SELECT><BR><BR>";
-    if (auto el = moDoc_->getElementById("Awards")) el->insertAdjacentHTML("afterbegin", html);
+    if (auto el = pageElement(moDoc_, "Awards")) el->insertAdjacentHTML("afterbegin", html);
 }
 
 void CAlmanacHTMLHandler::buildAwardsList() {
@@ -688,7 +689,7 @@ void CAlmanacHTMLHandler::buildYearSelect() {
             news->insertAdjacentHTML("afterbegin", modGlobals::buildSeasonSelect(true, false, "YearFilterP"));
     } else {
         standings->setInnerHTML(kNoDataSpan);
-        if (auto info = moDoc_->getElementById("KVSNInfo")) info->setInnerHTML(kNoDataSpan);
+        if (auto info = pageElement(moDoc_, "KVSNInfo")) info->setInnerHTML(kNoDataSpan);
     }
 }
 
@@ -701,7 +702,7 @@ void CAlmanacHTMLHandler::showStandingsForYear(std::int32_t year) {
                                    y + ">View " + y + " post season details.</SPAN>"
                              : "<BR><SPAN style='color:white'><B>" + y + " Final Standings</B></SPAN>";
     header += "<BR><SPAN style='font-size:8pt;color:white;font-family:arial'>(#) - Denotes World Champion</SPAN>";
-    if (auto el = moDoc_->getElementById("PostSeasonInfo")) el->setInnerHTML(header);
+    if (auto el = pageElement(moDoc_, "PostSeasonInfo")) el->setInnerHTML(header);
     auto data = moDoc_->getElementById("HistoryStandingsData");
     if (!data) return;
     data->setInnerHTML("");
@@ -805,10 +806,10 @@ void CAlmanacHTMLHandler::onChange(const dom::NodePtr& el) {
     const std::string id = el->id();
     if (id == "Team_Career") {
         const std::string grid = buildCareerRecords(selectedNumber(el));
-        if (auto target = moDoc_->getElementById("OPerformances")) target->setInnerHTML(grid);
+        if (auto target = pageElement(moDoc_, "OPerformances")) target->setInnerHTML(grid);
     } else if (id == "Team_SingleSeason") {
         const std::string grid = buildSingleSeasonRecords(selectedNumber(el));
-        if (auto target = moDoc_->getElementById("SPerformances")) target->setInnerHTML(grid);
+        if (auto target = pageElement(moDoc_, "SPerformances")) target->setInnerHTML(grid);
     } else if (id == "AwardFilter") {
         const std::int32_t award = selectedNumber(el);
         for (const auto& row : moDoc_->getElementsByTagName("TR")) {

@@ -112,10 +112,10 @@ std::int32_t CPostDetailHTMLHandler::InitialWidth() { return modHTML::pixelsToTw
 
 void CPostDetailHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) {
     attach(oDoc);
-    if (auto el = moDoc_->getElementById("sTitle"))
+    if (auto el = pageElement(moDoc_, "sTitle"))
         el->setInnerText("Results for the " + num(year_) + " Post Season");
     const std::string list = buildPostSeasonResults(year_);
-    if (auto el = moDoc_->getElementById("Results"))
+    if (auto el = pageElement(moDoc_, "Results"))
         el->setInnerHTML(list.empty() ? "<DIV class=hist-empty>No post-season games are stored for this year.</DIV>"
                                       : list);
 }

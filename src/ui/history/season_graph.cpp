@@ -21,6 +21,7 @@
 #include "ui/framework/ui_session.h"
 
 #include "ui/history/history_support.h"
+#include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {
 
@@ -164,7 +165,7 @@ void CSeasonGraphView::DocumentComplete(const std::shared_ptr<dom::Document>& oD
     } else {
         caption_ = "Season Performance Analysis";
     }
-    if (auto el = moDoc_->getElementById("GraphCaption")) el->setInnerText(caption_);
+    if (auto el = pageElement(moDoc_, "GraphCaption")) el->setInnerText(caption_);
 }
 
 void CSeasonGraphView::onEvent(dom::Event& e) {

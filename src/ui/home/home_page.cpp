@@ -50,6 +50,7 @@
 #include "ui/components/team_logo.h"
 #include "ui/components/ticker.h"
 #include "ui/home/ua_options.h"
+#include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {
 namespace {
@@ -254,7 +255,7 @@ void CMainMenuHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
     if (state == 7) showRatingsChangesOnce();
 
     show("QuickLinks_Caption", true);
-    if (auto e = el("Options")) e->style().set("top", multiOwner() && commissioner() ? "-11" : "0");
+    if (auto e = pageElement(moDoc_, "Options")) e->style().set("top", multiOwner() && commissioner() ? "-11" : "0");
     const std::int32_t human = modGlobals::getHumanTeamID();
     setClubPaneTitle(human);
     if (state != 8) {
@@ -268,18 +269,18 @@ void CMainMenuHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
         }
         show("Options", true);
         if (!online() || modGlobals::isPastTradingDeadline()) {
-            if (auto e = el("KVSN_Content")) e->setInnerHTML(modTicker::buildLatestIssueHeadlines());
+            if (auto e = pageElement(moDoc_, "KVSN_Content")) e->setInnerHTML(modTicker::buildLatestIssueHeadlines());
         } else {
-            if (auto e = el("AssnNews")) {
+            if (auto e = pageElement(moDoc_, "AssnNews")) {
                 e->style().set("color", "white");
                 e->setInnerText("KVSN GM Rumor Corner");
             }
-            if (auto e = el("KVSN_Content")) e->setInnerHTML(buildRumorCorner());
+            if (auto e = pageElement(moDoc_, "KVSN_Content")) e->setInnerHTML(buildRumorCorner());
         }
         if (world().getLong(core::winNumSeasonsCompleted) > 0) {
-            if (auto e = el("Almanac_Content")) e->setInnerHTML(buildAssociationHistoryPane());
+            if (auto e = pageElement(moDoc_, "Almanac_Content")) e->setInnerHTML(buildAssociationHistoryPane());
         }
-        if (auto e = el("LatestScores")) e->setInnerHTML(modGlobals::buildNewsTicker());
+        if (auto e = pageElement(moDoc_, "LatestScores")) e->setInnerHTML(modGlobals::buildNewsTicker());
         buildMyTeamPane();
         setClubPaneTitle(human);
         moTimerMyTeam_ThatTime();
@@ -289,14 +290,14 @@ void CMainMenuHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
     const bool teamPage = pageExists(kPageTeamView);
     const std::string teamName = human ? modGlobals::team_getTeamNameByID(human) : std::string();
     if (human != 0 && teamPage && online()) {
-        if (auto e = el("MyTeam")) e->setInnerHTML("<BR>" + modHTML::escapeHtml(teamName) + " Front Office Screen");
+        if (auto e = pageElement(moDoc_, "MyTeam")) e->setInnerHTML("<BR>" + modHTML::escapeHtml(teamName) + " Front Office Screen");
         show("MyTeam", true);
         show("MyRotation", false);
         show("MyLineups", false);
         const bool submit = state != 1 && !commishSimming() && inSync();
-        if (auto e = el("SubmitMP")) e->style().set("display", submit ? "block" : "none");
+        if (auto e = pageElement(moDoc_, "SubmitMP")) e->style().set("display", submit ? "block" : "none");
     } else if (human != 0 && teamPage) {
-        if (auto e = el("MyTeam")) e->setInnerText(teamName + " Front Office Screen");
+        if (auto e = pageElement(moDoc_, "MyTeam")) e->setInnerText(teamName + " Front Office Screen");
         for (const char* id : {"MyTeam", "MyRotation", "MyLineups"}) show(id, true);
     } else {
         for (const char* id : {"MyTeam", "MyRotation", "MyLineups"}) show(id, false);
@@ -346,7 +347,7 @@ bool CMainMenuHTMLHandler::unload() {
 void CMainMenuHTMLHandler::stopTickers() {
     try {
         releaseTimers();
-        if (auto e = el("LatestScores")) e->setInnerHTML("");
+        if (auto e = pageElement(moDoc_, "LatestScores")) e->setInnerHTML("");
     } catch (...) {
         // The page may be going.
     }
@@ -368,7 +369,7 @@ void CMainMenuHTMLHandler::onEvent(dom::Event& e) {
             modGlobals::handlePlayerLinkClick(nullptr, false, false, node->attributeLong("PlayerID"));
             // The window may have put him on the block or taken him off.
             if (online() && !modGlobals::isPastTradingDeadline())
-                if (auto rumours = el("KVSN_Content")) rumours->setInnerHTML(buildRumorCorner());
+                if (auto rumours = pageElement(moDoc_, "KVSN_Content")) rumours->setInnerHTML(buildRumorCorner());
             return;
         }
         if (node->attributeLong("TeamLink") == 1 && node->attributeLong("TeamID") > 0) {
@@ -389,13 +390,13 @@ bool CMainMenuHTMLHandler::tickAllowed() const {
 
 void CMainMenuHTMLHandler::moTimerBatters_ThatTime() {
     if (!tickAllowed()) return;
-    if (auto e = el("BatLeaders_Content")) e->setInnerHTML(modTicker::buildBattingLeaders(0, 10));
+    if (auto e = pageElement(moDoc_, "BatLeaders_Content")) e->setInnerHTML(modTicker::buildBattingLeaders(0, 10));
     if (moTimerBatters_) moTimerBatters_->setInterval(drawInterval());
 }
 
 void CMainMenuHTMLHandler::moTimerPitchers_ThatTime() {
     if (!tickAllowed()) return;
-    if (auto e = el("PitLeaders_Content")) e->setInnerHTML(modTicker::buildPitchingLeaders(0, 10));
+    if (auto e = pageElement(moDoc_, "PitLeaders_Content")) e->setInnerHTML(modTicker::buildPitchingLeaders(0, 10));
     if (moTimerPitchers_) moTimerPitchers_->setInterval(drawInterval());
 }
 
@@ -419,7 +420,7 @@ void CMainMenuHTMLHandler::statusMessage(const std::string& text) {
         if (!busy) return;
         if (busy->style().get("display").empty()) {
             if (auto m = pageDoc->getElementById("KVBusyMsg")) m->setInnerText(text);
-        } else if (auto m = pageDoc->getElementById("msg")) {
+        } else if (auto m = pageElement(pageDoc, "msg")) {
             m->setInnerText(text);
         }
     } catch (...) {
@@ -442,17 +443,17 @@ void CMainMenuHTMLHandler::buildMyTeamPane() {
     }
     std::string division, place, record;
     modGlobals::getDivisionPlaceText(t, division, place, record);
-    if (auto cell = el("recordCell")) {
+    if (auto cell = pageElement(moDoc_, "recordCell")) {
         cell->setInnerHTML("<SPAN style='font-size:12pt;color:white;font-family:arial'></SPAN><BR>" + record + "<BR>" +
                            place + " place<BR>" + modHTML::escapeHtml(division));
     }
-    if (auto cell = el("leadersCell")) {
+    if (auto cell = pageElement(moDoc_, "leadersCell")) {
         cell->setInnerHTML(
             "<DIV id=MyTeam_Stats class=pane style='left:17;width:310;height:315;overflow:auto'></DIV>");
     }
-    if (auto cell = el("leadersTitle")) cell->setInnerHTML("Team Leaders");
+    if (auto cell = pageElement(moDoc_, "leadersTitle")) cell->setInnerHTML("Team Leaders");
     if (world().getLong(core::winNumSeasonsCompleted) > 0) {
-        if (auto cell = el("MyTeam_History")) cell->setInnerHTML(buildTeamHistoryPane(t));
+        if (auto cell = pageElement(moDoc_, "MyTeam_History")) cell->setInnerHTML(buildTeamHistoryPane(t));
     }
 }
 
@@ -475,7 +476,7 @@ void CMainMenuHTMLHandler::setClubPaneTitle(std::int32_t humanTeamID) {
     if (!title) return;
     if (commissioner()) {
         title->setInnerText("Commissioner");
-        if (auto cell = el("recordCell")) {
+        if (auto cell = pageElement(moDoc_, "recordCell")) {
             cell->setInnerHTML("<div class=\"home-placeholder\">The commissioner runs no club of his own: each club's "
                                "page opens from the team list.</div>");
         }
@@ -617,16 +618,16 @@ std::string CMainMenuHTMLHandler::buildPageTitle() {
 // --- Status panel ---
 
 void CMainMenuHTMLHandler::setMessage(const std::string& text) {
-    if (auto e = el("Msg")) e->setInnerText(text);
+    if (auto e = pageElement(moDoc_, "Msg")) e->setInnerText(text);
 }
 
 void CMainMenuHTMLHandler::setPanel(const std::string& html) {
-    if (auto panel = el("StatusDiv")) panel->setInnerHTML(html);
+    if (auto panel = pageElement(moDoc_, "StatusDiv")) panel->setInnerHTML(html);
     pruneUnavailableActions();
 }
 
 void CMainMenuHTMLHandler::appendPanel(const std::string& html) {
-    if (auto panel = el("StatusDiv")) panel->setInnerHTML(panel->innerHTML() + html);
+    if (auto panel = pageElement(moDoc_, "StatusDiv")) panel->setInnerHTML(panel->innerHTML() + html);
     pruneUnavailableActions();
 }
 
@@ -848,7 +849,7 @@ void CMainMenuHTMLHandler::StateChange(std::int32_t lState) {
         }
         if (contractNote && world().getBool(core::winFinances) && !world().getBool(core::winReplayMode) &&
             !commissioner() && homeActionAvailable("MyMiscReports")) {
-            if (auto pane = el("MyTeam_Content")) pane->setInnerHTML(k99N);
+            if (auto pane = pageElement(moDoc_, "MyTeam_Content")) pane->setInnerHTML(k99N);
         }
         if (!multi && !sandbox()) text += k99Q + modUI::appTitle() + k99R;
         setPanel(text);

@@ -14,6 +14,7 @@
 #include "records/html_escape.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/page_answers.h"
+#include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {
 namespace {
@@ -75,7 +76,7 @@ std::string defaultTemplateDescription() {
 std::string frmTemplateDesc::DocName() { return modGlobals::programPath("\\html\\templatedesc.html"); }
 
 void frmTemplateDesc::load() {
-    if (auto box = el("txtDescription")) {
+    if (auto box = pageElement(doc_, "txtDescription")) {
         box->setValue(Description);
         box->focus();
     }

@@ -12,6 +12,7 @@
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
 #include "ui/framework/main_window_paint.h"
+#include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {
 namespace {
@@ -35,10 +36,10 @@ std::string frmUAOptions::DocName() { return modGlobals::programPath("\\html\\ua
 void frmUAOptions::load() {
     modUI::dimMainWindow(true, 2);
     auto& G = core::simulation();
-    if (auto year = el("txtYear")) year->setValue(std::to_string(currentYear() + 1));
+    if (auto year = pageElement(doc_, "txtYear")) year->setValue(std::to_string(currentYear() + 1));
     G.autoPlayTargetYear = 0;
-    if (auto box = el("chkDisableRosterMoves")) box->setChecked(modGlobals::unattendedSession().disableRosterMoves);
-    if (auto box = el("chkAvgPark")) box->setChecked(G.averageParkMode);
+    if (auto box = pageElement(doc_, "chkDisableRosterMoves")) box->setChecked(modGlobals::unattendedSession().disableRosterMoves);
+    if (auto box = pageElement(doc_, "chkAvgPark")) box->setChecked(G.averageParkMode);
     showElement("ExpansionChoice", modGlobals::worldInfo().getBool(core::winExpansionPossible));
     fillMonths();
 }
@@ -56,7 +57,7 @@ void frmUAOptions::fillMonths() {
         showElement("DayChoice", false);
         return;
     }
-    if (auto list = el("cboMonth")) list->setSelectedIndex(0);
+    if (auto list = pageElement(doc_, "cboMonth")) list->setSelectedIndex(0);
     fillDays();
 }
 
@@ -99,7 +100,7 @@ void frmUAOptions::chooseDuration(int index) {
         if (auto label = el(id)) label->setClassName(on ? "ua-label" : "ua-label ua-disabled");
     }
     if (index == 1) {
-        if (auto year = el("txtYear")) year->select();
+        if (auto year = pageElement(doc_, "txtYear")) year->select();
     }
 }
 
@@ -115,7 +116,7 @@ bool frmUAOptions::validateYear() {
         modGlobals::common().inform("Please enter a valid season.<BR><BR><I>(" + std::to_string(currentYear() + 1) +
                                         " or later... )</I>",
                                     false);
-        if (auto box = el("txtYear")) box->focus();
+        if (auto box = pageElement(doc_, "txtYear")) box->focus();
         return false;
     }
     G.autoPlayTargetYear = year;

@@ -25,6 +25,7 @@
 #include "ui/framework/busy_message.h"
 #include "ui/framework/page_answers.h"
 #include "ui/framework/player_menu.h"
+#include "ui/framework/html_helpers.h"
 
 namespace corvane::historical {
 namespace {
@@ -109,7 +110,7 @@ void frmImportRealPlayer::fillHistoricalTeams() {
                 modHTML::escapeHtml(num(rs->getValue(0).toLong()) + " " + rs->getValue(2).toText()) + "</option>";
     }
     // One insertion: thousands of club-seasons.
-    if (auto list = el("cboTeam")) list->insertAdjacentHTML("beforeend", html);
+    if (auto list = ui::pageElement(doc_, "cboTeam")) list->insertAdjacentHTML("beforeend", html);
     selectValue("cboTeam", 0);
 }
 
@@ -133,7 +134,7 @@ void frmImportRealPlayer::fillPlayerTypes() {
 }
 
 void frmImportRealPlayer::fillTargetTeams() {
-    if (auto list = el("cboCorvaneTeam")) list->setInnerHTML("");
+    if (auto list = ui::pageElement(doc_, "cboCorvaneTeam")) list->setInnerHTML("");
     addOption("cboCorvaneTeam", "( Free Agent Pool )", 0);
     auto rs = modGlobals::openAssocRecordset("SELECT TeamID, TeamName FROM Team ORDER BY TeamName ASC", dao::dbOpenSnapshot,
                                              dao::dbReadOnly);
@@ -183,8 +184,8 @@ void frmImportRealPlayer::cboTeam_Click() {
         hideAssignControls();
         return;
     }
-    if (auto box = el("txtLast")) box->setValue("");
-    if (auto box = el("txtFirst")) box->setValue("");
+    if (auto box = ui::pageElement(doc_, "txtLast")) box->setValue("");
+    if (auto box = ui::pageElement(doc_, "txtFirst")) box->setValue("");
     lastNameEdited_ = firstNameEdited_ = false;
     rows_.clear();
     selectValue("cboYear", 0);
@@ -279,7 +280,7 @@ void frmImportRealPlayer::runPass(bool pitchers, std::set<std::string>& keys) {
 
 void frmImportRealPlayer::cmdFind_Click() {
     std::set<std::string> keys;
-    if (auto pic = el("picPhoto")) pic->setAttribute("src", "images/nophoto.svg");
+    if (auto pic = ui::pageElement(doc_, "picPhoto")) pic->setAttribute("src", "images/nophoto.svg");
     enable("cmdImport", false);
     selected_.clear();
     selectedPlayerID_.clear();
@@ -332,7 +333,7 @@ void frmImportRealPlayer::selectRow(std::int32_t row, bool ctrl) {
     setText("lblPlayerName", cell(row, colName));
     // The photo cache's photo of the name for the season, else a face drawn
     // for the man: no photo of a real person ships.
-    if (auto pic = el("picPhoto")) {
+    if (auto pic = ui::pageElement(doc_, "picPhoto")) {
         std::string photo;
         const std::string name = cell(row, colName);  // "Last, First"
         const auto comma = name.find(", ");
@@ -399,19 +400,19 @@ void frmImportRealPlayer::disableCommands() {
 
 void frmImportRealPlayer::resetSearch() {
     setText("lblPlayerName", "");
-    if (auto box = el("txtLast")) box->setValue("");
-    if (auto box = el("txtFirst")) box->setValue("");
+    if (auto box = ui::pageElement(doc_, "txtLast")) box->setValue("");
+    if (auto box = ui::pageElement(doc_, "txtFirst")) box->setValue("");
     selectValue("cboTeam", 0);
     selectValue("cboYear", 0);
     selectValue("cboPos1", 0);
-    if (auto box = el("chkRename")) box->setChecked(false);
+    if (auto box = ui::pageElement(doc_, "chkRename")) box->setChecked(false);
     showElement("lblRenameBox", false);
     enable("cmdImport", false);
     enable("cmdImportAll", false);
     rows_.clear();
     selected_.clear();
     drawGrid();
-    if (auto pic = el("picPhoto")) pic->setAttribute("src", "images/nophoto.svg");
+    if (auto pic = ui::pageElement(doc_, "picPhoto")) pic->setAttribute("src", "images/nophoto.svg");
 }
 
 bool frmImportRealPlayer::onlyYearChosen() {

@@ -22,6 +22,7 @@
 #include "ui/livegame/pbp_options.h"
 #include "ui/livegame/strategy_dialog.h"
 #include "ui/framework/page_state.h"
+#include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {
 
@@ -150,7 +151,7 @@ void CGamePlayHTMLHandler::applyKeyLetter(char key) {
         }();
         const auto bar = livegame::buildDefenseStrategyMenu(s, gameOrders(), windowRegistered(windows::kLineupCard));
         mHotKeys = bar.keys;
-        if (auto key = el("keyMessage")) key->setInnerHTML(bar.html);
+        if (auto key = pageElement(moDoc, "keyMessage")) key->setInnerHTML(bar.html);
     }
 }
 
@@ -171,7 +172,7 @@ void CGamePlayHTMLHandler::setStrategyBarHtml() {
     const auto bar = isUserBatting() ? livegame::buildOffenseStrategyMenu(s, card)
                                      : livegame::buildDefenseStrategyMenu(s, gameOrders(), card);
     mHotKeys = bar.keys;
-    if (auto key = el("keyMessage")) key->setInnerHTML(bar.html);
+    if (auto key = pageElement(moDoc, "keyMessage")) key->setInnerHTML(bar.html);
 }
 
 void CGamePlayHTMLHandler::openLineupCard() {

@@ -22,6 +22,7 @@
 #include "ui/framework/ui_session.h"
 #include "ui/livegame/audio.h"
 #include "ui/livegame/gameplay_page.h"
+#include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {
 
@@ -357,10 +358,10 @@ void CGamePlayHTMLHandler::InningSummary(std::int32_t lInning, std::int32_t lRun
     // Write the half inning's runs in its cell; the name of the side that bats next turns yellow.
     const std::string cell = (top ? "lblHome" : "lblVis") + std::to_string(column(inning));
     setScoreCell(cell, lRuns);
-    if (auto vis = el("lblVisTeamName")) vis->style().set("color", top ? "white" : "yellow");
-    if (auto home = el("lblHomeTeamName")) home->style().set("color", top ? "yellow" : "white");
+    if (auto vis = pageElement(moDoc, "lblVisTeamName")) vis->style().set("color", top ? "white" : "yellow");
+    if (auto home = pageElement(moDoc, "lblHomeTeamName")) home->style().set("color", top ? "yellow" : "white");
     // Clear the ball's flight line and the ball from the field.
-    if (auto canvas = el("linecanvas")) canvas->setInnerHTML("");
+    if (auto canvas = pageElement(moDoc, "linecanvas")) canvas->setInnerHTML("");
     setDisplay("ball", "none");
     // The next half inning starts from zero runs.
     mlHalfInningRuns = 0;
@@ -388,8 +389,8 @@ void CGamePlayHTMLHandler::updateScore(const std::string& sScoreTrans) {
     // Each side's total. The cells named lblHome are the board's top row, the visitors'.
     const CTeamGameState* home = moSim->getTeamState(idxHome);
     const CTeamGameState* vis = moSim->getTeamState(idxvis);
-    if (auto cell = el("lblHomeR")) cell->setInnerText(std::to_string(vis ? vis->Runs() : 0));
-    if (auto cell = el("lblVisR")) cell->setInnerText(std::to_string(home ? home->Runs() : 0));
+    if (auto cell = pageElement(moDoc, "lblHomeR")) cell->setInnerText(std::to_string(vis ? vis->Runs() : 0));
+    if (auto cell = pageElement(moDoc, "lblVisR")) cell->setInnerText(std::to_string(home ? home->Runs() : 0));
     // The run also goes into the cell of the half inning being played.
     ++mlHalfInningRuns;
     const std::int32_t half = mlHalfInningsDone + 1;
@@ -440,8 +441,8 @@ void CGamePlayHTMLHandler::updateGameSituation(const std::string& s, bool bSkipL
         if (auto* w = log()) w->updateGameSituation(s, false, false);
     }
     showRunners();
-    if (auto e = el("UpdatedMsg")) e->setInnerText(s);
-    if (auto e = el("Situation")) e->setInnerText(s);
+    if (auto e = pageElement(moDoc, "UpdatedMsg")) e->setInnerText(s);
+    if (auto e = pageElement(moDoc, "Situation")) e->setInnerText(s);
     writePlayAndResult(s, true);
     // The windows hidden during the play come back once it has ended.
     if (bEndOfPlay) showWindowsAfterPlay();

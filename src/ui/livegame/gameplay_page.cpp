@@ -39,6 +39,7 @@
 #include "ui/livegame/pbp_options.h"
 #include "season_end/playoff_helper.h"
 #include "ui/framework/page_state.h"
+#include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {
 
@@ -249,20 +250,20 @@ void CGamePlayHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
         msStadiumName = (*stadium)["StadiumName"].value().toText();
         // A park without a photo is drawn from its own fence.
         const std::string photo = modGlobals::exportParkPicture(mlStadiumID);
-        if (auto back = el("StadiumBackDrop")) {
+        if (auto back = pageElement(moDoc, "StadiumBackDrop")) {
             back->setSrc(photo.empty() ? modGlobals::exportDrawnParkPicture(mlStadiumID) : "images/park.jpg");
             back->style().setPixel("top", (*stadium)["BackgroundOffset"].value().toLongOrZero());
         }
         if (!photo.empty()) checkParkPhotoSize();
     }
     stadium->Close();
-    if (auto name = el("StadiumName")) name->setInnerText(msStadiumName);
+    if (auto name = pageElement(moDoc, "StadiumName")) name->setInnerText(msStadiumName);
     positionFieldMarkers();
 
     // The game-cast layout, and the scoreboard at the place the main window keeps for it.
     modUI::applyGameCastLayout(*doc, true);
     if (corvane::ui::mainWindow()) {
-        if (auto board = el("picScoreBoard")) {
+        if (auto board = pageElement(moDoc, "picScoreBoard")) {
             const auto& place = corvane::ui::mainWindow()->scoreBoardPlace();
             board->style().setPixel("left", place.left / kTwipsPerPixel);
             board->style().setPixel("top", place.top / kTwipsPerPixel);
@@ -345,11 +346,11 @@ void CGamePlayHTMLHandler::leaveForSchedule() {
 void CGamePlayHTMLHandler::resetScoreboard() {
     CTeamGameState* home = moSim->getTeamState(idxHome);
     CTeamGameState* vis = moSim->getTeamState(idxvis);
-    if (auto name = el("lblVisTeamName")) {
+    if (auto name = pageElement(moDoc, "lblVisTeamName")) {
         name->setInnerText(vis ? vis->TeamName() : std::string());
         name->style().set("color", "yellow");
     }
-    if (auto name = el("lblHomeTeamName")) {
+    if (auto name = pageElement(moDoc, "lblHomeTeamName")) {
         name->setInnerText(home ? home->TeamName() : std::string());
         name->style().set("color", "white");
     }
@@ -444,7 +445,7 @@ void CGamePlayHTMLHandler::playGame() {
         waitForContinue(false);
         // Each at bat starts with an empty play-by-play pane.
         mlStatusCount = 0;
-        if (auto history = el("StatusMsgHistory")) history->setInnerHTML("");
+        if (auto history = pageElement(moDoc, "StatusMsgHistory")) history->setInnerHTML("");
         over = moSim->playNextAtBat();
     }
     refreshHitsAndErrors();
@@ -597,7 +598,7 @@ void CGamePlayHTMLHandler::ParkInformationLoaded() {
     const std::string homeText =
         side(home ? home->TeamID() : mlHomeTeamID, "_homelogo.gif", "HomeTeamData", "LogoHome");
     matchup = visText + " @ " + homeText;
-    if (auto cap = el("PBPCap")) {
+    if (auto cap = pageElement(moDoc, "PBPCap")) {
         cap->setInnerHTML(modHTML::escapeHtml(modGlobals::longDateText(modGlobals::getCurrentDate(true))) + " " +
                           matchup);
     }

@@ -23,6 +23,7 @@
 #include "stats/player_accum_stats.h"
 #include "ui/framework/busy_message.h"
 #include "ui/livegame/gameplay_page.h"
+#include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {
 
@@ -159,8 +160,8 @@ void CGamePlayHTMLHandler::refreshLineups(bool bPinchHitter) {
     CTeamGameState* home = moSim->getTeamState(idxHome);
     CTeamGameState* vis = moSim->getTeamState(idxvis);
     if (!home || !vis) return;
-    if (auto cap = el("HomeLineupCaption")) cap->setInnerText(modGlobals::team_getTeamNameByID(home->TeamID()) + " Lineup");
-    if (auto cap = el("VisLineupCaption")) cap->setInnerText(modGlobals::team_getTeamNameByID(vis->TeamID()) + " Lineup");
+    if (auto cap = pageElement(moDoc, "HomeLineupCaption")) cap->setInnerText(modGlobals::team_getTeamNameByID(home->TeamID()) + " Lineup");
+    if (auto cap = pageElement(moDoc, "VisLineupCaption")) cap->setInnerText(modGlobals::team_getTeamNameByID(vis->TeamID()) + " Lineup");
     // Both lineups' season lines are read in one query.
     const std::string open =
         "<TABLE width=200px cellpadding=1 style='color:white;border-collapse:collapse;font-size:7pt;font-family:verdana'>";
@@ -214,11 +215,11 @@ void CGamePlayHTMLHandler::refreshLineups(bool bPinchHitter) {
     }
     homeHtml += "</TABLE>";
     visHtml += "</TABLE>";
-    if (auto e = el("HomeLineup")) {
+    if (auto e = pageElement(moDoc, "HomeLineup")) {
         e->setInnerHTML(homeHtml);
         e->style().set("display", "");
     }
-    if (auto e = el("VisLineup")) {
+    if (auto e = pageElement(moDoc, "VisLineup")) {
         e->setInnerHTML(visHtml);
         e->style().set("display", "");
     }
@@ -500,11 +501,11 @@ void CGamePlayHTMLHandler::showPlayerPictures(std::int32_t lPitcherID, std::int3
         // Without photos the matchup panes take the pictures' place.
         if (visPic) visPic->style().set("display", "none");
         if (homePic) homePic->style().set("display", "none");
-        if (auto pane = el("VisMatchup")) {
+        if (auto pane = pageElement(moDoc, "VisMatchup")) {
             pane->style().setPixel("left", 45);
             pane->style().setPixel("top", 28);
         }
-        if (auto pane = el("HomeMatchup")) {
+        if (auto pane = pageElement(moDoc, "HomeMatchup")) {
             pane->style().setPixel("left", 45);
             pane->style().setPixel("top", 26);
         }
@@ -512,8 +513,8 @@ void CGamePlayHTMLHandler::showPlayerPictures(std::int32_t lPitcherID, std::int3
     // The captions: the batting side's names the batter, the other the pitcher.
     const std::string pitcherCaption = buildPitcherCaption(lPitcherID);
     const std::string batterCaption = buildBatterCaption(lBatterID, bNextBatter);
-    if (auto cap = el("VisitorActivePlayer")) cap->setInnerHTML(homeBats ? pitcherCaption : batterCaption);
-    if (auto cap = el("HomeActivePlayer")) cap->setInnerHTML(homeBats ? batterCaption : pitcherCaption);
+    if (auto cap = pageElement(moDoc, "VisitorActivePlayer")) cap->setInnerHTML(homeBats ? pitcherCaption : batterCaption);
+    if (auto cap = pageElement(moDoc, "HomeActivePlayer")) cap->setInnerHTML(homeBats ? batterCaption : pitcherCaption);
 }
 
 // ---- The batter label ----
@@ -534,13 +535,13 @@ void CGamePlayHTMLHandler::showBatterLabel(const CPlayerState& batter) {
     case 5: left = throws == 1 ? mlOriginX - 115 : mlOriginX + 5; break;
     default: break;
     }
-    if (auto bg = el("BatterLabelBG")) {
+    if (auto bg = pageElement(moDoc, "BatterLabelBG")) {
         bg->style().setPixel("left", left);
         bg->style().setPixel("top", top);
         bg->style().set("display", "block");
     }
     // Its tooltip gives the batter's contact, power and eye.
-    if (auto label = el("BatterLabel")) {
+    if (auto label = pageElement(moDoc, "BatterLabel")) {
         const std::string title = "Contact:" + rating(batter, ps::psd_Contact_REAL) +
                                   " Power:" + rating(batter, ps::psd_Power_REAL) +
                                   " Eye:" + rating(batter, ps::psd_Eye_REAL);

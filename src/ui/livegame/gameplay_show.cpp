@@ -16,6 +16,7 @@
 #include "ui/livegame/audio.h"
 #include "ui/livegame/gameplay_page.h"
 #include "ui/framework/page_state.h"
+#include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {
 
@@ -106,7 +107,7 @@ void CGamePlayHTMLHandler::showPlayOnField() {
     G.lastKeyCode = 0;
     // The result box stands over the landing point, green for a hit, red for an out.
     if (!options.hideOnFieldMsg) {
-        if (auto box = el("LineResult")) {
+        if (auto box = pageElement(moDoc, "LineResult")) {
             const int w = static_cast<int>(roundHalfEven(box->style().pos("width")));
             box->style().setPixel("left", landing.x - w / 2);
             box->style().setPixel("top", landing.y - 55);

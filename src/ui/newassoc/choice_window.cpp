@@ -2,6 +2,7 @@
 
 #include "core/paths.h"
 #include "platform/base/text.h"
+#include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {
 
@@ -11,7 +12,7 @@ void CChoiceWindow::load() {
     setText("Caption", caption_);
     setText("Prompt", prompt_);
     for (const auto& [text, value] : choices_) addOption("Choices", text, value);
-    if (auto list = el("Choices")) {
+    if (auto list = pageElement(doc_, "Choices")) {
         if (list->options().length() > 0) list->setSelectedIndex(0);
         list->focus();
     }

@@ -4,6 +4,7 @@
 #include <exception>
 #include <utility>
 
+#include "platform/base/invariants.h"
 #include "core/association.h"
 #include "core/exits.h"
 #include "core/app_context.h"
@@ -75,6 +76,9 @@ CCreateAssnHTMLHandler::~CCreateAssnHTMLHandler() {
 std::string CCreateAssnHTMLHandler::GetHTMLDocument() { return modGlobals::programPath("\\html\\newAssnConfig.html"); }
 
 CLeagueGenerator::TeamSlot& CCreateAssnHTMLHandler::slot(std::int32_t l, std::int32_t d, std::int32_t t) {
+    CORVANE_ASSERT(l >= 1 && l <= league::kMaxLeagues && d >= 1 && d <= league::kMaxDivisions && t >= 1 &&
+                       t <= league::kMaxTeamsPerDivision,
+                   "team slot " + std::to_string(l) + "/" + std::to_string(d) + "/" + std::to_string(t));
     return c_.teams[l - 1][d - 1][t - 1];
 }
 
@@ -128,8 +132,8 @@ void CCreateAssnHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Documen
     moCreateDetail_ = moDoc_->getElementById("CreateDetail");
     // An unattended run builds at once, with the settings it was given.
     if (start_.unattended) {
-        if (auto bar = moDoc_->getElementById("WizBar")) bar->style().set("display", "none");
-        if (auto out = moDoc_->getElementById("CreateAssnOutput")) out->style().set("display", "block");
+        if (auto bar = pageElement(moDoc_, "WizBar")) bar->style().set("display", "none");
+        if (auto out = pageElement(moDoc_, "CreateAssnOutput")) out->style().set("display", "block");
         mlStep_ = kBuildStep;
         if (!buildAssociation()) leaveToTitleMenu();
     }
@@ -212,12 +216,12 @@ void CCreateAssnHTMLHandler::showStep() {
         const bool current = i == mlStep_ && !start_.quickStart && !start_.unattended;
         block->style().set("display", current ? "block" : "none");
         if (current) {
-            if (auto msg = moDoc_->getElementById("statusMsg"))
+            if (auto msg = pageElement(moDoc_, "statusMsg"))
                 msg->setInnerHTML("<B>Step " + std::to_string(shownStepNumber()) + " - </B>" +
                                   block->attribute("StatusMsg"));
         }
     }
-    if (auto button = moDoc_->getElementById("randomTeams")) button->style().set("display", mlStep_ == 4 ? "" : "none");
+    if (auto button = pageElement(moDoc_, "randomTeams")) button->style().set("display", mlStep_ == 4 ? "" : "none");
 }
 
 std::int32_t CCreateAssnHTMLHandler::selectOption(const char* tableId, const char* optionName,
@@ -482,7 +486,7 @@ bool CCreateAssnHTMLHandler::validateStep() {
             const auto link = links.item(static_cast<std::size_t>(n));
             if (!name || corvane::trimWhitespace(name->innerText()).empty() || !link ||
                 link->attributeLong("SelectedRegionID") == 0) {
-                if (auto img = moDoc_->getElementById("WizNext")) img->setSrc("images/next3.svg");
+                if (auto img = pageElement(moDoc_, "WizNext")) img->setSrc("images/next3.svg");
                 modGlobals::common().inform(kTeamsMessage, false);
                 return false;
             }
@@ -496,7 +500,7 @@ void CCreateAssnHTMLHandler::next() {
     if (!validateStep()) return;
     if (mlStep_ == 1 && mlFPMode_ == fpMode_Realistic) ++mlStep_;
     ++mlStep_;
-    if (auto button = moDoc_->getElementById("randomTeams")) button->style().set("display", "none");
+    if (auto button = pageElement(moDoc_, "randomTeams")) button->style().set("display", "none");
     if (mlStep_ == 4) {
         if (mbRebuildTeams_) {
             buildTeamLists(false);
@@ -511,7 +515,7 @@ void CCreateAssnHTMLHandler::next() {
     for (const char* id : {"WizBar", "Step5"}) {
         if (auto block = moDoc_->getElementById(id)) block->style().set("display", "none");
     }
-    if (auto out = moDoc_->getElementById("CreateAssnOutput")) out->style().set("display", "block");
+    if (auto out = pageElement(moDoc_, "CreateAssnOutput")) out->style().set("display", "block");
     if (!buildAssociation()) leaveToTitleMenu();
 }
 
@@ -546,7 +550,7 @@ void CCreateAssnHTMLHandler::back() {
     if (mlStep_ >= 1) {
         showStep();
         if (mlStep_ == 4) {
-            if (auto button = moDoc_->getElementById("randomTeams")) button->style().set("display", "");
+            if (auto button = pageElement(moDoc_, "randomTeams")) button->style().set("display", "");
         }
     } else {
         leaveToTitleMenu();
@@ -586,7 +590,7 @@ void CCreateAssnHTMLHandler::resetOwners() {
 void CCreateAssnHTMLHandler::openRegionWindow(const dom::NodePtr& link) {
     link->style().set("color", "white");
     moRegionLink_ = link;
-    if (auto dyn = moDoc_->getElementById("DynTeamTeam")) {
+    if (auto dyn = pageElement(moDoc_, "DynTeamTeam")) {
         const auto l = link->attributeLong("L"), d = link->attributeLong("D"), t = link->attributeLong("T");
         if (l >= 1 && d >= 1 && t >= 1 && l <= kMaxLeagues && d <= kMaxDivisions && t <= kMaxTeamsPerDivision)
             dyn->setInnerText(slot(l, d, t).nickname);

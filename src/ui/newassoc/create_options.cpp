@@ -12,6 +12,7 @@
 #include "platform/base/text.h"
 #include "ui/framework/page_answers.h"
 #include "ui/components/help_view.h"
+#include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {
 namespace {
@@ -62,7 +63,7 @@ void frmCreateOptions::load() {
     const std::int32_t year = core::newAssociation().gStartYear ? core::newAssociation().gStartYear : 0;
     closer_ = year == 0 || year >= 1960;
     rotation_ = year != 0 && year <= 1979 ? 4 : 5;
-    if (auto box = el("chkCloser")) box->setChecked(closer_);
+    if (auto box = pageElement(doc_, "chkCloser")) box->setChecked(closer_);
     selectValue("cmbRotSize", rotation_);
     for (const std::int32_t games : kGames) addOption("cmbNumGames", std::to_string(games), games);
     selectValue("cmbNumGames", 162);
@@ -90,8 +91,8 @@ void frmCreateOptions::load() {
     for (const int season : seasons) addOption("cmbRealYear", std::to_string(season), season);
     if (auto list = el("cmbRealYear"); list && !seasons.empty()) list->setSelectedIndex(0);
     if (historical) {
-        if (auto real = el("Option1_1")) real->setChecked(true);
-        if (auto fictional = el("Option1_0")) fictional->setChecked(false);
+        if (auto real = pageElement(doc_, "Option1_1")) real->setChecked(true);
+        if (auto fictional = pageElement(doc_, "Option1_0")) fictional->setChecked(false);
         enable("Option1_0", false);
     }
     enable("Option1_1", !seasons.empty() && !historical);
@@ -150,7 +151,7 @@ void frmCreateOptions::onEvent(dom::Event& e) {
         } else if (id == "chkcustomschedule") {
             enable("cmbNumGames", isChecked("chkCustomSchedule"));
         } else if (id == "chkreplaymode" && isChecked("chkReplayMode")) {
-            if (auto trades = el("Check1")) trades->setChecked(false);
+            if (auto trades = pageElement(doc_, "Check1")) trades->setChecked(false);
         }
         return;
     }

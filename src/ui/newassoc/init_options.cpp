@@ -24,6 +24,7 @@
 #include "ui/newassoc/league_structures.h"
 #include "ui/newassoc/template_options.h"
 #include "ui/framework/view_openers.h"
+#include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {
 namespace {
@@ -115,7 +116,7 @@ void frmInitAssnCreateOptions::load() {
     for (const std::int32_t config : kOfferedStructures) {
         addOption("cmbQuickFormat", modGlobals::getLeagueStructureName(config), config);
     }
-    if (auto year = el("txtStartYear")) year->setValue(std::to_string(presentYear()));
+    if (auto year = pageElement(doc_, "txtStartYear")) year->setValue(std::to_string(presentYear()));
     startYearChanged();
     // Seasons come from the historical database; without one the style is
     // off and the databank's folder can be converted here.
@@ -134,7 +135,7 @@ bool frmInitAssnCreateOptions::fillHistoricalYears() {
         } catch (const std::exception&) {
         }
     }
-    if (auto list = el("cmbHistYear")) list->setInnerHTML("");
+    if (auto list = pageElement(doc_, "cmbHistYear")) list->setInnerHTML("");
     for (const int year : seasons) addOption("cmbHistYear", "Start replay in " + std::to_string(year), year);
     const bool ready = !seasons.empty();
     if (auto list = el("cmbHistYear"); list && ready) list->setSelectedIndex(0);
@@ -175,7 +176,7 @@ void frmInitAssnCreateOptions::historicalYearChosen() {
     if (chosenOption() != opt_RealPlayers || !historicalReady_) return;
     const std::int32_t year = selectedValue("cmbHistYear");
     if (year <= 0) return;
-    if (auto box = el("txtStartYear")) box->setValue(std::to_string(year));
+    if (auto box = pageElement(doc_, "txtStartYear")) box->setValue(std::to_string(year));
     startYearChanged();
 }
 
@@ -210,7 +211,7 @@ void frmInitAssnCreateOptions::fillTemplates() {
             // Not a template, or damaged: left out.
         }
     }
-    if (auto list = el("cboAssnTemplate")) list->setSelectedIndex(0);
+    if (auto list = pageElement(doc_, "cboAssnTemplate")) list->setSelectedIndex(0);
 }
 
 std::int32_t frmInitAssnCreateOptions::chosenOption() const {
@@ -222,7 +223,7 @@ std::int32_t frmInitAssnCreateOptions::chosenOption() const {
 }
 
 void frmInitAssnCreateOptions::chooseStyle(std::int32_t option) {
-    if (auto help = el("lblHelp")) help->setInnerText(kStyleHelp[option]);
+    if (auto help = pageElement(doc_, "lblHelp")) help->setInnerText(kStyleHelp[option]);
     for (std::int32_t i = 0; i <= opt_Template; ++i) {
         const std::string id = "cap" + std::to_string(i);
         if (auto caption = el(id.c_str())) caption->style().set("font-weight", i == option ? "bold" : "normal");
@@ -237,7 +238,7 @@ void frmInitAssnCreateOptions::chooseStyle(std::int32_t option) {
     enable("cboRatingsScale", option != opt_Template);
     enable("optMultiplayer1", option != opt_QuickStart);
     if (option == opt_QuickStart) {
-        if (auto solo = el("optMultiplayer0")) solo->setChecked(true);
+        if (auto solo = pageElement(doc_, "optMultiplayer0")) solo->setChecked(true);
         multiplayer_ = false;
         enable("chkOnline", false);
     }
@@ -247,7 +248,7 @@ void frmInitAssnCreateOptions::startYearChanged() {
     auto box = el("txtStartYear");
     startYear_ = box ? static_cast<std::int32_t>(leadingNumber(box->value())) : 0;
     if (const int scale = moneyScaleForYear(startYear_)) {
-        if (auto money = el("txtFinancial")) money->setValue(std::to_string(scale));
+        if (auto money = pageElement(doc_, "txtFinancial")) money->setValue(std::to_string(scale));
     }
 }
 
@@ -353,11 +354,11 @@ void frmInitAssnCreateOptions::onEvent(dom::Event& e) {
 void frmInitAssnCreateOptions::ok() {
     const std::int32_t option = chosenOption();
     clampMoneyScale();
-    if (auto box = el("txtStartYear")) startYear_ = static_cast<std::int32_t>(leadingNumber(box->value()));
+    if (auto box = pageElement(doc_, "txtStartYear")) startYear_ = static_cast<std::int32_t>(leadingNumber(box->value()));
     if (option == opt_Template) {
         if (selectedValue("cboAssnTemplate") < 1) {
             modGlobals::common().inform(kSelectTemplateMessage, false);
-            if (auto list = el("cboAssnTemplate")) list->focus();
+            if (auto list = pageElement(doc_, "cboAssnTemplate")) list->focus();
             return;
         }
         if (!startFromTemplate(templatePaths_[static_cast<std::size_t>(selectedValue("cboAssnTemplate") - 1)])) return;
@@ -368,11 +369,11 @@ void frmInitAssnCreateOptions::ok() {
     }
     if (option == opt_Classic && (startYear_ < kFirstStartYear || startYear_ > kLastStartYear)) {
         modGlobals::common().inform(kStartYearMessage, false);
-        if (auto box = el("txtStartYear")) box->focus();
+        if (auto box = pageElement(doc_, "txtStartYear")) box->focus();
         return;
     }
     multiplayer_ = isChecked("optMultiplayer1") && option != opt_QuickStart;
-    if (auto money = el("txtFinancial")) moneyScale_ = leadingNumber(money->value());
+    if (auto money = pageElement(doc_, "txtFinancial")) moneyScale_ = leadingNumber(money->value());
     useFinances_ = isChecked("chkFinances");
     ratingsScale_ = selectedValue("cboRatingsScale");
     quickConfig_ = selectedValue("cmbQuickFormat");

@@ -13,6 +13,7 @@
 #include "platform/os/files.h"
 #include "records/html_escape.h"
 #include "ui/framework/busy_message.h"
+#include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {
 namespace {
@@ -84,7 +85,7 @@ void frmUseTemplateOptions::load() {
             addOption("cboTeams", teams->get("TeamName").toText(), teams->get("TeamID").toLong());
         }
         teams->Close();
-        if (auto list = el("cboTeams")) list->setSelectedIndex(0);
+        if (auto list = pageElement(doc_, "cboTeams")) list->setSelectedIndex(0);
         newPoolAllowed_ =
             !hasRow(*work_, "SELECT * FROM MiscData WHERE UniqueKey = 'mbForceUseExisting' AND DataValueLong = 1");
         std::string info = kNoTemplateInfo;
@@ -98,7 +99,7 @@ void frmUseTemplateOptions::load() {
         world->Close();
         std::string suggestion = w;
         for (int n = 1; corvane::os::exists(kvaFile(suggestion)); ++n) suggestion = w + "_" + std::to_string(n);
-        if (auto box = el("txtAssociationName")) box->setValue(suggestion);
+        if (auto box = pageElement(doc_, "txtAssociationName")) box->setValue(suggestion);
     } catch (const std::exception& e) {
         closeWork();
         modGlobals::common().inform(std::string("The template could not be opened: ") + modHTML::escapeHtml(e.what()),
@@ -110,7 +111,7 @@ void frmUseTemplateOptions::load() {
     }
     enable("optPool0", newPoolAllowed_);
     if (!newPoolAllowed_) {
-        if (auto o = el("optPool1")) o->setChecked(true);
+        if (auto o = pageElement(doc_, "optPool1")) o->setChecked(true);
     }
 }
 

@@ -130,7 +130,7 @@ void CKVSNHandler::showIssue(std::int32_t issueID) {
     const core::Date published = dateOf(issue->getValue(1));
     issue->Close();
     if (!htmlOnly_) {
-        if (auto title = page_->getElementById("issue"))
+        if (auto title = pageElement(page_, "issue"))
             title->setInnerHTML("Issue #" + std::to_string(shownIssueID_) + " " + modGlobals::longDateText(published));
     }
     auto stories = modGlobals::openAssocRecordset(
@@ -141,7 +141,7 @@ void CKVSNHandler::showIssue(std::int32_t issueID) {
         const std::string none = "No stories were published on " + modGlobals::longDateText(published);
         if (main) main->setInnerText(none);
         if (!htmlOnly_) {
-            if (auto contents = page_->getElementById("in_this_issue")) contents->setInnerHTML("");
+            if (auto contents = pageElement(page_, "in_this_issue")) contents->setInnerHTML("");
         }
         inform(none);
         return;
@@ -168,7 +168,7 @@ void CKVSNHandler::showIssue(std::int32_t issueID) {
     if (main) main->insertAdjacentHTML("beforeEnd", table);
     // The contents, beside the stories.
     if (!htmlOnly_) {
-        if (auto toc = page_->getElementById("in_this_issue")) toc->setInnerHTML(contents);
+        if (auto toc = pageElement(page_, "in_this_issue")) toc->setInnerHTML(contents);
     }
 }
 

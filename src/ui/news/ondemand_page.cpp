@@ -22,6 +22,7 @@
 #include "ui/components/home_values.h"
 #include "ui/components/standings_gen.h"
 #include "ui/news/kvsn_handler.h"
+#include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {
 
@@ -67,13 +68,13 @@ void CKVSNOnDemandHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Docum
     generator_ = std::make_shared<news::CKVSNGenerator>();
     generator_->setStoriesRecordset(scratchStories_);
     attach(doc);
-    if (auto e = moDoc_->getElementById("KVSNContainer")) e->style().set("display", "");
+    if (auto e = pageElement(moDoc_, "KVSNContainer")) e->style().set("display", "");
     // The story selector, opening on its first story, and the fixed stories it offers.
     buildStorySelector(1);
     loadStoryCatalogue();
     if (core::settings().userOptions.ShufflePix) {
         const std::int32_t n = core::randomSource().randomInt(1, kBackgroundPictures);
-        if (auto bg = moDoc_->getElementById("BGImage"))
+        if (auto bg = pageElement(moDoc_, "BGImage"))
             bg->setAttribute("src", "images/kvbg_" + std::to_string(n) + ".svg");
     }
     showCurrentIssue();
@@ -99,7 +100,7 @@ void CKVSNOnDemandHTMLHandler::releaseObjects() {
 
 void CKVSNOnDemandHTMLHandler::showCurrentIssue() {
     modHTML::showBusyMessage(true, "Loading...", false, false);
-    if (auto e = moDoc_->getElementById("KVSNContainer")) e->setInnerHTML("");
+    if (auto e = pageElement(moDoc_, "KVSNContainer")) e->setInnerHTML("");
     try {
         fillCurrentIssue();
     } catch (...) {

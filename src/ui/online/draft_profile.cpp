@@ -15,6 +15,7 @@
 #include "ui/framework/file_dialog.h"
 #include "ui/framework/main_window_paint.h"
 #include "ui/online/online_pages.h"
+#include "ui/framework/html_helpers.h"
 
 namespace corvane::online {
 namespace {
@@ -125,7 +126,7 @@ void frmDProfile::removeLast() {
 }
 
 void frmDProfile::refresh() {
-    if (auto list = el("lstInstructions")) list->setInnerHTML("");
+    if (auto list = ui::pageElement(doc_, "lstInstructions")) list->setInnerHTML("");
     for (const auto& l : lines_) addOption("lstInstructions", draftInstructionLine(l), l.fromRound);
     const bool any = !lines_.empty();
     enable("cmdAdd", !any || lines_.back().toRound < roundLimit_);

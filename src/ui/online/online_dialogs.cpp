@@ -12,6 +12,7 @@
 #include "platform/dao/dao.h"
 #include "ui/framework/main_window_paint.h"
 #include "ui/online/online_pages.h"
+#include "ui/framework/html_helpers.h"
 
 namespace corvane::online {
 namespace {
@@ -40,7 +41,7 @@ void frmLogin::load() {
     const std::int32_t current = modGlobals::getHumanTeamID();
     SelectedTeamID = current != 0 && selectValue("cboTeam", current) ? current : 0;
     if (SelectedTeamID == 0) selectValue("cboTeam", 0);
-    if (auto box = el("txtPassword")) box->focus();
+    if (auto box = ui::pageElement(doc_, "txtPassword")) box->focus();
 }
 
 void frmLogin::onEvent(dom::Event& e) {
@@ -50,7 +51,7 @@ void frmLogin::onEvent(dom::Event& e) {
         SelectedTeamID = selectedValue("cboTeam");
         const std::string typed = el("txtPassword") ? el("txtPassword")->value() : std::string();
         if (!passwordMatches(typed, storedPassword(SelectedTeamID == 0, SelectedTeamID))) {
-            if (auto box = el("txtPassword")) box->setValue("");
+            if (auto box = ui::pageElement(doc_, "txtPassword")) box->setValue("");
             modGlobals::common().inform("Invalid password.");
             return;
         }
@@ -79,9 +80,9 @@ void frmCommishInfo::load() {
         if (auto box = el(kTextBoxes[i])) box->setValue(i == kPasswordBox ? std::string() : loaded_[i]);
     }
     if (!loaded_[kPasswordBox].empty())
-        if (auto box = el("txtFTPPassword")) box->setAttribute("placeholder", "(unchanged)");
+        if (auto box = ui::pageElement(doc_, "txtFTPPassword")) box->setAttribute("placeholder", "(unchanged)");
     loadedPassive_ = !world().getBool(core::winFTPNonPASV);
-    if (auto box = el("chkPassive")) box->setChecked(loadedPassive_);
+    if (auto box = ui::pageElement(doc_, "chkPassive")) box->setChecked(loadedPassive_);
     updateTestButton();
 }
 
@@ -123,7 +124,7 @@ void frmCommishInfo::checkConnection() {
                         "with PASV mode ") +
             (passive ? "disabled?" : "enabled?");
         if (askAfterExchange(question) != core::kConfirmYes) return;
-        if (auto box = el("chkPassive")) box->setChecked(!passive);
+        if (auto box = ui::pageElement(doc_, "chkPassive")) box->setChecked(!passive);
     }
 }
 
@@ -138,7 +139,7 @@ bool frmCommishInfo::ok() {
     }
     world().WorldInfoData(core::winFTPNonPASV, Variant(!isChecked("chkPassive")));
     loadedPassive_ = isChecked("chkPassive");
-    if (auto box = el("txtFTPPassword")) box->setValue("");
+    if (auto box = ui::pageElement(doc_, "txtFTPPassword")) box->setValue("");
     const std::string folder = text("txtFTPFolder");
     const std::string address = text("txtFTPAddress");
     if (!folder.empty() && !address.empty() && !net.FolderExists(folder, true, true)) {
@@ -267,7 +268,7 @@ void frmPassword::reset() {
         core::kConfirmYes)
         return;
     changed_ = true;
-    if (auto b = el("txtNewPass")) b->setValue("");
+    if (auto b = ui::pageElement(doc_, "txtNewPass")) b->setValue("");
 }
 
 void frmPassword::onEvent(dom::Event& e) {

@@ -125,7 +125,7 @@ private:
         building_ = true;
         static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-        if (auto n = doc_->getElementById("PlayerName")) n->setInnerText(name_ + " - Major League Game Log");
+        if (auto n = pageElement(doc_, "PlayerName")) n->setInnerText(name_ + " - Major League Game Log");
         auto log = doc_->getElementById("GameLog");
         const auto today = modGlobals::getCurrentDate();
         std::string buffer = "<SPAN style='color:black;font-size:9pt'>Through " + esc(modGlobals::longDateText(today)) +
@@ -250,14 +250,14 @@ public:
     bool AllowESC() override { return true; }
     void DocumentComplete(const std::shared_ptr<dom::Document>& doc) override {
         attach(doc);
-        if (auto intro = doc_->getElementById("Intro"))
+        if (auto intro = pageElement(doc_, "Intro"))
             intro->setInnerText(stats_ ? "The charts below detail this players statistical performance over time from "
                                          "past seasons."
                                        : "The charts below detail the ratings your scout gave this player each year.  "
                                          "These charts can be useful in spotting trends in a player's skills as they "
                                          "change over time.");
         if (stats_)
-            if (auto box = doc_->getElementById("LevelBox")) box->style().set("display", "");
+            if (auto box = pageElement(doc_, "LevelBox")) box->style().set("display", "");
         draw();
     }
 
@@ -288,7 +288,7 @@ private:
             html += "<div class=pc-pane><div class=pc-title>" + esc(panes_[i].title) + "</div>" +
                     chartSvg(panes_[i], maximum(), 267, 190) + "<span class='button pc-zoom' id=cmdZoom" + num(i) +
                     " Zoom=" + num(i) + ">Zoom...</span></div>";
-        if (auto p = doc_->getElementById("Panes")) p->setInnerHTML(html);
+        if (auto p = pageElement(doc_, "Panes")) p->setInnerHTML(html);
     }
     void onEvent(dom::Event& e) override {
         if (e.type == "click") onClick(e);
@@ -311,7 +311,7 @@ private:
         if (!doc_) return;
         for (const char* id : {"Zoomed", "cmdZoomOut"})
             if (auto el = doc_->getElementById(id)) el->style().set("display", "none");
-        if (auto el = doc_->getElementById("Panes")) el->style().set("display", "");
+        if (auto el = pageElement(doc_, "Panes")) el->style().set("display", "");
     }
     void onClick(dom::Event& e) {
         if (!e.srcElement) return;
@@ -323,13 +323,13 @@ private:
         } else if (e.srcElement->hasAttribute("Zoom")) {
             const auto i = static_cast<std::size_t>(e.srcElement->attributeLong("Zoom"));
             if (i >= panes_.size()) return;
-            if (auto z = doc_->getElementById("Zoomed")) {
+            if (auto z = pageElement(doc_, "Zoomed")) {
                 z->setInnerHTML("<div class=pc-zoom-title>" + esc(panes_[i].title) + "</div>" +
                                 chartSvg(panes_[i], maximum(), 846, 467));
                 z->style().set("display", "");
             }
-            if (auto p = doc_->getElementById("Panes")) p->style().set("display", "none");
-            if (auto b = doc_->getElementById("cmdZoomOut")) b->style().set("display", "");
+            if (auto p = pageElement(doc_, "Panes")) p->style().set("display", "none");
+            if (auto b = pageElement(doc_, "cmdZoomOut")) b->style().set("display", "");
         }
     }
 

@@ -202,8 +202,8 @@ void frmPlayerData::closeDown() {
 void frmPlayerData::fillPage() {
     if (!world().getBool(core::winPhotos)) {
         display("PicDiv", "none");
-        if (auto page = el("PlayerPage")) page->setClassName("pd-nophoto");
-    } else if (auto p = el("PlayerPic")) {
+        if (auto page = pageElement(moDoc_, "PlayerPage")) page->setClassName("pd-nophoto");
+    } else if (auto p = pageElement(moDoc_, "PlayerPic")) {
         p->setSrc(modGlobals::playerPictureSource(mlPlayerID_));
     }
     buildPlayerPage();
@@ -220,7 +220,7 @@ void frmPlayerData::fillPage() {
 // nobody remembers): the window says so and offers nothing else.
 void frmPlayerData::showMissingPlayer() {
     caption_ = "Player Data";
-    if (auto body = el("PlayerPage")) {
+    if (auto body = pageElement(moDoc_, "PlayerPage")) {
         body->setInnerHTML(
             "<div class='pd-top'><span id=pdClose class=pd-close>Close</span></div>"
             "<div id=MissingPlayer class=pd-missing>This player is no longer part of the association.</div>");
@@ -269,11 +269,11 @@ void frmPlayerData::buildPlayerPage() {
         display("seasonStats", "");
         auto career = query("SELECT * FROM CareerTotals WHERE PlayerID = ? AND PlayLevel = 2", {mlPlayerID_});
         if (career->IsEOF()) {
-            if (auto s = el("StatsSummary")) s->style().set("visibility", "hidden");
+            if (auto s = pageElement(moDoc_, "StatsSummary")) s->style().set("visibility", "hidden");
         } else {
             summary(career->get("Wins"), career->get("Losses"), career->get("P_Era"), career->get("B_Avg"),
                     career->get("B_HR"), career->get("RBI"));
-            if (auto s = el("StatsSummary")) {
+            if (auto s = pageElement(moDoc_, "StatsSummary")) {
                 auto row = s->insertRow();
                 auto cell = s->insertRow()->insertCell();
                 cell->setAttribute("colSpan", "4");
@@ -298,7 +298,7 @@ void frmPlayerData::buildPlayerPage() {
     // Team, logo and the scout's evaluation.
     std::shared_ptr<dao::Recordset> eval;
     if (mlTeamID_ != 0) {
-        if (auto logo = el("Logo")) {
+        if (auto logo = pageElement(moDoc_, "Logo")) {
             logo->setSrc(teamLogoUrl(mlTeamID_));
             logo->style().set("display", "");
         }
@@ -367,7 +367,7 @@ void frmPlayerData::buildPlayerPage() {
     if (flag(player.get("Disabled"))) {
         auto dl = query("SELECT * FROM DisabledList WHERE PlayerID = ?", {mlPlayerID_});
         if (!dl->IsEOF()) {
-            if (auto c = el("condition"))
+            if (auto c = pageElement(moDoc_, "condition"))
                 c->setInnerHTML(c->innerHTML() + "<br>Currently On the " + num(whole(dl->get("OriginalDays"))) +
                                 " day DL (Eligible to return " +
                                 modGlobals::describeTimeSpan(whole(dl->get("DaysRemaining"))) + ")");
@@ -644,7 +644,7 @@ bool frmPlayerData::runCommand(const std::string& key, bool& rosterMove) {
     const std::int32_t id = mlPlayerID_;
     if (key == "CHANGEPIC") {
         if (changePlayerPicture(id)) {
-            if (auto p = el("PlayerPic")) p->setSrc(modGlobals::playerPictureSource(id));
+            if (auto p = pageElement(moDoc_, "PlayerPic")) p->setSrc(modGlobals::playerPictureSource(id));
         }
     } else if (key == "USAGEHINTS") {
         openWindow(windows::kUsageHints, id);

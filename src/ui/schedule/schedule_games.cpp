@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "core/login_state.h"
+#include "platform/base/invariants.h"
 #include "core/shell_helpers.h"
 #include "core/assoc_data.h"
 #include "ui/framework/message_service.h"
@@ -108,6 +109,7 @@ void CScheduleHTMLHandler::drawCalendar(const Date& dtShown) {
     const Date today = modGlobals::getCurrentDate();
     if (auto e = el("DateText")) e->setInnerText(modGlobals::longDateText(today));
     if (core::simulation().fastSimulationMode) return;
+    CORVANE_ASSERT(dtShown.month >= 1 && dtShown.month <= 12, "calendar of month " + num(dtShown.month));
     if (auto e = el("MonthText")) e->setInnerText(std::string(kMonthNames[dtShown.month - 1]) + " " + num(dtShown.year));
     const auto cells = calendarCells(dtShown.year, dtShown.month);
     // The running date of each cell: days before the first are no date.

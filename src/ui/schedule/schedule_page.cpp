@@ -41,6 +41,7 @@
 #include "ui/framework/ui_session.h"
 #include "ui/components/home_values.h"
 #include "ui/components/standings_gen.h"
+#include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {
 
@@ -174,7 +175,7 @@ void CScheduleHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
         }
         playThroughSelectedDate();
     }
-    if (auto e = el("LatestScores")) e->setInnerHTML(modGlobals::buildNewsTicker());
+    if (auto e = pageElement(moDoc_, "LatestScores")) e->setInnerHTML(modGlobals::buildNewsTicker());
     if (modGlobals::viewTargets().newNewsIssueView) display("KVSNLaunch", "");
 }
 
@@ -534,7 +535,7 @@ void CScheduleHTMLHandler::endSimDisplay() {
         display("LatestScores", "");
         if (moDoc_) {
             display("StopSim", "none");
-            if (auto e = el("LatestScores")) e->setInnerHTML(modGlobals::buildNewsTicker());
+            if (auto e = pageElement(moDoc_, "LatestScores")) e->setInnerHTML(modGlobals::buildNewsTicker());
         }
         stopRequested_ = stopPending_ = false;
         simRunning_ = false;
@@ -582,7 +583,7 @@ void CScheduleHTMLHandler::playThroughSelectedDate() {
     }
     playThroughActive_ = true;
     if (!moDoc_) return;
-    if (auto games = el("TodaysGames"))
+    if (auto games = pageElement(moDoc_, "TodaysGames"))
         games->setInnerHTML(
             "<DIV ID=StandingsContainer style='position:relative;top:-10px'></DIV><SPAN ID=AutoResults "
             "style='position:relative;top:-10px;font-weight:bold;font-family:arial;font-size:14pt'></SPAN>");
@@ -686,7 +687,7 @@ void CScheduleHTMLHandler::DayComplete(bool bFromSingleGame, std::int32_t lNewMo
 
 void CScheduleHTMLHandler::refreshRunStatus() {
     if (core::simulation().fastSimulationMode) {
-        if (auto results = el("Results"))
+        if (auto results = pageElement(moDoc_, "Results"))
             results->setInnerHTML("Fast simulation mode.  Today is: " +
                                   modGlobals::formatShortDate(modGlobals::getCurrentDate()));
         return;

@@ -73,7 +73,7 @@ void CEndOfSeasonReCap::DocumentComplete(const std::shared_ptr<dom::Document>& d
         } else {
             setHtml("MajorRecord", "(N/A) All Teams CPU-controlled.");
             setHtml("AppRating", "(N/A) All Teams CPU-controlled.");
-            if (auto el = moDoc_->getElementById("appVerbiage"))
+            if (auto el = pageElement(moDoc_, "appVerbiage"))
                 el->setInnerText(
                     "All teams in this association are being controlled by the CPU, so no approval "
                     "rating has been assigned.");

@@ -12,6 +12,7 @@
 #include "records/formatting.h"
 #include "records/html_escape.h"
 #include "ui/framework/ui_session.h"
+#include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {
 namespace {
@@ -69,7 +70,7 @@ void CDefDetailHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document
     const std::string name = modHTML::escapeHtml(text("FirstName") + " " + text("LastName"));
     for (const char* id : {"PlayerName1", "PlayerName2"})
         if (auto el = moDoc_->getElementById(id)) el->setInnerHTML(name);
-    if (auto el = moDoc_->getElementById("thisPlayer")) el->setInnerHTML(name);
+    if (auto el = pageElement(moDoc_, "thisPlayer")) el->setInnerHTML(name);
     const std::int32_t primary = player->get("PrimaryPos").toLongOrZero();
     const std::int32_t secondary = player->get("SecondaryPos").toLongOrZero();
     // A player the scout has not looked at shows nothing at all.

@@ -15,6 +15,7 @@
 #include "ui/framework/file_dialog.h"
 #include "ui/framework/ui_session.h"
 #include "ui/components/export_data.h"
+#include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {
 namespace {
@@ -39,7 +40,7 @@ void CExportDialog::DocumentComplete(const std::shared_ptr<dom::Document>& oDoc)
         options += "<option value=" + std::to_string(i) + (i == 0 ? " selected>" : ">") + f.description + " (" +
                    f.extension + ")</option>";
     }
-    if (auto combo = moDoc_->getElementById("Combo1")) combo->setInnerHTML(options);
+    if (auto combo = pageElement(moDoc_, "Combo1")) combo->setInnerHTML(options);
     restoreForm();
 }
 
@@ -54,7 +55,7 @@ void CExportDialog::restoreForm() {
     if (!moDoc_) return;
     for (const char* id : {"Label2", "Combo1"})
         if (auto el = moDoc_->getElementById(id)) el->style().set("display", "");
-    if (auto el = moDoc_->getElementById("Label3")) el->style().set("display", "none");
+    if (auto el = pageElement(moDoc_, "Label3")) el->style().set("display", "none");
     for (const char* id : {"cmdOK", "cmdClose"})
         if (auto el = moDoc_->getElementById(id)) el->removeAttribute("disabled");
 }
@@ -64,7 +65,7 @@ void CExportDialog::busyLook(const std::string& text) {
         if (auto el = moDoc_->getElementById(id)) el->style().set("display", "none");
     for (const char* id : {"cmdOK", "cmdClose"})
         if (auto el = moDoc_->getElementById(id)) el->setAttribute("disabled", "1");
-    if (auto el = moDoc_->getElementById("Label3")) {
+    if (auto el = pageElement(moDoc_, "Label3")) {
         el->setInnerText(text);
         el->style().set("display", "");
     }

@@ -21,6 +21,7 @@
 #include "ui/framework/busy_message.h"
 #include "ui/framework/html_grid.h"
 #include "ui/framework/ui_session.h"
+#include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {
 namespace {
@@ -76,7 +77,7 @@ void CReportGridPage::DocumentComplete(const std::shared_ptr<dom::Document>& oDo
     const std::string caption = title();
     for (const char* id : {"Caption1", "Caption2"})
         if (auto el = moDoc_->getElementById(id)) el->setInnerText(caption);
-    if (auto el = moDoc_->getElementById("Verbiage")) el->setInnerText(description());
+    if (auto el = pageElement(moDoc_, "Verbiage")) el->setInnerText(description());
     if (!report) return;
     report->setInnerHTML(gridBlock(columns()));
     grid_ = std::make_shared<CHTMLGrid>();

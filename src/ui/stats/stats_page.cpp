@@ -342,7 +342,7 @@ void CStatsHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& d
     currentView_ = 1;
     if (core::settings().userOptions.ShufflePix) {
         const std::int32_t n = corvane::core::randomSource().randomInt(1, 16);
-        if (auto bg = doc->getElementById("BGImage")) bg->setAttribute("src", "images/kvbg_" + std::to_string(n) + ".svg");
+        if (auto bg = pageElement(doc, "BGImage")) bg->setAttribute("src", "images/kvbg_" + std::to_string(n) + ".svg");
     }
     level_ = 2;
     attach(doc);
@@ -363,7 +363,7 @@ void CStatsHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& d
     if (auto* pages = mainPages()) pages->DocVisible(true);
     batCategory_ = moDoc_->getElementById("B_AVG");
     pitCategory_ = moDoc_->getElementById("P_ERA");
-    if (auto filters = moDoc_->getElementById("YearFilters"))
+    if (auto filters = pageElement(moDoc_, "YearFilters"))
         filters->setInnerHTML(modGlobals::buildSeasonSelect(false, true, "YearFilter"));
     moYear_ = moDoc_->getElementById("YearFilter");
     buildReportsSelect();
@@ -583,7 +583,7 @@ void CStatsHTMLHandler::showBattingLeaders() {
     const std::string upper = corvane::upperAscii(column);
     if (upper == "SB") tieBreak = std::string(",") + kStolenBaseShare + " DESC";
     const std::string sql = "SELECT * FROM " + table + " " + filter + " ORDER BY " + column + " DESC " + tieBreak;
-    if (auto caption = moDoc_->getElementById("BattingStat")) caption->setInnerText(batCategory_->innerText());
+    if (auto caption = pageElement(moDoc_, "BattingStat")) caption->setInnerText(batCategory_->innerText());
     renderBattingLeaders(sql, batCategory_->id());
 }
 
@@ -612,7 +612,7 @@ void CStatsHTMLHandler::renderBattingLeaders(const std::string& sql, const std::
                 // A row whose figures do not read keeps its rank and name.
             }
         });
-    if (auto details = moDoc_->getElementById("BattingLeaderDetails")) details->setInnerHTML(html);
+    if (auto details = pageElement(moDoc_, "BattingLeaderDetails")) details->setInnerHTML(html);
 }
 
 // --- Pitching leaders ---
@@ -635,7 +635,7 @@ void CStatsHTMLHandler::showPitchingLeaders() {
     const std::string table = sourceTable(filter);
     const std::string direction = pitCategory_->id() == "P_ERA" ? " ASC " : " DESC";
     const std::string sql = "SELECT * FROM " + table + " " + filter + " ORDER BY " + column + direction;
-    if (auto caption = moDoc_->getElementById("PitchingStat")) caption->setInnerText(pitCategory_->innerText());
+    if (auto caption = pageElement(moDoc_, "PitchingStat")) caption->setInnerText(pitCategory_->innerText());
     renderPitchingLeaders(sql, pitCategory_->id());
 }
 
@@ -669,7 +669,7 @@ void CStatsHTMLHandler::renderPitchingLeaders(const std::string& sql, const std:
             // As with the batters: the row keeps its rank and name.
         }
     });
-    if (auto details = moDoc_->getElementById("PitchingLeaderDetails")) details->setInnerHTML(html);
+    if (auto details = pageElement(moDoc_, "PitchingLeaderDetails")) details->setInnerHTML(html);
 }
 
 void registerStatsPages(CPageHost& host) {

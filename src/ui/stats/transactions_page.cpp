@@ -22,6 +22,7 @@
 #include "ui/framework/busy_message.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/ui_session.h"
+#include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {
 namespace {
@@ -122,7 +123,7 @@ std::string CAssnTransHTMLHandler::filterClause() {
     const Filter& f = kFilters[filterType_];
     const bool finances = modGlobals::worldInfo().getBool(core::winFinances);
     if (moDoc_) {
-        if (auto caption = moDoc_->getElementById("TranTypesCaption"))
+        if (auto caption = pageElement(moDoc_, "TranTypesCaption"))
             caption->setInnerText(finances ? f.captionWithFinances : f.caption);
     }
     if (filterType_ == 0) return {};
@@ -134,7 +135,7 @@ void CAssnTransHTMLHandler::showTransactions() {
     if (!container) return;
     std::string where;
     if (filterType_ == 0) {
-        if (auto caption = moDoc_->getElementById("TranTypesCaption")) caption->setInnerText(kAllThisYear);
+        if (auto caption = pageElement(moDoc_, "TranTypesCaption")) caption->setInnerText(kAllThisYear);
     } else {
         where = filterClause();
     }

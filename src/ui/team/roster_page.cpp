@@ -1,8 +1,10 @@
 #include "ui/team/roster_page.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "core/app_context.h"
 #include "core/assoc_data.h"
@@ -15,6 +17,7 @@
 #include "frontoffice/roster_assigner.h"
 #include "money/team_finances.h"
 #include "platform/base/error.h"
+#include "platform/base/invariants.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "records/linkable_names.h"
@@ -764,6 +767,31 @@ std::int32_t CLinRosMod::firstFreePosition(std::int32_t lineup) {
     return 0;
 }
 
+std::string CLinRosMod::slotsProblem(std::int32_t card) {
+    std::vector<dom::NodePtr> slots;
+    if (card == 0) {
+        for (std::int32_t n = 1; n <= kRotationSlots; ++n) slots.push_back(el("starter_" + num(n)));
+        for (std::int32_t n = 1; n <= kReliefSlots; ++n) slots.push_back(el("mid_" + num(n)));
+        slots.push_back(el("closer"));
+    } else {
+        for (std::int32_t n = 1; n <= kLineupSlots; ++n) slots.push_back(el(lineupSlotId(card, n)));
+    }
+    std::vector<std::int32_t> players, positions;
+    for (const auto& slot : slots) {
+        const std::int32_t player = whole(slot, "PlayerID");
+        if (player <= 0) continue;
+        if (std::find(players.begin(), players.end(), player) != players.end())
+            return "player " + num(player) + " twice on card " + num(card);
+        players.push_back(player);
+        if (card == 0) continue;
+        const std::int32_t position = whole(slot, "DefPos");
+        if (position > 0 && std::find(positions.begin(), positions.end(), position) != positions.end())
+            return "position " + num(position) + " twice on card " + num(card);
+        positions.push_back(position);
+    }
+    return {};
+}
+
 // ------------------------------------------------------------------ editing
 
 bool CLinRosMod::canExchange(const dom::NodePtr& clicked, const dom::NodePtr& selected) {
@@ -804,6 +832,7 @@ void CLinRosMod::placeBatter(const dom::NodePtr& target, const dom::NodePtr& sou
     clearLineupOutlines();
     clearStaffOutlines();
     clearGridSelections();
+    CORVANE_ASSERT(slotsProblem(card).empty(), slotsProblem(card));
     if (changed) saveLineupsAndStaff(kSaveLineups);
 }
 
@@ -818,6 +847,7 @@ void CLinRosMod::setFieldingPosition(const dom::NodePtr& cell) {
     const std::int32_t old = whole(lineupSlot, "DefPos");
     if (auto other = findLineupSlotByPosition(card, wanted); other && other != lineupSlot) setSlotPosition(other, old);
     setSlotPosition(lineupSlot, wanted);
+    CORVANE_ASSERT(slotsProblem(card).empty(), slotsProblem(card));
     saveLineupsAndStaff(kSaveLineups);
     dropSelection();
 }
@@ -842,6 +872,7 @@ void CLinRosMod::placePitcher(const dom::NodePtr& target, const dom::NodePtr& so
         showPitcherInSlot(target, moving, false);
     }
     if (moMajorPitcherGrid) moMajorPitcherGrid->clearSelection();
+    CORVANE_ASSERT(slotsProblem(0).empty(), slotsProblem(0));
     saveLineupsAndStaff(kSaveStaff);
     dropSelection();
     clearStaffOutlines();

@@ -123,6 +123,9 @@ private:
     dom::NodePtr findLineupSlotByPosition(std::int32_t lineup, std::int32_t position);
     dom::NodePtr findStaffSlotByPlayer(std::int32_t playerID);
     std::int32_t firstFreePosition(std::int32_t lineup);
+    // What a move left wrong on the lineup card (1, 2) or the staff (0): a
+    // player twice, or a fielding position twice; empty when nothing is.
+    std::string slotsProblem(std::int32_t card);
 
     // Commands.
     void runCommand(const std::string& id);

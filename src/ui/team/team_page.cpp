@@ -37,6 +37,7 @@
 #include "ui/components/home_values.h"
 #include "ui/team/roster_page.h"
 #include "ui/components/help_view.h"
+#include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {
 namespace {
@@ -379,14 +380,14 @@ void CTeamHTMLHandler::editorClosed() {
 
 void CTeamHTMLHandler::fillHeader() {
     const std::string name = modGlobals::team_getTeamNameByID(teamID_) + " " + modGlobals::getTeamNickname(teamID_);
-    if (auto e = el("TeamTitle")) e->setInnerText(name);
-    if (auto e = el("TeamLogo")) {
+    if (auto e = pageElement(moDoc_, "TeamTitle")) e->setInnerText(name);
+    if (auto e = pageElement(moDoc_, "TeamLogo")) {
         const std::string logo = teamLogoUrl(teamID_);
         e->style().set("background-image", logo.empty() ? "" : "url('" + logo + "')");
     }
     std::string division, place, record;
     modGlobals::getDivisionPlaceText(teamID_, division, place, record);
-    if (auto e = el("TeamRecord"))
+    if (auto e = pageElement(moDoc_, "TeamRecord"))
         e->setInnerHTML(record + " &middot; " + place + " place &middot; " + modHTML::escapeHtml(division));
 }
 
@@ -524,7 +525,7 @@ void CTeamHTMLHandler::fillStaff() {
 
 void CTeamHTMLHandler::fillStatsGrids() {
     if (!batGrid_ || !pitGrid_) return;
-    if (auto e = el("StatsCaption"))
+    if (auto e = pageElement(moDoc_, "StatsCaption"))
         e->setInnerText(shortList_ ? "Short List" : modGlobals::team_getTeamNameByID(teamID_) + " Statistics");
     const std::int32_t year = modGlobals::worldInfo().getLong(core::winCurrentYear);
     bool ready = false;

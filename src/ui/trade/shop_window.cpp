@@ -12,6 +12,7 @@
 #include "records/lookups.h"
 #include "ui/framework/view_openers.h"
 #include "records/view_targets.h"
+#include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {
 namespace {
@@ -67,7 +68,7 @@ std::int32_t CShopTradeHTMLHandler::InitialHeight() { return kWindowHeightTwips;
 std::int32_t CShopTradeHTMLHandler::InitialWidth() { return kWindowWidthTwips; }
 
 void CShopTradeHTMLHandler::load() {
-    if (auto e = el("OfferText"))
+    if (auto e = pageElement(doc_, "OfferText"))
         e->setInnerHTML("Based on our conversations with the other GMs these are the players they will offer straight "
                         "up for " +
                         modGlobals::buildLinkablePlayerName(playerID_, "", false, false, false, 0, false) + ".");

@@ -30,6 +30,8 @@
 #include "ui/framework/trade_openers.h"
 #include "roster/player_actions.h"
 #include "roster/roster_services.h"
+#include "platform/base/invariants.h"
+#include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {
 namespace {
@@ -180,7 +182,7 @@ void frmTrades::DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) {
         grids_[i]->init(moDoc_, moDoc_->getElementById(id), false);
         fillGrid(static_cast<GridIndex>(i));
     }
-    if (auto e = el("FrameHuman")) e->setInnerText(getSideTeamName(1));
+    if (auto e = pageElement(moDoc_, "FrameHuman")) e->setInnerText(getSideTeamName(1));
     // The roster view is another window's: its button only while it is built in.
     if (auto e = el("cmdRoster"); e && !modGlobals::viewTargets().newDraftRosterView) e->style().set("display", "none");
     addPlayerToDeal(1, mlHumanPlayerID);
@@ -222,8 +224,8 @@ void frmTrades::selectPartnerTeam(std::int32_t teamID) {
 
 void frmTrades::captionPartnerFrames() {
     const std::string name = getSideTeamName(2);
-    if (auto e = el("FrameComputer")) e->setInnerText(name);
-    if (auto e = el("FrameInterests")) e->setInnerText(name + "'s Interests / Satisfaction with deal");
+    if (auto e = pageElement(moDoc_, "FrameComputer")) e->setInnerText(name);
+    if (auto e = pageElement(moDoc_, "FrameInterests")) e->setInnerText(name + "'s Interests / Satisfaction with deal");
 }
 
 // The partner list's click: the chosen club becomes the partner.
@@ -303,7 +305,12 @@ bool frmTrades::isPlayerInDeal(std::int32_t s, std::int32_t playerID) {
     return side(s).rowExists("PlayerID", Variant(playerID));
 }
 
-bool frmTrades::isSideFull(std::int32_t s) const { return side(s).RowCount() == tr::kMaxPlayersPerSide; }
+bool frmTrades::isSideFull(std::int32_t s) const {
+    // Filled one player at a time up to the most: a side past it would never read as full.
+    CORVANE_ASSERT(side(s).RowCount() <= tr::kMaxPlayersPerSide,
+                   "trade side " + num(s) + " holds " + num(side(s).RowCount()) + " players");
+    return side(s).RowCount() == tr::kMaxPlayersPerSide;
+}
 
 std::string frmTrades::getSideTeamName(std::int32_t s) const {
     if (s == 1) return modGlobals::team_getTeamNameByID(humanTeam());
@@ -388,7 +395,7 @@ void frmTrades::showProposedDeal() {
             }
             if (s == 1) html += "<HR>";
         }
-        if (auto e = el("ProposedText")) e->setInnerHTML(html);
+        if (auto e = pageElement(moDoc_, "ProposedText")) e->setInnerHTML(html);
     }
     // The add buttons follow the deal: a selected man not in it may be added.
     for (std::size_t g = 0; g < grids_.size(); ++g) {
@@ -610,9 +617,10 @@ void frmTrades::shopPlayerToAllTeams(const std::string& tableName) {
     if (players.empty()) return;
     CShopTradeHTMLHandler shop;
     shop.init(players.front(), tableName);
-    if (auto e = el("lblWait")) e->setInnerText("");
+    if (auto e = pageElement(moDoc_, "lblWait")) e->setInnerText("");
     if (!shop.TradeChosen()) return;
     const std::int32_t chosen = shop.SelectedPlayerID();
+    CORVANE_ASSERT(chosen > 0, "a shop's trade chosen without its player");
     mlComputerTeamID = modGlobals::getTeamIDOfPlayer(chosen);
     selectPartnerTeam(mlComputerTeamID);
     onPartnerChange();
@@ -628,7 +636,7 @@ void frmTrades::showTeamStatus(std::int32_t teamID) {
     std::string status = modGlobals::getGMStrategyText(state);
     if (state >= 2 && state <= 5) status += " (" + text(rs->get("SpareTextField3")) + ")";
     rs->Close();
-    if (auto e = el("lblDisp")) e->setInnerText(status);
+    if (auto e = pageElement(moDoc_, "lblDisp")) e->setInnerText(status);
     auto money = el("lblFinances");
     if (!money) return;
     if (modGlobals::worldInfo().getBool(core::winFinances)) {
@@ -645,14 +653,14 @@ void frmTrades::showTeamStatus(std::int32_t teamID) {
 void frmTrades::showWait(const std::string& text) {
     for (const char* id : {"cmdRoster", "Command12", "cmdClose", "Command9"}) enable(id, false);
     if (!text.empty())
-        if (auto e = el("lblWait")) e->setInnerText(text);
-    if (auto e = el("picWait")) e->style().set("display", "");
+        if (auto e = pageElement(moDoc_, "lblWait")) e->setInnerText(text);
+    if (auto e = pageElement(moDoc_, "picWait")) e->style().set("display", "");
     modGlobals::pumpMessages();
 }
 
 void frmTrades::hideWait() {
-    if (auto e = el("picWait")) e->style().set("display", "none");
-    if (auto e = el("lblWait")) e->setInnerText("");
+    if (auto e = pageElement(moDoc_, "picWait")) e->style().set("display", "none");
+    if (auto e = pageElement(moDoc_, "lblWait")) e->setInnerText("");
     modGlobals::pumpMessages();
     for (const char* id : {"Command12", "cmdClose", "Command9", "cmdRoster"}) enable(id, true);
 }

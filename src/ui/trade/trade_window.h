@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/work_db.h"
+#include "platform/base/invariants.h"
 #include "ui/framework/generic_window.h"
 #include "ui/framework/html_grid.h"
 #include "ui/trade/trade_deal.h"
@@ -82,8 +83,15 @@ private:
     void captionPartnerFrames();
     void enable(const char* id, bool on);
     dom::NodePtr el(const char* id) const;
-    core::CWorkTableWrapper& side(std::int32_t s) { return *moDealSide[static_cast<std::size_t>(s - 1)]; }
-    const core::CWorkTableWrapper& side(std::int32_t s) const { return *moDealSide[static_cast<std::size_t>(s - 1)]; }
+    // Side 1 is the user's club, 2 the partner.
+    core::CWorkTableWrapper& side(std::int32_t s) {
+        CORVANE_ASSERT(s == 1 || s == 2, "trade side " + std::to_string(s));
+        return *moDealSide[static_cast<std::size_t>(s - 1)];
+    }
+    const core::CWorkTableWrapper& side(std::int32_t s) const {
+        CORVANE_ASSERT(s == 1 || s == 2, "trade side " + std::to_string(s));
+        return *moDealSide[static_cast<std::size_t>(s - 1)];
+    }
 
     std::int32_t mlHumanTeamID = 0;
     std::int32_t mlComputerTeamID = 0;

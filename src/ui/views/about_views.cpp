@@ -14,6 +14,7 @@
 #include "ui/framework/ui_session.h"
 #include "ui/components/help_view.h"
 #include "ui/framework/view_openers.h"
+#include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {
 namespace {
@@ -70,7 +71,7 @@ std::string frmAbout::Caption() { return "About " + modUI::appTitle(); }
 std::string frmAbout::DocName() { return core::process().programFolder + "/html/aboutdialog.html"; }
 
 void frmAbout::load() {
-    if (auto build = el("BuildText")) build->setInnerText(internalBuildText());
+    if (auto build = pageElement(doc_, "BuildText")) build->setInnerText(internalBuildText());
     fillCredits(*doc_, "Credits");
 }
 

@@ -18,6 +18,7 @@
 #include "records/pictures.h"
 #include "ui/framework/main_helpers.h"
 #include "ui/components/help_view.h"
+#include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {
 namespace {
@@ -71,7 +72,7 @@ void CGameCastEditor::load() {
     std::string src;
     if (!modGlobals::exportParkPicture(stadiumID_).empty()) src = "images/park.jpg?g=" + std::to_string(stadiumID_);
     else src = modGlobals::exportDrawnParkPicture(stadiumID_);
-    if (auto pic = el("ParkPic")) pic->setSrc(src);
+    if (auto pic = pageElement(doc_, "ParkPic")) pic->setSrc(src);
     // The ball-flight markers are made the first time the markers are laid out.
     showLayoutMarkers(true, true);
     placeOriginMarker();
@@ -103,7 +104,7 @@ void CGameCastEditor::showLayoutMarkers(bool show, bool buildMarkers) {
     const std::int32_t offset = rs->get("BackgroundOffset").toLongOrZero();
     rs->Close();
     if (show) backgroundOffset_ = offset;
-    if (auto park = el("Park")) park->style().setPixel("top", show ? backgroundOffset_ : 0);
+    if (auto park = pageElement(doc_, "Park")) park->style().setPixel("top", show ? backgroundOffset_ : 0);
     // The origin of the ball's flight; the ball-flight markers are made once, then shown or hidden.
     {
         auto origin = assoc().OpenRecordset("SELECT x, y FROM GraphicalLocs WHERE StadiumID = ? AND Code = 'Origin'",
@@ -120,7 +121,7 @@ void CGameCastEditor::showLayoutMarkers(bool show, bool buildMarkers) {
 }
 
 void CGameCastEditor::placeOriginMarker() {
-    if (auto origin = el("origin")) {
+    if (auto origin = pageElement(doc_, "origin")) {
         origin->style().set("left", num(originX_ - kOriginWidth / 2.0) + "px");
         origin->style().set("top", num(originY_ - kOriginHeight / 2.0) + "px");
         origin->style().set("display", "block");
@@ -175,7 +176,7 @@ void CGameCastEditor::buildBallFlightMarkers() {
                    "</div>";
     }
     locs->Close();
-    if (auto holder = el("BallFlightMarkers")) holder->setInnerHTML(markers);
+    if (auto holder = pageElement(doc_, "BallFlightMarkers")) holder->setInnerHTML(markers);
     markersBuilt_ = true;
 }
 
@@ -184,7 +185,7 @@ void CGameCastEditor::moveAll(int index) {
     if (index >= 4) {
         // The photo alone moves.
         backgroundOffset_ += index == 4 ? -1 : 1;
-        if (auto park = el("Park")) park->style().setPixel("top", backgroundOffset_);
+        if (auto park = pageElement(doc_, "Park")) park->style().setPixel("top", backgroundOffset_);
         return;
     }
     const double dx = index == 0 ? kStep : index == 1 ? -kStep : 0;

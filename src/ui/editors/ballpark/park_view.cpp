@@ -9,6 +9,7 @@
 #include "ui/framework/view_openers.h"
 #include "ui/components/stadium_diagram.h"
 #include "ui/editors/ballpark/stadium_editor.h"
+#include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {
 namespace {
@@ -26,7 +27,7 @@ void frmParkView::load() { showPark(); }
 // Every step on its own: one that fails leaves its label as it was.
 void frmParkView::showPark() {
     try {
-        if (auto park = el("Park")) {
+        if (auto park = pageElement(doc_, "Park")) {
             park->setInnerHTML("");
             modGlobals::renderStadiumDiagram(false, stadiumID_, kHomeX, kHomeY, park, kScale, true);
         }

@@ -23,6 +23,7 @@
 #include "ui/framework/common_dialog.h"
 #include "ui/framework/file_dialog.h"
 #include "ui/components/prebuilt_parks.h"
+#include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {
 namespace {
@@ -151,16 +152,16 @@ void frmStadium::fillFields() {
     fillDimensions(*rs, roof, surface);
     const bool hasPhoto = !noPicture(rs->get("Pic"));
     rs->Close();
-    if (auto dome = el("Check1")) dome->setChecked(roof == kDome);
+    if (auto dome = pageElement(doc_, "Check1")) dome->setChecked(roof == kDome);
     enable("Option1_0", roof != kDome);
     // Selecting a surface is a change, also while loading.
     if (roof == kDome || surface != kGrass) {
-        if (auto turf = el("Option1_1")) turf->setChecked(true);
-        if (auto grass = el("Option1_0")) grass->setChecked(false);
+        if (auto turf = pageElement(doc_, "Option1_1")) turf->setChecked(true);
+        if (auto grass = pageElement(doc_, "Option1_0")) grass->setChecked(false);
         changed_ = true;
     } else {
-        if (auto grass = el("Option1_0")) grass->setChecked(true);
-        if (auto turf = el("Option1_1")) turf->setChecked(false);
+        if (auto grass = pageElement(doc_, "Option1_0")) grass->setChecked(true);
+        if (auto turf = pageElement(doc_, "Option1_1")) turf->setChecked(false);
     }
     // The park's photo, when it has one.
     photoPath_.clear();
@@ -197,7 +198,7 @@ void frmStadium::load() {
     // The opener's loadPark came before the page: fill it now.
     fillFields();
     selectView(0);
-    if (auto name = el("txtPark")) name->focus();
+    if (auto name = pageElement(doc_, "txtPark")) name->focus();
 }
 
 // ---- Drawing ----
@@ -304,8 +305,8 @@ void frmStadium::domeClicked() {
     if (!loading_) changed_ = true;
     if (isChecked("Check1")) {
         enable("Option1_0", false);
-        if (auto grass = el("Option1_0")) grass->setChecked(false);
-        if (auto turf = el("Option1_1")) turf->setChecked(true);
+        if (auto grass = pageElement(doc_, "Option1_0")) grass->setChecked(false);
+        if (auto turf = pageElement(doc_, "Option1_1")) turf->setChecked(true);
     } else {
         enable("Option1_0", true);
     }
@@ -352,11 +353,11 @@ void frmStadium::loadPrebuiltPark(std::int32_t stadiumID) {
     std::int32_t roof = 0, surface = 0;
     fillDimensions(*rs, roof, surface);
     rs->Close();
-    if (auto dome = el("Check1")) dome->setChecked(roof == kDome);
+    if (auto dome = pageElement(doc_, "Check1")) dome->setChecked(roof == kDome);
     enable("Option1_0", roof != kDome);
     const bool grass = roof != kDome && surface == kGrass;
-    if (auto e = el("Option1_0")) e->setChecked(grass);
-    if (auto e = el("Option1_1")) e->setChecked(!grass);
+    if (auto e = pageElement(doc_, "Option1_0")) e->setChecked(grass);
+    if (auto e = pageElement(doc_, "Option1_1")) e->setChecked(!grass);
     changed_ = true;
     renderPark();
     selectView(0);
@@ -474,7 +475,7 @@ void frmStadium::importPark() {
     // The window shows the imported park; nothing is left to save.
     loadPark(teamID_, stadiumID_);
     std::string name;
-    if (auto e = el("txtPark")) name = e->value();
+    if (auto e = pageElement(doc_, "txtPark")) name = e->value();
     modGlobals::common().inform(modHTML::escapeHtml("Import of " + name + "  Complete"), false);
 }
 

@@ -43,6 +43,7 @@
 #include "ui/framework/title_menu.h"
 #include "ui/framework/ui_session.h"
 #include "ui/framework/view_openers.h"
+#include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {
 namespace {
@@ -173,7 +174,7 @@ void frmOptions::load() {
         for (const char* id : {"Tab_3", "TabFrame_3"}) {
             if (auto e = el(id)) e->remove();
         }
-    } else if (auto tab = el("Tab_3")) {
+    } else if (auto tab = pageElement(doc_, "Tab_3")) {
         tab->setInnerHTML("<u>A</u>ssociation Settings - " +
                           modHTML::escapeHtml(modGlobals::worldInfo().getText(core::winWorldName)));
     }
@@ -205,7 +206,7 @@ void frmOptions::selectTab(int tab) {
         if (auto head = el(("Tab_" + n).c_str())) head->setClassName(t == tab ? "op-tab op-tab-on" : "op-tab");
     }
     if (tab == 3) {
-        if (auto box = el("txtLeague_0")) box->focus();
+        if (auto box = pageElement(doc_, "txtLeague_0")) box->focus();
     }
 }
 
@@ -366,7 +367,7 @@ void frmOptions::cmdAdvancedSimOptions_Click() {
         frmAdvancedSimOptions weights;
         weights.show();
     }
-    if (auto box = el("chkAdvancedSimOptions")) box->setChecked(sim::customWeightsInForce());
+    if (auto box = pageElement(doc_, "chkAdvancedSimOptions")) box->setChecked(sim::customWeightsInForce());
     enable("cmdAdvancedSimOptions", isChecked("chkAdvancedSimOptions"));
 }
 

@@ -32,6 +32,7 @@
 #include "ui/framework/view_openers.h"
 #include "ui/framework/player_menu.h"
 #include "ui/framework/page_state.h"
+#include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {
 
@@ -138,7 +139,7 @@ void frmEditPlayer::load() {
     else showElement("lblRatingsScaleDisclaimer", false);
     const bool replay = world().getBool(core::winReplayMode);
     enable("cboYrs", !replay);
-    if (auto label = el("lblYrsRemaining")) label->setClassName(replay ? "ep-disabled" : "");
+    if (auto label = pageElement(doc_, "lblYrsRemaining")) label->setClassName(replay ? "ep-disabled" : "");
     showElement("Label2_23", world().getLong(core::winState) != 1);
     if (!world().getBool(core::winFinances)) {
         showElement("lblYrsRemaining", false);
@@ -222,9 +223,9 @@ void frmEditPlayer::showPlayer() {
     auto p = query("SELECT * FROM Player WHERE PlayerID = ?", {playerID_});
     if (p->IsEOF()) return;
     const auto field = [&](const char* name) { return p->get(name); };
-    if (auto e = el("txtFirst")) e->setValue(field("FirstName").toText());
-    if (auto e = el("txtLast")) e->setValue(field("LastName").toText());
-    if (auto e = el("txtNick")) e->setValue(field("NickName").isNull() ? "" : field("NickName").toText());
+    if (auto e = pageElement(doc_, "txtFirst")) e->setValue(field("FirstName").toText());
+    if (auto e = pageElement(doc_, "txtLast")) e->setValue(field("LastName").toText());
+    if (auto e = pageElement(doc_, "txtNick")) e->setValue(field("NickName").isNull() ? "" : field("NickName").toText());
     if (!selectValue("cmbRegion", whole(field("HomeRegion")))) {
         if (auto list = el("cmbRegion"); list && list->options().length() > 0) list->setSelectedIndex(0);
     }
@@ -252,7 +253,7 @@ void frmEditPlayer::showPlayer() {
     if (whole(field("PlayerPicID")) > 0) showPicture();
     selectValue("cboYrs", whole(field("ContractYearsRemaining")));
     storedSalary_ = field("ContractSalary").isNull() ? 0 : field("ContractSalary").toDouble();
-    if (auto e = el("txtSalary")) e->setValue(std::to_string(static_cast<std::int64_t>(corvane::roundHalfEven(storedSalary_))));
+    if (auto e = pageElement(doc_, "txtSalary")) e->setValue(std::to_string(static_cast<std::int64_t>(corvane::roundHalfEven(storedSalary_))));
     for (int n = 1; n <= kRatings; ++n) storedRatings_[n - 1] = whole(field(ratings()[n - 1].playerColumn));
     // The ratings as the reference scout sees them; a player no scout has
     // rated (retirement drops the evaluations) shows his stored ratings.
@@ -271,7 +272,7 @@ void frmEditPlayer::showPicture() {
         if (file.empty()) return;
         const auto pic = query("SELECT PlayerPicID FROM Player WHERE PlayerID = ?", {playerID_});
         // The stored picture's id keeps the browser from showing an older copy.
-        if (auto img = el("picPhoto")) {
+        if (auto img = pageElement(doc_, "picPhoto")) {
             img->setSrc("images/playerPic_" + std::to_string(playerID_) + ".jpg?pic=" +
                         std::to_string(whole(pic->get("PlayerPicID"))));
         }

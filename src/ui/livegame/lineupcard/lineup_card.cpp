@@ -27,6 +27,7 @@
 #include "ui/framework/popup_menu.h"
 #include "ui/framework/ui_session.h"
 #include "ui/components/help_view.h"
+#include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {
 
@@ -160,7 +161,7 @@ void CLineupCardView::inform(const std::string& text) { modGlobals::common().inf
 
 void CLineupCardView::showStatusHint(const std::string& text) {
     if (!moDoc) return;
-    if (auto status = moDoc->getElementById("Status")) status->setInnerText(text);
+    if (auto status = pageElement(moDoc, "Status")) status->setInnerText(text);
 }
 
 void CLineupCardView::setDisplay(const char* id, const char* display) {
@@ -179,7 +180,7 @@ void CLineupCardView::updateFieldLabels(bool bChangeTo) {
     // During the game the pitcher's count shows under the field.
     if (!rules_->preGame() && !bChangeTo) {
         const CPlayerState* pitcher = rules_->team().CurrentPitcher();
-        if (auto count = moDoc->getElementById("PitchCount"))
+        if (auto count = pageElement(moDoc, "PitchCount"))
             count->setInnerText("Pitch Count: " + num(pitcher ? pitcher->getLong(psd_pitcher_NumPitchesThrown) : 0));
     }
 }
@@ -252,7 +253,7 @@ void CLineupCardView::refreshCard() {
     // Players already out of the game are struck through.
     if (!rules_->preGame()) step([&] { markUnavailablePlayers(); });
     if (moDoc) {
-        if (auto team = moDoc->getElementById("CardTeam")) team->setInnerText(rules_->team().TeamName());
+        if (auto team = pageElement(moDoc, "CardTeam")) team->setInnerText(rules_->team().TeamName());
     }
 }
 
@@ -430,7 +431,7 @@ void CLineupCardView::moDoc_onclick(dom::Event& e) {
     if (id == "OTHERTEAM") {
         rules_->showOtherTeam();
         refreshCard();
-        if (auto note = moDoc->getElementById("OtherTeam"))
+        if (auto note = pageElement(moDoc, "OtherTeam"))
             note->setInnerText(rules_->ownTeamShown() ? "Show the other team" : "Back to your team");
         if (moWindow)
             moWindow->setCaption("Lineup Card - " + modGlobals::team_getTeamNameByID(rules_->team().TeamID()));
