@@ -936,6 +936,10 @@ public:
             std::size_t row = 0;
             std::ptrdiff_t next;
             while (row < rowAt.size() && (next = c_->updateInPlace(name, rows, row, written, sqlite3_sql(st))) >= 0) {
+                // Each round writes on from where the last stopped, or the loop would not end.
+                CORVANE_ASSERT(static_cast<std::size_t>(next) >= row && static_cast<std::size_t>(next) <= rowAt.size(),
+                               "rows written in place up to " + std::to_string(next) + " from " + std::to_string(row) +
+                                   " of " + std::to_string(rowAt.size()));
                 row = static_cast<std::size_t>(next);
                 if (row < rowAt.size()) step(rowAt[row++]);
             }
