@@ -630,6 +630,9 @@ public:
         if (c_->readOnly()) raise(errnum::kNotUpdatable, "Cannot update. Database or object is read-only.");
         const auto t = c_->requireTable(table);
         if (columns.empty() || values.size() < columns.size()) return 0;
+        // A value for each column, row after row: a short last row would be dropped unsaid.
+        CORVANE_ASSERT(values.size() % columns.size() == 0, std::string(table) + ": " + std::to_string(values.size()) +
+                                                                  " values for rows of " + std::to_string(columns.size()));
         // The columns as the last call found them, while the table's
         // definition is the same one: a game's plate appearances come in a
         // call of their own, always the same columns.
@@ -692,6 +695,8 @@ public:
             const std::string sql = insertOfRows(head, width, n);
             sqlite3_stmt* st = c_->sharedStatement(sql);
             bound.use(st);
+            CORVANE_ASSERT(n * width <= cells.size(), std::to_string(n) + " rows of " + std::to_string(width) +
+                                                          " values in " + std::to_string(cells.size()) + " cells");
             int param = 0;
             for (std::size_t r = 0; r < n; ++r) {
                 const std::size_t at = (first + r) * width;
