@@ -291,7 +291,12 @@ bool TopLimit::accept(sqlite3_stmt* st) {
     if (!active_) return true;
     if (count_ < limit_) {
         if (++count_ == limit_)
-            for (std::size_t k = 0; k < keys_.size(); ++k) last_[k].load(st, keys_[k]);
+            for (std::size_t k = 0; k < keys_.size(); ++k) {
+                // The ORDER BY keys are result columns, hidden ones included.
+                CORVANE_ASSERT(keys_[k] >= 0 && keys_[k] < sqlite3_column_count(st),
+                               "TOP key at column " + std::to_string(keys_[k]));
+                last_[k].load(st, keys_[k]);
+            }
         return true;
     }
     if (keys_.empty() || limit_ == 0) return false;
