@@ -88,8 +88,6 @@ const std::vector<std::pair<const char*, Variant>>& builtInStories() {
 
 StoryRow::StoryRow(CKVSNGenerator& generator, const std::string& header) {
     rs_ = &generator.storiesRecordset();
-    // A story belongs to the issue written: one of id 0 would be shown in none.
-    CORVANE_ASSERT(generator.currentIssueID() > 0, "a story \"" + header + "\" with no issue begun");
     rs_->AddNew();
     pending_ = true;
     rs_->set("KVSNID", Variant(generator.currentIssueID()));

@@ -21,7 +21,6 @@
 #include "online/changes_file.h"
 #include "online/online_archive.h"
 #include "roster/roster_rules.h"
-#include "platform/base/invariants.h"
 #include "platform/dao/dao.h"
 #include "platform/base/rounding.h"
 #include "platform/os/files.h"
@@ -581,8 +580,6 @@ std::int32_t CInternet::countFilesByExtension(const std::string& ext) {
 
 std::int32_t CInternet::submitRosterMoves(std::int32_t teamID) {
     if (!modGlobals::isOnlineAssociation()) return 0;
-    // An owner submits his own club's moves: the commissioner has none to send.
-    CORVANE_ASSERT(teamID > 0, "roster moves submitted for club " + std::to_string(teamID));
     try {
         if (!serverAcceptsChanges()) {
             core::leaveNotice("Roster moves my not be submitted at this time.");

@@ -6,7 +6,6 @@
 #include "core/app_context.h"
 #include "core/assoc_data.h"
 #include "platform/base/rounding.h"
-#include "platform/base/invariants.h"
 #include "platform/dao/dao.h"
 #include "records/db_access.h"
 #include "records/lookups.h"
@@ -82,8 +81,6 @@ CTeamInfo::CTeamInfo() = default;
 CTeamInfo::~CTeamInfo() = default;
 
 void CTeamInfo::init(std::int32_t teamID) {
-    // A club's facts are read from its row; free agents (team 0) have none.
-    CORVANE_ASSERT(teamID > 0, "the facts of club " + std::to_string(teamID));
     teamID_ = teamID;
     row_ = db::open("SELECT * FROM Team WHERE TeamID = ?", dao::dbOpenDynaset, 0, {teamID});
 }

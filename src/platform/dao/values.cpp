@@ -466,6 +466,8 @@ RowWriter::RowWriter(std::shared_ptr<const TableInfo> table, std::vector<int> ta
       order_(target_.size()) {
     for (std::size_t f = 0; f < target_.size(); ++f) {
         if (target_[f] < 0) continue;
+        CORVANE_ASSERT(static_cast<std::size_t>(target_[f]) < t_->cols.size(),
+                       "field " + std::to_string(f) + " written to column " + std::to_string(target_[f]) + " of " + t_->name);
         const ColumnInfo& c = t_->cols[static_cast<std::size_t>(target_[f])];
         if (takesWholeAsIs(c)) fast_[f] = Fast::Int;
         else if (c.kind == Kind::Text) fast_[f] = Fast::Text;
