@@ -12,6 +12,7 @@
 #include "core/speech_news.h"
 #include "core/world_info.h"
 #include "historical/conversion/lahman_replay.h"
+#include "platform/base/invariants.h"
 #include "records/code_texts.h"
 #include "records/formatting.h"
 #include "records/html_escape.h"
@@ -288,8 +289,14 @@ void CAlmanacGenerator::writeSeasonLines(PageText& sb, std::int32_t playerID, bo
     sb.appendLine(head + "</tr></thead>");
     std::array<std::int32_t, 4> lines{};
     std::array<std::array<long long, 20>, 4> sums{};
+    CORVANE_ASSERT(count <= sums[0].size(), std::to_string(count) + " columns summed in " + std::to_string(sums[0].size()));
+    // The totals read SH as the batting's last column.
+    CORVANE_ASSERT(pitcher || count == 17, std::to_string(count) + " batting columns");
     try {
         auto rs = query(pitcher ? kPitchingUnion : kBattingUnion, {playerID, playerID});
+        // The union gives the player, year, level and club, then one column for each shown.
+        CORVANE_ASSERT(rs->fieldCount() == 4 + static_cast<int>(count),
+                       "a union of " + std::to_string(rs->fieldCount()) + " columns for " + std::to_string(count));
         std::int32_t years = 0, previous = 0;
         for (; !rs->IsEOF(); rs->MoveNext()) {
             const std::int32_t year = whole(rs->getValue(1)), level = whole(rs->getValue(2));

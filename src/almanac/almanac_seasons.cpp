@@ -9,6 +9,7 @@
 #include "core/app_context.h"
 #include "core/locale_number.h"
 #include "core/world_info.h"
+#include "platform/base/invariants.h"
 #include "records/formatting.h"
 #include "records/html_escape.h"
 #include "records/lookups.h"
@@ -31,6 +32,9 @@ constexpr const char* kKindCaptions[] = {"",          "Stats &amp; Leaders", "Ba
 // the opening of the Totals row.
 bool readTotals(const std::string& sql, const std::vector<Variant>& params, long long (&t)[9], PageText& sb) {
     auto rs = query(sql, params);
+    // Sums without GROUP BY give one row, even of no lines.
+    CORVANE_ASSERT(!rs->IsEOF() && rs->fieldCount() >= 9, "a totals query of " + std::to_string(rs->fieldCount()) +
+                                                               " columns");
     bool any = false;
     for (int i = 0; i < 9; ++i) {
         any = any || !rs->getValue(i).isNull();

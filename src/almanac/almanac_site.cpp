@@ -163,6 +163,8 @@ void CAlmanacGenerator::init(bool bRebuildAll) {
         (this->*step)();
         core::killPoint(std::string("almanac ") + name);
     }
+    // Every page's noting ended with its page: what is kept is whole.
+    CORVANE_ASSERT(!shownOn_, "the almanac's run ended inside a page");
     writeShownPages();
     writeCookieFile(true);
     if (!stamp.empty()) writeStampFile(stamp);

@@ -24,6 +24,7 @@
 #include "platform/os/instance_file.h"
 #include "platform/os/process.h"
 #include "platform/base/error.h"
+#include "platform/base/invariants.h"
 #include "platform/web/server.h"
 #include "platform/web/static_files.h"
 #include "records/html_escape.h"
@@ -197,6 +198,7 @@ struct CBrowserFront::Impl {
             std::cout << "URL " << url << std::endl;
             printed = true;
             const auto command = browserCommand(launchPage->fileUrl(), onPath("chromium"), true);
+            CORVANE_ASSERT(!command.empty(), "no browser command for a display");
             os::ChildProcess::start(command[0], {command.begin() + 1, command.end()});
         } catch (const std::exception& e) {
             launchPage->remove();
@@ -213,6 +215,8 @@ CBrowserFront::CBrowserFront(BrowserOptions options) : impl_(std::make_unique<Im
 CBrowserFront::~CBrowserFront() { stop(); }
 
 void CBrowserFront::start() {
+    // One server a front: a second start would leave the first's bridge on a server gone.
+    CORVANE_ASSERT(!impl_->server, "the browser front started twice");
     web::ServerOptions so;
     so.port = impl_->options.port;
     so.staticRoots = {fs::path(core::process().programFolder) / "html", fs::path(core::process().homeFolder) / "html"};

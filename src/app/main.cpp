@@ -29,6 +29,7 @@
 #include "core/startup.h"
 #include "historical/historical_db.h"
 #include "platform/base/error.h"
+#include "platform/base/invariants.h"
 #include "platform/base/text.h"
 #include "platform/os/instance_file.h"
 #include "platform/os/paths.h"
@@ -142,6 +143,8 @@ bool parse(int argc, char** argv, Arguments& out) {
                 value = argv[++i];
                 return true;
             }
+            // Asked only of an option named so: its value follows the '='.
+            CORVANE_ASSERT(arg.size() > name.size() && arg[name.size()] == '=', "option " + std::string(arg));
             value = std::string(arg.substr(name.size() + 1));
             return true;
         };

@@ -7,6 +7,7 @@
 
 #include "core/app_context.h"
 #include "platform/base/error.h"
+#include "platform/base/invariants.h"
 #include "platform/base/rounding.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
@@ -65,6 +66,10 @@ void CAssocCache::add(std::string_view key, Variant value) {
     entries_.push_back(Entry{k, std::move(value), ++adds_});
     ordered_.insert(k);
     index_.emplace(std::move(k), std::prev(entries_.end()));
+    // The list keeps the order of adding, the set the order of keys, the map finds them: one entry each.
+    CORVANE_ASSERT(index_.size() == entries_.size() && ordered_.size() == entries_.size(),
+                   std::to_string(entries_.size()) + " entries, " + std::to_string(ordered_.size()) + " ordered, " +
+                       std::to_string(index_.size()) + " indexed");
 }
 
 void CAssocCache::addValue(std::string_view key, Variant value) { add(key, std::move(value)); }
@@ -129,7 +134,9 @@ void CAssocCache::removeByPrefix(std::string_view prefix, bool stopAfterFirst) {
         std::vector<std::pair<std::uint64_t, std::string>> found;
         for (auto it = ordered_.lower_bound(Folded{prefix}); it != ordered_.end() && startsWithNoCase(*it, prefix);
              ++it) {
-            found.emplace_back(index_.find(*it)->second->added, *it);
+            const auto at = index_.find(*it);
+            CORVANE_ASSERT(at != index_.end(), "the ordered key " + *it + " has no entry");
+            found.emplace_back(at->second->added, *it);
         }
         std::sort(found.begin(), found.end());
         for (auto& f : found) keys.push_back(std::move(f.second));
@@ -165,6 +172,9 @@ void CAssocCache::removeEntry(const std::string& key) {
     entries_.erase(it->second);
     ordered_.erase(key);
     index_.erase(it);
+    CORVANE_ASSERT(index_.size() == entries_.size() && ordered_.size() == entries_.size(),
+                   "after removing " + key + ": " + std::to_string(entries_.size()) + " entries, " +
+                       std::to_string(ordered_.size()) + " ordered, " + std::to_string(index_.size()) + " indexed");
 }
 
 void CAssocCache::removeAllKeys() {

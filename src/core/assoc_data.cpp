@@ -13,6 +13,7 @@
 #include "core/app_context.h"
 #include "core/table_keepers.h"
 #include "platform/base/text.h"
+#include "platform/base/invariants.h"
 #include "platform/dao/dao.h"
 
 namespace corvane::core {
@@ -268,6 +269,7 @@ void COutcomesWriter::appendAll(std::span<const Row> rows) {
     // A field not given is Empty in the row too.
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (std::size_t f = 0; f < kFieldCount; ++f) values[r * kFieldCount + f] = rows[r].value(f);
+    CORVANE_ASSERT(core::session().assocDb != nullptr, "plays appended with no association open");
     dao::Database& db = *core::session().assocDb;
     const std::uint64_t before = db.tableVersion(kOutcomesTable);
     db.insertRows(kOutcomesTable, names, values);
@@ -401,6 +403,10 @@ void openPersistentRecordsets() {
     for (const auto& slot : kPersistentBefore17) openPersistent(slot);
     openOutcomesWriter();
     for (const auto& slot : kPersistentAfter17) openPersistent(slot);
+    // The two lists and the outcomes writer give every number its recordset, once.
+    CORVANE_ASSERT(std::count(gl.persistent.begin() + 1, gl.persistent.end(), nullptr) == 0,
+                   std::to_string(std::count(gl.persistent.begin() + 1, gl.persistent.end(), nullptr)) +
+                       " persistent recordsets left unopened");
     reopenAllKeptTables();
     createAssocCache();
 }

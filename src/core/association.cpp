@@ -31,6 +31,7 @@
 #include "core/user_settings.h"
 #include "core/world_info.h"
 #include "platform/base/text.h"
+#include "platform/base/invariants.h"
 #include "platform/dao/dao.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
@@ -201,6 +202,7 @@ enum class PassResult { Done, CompactedAgain, Refused };
 PassResult openPass(const std::string& fileName, bool exclusive, corvane::core::Answerer& owner) {
     auto& hooks = lifecycleHooks();
     if (corvane::core::session().assocDb) closeAssociation();
+    CORVANE_ASSERT(!corvane::core::session().assocDb, "a second association opened over " + fileName);
     if (const auto refusal = refusalOf(fileName, hooks.upgradeLeagueFile ? kOldestUpgradableVersion : kSchemaVersion)) {
         corvane::core::leaveNotice(refusal->text, true);
         return PassResult::Refused;
@@ -221,6 +223,9 @@ PassResult openPass(const std::string& fileName, bool exclusive, corvane::core::
     }
     if (!corvane::core::session().assocDb)
         throw dao::Error(dao::errnum::kNoDatabase, "An add-in left no association database.");
+    // The upgrade commits or undoes each of its steps: the file opens with no write under way.
+    CORVANE_ASSERT(corvane::core::session().assocDb->transactionDepth() == 0,
+                   fileName + " opened inside a transaction of its upgrade");
     setDaoBufferSizeByMemory();
     if (hooks.renewOnlineLeagueObject) hooks.renewOnlineLeagueObject();
     openPersistentRecordsets();
@@ -364,6 +369,8 @@ bool openAssociation(const std::string& fileName, bool commissionerIfNoLogin, st
         assocExecute("UPDATE World SET State = ?", {assnState::kAmateurDraft});
     }
     corvane::core::session().userOpenFlag = false;
+    // What the opening wrote is committed: the pages' messages run from here on.
+    CORVANE_ASSERT(!associationWriteOpen(), fileName + " left a write open by its opening");
     corvane::core::noteAssociationOpened();
     return true;
 }

@@ -10,6 +10,7 @@
 #include "core/app_context.h"
 #include "core/simulator.h"
 #include "platform/base/error.h"
+#include "platform/base/invariants.h"
 #include "platform/base/text.h"
 
 namespace modDice {
@@ -82,6 +83,7 @@ struct ShortText {
 constexpr std::size_t kShortTextLength = 15;
 
 ShortText packed(std::string_view text) {
+    CORVANE_ASSERT(text.size() <= kShortTextLength, "a dice text of " + std::to_string(text.size()) + " characters packed");
     std::array<char, 16> bytes{};
     std::memcpy(bytes.data(), text.data(), text.size());
     bytes[kShortTextLength] = static_cast<char>(text.size());

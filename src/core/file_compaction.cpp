@@ -10,6 +10,7 @@
 #include "core/notices.h"
 #include "core/paths.h"
 #include "core/work_db.h"
+#include "platform/base/invariants.h"
 #include "platform/dao/dao.h"
 #include "platform/os/files.h"
 
@@ -94,6 +95,8 @@ bool compactAssociationFile(bool showBusyMessage, bool skipReopen, CompactMode m
     } else {
         closeAssociationFile();
     }
+    // The file is copied and replaced whole: no connection may hold it open.
+    CORVANE_ASSERT(!F.empty() && !corvane::core::session().assocDb, "compacting '" + F + "' with the association open");
     deleteQuietly(F + kLeftoverSuffix);
     changeDatabasePassword(F, dao::databasePassword(), "");
     statusText("Backing up association...");

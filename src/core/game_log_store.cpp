@@ -2,6 +2,7 @@
 
 #include "core/assoc_data.h"
 #include "core/app_context.h"
+#include "platform/base/invariants.h"
 #include "platform/compress/compress.h"
 #include "platform/compress/codepage.h"
 #include "platform/dao/dao.h"
@@ -16,6 +17,8 @@ constexpr int kLevelMajors = 2;  // every stored log is of a major-league game
 
 void storeGameLog(std::int32_t gameID, const std::string& text) {
     if (corvane::core::simulation().fastSimulationMode) return;
+    // The log is found by its game: one of game 0 would never be shown.
+    CORVANE_ASSERT(gameID > 0, "the log of game " + std::to_string(gameID));
     namespace cz = corvane::compress;
     const corvane::Bytes source = cz::utf8ToCp1252(text);
     const auto realSize = static_cast<std::int64_t>(source.size());

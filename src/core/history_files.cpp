@@ -8,6 +8,7 @@
 
 #include "core/app_context.h"
 #include "core/paths.h"
+#include "platform/base/invariants.h"
 #include "platform/dao/dao.h"
 
 namespace modGlobals {
@@ -122,6 +123,7 @@ std::string currentHistoryFilePath() {
 }
 
 std::string historyFilePath(std::int32_t n) {
+    CORVANE_ASSERT(n >= 0 && n <= kMaxHistoryFiles, "history file " + std::to_string(n));
     const std::string base = currentBase();
     if (n == 0 || base.empty()) return n == 0 ? base : std::string();
     const std::string candidate = numbered(base, n);

@@ -8,6 +8,7 @@
 
 #include "core/app_context.h"
 #include "platform/base/rounding.h"
+#include "platform/base/invariants.h"
 
 namespace corvane::core {
 
@@ -102,7 +103,9 @@ void shuffleArray(std::vector<std::int32_t>& values) {
     auto& rng = corvane::core::randomSource();
     const auto n = static_cast<std::int32_t>(values.size());
     for (std::int32_t i = n - 1; i > 0; --i) {
-        std::swap(values[i], values[rng.randomInt(0, i)]);
+        const std::int32_t j = rng.randomInt(0, i);
+        CORVANE_ASSERT(j >= 0 && j <= i, "shuffle drew " + std::to_string(j) + " of 0 to " + std::to_string(i));
+        std::swap(values[i], values[j]);
     }
 }
 

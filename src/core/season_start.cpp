@@ -14,6 +14,7 @@
 #include "core/progress_info.h"
 #include "core/world_info.h"
 #include "platform/base/error.h"
+#include "platform/base/invariants.h"
 #include "platform/dao/dao.h"
 
 namespace modGlobals {
@@ -181,6 +182,8 @@ void healOffSeasonInjuries() {
     const std::int32_t year = worldInfo().getLong(corvane::core::winCurrentYear);
     const auto [firstMonth, firstDay] = firstGameDay("SELECT * FROM Games ORDER BY GamesID ASC");
     const std::int32_t days = daysBetween(year - 1, lastMonth, lastDay, year, firstMonth, firstDay);
+    // The winter runs forward: a negative span would make the injured worse.
+    CORVANE_ASSERT(days >= 0, "an off-season of " + std::to_string(days) + " days");
     assocExecute("UPDATE Player Set InjurySeverity = InjurySeverity - ? WHERE InjurySeverity > 0", {days});
     assocExecute("UPDATE Player Set InjurySeverity = 0 WHERE InjurySeverity < 0");
     assocExecute("UPDATE Player Set InjuryID = 0 WHERE InjurySeverity = 0");

@@ -140,6 +140,7 @@ bool CSimulator::keepLaid(Laid& into) const {
 std::int32_t CSimulator::drawLong(const Laid& laid, CRandom2& random) {
     const std::int32_t i =
         drawFromRanges(laid.items.data(), static_cast<std::size_t>(laid.count), laid.lastLive, laid.orderedEnds, random);
+    CORVANE_ASSERT(i < laid.count, "item " + std::to_string(i) + " of " + std::to_string(laid.count) + " kept");
     return i < 0 ? 0 : laid.items[static_cast<std::size_t>(i)].whole;
 }
 
@@ -244,6 +245,10 @@ void CSimulator::buildIndexTable() {
     // end reaches the roll holds it.
     const auto live = static_cast<std::size_t>(lastLive) + 1;
     const std::size_t i = firstReaching(items, live, r, [](const Item& item) { return item.rangeEnd; });
+    // Ordered ends: the item found starts at or before the roll.
+    CORVANE_ASSERT(i == live || items[i].rangeStart <= r,
+                   "roll " + std::to_string(r) + " found item " + std::to_string(i) + " starting at " +
+                       std::to_string(items[i].rangeStart));
     return i == live ? -1 : static_cast<std::int32_t>(i);
 }
 
@@ -257,6 +262,8 @@ void CSimulator::buildIndexTable() {
         return drawFromUnitTable(unitTable_, random);
     }
     if (lastLive_ < 0) return -1;
+    CORVANE_ASSERT(static_cast<std::size_t>(lastLive_) < items_.size(),
+                   "last live item " + std::to_string(lastLive_) + " of " + std::to_string(items_.size()));
     items_[lastLive_].rangeEnd = kScale;
     return drawFromRanges(items_.data(), items_.size(), lastLive_, orderedEnds_, random);
 }
@@ -312,6 +319,8 @@ Variant CSimulator::draw() {
     static const Variant kNothing;
     if (mode_ == kEqualDice || mode_ == kListedDice) return Variant(clamp(rollDice(*random_)));
     const std::int32_t i = drawIndex();
+    // A table laid before items were added would name one past them.
+    CORVANE_ASSERT(i < itemCount(), "item " + std::to_string(i) + " drawn of " + std::to_string(itemCount()));
     const Variant v = i < 0 ? kNothing : itemValue(items_[static_cast<std::size_t>(i)]);
     // Only numbers (and an empty draw, which reads as 0) can be clamped.
     if (hasClamps() && (v.isNumeric() || v.isEmpty())) {
@@ -333,6 +342,7 @@ std::int32_t CSimulator::drawLong(CRandom2& random) {
         case kUnitTable: {
             const std::int32_t i = drawItem(random);
             if (i < 0) return clamp(0);
+            CORVANE_ASSERT(i < itemCount(), "item " + std::to_string(i) + " drawn of " + std::to_string(itemCount()));
             const Item& item = items_[static_cast<std::size_t>(i)];
             return clamp(item.valueIndex < 0 ? item.whole : values_[static_cast<std::size_t>(item.valueIndex)].toLong());
         }

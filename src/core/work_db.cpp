@@ -15,6 +15,7 @@
 #include "core/app_context.h"
 #include "core/random2.h"
 #include "platform/base/text.h"
+#include "platform/base/invariants.h"
 #include "platform/dao/dao.h"
 #include "platform/os/clock.h"
 #include "platform/os/file_lock.h"
@@ -100,6 +101,8 @@ CWorkTableWrapper::~CWorkTableWrapper() {
 }
 
 void CWorkTableWrapper::addColumn(const std::string& name, const std::string& type, bool indexed) {
+    // A column added once the table is made would be in no row.
+    CORVANE_ASSERT(tableName_.empty(), "column " + name + " added to the made table " + tableName_);
     columns_.push_back({name, type, indexed});
 }
 
@@ -114,6 +117,7 @@ std::string CWorkTableWrapper::uniqueTableName(dao::Database& db) {
 }
 
 std::shared_ptr<dao::Recordset> CWorkTableWrapper::openTable() {
+    CORVANE_ASSERT(db_ && !tableName_.empty(), "a work table opened before it was made");
     return db_->OpenRecordset(tableName_, dao::dbOpenTable, 0);
 }
 
@@ -146,6 +150,8 @@ void CWorkTableWrapper::createTable() {
 
 void CWorkTableWrapper::addRow(const std::vector<corvane::Variant>& values) {
     if (!current_) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
+    CORVANE_ASSERT(values.size() <= columns_.size(), std::to_string(values.size()) + " values for a row of " +
+                                                          std::to_string(columns_.size()) + " columns");
     current_->AddNew();
     ++rowCount_;
     for (size_t i = 0; i < values.size(); ++i) current_->setValue(static_cast<int>(i), values[i]);

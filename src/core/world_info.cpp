@@ -170,7 +170,10 @@ void CWorldInfo::reopen() {
     world_ = modGlobals::openAssocRecordset("World", dao::dbOpenTable, 0);
 }
 
-Variant CWorldInfo::column(const char* name) const { return world_->get(name); }
+Variant CWorldInfo::column(const char* name) const {
+    CORVANE_ASSERT(world_ != nullptr, std::string("World.") + name + " read while the table is closed");
+    return world_->get(name);
+}
 
 std::string CWorldInfo::getText(int index) {
     const Variant v = WorldInfoData(index);

@@ -18,6 +18,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/base/invariants.h"
+
 namespace corvane::historical {
 
 namespace fs = std::filesystem;
@@ -263,13 +265,19 @@ void loadTable(dao::Database& db, const TableLayout& layout, const CsvFile& csv)
     insert += ")";
     std::vector<Variant> params(n);
     for (const auto& row : csv.rows) {
+        // The reader refused a row of another width.
+        CORVANE_ASSERT(row.size() == n, std::string(layout.file) + ": a row of " + std::to_string(row.size()) +
+                                            " fields under " + std::to_string(n) + " names");
         for (std::size_t c = 0; c < n; ++c) {
             const std::string_view v = row[c];
             if (v.empty()) {
                 params[c] = Variant(corvane::NullValue{});
             } else if (types[c] == "LONG") {
                 // Every value was checked when the column was typed.
-                params[c] = Variant(*wholeValue(v));
+                const auto whole = wholeValue(v);
+                CORVANE_ASSERT(whole.has_value(), std::string(layout.file) + ": \"" + std::string(v.substr(0, 40)) +
+                                                      "\" typed as a whole number");
+                params[c] = Variant(*whole);
             } else if (types[c] == "DOUBLE") {
                 double x = 0;
                 std::from_chars(v.data(), v.data() + v.size(), x);

@@ -117,6 +117,9 @@ void CPlayerPool::rateFromAnalysedStats(core::IProgessInfo* oMsg, std::int32_t l
     const int oScrub = player.ordinalOf("SpareField2");
 
     for (const Pass& pass : kPasses) {
+        CORVANE_ASSERT(pass.first >= 1 && pass.first <= pass.last && pass.last <= kRatings,
+                       std::string(pass.source) + " rates " + std::to_string(pass.first) + " to " +
+                           std::to_string(pass.last));
         // Each pass reads its source table, for one player or for all.
         std::string sql = std::string("SELECT * FROM ") + pass.source;
         std::vector<Variant> params;

@@ -17,6 +17,7 @@
 #include "league/pool_internal.h"
 #include "league/pool_services.h"
 #include "platform/base/error.h"
+#include "platform/base/invariants.h"
 #include "platform/base/rounding.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
@@ -267,6 +268,9 @@ void CPlayerPool::generatePlayers(std::int32_t lNumToGen, const std::string& sAg
         const std::int32_t peak = ager.rollPeakAge();
         const std::int32_t decline = modGlobals::clampLong(ager.rollDeclineAge(), peak + 1, kOldestCareerAge);
         const std::int32_t cliff = modGlobals::clampLong(ager.rollCliffAge(), decline + 1, kOldestCareerAge);
+        // The ager walks a career through these in this order.
+        CORVANE_ASSERT(peak < decline && decline < cliff, "peak " + std::to_string(peak) + ", decline " +
+                                                              std::to_string(decline) + ", cliff " + std::to_string(cliff));
         players->setValue(pc.peakAge, Variant(peak));
         players->setValue(pc.declineAge, Variant(decline));
         players->setValue(pc.cliffAge, Variant(cliff));
@@ -279,6 +283,7 @@ void CPlayerPool::generatePlayers(std::int32_t lNumToGen, const std::string& sAg
             for (std::int32_t r = pool::randomInt(1, static_cast<std::int32_t>(st.nicknameCount - 1)); r > 0; --r) {
                 st.nicknames->MoveNext();
             }
+            CORVANE_ASSERT(!st.nicknames->IsEOF(), "the nickname drawn lies past the table's rows");
             players->setValue(pc.nickName, st.nicknames->get("NickName"));
         }
         players->setValue(pc.ht, Variant(p.Height()));
@@ -325,6 +330,7 @@ void CPlayerPool::generatePlayers(std::int32_t lNumToGen, const std::string& sAg
         players->Update();
         players->setBookmark(players->LastModified());
         const std::int32_t playerID = players->getValue(pc.playerID).toLong();
+        CORVANE_ASSERT(playerID > 0, "a new player's row got id " + std::to_string(playerID));
         if (!photo.empty()) {
             const std::int32_t picture = modGlobals::importPlayerPicture(playerID, photo);
             players->Edit();

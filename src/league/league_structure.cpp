@@ -6,6 +6,7 @@
 #include "core/assoc_data.h"
 #include "core/app_context.h"
 #include "core/world_info.h"
+#include "platform/base/invariants.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "sim/model/fixed_point.h"
@@ -63,7 +64,12 @@ constexpr Structure kStructures[] = {
 
 const Structure* find(std::int32_t configuration) {
     for (const auto& s : kStructures) {
-        if (s.configuration == configuration) return &s;
+        if (s.configuration != configuration) continue;
+        // The team counts are read by league and division within the table's bounds.
+        CORVANE_ASSERT(s.leagues >= 1 && s.leagues <= kMaxLeagues && s.divisions >= 1 && s.divisions <= kMaxDivisions,
+                       "configuration " + std::to_string(configuration) + " of " + std::to_string(s.leagues) +
+                           " leagues and " + std::to_string(s.divisions) + " divisions");
+        return &s;
     }
     return nullptr;
 }

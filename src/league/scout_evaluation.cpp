@@ -12,6 +12,7 @@
 #include "core/world_info.h"
 #include "league/player_pool.h"
 #include "league/pool_internal.h"
+#include "platform/base/invariants.h"
 #include "platform/base/rounding.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
@@ -159,6 +160,8 @@ void CPlayerPool::runScoutEvaluations(std::shared_ptr<dao::Recordset>& teams, co
 void CPlayerPool::scoutEvaluatePlayers(std::int32_t scoutID, const std::string& teamName,
                                             core::IProgessInfo* oMsg, std::int32_t team, std::int32_t teams,
                                             bool newPlayersOnly, std::int32_t playerID) {
+    // The scout's rows are keyed by him: a club without one would write rows nobody reads.
+    CORVANE_ASSERT(scoutID > 0, teamName + " evaluated by scout " + std::to_string(scoutID));
     dao::Database& db = pool::database();
     const bool revealed = modGlobals::worldInfo().getBool(core::winRevealRatings);
 

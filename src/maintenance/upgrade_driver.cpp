@@ -18,6 +18,7 @@
 #include "maintenance/step_work.h"
 #include "maintenance/upgrade_steps.h"
 #include "platform/base/error.h"
+#include "platform/base/invariants.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
 
@@ -36,6 +37,8 @@ dao::OpenOptions connection(bool exclusive) {
 // Closes the global connection and opens the same file again.
 void reopen(bool exclusive) {
     auto& G = corvane::core::session();
+    // A close with a version's transaction open would drop its writes.
+    CORVANE_ASSERT(G.assocDb && G.assocDb->transactionDepth() == 0, "the association reopened inside a write");
     const std::string file = G.assocDb->Name();
     G.assocDb->Close();
     G.assocDb.reset();
@@ -137,6 +140,9 @@ struct Run {
 
 void runStep(const UpgradeStep& step, Run& run) {
     auto& db = modGlobals::assocDatabase();
+    // The version's statements are one change: its transaction is open and the outermost.
+    CORVANE_ASSERT(db.transactionDepth() == 1, "a step begun with " + std::to_string(db.transactionDepth()) +
+                                                   " transactions open");
     if (step.movesMinorStats) run.skipFailures = true;
     for (const auto& op : step.ops) {
         run.guard([&] {

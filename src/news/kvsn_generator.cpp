@@ -102,10 +102,12 @@ void StoryRow::setHeader(const std::string& header) {
 }
 
 void StoryRow::setMisc(int which, std::int32_t value) {
+    CORVANE_ASSERT(which >= 1 && which <= 3 && pending_, "MiscData" + std::to_string(which) + " of a story not being added");
     rs_->set("MiscData" + std::to_string(which), Variant(value));
 }
 
 void StoryRow::save(const std::string& detail) {
+    CORVANE_ASSERT(pending_, "a story saved twice");
     rs_->set("StoryDetail", Variant(detail));
     rs_->Update();
     pending_ = false;
@@ -265,6 +267,8 @@ Date CKVSNGenerator::publishIssue(Date& issueDate) {
 }
 
 void CKVSNGenerator::buildIssueOfItsKind() {
+    // All of an issue or none of it: its rows are written in the caller's transaction.
+    CORVANE_ASSERT(modGlobals::assocDatabase().transactionDepth() > 0, "an issue written outside a transaction");
     if (!preSeasonIssueExists()) {
         writePreSeasonIssue();
     } else if (endOfSeasonIssueDue()) {
@@ -289,6 +293,7 @@ void CKVSNGenerator::addIssueRow(std::int32_t specialCode) {
     rs.Update();
     rs.setBookmark(rs.LastModified());
     currentIssueID_ = rs.get("KVSNID").toLongOrZero();
+    CORVANE_ASSERT(currentIssueID_ > 0, "the issue's row was given id " + std::to_string(currentIssueID_));
 }
 
 void CKVSNGenerator::setStoriesRecordset(std::shared_ptr<dao::Recordset> stories) {
@@ -329,6 +334,8 @@ void CKVSNGenerator::buildStoryCatalogue() {
             ++numPossibleStories_;
         }
     }
+    CORVANE_ASSERT(storyCatalogue_.size() == 2 * static_cast<std::size_t>(numPossibleStories_),
+                   std::to_string(storyCatalogue_.size()) + " entries for " + std::to_string(numPossibleStories_) + " stories");
 }
 
 void CKVSNGenerator::shuffleStoryCatalogue(std::vector<Variant>& catalogue) {

@@ -120,6 +120,8 @@ const Variant kMarksIssue(std::int32_t{1});
 
 void postWalkOffHomer(std::int32_t playerID, std::int32_t gameID, std::int32_t runs, const std::string& scoreText) {
     if (skipped()) return;
+    CORVANE_ASSERT(playerID > 0 && gameID > 0,
+                   "a walk-off by player " + std::to_string(playerID) + " in game " + std::to_string(gameID));
     const std::int32_t team = modGlobals::getTeamIDOfPlayer(playerID);
     const std::string teamName = modGlobals::team_getTeamNameByID(team);
     const std::string kind = runs <= 1 ? " solo shot" : runs == 4 ? " grand slam" : std::to_string(runs) + " run homer";
@@ -139,6 +141,8 @@ void postWalkOffHomer(std::int32_t playerID, std::int32_t gameID, std::int32_t r
 void postMilestone(std::int32_t playerID, std::int32_t kind, const Variant& value, std::int32_t gameID) {
     CORVANE_ASSERT(kind >= 0 && kind <= 4, "milestone kind " + std::to_string(kind));
     if (skipped()) return;
+    CORVANE_ASSERT(playerID > 0 && gameID > 0,
+                   "a milestone of player " + std::to_string(playerID) + " in game " + std::to_string(gameID));
     const std::int32_t reached = value.isNull() || value.isEmpty() ? 0 : static_cast<std::int32_t>(value.toDouble());
     Variant mark;
     switch (kind) {
@@ -161,6 +165,8 @@ void postMilestone(std::int32_t playerID, std::int32_t kind, const Variant& valu
 
 void postHittingStreakEnded(std::int32_t playerID, std::int32_t streakGames, bool tied, std::int32_t gameID) {
     if (skipped()) return;
+    CORVANE_ASSERT(playerID > 0 && gameID > 0 && streakGames > 0,
+                   "a streak of " + std::to_string(streakGames) + " games by player " + std::to_string(playerID));
     const std::string streak = std::to_string(streakGames);
     const std::int32_t team = modGlobals::getTeamIDOfPlayer(playerID);
     const std::string body = dateline(modGlobals::getCurrentDate(true)) + linkName(playerID) + "'s " + streak +
@@ -174,6 +180,8 @@ void postHittingStreakEnded(std::int32_t playerID, std::int32_t streakGames, boo
 
 void postNoHitter(std::int32_t pitcherID, std::int32_t gameID) {
     if (skipped()) return;
+    CORVANE_ASSERT(pitcherID > 0 && gameID > 0,
+                   "a no-hitter by pitcher " + std::to_string(pitcherID) + " in game " + std::to_string(gameID));
     const auto generator = newsGenerator();
     if (!generator) return;
     const std::int32_t team = modGlobals::getTeamIDOfPlayer(pitcherID);
@@ -236,6 +244,7 @@ void postMultiPlayerTrade(std::int32_t teamA, const std::vector<std::int32_t>& p
 
 void postFranchiseRelocation(std::int32_t teamID, std::int32_t oldRegionID, std::int32_t newRegionID) {
     if (skipped()) return;
+    CORVANE_ASSERT(teamID > 0, "the move of club " + std::to_string(teamID));
     const std::string nickname = modGlobals::getTeamNickname(teamID);
     const std::string newRegion = modGlobals::getRegionText(newRegionID, false);
     queueBite(nickname + " move the franchise to " + newRegion,
@@ -248,6 +257,7 @@ void postFranchiseRelocation(std::int32_t teamID, std::int32_t oldRegionID, std:
 
 void postFranchiseSaved(std::int32_t teamID) {
     if (skipped()) return;
+    CORVANE_ASSERT(teamID > 0, "the sale of club " + std::to_string(teamID));
     const std::string name = modGlobals::team_getTeamNameByID(teamID);
     const std::string nickname = modGlobals::getTeamNickname(teamID);
     queueBite(name + " saved!  Local buyer steps up and purchases the franchise!",
@@ -261,6 +271,7 @@ void postFranchiseSaved(std::int32_t teamID) {
 
 void postExpansionTeams(std::int32_t teamID) {
     if (skipped()) return;
+    CORVANE_ASSERT(teamID > 0, "the expansion club " + std::to_string(teamID));
     const std::string nickname = modGlobals::getTeamNickname(teamID);
     auto rs = modGlobals::openAssocRecordset("SELECT RegionID FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot,
                                              dao::dbForwardOnly, {Variant(teamID)});

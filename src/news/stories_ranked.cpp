@@ -12,6 +12,7 @@
 #include "news/kvsn_generator.h"
 #include "news/stories17.h"
 #include "news/story_support.h"
+#include "platform/base/invariants.h"
 #include "platform/dao/dao.h"
 #include "records/formatting.h"
 #include "records/html_escape.h"
@@ -285,6 +286,7 @@ void statLeaders(CKVSNGenerator& generator, bool pitching, bool timeMachine) {
         source = "PlayerAccum";
     }
     const auto& categories = pitching ? pitchingCategories() : battingCategories();
+    CORVANE_ASSERT(!categories.empty(), "no category of leaders to draw from");
     const Category& cat = categories[static_cast<std::size_t>(
         random.randomInt(0, static_cast<std::int32_t>(categories.size()) - 1))];
     const std::int32_t n = 5 * random.randomInt(1, 3) + 5;

@@ -2,6 +2,7 @@
 
 #include "core/app_context.h"
 #include "core/assoc_data.h"
+#include "platform/base/invariants.h"
 #include "platform/dao/dao.h"
 #include "records/linkable_names.h"
 #include "records/record_types.h"
@@ -11,6 +12,8 @@ namespace corvane::news {
 
 std::string playerNameWithStatLine(std::int32_t playerID) {
     auto player = modGlobals::persistentRecordset(core::kRsPlayer);
+    // Stories are written only while the association, and so its recordsets, are open.
+    CORVANE_ASSERT(player != nullptr, "a player's story line with no association open");
     player->Seek("=", corvane::Variant(playerID));
     if (player->NoMatch()) return {};
     if (player->get("PrimaryPos").toLongOrZero() == records::posP) return modGlobals::buildPitcherRecordText(playerID, true);

@@ -14,6 +14,7 @@
 #include "money/transactions.h"
 #include "online/internet.h"
 #include "online/online_archive.h"
+#include "platform/base/invariants.h"
 #include "platform/base/text.h"
 #include "platform/net/transfer.h"
 #include "platform/os/files.h"
@@ -80,6 +81,8 @@ std::string placeholders(int n) {
 void copyRows(dao::Recordset& rows, dao::Database& into, const std::string& table, const std::string& columns,
               int count) {
     const std::string insert = "INSERT INTO " + table + " (" + columns + ") VALUES (" + placeholders(count) + ")";
+    CORVANE_ASSERT(count <= rows.fieldCount(), table + ": " + std::to_string(count) + " values of rows with " +
+                                                   std::to_string(rows.fieldCount()) + " columns");
     for (; !rows.IsEOF(); rows.MoveNext()) {
         std::vector<Variant> values(count);
         for (int i = 0; i < count; ++i) values[i] = rows.getValue(i);
@@ -427,6 +430,9 @@ bool CMPChangesProc::importRosterMovesFile(bool showMessages, std::int32_t teamI
         auto rs = fileRows(file, std::string("SELECT ") + kTeamColumns +
                                      ", Password, email, OtherInfo, OwnerName, WebSite, Logo FROM Team");
         if (!rs->IsEOF()) {
+            // The settings' count names every one of their columns, the owner's six follow.
+            CORVANE_ASSERT(rs->fieldCount() == kTeamColumnCount + 6,
+                           "a club's row of " + std::to_string(rs->fieldCount()) + " columns");
             std::string set;
             std::vector<Variant> v;
             std::string columns = kTeamColumns;

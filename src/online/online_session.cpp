@@ -12,6 +12,7 @@
 #include "money/draft_strategies.h"
 #include "money/transactions.h"
 #include "online/internet.h"
+#include "platform/base/invariants.h"
 #include "platform/dao/dao.h"
 #include "platform/os/password.h"
 #include "platform/os/clock.h"
@@ -29,6 +30,10 @@ namespace {
 
 void queueRequest(std::int32_t type, std::int32_t playerID, std::int32_t teamID, std::int32_t value1,
                   std::int32_t value2) {
+    // The commissioner's run applies each request to its player and club.
+    CORVANE_ASSERT(type >= 1 && type <= 3 && playerID > 0 && teamID > 0,
+                   "request " + std::to_string(type) + " of player " + std::to_string(playerID) + " for club " +
+                       std::to_string(teamID));
     assocExecute("INSERT INTO mp_Requests (MessageType, PlayerID, TeamID, RequestProcessed, MsgDate, NumericValue1, "
                  "NumericValue2) VALUES (?, ?, ?, False, ?, ?, ?)",
                  {type, playerID, teamID, corvane::os::localNow().isoText(), value1, value2});
@@ -37,6 +42,7 @@ void queueRequest(std::int32_t type, std::int32_t playerID, std::int32_t teamID,
 }  // namespace
 
 void setLoggedInTeam(std::int32_t teamID) {
+    CORVANE_ASSERT(teamID > 0, "logged in as club " + std::to_string(teamID));
     auto rs = openAssocRecordset("SELECT ScoutID FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot, 0, {teamID});
     const std::int32_t scout = rs->getValue(0).toLong();
     setCommissionerMode(false);
@@ -126,6 +132,8 @@ std::string storedPassword(bool commissioner, std::int32_t teamID) {
 std::string passwordToStore(const std::string& typed) { return typed.empty() ? std::string() : os::hashPassword(typed); }
 
 void storePassword(bool commissioner, std::int32_t teamID, const std::string& stored) {
+    // A club's password is its row's: club 0 would set none and say nothing.
+    CORVANE_ASSERT(commissioner || teamID > 0, "the password of club " + std::to_string(teamID));
     const Variant value(stored);
     auto& db = modGlobals::assocDatabase();
     dao::Transaction write(db);

@@ -8,6 +8,7 @@
 #include "core/locale_number.h"
 #include "core/range_table.h"
 #include "core/xml_attr.h"
+#include "platform/base/invariants.h"
 #include "platform/dao/dao.h"
 #include "platform/xml/document.h"
 #include "records/db_access.h"
@@ -109,6 +110,8 @@ std::string lookUp(const std::array<const char*, N>& table, std::int32_t code) {
 
 // The colour of a condition level, its default until the settings are read.
 std::string levelColour(std::int32_t level) {
+    CORVANE_ASSERT(level >= 1 && static_cast<std::size_t>(level) < kColourAttrs.size(),
+                   "the colour of condition level " + std::to_string(level));
     const std::string& c = corvane::core::settings().fatigueColors[level];
     return c.empty() ? kColourAttrs[static_cast<std::size_t>(level)].fallback : c;
 }

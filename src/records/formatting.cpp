@@ -14,6 +14,7 @@
 #include "core/world_info.h"
 #include "core/xml_attr.h"
 #include "platform/base/error.h"
+#include "platform/base/invariants.h"
 #include "platform/base/rounding.h"
 #include "platform/base/text.h"
 #include "platform/xml/document.h"
@@ -92,7 +93,10 @@ std::string formatFixed(double value, int decimals, bool leadingZero, bool group
     double r = corvane::roundHalfAway(value, decimals);
     if (r == 0) r = 0;  // no "-0.00"
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, std::fabs(r));
+    // A number too long for the buffer would be cut short without a word.
+    const int written = std::snprintf(buf, sizeof buf, "%.*f", decimals, std::fabs(r));
+    CORVANE_ASSERT(written >= 0 && static_cast<std::size_t>(written) < sizeof buf,
+                   std::to_string(value) + " to " + std::to_string(decimals) + " places");
     std::string s = buf;
     std::string intPart = s.substr(0, s.find('.'));
     std::string frac = decimals > 0 ? s.substr(s.find('.') + 1) : std::string();

@@ -9,6 +9,7 @@
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
 #include "core/app_context.h"
+#include "platform/base/invariants.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "records/db_access.h"
@@ -163,6 +164,9 @@ void lookUpTeamAndScout(std::int32_t playerID, std::int32_t& teamID, std::int32_
             teamID = teamOfPlayer(playerID, row);
             // A free agent is looked up again next time.
             if (teamID != 0) {
+                // A club was found on a row: its rowid came with it.
+                CORVANE_ASSERT(row.has_value(), "club " + std::to_string(teamID) + " of player " +
+                                                    std::to_string(playerID) + " without its row");
                 cache.addValue(key, teamID);
                 seen->players[*row] = playerID;
             }

@@ -11,6 +11,7 @@
 #include "core/assoc_data.h"
 #include "core/login_state.h"
 #include "platform/base/rounding.h"
+#include "platform/base/invariants.h"
 #include "platform/dao/dao.h"
 #include "records/db_access.h"
 #include "records/linkable_names.h"
@@ -168,9 +169,13 @@ struct SalaryRows : corvane::Object {
     }
     void add(const Row& r, int sign) {
         if (!r.whole) notWhole += sign;
-        if (!r.counted) return;
-        counted += sign;
-        sum += sign * r.salary;
+        if (r.counted) {
+            counted += sign;
+            sum += sign * r.salary;
+        }
+        // A row leaves the counts only after it was put in them.
+        CORVANE_ASSERT(counted >= 0 && notWhole >= 0, std::to_string(counted) + " salaries counted, " +
+                                                          std::to_string(notWhole) + " not whole");
     }
     void put(std::int64_t rowid, const Row& r) {
         if (const auto at = rows.find(rowid); at != rows.end()) {

@@ -4,6 +4,7 @@
 
 #include "core/assoc_data.h"
 #include "platform/dao/dao.h"
+#include "platform/base/invariants.h"
 #include "records/db_access.h"
 #include "records/player.h"
 #include "records/record_types.h"
@@ -72,6 +73,8 @@ CPlayer loadPlayer(std::int32_t lPlayerID, bool bLoadMinorTime) {
     dao::Recordset& row = seekPlayer(lPlayerID);
     CPlayer p;
     const std::int32_t id = row["PlayerID"].toLong();
+    // The player recordset seeks on its key: the row found is the one asked for.
+    CORVANE_ASSERT(id == lPlayerID, "player " + std::to_string(lPlayerID) + " loaded from the row of " + std::to_string(id));
     db::ScopedClose splits(db::open(kSplitLinesSql, dao::dbOpenDynaset, dao::dbForwardOnly, {id}));
 
     p.setPlayLevel(row["PlayLevel"].toLong());
@@ -129,6 +132,8 @@ CPlayer loadPlayer(std::int32_t lPlayerID, bool bLoadMinorTime) {
 void savePlayerRatings(const CPlayer& oPlayer, std::int32_t lPlayerID, bool bSkipSplits) {
     dao::Recordset& row = seekPlayer(lPlayerID);
     db::ScopedClose splits(db::open(kSplitLinesSql, dao::dbOpenDynaset, 0, {lPlayerID}));
+    CORVANE_ASSERT(row["PlayerID"].toLong() == lPlayerID, "ratings of player " + std::to_string(lPlayerID) +
+                                                              " saved on another's row");
 
     row.Edit();
     row["Age"] = oPlayer.Age();

@@ -8,6 +8,7 @@
 #include "core/startup.h"
 #include "core/table_keepers.h"
 #include "platform/base/error.h"
+#include "platform/base/invariants.h"
 #include "platform/dao/dao.h"
 #include "stats/stats_db.h"
 
@@ -90,6 +91,8 @@ MilestoneTypes CMileStones::milestoneType(std::int32_t kind) const {
 
 void CMileStones::recordMilestone(std::int32_t playerID, std::int32_t kind, const corvane::Variant& value,
                                   std::int32_t gameID) {
+    CORVANE_ASSERT(playerID > 0 && (ruleOf(kind) || kind == kNoHitter),
+                   "milestone " + std::to_string(kind) + " of player " + std::to_string(playerID));
     if (!table_ || !table_->isOpen()) throw corvane::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
     const auto& today = modGlobals::lifecycleHooks().getCurrentDate;
     if (!today) throw corvane::Error(corvane::err::kInvalidProcedureCall, "The league calendar is not available.");

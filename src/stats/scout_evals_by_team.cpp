@@ -9,6 +9,7 @@
 #include "core/app_context.h"
 #include "core/world_info.h"
 #include "platform/base/error.h"
+#include "platform/base/invariants.h"
 #include "platform/dao/dao.h"
 #include "records/formatting.h"
 #include "records/lookups.h"
@@ -103,6 +104,7 @@ void CScoutEvalsByTeam::load(std::int32_t teamID, std::int32_t scoutID, std::int
                              const std::string& sortColumn, const std::string& sortDirection, std::int32_t playerID) {
     teamID_ = teamID;
     scoutID_ = scoutID != 0 ? scoutID : teamScout(teamID);
+    CORVANE_ASSERT(scoutID_ > 0, "the ratings of club " + std::to_string(teamID) + " by scout " + std::to_string(scoutID_));
     std::string sql = std::string("SELECT * FROM ") + kRowsQuery + " WHERE ScoutID = ?";
     std::vector<corvane::Variant> params{scoutID_};
     if (teamID != 0) {
@@ -120,6 +122,7 @@ void CScoutEvalsByTeam::load(std::int32_t teamID, std::int32_t scoutID, std::int
 }
 
 bool CScoutEvalsByTeam::findPlayer(std::int32_t playerID) {
+    CORVANE_ASSERT(rows_ != nullptr, "a scout's rows searched before they were loaded");
     if (rows_->IsEOF() && rows_->IsBOF()) return false;
     rows_->MoveFirst();
     for (; !rows_->IsEOF(); rows_->MoveNext())
@@ -132,6 +135,7 @@ bool CScoutEvalsByTeam::isAtEnd() const { return rows_->IsEOF(); }
 void CScoutEvalsByTeam::moveNext() { rows_->MoveNext(); }
 
 corvane::Variant CScoutEvalsByTeam::Fields(std::int32_t lFld) const {
+    CORVANE_ASSERT(rows_ != nullptr, "field " + std::to_string(lFld) + " of a scout's rows not loaded");
     if (const char* c = plainColumn(lFld)) return rows_->get(c);
     if (const char* c = ratingColumn(lFld)) return modGlobals::toRatingsScale(rows_->get(c));
     switch (lFld) {

@@ -9,6 +9,7 @@
 #include "core/history_files.h"
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
+#include "platform/base/invariants.h"
 #include "records/formatting.h"
 #include "stats/season_plays.h"
 #include "stats/stats_db.h"
@@ -297,7 +298,10 @@ void CSplits::countPlay(Counts& counts, const Play& play, std::int32_t playerID,
     if (hand == 1) in[n++] = kVsLeft;
     if (hand == 2) in[n++] = kVsRight;
     const std::int32_t rbi = pitcher ? 0 : play.rbi;
+    // At most one split of each kind: the days, the bases, the month, the park, the hand.
+    CORVANE_ASSERT(n <= 5, std::to_string(n) + " splits of one play");
     for (int k = 0; k < n; ++k) {
+        CORVANE_ASSERT(in[k] >= 1 && static_cast<std::size_t>(in[k]) < counts.size(), "split " + std::to_string(in[k]));
         auto& c = counts[static_cast<std::size_t>(in[k])];
         if (play.event == 1) {
             ++c[H];

@@ -12,6 +12,7 @@
 #include "core/season_start.h"
 #include "core/world_info.h"
 #include "platform/base/error.h"
+#include "platform/base/invariants.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "records/lookups.h"
@@ -53,6 +54,7 @@ void copyRow(dao::Recordset& from, dao::Recordset& to) {
 
 // Plays of games before the post-season still in the association.
 bool regularSeasonPlaysLeft() {
+    CORVANE_ASSERT(core::session().assocDb != nullptr, "the season's plays looked for with no association open");
     auto rs = core::session().assocDb->OpenRecordset(
         "SELECT 1 FROM Outcomes2 INNER JOIN Games ON Games.GamesID = Outcomes2.GamesID WHERE Games.GameType < ?",
         dao::dbOpenSnapshot, dao::dbForwardOnly, {Variant(kFirstPostSeasonGameType)});
@@ -123,6 +125,7 @@ bool CStatsAccumulator::archiveBeforePlayoffs() {
         corvane::core::leaveNotice(failureText(), true);
         return false;
     }
+    CORVANE_ASSERT(core::session().assocDb != nullptr, "the season's plays archived with no association open");
     core::session().assocDb->Execute("DELETE FROM Outcomes2");
     return true;
 }
@@ -205,6 +208,9 @@ bool CStatsAccumulator::archiveSeasonPlays() {
         }
         from->Close();
         to->Close();
+        // The season's plays and games are one archive: nothing in between may have ended it.
+        CORVANE_ASSERT(hist->transactionDepth() == 1,
+                       std::to_string(hist->transactionDepth()) + " transactions open on the history file at the archive's end");
         hist->CommitTrans();
         // The file goes back to the log every other open of it keeps.
         hist->Execute("PRAGMA journal_mode = WAL");

@@ -17,6 +17,7 @@
 #include "league/regions.h"
 #include "platform/base/error.h"
 #include "platform/base/rounding.h"
+#include "platform/base/invariants.h"
 #include "platform/dao/dao.h"
 #include "players/player_ager.h"
 #include "players/player_gen.h"
@@ -96,6 +97,8 @@ std::int32_t fillRealPlayerRecord(Context& c, const MasterRow& m) {
     std::string last = detail::properCase(m.last);
     if (c.options.appendRealYear && c.year != 0) {
         const std::string y = std::to_string(c.year);
+        // A databank year has four digits; its last two mark the name.
+        CORVANE_ASSERT(y.size() >= 2, "the year " + y);
         last += "'" + y.substr(y.size() - 2);
     }
     p.set("LastName", Variant(last));
@@ -325,7 +328,9 @@ std::int32_t rateSpeed(Context& c, std::int32_t p, std::int32_t b, std::int32_t 
 std::int32_t savePlayer(Context& c) {
     c.players.Update();
     c.players.setBookmark(c.players.LastModified());
-    return c.players.get("PlayerID").toLong();
+    const std::int32_t id = c.players.get("PlayerID").toLong();
+    CORVANE_ASSERT(id > 0, "a real player's row got id " + std::to_string(id));
+    return id;
 }
 
 // The photo file for the player; empty for none.

@@ -10,6 +10,7 @@
 #include "historical/conversion/real_import.h"
 #include "league/player_pool.h"
 #include "money/transactions.h"
+#include "platform/base/invariants.h"
 #include "platform/dao/dao.h"
 
 namespace corvane::historical {
@@ -92,6 +93,8 @@ std::int32_t importAllPlayersOfSeason(dao::Database& hist, core::IProgessInfo* p
 }
 
 void signToTeam(std::int32_t playerID, std::int32_t teamID) {
+    CORVANE_ASSERT(playerID > 0 && teamID > 0, "player " + std::to_string(playerID) + " signed to club " +
+                                                   std::to_string(teamID));
     auto rs = modGlobals::openAssocRecordset("SELECT SalaryRequest5 FROM Player WHERE PlayerID = ?", dao::dbOpenSnapshot,
                                              dao::dbReadOnly, {Variant(playerID)});
     const std::int32_t salary = rs->IsEOF() ? 0 : rs->getValue(0).toLongOrZero();

@@ -16,6 +16,7 @@
 #include "core/assoc_data.h"
 #include "core/app_context.h"
 #include "core/world_info.h"
+#include "platform/base/invariants.h"
 #include "platform/dao/dao.h"
 #include "records/formatting.h"
 #include "records/lookups.h"
@@ -83,6 +84,10 @@ std::int32_t countOf(dao::Database& db, const std::string& sql, const std::vecto
 // number nothing by itself.
 void addGame(dao::Database& db, std::size_t number, std::int32_t vis, std::int32_t home, std::int32_t month,
              std::int32_t day) {
+    // Each reader refused a line of no game before it came here.
+    CORVANE_ASSERT(number >= 1 && vis != home && month >= 1 && month <= 12 && day >= 1 && day <= 31,
+                   "game " + std::to_string(number) + ": club " + std::to_string(vis) + " at " + std::to_string(home) +
+                       " on " + std::to_string(month) + "/" + std::to_string(day));
     db.Execute("INSERT INTO Games (GamesID, VisTeamID, HomeTeamID, GameMonth, GameDay, GameType) VALUES (?, ?, ?, ?, ?, 0)",
                {Variant(static_cast<std::int32_t>(number)), Variant(vis), Variant(home), Variant(month), Variant(day)});
 }

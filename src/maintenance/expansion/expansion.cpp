@@ -18,6 +18,7 @@
 #include "league/regions.h"
 #include "money/draft_manager.h"
 #include "platform/base/rounding.h"
+#include "platform/base/invariants.h"
 #include "platform/dao/dao.h"
 #include "platform/xml/document.h"
 #include "records/schedule_facts.h"
@@ -121,6 +122,8 @@ void CExpansion::init(std::int32_t lConfig, std::int32_t lNumTeamsInNewConfig, b
     world().WorldInfoData(core::winAssnConfig, lConfig);
     // The number of new clubs, kept for a restart, and the league's new size.
     G.expansionTeamCount = lNumTeamsInNewConfig - world().getLong(core::winNumTeamsInLeague);
+    // An expansion only adds clubs.
+    CORVANE_ASSERT(G.expansionTeamCount >= 0, std::to_string(lNumTeamsInNewConfig) + " clubs in a configuration of fewer");
     world().WorldInfoData(core::winNumTeamsInLeague, lNumTeamsInNewConfig);
     world().WorldInfoData(core::winNumDivisions, modGlobals::getNumDivisions(lConfig));
     world().WorldInfoData(core::winNumLeagues, modGlobals::getNumLeagues(lConfig));
@@ -280,6 +283,8 @@ std::int32_t CExpansion::pickRegionByMultiplier() {
         auto rs = modGlobals::openAssocRecordset(
             "SELECT RegionsID FROM Regions WHERE Mult >= ? AND Mult <= ? ORDER BY RegionsID LIMIT 1 OFFSET ?",
             dao::dbOpenSnapshot, dao::dbForwardOnly, {low, high, core::randomSource().randomInt(0, found - 1)});
+        // The offset is below the count of the same band.
+        CORVANE_ASSERT(!rs->IsEOF(), "no region at the offset drawn among " + std::to_string(found));
         const std::int32_t id = whole(rs->getValue(0));
         rs->Close();
         return id;
@@ -315,6 +320,8 @@ void CExpansion::realignLeagues() {
     }
     const std::int32_t numLeagues = world().getLong(core::winNumLeagues);
     const std::int32_t numDivisions = world().getLong(core::winNumDivisions);
+    CORVANE_ASSERT(numLeagues >= 1 && numLeagues <= season::kMaxLeagues,
+                   std::to_string(numLeagues) + " leagues in the new configuration");
     // The leagues and divisions of the new configuration.
     db().Execute("DELETE FROM Division");
     std::int32_t divisionID = 0;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include "platform/base/invariants.h"
 
 namespace corvane::compress {
 
@@ -20,6 +21,8 @@ constexpr std::array<std::uint16_t, 32> kHighBlock = {
 };
 
 void appendUtf8(std::string& out, std::uint32_t cp) {
+    // The code page's characters are all in the first plane: three bytes at most.
+    CORVANE_ASSERT(cp <= 0xFFFF, "code point " + std::to_string(cp));
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {
@@ -43,6 +46,7 @@ std::uint8_t byteFor(std::uint32_t cp) {
 // Decodes one UTF-8 character at text[i]; returns its length, 0 when malformed.
 std::size_t decodeUtf8(std::string_view text, std::size_t i, std::uint32_t& cp) {
     auto b = [&](std::size_t k) { return static_cast<std::uint8_t>(text[k]); };
+    CORVANE_ASSERT(i < text.size(), "a character at byte " + std::to_string(i) + " of " + std::to_string(text.size()));
     std::uint8_t lead = b(i);
     std::size_t len;
     std::uint32_t min;

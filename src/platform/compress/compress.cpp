@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/base/error.h"
+#include "platform/base/invariants.h"
 #include "platform/base/rounding.h"
 
 namespace corvane::compress {
@@ -41,6 +42,9 @@ std::int64_t compress(const std::uint8_t* source, std::int64_t sourceLen, std::u
                                                  " bytes do not fit a destination of " + std::to_string(destCapacity) +
                                                  " bytes");
     if (rc != Z_OK) throw Error(err::kInvalidProcedureCall, std::string("Compression failed: ") + zError(rc));
+    // The caller trims its buffer to this length.
+    CORVANE_ASSERT(static_cast<std::int64_t>(destLen) <= destCapacity,
+                   std::to_string(destLen) + " bytes written to " + std::to_string(destCapacity));
     return static_cast<std::int64_t>(destLen);
 }
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "platform/base/error.h"
+#include "platform/base/invariants.h"
 #include "platform/os/files.h"
 #include "platform/os/os_error.h"
 #include "platform/os/pending_file.h"
@@ -133,6 +134,7 @@ ZipReader& ZipReader::operator=(ZipReader&&) noexcept = default;
 ZipReader::~ZipReader() = default;
 
 std::size_t ZipReader::entryCount() const {
+    CORVANE_ASSERT(zip_ != nullptr, "an archive read after it was moved away: " + archiveName_);
     zip_int64_t n = zip_get_num_entries(zip_.get(), 0);
     return n < 0 ? 0 : static_cast<std::size_t>(n);
 }
@@ -184,6 +186,8 @@ fs::path ZipReader::extract(std::size_t index, const fs::path& folder) {
     if (rawDir < 0) os::raiseSystemError(errno, "Cannot open the folder", folder.string());
     UniqueFd dir(rawDir);
     fs::path written = folder;
+    // A plan names at least the entry itself.
+    CORVANE_ASSERT(!plan.parts.empty(), "entry " + name + " planned as no file");
     std::size_t folderParts = plan.isFolder ? plan.parts.size() : plan.parts.size() - 1;
     for (std::size_t i = 0; i < folderParts; ++i) {
         dir = openSubfolder(dir, plan.parts[i], name);
@@ -208,6 +212,8 @@ fs::path ZipReader::extract(std::size_t index, const fs::path& folder) {
         if (n < 0)
             throw Error(err::kInvalidFileFormat, "Entry \"" + name + "\" is damaged: " + zip_file_strerror(in.get()));
         if (n == 0) break;
+        CORVANE_ASSERT(static_cast<std::size_t>(n) <= buf.size(), "read " + std::to_string(n) + " bytes into " +
+                                                                      std::to_string(buf.size()));
         total += static_cast<zip_uint64_t>(n);
         // No more than it says it holds: the archive's total was checked by those sizes.
         if ((st.valid & ZIP_STAT_SIZE) && total > st.size)

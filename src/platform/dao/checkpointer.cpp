@@ -143,6 +143,9 @@ void Checkpointer::run() {
         lock.unlock();
         copyOnThread(own);
         lock.lock();
+        // Only the copier leaves Copying, and only the close stops it meanwhile.
+        CORVANE_ASSERT(state_ == State::Copying || state_ == State::Stopping,
+                       "the log's copier found state " + std::to_string(static_cast<int>(state_)));
         ++onThread_;
         if (state_ == State::Copying) state_ = State::Copied;
     }

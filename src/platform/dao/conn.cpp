@@ -234,6 +234,7 @@ void Conn::close() {
     for (auto* rs : live) rs->connectionClosed();
     live_.clear();
     dropShared();
+    CORVANE_ASSERT(depth >= 0 && lost >= 0, path_ + " closed with " + std::to_string(depth) + " levels open");
     dropCached();
     fixStmts_.clear();
     tables_.clear();
@@ -278,6 +279,7 @@ Stmt Conn::preparePooled(const std::string& sql) {
     if (it == pool_.end() || it->second.empty()) return prepare(sql);
     Stmt st = std::move(it->second.back());
     it->second.pop_back();
+    CORVANE_ASSERT(pooled_ > 0, "an idle statement taken from a pool that counts none");
     --pooled_;
     return st;
 }
@@ -617,6 +619,7 @@ void Conn::dropCached() {
 Prepared Conn::take(CacheList::iterator it) {
     lru_.splice(lru_.begin(), lru_, it);
     const std::shared_ptr<CachedStatement>& e = *it;
+    CORVANE_ASSERT(e->shape != nullptr, "a cached statement without its shape: " + e->key);
     Prepared p{nullptr, e->shape, e};
     if (!e->idle.empty()) {
         p.stmt = std::move(e->idle.back());
@@ -660,6 +663,9 @@ Prepared Conn::acquire(std::string_view sql, Purpose purpose, const std::vector<
             cache_.erase((*last)->key);
             lru_.pop_back();
         }
+        // Every cached text is in the list once, in the map once.
+        CORVANE_ASSERT(lru_.size() == cache_.size(),
+                       std::to_string(lru_.size()) + " statements listed, " + std::to_string(cache_.size()) + " cached");
         if (recent) *recent = Recent{sql.data(), sql.size(), purpose, lru_.begin()};
         return Prepared{std::move(st), std::move(shape), entry};
     }
@@ -935,6 +941,11 @@ std::ptrdiff_t Conn::updateInPlace(const std::string& table, InPlaceRows& rows, 
     if (!trusted_) return -1;
     const int nSet = static_cast<int>(rows.cids.size());
     const std::size_t at = from * rows.cids.size();
+    // One value a column for every row: the call reads them so.
+    CORVANE_ASSERT(from < rows.rowids.size() && rows.types.size() == rows.rowids.size() * rows.cids.size() &&
+                       rows.ints.size() == rows.types.size() && rows.reals.size() == rows.types.size(),
+                   table + ": " + std::to_string(rows.rowids.size()) + " rows in place from " + std::to_string(from) +
+                       " with " + std::to_string(rows.types.size()) + " values of " + std::to_string(nSet) + " columns");
     rows.found.resize(rows.rowids.size());
     int done = 0;
     const char* name = nullptr;
@@ -948,6 +959,8 @@ std::ptrdiff_t Conn::updateInPlace(const std::string& table, InPlaceRows& rows, 
                                     rows.reals.data() + at, &Conn::preupdate, this, &done,
                                     rows.found.data() + from, &name);
     if (rc == kRowsByStatement) return -1;
+    CORVANE_ASSERT(done >= 0 && done <= nRow, table + ": " + std::to_string(done) + " of " + std::to_string(nRow) +
+                                                  " rows written in place");
     // Noted as the hook notes them one by one, the first row by itself.
     std::size_t first = from;
     const std::size_t end = from + static_cast<std::size_t>(done);
@@ -965,6 +978,9 @@ std::ptrdiff_t Conn::updateInPlace(const std::string& table, InPlaceRows& rows, 
 int Conn::insertAppend(const std::string& table, const AppendRows& rows, int n, CorvaneInsertFrame* frame) {
     // Else the hook checks the values the statement writes.
     if (!trusted_) return kRowsByStatement;
+    CORVANE_ASSERT(n >= 0 && rows.types.size() >= static_cast<std::size_t>(n) * rows.cids.size(),
+                   table + ": " + std::to_string(n) + " rows appended from " + std::to_string(rows.types.size()) +
+                       " values of " + std::to_string(rows.cids.size()) + " columns");
     int done = 0;
     sqlite3_int64 first = 0;
     const char* name = nullptr;
@@ -976,6 +992,7 @@ int Conn::insertAppend(const std::string& table, const AppendRows& rows, int n, 
                                     rows.texts.data(), rows.lengths.data(), &Conn::preupdate, this, &done, &first,
                                     &name);
     if (rc == kRowsByStatement) return rc;
+    CORVANE_ASSERT(done >= 0 && done <= n, table + ": " + std::to_string(done) + " of " + std::to_string(n) + " rows appended");
     // Noted as the hook notes them, row by row.
     for (int r = 0; r < done; ++r) noteRowWrite(name, SQLITE_INSERT, first + r, first + r);
     return rc;

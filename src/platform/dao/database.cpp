@@ -630,6 +630,9 @@ public:
         if (c_->readOnly()) raise(errnum::kNotUpdatable, "Cannot update. Database or object is read-only.");
         const auto t = c_->requireTable(table);
         if (columns.empty() || values.size() < columns.size()) return 0;
+        // A value for each column, row after row: a short last row would be dropped unsaid.
+        CORVANE_ASSERT(values.size() % columns.size() == 0, std::string(table) + ": " + std::to_string(values.size()) +
+                                                                  " values for rows of " + std::to_string(columns.size()));
         // The columns as the last call found them, while the table's
         // definition is the same one: a game's plate appearances come in a
         // call of their own, always the same columns.
@@ -692,6 +695,8 @@ public:
             const std::string sql = insertOfRows(head, width, n);
             sqlite3_stmt* st = c_->sharedStatement(sql);
             bound.use(st);
+            CORVANE_ASSERT(n * width <= cells.size(), std::to_string(n) + " rows of " + std::to_string(width) +
+                                                          " values in " + std::to_string(cells.size()) + " cells");
             int param = 0;
             for (std::size_t r = 0; r < n; ++r) {
                 const std::size_t at = (first + r) * width;
@@ -963,6 +968,10 @@ public:
             std::size_t row = 0;
             std::ptrdiff_t next;
             while (row < rowAt.size() && (next = c_->updateInPlace(name, rows, row, written, sqlite3_sql(st))) >= 0) {
+                // Each round writes on from where the last stopped, or the loop would not end.
+                CORVANE_ASSERT(static_cast<std::size_t>(next) >= row && static_cast<std::size_t>(next) <= rowAt.size(),
+                               "rows written in place up to " + std::to_string(next) + " from " + std::to_string(row) +
+                                   " of " + std::to_string(rowAt.size()));
                 row = static_cast<std::size_t>(next);
                 if (row < rowAt.size()) step(rowAt[row++]);
             }

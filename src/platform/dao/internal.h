@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cstdint>
 #include <functional>
@@ -397,6 +398,9 @@ private:
     }
     static std::uint64_t hashOf(const std::string& k) { return std::hash<std::string_view>{}(k); }
     void place(std::uint64_t h, std::uint32_t entry) {
+        // A full table of slots would never end the walk below.
+        CORVANE_ASSERT(2 * entries_.size() <= slots_.size() && std::has_single_bit(slots_.size()),
+                       std::to_string(entries_.size()) + " entries in " + std::to_string(slots_.size()) + " slots");
         std::size_t i = h & (slots_.size() - 1);
         while (slots_[i].entry != 0) i = (i + 1) & (slots_.size() - 1);
         slots_[i] = Slot{static_cast<std::uint32_t>(h >> 32), entry};
@@ -506,6 +510,9 @@ public:
             // Adds a write of these few columns (the latest write, at `last`):
             // the known ones start again with it when they would be too many.
             void addColumns(const std::vector<int>& cids) {
+                // More would start again for ever.
+                CORVANE_ASSERT(cids.size() <= static_cast<std::size_t>(kFewColumns),
+                               std::to_string(cids.size()) + " columns noted as few");
                 if (columns < 0) {
                     since = last;
                     columns = 0;
@@ -604,6 +611,7 @@ public:
     class WritingColumns {
     public:
         WritingColumns(Conn& c, const std::string& table, const std::vector<int>& cids) : c_(c) {
+            CORVANE_ASSERT(!c.rowWriteTable_, "a row write of " + table + " inside one of " + *c.rowWriteTable_);
             c.rowWriteTable_ = &table;
             c.rowWriteColumns_ = &cids;
         }
@@ -676,6 +684,7 @@ public:
         // Value k from a converted cell; false for one the call does not
         // take (a blob, a text too long for its length).
         bool set(std::size_t k, const Cell& cell) {
+            CORVANE_ASSERT(k < types.size(), "value " + std::to_string(k) + " of " + std::to_string(types.size()));
             types[k] = cell.type;
             if (cell.type == SQLITE_INTEGER) ints[k] = cell.i;
             else if (cell.type == SQLITE_FLOAT) reals[k] = cell.d;
@@ -735,7 +744,10 @@ public:
     // The layer runs ROLLBACK itself: the hook leaves it to transactionUndone.
     class RollingBack {
     public:
-        explicit RollingBack(Conn& c) : c_(c) { c.rollingBack_ = true; }
+        explicit RollingBack(Conn& c) : c_(c) {
+            CORVANE_ASSERT(!c.rollingBack_, "a rollback of " + c.path_ + " inside another");
+            c.rollingBack_ = true;
+        }
         ~RollingBack() { c_.rollingBack_ = false; }
         RollingBack(const RollingBack&) = delete;
         RollingBack& operator=(const RollingBack&) = delete;
@@ -990,7 +1002,10 @@ public:
     Lease(const Lease&) = delete;
     Lease& operator=(const Lease&) = delete;
     sqlite3_stmt* get() const { return p_.stmt.get(); }
-    const QueryShape& shape() const { return *p_.shape; }
+    const QueryShape& shape() const {
+        CORVANE_ASSERT(p_.shape != nullptr, "a statement leased without its shape");
+        return *p_.shape;
+    }
     CachedStatement* entry() const { return p_.entry.get(); }
     void giveBack() {
         if (c_ && p_.stmt) c_->release(std::move(p_));

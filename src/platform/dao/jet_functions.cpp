@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/base/error.h"
+#include "platform/base/invariants.h"
 #include "platform/base/rounding.h"
 
 namespace dao::detail {
@@ -203,6 +204,7 @@ void fnMid(sqlite3_context* ctx, int argc, sqlite3_value** a) {
     std::string_view s = textOf(a[0]);
     std::size_t b = byteOffset(s, static_cast<std::size_t>(start - 1));
     std::size_t e = n < 0 ? s.size() : byteOffset(s, static_cast<std::size_t>(start - 1 + n));
+    CORVANE_ASSERT(b <= e && e <= s.size(), "Mid of bytes " + std::to_string(b) + " to " + std::to_string(e));
     resultText(ctx, s.substr(b, e - b));
 }
 
@@ -309,6 +311,8 @@ void civilFromDays(long long z, int& y, int& m, int& d) {
     d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
     m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
     y = static_cast<int>(static_cast<long long>(yoe) + era * 400 + (m <= 2));
+    CORVANE_ASSERT(m >= 1 && m <= 12 && d >= 1 && d <= 31, "day " + std::to_string(z) + " as month " +
+                                                                std::to_string(m) + ", day " + std::to_string(d));
 }
 
 // The classic serial date counts days from 1899-12-30.
@@ -551,6 +555,7 @@ constexpr char kLatinBase[] =
 
 // One code point of UTF-8 text at `at`, moving past it; a stray byte reads as itself.
 std::uint32_t nextCodePoint(std::string_view s, std::size_t& at) {
+    CORVANE_ASSERT(at < s.size(), "code point at " + std::to_string(at) + " of " + std::to_string(s.size()) + " bytes");
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
     const unsigned char lead = byte(at);
     int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;

@@ -227,6 +227,9 @@ public:
             ++rows_;
         }
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) raiseStep(st);
+        CORVANE_ASSERT(cells_.size() == static_cast<std::size_t>(rows_) * static_cast<std::size_t>(n),
+                       std::to_string(cells_.size()) + " values copied of " + std::to_string(rows_) + " rows of " +
+                           std::to_string(n));
         pos_ = 0;
         visited_ = rows_ > 0 ? 1 : 0;
     }
@@ -264,7 +267,10 @@ public:
         c.type = s.type;
         if (s.type == SQLITE_INTEGER) c.i = s.i;
         if (s.type == SQLITE_FLOAT) c.d = s.d;
-        if (s.type == SQLITE_TEXT || s.type == SQLITE_BLOB) c.s.assign(arena_, s.off, s.len);
+        if (s.type == SQLITE_TEXT || s.type == SQLITE_BLOB) {
+            CORVANE_ASSERT(s.off + s.len <= arena_.size(), "a copied text beyond the copy's bytes");
+            c.s.assign(arena_, s.off, s.len);
+        }
         return cellVariant(c, cols().kinds[static_cast<std::size_t>(ordinal)]);
     }
     Bookmark bookmark() const override {
@@ -331,6 +337,10 @@ public:
           readOnly_(readOnly) {
         Lease lease(*c, std::move(p));
         sqlite3_stmt* st = lease.get();
+        // The key set is read from the hidden rowid column the layer added.
+        CORVANE_ASSERT(shape_->rowidColumn >= shape_->visible && shape_->rowidColumn < sqlite3_column_count(st),
+                       "a dynaset's rowid at column " + std::to_string(shape_->rowidColumn) + " of " +
+                           std::to_string(sqlite3_column_count(st)));
         cols_ = resultColumns(lease, shape_->visible);
         std::vector<int> target;
         for (int i = 0; i < cols().count(); ++i) {
@@ -415,6 +425,9 @@ public:
                 keys_.push_back(lastModified_);
                 break;
             case RowWriter::Mode::Edit:
+                // Edit began on the current row; a move since cancelled it.
+                CORVANE_ASSERT(pos_ >= 0 && pos_ < size(), "an edit of row " + std::to_string(pos_) + " of " +
+                                                              std::to_string(size()));
                 lastModified_ = keys_[static_cast<std::size_t>(pos_)];
                 writer_.update(*conn_, lastModified_);
                 break;
@@ -486,6 +499,9 @@ private:
         sqlite3_bind_int64(st, static_cast<int>(params_.size()) + 1, rowid);
         int rc = sqlite3_step(st);
         if (rc == SQLITE_ROW) {
+            CORVANE_ASSERT(cells_.size() == static_cast<std::size_t>(cols().count()) &&
+                               sqlite3_column_count(st) >= cols().count(),
+                           "a row read again with " + std::to_string(sqlite3_column_count(st)) + " columns");
             for (int i = 0; i < cols().count(); ++i) cells_[static_cast<std::size_t>(i)].load(st, i);
             sqlite3_reset(st);
             loaded_ = true;

@@ -1,4 +1,5 @@
 // Table definitions read from SQLite's schema, in Jet terms.
+#include <bit>
 #include <cstdlib>
 
 #include "platform/dao/internal.h"
@@ -128,6 +129,9 @@ std::uint64_t NameIndex::hash(std::string_view s) {
 }
 
 void NameIndex::place(Slot&& s) {
+    // An empty slot ends every walk: the table stays at most half full.
+    CORVANE_ASSERT(2 * used_ < slots_.size() && std::has_single_bit(slots_.size()),
+                   std::to_string(used_) + " names in " + std::to_string(slots_.size()) + " slots");
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = s.hash & mask;; i = (i + 1) & mask) {
         if (slots_[i].ordinal < 0) {
@@ -138,6 +142,8 @@ void NameIndex::place(Slot&& s) {
 }
 
 void NameIndex::add(std::string_view name, int ordinal) {
+    // -1 marks an empty slot.
+    CORVANE_ASSERT(ordinal >= 0, "name " + std::string(name) + " added as ordinal " + std::to_string(ordinal));
     if (find(name) >= 0) return;
     // At most half full, so that a probe ends soon.
     if (2 * (used_ + 1) > slots_.size()) {
@@ -267,6 +273,8 @@ std::shared_ptr<TableInfo> loadTableInfo(sqlite3* db, std::string_view name) {
             eachRow(db, "SELECT cid, coll FROM pragma_index_xinfo(?1) WHERE key = 1 ORDER BY seqno", l.name,
                     [&](sqlite3_stmt* st) {
                         int cid = sqlite3_column_int(st, 0);
+                        CORVANE_ASSERT(cid < static_cast<int>(t->cols.size()),
+                                       l.name + " keys column " + std::to_string(cid) + " of " + t->name);
                         if (cid < 0) usable = false;
                         ix.cols.push_back(cid);
                         std::string coll = columnText(st, 1);
@@ -285,6 +293,7 @@ std::shared_ptr<TableInfo> loadTableInfo(sqlite3* db, std::string_view name) {
             for (int c : ix.cols)
                 if (!t->cols[static_cast<std::size_t>(c)].required && !t->cols[static_cast<std::size_t>(c)].rowidAlias)
                     ix.nullable = true;
+            CORVANE_ASSERT(ix.collations.size() == ix.cols.size(), ix.sqliteName + ": a collation for each key column");
             t->indexes.push_back(std::move(ix));
         }
     }

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "platform/base/invariants.h"
+
 namespace dao::detail {
 namespace {
 
@@ -43,8 +45,12 @@ public:
             if (significant(t[i])) idx_.push_back(i);
     }
     std::size_t size() const { return idx_.size(); }
-    const Token& operator[](std::size_t k) const { return t_[idx_[k]]; }
-    std::size_t tokenIndex(std::size_t k) const { return idx_[k]; }
+    const Token& operator[](std::size_t k) const { return t_[tokenIndex(k)]; }
+    std::size_t tokenIndex(std::size_t k) const {
+        // The look-aheads test their bounds before they look.
+        CORVANE_ASSERT(k < idx_.size(), "significant token " + std::to_string(k) + " of " + std::to_string(idx_.size()));
+        return idx_[k];
+    }
     // The significant position after token index i, or size().
     std::size_t after(std::size_t tokenIdx) const {
         for (std::size_t k = 0; k < idx_.size(); ++k)
@@ -62,6 +68,8 @@ class Editor {
 public:
     explicit Editor(const std::vector<Token>& t) : t_(t), repl_(t.size()), state_(t.size(), 0) {}
     void replace(std::size_t first, std::size_t last, std::string text) {
+        CORVANE_ASSERT(first <= last && first < t_.size(), "tokens " + std::to_string(first) + " to " +
+                                                                std::to_string(last) + " of " + std::to_string(t_.size()));
         repl_[first] = std::move(text);
         state_[first] = 1;
         for (std::size_t i = first + 1; i <= last && i < t_.size(); ++i) state_[i] = 2;
@@ -599,6 +607,9 @@ std::vector<Token> tokenize(std::string_view s) {
             for (auto op : kTwo)
                 if (s.substr(st, 2) == op) i = st + 2;
         }
+        // Every token takes at least one character and none past the end.
+        CORVANE_ASSERT(i > st && i <= n, "a token from " + std::to_string(st) + " to " + std::to_string(i) + " of " +
+                                             std::to_string(n));
         out.push_back({kind, s.substr(st, i - st)});
     }
     return out;

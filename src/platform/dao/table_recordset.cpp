@@ -234,6 +234,7 @@ private:
     // dropped when next asked for, so that the columns first read on one
     // row cost one new projection, not one each.
     void addColumn(int c) {
+        CORVANE_ASSERT(!inProj_[static_cast<std::size_t>(c)], "column " + std::to_string(c) + " projected twice");
         projAt_[static_cast<std::size_t>(c)] = static_cast<int>(proj_.size());
         proj_.push_back(c);
         inProj_[static_cast<std::size_t>(c)] = 1;
@@ -350,8 +351,11 @@ private:
                 to.d = d;
             } else {
                 to.i = i;
-                if (type == SQLITE_TEXT || type == SQLITE_BLOB) [[unlikely]]
+                if (type == SQLITE_TEXT || type == SQLITE_BLOB) [[unlikely]] {
+                    CORVANE_ASSERT(texts && text >= 0 && static_cast<std::size_t>(text) < texts->size(),
+                                   "a kept text cell with no text held");
                     to.s.assign((*texts)[static_cast<std::size_t>(text)]);
+                }
             }
         }
     };
@@ -397,6 +401,8 @@ private:
         if (takenGen_ != gen_) return false;
         const int j = projAt_[static_cast<std::size_t>(c)];
         if (j < 0 || static_cast<std::size_t>(j) >= takenCount_) return false;
+        CORVANE_ASSERT(taken_ != nullptr && proj_[static_cast<std::size_t>(j)] == c,
+                       "lent cell " + std::to_string(j) + " is not column " + std::to_string(c));
         Cell& cell = cells_[static_cast<std::size_t>(c)];
         taken_[j].copyTo(cell, takenTexts_);
         cell.gen = gen_;
@@ -443,6 +449,9 @@ inline void TableRecordset::CachedCell::copyValue(const Cell& from, CachedRow& r
 }
 
 void TableRecordset::keyOf(const Variant* keys, int count) {
+    // The index's number and the count are one byte each of the key.
+    CORVANE_ASSERT(idx_ && indexNumber() < 256 && count > 0 && static_cast<std::size_t>(count) <= idx_->cols.size(),
+                   std::to_string(count) + " key values of index " + std::to_string(indexNumber()) + " on " + t_->name);
     keyIdx_ = idx_;
     keyBuf_.clear();
     keyBuf_.push_back(static_cast<char>(indexNumber()));
@@ -535,6 +544,8 @@ bool TableRecordset::seekCached(std::int64_t rowid) {
 }
 
 void TableRecordset::takeCells(const CachedRow& row, std::int64_t rowid, std::uint64_t now) {
+    CORVANE_ASSERT(row.cells.size() == proj_.size(), "a kept row of " + std::to_string(row.cells.size()) + " cells lent to " +
+                                                         std::to_string(proj_.size()) + " columns of " + t_->name);
     rowid_ = rowid;
     takenGen_ = ++gen_;
     taken_ = row.cells.data();
@@ -568,6 +579,7 @@ void TableRecordset::cacheCurrentRow() {
 
 std::string TableRecordset::keyExpr(int i) const {
     const auto k = static_cast<std::size_t>(i);
+    CORVANE_ASSERT(idx_ && k < idx_->cols.size() && k < idx_->collations.size(), "key column " + std::to_string(i));
     std::string e = quoteIdent(col(idx_->cols[k]).name);
     if (!idx_->collations[k].empty()) e += " COLLATE " + idx_->collations[k];
     return e;
@@ -644,11 +656,16 @@ std::string TableRecordset::buildSql(std::uint32_t op, int p) const {
 // The number of the current index, 0 for none: the statements of every
 // index stay prepared while the caller switches between them.
 std::uint64_t TableRecordset::indexNumber() const {
+    CORVANE_ASSERT(!idx_ || (idx_ >= t_->indexes.data() && idx_ < t_->indexes.data() + t_->indexes.size()),
+                   "the current index is not one of " + t_->name);
     return idx_ ? static_cast<std::uint64_t>(idx_ - t_->indexes.data()) + 1 : 0;
 }
 
 sqlite3_stmt* TableRecordset::statement(std::uint32_t op, int prefix) {
     dropOldStatements();
+    // The statement's key packs the three: each must stay in its bits.
+    CORVANE_ASSERT(op < 256 && prefix >= 0 && prefix < 256 && indexNumber() < (std::uint64_t{1} << 48),
+                   "statement key of op " + std::to_string(op) + ", prefix " + std::to_string(prefix));
     const std::uint64_t key = op | (static_cast<std::uint64_t>(prefix) << 8) | (indexNumber() << 16);
     auto it = stmts_.find(key);
     if (it != stmts_.end()) return it->second.st.get();
@@ -661,6 +678,8 @@ sqlite3_stmt* TableRecordset::statement(std::uint32_t op, int prefix) {
 // comparison goes level by level, each level an index seek.
 sqlite3_stmt* TableRecordset::level(bool forward, int equal, Level cond, std::uint32_t mask) {
     dropOldStatements();
+    CORVANE_ASSERT(idx_ && equal >= 0 && equal <= keyCount_ && keyCount_ <= kMaxKeyColumns && indexNumber() < 65536,
+                   "level of " + std::to_string(equal) + " equal keys of " + std::to_string(keyCount_));
     const std::uint64_t key = static_cast<std::uint64_t>(forward) | (static_cast<std::uint64_t>(equal) << 1) |
                               (static_cast<std::uint64_t>(cond) << 8) | (static_cast<std::uint64_t>(mask) << 16) |
                               (indexNumber() << 48);
@@ -691,6 +710,7 @@ sqlite3_stmt* TableRecordset::level(bool forward, int equal, Level cond, std::ui
 // bound by `bind` (?1..?p, the rowid as ?m+1), optionally equal ones too.
 template <typename Bind>
 bool TableRecordset::cascade(bool forward, int p, std::uint32_t mask, bool withEqual, bool withRowid, Bind bind) {
+    CORVANE_ASSERT(p >= 1 && p <= keyCount_, std::to_string(p) + " keys compared of " + std::to_string(keyCount_));
     auto run = [&](int equal, Level cond) {
         sqlite3_stmt* st = level(forward, equal, cond, mask);
         bind(st);
@@ -731,6 +751,7 @@ bool TableRecordset::fetch(sqlite3_stmt* st) {
 }
 
 bool TableRecordset::fetchColumn(int c) {
+    CORVANE_ASSERT(static_cast<std::size_t>(c) < cells_.size(), "column " + std::to_string(c) + " of " + t_->name);
     // Shared by the connection: each cursor asks once a column, and the
     // cursors on a table are many (one per club for the players).
     if (columnStmtsGen_ != conn_->sharedStatementsGeneration() || columnStmts_.empty()) {
@@ -913,6 +934,7 @@ void TableRecordset::SeekKeys(std::string_view comparison, const Variant* keys, 
     } else {
         found = cascade(up, p, mask, op == kGe || op == kLe, false, bindKeys);
     }
+    CORVANE_ASSERT(!found || cur_ == Cur::Row, "a seek found a row it does not stand on");
     noMatch_ = !found;
     if (!found) {
         cur_ = Cur::None;
@@ -1041,6 +1063,7 @@ void TableRecordset::mendCachedRow(CachedRow& row, bool synced) {
         for (int k = 0; k < writer_.writtenCount(); ++k) {
             const int f = writer_.writtenField(k);
             const int j = projAt_[static_cast<std::size_t>(f)];
+            CORVANE_ASSERT(j < static_cast<int>(row.cells.size()), "written field " + std::to_string(f) + " beyond the row");
             if (j >= 0) row.cells[static_cast<std::size_t>(j)].copyValue(cells_[static_cast<std::size_t>(f)], row);
         }
         return;
@@ -1049,6 +1072,7 @@ void TableRecordset::mendCachedRow(CachedRow& row, bool synced) {
 }
 
 void TableRecordset::holdCurrentCells(CachedRow& row, std::size_t count) {
+    CORVANE_ASSERT(count <= proj_.size(), std::to_string(count) + " of " + std::to_string(proj_.size()) + " columns kept");
     takeAllCells();
     row.cells.resize(count);
     for (std::size_t j = 0; j < count; ++j) row.cells[j].copyValue(cells_[static_cast<std::size_t>(proj_[j])], row);
@@ -1079,6 +1103,7 @@ void TableRecordset::keepWrittenRow(bool rowAsRead, KeyedRow* keyed) {
     // The entry of the key that found the row, while the key columns are
     // not among those written.
     if (!keyed) return;
+    CORVANE_ASSERT(keyIdx_ != nullptr, "a key's entry without its index");
     for (int k = 0; k < n; ++k)
         if (std::find(keyIdx_->cols.begin(), keyIdx_->cols.end(), writer_.writtenField(k)) != keyIdx_->cols.end()) return;
     mendCachedRow(keyed->row, keySynced);

@@ -291,7 +291,12 @@ bool TopLimit::accept(sqlite3_stmt* st) {
     if (!active_) return true;
     if (count_ < limit_) {
         if (++count_ == limit_)
-            for (std::size_t k = 0; k < keys_.size(); ++k) last_[k].load(st, keys_[k]);
+            for (std::size_t k = 0; k < keys_.size(); ++k) {
+                // The ORDER BY keys are result columns, hidden ones included.
+                CORVANE_ASSERT(keys_[k] >= 0 && keys_[k] < sqlite3_column_count(st),
+                               "TOP key at column " + std::to_string(keys_[k]));
+                last_[k].load(st, keys_[k]);
+            }
         return true;
     }
     if (keys_.empty() || limit_ == 0) return false;
@@ -461,6 +466,8 @@ RowWriter::RowWriter(std::shared_ptr<const TableInfo> table, std::vector<int> ta
       order_(target_.size()) {
     for (std::size_t f = 0; f < target_.size(); ++f) {
         if (target_[f] < 0) continue;
+        CORVANE_ASSERT(static_cast<std::size_t>(target_[f]) < t_->cols.size(),
+                       "field " + std::to_string(f) + " written to column " + std::to_string(target_[f]) + " of " + t_->name);
         const ColumnInfo& c = t_->cols[static_cast<std::size_t>(target_[f])];
         if (takesWholeAsIs(c)) fast_[f] = Fast::Int;
         else if (c.kind == Kind::Text) fast_[f] = Fast::Text;
@@ -491,6 +498,8 @@ void RowWriter::setOther(std::size_t field, const Variant& v) {
 
 Variant RowWriter::value(int field) const {
     int col = target_[static_cast<std::size_t>(field)];
+    CORVANE_ASSERT(col >= 0 && dirty_[static_cast<std::size_t>(field)], "the edit's value of field " +
+                                                                             std::to_string(field) + ", never set");
     return cellVariant(buf_[static_cast<std::size_t>(field)], t_->cols[static_cast<std::size_t>(col)].kind);
 }
 
@@ -537,6 +546,8 @@ RowWriter::Written& RowWriter::statement(Conn& c, bool insert) {
         std::vector<const char*> names;
         for (std::size_t f = 0; f < target_.size(); ++f) {
             if (!dirty_[f]) continue;
+            // A field that cannot be written is refused before it is marked.
+            CORVANE_ASSERT(target_[f] >= 0, "field " + std::to_string(f) + " of " + t_->name + " set without a column");
             const ColumnInfo& col = t_->cols[static_cast<std::size_t>(target_[f])];
             const std::string name = quoteIdent(col.name);
             const std::string q = "?" + std::to_string(f + 1);
@@ -552,6 +563,8 @@ RowWriter::Written& RowWriter::statement(Conn& c, bool insert) {
             }
             written.fields.push_back(static_cast<int>(f));
         }
+        CORVANE_ASSERT(written.fields.size() == static_cast<std::size_t>(dirtyCount_),
+                       std::to_string(written.fields.size()) + " fields marked of " + std::to_string(dirtyCount_) + " set");
         if (insert)
             sql = cols.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
                                : "INSERT INTO " + table + " (" + cols + ") VALUES (" + vals + ")";
@@ -599,6 +612,9 @@ bool RowWriter::writeInPlace(Conn& c, Written& w, std::int64_t rowid) {
     for (const int f : w.fields)
         if (!row.add(buf_[static_cast<std::size_t>(f)])) return false;
     row.rowids.assign(1, rowid);
+    CORVANE_ASSERT(row.cids.size() == w.fields.size(), t_->name + ": " + std::to_string(w.fields.size()) +
+                                                           " fields written in place to " + std::to_string(row.cids.size()) +
+                                                           " columns");
     std::int64_t written = 0;
     return c.updateInPlace(t_->name, row, 0, written, sqlite3_sql(w.st), w.frame) == 1;
 }

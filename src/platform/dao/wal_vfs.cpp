@@ -73,6 +73,8 @@ int writeKept(WalFile* w) {
             w->hintAt = w->keptAt;
         }
         w->hintEnd = end;
+        CORVANE_ASSERT(w->hintAt <= w->hintEnd, "a write-back hint from " + std::to_string(w->hintAt) + " to " +
+                                                    std::to_string(w->hintEnd));
         if (w->hintEnd - w->hintAt >= kHintBytes) {
             (void)::sync_file_range(w->fd, w->hintAt, w->hintEnd - w->hintAt, SYNC_FILE_RANGE_WRITE);
             w->hintAt = w->hintEnd;
@@ -84,6 +86,7 @@ int writeKept(WalFile* w) {
 
 int walWrite(sqlite3_file* f, const void* data, int amt, sqlite3_int64 off) {
     WalFile* w = asWal(f);
+    CORVANE_ASSERT(amt >= 0 && w->kept, "a log write of " + std::to_string(amt) + " bytes");
     std::vector<char>& kept = *w->kept;
     const bool follows = !kept.empty() && off == w->keptAt + static_cast<sqlite3_int64>(kept.size());
     if (!kept.empty() && (!follows || kept.size() + static_cast<std::size_t>(amt) > kMaxGathered)) {

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "platform/base/invariants.h"
 #include "platform/net/curl_global.h"
 
 namespace corvane::net {
@@ -64,6 +65,10 @@ TransferResult download(const std::string& url, const TransferOptions& options) 
     } else if (code != CURLE_OK) {
         result.error = message[0] ? message : curl_easy_strerror(code);
     } else {
+        // The sink refuses what would pass the cap.
+        CORVANE_ASSERT(result.data.size() <= options.maxBytes, std::to_string(result.data.size()) +
+                                                                    " bytes downloaded past a cap of " +
+                                                                    std::to_string(options.maxBytes));
         result.ok = true;
         return result;
     }
@@ -75,6 +80,7 @@ std::string sha256Hex(const corvane::Bytes& data) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     EVP_Digest(data.data(), data.size(), digest, &length, EVP_sha256(), nullptr);
+    CORVANE_ASSERT(length == 32, "a SHA-256 digest of " + std::to_string(length) + " bytes");
     static const char* hex = "0123456789abcdef";
     std::string out;
     for (unsigned int i = 0; i < length; ++i) {

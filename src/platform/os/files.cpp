@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/base/error.h"
+#include "platform/base/invariants.h"
 #include "platform/base/text.h"
 #include "platform/os/os_error.h"
 #include "platform/os/pending_file.h"
@@ -46,12 +47,15 @@ void raiseSystemError(int systemError, const std::string& what, const std::strin
 }
 
 void writeAll(const UniqueFd& fd, const std::uint8_t* data, std::size_t size, const std::string& path) {
+    CORVANE_ASSERT(fd.get() >= 0, "a write to " + path + " with no file open");
     while (size > 0) {
         ssize_t n = ::write(fd.get(), data, size);
         if (n < 0) {
             if (errno == EINTR) continue;
             raiseSystemError(errno, "Cannot write", path);
         }
+        CORVANE_ASSERT(static_cast<std::size_t>(n) <= size, path + ": wrote " + std::to_string(n) + " of " +
+                                                                 std::to_string(size) + " bytes asked");
         data += n;
         size -= static_cast<std::size_t>(n);
     }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <random>
 
+#include "platform/base/invariants.h"
 #include "platform/os/os_error.h"
 
 namespace corvane::os {
@@ -52,6 +53,8 @@ PendingFile::~PendingFile() {
 int PendingFile::dirFd() const { return dir_ ? dir_->get() : AT_FDCWD; }
 
 void PendingFile::commit() {
+    // Once: the temporary file is the target after the first.
+    CORVANE_ASSERT(!committed_ && fd_.get() >= 0, target_.string() + " committed twice");
     syncToDisk(fd_, target_.string());
     fd_.reset();
     if (::renameat(dirFd(), temp_.c_str(), dirFd(), target_.c_str()) != 0)

@@ -1,8 +1,10 @@
 #include "platform/os/settings_store.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/base/error.h"
+#include "platform/base/invariants.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 
@@ -73,6 +75,7 @@ std::vector<Entry> parse(const std::string& text) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty() || line.front() == '#' || line.front() == ';') continue;
         if (line.front() == '[' && line.back() == ']') {
+            CORVANE_ASSERT(line.size() >= 2, "a group line of " + std::to_string(line.size()) + " characters");
             std::string_view inner = line.substr(1, line.size() - 2);
             std::size_t slash = inner.find('/');
             inGroup = slash != std::string_view::npos;
@@ -104,6 +107,8 @@ std::string serialise(const std::vector<Entry>& entries) {
             written[j] = true;
         }
     }
+    // Each setting once, under its own group.
+    CORVANE_ASSERT(std::find(written.begin(), written.end(), false) == written.end(), "a setting left unwritten");
     return out;
 }
 

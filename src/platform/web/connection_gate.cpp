@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/invariants.h"
+
 namespace corvane::web {
 
 namespace {
@@ -70,6 +72,8 @@ public:
             const std::size_t n = std::min(size, head_.size() - offset_);
             std::memcpy(ptr, head_.data() + offset_, n);
             offset_ += n;
+            CORVANE_ASSERT(offset_ <= head_.size(), "read " + std::to_string(offset_) + " of a head of " +
+                                                        std::to_string(head_.size()) + " bytes");
             return static_cast<ssize_t>(n);
         }
         if (readWait() <= 0 || !waitFor(sock_, POLLIN, readWait())) {
@@ -270,6 +274,9 @@ struct GatedServer::Gate {
             }
             std::deque<Waiting> still;
             const auto after = std::chrono::steady_clock::now();
+            // The wake pipe first, then one entry for each connection waiting, in their order.
+            CORVANE_ASSERT(fds.size() == waiting.size() + 1,
+                           std::to_string(fds.size()) + " polled for " + std::to_string(waiting.size()) + " waiting");
             for (std::size_t i = 0; i < waiting.size(); ++i) {
                 Waiting& w = waiting[i];
                 if (fds[i + 1].revents && !readMore(w)) continue;
@@ -315,6 +322,7 @@ void GatedServer::openGate(GateOptions options) {
 }
 
 bool GatedServer::process_and_close_socket(socket_t sock) {
+    CORVANE_ASSERT(gate_ != nullptr, "a connection accepted before the gate was opened");
     gate_->admit(sock);
     return true;
 }

@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/base/invariants.h"
+
 namespace corvane::web {
 
 namespace {
@@ -37,6 +39,8 @@ public:
     std::optional<Json> document() {
         auto v = value(0);
         skipSpace();
+        // Every step tests its bounds before it moves on.
+        CORVANE_ASSERT(pos_ <= s_.size(), "read to " + std::to_string(pos_) + " of " + std::to_string(s_.size()));
         if (!v || pos_ != s_.size()) return std::nullopt;
         return v;
     }
@@ -71,6 +75,7 @@ private:
     }
 
     std::optional<Json> object(int depth) {
+        CORVANE_ASSERT(pos_ < s_.size() && s_[pos_] == '{', "an object read from position " + std::to_string(pos_));
         ++pos_;
         auto members = std::make_unique<JsonObject>();
         skipSpace();
@@ -97,6 +102,7 @@ private:
     }
 
     std::optional<Json> array(int depth) {
+        CORVANE_ASSERT(pos_ < s_.size() && s_[pos_] == '[', "an array read from position " + std::to_string(pos_));
         ++pos_;
         auto items = std::make_unique<JsonArray>();
         skipSpace();
@@ -146,6 +152,7 @@ private:
     }
 
     static void appendUtf8(std::string& out, std::uint32_t cp) {
+        CORVANE_ASSERT(cp <= 0x10FFFF, "code point " + std::to_string(cp));
         if (cp < 0x80) {
             out += static_cast<char>(cp);
         } else if (cp < 0x800) {
@@ -173,6 +180,7 @@ private:
     }
 
     std::optional<std::string> string() {
+        CORVANE_ASSERT(pos_ < s_.size() && s_[pos_] == '"', "a string read from position " + std::to_string(pos_));
         ++pos_;
         std::string out;
         while (pos_ < s_.size()) {

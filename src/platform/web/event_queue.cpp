@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/base/invariants.h"
+
 namespace corvane::web {
 
 EventQueue::EventQueue(std::size_t capacity) : capacity_(std::max<std::size_t>(capacity, 1)) {}
@@ -33,12 +35,16 @@ bool EventQueue::push(InboundMessage message) {
             items_.erase(victim);
         }
         items_.push_back(std::move(message));
+        // Full, a new event pushed out an old one or was dropped; a connect waits beside them.
+        CORVANE_ASSERT(items_.size() <= capacity_ + (connectedPending_ ? 1 : 0),
+                       std::to_string(items_.size()) + " messages waiting in a queue of " + std::to_string(capacity_));
     }
     ready_.notify_one();
     return true;
 }
 
 InboundMessage EventQueue::take(std::deque<InboundMessage>::iterator at) {
+    CORVANE_ASSERT(at != items_.end(), "a message taken from past the queue's end");
     InboundMessage m = std::move(*at);
     items_.erase(at);
     if (m.kind == InboundMessage::Kind::Connected) connectedPending_ = false;

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/base/invariants.h"
+
 namespace corvane::web {
 
 struct PatchStream::Connection {
@@ -56,6 +58,9 @@ PatchStream::Next PatchStream::next(const Handle& c, std::string& out, std::chro
     if (c->takenOver) return Next::TakenOver;
     out = std::move(c->pending.front());
     c->pending.pop_front();
+    // The count is the sum of the messages waiting: it never goes below the one taken.
+    CORVANE_ASSERT(c->pendingBytes >= out.size(), std::to_string(c->pendingBytes) + " bytes counted, a message of " +
+                                                      std::to_string(out.size()) + " taken");
     c->pendingBytes -= out.size();
     return Next::Message;
 }

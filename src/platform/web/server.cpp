@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/base/error.h"
+#include "platform/base/invariants.h"
 #include "platform/web/connection_gate.h"
 #include "platform/web/event_json.h"
 #include "platform/web/patch_stream.h"
@@ -126,12 +127,17 @@ void setBody(const httplib::Request& req, httplib::Response& res, std::string bo
         if (BrotliEncoderCompress(kBrotliQuality, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_TEXT, body.size(),
                                   reinterpret_cast<const std::uint8_t*>(body.data()), &size,
                                   reinterpret_cast<std::uint8_t*>(packed.data())) == BROTLI_TRUE) {
+            CORVANE_ASSERT(size <= packed.size(), "compressed to " + std::to_string(size) + " bytes in a buffer of " +
+                                                      std::to_string(packed.size()));
             packed.resize(size);
             auto shared = std::make_shared<std::string>(std::move(packed));
             res.set_header("Content-Encoding", "br");
             res.set_header("Vary", "Accept-Encoding");
             res.set_content_provider(shared->size(), type,
                                      [shared](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                         CORVANE_ASSERT(offset <= shared->size() && length <= shared->size() - offset,
+                                                        "bytes " + std::to_string(offset) + "+" + std::to_string(length) +
+                                                            " of a body of " + std::to_string(shared->size()));
                                          return sink.write(shared->data() + offset, length);
                                      });
             return;

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/base/invariants.h"
 #include "platform/base/text.h"
 #include "platform/os/paths.h"
 
@@ -57,6 +58,9 @@ std::optional<std::string> checkedRequestPath(std::string_view target) {
         segment += static_cast<char>(c);
     }
     if (!closeSegment()) return std::nullopt;
+    // No segment of what is served starts with a dot: the path stays under its root.
+    CORVANE_ASSERT(!out.empty() && out.front() != '.' && out.front() != '/' && out.find("/.") == std::string::npos,
+                   "the served path " + out);
     return out;
 }
 

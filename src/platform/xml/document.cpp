@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "platform/base/error.h"
+#include "platform/base/invariants.h"
 #include "platform/base/text.h"
 
 namespace corvane::xml {
@@ -150,6 +151,9 @@ LoadResult describe(const pugi::xml_parse_result& r, std::string_view text) {
         lineStart = offset > lineStart + kShownLine / 2 ? offset - kShownLine / 2 : lineStart;
         lineEnd = std::min(lineEnd, lineStart + kShownLine);
     }
+    CORVANE_ASSERT(lineStart <= offset && lineStart <= lineEnd && lineEnd <= text.size(),
+                   "the line shown from " + std::to_string(lineStart) + " to " + std::to_string(lineEnd) + " around " +
+                       std::to_string(offset) + " of " + std::to_string(text.size()));
     out.sourceLine = std::string(text.substr(lineStart, lineEnd - lineStart));
     return out;
 }
@@ -175,6 +179,7 @@ size_t depthOf(const pugi::xml_node& root) {
         while (n && !n.next_sibling()) {
             n = n.parent();
             if (n == root) return deepest;
+            CORVANE_ASSERT(depth > 0, "the walk climbed above the root it started under");
             --depth;
         }
         if (n) n = n.next_sibling();
@@ -283,6 +288,7 @@ std::string Node::identity() const {
     if (!node_ && !attr_) return {};
     // Spelled as printf's "%llu:%p:%p" but built by hand: every cached
     // settings read asks for it.
+    CORVANE_ASSERT(doc_ != nullptr, "a node without its document");
     std::string out = std::to_string(static_cast<unsigned long long>(doc_->serial));
     out += ':';
     appendPointer(out, node_);
