@@ -42,7 +42,7 @@ double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(
 double almanacRun(const std::string& home, const std::string& file, bool rebuildAll, std::size_t& pages,
                   double& cpuSeconds) {
     if (!corvane::bench::startHeadlessProgram(CORVANE_BENCH_APP_DIR, home, 1) ||
-        !modGlobals::openAssociation(file, false, 0, false)) {
+        !corvane::core::openAssociation(file, false, 0, false)) {
         std::cerr << "almanac_bench: the association did not open\n";
         std::exit(1);
     }
@@ -67,11 +67,11 @@ double almanacRun(const std::string& home, const std::string& file, bool rebuild
     pages = 0;
     for (const auto& entry : fs::directory_iterator(generator.folder()))
         if (entry.path().extension() == ".html") ++pages;
-    modGlobals::closeAssociation();
+    corvane::core::closeAssociation();
     auto& G = corvane::core::session();
     if (G.assocDb) G.assocDb->Close();
-    modGlobals::resetGlobals();
-    modGlobals::releaseSingleInstance();
+    corvane::core::resetGlobals();
+    corvane::core::releaseSingleInstance();
     return seconds;
 }
 

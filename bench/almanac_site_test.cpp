@@ -76,16 +76,16 @@ protected:
         if (r.status == 0 && rollOver) r = run_->rollOverLastSeason(seasons);
         status_ = r.status;
         opened_ = status_ == 0 && startHeadlessProgram(CORVANE_TEST_APP_DIR, home_->file("home"), 1) &&
-                  modGlobals::openAssociation(run_->associationFile(), false, 0, false);
+                  core::openAssociation(run_->associationFile(), false, 0, false);
     }
     static void TearDownTestSuite() {
         try {
-            modGlobals::closeAssociation();
+            core::closeAssociation();
         } catch (const std::exception&) {
         }
         auto& G = core::session();
         if (G.assocDb) G.assocDb->Close();
-        modGlobals::resetGlobals();
+        core::resetGlobals();
         delete run_;
         delete home_;
     }
@@ -142,7 +142,7 @@ TEST_F(AlmanacSite, TheWholeSiteIsLinkedParsedAndFiguredAsTheFileHasIt) {
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.front(), "Extracting team logos...");
 
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     const std::int32_t current = world.getLong(core::winCurrentYear);
     const std::string firstTeam = sql1("SELECT MIN(TeamID) FROM Team");
     const std::string lastSeason = sql1("SELECT MAX(YearNumber) FROM SeasonResults");
@@ -361,7 +361,7 @@ TEST_F(AlmanacSite, PlayerTeamSeasonAndLeaderboardFiguresEqualTheFile) {
     // The last season's leaderboards of a league: each box's values as the
     // archive ranks them, its qualifier and the tie line.
     const std::string league = sql1("SELECT MIN(LeagueID) FROM League");
-    const std::string season = std::to_string(std::stoi(year) - modGlobals::worldInfo().getLong(core::winStartYear) + 1);
+    const std::string season = std::to_string(std::stoi(year) - core::worldInfo().getLong(core::winStartYear) + 1);
     const std::string main = readAll(folder / ("lg_" + league + "_season_" + year + "_StatsAnLeaders.html"));
     struct Box {
         const char* title;
@@ -370,7 +370,7 @@ TEST_F(AlmanacSite, PlayerTeamSeasonAndLeaderboardFiguresEqualTheFile) {
         const char* qualifier;
         int decimals;  // -1: a count; 9: innings
     };
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     const std::string pa = std::to_string(static_cast<long>(std::nearbyint(3.1 * world.getLong(core::winNumGames))));
     const std::string outs = std::to_string(3 * world.getLong(core::winNumGames));
     for (const Box& box : {Box{"Home Runs", "B_HR", false, "", -1}, Box{"AVG*", "B_AVG", false, "a.B_PA", 4},
@@ -481,7 +481,7 @@ TEST_F(AlmanacSite, SeasonSubPagesAndTeamSeasonSectionsEqualTheFile) {
     almanac::CAlmanacGenerator generator;
     generator.init(true);
     const fs::path folder = generator.folder();
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     const std::string year = sql1("SELECT MAX(YearNumber) FROM SeasonResults");
     const std::string league = sql1("SELECT MIN(LeagueID) FROM League");
     const std::string season = std::to_string(std::stoi(year) - world.getLong(core::winStartYear) + 1);
@@ -683,7 +683,7 @@ TEST_F(AlmanacSite, OnlyWhatChangedKeepsOldSeasonsAndRetiredPlayersAndRewritesTh
     almanac::CAlmanacGenerator generator;
     generator.init(true);
     const fs::path folder = generator.folder();
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     const std::int32_t current = world.getLong(core::winCurrentYear);
     const std::int32_t start = world.getLong(core::winStartYear);
     const std::string league = sql1("SELECT MIN(LeagueID) FROM League");
@@ -792,7 +792,7 @@ TEST_F(AlmanacSite, NamesWithMarkupAreEscapedAndAStoppedRunIsFinishedByTheNext) 
 }
 
 TEST_F(AlmanacSite, AFolderThatCannotBeMadeIsAClearError) {
-    const fs::path folder = modGlobals::almanacFolder();
+    const fs::path folder = core::almanacFolder();
     fs::remove_all(folder);
     fs::create_directories(folder.parent_path());
     { std::ofstream(folder) << "in the way"; }
@@ -815,7 +815,7 @@ protected:
 // Every club's home page lists its completed seasons as SeasonResults has
 // them and no line for the year not yet begun; the site stays whole.
 TEST_F(AlmanacAfterRollover, TeamPagesListTheCompletedSeasonsAndNotTheNextOne) {
-    const std::int32_t current = modGlobals::worldInfo().getLong(core::winCurrentYear);
+    const std::int32_t current = core::worldInfo().getLong(core::winCurrentYear);
     ASSERT_EQ(sql1("SELECT MAX(YearNumber) FROM SeasonResults"), std::to_string(current - 1)) << "rolled over";
     ASSERT_EQ(sql1("SELECT COUNT(*) FROM Games WHERE Completed <> 0"), "0") << "the new season is not begun";
     almanac::CAlmanacGenerator generator;
@@ -859,15 +859,15 @@ class AlmanacOneMoreSeason : public PlayedSite {
 protected:
     static void SetUpTestSuite() { play(2, false, 7); }
     static void closeFile() {
-        modGlobals::closeAssociation();
+        core::closeAssociation();
         auto& G = core::session();
         if (G.assocDb) G.assocDb->Close();
-        modGlobals::resetGlobals();
-        modGlobals::releaseSingleInstance();
+        core::resetGlobals();
+        core::releaseSingleInstance();
     }
     static bool reopen() {
         return startHeadlessProgram(CORVANE_TEST_APP_DIR, home_->file("home"), 1) &&
-               modGlobals::openAssociation(run_->associationFile(), false, 0, false);
+               core::openAssociation(run_->associationFile(), false, 0, false);
     }
     static std::map<std::string, std::string> pages(const fs::path& folder) {
         std::map<std::string, std::string> out;
@@ -888,7 +888,7 @@ TEST_F(AlmanacOneMoreSeason, OnlyWhatChangedEqualsAWholeBuildByteForByte) {
         generator.init(true);
         folder = generator.folder();
     }
-    const std::int32_t first = modGlobals::worldInfo().getLong(core::winStartYear);
+    const std::int32_t first = core::worldInfo().getLong(core::winStartYear);
     std::vector<fs::path> older;
     for (const auto& row : rows("SELECT TeamID FROM SeasonResults WHERE YearNumber = " + std::to_string(first)))
         older.push_back(folder / almanac::CAlmanacGenerator::teamSeasonFileName(std::stoi(row[0]), first));

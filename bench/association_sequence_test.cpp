@@ -97,7 +97,7 @@ void createAndPlayAWeek(std::int32_t seed) {
         "SELECT GameMonth, GameDay FROM Games WHERE GameType = 0 ORDER BY GameMonth, GameDay LIMIT 1",
         dao::dbOpenSnapshot, 0);
     ASSERT_FALSE(rs->IsEOF());
-    const core::Date last = modGlobals::addDays(core::Date{kYear, rs->getValue(0).toLong(), rs->getValue(1).toLong()},
+    const core::Date last = core::addDays(core::Date{kYear, rs->getValue(0).toLong(), rs->getValue(1).toLong()},
                                                 kDaysPlayed - 1);
     rs->Close();
     EXPECT_GT(playRegularSeason(last.month, last.day).gamesPlayed, 0);
@@ -144,7 +144,7 @@ TEST(AssociationSequence, TheSecondAssociationPlaysAsInAProgramThatNeverOpenedTh
     ASSERT_TRUE(startProgram(dir.file("sequence")));
     createAndPlayAWeek(kSeedA);
     const Books booksA = booksOfOpenAssociation();
-    modGlobals::closeAssociation();
+    core::closeAssociation();
     createAndPlayAWeek(kSeedB);
     const Books afterA = booksOfOpenAssociation();
 
@@ -196,7 +196,7 @@ TEST(AssociationSequence, EachAssociationInAContextOfItsOwnPlaysAsInAProcessOfIt
         ASSERT_TRUE(startProgram(dir.file("here" + std::to_string(seed))));
         createAndPlayAWeek(seed);
         here.push_back(booksOfOpenAssociation());
-        modGlobals::closeAssociation();
+        core::closeAssociation();
     }
 
     for (std::size_t i = 0; i < alone.size(); ++i) {

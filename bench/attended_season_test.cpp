@@ -141,7 +141,7 @@ public:
     }
 
     static void check(const char* kind, const std::string& text) {
-        if (modGlobals::associationWriteOpen())
+        if (core::associationWriteOpen())
             violation(std::string("a ") + kind + " was shown inside a write of the association: " + text);
     }
     // The first fails the test and stops the run after its day; the rest are counted.
@@ -360,7 +360,7 @@ private:
             std::string offered;
             for (std::size_t i = 0; i < options.length(); ++i) {
                 offered += " / " + options.item(i)->innerText();
-                if (modGlobals::countTeamsInConfiguration(options.item(i)->attributeLong("value")) != clubs_) continue;
+                if (league::countTeamsInConfiguration(options.item(i)->attributeLong("value")) != clubs_) continue;
                 web::InboundMessage m = clickOn(w, combo);
                 m.event.type = "change";
                 m.event.values.emplace_back(combo->nid(), std::to_string(i));
@@ -482,8 +482,8 @@ private:
 long long one(const std::string& sql) { return countOf(sql); }
 void exec(const std::string& sql) { core::session().assocDb->Execute(sql); }
 
-std::int32_t state() { return modGlobals::worldInfo().getLong(core::winState); }
-std::int32_t year() { return modGlobals::worldInfo().getLong(core::winCurrentYear); }
+std::int32_t state() { return core::worldInfo().getLong(core::winState); }
+std::int32_t year() { return core::worldInfo().getLong(core::winCurrentYear); }
 
 bool pumpFor(const std::function<bool()>& done, std::chrono::seconds limit) {
     const auto end = Clock::now() + limit;
@@ -558,9 +558,9 @@ protected:
         start.settingsStoreFile = std::filesystem::path(start.homeOption) / "settings.ini";
         app::installProgramHooks();
         corvane::ui::installMainWindowHooks();
-        ASSERT_EQ(modGlobals::Main(start), core::StartupResult::Started);
+        ASSERT_EQ(core::Main(start), core::StartupResult::Started);
         // A returning user, who has read the release information.
-        modGlobals::setXMLValue("//SHOW_README", corvane::Variant("false"), core::settings().userSettings);
+        core::setXMLValue("//SHOW_README", corvane::Variant("false"), core::settings().userSettings);
         app::BrowserOptions options;
         options.openBrowser = false;
         front_ = std::make_unique<app::CBrowserFront>(options);
@@ -625,7 +625,7 @@ protected:
             // through the pages.
             exec("UPDATE Team SET HumanOwned = (TeamID = 1), mgr_autoInjury = CASE WHEN TeamID = 1 THEN 1 ELSE "
                  "mgr_autoInjury END");
-            modGlobals::closeAssociation();
+            core::closeAssociation();
             return std::filesystem::path(file).filename().string();
         }
         // The fixture's rosters are dealt as unattended play deals them: no
@@ -645,7 +645,7 @@ protected:
                    "Player ON Player.PlayerID = TeamPlayer.PlayerID WHERE TeamPlayer.TeamID <> 1 AND "
                    "Player.PlayLevel <> 2");
         db.CommitTrans();
-        modGlobals::closeAssociation();
+        core::closeAssociation();
         return std::filesystem::path(file).filename().string();
     }
 
@@ -668,7 +668,7 @@ TEST_P(AttendedSeason, ASeasonOfTheUsersClubThroughThePagesAsksNothingInsideAWri
     if (s.expandTo != 0) hand.growTo(s.expandTo, {"Harbor Comets", "Ridge Pilots"});
     ASSERT_TRUE(clickMain("load"));
     ASSERT_TRUE(core::session().assocDb) << "the association did not open";
-    ASSERT_EQ(modGlobals::getHumanTeamID(), 1);
+    ASSERT_EQ(core::getHumanTeamID(), 1);
     const std::int32_t firstYear = year();
 
     int steps = 0, sims = 0;
@@ -716,7 +716,7 @@ TEST_P(AttendedSeason, ASeasonOfTheUsersClubThroughThePagesAsksNothingInsideAWri
             } else if (has("mod_AutoRosters") && shown(doc->getElementById("mod_AutoRosters"))) {
                 // A short organisation is filled by the computer's signings first.
                 if (one("SELECT COUNT(*) FROM TeamPlayer WHERE TeamID = 1") <
-                    modGlobals::worldInfo().getLong(core::winRosterSize)) {
+                    core::worldInfo().getLong(core::winRosterSize)) {
                     ASSERT_TRUE(clickMain("auto_fill"));
                 }
                 ASSERT_TRUE(clickMain("mod_AutoRosters"));
@@ -750,7 +750,7 @@ TEST_P(AttendedSeason, ASeasonOfTheUsersClubThroughThePagesAsksNothingInsideAWri
                       newClubs),
                   2);
         EXPECT_EQ(one("SELECT COUNT(*) FROM Team WHERE HumanOwned <> 0"), 1);
-        EXPECT_TRUE(modGlobals::areLineupsComplete(1));
+        EXPECT_TRUE(roster::areLineupsComplete(1));
         return;
     }
     ASSERT_TRUE(nextSeason) << "the next season was not reached in " << steps << " steps";
@@ -762,12 +762,12 @@ TEST_P(AttendedSeason, ASeasonOfTheUsersClubThroughThePagesAsksNothingInsideAWri
     EXPECT_GE(hand.picks(), 1);
     EXPECT_GE(hand.weeks(), 1);
     // Before the new season the home page showed how his players' ratings moved.
-    if (!modGlobals::worldInfo().getBool(core::winReplayMode)) EXPECT_EQ(hand.ratingsChanges(), 1);
+    if (!core::worldInfo().getBool(core::winReplayMode)) EXPECT_EQ(hand.ratingsChanges(), 1);
     EXPECT_EQ(one("SELECT COUNT(*) FROM SeasonResults WHERE WorldChamp = -1 AND YearNumber = " +
                   std::to_string(firstYear)),
               1);
     EXPECT_EQ(one("SELECT COUNT(*) FROM Team WHERE HumanOwned <> 0"), 1);
-    EXPECT_TRUE(modGlobals::areLineupsComplete(1));
+    EXPECT_TRUE(roster::areLineupsComplete(1));
     auto check = core::session().assocDb->OpenRecordset("PRAGMA integrity_check", dao::dbOpenSnapshot);
     EXPECT_EQ(check->getValue(0).toText(), "ok");
 }
@@ -844,7 +844,7 @@ TEST_P(UsersShortClub, ACareerEndingInjuryStopsTheRunBeforeHisNextGameAndLeavesT
     EXPECT_EQ(gamesPlayed(), 1) << "the run did not stop before his club's next game";
     EXPECT_EQ(clubPlayers(), before) << "the computer moved his players";
     EXPECT_EQ(one("SELECT COUNT(*) FROM TeamPlayer WHERE TeamID = 1"),
-              modGlobals::worldInfo().getLong(core::winRosterSize) - 1);
+              core::worldInfo().getLong(core::winRosterSize) - 1);
     ASSERT_EQ(pages->currentPageIndex(), ui::kPageTeamView);
     auto doc = pages->currentDocument();
     ASSERT_TRUE(doc && doc->getElementById("mod_AutoRosters") && shown(doc->getElementById("mod_AutoRosters")))
@@ -855,7 +855,7 @@ TEST_P(UsersShortClub, ACareerEndingInjuryStopsTheRunBeforeHisNextGameAndLeavesT
     ASSERT_TRUE(clickMain("mod_AutoRosters"));
     ASSERT_TRUE(clickMain("mod_Close"));
     EXPECT_EQ(one("SELECT COUNT(*) FROM TeamPlayer WHERE TeamID = 1"),
-              modGlobals::worldInfo().getLong(core::winRosterSize));
+              core::worldInfo().getLong(core::winRosterSize));
     ASSERT_TRUE(clickMain("Schedule"));
     ASSERT_EQ(pages->currentPageIndex(), ui::kPageTodaysGames);
     ASSERT_TRUE(clickMain("SimWeek"));

@@ -113,7 +113,7 @@ TEST_F(InitialDraft, ThirtyClubsDraftFullOrganisationsInSnakeOrderAndTheSeedRepe
     std::map<std::int32_t, std::vector<std::int32_t>> first;
     buildSeasonAssociation(2019, kSeed);
     const std::string file = associationFile();
-    modGlobals::closeAssociation();
+    core::closeAssociation();
     const std::string undrafted = file + ".undrafted";
     std::filesystem::copy_file(file, undrafted);
     for (int run = 0; run < 2; ++run) {
@@ -121,15 +121,15 @@ TEST_F(InitialDraft, ThirtyClubsDraftFullOrganisationsInSnakeOrderAndTheSeedRepe
         // The same association and the same seed each time.
         std::filesystem::copy_file(undrafted, file, std::filesystem::copy_options::overwrite_existing);
         core::randomSource().seed(kSeed);
-        ASSERT_TRUE(modGlobals::openAssociation(file, true, 0, false));
-        ASSERT_EQ(modGlobals::worldInfo().getLong(core::winState), 1);
+        ASSERT_TRUE(core::openAssociation(file, true, 0, false));
+        ASSERT_EQ(core::worldInfo().getLong(core::winState), 1);
         const auto start = std::chrono::steady_clock::now();
         ASSERT_TRUE(money::runInitialDraft(nullptr, core::defaultAnswers()));
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::cout << "initial draft of " << one("SELECT COUNT(*) FROM Transactions WHERE TransactionType = 4")
                   << " picks: " << seconds << " s\n";
 
-        EXPECT_EQ(modGlobals::worldInfo().getLong(core::winState), 2);
+        EXPECT_EQ(core::worldInfo().getLong(core::winState), 2);
         EXPECT_EQ(one("SELECT DraftRound FROM World"), 0);
         const auto clubs = rosters();
         ASSERT_EQ(clubs.size(), static_cast<std::size_t>(kClubs));
@@ -172,12 +172,12 @@ TEST_F(InitialDraft, ThirtyClubsDraftFullOrganisationsInSnakeOrderAndTheSeedRepe
             EXPECT_EQ(clubs, first) << "the same seed drafted other rosters";
         }
         if (HasFailure()) return;
-        if (run == 0) modGlobals::closeAssociation();
+        if (run == 0) core::closeAssociation();
     }
 
     // From state 2 the product's roster pass takes every club to spring training.
-    modGlobals::advanceToSpringTraining(nullptr);
-    EXPECT_EQ(modGlobals::worldInfo().getLong(core::winState), 6);
+    roster::advanceToSpringTraining(nullptr);
+    EXPECT_EQ(core::worldInfo().getLong(core::winState), 6);
     EXPECT_EQ(one("SELECT COUNT(DISTINCT TeamID) FROM PitchingStaffRoles WHERE PlayLevel = 2"), kClubs);
 }
 
@@ -206,7 +206,7 @@ TEST_F(InitialDraft, ADraftKilledInRoundTwelveStartsThatRoundAgainAndKeepsTheRou
     buildSeasonAssociation(2019, kSeed + 1);
     const std::string file = associationFile();
     // No database handle may cross the fork.
-    modGlobals::closeAssociation();
+    core::closeAssociation();
     closeTables();
     int channel[2];
     ASSERT_EQ(pipe(channel), 0);
@@ -216,7 +216,7 @@ TEST_F(InitialDraft, ADraftKilledInRoundTwelveStartsThatRoundAgainAndKeepsTheRou
         close(channel[0]);
         try {
             openTables();
-            if (!modGlobals::openAssociation(file, true, 0, false)) _exit(2);
+            if (!core::openAssociation(file, true, 0, false)) _exit(2);
             KillInRound callback(channel[1]);
             money::CDraftManager draft;
             draft.runDraft(draft.init(&callback, false, false, 0, false), 0, core::defaultAnswers());
@@ -238,7 +238,7 @@ TEST_F(InitialDraft, ADraftKilledInRoundTwelveStartsThatRoundAgainAndKeepsTheRou
     ASSERT_TRUE(WIFSIGNALED(status));
 
     openTables();
-    ASSERT_TRUE(modGlobals::openAssociation(file, true, 0, false));
+    ASSERT_TRUE(core::openAssociation(file, true, 0, false));
     {
         auto rs = db().OpenRecordset("PRAGMA integrity_check", dao::dbOpenSnapshot, 0);
         EXPECT_EQ(rs->getValue(0).toText(), "ok");
@@ -388,7 +388,7 @@ public:
 class SuggestionOwner : public core::testing::ScriptedUser {
 public:
     int answer(const std::string& prompt, int defaultAnswer) override {
-        EXPECT_FALSE(modGlobals::associationWriteOpen()) << prompt;
+        EXPECT_FALSE(core::associationWriteOpen()) << prompt;
         prompts.push_back(prompt);
         return ScriptedUser::answer(prompt, defaultAnswer);
     }
@@ -400,7 +400,7 @@ TEST_F(InitialDraft, ASuggestionIsAskedOutsideAnyWriteAndItsAnswerHolds) {
     db().Execute("UPDATE Team SET HumanOwned = (CASE WHEN TeamID = 1 THEN -1 ELSE 0 END)");
     // Names as a user might type them.
     db().Execute("UPDATE Player SET LastName = LastName || ' <b>\"&''s'");
-    modGlobals::createAssocCache();
+    core::createAssocCache();
     const auto previous = core::setWriteScopeViolationHandler(
         [](const std::string& what) { ADD_FAILURE() << "waited for the user inside a write: " << what; });
     auto& G = core::simulation();

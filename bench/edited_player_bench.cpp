@@ -45,7 +45,7 @@ struct Line {
 };
 
 Line lineOf(const std::string& where) {
-    auto rs = modGlobals::assocDatabase().OpenRecordset(
+    auto rs = corvane::core::assocDatabase().OpenRecordset(
         "SELECT SUM(B_PA), SUM(B_AB), SUM(B_Hits), SUM(B_2b), SUM(B_HR), SUM(B_BB), SUM(B_K) FROM Player WHERE " + where,
         dao::dbOpenSnapshot);
     Line l;
@@ -55,7 +55,7 @@ Line lineOf(const std::string& where) {
 }
 
 std::int32_t pickHitter() {
-    auto rs = modGlobals::assocDatabase().OpenRecordset(
+    auto rs = corvane::core::assocDatabase().OpenRecordset(
         "SELECT p.PlayerID FROM Player p JOIN TeamPlayer t ON t.PlayerID = p.PlayerID AND t.TeamID = 1 "
         "WHERE p.PlayLevel = 2 AND p.PrimaryPos <> 1 AND p.PlayerID IN (SELECT PlayerID FROM LineupPlayer) "
         "ORDER BY p.ContactRating, p.PlayerID LIMIT 1",
@@ -89,7 +89,7 @@ struct Run {
 };
 
 Run play(const fs::path& file, std::int32_t playerID, bool edit, const Options& o) {
-    if (!modGlobals::openAssociation(file.string(), false, 0, false)) throw std::runtime_error("cannot open " + file.string());
+    if (!corvane::core::openAssociation(file.string(), false, 0, false)) throw std::runtime_error("cannot open " + file.string());
     if (edit) editInEditor(playerID, o);
     corvane::core::randomSource().seed(o.seed);
     const auto times = corvane::bench::playRegularSeason(o.month, o.day);
@@ -97,7 +97,7 @@ Run play(const fs::path& file, std::int32_t playerID, bool edit, const Options& 
     r.player = lineOf("PlayerID = " + std::to_string(playerID));
     r.league = lineOf("PlayerID <> " + std::to_string(playerID));
     r.games = times.gamesPlayed;
-    modGlobals::closeAssociation();
+    corvane::core::closeAssociation();
     return r;
 }
 
@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
         std::cerr << "edited_player_bench: club 1 has no hitter in a lineup\n";
         return 1;
     }
-    const auto before = modGlobals::assocDatabase().OpenRecordset(
+    const auto before = corvane::core::assocDatabase().OpenRecordset(
         "SELECT FirstName || ' ' || LastName, ContactRating, PowerRating FROM Player WHERE PlayerID = " +
             std::to_string(hitter),
         dao::dbOpenSnapshot);
@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
     const std::int32_t contact = before->getValue(1).toLong();
     const std::int32_t power = before->getValue(2).toLong();
     const fs::path file = corvane::core::session().currentAssociationFile;
-    modGlobals::closeAssociation();
+    corvane::core::closeAssociation();
     const fs::path edited = fs::path(o.home) / "edited.kva";
     fs::copy_file(file, edited, fs::copy_options::overwrite_existing);
 

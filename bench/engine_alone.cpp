@@ -35,7 +35,7 @@ HooksOff::HooksOff()
     off("trade news", ledger.postTrade);
     off("multi-player trade news", ledger.postMultiPlayerTrade);
     off("contract extension requests", ledger.queueContractExtensionRequest);
-    auto& pages = modGlobals::lifecycleHooks();
+    auto& pages = core::lifecycleHooks();
     off("busy message", pages.showBusyMessage);
     off("busy message's end", pages.hideBusyMessage);
     off("wait cursor", pages.setWaitCursor);

@@ -30,7 +30,7 @@ bool buildLeagueAtTheExpansionDraft(const std::string& app, const std::string& h
     auto& db = *core::session().assocDb;
     // At the roster finalizing, a season behind it: where the expansion is offered.
     db.Execute("UPDATE World SET State = 7, YearsPlayed = 1");
-    modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+    core::worldInfo().loadAssociationSettings(nullptr, false, 0);
 
     auto common = std::make_shared<ui::CHeadlessCommon>();
     corvane::ui::framework().messageService = common;
@@ -38,14 +38,14 @@ bool buildLeagueAtTheExpansionDraft(const std::string& app, const std::string& h
     // The home page's own writes with it: the year and the move to the draft.
     dialog.inSameWrite = [&db] {
         db.Execute("INSERT INTO ExpansionYears (ExpansionYear) VALUES (?)",
-                   {modGlobals::worldInfo().getLong(core::winCurrentYear)});
-        modGlobals::worldInfo().setAssociationState(3, nullptr);
+                   {core::worldInfo().getLong(core::winCurrentYear)});
+        core::worldInfo().setAssociationState(3, nullptr);
     };
     dialog.prepare();
     // The smallest structure offered: two clubs more.
     const auto offered = dialog.document()->getElementById("cmbConfiguration")->options();
     if (offered.length() == 0 ||
-        modGlobals::countTeamsInConfiguration(offered.item(0)->attributeLong("value")) != kExpansionFixtureClubs + 2) {
+        league::countTeamsInConfiguration(offered.item(0)->attributeLong("value")) != kExpansionFixtureClubs + 2) {
         ADD_FAILURE() << "two clubs more are not offered first";
         return false;
     }
@@ -59,7 +59,7 @@ bool buildLeagueAtTheExpansionDraft(const std::string& app, const std::string& h
     const bool grown = !dialog.Cancelled() && countOf("SELECT COUNT(*) FROM Team") == kExpansionFixtureClubs + 2 &&
                        countOf("SELECT State FROM World") == 3;
     if (!grown) ADD_FAILURE() << "the expansion was not applied";
-    modGlobals::closeAssociation();
+    core::closeAssociation();
     return grown;
 }
 

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     }
     using Clock = std::chrono::steady_clock;
     const auto seconds = [](Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); };
-    if (!corvane::bench::startHeadlessProgram(app, home, 1) || !modGlobals::openAssociation(file, false, 0, false)) {
+    if (!corvane::bench::startHeadlessProgram(app, home, 1) || !corvane::core::openAssociation(file, false, 0, false)) {
         std::cerr << "export_bench: the association did not open\n";
         return 1;
     }
@@ -45,6 +45,6 @@ int main(int argc, char** argv) {
         std::filesystem::remove(path);
     }
     std::printf("}\n");
-    modGlobals::closeAssociation();
+    corvane::core::closeAssociation();
     return 0;
 }

@@ -118,7 +118,7 @@ TempFolder::~TempFolder() {
 }
 
 BenchAssociation::BenchAssociation(std::int32_t clubs, std::int32_t games) {
-    modGlobals::resetGlobals();
+    core::resetGlobals();
     sim::resetSimModel();
     core::process().homeFolder = folder_.path().string();
     core::process().programFolder = CORVANE_BENCH_APP_DIR;
@@ -134,14 +134,14 @@ BenchAssociation::BenchAssociation(std::int32_t clubs, std::int32_t games) {
     core::process().commandLine = "/FAST";
     core::simulation().fastSimulationMode = true;
     core::simulation().unattendedAutoPlay = true;
-    modGlobals::loadUserSettings();
+    core::loadUserSettings();
     sim::installEngineSettingsHooks();
     sim::installTableHooks();
     corvane::season::installDailyCycleHooks();
-    modGlobals::installScheduleLifecycleHooks();
-    modGlobals::openReferenceDatabases();
-    modGlobals::createGlobalObjects();
-    ok_ = modGlobals::openAssociation(file, false, 0, false);
+    season::installScheduleLifecycleHooks();
+    core::openReferenceDatabases();
+    core::createGlobalObjects();
+    ok_ = core::openAssociation(file, false, 0, false);
     sim::simModel().tunables.toastModifiers.set(kYear, sim::Fixed4::fromReal(kToastModifier));
     sim::installGameResultWriters();
     sim::autoPlayServices() = sim::AutoPlayServices{};
@@ -155,14 +155,14 @@ BenchAssociation::~BenchAssociation() {
     sim::gameWriterServices() = sim::GameWriterServices{};
     corvane::season::dailyCycleServices() = corvane::season::DailyCycleServices{};
     try {
-        modGlobals::closeAssociation();
+        core::closeAssociation();
     } catch (const std::exception&) {
     }
     auto& G = core::session();
     if (G.assocDb) G.assocDb->Close();
-    modGlobals::closeReferenceDatabases();
-    modGlobals::clearEngineSettingsSteps();
-    modGlobals::resetGlobals();
+    core::closeReferenceDatabases();
+    core::clearEngineSettingsSteps();
+    core::resetGlobals();
     sim::resetSimModel();
 }
 

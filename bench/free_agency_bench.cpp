@@ -57,11 +57,11 @@ int main(int argc, char** argv) {
         corvane::bench::playRegularSeason();
         for (int round = 0; round < 6 && !corvane::season::CPlayoffHelper().isPostseasonComplete(); ++round) {
             const auto more = corvane::bench::playRegularSeason();
-            if (more.gamesPlayed == 0) modGlobals::getNextGameDate();
+            if (more.gamesPlayed == 0) corvane::season::getNextGameDate();
         }
-        modGlobals::getNextGameDate();
+        corvane::season::getNextGameDate();
         corvane::season::completeSeason(nullptr, corvane::core::defaultAnswers());
-        auto& world = modGlobals::worldInfo();
+        auto& world = corvane::core::worldInfo();
         std::printf("after the rollover: state %d, year %d, finances %d, roster size %d\n",
                     world.getLong(corvane::core::winState), world.getLong(corvane::core::winCurrentYear),
                     world.getLong(corvane::core::winFinances), world.getLong(corvane::core::winRosterSize));

@@ -115,8 +115,8 @@ TEST(FrontOffice, ValuesNeedsAssignmentAndReleasesOfANewAssociation) {
     // Every organisation sorted from scratch.
     for (const std::int32_t team : teams()) {
         ASSERT_TRUE(frontoffice::CRosterAssigner(core::defaultAnswers()).assignRoster(team, 0)) << team;
-        modGlobals::RosterCount c;
-        modGlobals::countRoster(team, c);
+        roster::RosterCount c;
+        roster::countRoster(team, c);
         EXPECT_EQ(c.majorPitchers + c.majorPositionPlayers, 25) << team;
         // A club without the pitchers a slot wants gives it to a position
         // player, down to the rotation and four.
@@ -129,9 +129,9 @@ TEST(FrontOffice, ValuesNeedsAssignmentAndReleasesOfANewAssociation) {
                   2)
             << team;
         expectMinorsByQuotaAndAge(team);
-        EXPECT_TRUE(modGlobals::areLineupsComplete(team)) << team;
-        EXPECT_TRUE(modGlobals::areTeamLineupsValid(team, false)) << team;
-        EXPECT_TRUE(modGlobals::isPitchingStaffValid(team)) << team;
+        EXPECT_TRUE(roster::areLineupsComplete(team)) << team;
+        EXPECT_TRUE(roster::areTeamLineupsValid(team, false)) << team;
+        EXPECT_TRUE(roster::isPitchingStaffValid(team)) << team;
     }
 
     // The season-end releases: each club within what it was allowed, the

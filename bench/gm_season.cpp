@@ -37,7 +37,7 @@ std::vector<std::string> split(const std::string& line) {
 
 void dealRosters() { dealPoolToTeams(); }
 
-std::vector<std::string> invalidClubs() { return modGlobals::invalidClubRosters(); }
+std::vector<std::string> invalidClubs() { return roster::invalidClubRosters(); }
 
 SeasonMoves countSeasonMoves() {
     SeasonMoves m;

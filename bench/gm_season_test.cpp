@@ -66,8 +66,8 @@ void run(const std::string& sql, const std::vector<Variant>& params = {}) {
     core::session().assocDb->Execute(sql, params);
 }
 std::int32_t organisation(std::int32_t team) {
-    modGlobals::RosterCount c;
-    modGlobals::countRoster(team, c);
+    roster::RosterCount c;
+    roster::countRoster(team, c);
     return c.organisation();
 }
 // Club players of the level, disabled ones left out.
@@ -121,7 +121,7 @@ TEST(GeneralManagers, AutoFillAndTheFreeAgentSearchFillShortClubs) {
 
     // Free money exactly the cheapest asking salary: nothing signed.
     money::transactions().releasePlayer(kClub, minorLeaguers(kClub, 1).front());
-    const std::int32_t cheapest = modGlobals::getCheapestFreeAgentSalary(kClub, false);
+    const std::int32_t cheapest = money::getCheapestFreeAgentSalary(kClub, false);
     money::CTeamFinancialState money;
     money.init(kClub, 0);
     run("UPDATE Team SET FranchisePoints = FranchisePoints - ? WHERE TeamID = ?",

@@ -54,7 +54,7 @@ bool startHeadlessProgram(const std::string& programFolder, const std::string& h
     start.settingsStoreFile = std::filesystem::path(home) / "settings.ini";
     app::installProgramHooks();
     corvane::ui::installMainWindowHooks();
-    if (modGlobals::Main(start) != core::StartupResult::Started) return false;
+    if (core::Main(start) != core::StartupResult::Started) return false;
     core::simulation().unattendedAutoPlay = true;
     return true;
 }
@@ -111,7 +111,7 @@ SeasonTimes playRegularSeason(std::int32_t throughMonth, std::int32_t throughDay
     auto sink = std::make_shared<HeadlessSink>(orchestration::dayEndSteps());
     sink->afterDay = std::move(afterDay);
     sim::CAutoPlayer player;
-    player.init(sink, modGlobals::worldInfo().getLong(core::winAssnConfig));
+    player.init(sink, core::worldInfo().getLong(core::winAssnConfig));
     std::int32_t none = 0;
     const bool through = throughMonth > 0;
     const auto start = Clock::now();

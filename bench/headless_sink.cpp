@@ -14,8 +14,8 @@ void HeadlessSink::DayComplete(bool, std::int32_t month, std::int32_t day, bool&
     const auto start = Clock::now();
     const double startCpu = processCpuSeconds();
     bool newsIssue = false;
-    auto& world = modGlobals::worldInfo();
-    modGlobals::dayCompleteHelper().processDayComplete(nullptr, world, nullptr, newsIssue, core::defaultAnswers(),
+    auto& world = core::worldInfo();
+    season::dayCompleteHelper().processDayComplete(nullptr, world, nullptr, newsIssue, core::defaultAnswers(),
                                                        steps_);
     world.WorldInfoData(core::winCurrentMonth, Variant(month));
     world.WorldInfoData(core::winCurrentDay, Variant(day));

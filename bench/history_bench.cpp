@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!bench::startHeadlessProgram(app, home, 1)) return 1;
-    if (!modGlobals::openAssociation(file, false, 0, false)) return 1;
+    if (!corvane::core::openAssociation(file, false, 0, false)) return 1;
     std::vector<std::int32_t> games;
     {
         auto rs = corvane::core::session().assocDb->OpenRecordset(

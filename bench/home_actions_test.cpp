@@ -41,7 +41,7 @@ double real(const std::string& sql) {
 }
 void exec(const std::string& sql) {
     core::session().assocDb->Execute(sql);
-    modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+    core::worldInfo().loadAssociationSettings(nullptr, false, 0);
 }
 
 class HomeSeasonSteps : public testing::Test {
@@ -148,8 +148,8 @@ TEST_F(HomeSeasonSteps, ATemplateCopyThatFailsLeavesTheAssociationOpenAndItsFile
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
     // The file as a closed association leaves it.
-    modGlobals::closeAssociation();
-    ASSERT_TRUE(modGlobals::openAssociation(file, false, 0, false));
+    core::closeAssociation();
+    ASSERT_TRUE(core::openAssociation(file, false, 0, false));
     const std::string before = bytes(file);
     const std::int64_t players = one("SELECT COUNT(*) FROM Player");
     ui::templateCopyHook() = [](const fs::path&, const fs::path& to) {

@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
         if (o.undrafted) {
             exec("UPDATE Team SET HumanOwned = False");
             exec("UPDATE Team SET HumanOwned = True WHERE TeamID = 1");
-            modGlobals::closeAssociation();
+            corvane::core::closeAssociation();
             std::filesystem::copy_file(file, o.out, std::filesystem::copy_options::overwrite_existing);
             std::cout << o.out << "\n";
             return 0;
@@ -137,9 +137,9 @@ int main(int argc, char** argv) {
         if (o.rollover || o.champion) {
             // The post-season: the auto-player goes on while games are left.
             for (int round = 0; round < 6 && !corvane::season::CPlayoffHelper().isPostseasonComplete(); ++round) {
-                if (corvane::bench::playRegularSeason().gamesPlayed == 0) modGlobals::getNextGameDate();
+                if (corvane::bench::playRegularSeason().gamesPlayed == 0) corvane::season::getNextGameDate();
             }
-            modGlobals::getNextGameDate();  // the champion and the vote
+            corvane::season::getNextGameDate();  // the champion and the vote
         }
         corvane::core::simulation().unattendedAutoPlay = true;
         if (o.rollover) {
@@ -179,11 +179,11 @@ int main(int argc, char** argv) {
         exec("UPDATE Player SET InjurySeverity = 3 WHERE PlayerID IN (SELECT TOP 1 PlayerID FROM TeamPlayer WHERE "
              "TeamID = 2 ORDER BY PlayerID)");
         db.CommitTrans();
-        modGlobals::closeAssociation();
+        corvane::core::closeAssociation();
         std::filesystem::copy_file(file, o.out, std::filesystem::copy_options::overwrite_existing);
         std::cout << o.out << "\n";
         if (o.timeRest) {
-            if (!modGlobals::openAssociation(file, false, 0, false)) {
+            if (!corvane::core::openAssociation(file, false, 0, false)) {
                 std::cerr << "home_fixture: the association did not open again\n";
                 return 1;
             }
@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
             const auto times = corvane::bench::playRegularSeason();
             std::cout << "{\"games\":" << times.games << ",\"endOfDay\":" << times.endOfDay
                       << ",\"gamesPlayed\":" << times.gamesPlayed << ",\"days\":" << times.days << "}\n";
-            modGlobals::closeAssociation();
+            corvane::core::closeAssociation();
         }
         return 0;
     } catch (const std::exception& e) {

@@ -183,7 +183,7 @@ TEST(KeptClubState, EqualsAFreshLoadAfterEachKindOfWrite) {
     ASSERT_FALSE(first->IsEOF());
     core::Date day{2019, first->getValue(0).toLong(), first->getValue(1).toLong()};
     first->Close();
-    day = modGlobals::addDays(day, 2);
+    day = core::addDays(day, 2);
     ASSERT_GT(playRegularSeason(day.month, day.day).gamesPlayed, 0);
 
     const std::int32_t tradeA = 2, tradeB = 3, caller = 4, hurtClub = 5, edited = 6;
@@ -194,12 +194,12 @@ TEST(KeptClubState, EqualsAFreshLoadAfterEachKindOfWrite) {
     const Write writes[] = {
         {"a day of games",
          [&] {
-             day = modGlobals::addDays(day, 1);
+             day = core::addDays(day, 1);
              playRegularSeason(day.month, day.day);
          }},
         {"a trade",
          [&] {
-             modGlobals::tradePlayersOneForOne(tradeA, tradeB, majorLeaguer(tradeA, false, 2),
+             roster::tradePlayersOneForOne(tradeA, tradeB, majorLeaguer(tradeA, false, 2),
                                                majorLeaguer(tradeB, false, 3), 0);
          }},
         {"a call-up",
@@ -210,7 +210,7 @@ TEST(KeptClubState, EqualsAFreshLoadAfterEachKindOfWrite) {
                      "Player.Disabled = 0 AND Player.PrimaryPos <> 1 ORDER BY Player.PlayerID LIMIT 1",
                      {caller}));
              ASSERT_NE(minor, 0);
-             modGlobals::movePlayerToLevel(minor, caller, 2, false, true);
+             roster::movePlayerToLevel(minor, caller, 2, false, true);
          }},
         {"an injury in a game",
          [&] {
@@ -232,7 +232,7 @@ TEST(KeptClubState, EqualsAFreshLoadAfterEachKindOfWrite) {
         w.run();
         if (::testing::Test::HasFatalFailure()) return;
         const League kept = loadedLeague();
-        modGlobals::createAssocCache();
+        core::createAssocCache();
         const League fresh = loadedLeague();
         EXPECT_NE(fresh, before);
         ASSERT_EQ(kept.size(), fresh.size());

@@ -136,13 +136,13 @@ int main(int argc, char** argv) {
         bench::buildSeasonAssociation(2019, 7, std::nullopt, league::ac_10Teams_1League_2Div_5PerDiv, 24);
         bench::dealPoolToTeams({});
         game = nextGame();
-        if (photos) modGlobals::worldInfo().WorldInfoData(core::winPhotos, Variant(true));
+        if (photos) corvane::core::worldInfo().WorldInfoData(core::winPhotos, Variant(true));
         // A watched game is played with its host, as in the program, and
         // the user's club is his: set before the seed is tried, so that
         // the silent trial makes the watched game's decisions.
         corvane::core::simulation().unattendedAutoPlay = false;
         corvane::core::simulation().fastSimulationMode = false;
-        modGlobals::setHumanTeamID(1);
+        corvane::core::setHumanTeamID(1);
         corvane::core::session().assocDb->Execute("UPDATE Team SET HumanOwned = -1 WHERE TeamID = 1");
         if (homeHomer) {
             const std::int32_t seed = seedWithHomeHomer(game);

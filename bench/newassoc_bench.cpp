@@ -40,7 +40,7 @@ double headless(std::int32_t seed) {
     const auto start = Clock::now();
     creation::buildAssociation(c);
     const double s = seconds(start);
-    modGlobals::closeAssociation();
+    corvane::core::closeAssociation();
     return s;
 }
 
@@ -61,7 +61,7 @@ double throughPage(std::int32_t seed) {
     if (page->builtFile().empty()) std::cerr << "newassoc_bench: the page's build failed: " << page->failure() << "\n";
     page->unload();
     ui::uiSession().showMain(nullptr);
-    modGlobals::closeAssociation();
+    corvane::core::closeAssociation();
     return s;
 }
 

@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
         std::vector<double> ms;
         for (int i = 0; i < o.issues; ++i) {
             generator->setSpecialReport(true);
-            auto today = modGlobals::getCurrentDate(true);
+            auto today = corvane::season::getCurrentDate(true);
             const auto start = Clock::now();
             generator->publishIssue(today);
             ms.push_back(1000.0 * seconds(Clock::now() - start));

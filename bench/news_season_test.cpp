@@ -86,7 +86,7 @@ Story writeStory(CKVSNGenerator& g, Write write) {
 
 void checkFamilies(CKVSNGenerator& g) {
     std::int32_t g1 = 0, g2 = 0, b1 = 0, b2 = 0;
-    modGlobals::getRecentGameRange(14, g1, g2, b1, b2);
+    season::getRecentGameRange(14, g1, g2, b1, b2);
     {
         SCOPED_TRACE("hot hitters");
         const auto ranked = rows(
@@ -106,7 +106,7 @@ void checkFamilies(CKVSNGenerator& g) {
         for (std::size_t i = 0; i < ids.size(); ++i) {
             EXPECT_DOUBLE_EQ(avg[ids[i]], ranked[i][1].toDouble());
             EXPECT_GT(ranked[i][1].toDouble(), 0.28);
-            EXPECT_NE(s.detail.find(modGlobals::formatFixed(ranked[i][1].toDouble(), 3, false) + " ("),
+            EXPECT_NE(s.detail.find(records::formatFixed(ranked[i][1].toDouble(), 3, false) + " ("),
                       std::string::npos);
         }
     }
@@ -128,7 +128,7 @@ void checkFamilies(CKVSNGenerator& g) {
     {
         SCOPED_TRACE("injuries");
         const auto hurt = rows("SELECT PlayerID FROM Player WHERE InjurySeverity > 0 ORDER BY PlayerID");
-        const auto since = modGlobals::addDays(modGlobals::getCurrentDate(true), -14).toIso();
+        const auto since = core::addDays(season::getCurrentDate(true), -14).toIso();
         const auto recent = rows("SELECT PlayerID FROM Transactions WHERE TransactionType = 16 AND VariableDate >= ? "
                                  "ORDER BY Sequence",
                                  {Variant(since)});
@@ -143,12 +143,12 @@ void checkFamilies(CKVSNGenerator& g) {
     }
     {
         SCOPED_TRACE("prospects");
-        const std::int32_t games = modGlobals::getTeamGamesPlayed(1);
+        const std::int32_t games = records::getTeamGamesPlayed(1);
         const auto ranked = rows(
             "SELECT m.PlayerID, p.Age, p.PrimaryPos FROM (MinorStats m INNER JOIN TeamPlayer t ON t.PlayerID = "
             "m.PlayerID) INNER JOIN Player p ON p.PlayerID = m.PlayerID WHERE m.B_PA >= ? AND m.YearNumber = ? "
             "ORDER BY m.B_AVG DESC",
-            {Variant(3.1 * games), Variant(modGlobals::worldInfo().getLong(core::winCurrentYear))});
+            {Variant(3.1 * games), Variant(core::worldInfo().getLong(core::winCurrentYear))});
         const Story s = writeStory(g, [&] { g.doMinorLeaguePhenomsHitter(); });
         ASSERT_EQ(s.written, !ranked.empty());
         const auto ids = linkedPlayers(s.detail);
@@ -166,7 +166,7 @@ void checkFamilies(CKVSNGenerator& g) {
     {
         SCOPED_TRACE("highlights");
         std::int32_t w1 = 0, w2 = 0, c1 = 0, c2 = 0;
-        modGlobals::getRecentGameRange(7, w1, w2, c1, c2);
+        season::getRecentGameRange(7, w1, w2, c1, c2);
         const long long lines = count(
             "SELECT Count(*) FROM BoxHittingDetail d INNER JOIN BoxMaster m ON m.BoxID = d.BoxID WHERE m.BoxID >= " +
             std::to_string(c1) + " AND m.BoxID <= " + std::to_string(c2) +
@@ -207,7 +207,7 @@ void checkPreSeasonFacts(CKVSNGenerator& g) {
         ASSERT_TRUE(s.written);
         std::string expected;
         for (std::size_t i = 0; i < combined.size(); ++i)
-            expected += std::to_string(i + 1) + ".&nbsp;" + modHTML::escapeHtml(modGlobals::team_getTeamNameByID(combined[i].second)) + "|";
+            expected += std::to_string(i + 1) + ".&nbsp;" + modHTML::escapeHtml(records::team_getTeamNameByID(combined[i].second)) + "|";
         std::string shown;
         static const std::regex cell("<TD>(\\d+\\.&nbsp;[^<]*)</TD>");
         for (auto it = std::sregex_iterator(s.detail.begin(), s.detail.end(), cell); it != std::sregex_iterator(); ++it)
@@ -281,7 +281,7 @@ TEST(NewsSeason, IssuesAppearOnTheirDatesAndTheRolloverKeepsTheArchive) {
         ++walkOffs;
     };
     playRegularSeason(0, 0, [&] {
-        if (!checkedMidSeason && modGlobals::getTeamGamesPlayed(1) >= 30) {
+        if (!checkedMidSeason && records::getTeamGamesPlayed(1) >= 30) {
             checkedMidSeason = true;
             checkFamilies(*generator);
         }
@@ -302,9 +302,9 @@ TEST(NewsSeason, IssuesAppearOnTheirDatesAndTheRolloverKeepsTheArchive) {
         EXPECT_TRUE(season[i].kind == 0 || season[i].kind == 4);
         const auto d = core::Date::fromIso(season[i].date);
         ASSERT_TRUE(d);
-        const std::int32_t days = modGlobals::toDaySerial(*d) - modGlobals::toDaySerial(opening);
+        const std::int32_t days = core::toDaySerial(*d) - core::toDaySerial(opening);
         const auto prev = core::Date::fromIso(season[i - 1].date);
-        if (days % 7 != 0 && modGlobals::toDaySerial(*d) - modGlobals::toDaySerial(*prev) <= 14) ++offCycle;
+        if (days % 7 != 0 && core::toDaySerial(*d) - core::toDaySerial(*prev) <= 14) ++offCycle;
         if (!dates.insert(season[i].date).second) ++offCycle;
         // Every regular issue carries the week's injury report, last.
         const auto stories = rows("SELECT HeaderText FROM KVSNStories WHERE KVSNID = ? ORDER BY StoryID DESC",
@@ -330,9 +330,9 @@ TEST(NewsSeason, IssuesAppearOnTheirDatesAndTheRolloverKeepsTheArchive) {
     // watches (the user's own play is the news test of the browser).
     core::simulation().unattendedAutoPlay = true;
     for (int round = 0; round < 6 && !season::CPlayoffHelper().isPostseasonComplete(); ++round) {
-        if (playRegularSeason().gamesPlayed == 0) modGlobals::getNextGameDate();
+        if (playRegularSeason().gamesPlayed == 0) season::getNextGameDate();
     }
-    modGlobals::getNextGameDate();
+    season::getNextGameDate();
     auto all = issues();
     ASSERT_EQ(all.back().kind, 3) << "the champion's issue";
     EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const Issue& i) { return i.kind == 3; }), 1);

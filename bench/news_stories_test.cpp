@@ -307,7 +307,7 @@ TEST_F(NewsStories, ProjectionsStandingsAndTrackerFollowTheClubsAndTheLedger) {
     // The tracker: the moves of the two weeks, injuries left out.
     const auto tracker = run("doTransactions");
     const auto moves = rows("SELECT COUNT(*) FROM Transactions WHERE TransactionType <> 16 AND VariableDate > '" +
-                            modGlobals::addDays(modGlobals::getCurrentDate(true), -13).toIso() + "'");
+                            core::addDays(season::getCurrentDate(true), -13).toIso() + "'");
     if (moves[0][0].toLongOrZero() == 0) {
         EXPECT_TRUE(tracker.empty());
     } else {
@@ -319,7 +319,7 @@ TEST_F(NewsStories, ProjectionsStandingsAndTrackerFollowTheClubsAndTheLedger) {
 
 TEST_F(NewsStories, AwardStoriesNameTheWinnersOfTheAwardsTable) {
     auto& db = *core::session().assocDb;
-    const std::int32_t year = modGlobals::worldInfo().getLong(core::winCurrentYear);
+    const std::int32_t year = core::worldInfo().getLong(core::winCurrentYear);
     const auto best = rows("SELECT p.PlayerID, p.LastName, p.B_AVG FROM Player p INNER JOIN TeamPlayer t ON "
                            "t.PlayerID = p.PlayerID WHERE p.PrimaryPos <> 1 ORDER BY p.B_AVG DESC LIMIT 2");
     ASSERT_EQ(best.size(), 2u);
@@ -337,7 +337,7 @@ TEST_F(NewsStories, AwardStoriesNameTheWinnersOfTheAwardsTable) {
     const auto gold = run("doGold", Variant(1));
     db.Rollback();
     ASSERT_EQ(mvp.size(), 1u);
-    const std::string league = modGlobals::getLeagueName(1);
+    const std::string league = records::getLeagueName(1);
     EXPECT_EQ(mvp[0].header.rfind(best[0][1].toText() + " named " + league + " " + y + " ", 0), 0u) << mvp[0].header;
     EXPECT_NE(mvp[0].detail.find("PlayerID=" + best[0][0].toText()), std::string::npos);
     ASSERT_EQ(leaders.size(), 1u);
@@ -358,7 +358,7 @@ TEST_F(NewsStories, ATradeOfTheTradeWindowOpensTheNextIssueEvenWhenItsPlayerLeft
     ASSERT_EQ(a.size(), 2u);
     ASSERT_EQ(b.size(), 1u);
     // The season's first issue stands already: the next one is a regular issue.
-    core::Date day = modGlobals::getCurrentDate(true);
+    core::Date day = season::getCurrentDate(true);
     generator->setSpecialReport(true);
     generator->publishIssue(day);
     ASSERT_EQ(countOf("SELECT COUNT(*) FROM KVSN WHERE SpecialCode = 1"), 1);
@@ -373,7 +373,7 @@ TEST_F(NewsStories, ATradeOfTheTradeWindowOpensTheNextIssueEvenWhenItsPlayerLeft
     EXPECT_EQ(queued[0][1].toLongOrZero(), 1);
     // The traded player is released before the issue: his bite still reads whole.
     exec("DELETE FROM TeamPlayer WHERE PlayerID = " + b[0][0].toText());
-    day = modGlobals::addDays(day, 1);
+    day = core::addDays(day, 1);
     generator->setSpecialReport(true);
     generator->publishIssue(day);
     const auto issue = rows("SELECT KVSNID, SpecialCode FROM KVSN ORDER BY KVSNID DESC LIMIT 1");
@@ -409,7 +409,7 @@ TEST_F(NewsStories, EveryStoryOfTheIssuesRunsOnTheSeasonWithoutAnError) {
 
 TEST_F(NewsStories, TheAllStarBiteListsThePositionPlayersOfEveryLeagueBeforeThePitchers) {
     auto& db = *core::session().assocDb;
-    const std::string y = std::to_string(modGlobals::getCurrentDate(true).year);
+    const std::string y = std::to_string(season::getCurrentDate(true).year);
     db.BeginTrans();
     exec("DELETE FROM KVSNNotables");
     exec("DELETE FROM AllStarHistory");
@@ -439,7 +439,7 @@ TEST_F(NewsStories, TheAllStarBiteListsThePositionPlayersOfEveryLeagueBeforeTheP
     const auto hitterAt = body.find("PlayerID=" + h), pitcherAt = body.find("PlayerID=" + p);
     ASSERT_NE(hitterAt, std::string::npos);
     ASSERT_NE(pitcherAt, std::string::npos);
-    EXPECT_LT(body.find("Position players: " + modGlobals::getLeagueName(2)), body.find("Pitchers: " + modGlobals::getLeagueName(1)));
+    EXPECT_LT(body.find("Position players: " + records::getLeagueName(2)), body.find("Pitchers: " + records::getLeagueName(1)));
     EXPECT_NE(body.find("&nbsp;(C )&nbsp;&nbsp;(Starter),&nbsp;"), std::string::npos);
     EXPECT_NE(body.find("<TD>1,234,567</TD>"), std::string::npos);
     EXPECT_NE(body.find("&nbsp;(Closer)&nbsp;,&nbsp;"), std::string::npos);
@@ -459,14 +459,14 @@ TEST_F(NewsStories, AnOffSeasonBiteOpensThePreSeasonIssueWhileAWalkOffWaitsForAR
     news::postWalkOffHomer(batter[0][0].toLongOrZero(), game[0][0].toLongOrZero(), 4, "7 - 5");
     // The next issue is a season's first one.
     exec("DELETE FROM KVSN WHERE SpecialCode = 1");
-    core::Date day = modGlobals::addDays(modGlobals::getCurrentDate(true), 3);
+    core::Date day = core::addDays(season::getCurrentDate(true), 3);
     generator->setSpecialReport(true);
     generator->publishIssue(day);
     const auto first = rows("SELECT KVSNID, SpecialCode FROM KVSN ORDER BY KVSNID DESC LIMIT 1");
     const auto firstStories = rows("SELECT HeaderText, StoryDetail FROM KVSNStories WHERE KVSNID = " +
                                    first[0][0].toText() + " ORDER BY StoryID");
     const auto waiting = rows("SELECT HeaderText, SpecialCode FROM KVSNNotables");
-    day = modGlobals::addDays(day, 1);
+    day = core::addDays(day, 1);
     generator->setSpecialReport(true);
     generator->publishIssue(day);
     const auto second = rows("SELECT KVSNID FROM KVSN ORDER BY KVSNID DESC LIMIT 1");
@@ -550,16 +550,16 @@ TEST_F(NewsStories, ANewExpansionClubIsQueuedByOneCall) {
     exec("INSERT INTO Team (TeamID, TeamName, NickName, RegionID) VALUES (" + std::to_string(id) +
          ", 'Harbor City', 'Gulls', " + std::to_string(region) + ")");
     core::process().skipNewsPublication = true;
-    modGlobals::postExpansionTeams(static_cast<std::int32_t>(id));
+    core::postExpansionTeams(static_cast<std::int32_t>(id));
     core::process().skipNewsPublication = false;
     const auto whileOff = countOf("SELECT COUNT(*) FROM KVSNNotables");
-    modGlobals::postExpansionTeams(static_cast<std::int32_t>(id));
+    core::postExpansionTeams(static_cast<std::int32_t>(id));
     const auto queued = rows("SELECT HeaderText, StoryDetail, SpecialCode FROM KVSNNotables");
     db.Rollback();
     EXPECT_EQ(whileOff, 0);
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ(queued[0][0].toText(), "Expansion Year! Gulls Join the association.");
-    const std::string where = modGlobals::getRegionText(static_cast<std::int32_t>(region), false);
+    const std::string where = records::getRegionText(static_cast<std::int32_t>(region), false);
     EXPECT_NE(where.find(" - "), std::string::npos) << "the region with its state";
     EXPECT_EQ(queued[0][1].toText(), "The Gulls will hail from " + where + ".");
     EXPECT_EQ(queued[0][2].toLongOrZero(), 1);

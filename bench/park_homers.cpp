@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
         const std::filesystem::path copy = std::filesystem::path(home) / "kva" / "Park.kva";
         std::filesystem::create_directories(copy.parent_path());
         std::filesystem::copy_file(kva, copy, std::filesystem::copy_options::overwrite_existing);
-        if (!modGlobals::openAssociation(copy.string(), false, 0, false)) {
+        if (!corvane::core::openAssociation(copy.string(), false, 0, false)) {
             std::cerr << "park_homers: the association did not open\n";
             return 1;
         }
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
         const long long allHomers = corvane::bench::countOf("SELECT COALESCE(SUM(d.Hrs), 0)" + played);
         const long long allGames = corvane::bench::countOf(
             "SELECT COUNT(*) FROM Games WHERE Completed <> 0 AND GamesID IN (SELECT GamesID FROM ParkOpenGames)");
-        modGlobals::closeAssociation();
+        corvane::core::closeAssociation();
         std::printf("{\"team\":%d,\"stadium\":%lld,\"games\":%lld,\"home_runs\":%lld,\"per_game\":%.3f,"
                     "\"league_per_game\":%.3f}\n",
                     team, stadium, games, homers, games ? double(homers) / games : 0.0,

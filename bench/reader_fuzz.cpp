@@ -142,10 +142,10 @@ class ReaderFuzz : public corvane::test::PageLifecycleTest {
 protected:
     void SetUp() override {
         PageLifecycleTest::SetUp();
-        modGlobals::openReferenceDatabases();
+        core::openReferenceDatabases();
         maintenance::installMaintenanceHooks();
         sim::installEngineSettingsHooks();
-        ASSERT_TRUE(modGlobals::loadEngineSettings(""));
+        ASSERT_TRUE(core::loadEngineSettings(""));
         corvane::test::installLeagueCalendar();
         {
             auto db = dao::openDatabase(file_);
@@ -163,7 +163,7 @@ protected:
     }
     void TearDown() override {
         PageLifecycleTest::TearDown();
-        modGlobals::closeReferenceDatabases();
+        core::closeReferenceDatabases();
         corvane::core::clearStartupHooks();
     }
 
@@ -174,7 +174,7 @@ protected:
         std::error_code ec;
         for (const char* tail : {"", "-wal", "-shm"}) fs::remove(copy + tail, ec);
         fs::copy_file(file_, copy);
-        if (!modGlobals::openAssociation(copy, false, 0, false)) return {};
+        if (!core::openAssociation(copy, false, 0, false)) return {};
         return copy;
     }
 
@@ -215,7 +215,7 @@ protected:
             for (std::size_t i = shownBefore; i < common_->shown().size(); ++i) told += "\n" + common_->shown()[i].prompt;
             for (const auto& b : boxes) told += "\n" + b;
             try {
-                modGlobals::closeAssociation();
+                core::closeAssociation();
             } catch (const std::exception&) {
             }
             report = std::string(o.accepted ? "A" : "R") + rowsDigest(copy) + "\x1F" + told;
@@ -382,7 +382,7 @@ TEST_F(ReaderFuzz, RetrosheetScheduleInAReplay) {
         common_->scriptAnswer(corvane::core::kConfirmYes);
         historical::offerRealSchedule();
         // The replay's import tells nothing when it is done: the file is recorded.
-        return told(modGlobals::worldInfo().getText(corvane::core::winScheduleFile).ends_with("2006SKED.TXT"));
+        return told(core::worldInfo().getText(corvane::core::winScheduleFile).ends_with("2006SKED.TXT"));
     }, true);
 }
 
@@ -413,9 +413,9 @@ TEST_F(ReaderFuzz, ScheduleDefinitionFile) {
     // The fixture's schedule with every club playing as often.
     {
         ASSERT_TRUE(open());
-        modGlobals::assocExecute("UPDATE Games SET HomeTeamID = HomeTeamID + 2, VisTeamID = VisTeamID + 2 WHERE GamesID > 6");
+        core::assocExecute("UPDATE Games SET HomeTeamID = HomeTeamID + 2, VisTeamID = VisTeamID + 2 WHERE GamesID > 6");
         historical::exportScheduleDefinition((inputs_ / "seed.kvc").string());
-        modGlobals::closeAssociation();
+        core::closeAssociation();
     }
     fuzz(".kvc schedule definition", {readAll(inputs_ / "seed.kvc")}, "league.kvc", [&](const std::string& path) {
         historical::importScheduleDefinitionFrom(path);
@@ -434,7 +434,7 @@ TEST_F(ReaderFuzz, DraftProfile) {
         d.prepare();
         const bool loaded = d.loadFile(path);
         money::DraftStrategies s;
-        modGlobals::loadDraftProfileFile(path, 1, s);
+        money::loadDraftProfileFile(path, 1, s);
         return told(loaded);
     }, false);
 }
@@ -444,25 +444,25 @@ class ChangesFuzz : public ReaderFuzz {
 protected:
     std::string seedFile(std::int32_t type) {
         EXPECT_TRUE(open());
-        modGlobals::assocExecute("INSERT INTO LineUp (TeamID, LineUpName, Type, PlayLevel) VALUES (1, 'Mine', 1, 2)");
-        modGlobals::assocExecute("INSERT INTO LineupPlayer (LineupID, PlayerID, BattingPos, FieldingPos) SELECT MAX(LineUpID), 1, 3, 7 FROM LineUp");
-        modGlobals::assocExecute("INSERT INTO mp_Requests (RequestProcessed, TeamID, MessageType, PlayerID) VALUES (False, 1, 1, 2)");
-        modGlobals::assocExecute("INSERT INTO FASigningGoals (GoalID, ID, TeamID, Description) VALUES ('G1', 1, 1, 'Bats')");
-        modGlobals::assocExecute("INSERT INTO FASigningGoalPlayers (GoalID, PlayerID, Years, PercentIncrease) VALUES ('G1', 5, 2, 10)");
+        core::assocExecute("INSERT INTO LineUp (TeamID, LineUpName, Type, PlayLevel) VALUES (1, 'Mine', 1, 2)");
+        core::assocExecute("INSERT INTO LineupPlayer (LineupID, PlayerID, BattingPos, FieldingPos) SELECT MAX(LineUpID), 1, 3, 7 FROM LineUp");
+        core::assocExecute("INSERT INTO mp_Requests (RequestProcessed, TeamID, MessageType, PlayerID) VALUES (False, 1, 1, 2)");
+        core::assocExecute("INSERT INTO FASigningGoals (GoalID, ID, TeamID, Description) VALUES ('G1', 1, 1, 'Bats')");
+        core::assocExecute("INSERT INTO FASigningGoalPlayers (GoalID, PlayerID, Years, PercentIncrease) VALUES ('G1', 5, 2, 10)");
         const std::string path = (inputs_ / (type == 1 ? "seed.kvm" : "seed.kvg")).string();
         {
             online::CMPChangesProc writer;
             if (type == 1) writer.writeRosterMovesFile(1, path);
             else writer.writeFreeAgentGoalsFile(1, path);
         }
-        modGlobals::closeAssociation();
+        core::closeAssociation();
         return readAll(path);
     }
     // As the file travels.
     std::string compressed(const std::string& plain) {
         const std::string path = (inputs_ / "packing.tmp").string();
         std::ofstream(path, std::ios::binary | std::ios::trunc) << plain;
-        modGlobals::compressFile(path, path);
+        online::compressFile(path, path);
         std::string out = readAll(path);
         fs::remove(path);
         return out;
@@ -507,8 +507,8 @@ std::string jpegSeed() {
 TEST_F(ReaderFuzz, PlayerPhoto) {
     fuzz("Player photo", {jpegSeed()}, "FIRST1_LAST1.jpg", [&](const std::string& path) {
         std::string problem;
-        const bool chosen = !modGlobals::readChosenPicture(path, problem).empty();
-        const std::int32_t id = modGlobals::importPlayerPicture(1, path);
+        const bool chosen = !records::readChosenPicture(path, problem).empty();
+        const std::int32_t id = records::importPlayerPicture(1, path);
         return Outcome{chosen || id > 0, problem};
     }, false);
 }
@@ -576,7 +576,7 @@ TEST_F(ReaderFuzz, AddInPackZip) {
 TEST_F(ReaderFuzz, BallParkFile) {
     ASSERT_TRUE(open());
     ASSERT_EQ(ui::exportParkFile(1, (inputs_ / "seed.prk").string()), "");
-    modGlobals::closeAssociation();
+    core::closeAssociation();
     fuzz("Ball-park file", {readAll(inputs_ / "seed.prk")}, "park.prk", [&](const std::string& path) {
         const std::string why = ui::importParkFile(2, path);
         return Outcome{why.empty(), why.empty() ? std::string() : ui::kImportFailed + why};

@@ -46,7 +46,7 @@ long long count(const std::string& sql) {
 }
 
 void printFacts(const char* tag) {
-    auto& world = modGlobals::worldInfo();
+    auto& world = corvane::core::worldInfo();
     std::cout << tag << " {\"state\":" << world.getLong(core::winState)
               << ",\"year\":" << world.getLong(core::winCurrentYear)
               << ",\"seasons\":" << world.getLong(core::winNumSeasonsCompleted)
@@ -65,7 +65,7 @@ public:
     explicit NextSeasonPage(std::string path) : path_(std::move(path)) {}
     std::string GetHTMLDocument() override { return path_; }
     void DocumentComplete(const std::shared_ptr<dom::Document>& doc) override {
-        auto& world = modGlobals::worldInfo();
+        auto& world = corvane::core::worldInfo();
         if (auto el = doc->getElementById("Facts"))
             el->setInnerText("Season " + std::to_string(world.getLong(core::winCurrentYear)) + ", state " +
                              std::to_string(world.getLong(core::winState)));
@@ -108,9 +108,9 @@ int main(int argc, char** argv) {
         bench::dealPoolToTeams({});
         bench::playRegularSeason();
         for (int i = 0; i < 4 && !season::CPlayoffHelper().isPostseasonComplete(); ++i) {
-            if (bench::playRegularSeason().gamesPlayed == 0) modGlobals::getNextGameDate();
+            if (bench::playRegularSeason().gamesPlayed == 0) corvane::season::getNextGameDate();
         }
-        modGlobals::getNextGameDate();
+        corvane::season::getNextGameDate();
         // What the headless play left to tell is shown as its end, unattended.
         core::showNotices();
         printFacts("PLAYED");
@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
     }
     auto& G = corvane::core::simulation();
     G.unattendedAutoPlay = false;
-    modGlobals::setHumanTeamID(1);
+    corvane::core::setHumanTeamID(1);
 
     ui::test::PageHostOptions options{app, port};
     options.mainWindow = corvane::ui::mainWindow() != nullptr;

@@ -158,7 +158,7 @@ TEST_F(Replay, LaysOutTheRealSeasonWithEveryPlayerOfIt) {
     rookies.seasonRollover = true;
     // Unattended play shows the import's status in the main window.
     std::vector<std::string> statuses;
-    auto& setStatusText = modGlobals::lifecycleHooks().setStatusText;
+    auto& setStatusText = core::lifecycleHooks().setStatusText;
     const auto shownBefore = setStatusText;
     setStatusText = [&](const std::string& text, bool) { statuses.push_back(text); };
     const auto added = historical::importRealPlayersOfYear(*hist, nullptr, 2020, rookies);

@@ -59,8 +59,8 @@ bool buildStaff(std::int32_t teamID) {
 
 void expectEveryClubReady() {
     for (const std::int32_t team : teams()) {
-        EXPECT_TRUE(modGlobals::areLineupsComplete(team)) << "team " << team;
-        EXPECT_TRUE(modGlobals::isPitchingStaffValid(team)) << "team " << team;
+        EXPECT_TRUE(roster::areLineupsComplete(team)) << "team " << team;
+        EXPECT_TRUE(roster::isPitchingStaffValid(team)) << "team " << team;
     }
 }
 
@@ -110,7 +110,7 @@ TEST(RosterPass, EveryClubOfANewAssociationFieldsTheProductsLineupsAndStaff) {
                {locked, team});
     ASSERT_TRUE(buildStaff(team));
     EXPECT_EQ(rotation(team), (std::vector<std::int32_t>{before[0], locked, before[1], before[2], before[3]}));
-    EXPECT_TRUE(modGlobals::isPitchingStaffValid(team));
+    EXPECT_TRUE(roster::isPitchingStaffValid(team));
     db.Execute("DELETE FROM AIHints WHERE PlayerID = ?", {locked});
 
     // The first starter with an endurance of 39 is left out; with 40 he is
@@ -137,7 +137,7 @@ TEST(RosterPass, EveryClubOfANewAssociationFieldsTheProductsLineupsAndStaff) {
     db.Execute("DELETE FROM LineUp");
     db.Execute("DELETE FROM PitchingStaffRoles");
     const double start = corvane::bench::processCpuSeconds();
-    modGlobals::assignComputerTeamRosters(nullptr);
+    roster::assignComputerTeamRosters(nullptr);
     const double seconds = corvane::bench::processCpuSeconds() - start;
     std::cout << "roster pass, " << teams().size() << " clubs: " << seconds << " s CPU\n";
     EXPECT_LT(seconds, 1.0);

@@ -291,8 +291,8 @@ int run(const Options& o) {
 
     if (o.weights) {
         corvane::sim::writeCustomWeights(*o.weights);
-        modGlobals::loadEngineSettings(modGlobals::associationEngineSettingsPath(
-            modGlobals::worldInfo().getText(corvane::core::winXML), corvane::core::session().currentAssociationFile));
+        corvane::core::loadEngineSettings(corvane::core::associationEngineSettingsPath(
+            corvane::core::worldInfo().getText(corvane::core::winXML), corvane::core::session().currentAssociationFile));
         std::cout << "custom play-outcome weights in force:";
         for (int k = 0; k < corvane::sim::kCustomWeightCount; ++k)
             std::cout << " " << corvane::sim::kCustomWeightNames[k] << "=" << (*o.weights)[k];
@@ -409,7 +409,7 @@ int run(const Options& o) {
                   "\"seconds\":{\"create\":%.3f,\"rosters\":%.3f,\"games\":%.3f,\"end_of_day\":%.3f,"
                   "\"total\":%.3f},\"cpu_seconds\":{\"games\":%.3f,\"end_of_day\":%.3f},\"peak_rss_mb\":%.1f}",
                   create, deal, season.games, season.endOfDay, total, season.gamesCpu, season.endOfDayCpu, peakRssMb());
-    const int teams = modGlobals::worldInfo().getLong(corvane::core::winNumTeamsInLeague);
+    const int teams = corvane::core::worldInfo().getLong(corvane::core::winNumTeamsInLeague);
     std::cout << "{\"year\":" << o.year << ",\"teams\":" << teams << ",\"games\":" << season.gamesPlayed
               << ",\"sim\":" << corvane::bench::ratesJson(sim);
     if (real) std::cout << ",\"real\":" << corvane::bench::ratesJson(*real);

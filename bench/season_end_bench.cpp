@@ -123,11 +123,11 @@ int main(int argc, char** argv) {
         for (int round = 0; round < 6 && !corvane::season::CPlayoffHelper().isPostseasonComplete(); ++round) {
             const auto more = corvane::bench::playRegularSeason();
             season.gamesPlayed += more.gamesPlayed;
-            if (more.gamesPlayed == 0) modGlobals::getNextGameDate();
+            if (more.gamesPlayed == 0) corvane::season::getNextGameDate();
         }
-        modGlobals::getNextGameDate();  // the season is over: the champion and the vote
+        corvane::season::getNextGameDate();  // the season is over: the champion and the vote
         const double played = secondsSince(t0);
-        auto& world = modGlobals::worldInfo();
+        auto& world = corvane::core::worldInfo();
         const int closed = world.getLong(corvane::core::winCurrentYear);
         const auto champion = corvane::season::CPlayoffHelper().getChampionTeamID();
         const long long playoffGames = count("SELECT COUNT(*) FROM Games WHERE GameType >= 3 AND Completed = -1");

@@ -23,7 +23,7 @@ PoolDealResult dealPoolToTeams(const PoolDealOptions&) {
     const auto start = std::chrono::steady_clock::now();
     corvane::money::runInitialDraft(nullptr, corvane::core::defaultAnswers());
     const auto drafted = std::chrono::steady_clock::now();
-    modGlobals::advanceToSpringTraining(nullptr);
+    roster::advanceToSpringTraining(nullptr);
     result.draftSeconds = std::chrono::duration<double>(drafted - start).count();
     result.rosterPassSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - drafted).count();
     const auto count = [](const char* sql) {
@@ -38,7 +38,7 @@ PoolDealResult dealPoolToTeams(const PoolDealOptions&) {
     result.leftFree = count("SELECT COUNT(*) FROM Player WHERE Retired = 0 AND PlayerID NOT IN "
                             "(SELECT PlayerID FROM TeamPlayer)");
     // Spring training is not played here: the season opens.
-    modGlobals::worldInfo().setAssociationState(core::assnState::kRegularSeason, nullptr);
+    core::worldInfo().setAssociationState(core::assnState::kRegularSeason, nullptr);
     return result;
 }
 

@@ -32,7 +32,7 @@ constexpr std::int32_t kSeed = 1234567;
 
 // A clean model state with the shipped settings and tables and a fixed seed.
 void loadShippedTables() {
-    modGlobals::resetGlobals();
+    corvane::core::resetGlobals();
     sim::resetSimModel();
     corvane::core::randomSource().seed(kSeed);
     sim::testing::loadShippedModel(CORVANE_BENCH_APP_DIR, kSeason);
@@ -40,7 +40,7 @@ void loadShippedTables() {
 
 void releaseTables() {
     sim::resetSimModel();
-    modGlobals::resetGlobals();
+    corvane::core::resetGlobals();
 }
 
 // Every fielder at full strength at every position.

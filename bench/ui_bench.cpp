@@ -448,7 +448,7 @@ void BM_GridHeaderSort(benchmark::State& state) {
     const auto home = std::filesystem::temp_directory_path() / ("corvane-ui-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(home);
     corvane::core::process().homeFolder = home.string();
-    modGlobals::buildWorkDatabase();
+    corvane::core::buildWorkDatabase();
     auto& session = corvane::ui::uiSession();
     std::shared_ptr<Document> page;
     std::shared_ptr<corvane::ui::CHTMLGrid> grid;
@@ -520,7 +520,7 @@ void BM_GridHeaderSort(benchmark::State& state) {
             session.showMain(nullptr);
         });
     }
-    modGlobals::closeWorkDatabase();
+    corvane::core::closeWorkDatabase();
     std::filesystem::remove_all(home);
 }
 BENCHMARK(BM_GridHeaderSort)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -544,7 +544,7 @@ StatsPage& statsPage() {
         }
         const auto home = std::filesystem::temp_directory_path() / ("corvane-stats-bench-" + std::to_string(::getpid()));
         if (!corvane::bench::startHeadlessProgram(CORVANE_BENCH_APP_DIR, home.string(), 1) ||
-            !modGlobals::openAssociation(file, false, 0, false)) {
+            !corvane::core::openAssociation(file, false, 0, false)) {
             p.skip = std::string("the association did not open: ") + file;
             return p;
         }
@@ -608,7 +608,7 @@ void BM_BoxScoreFill(benchmark::State& state) {
     if (!fileOpened(state)) return;
     std::vector<std::int32_t> games;
     {
-        auto rs = modGlobals::openAssocRecordset("SELECT GameID FROM BoxMaster ORDER BY GameID", dao::dbOpenSnapshot, 0);
+        auto rs = corvane::core::openAssocRecordset("SELECT GameID FROM BoxMaster ORDER BY GameID", dao::dbOpenSnapshot, 0);
         for (; !rs->IsEOF(); rs->MoveNext()) games.push_back(rs->get("GameID").toLongOrZero());
         rs->Close();
     }

@@ -176,7 +176,7 @@ void installHeldAddIns(const std::string& folder) {
     try {
         if (corvane::os::listFiles(hold, "*").empty()) {
             corvane::os::createFolders(hold);
-            corvane::os::writeTextFile(hold / kHoldMarker, "Hold folder created: " + modGlobals::generalDateTimeText() + "\n");
+            corvane::os::writeTextFile(hold / kHoldMarker, "Hold folder created: " + core::generalDateTimeText() + "\n");
         }
     } catch (...) {
     }

@@ -32,7 +32,7 @@ private:
         if (!fn) return;
         std::string problem;
         if (!guarded("database notice", problem, [&] { fn(object_->self(), name.c_str()); }))
-            modGlobals::writeDebugLog(object_->classId() + ": " + problem);
+            core::writeDebugLog(object_->classId() + ": " + problem);
     }
     AddInObjectPtr object_;
 };
@@ -98,7 +98,7 @@ void ExtensionRegistry::unloadAll() {
 
 void ExtensionRegistry::failed(const RegisteredExtension& e, const std::string& problem) {
     failures_.push_back(e.object->classId() + ": " + problem);
-    modGlobals::writeDebugLog("Add-in " + failures_.back());
+    core::writeDebugLog("Add-in " + failures_.back());
 }
 
 template <class Fn>

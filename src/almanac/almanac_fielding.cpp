@@ -43,7 +43,7 @@ std::string CAlmanacGenerator::positionBarLinks(std::int32_t position, bool with
     std::string bar;
     for (const std::int32_t p : kFieldingOrder) {
         if (p == 1 && !withPitchers) continue;
-        const std::string abbrev = modHTML::escapeHtml(modGlobals::getPositionAbbrev(p, false, 0));
+        const std::string abbrev = modHTML::escapeHtml(records::getPositionAbbrev(p, false, 0));
         bar += p == position ? "<span style='font-size:14pt'>" + abbrev + "</span>&nbsp;&nbsp;"
                              : "<a style='font-size:14pt' href='#pos_" + num(p) + "'>" + abbrev + "</a>&nbsp;&nbsp;";
     }
@@ -96,11 +96,11 @@ void CAlmanacGenerator::writeFieldingRow(PageText& sb, std::int32_t year, dao::R
 }
 
 void CAlmanacGenerator::writeFieldingRegisterPage(std::int32_t year, std::int32_t leagueID) {
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     const bool complete = seasonExists(year);
     const std::int32_t season = year - world.getLong(winStartYear) + 1;
     std::int32_t threshold = world.getLong(winNumGamesPerSeason) / 2;
-    if (!complete && modGlobals::getTeamGamesPlayed(1) > 0) threshold = modGlobals::getTeamGamesPlayed(1) / 2;
+    if (!complete && records::getTeamGamesPlayed(1) > 0) threshold = records::getTeamGamesPlayed(1) / 2;
     // The rows of the league's players: the season's archive rows once it
     // is complete, the live rows while it is played.
     const auto rowsWhere = [&](const std::string& condition, const std::string& order) {
@@ -153,7 +153,7 @@ std::string CAlmanacGenerator::positionLeaderboardQuery(std::int32_t year, std::
     std::string columns = "a.PlayerID, a.PrimaryPos, a.SecondaryPos, a.B_PA";
     for (const LeaderStat& stat : battingLeaderStats()) columns += std::string(", a.") + stat.field;
     if (seasonExists(year)) {
-        params = {year - modGlobals::worldInfo().getLong(winStartYear) + 1, leagueID};
+        params = {year - core::worldInfo().getLong(winStartYear) + 1, leagueID};
         return "SELECT " + columns + " FROM PlayerAccum a JOIN Player p ON p.PlayerID = a.PlayerID WHERE p.PrimaryPos "
                "<> 1 AND a.YearNumber = ? AND a.TeamID IN (SELECT TeamID FROM Team WHERE LeagueID = ?)";
     }
@@ -181,7 +181,7 @@ void CAlmanacGenerator::writePositionalLeaderboards(PageText& sb, std::int32_t y
         rs->Close();
     }
     const double qualifier =
-        seasonExists(year) ? battingLeaderQualifier(1) : 3.1 * modGlobals::getTeamGamesPlayed(1);
+        seasonExists(year) ? battingLeaderQualifier(1) : 3.1 * records::getTeamGamesPlayed(1);
     sb.appendLine("<div align=center>");
     sb.append("<br>");
     std::int32_t boxes = 0;
@@ -255,7 +255,7 @@ void CAlmanacGenerator::writeTeamSeasonFielding(std::int32_t teamID, std::int32_
             columns += std::string(columns.empty() ? "" : ", ") + "a." + c;
         auto rs = seasonExists(year)
                       ? query("SELECT " + columns + " FROM PlayerAccum a WHERE a.YearNumber = ? AND a.TeamID = ?",
-                              {year - modGlobals::worldInfo().getLong(winStartYear) + 1, teamID})
+                              {year - core::worldInfo().getLong(winStartYear) + 1, teamID})
                       : query("SELECT " + columns + " FROM Player a INNER JOIN TeamPlayer tp ON a.PlayerID = "
                               "tp.PlayerID WHERE tp.TeamID = ?",
                               {teamID});

@@ -25,7 +25,7 @@ constexpr const char* kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr std::int32_t kAwardsShown[] = {1, 2, 25, 26, 33, 34, 35, 36, 37, 38, 39, 40, 41,
                                          44, 45, 46, 47, 48, 49, 50, 51};
 
-std::string worldName() { return modHTML::escapeHtml(modGlobals::worldInfo().getText(winWorldName)); }
+std::string worldName() { return modHTML::escapeHtml(core::worldInfo().getText(winWorldName)); }
 
 }  // namespace
 
@@ -34,7 +34,7 @@ std::string worldName() { return modHTML::escapeHtml(modGlobals::worldInfo().get
 void CAlmanacGenerator::writeIndexPage() {
     PageText sb;
     say("Creating index page...");
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     writePageHeader(sb, worldName() + " - Almanac Browser Home", 1);
     sb.appendLine("<div align=center>");
     sb.appendLine("<a href='teams.html' class=titleLink>Teams</a>");
@@ -227,7 +227,7 @@ void CAlmanacGenerator::writePlayerIndexLetterPage(const std::string& letter) {
 }
 
 std::string CAlmanacGenerator::playerYearsText(std::int32_t playerID) {
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     const std::int32_t current = world.getLong(winCurrentYear), start = world.getLong(winStartYear);
     auto rs = query("SELECT MIN(YearNumber), MAX(YearNumber) FROM PlayerAccum WHERE PlayerID = ?", {playerID});
     const std::int32_t first = rs->IsEOF() ? 0 : whole(rs->getValue(0));
@@ -262,7 +262,7 @@ std::string CAlmanacGenerator::playerCareerStatsCells(std::int32_t playerID, std
 
 void CAlmanacGenerator::writeTeamPages() {
     say("Generating team pages...");
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     PageText sb;
     writePageHeader(sb, worldName() + " - Team Index", 2);
     sb.appendLine("<div align=center>");
@@ -284,7 +284,7 @@ void CAlmanacGenerator::writeTeamPages() {
     }
     std::int32_t row = 0;
     for (std::int32_t id : order) {
-        say("Generating team pages for " + modGlobals::team_getTeamNameByID(id) + " ...");
+        say("Generating team pages for " + records::team_getTeamNameByID(id) + " ...");
         writeTeamHomePage(id);
         writeTeamBattingRegister(id);
         writeTeamPitchingRegister(id);
@@ -324,7 +324,7 @@ void CAlmanacGenerator::writeSeasonsIndex() {
     // Any failure abandons the index (the previous one stays) and the
     // season pages not yet written; the run goes on.
     try {
-        auto& world = modGlobals::worldInfo();
+        auto& world = core::worldInfo();
         const std::int32_t numLeagues = world.getLong(winNumLeagues);
         const std::int32_t current = world.getLong(winCurrentYear);
         PageText sb;
@@ -383,7 +383,7 @@ void CAlmanacGenerator::writeSeasonsIndex() {
                 complete ? static_cast<std::int32_t>(
                                scalar("SELECT Configuration FROM WorldHistory WHERE YearNumber = ?", {year}))
                          : static_cast<std::int32_t>(scalar("SELECT Configuration FROM World"));
-            const std::int32_t k = modGlobals::getNumLeagues(config);
+            const std::int32_t k = league::getNumLeagues(config);
             const std::int32_t champion =
                 complete ? static_cast<std::int32_t>(
                                scalar("SELECT TeamID FROM SeasonResults WHERE YearNumber = ? AND WorldChamp <> 0", {year}))
@@ -439,7 +439,7 @@ void CAlmanacGenerator::writeSeasonsIndex() {
 void CAlmanacGenerator::writeAwardsPage() {
     try {
         say("Generating awards page...");
-        auto& world = modGlobals::worldInfo();
+        auto& world = core::worldInfo();
         PageText sb;
         writePageHeader(sb, worldName() + " - Awards", 6);
         writeAwardsIndexTable(sb);
@@ -506,7 +506,7 @@ std::int32_t CAlmanacGenerator::latestAwardYear() {
 }
 
 std::string CAlmanacGenerator::awardStatLine(std::int32_t playerID, std::int32_t year, std::int32_t awardID) {
-    const std::int32_t season = year - modGlobals::worldInfo().getLong(winStartYear) + 1;
+    const std::int32_t season = year - core::worldInfo().getLong(winStartYear) + 1;
     auto rs = query("SELECT Wins, Losses, P_ERA, B_AVG, B_HR, RBI, FPCT FROM PlayerAccum WHERE YearNumber = ? AND "
                     "PlayerID = ? AND PlayLevel = 2",
                     {season, playerID});
@@ -527,7 +527,7 @@ std::string CAlmanacGenerator::awardStatLine(std::int32_t playerID, std::int32_t
 }
 
 std::string CAlmanacGenerator::playerSeasonStatLine(std::int32_t playerID, std::int32_t year) {
-    const std::int32_t season = year - modGlobals::worldInfo().getLong(winStartYear) + 1;
+    const std::int32_t season = year - core::worldInfo().getLong(winStartYear) + 1;
     auto rs = seasonExists(year)
                   ? query("SELECT PrimaryPos, Wins, Losses, P_ERA, B_AVG, B_HR, RBI FROM PlayerAccum WHERE "
                           "YearNumber = ? AND PlayerID = ? AND PlayLevel = 2",
@@ -603,7 +603,7 @@ void CAlmanacGenerator::writePlayerPages() {
         const PlayerRow* p = player(id);
         if (!p) continue;
         // Announced also when his page is kept.
-        say("Generating individual player page for " + modGlobals::player_getPlayerNameByID(id) + " ...");
+        say("Generating individual player page for " + records::player_getPlayerNameByID(id) + " ...");
         // A page is kept while every row it is made from stands as it did.
         const std::string fileName = playerFileName(id);
         if (!bRebuildAll_ && pageShowsWhatItDid(fileName)) continue;
@@ -637,7 +637,7 @@ void CAlmanacGenerator::writePlayerPage(std::int32_t playerID) {
     hof->Close();
     sb.appendLine(details + "</td>");
     sb.appendLine("<td valign=top width=1% rowspan=3>");
-    const std::int32_t club = modGlobals::getTeamIDOfPlayer(playerID);
+    const std::int32_t club = records::getTeamIDOfPlayer(playerID);
     if (club != 0 && team(club)) {
         sb.appendLine("<table style='background-color:white'>");
         sb.appendLine("<tr>");

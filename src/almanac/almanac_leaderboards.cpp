@@ -27,7 +27,7 @@ std::string CAlmanacGenerator::leaderboardQuery(const std::string& column, bool 
         sql = "SELECT a.PlayerID, a." + column + ", a.TeamID FROM PlayerAccum a JOIN Player p ON p.PlayerID = "
               "a.PlayerID WHERE " + pos + " AND a.YearNumber = ? AND a.TeamID IN (SELECT TeamID FROM Team WHERE "
               "LeagueID = ?)";
-        params = {year - modGlobals::worldInfo().getLong(winStartYear) + 1, leagueID};
+        params = {year - core::worldInfo().getLong(winStartYear) + 1, leagueID};
         if (rate) {
             sql += pitching ? " AND a.OutsPitched >= ?" : " AND a.B_PA >= ?";
             params.emplace_back(pitching ? pitchingLeaderQualifier(1) : battingLeaderQualifier(1));
@@ -38,7 +38,7 @@ std::string CAlmanacGenerator::leaderboardQuery(const std::string& column, bool 
               "p.PlayerID WHERE " + pos + " AND tp.TeamID IN (SELECT TeamID FROM Team WHERE LeagueID = ?)";
         params = {leagueID};
         if (rate) {
-            const double games = modGlobals::getTeamGamesPlayed(1);
+            const double games = records::getTeamGamesPlayed(1);
             sql += pitching ? " AND p.OutsPitched >= ?" : " AND p.B_PA >= ?";
             params.emplace_back(pitching ? 3.0 * games : 3.1 * games);
         }
@@ -57,8 +57,8 @@ void CAlmanacGenerator::writePitchingLeaderboards(PageText& sb, std::int32_t yea
 
 void CAlmanacGenerator::writeLeaderboards(PageText& sb, std::int32_t year, std::int32_t leagueID, bool pitching) {
     const bool complete = seasonExists(year);
-    const std::int32_t linkYear = complete ? year : modGlobals::worldInfo().getLong(winCurrentYear);
-    const bool photos = modGlobals::worldInfo().getBool(winPhotos);
+    const std::int32_t linkYear = complete ? year : core::worldInfo().getLong(winCurrentYear);
+    const bool photos = core::worldInfo().getBool(winPhotos);
     const char* opener = pitching ? "<td NOWRAP align=left>" : "<td  NOWRAP align=left>";
     sb.appendLine("<hr class=standardDivider>");
     sb.append(std::string("<br><div class='seasonPagesSubHeader'>") +
@@ -74,7 +74,7 @@ void CAlmanacGenerator::writeLeaderboards(PageText& sb, std::int32_t year, std::
             if (column == "P_ERA") return fixed(v, 3);
             if (board.rate) return noLeadingZero(v, 4);
             // One decimal always and no leading zero: 245.0 for 735 outs, .2 for 2.
-            if (column == "OutsPitched") return noLeadingZero(modGlobals::outsToInnings(std::llround(v)), 1);
+            if (column == "OutsPitched") return noLeadingZero(records::outsToInnings(std::llround(v)), 1);
             return num(std::llround(v));
         };
         std::vector<Variant> params;

@@ -176,7 +176,7 @@ LeaderList CAlmanacGenerator::leaderList(std::int32_t kind, const std::string& f
 }
 
 std::int32_t CAlmanacGenerator::battingLeaderQualifier(std::int32_t kind) {
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     const double g = world.getLong(winNumGames);
     const std::int32_t s = world.getLong(winNumSeasonsCompleted);
     if (kind == 1) return static_cast<std::int32_t>(std::nearbyint(3.1 * g));
@@ -185,7 +185,7 @@ std::int32_t CAlmanacGenerator::battingLeaderQualifier(std::int32_t kind) {
 }
 
 std::int32_t CAlmanacGenerator::pitchingLeaderQualifier(std::int32_t kind) {
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     const double g = world.getLong(winNumGames);
     const std::int32_t s = world.getLong(winNumSeasonsCompleted);
     if (kind == 1) return static_cast<std::int32_t>(std::nearbyint(3 * g));
@@ -307,7 +307,7 @@ void CAlmanacGenerator::writeLeaderPage(const LeaderList& list, std::int32_t kin
                               "class=statListMinorHeadCol align=left>Player</td>") +
                   (kind == 1 ? "<td class=statListMinorHeadCol align=left>Year</td>" : "") +
                   "<td class=statListMinorHeadCol align=left>Value</td></tr>");
-    const std::int32_t start = modGlobals::worldInfo().getLong(winStartYear);
+    const std::int32_t start = core::worldInfo().getLong(winStartYear);
     constexpr std::size_t kLeagueListLength = 100;
     std::int32_t row = 0, rank = 0;
     std::string previous;

@@ -37,7 +37,7 @@ int levelIndex(std::int32_t level) {
     return -1;
 }
 
-std::string levelName(std::int32_t level) { return level == kMajors ? "Majors" : modGlobals::minorLevelName(level); }
+std::string levelName(std::int32_t level) { return level == kMajors ? "Majors" : core::minorLevelName(level); }
 
 // One column of a season-lines table: a count (summed), the outs pitched
 // (summed, shown as innings) or a stored rate or ERA (shown, not summed).
@@ -135,7 +135,7 @@ void CAlmanacGenerator::digestPlayerPages() {
         const PlayerRow* p = player(id);
         if (p && p->picID != 0 && fileInFolder("photos/player_" + num(id) + ".jpg")) digest ^= 0x9e3779b97f4a7c15ULL;
     }
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     const std::int32_t current = world.getLong(winCurrentYear);
     // The year under way stands on the page of a man who plays now or has a
     // line of it or the year before (its row of ratings, his debut, the
@@ -154,7 +154,7 @@ void CAlmanacGenerator::digestPlayerPages() {
     std::string all = num(world.getLong(winStartYear)) + "\n";
     for (const auto& [id, t] : teams_) all += num(id) + " " + t.name + "\n" + t.nick + "\n";
     // The plays of his career splits.
-    for (std::int32_t n = 0; n <= modGlobals::lastHistoryFileIndex(); ++n) all += modGlobals::historyFilePath(n) + "\n";
+    for (std::int32_t n = 0; n <= core::lastHistoryFileIndex(); ++n) all += core::historyFilePath(n) + "\n";
     playerPagesDigest_ = std::hash<std::string>{}(all);
 }
 
@@ -180,7 +180,7 @@ void CAlmanacGenerator::writePlayerBioTable(PageText& sb, std::int32_t playerID)
     sb.appendLine("<table style='background-color:white'>");
     const std::string historicalID = text(rs->getValue(0));
     if (historicalID.empty()) {
-        row("Home Region", modHTML::escapeHtml(modGlobals::getRegionText(whole(rs->getValue(1)), false)));
+        row("Home Region", modHTML::escapeHtml(records::getRegionText(whole(rs->getValue(1)), false)));
     } else if (const auto place = historical::historicalBirthplace(historicalID)) {
         sb.appendLine("<tr style='background-color:white'><td align=left><b>Home Region:</b></td><td>" +
                       modHTML::escapeHtml(*place) + "</td></tr>");
@@ -190,12 +190,12 @@ void CAlmanacGenerator::writePlayerBioTable(PageText& sb, std::int32_t playerID)
     const std::string height = text(rs->getValue(3));
     row("Height/Weight",
         height.empty() ? "Unknown" : modHTML::escapeHtml(height) + "&nbsp;&nbsp;" + text(rs->getValue(4)));
-    row("Bats", modGlobals::getThrowsLetter(whole(rs->getValue(5))));
-    row("Throws", modGlobals::getThrowsLetter(whole(rs->getValue(6))));
+    row("Bats", records::getThrowsLetter(whole(rs->getValue(5))));
+    row("Throws", records::getThrowsLetter(whole(rs->getValue(6))));
     const std::int32_t level = whole(rs->getValue(7)), age = whole(rs->getValue(8));
     rs->Close();
 
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     std::string debut;
     auto first = query("SELECT YearNumber, Age FROM PlayerAccum WHERE PlayerID = ? AND PlayLevel = 2 ORDER BY "
                        "YearNumber ASC",
@@ -236,11 +236,11 @@ void CAlmanacGenerator::writeRatings(PageText& sb, std::int32_t playerID, bool p
         std::string cells;
         for (std::size_t i = 0; i < ratings.size(); ++i)
             cells += "<td align=center>" +
-                     num(modGlobals::toRatingsScale(rs.getValue(from + static_cast<int>(i)))) + "</td>";
+                     num(records::toRatingsScale(rs.getValue(from + static_cast<int>(i)))) + "</td>";
         return cells;
     };
     try {
-        auto& world = modGlobals::worldInfo();
+        auto& world = core::worldInfo();
         const std::int32_t start = world.getLong(winStartYear), current = world.getLong(winCurrentYear);
         auto rs = query("SELECT YearNumber, Age, TeamID, ContractSalary" + columns +
                             " FROM PlayerAccum WHERE PlayerID = ? ORDER BY YearNumber ASC",
@@ -251,7 +251,7 @@ void CAlmanacGenerator::writeRatings(PageText& sb, std::int32_t playerID, bool p
             sb.appendLine(std::string("<tr  class=") + stripe(++n) + "><td>" +
                           num(start + whole(rs->getValue(0)) - 1) + "</td><td>" + num(whole(rs->getValue(1))) +
                           "</td><td>" + (t ? t->name : std::string()) + "</td><td align=right>" +
-                          modGlobals::formatMoney(rs->getValue(3)) + "</td>" + ratingCells(*rs, 4) + "</tr>");
+                          records::formatMoney(rs->getValue(3)) + "</td>" + ratingCells(*rs, 4) + "</tr>");
         }
         rs->Close();
         if (!seasonExists(current)) {
@@ -259,11 +259,11 @@ void CAlmanacGenerator::writeRatings(PageText& sb, std::int32_t playerID, bool p
                                   columns + " FROM Player WHERE PlayerID = ?",
                               {playerID});
             if (!live->IsEOF() && whole(live->getValue(2)) > 0) {
-                const std::int32_t club = modGlobals::getTeamIDOfPlayer(playerID);
+                const std::int32_t club = records::getTeamIDOfPlayer(playerID);
                 const TeamRow* t = club ? team(club) : nullptr;
                 sb.appendLine("<tr><td>" + num(current) + "</td><td>" + num(whole(live->getValue(0))) + "</td><td>" +
                               (t ? t->name : std::string("&nbsp;")) + "</td><td align=right>" +
-                              modGlobals::formatMoney(live->getValue(1)) + "</td>" + ratingCells(*live, 3) + "</tr>");
+                              records::formatMoney(live->getValue(1)) + "</td>" + ratingCells(*live, 3) + "</tr>");
             }
             live->Close();
         }

@@ -59,14 +59,14 @@ bool CAlmanacGenerator::seasonKindWritten(std::int32_t kind) { return kind >= 1 
 
 std::int32_t CAlmanacGenerator::leagueCountOfYear(std::int32_t year) {
     if (seasonExists(year)) return static_cast<std::int32_t>(scalar("SELECT COUNT(*) FROM LeagueHistory WHERE YearNumber = ?", {year}));
-    return modGlobals::worldInfo().getLong(winNumLeagues);
+    return core::worldInfo().getLong(winNumLeagues);
 }
 
 std::int32_t CAlmanacGenerator::divisionCountOfYear(std::int32_t year, std::int32_t leagueID) {
     if (seasonExists(year))
         return static_cast<std::int32_t>(
             scalar("SELECT COUNT(*) FROM DivisionHistory WHERE YearNumber = ? AND LeagueID = ?", {year, leagueID}));
-    return modGlobals::worldInfo().getLong(winNumDivisions);
+    return core::worldInfo().getLong(winNumDivisions);
 }
 
 std::int32_t CAlmanacGenerator::teamOfPlayerInYear(std::int32_t playerID, std::int32_t year) {
@@ -76,7 +76,7 @@ std::int32_t CAlmanacGenerator::teamOfPlayerInYear(std::int32_t playerID, std::i
     std::int32_t id = rs->IsEOF() ? 0 : whole(rs->getValue(0));
     rs->Close();
     if (id) return id;
-    const std::int32_t season = year - modGlobals::worldInfo().getLong(winStartYear) + 1;
+    const std::int32_t season = year - core::worldInfo().getLong(winStartYear) + 1;
     rs = query("SELECT TeamID FROM PlayerAccum WHERE PlayerID = ? AND YearNumber = ? AND PlayLevel = 2", {playerID, season});
     id = rs->IsEOF() ? 0 : whole(rs->getValue(0));
     rs->Close();
@@ -157,7 +157,7 @@ void CAlmanacGenerator::writeSeasonMainPage(std::int32_t year, std::int32_t leag
         sb.appendLine("</div>");
     };
     section(true, [&] { writeSeasonStandings(sb, year, leagueID); });
-    section(modGlobals::hasPostseason() && complete, [&] { writeSeasonPostSeason(sb, year); });
+    section(season::hasPostseason() && complete, [&] { writeSeasonPostSeason(sb, year); });
     section(true, [&] { writeAssociationBattingTable(sb, year, leagueID); });
     section(true, [&] { writeAssociationPitchingTable(sb, year, leagueID); });
     section(complete, [&] { writeSeasonAwardWinners(sb, year, leagueID); });
@@ -174,7 +174,7 @@ void CAlmanacGenerator::writeSeasonMainPage(std::int32_t year, std::int32_t leag
 // ---------------------------------------------------------------- standings
 
 void CAlmanacGenerator::writeSeasonStandings(PageText& sb, std::int32_t year, std::int32_t leagueID) {
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     const bool complete = seasonExists(year);
     const bool current = year == world.getLong(winCurrentYear);
     sb.append("<div class='seasonPagesSubHeader'>Standings</div>");
@@ -239,7 +239,7 @@ void CAlmanacGenerator::writeSeasonStandings(PageText& sb, std::int32_t year, st
                     for (const auto& r : standings) {
                         if (r->TeamID() != id) continue;
                         const std::string g = text(r->GamesBehind());
-                        if (modGlobals::leadingNumber(g) > 0) gb = g;
+                        if (core::leadingNumber(g) > 0) gb = g;
                     }
                 } else {
                     const double g = real(teams->getValue(4));
@@ -477,7 +477,7 @@ void CAlmanacGenerator::writeSeasonPositionAwards(PageText& sb, std::int32_t yea
     if (const auto cut = title.find(" ("); cut != std::string::npos) title.erase(cut);
     sectionTitle(sb, modHTML::escapeHtml(title));
     sb.appendLine("<table width=65%>");
-    const bool leagues = modGlobals::worldInfo().getLong(winNumLeagues) > 1;
+    const bool leagues = core::worldInfo().getLong(winNumLeagues) > 1;
     auto rs = query("SELECT AwardID, PlayerID, LeagueID FROM Awards WHERE YearNumber = ? AND AwardID BETWEEN ? AND ? "
                     "AND LeagueID = ? ORDER BY AwardID ASC",
                     {year, first, last, leagueID});
@@ -531,7 +531,7 @@ void CAlmanacGenerator::writeSeasonTopSalaries(PageText& sb, std::int32_t year, 
     sectionTitle(sb, "Top Salaries");
     sb.appendLine("<table width=65%>");
     sb.appendLine("<thead><tr><td align=left>Player</td><td align=left>Team</td><td align=right>Salary</td></tr></thead>");
-    const std::int32_t season = year - modGlobals::worldInfo().getLong(winStartYear) + 1;
+    const std::int32_t season = year - core::worldInfo().getLong(winStartYear) + 1;
     auto rs = seasonExists(year)
                   ? query("SELECT PlayerID, ContractSalary FROM PlayerAccum WHERE YearNumber = ? AND PlayLevel = 2 AND "
                           "TeamID IN (SELECT TeamID FROM Team WHERE LeagueID = ?) ORDER BY ContractSalary DESC",
@@ -549,7 +549,7 @@ void CAlmanacGenerator::writeSeasonTopSalaries(PageText& sb, std::int32_t year, 
         if (row >= kListed && salary != twentieth) break;
         if (row == kListed - 1) twentieth = salary;
         writePlayerTeamRow(sb, ++row, whole(rs->getValue(0)), year,
-                           modHTML::escapeHtml(modGlobals::formatMoney(Variant(salary))));
+                           modHTML::escapeHtml(records::formatMoney(Variant(salary))));
     }
     rs->Close();
     sb.appendLine("</table>");

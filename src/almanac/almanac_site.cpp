@@ -104,7 +104,7 @@ void copyFixed(const fs::path& from, const fs::path& to) {
 
 }  // namespace
 
-CAlmanacGenerator::CAlmanacGenerator() : folder_(modGlobals::almanacFolder()) {
+CAlmanacGenerator::CAlmanacGenerator() : folder_(core::almanacFolder()) {
     const fs::path root(folder_);
     const fs::path program = fs::path(core::process().programFolder) / "html";
     std::error_code ec;
@@ -227,7 +227,7 @@ void CAlmanacGenerator::loadCaches() {
     rs->Close();
     // The league season pages and team season pages this run writes, so that
     // a link to a page that will not exist is shown as plain text.
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     const std::int32_t start = world.getLong(winStartYear);
     const std::int32_t last = lastYear();
     for (std::int32_t year = start; year <= last; ++year) {
@@ -262,12 +262,12 @@ std::map<CAlmanacGenerator::ShownKey, std::size_t> CAlmanacGenerator::shownToday
     }
     for (const auto& [id, t] : teams_) {
         shown[{'t', id}] = hash(t.name + "\n" + t.nick + "\n" + num(t.leagueID) + " " + num(t.divisionID) + " " +
-                                modGlobals::getDivisionName(t.divisionID));
+                                records::getDivisionName(t.divisionID));
     }
     for (const auto& [id, name] : leagueNames_) shown[{'l', id}] = hash(name);
     for (const auto& [id, digest] : playerDigests_) shown[{'d', id}] = digest;
     shown[{'g', 0}] = playerPagesDigest_;
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     shown[{'w', 0}] = hash(programStamp() + world.getText(winWorldName) + "\n" + core::settings().moneyUnitWord + "\n" +
                            num(world.getBool(winPhotos)) + " " + num(world.getLong(winNumGames)) + " " +
                            num(world.getLong(winNumGamesPerSeason)));
@@ -358,7 +358,7 @@ std::vector<std::int32_t> CAlmanacGenerator::playersOfLeague(std::int32_t league
     auto rs = query("SELECT PlayerID FROM PlayerAccum WHERE YearNumber = ? AND TeamID IN (SELECT TeamID FROM Team WHERE "
                     "LeagueID = ?) UNION SELECT PlayerID FROM CareerTotalsByTeam WHERE YearNumber = ? AND TeamID IN "
                     "(SELECT TeamID FROM Team WHERE LeagueID = ?)",
-                    {year - modGlobals::worldInfo().getLong(winStartYear) + 1, leagueID, year, leagueID});
+                    {year - core::worldInfo().getLong(winStartYear) + 1, leagueID, year, leagueID});
     for (; !rs->IsEOF(); rs->MoveNext()) ids.push_back(whole(rs->getValue(0)));
     rs->Close();
     return ids;
@@ -411,7 +411,7 @@ std::string CAlmanacGenerator::leagueName(std::int32_t leagueID) {
 }
 
 std::string CAlmanacGenerator::positionText(std::int32_t position) {
-    std::string s = modGlobals::getPositionAbbrev(position, false, 0);
+    std::string s = records::getPositionAbbrev(position, false, 0);
     while (!s.empty() && s.back() == ' ') s.pop_back();
     while (!s.empty() && s.front() == ' ') s.erase(0, 1);
     return esc(s);
@@ -428,7 +428,7 @@ bool CAlmanacGenerator::seasonExists(std::int32_t year) {
 }
 
 std::int32_t CAlmanacGenerator::lastYear() {
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     const std::int32_t current = world.getLong(winCurrentYear);
     const std::int32_t state = world.getLong(winState);
     // After a rollover the new year is no season yet until it begins: from
@@ -452,7 +452,7 @@ std::string CAlmanacGenerator::ordinalText(std::int32_t n) {
 }
 
 std::string CAlmanacGenerator::playerPhotoTag(std::int32_t playerID) {
-    if (!modGlobals::worldInfo().getBool(winPhotos)) return {};
+    if (!core::worldInfo().getBool(winPhotos)) return {};
     const PlayerRow* p = player(playerID);
     const bool own = p && p->picID != 0 && fileInFolder("photos/player_" + num(playerID) + ".jpg");
     return std::string("<img style='float:left' alt='' src='") +
@@ -463,8 +463,8 @@ std::string CAlmanacGenerator::playerPhotoTag(std::int32_t playerID) {
 
 void CAlmanacGenerator::writeCookieFile(bool finished) {
     try {
-        std::int32_t year = modGlobals::worldInfo().getLong(winCurrentYear);
-        if (modGlobals::worldInfo().getLong(winNumSeasonsCompleted) > 0)
+        std::int32_t year = core::worldInfo().getLong(winCurrentYear);
+        if (core::worldInfo().getLong(winNumSeasonsCompleted) > 0)
             year = static_cast<std::int32_t>(scalar("SELECT MAX(YearNumber) FROM SeasonResults"));
         if (!finished) year = 0;
         unsigned char bytes[4];
@@ -498,8 +498,8 @@ std::string CAlmanacGenerator::dataStamp() {
     // The association and its history files, with their logs: every write
     // to what a page shows changes their bytes.
     std::vector<fs::path> files{core::session().currentAssociationFile};
-    for (std::int32_t n = 0; n <= modGlobals::lastHistoryFileIndex(); ++n) {
-        const std::string path = modGlobals::historyFilePath(n);
+    for (std::int32_t n = 0; n <= core::lastHistoryFileIndex(); ++n) {
+        const std::string path = core::historyFilePath(n);
         if (!path.empty()) files.emplace_back(path);
     }
     for (const auto& file : files) {
@@ -552,7 +552,7 @@ bool CAlmanacGenerator::almanacIsUpToDate() {
     try {
         const std::int32_t covered = coveredSeason();
         if (covered <= 0) return false;  // a run that never finished
-        if (modGlobals::worldInfo().getLong(winNumSeasonsCompleted) <= 0) return true;
+        if (core::worldInfo().getLong(winNumSeasonsCompleted) <= 0) return true;
         return covered >= scalar("SELECT MAX(YearNumber) FROM SeasonResults");
     } catch (...) {
         return false;
@@ -573,7 +573,7 @@ void CAlmanacGenerator::extractTeamLogos() {
         // A stored logo is written as it is; a team without one gets the
         // drawn badge of its colours and initials, so every team page and
         // index row shows a logo.
-        const std::string stored = modGlobals::exportTeamLogo(id, "", folder_ + "/logos/logo_" + num(id) + ".gif");
+        const std::string stored = records::exportTeamLogo(id, "", folder_ + "/logos/logo_" + num(id) + ".gif");
         if (!stored.empty()) {
             const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' "
                                     "xmlns:xlink='http://www.w3.org/1999/xlink' width='96' height='96'>"
@@ -581,7 +581,7 @@ void CAlmanacGenerator::extractTeamLogos() {
                                     num(id) + ".gif'/></svg>";
             os::writeTextFile(teamLogoFilePath(id), svg);
         } else {
-            os::writeTextFile(teamLogoFilePath(id), modGlobals::drawnTeamLogoSvg(id));
+            os::writeTextFile(teamLogoFilePath(id), records::drawnTeamLogoSvg(id));
         }
         t.hasLogo = true;
     }
@@ -596,7 +596,7 @@ void CAlmanacGenerator::extractPlayerPhotos() {
     for (std::int32_t id : ids) {
         const std::string path = folder_ + "/photos/player_" + num(id) + ".jpg";
         // A photo once written is kept, in either mode.
-        if (!os::exists(path)) modGlobals::extractPlayerPicture(id, path);
+        if (!os::exists(path)) records::extractPlayerPicture(id, path);
     }
 }
 
@@ -609,7 +609,7 @@ void CAlmanacGenerator::writePageHeader(PageText& sb, const std::string& title, 
     sb.appendLine("<meta charset='utf-8'>");
     sb.appendLine("<link rel='stylesheet' type='text/css' href='almanac.css' media='screen' />");
     sb.appendLine("<link rel='stylesheet' type='text/css' href='almanac_print.css' media='print'/>");
-    sb.appendLine("<title>" + (title.empty() ? modHTML::escapeHtml(modGlobals::worldInfo().getText(winWorldName)) +
+    sb.appendLine("<title>" + (title.empty() ? modHTML::escapeHtml(core::worldInfo().getText(winWorldName)) +
                                                    " - Almanac"
                                              : title) +
                   "</title>");
@@ -805,7 +805,7 @@ std::string CAlmanacGenerator::teamRecordText(std::int32_t teamID, std::string& 
     const bool anySeason = scalar("SELECT COUNT(*) FROM SeasonResults") > 0;
     // The season in progress counts too; before the first rollover the
     // team's record is its only one.
-    if (!anySeason || lastSeason < modGlobals::worldInfo().getLong(winCurrentYear)) {
+    if (!anySeason || lastSeason < core::worldInfo().getLong(winCurrentYear)) {
         if (const TeamRow* t = team(teamID)) {
             w += t->wins;
             l += t->losses;

@@ -106,7 +106,7 @@ void CAlmanacGenerator::writeTeamSeasonHeader(PageText& sb, std::int32_t teamID,
     const bool complete = seasonExists(year);
     const TeamRow* t = team(teamID);
     const std::string where = " in the " + (t ? leagueName(t->leagueID) : std::string()) + " " +
-                              (t ? modHTML::escapeHtml(modGlobals::getDivisionName(t->divisionID)) : std::string()) + " Division";
+                              (t ? modHTML::escapeHtml(records::getDivisionName(t->divisionID)) : std::string()) + " Division";
     std::string record, finish, scored, allowed;
     if (complete) {
         auto rs = query("SELECT Wins, Losses, Place, WorldChamp FROM SeasonResults WHERE TeamID = ? AND YearNumber = ?",
@@ -170,7 +170,7 @@ void CAlmanacGenerator::writeTeamSeasonTable(PageText& sb, std::int32_t teamID, 
     sb.appendLine(head + "</tr></thead>");
 
     const bool complete = seasonExists(year);
-    const std::int32_t season = year - modGlobals::worldInfo().getLong(winStartYear) + 1;
+    const std::int32_t season = year - core::worldInfo().getLong(winStartYear) + 1;
     // The age of a complete season is the one its archive row kept.
     auto rs = query(std::string("SELECT c.*, p.Bats, p.Throws, p.Age AS AgeNow, (SELECT a.Age FROM PlayerAccum a WHERE "
                                 "a.PlayerID = c.PlayerID AND a.YearNumber = ? LIMIT 1) AS AgeThen FROM "
@@ -256,7 +256,7 @@ void CAlmanacGenerator::writeSeasonRegister(PageText& sb, std::int32_t year, std
                   ? query("SELECT a.* FROM PlayerAccum a JOIN Player p ON p.PlayerID = a.PlayerID WHERE a.TeamID IN "
                           "(SELECT TeamID FROM Team WHERE LeagueID = ?) AND a.YearNumber = ? AND a." + filter +
                               " ORDER BY p.LastName COLLATE NAMES ASC",
-                          {leagueID, year - modGlobals::worldInfo().getLong(winStartYear) + 1})
+                          {leagueID, year - core::worldInfo().getLong(winStartYear) + 1})
                   : query("SELECT p.* FROM Player p JOIN TeamPlayer tp ON tp.PlayerID = p.PlayerID WHERE tp.TeamID IN "
                           "(SELECT TeamID FROM Team WHERE LeagueID = ?) AND p." + filter +
                               " ORDER BY p.LastName COLLATE NAMES ASC",

@@ -38,7 +38,7 @@ void CAlmanacGenerator::writeTeamSeasonLeaders(std::int32_t teamID, std::int32_t
                     "WHERE p.PrimaryPos " + (pitching ? "= 1" : "<> 1") + " AND c.TeamID = ? AND c.YearNumber = ?",
                     {teamID, year});
     const bool complete = seasonExists(year);
-    const std::int32_t games = modGlobals::getTeamGamesPlayed(teamID);
+    const std::int32_t games = records::getTeamGamesPlayed(teamID);
     const double qualifier = pitching ? (complete ? pitchingLeaderQualifier(1) : 3.0 * games)
                                       : (complete ? battingLeaderQualifier(1) : std::nearbyint(3.1 * games));
     struct Leader {
@@ -109,7 +109,7 @@ void CAlmanacGenerator::writeTeamSeasonAllStars(std::int32_t teamID, std::int32_
                   ? query("SELECT w.PlayerID FROM Awards w WHERE w.YearNumber = ? AND w.AwardID IN (30, 31) AND "
                           "EXISTS (SELECT 1 FROM PlayerAccum a WHERE a.PlayerID = w.PlayerID AND a.YearNumber = ? AND "
                           "a.TeamID = ?) ORDER BY w.AwardID DESC",
-                          {year, year - modGlobals::worldInfo().getLong(winStartYear) + 1, teamID})
+                          {year, year - core::worldInfo().getLong(winStartYear) + 1, teamID})
                   : query("SELECT w.PlayerID FROM Awards w WHERE w.YearNumber = ? AND w.AwardID IN (30, 31) AND "
                           "EXISTS (SELECT 1 FROM TeamPlayer tp WHERE tp.PlayerID = w.PlayerID AND tp.TeamID = ?) "
                           "ORDER BY w.AwardID DESC",
@@ -142,7 +142,7 @@ void CAlmanacGenerator::writeTeamSeasonSalaries(std::int32_t teamID, std::int32_
     auto rs = seasonExists(year)
                   ? query("SELECT PlayerID, ContractSalary FROM PlayerAccum WHERE YearNumber = ? AND TeamID = ? ORDER BY "
                           "ContractSalary DESC",
-                          {year - modGlobals::worldInfo().getLong(winStartYear) + 1, teamID})
+                          {year - core::worldInfo().getLong(winStartYear) + 1, teamID})
                   : query("SELECT p.PlayerID, p.ContractSalary FROM Player p INNER JOIN TeamPlayer tp ON tp.PlayerID = "
                           "p.PlayerID WHERE tp.TeamID = ? ORDER BY p.ContractSalary DESC",
                           {teamID});
@@ -156,7 +156,7 @@ void CAlmanacGenerator::writeTeamSeasonSalaries(std::int32_t teamID, std::int32_
         sb.appendLine(playerLink(whole(rs->getValue(0)), "", false));
         sb.appendLine("</td>");
         sb.appendLine("<td align=right>");
-        sb.appendLine(modHTML::escapeHtml(modGlobals::formatMoney(rs->getValue(1))));
+        sb.appendLine(modHTML::escapeHtml(records::formatMoney(rs->getValue(1))));
         sb.appendLine("</td>");
         sb.appendLine("</tr>");
     }

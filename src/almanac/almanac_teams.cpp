@@ -216,7 +216,7 @@ void CAlmanacGenerator::writeTeamSeasonPages(std::int32_t teamID, std::int32_t y
     // of its players or clubs is shown otherwise now.
     const std::string fileName = teamSeasonFileName(teamID, year);
     if (!bRebuildAll_ && year <= coveredYear_ && seasonExists(year) && pageShowsWhatItDid(fileName)) return;
-    say("Generating " + num(year) + " season page for " + modGlobals::team_getTeamNameByID(teamID));
+    say("Generating " + num(year) + " season page for " + records::team_getTeamNameByID(teamID));
     // A page that fails is left out; the club's other years go on.
     try {
         writeNotingShown(fileName, 'p', playersOfLines(teamID, year), [&] {
@@ -252,8 +252,8 @@ std::int32_t CAlmanacGenerator::payrollRank(std::int32_t teamID, std::int32_t ye
 }
 
 void CAlmanacGenerator::writeTeamHomePage(std::int32_t teamID) {
-    auto& world = modGlobals::worldInfo();
-    const bool post = modGlobals::hasPostseason();
+    auto& world = core::worldInfo();
+    const bool post = season::hasPostseason();
     const bool finances = world.getBool(winFinances);
     PageText sb;
     sb.appendLine(teamPageHeader(teamID, "Home Page", 1, "", true));
@@ -331,7 +331,7 @@ void CAlmanacGenerator::writeTeamHomePage(std::int32_t teamID) {
         }
         sb.append(cell(teamBattingAverageText(teamID, year)) + cell(teamEraText(teamID, year)));
         if (finances)
-            sb.append(cell(modHTML::escapeHtml(modGlobals::formatMoney(Variant(payroll))) + "&nbsp;&nbsp;(" +
+            sb.append(cell(modHTML::escapeHtml(records::formatMoney(Variant(payroll))) + "&nbsp;&nbsp;(" +
                            ordinalText(payrollRank(teamID, year)) + ")"));
         sb.appendLine("");
         sb.appendLine("</tr>");
@@ -383,7 +383,7 @@ void CAlmanacGenerator::writeTeamRegister(std::int32_t teamID, bool pitching) {
                                       "SO/G", "SV", "BS"})
                            : headRow({"Year", "R/G", "G", "AB", "R", "H", "2B", "3B", "HR", "BB", "SO", "AVG", "OBP",
                                       "SLG", "OPS"}));
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     const TeamRow* t = team(teamID);
     std::int32_t row = 0;
     for (std::int32_t year = world.getLong(winStartYear); year <= lastYear(); ++year) {
@@ -483,7 +483,7 @@ void CAlmanacGenerator::writeTeamRegisterPlayers(std::int32_t teamID, PageText& 
 // ---------------------------------------------------------------- leaders, draft, starters
 
 void CAlmanacGenerator::writeTeamLeadersPage(std::int32_t teamID) {
-    say("Generating team leaders page for " + modGlobals::team_getTeamNameByID(teamID) + " ...");
+    say("Generating team leaders page for " + records::team_getTeamNameByID(teamID) + " ...");
     PageText sb;
     sb.appendLine(teamPageHeader(teamID, "Leaders", 4, "", true));
     sb.appendLine("<div id=Batters align=center>");
@@ -542,7 +542,7 @@ void CAlmanacGenerator::writePositionalStartersTable(PageText& sb, std::int32_t 
     if (dh) head += "<TD><B>DH</B></TD>";
     sb.appendLine(head + "</TR>");
     sb.appendLine("</thead>");
-    const std::int32_t start = modGlobals::worldInfo().getLong(winStartYear);
+    const std::int32_t start = core::worldInfo().getLong(winStartYear);
     const std::int32_t seasons = static_cast<std::int32_t>(scalar("SELECT MAX(YearNumber) FROM PlayerAccum"));
     const TeamRow* t = club;
     std::map<std::int32_t, std::map<std::int32_t, std::int32_t>> starts;  // position -> player -> seasons
@@ -635,7 +635,7 @@ void CAlmanacGenerator::writeTeamRotationsPage(std::int32_t teamID) {
     sb.appendLine("</thead>");
     const TeamRow* t = team(teamID);
     const std::int32_t threshold = static_cast<std::int32_t>(
-        std::nearbyint(modGlobals::worldInfo().getLong(winNumGames) / 16.2));
+        std::nearbyint(core::worldInfo().getLong(winNumGames) / 16.2));
     std::vector<std::int32_t> years;
     auto rs = query("SELECT DISTINCT YearNumber FROM SeasonResults ORDER BY YearNumber ASC");
     for (; !rs->IsEOF(); rs->MoveNext()) years.push_back(whole(rs->getValue(0)));

@@ -90,8 +90,8 @@ TEST_F(AlmanacTest, TheMarkerTellsWhetherTheLatestSeasonIsCovered) {
     // A season completed since: out of date until the next run.
     exec("INSERT INTO SeasonResults (TeamID, YearNumber, Wins, Losses, Place) VALUES (1, 2005, 90, 72, 1)");
     exec("UPDATE World SET YearsPlayed = 1");
-    modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
-    if (modGlobals::worldInfo().getLong(core::winNumSeasonsCompleted) <= 0) GTEST_SKIP() << "no seasons count";
+    core::worldInfo().loadAssociationSettings(nullptr, false, 0);
+    if (core::worldInfo().getLong(core::winNumSeasonsCompleted) <= 0) GTEST_SKIP() << "no seasons count";
     {
         std::ofstream out(cookie, std::ios::binary | std::ios::trunc);
         const unsigned char year2004[4] = {0xD4, 0x07, 0, 0};
@@ -122,8 +122,8 @@ TEST_F(AlmanacTest, TheAwardsPageTellsOfEachYearOfEachAward) {
     exec("INSERT INTO SeasonResults (TeamID, YearNumber, Wins, Losses, Place) VALUES (1, 2005, 90, 72, 1)");
     exec("INSERT INTO Awards (PlayerID, AwardID, YearNumber) VALUES (5, 1, 2005)");
     exec("UPDATE World SET YearsPlayed = 1");
-    modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
-    ASSERT_GT(modGlobals::worldInfo().getLong(core::winNumSeasonsCompleted), 0);
+    core::worldInfo().loadAssociationSettings(nullptr, false, 0);
+    ASSERT_GT(core::worldInfo().getLong(core::winNumSeasonsCompleted), 0);
     CAlmanacGenerator generator;
     std::vector<std::string> steps;
     generator.statusMsg = [&](const std::string& text) { steps.push_back(text); };
@@ -295,7 +295,7 @@ TEST_F(AlmanacTest, TheTransactionsPageHasASentenceForEveryMoveAndNoneForTheRest
     }
     exec("INSERT INTO TradeDetail (GUID_ID, TeamID, TValue) VALUES ('DEAL1', 1, 5), ('DEAL1', 2, 7), ('DEAL1', 1, 6)");
     exec("UPDATE World SET Finances = 0");
-    modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+    core::worldInfo().loadAssociationSettings(nullptr, false, 0);
     CAlmanacGenerator generator;
     generator.init(true);
     const std::string html = readAll(fs::path(generator.folder()) / "lg_1_season_2005_Transactions.html");
@@ -318,7 +318,7 @@ TEST_F(AlmanacTest, TheTransactionsPageHasASentenceForEveryMoveAndNoneForTheRest
 
     // With finances on the signings name their deal.
     exec("UPDATE World SET Finances = -1");
-    modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+    core::worldInfo().loadAssociationSettings(nullptr, false, 0);
     CAlmanacGenerator withMoney;
     withMoney.init(true);
     const std::string paid = plain(readAll(fs::path(withMoney.folder()) / "lg_1_season_2005_Transactions.html"));
@@ -484,7 +484,7 @@ TEST_F(AlmanacTest, ARetiredPlayersKeptPageIsStillAnnounced) {
     generator.init(false);
     EXPECT_EQ(readAll(page), "kept");
     const std::string announced =
-        "Generating individual player page for " + modGlobals::player_getPlayerNameByID(5) + " ...";
+        "Generating individual player page for " + records::player_getPlayerNameByID(5) + " ...";
     EXPECT_EQ(std::count(steps.begin(), steps.end(), announced), 1);
 }
 

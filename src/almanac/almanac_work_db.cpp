@@ -25,7 +25,7 @@ void CAlmanacGenerator::openWorkDatabase() {
     std::error_code ec;
     if (!fs::is_regular_file(tmpl, ec)) return;
     const fs::path copy =
-        workFolder() / (modGlobals::kAlmanacWorkPrefix + core::CGUIDGen::CreateGUID("{}-") + ".mdb");
+        workFolder() / (core::kAlmanacWorkPrefix + core::CGUIDGen::CreateGUID("{}-") + ".mdb");
     corvane::os::copyFile(tmpl, copy);
     workDbPath_ = copy.string();
     workDb_ = dao::openDatabase(workDbPath_);
@@ -40,7 +40,7 @@ CAlmanacGenerator::~CAlmanacGenerator() {
     workDb_.reset();
     // The folder the copy was made in: the program may have let go of its
     // home by the time the generator ends.
-    modGlobals::deleteAlmanacWorkFiles(fs::path(workDbPath_).parent_path().string());
+    core::deleteAlmanacWorkFiles(fs::path(workDbPath_).parent_path().string());
 }
 
 }  // namespace corvane::almanac

@@ -251,7 +251,7 @@ void CBrowserFront::start() {
     // A game's questions (an injury's stop) go to the user.
     sim::installGameResultWriters(ui::pageAnswers());
     // Whoever asks for a file gets the program's chooser.
-    modGlobals::viewTargets().showOpenFileDialog = [](const records::FileDialogRequest& request) {
+    records::viewTargets().showOpenFileDialog = [](const records::FileDialogRequest& request) {
         ui::CFileDialog files;
         files.DialogTitle = request.title;
         files.Filter = request.filter;
@@ -260,7 +260,7 @@ void CBrowserFront::start() {
     };
 
     ui::installPageMenus();
-    modGlobals::installViewOpeners();
+    ui::installViewOpeners();
     online::installOnlineServices();
     auto& homeOnline = ui::homeOnlineServices();
     homeOnline.countFilesByExtension = [](const std::string& ext) {
@@ -295,7 +295,7 @@ void CBrowserFront::start() {
     ui::registerOptionsDialog();
     ui::assocCheckServices().offerRealSchedule = historical::offerRealSchedule;
     historical::registerScheduleWindows();
-    modGlobals::viewTargets().showImportRealPlayer = historical::showImportRealPlayer;
+    records::viewTargets().showImportRealPlayer = historical::showImportRealPlayer;
     league::poolServices().choosePlayerGenerationMethod = [] {
         ui::frmPGenType dialog;
         dialog.show();
@@ -328,7 +328,7 @@ void CBrowserFront::start() {
     checkWiring(WiringStage::Pages);
     // The title theme, once the window first shows.
     ui::uiSession().setFirstShown([] {
-        if (const auto& sound = modGlobals::viewTargets().audio) sound->playSound(records::kMusicTitleTheme, 0);
+        if (const auto& sound = records::viewTargets().audio) sound->playSound(records::kMusicTitleTheme, 0);
     });
     // The first page: no question, no busy message, no index.
     impl_->pages->activatePageHandler(std::make_shared<ui::CMainGameMenuHTMLHandler>(), nullptr);
@@ -360,7 +360,7 @@ void CBrowserFront::stop() {
     if (impl_->launchPage) impl_->launchPage->close();
     modUI::setMsgBoxHandler(nullptr);
     core::setLastMessageShower(nullptr);
-    modGlobals::viewTargets().showOpenFileDialog = nullptr;
+    records::viewTargets().showOpenFileDialog = nullptr;
 }
 
 }  // namespace corvane::app

@@ -253,7 +253,7 @@ int run(Arguments& args) {
     // Handlers first: a signal during start-up waits in the loop's pipe.
     auto& loop = corvane::core::appLoop();
     loop.installSignalHandlers();
-    loop.setSignalAction([](int) { modGlobals::quitApplication(); });
+    loop.setSignalAction([](int) { corvane::ui::quitApplication(); });
 
     corvane::app::installProgramHooks();
     // Start-up's window, made by the pages' framework.
@@ -275,7 +275,7 @@ int run(Arguments& args) {
     bool started = false;
     try {
         corvane::app::checkWiring(corvane::app::WiringStage::Program);
-        started = modGlobals::Main(args.options) == StartupResult::Started;
+        started = corvane::core::Main(args.options) == StartupResult::Started;
     } catch (const corvane::Error& e) {
         std::cerr << "corvane: the start was refused: " << corvane::terminalSafe(e.description()) << " (error "
                   << e.number() << ")\n";
@@ -285,7 +285,7 @@ int run(Arguments& args) {
         std::cerr << "corvane: the start was refused: " << corvane::terminalSafe(e.what()) << "\n";
     }
     if (!started) {
-        modGlobals::releaseSingleInstance();
+        corvane::core::releaseSingleInstance();
         return handedOver ? corvane::core::kExitOk : corvane::core::kExitStartupRefused;
     }
     {
@@ -295,12 +295,12 @@ int run(Arguments& args) {
             front.start();
         } catch (const corvane::app::WiringRefused& e) {
             std::cerr << "corvane: the start was refused: " << e.what() << "\n";
-            modGlobals::releaseSingleInstance();
+            corvane::core::releaseSingleInstance();
             return corvane::core::kExitStartupRefused;
         }
         loop.run();
     }
-    modGlobals::releaseSingleInstance();
+    corvane::core::releaseSingleInstance();
     return corvane::core::process().exitStatus;
 }
 
@@ -329,7 +329,7 @@ int main(int argc, char** argv) {
         std::fflush(nullptr);
         std::_Exit(e.exitCode());
     } catch (const corvane::core::FatalExit&) {
-        modGlobals::saveBadCopy();
+        corvane::core::saveBadCopy();
         return corvane::core::kExitFatal;
     } catch (const corvane::Error& e) {
         std::cerr << "corvane: " << corvane::terminalSafe(e.description()) << " (error " << e.number() << ")\n";

@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
         start.settingsStoreFile = fs::path(home) / "settings.ini";
         app::installProgramHooks();
         corvane::ui::installMainWindowHooks();
-        if (modGlobals::Main(start) != core::StartupResult::Started) {
+        if (corvane::core::Main(start) != core::StartupResult::Started) {
             std::cerr << "corvane_mktemplate: the program did not start\n";
             return 1;
         }
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
             ui::writeMiscData(db, "mdTemplateDatabaseDescription", 0, kDescription);
             t.commit();
         }
-        modGlobals::closeAssociation();
+        corvane::core::closeAssociation();
         fs::create_directories(fs::path(out).parent_path());
         corvane::os::copyFile(built, out);
         // Shipped files are opened read-only: a rollback journal needs no

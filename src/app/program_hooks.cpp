@@ -31,7 +31,7 @@ void installProgramHooks() {
     corvane::sim::installTableHooks();
     corvane::season::installDailyCycleHooks();
     corvane::season::installAutoPlayHooks();
-    modGlobals::installScheduleLifecycleHooks();
+    season::installScheduleLifecycleHooks();
     corvane::league::installLeagueHooks();
     corvane::sim::installGameResultWriters();
     corvane::league::installPoolHooks();
@@ -46,7 +46,7 @@ void installProgramHooks() {
     // The milestones a game reaches are stored by the global instance.
     corvane::sim::milestoneServices().recordMilestone = [](std::int32_t playerID, corvane::sim::Milestones kind,
                                                            std::int32_t value, std::int32_t gameID) {
-        if (const auto& m = modGlobals::mileStones())
+        if (const auto& m = stats::mileStones())
             m->recordMilestone(playerID, static_cast<std::int32_t>(kind), value, gameID);
     };
     // Real players and replays read the historical database of the home
@@ -66,7 +66,7 @@ void installProgramHooks() {
     corvane::roster::rosterServices().isWithRealTeamNextYear = seasonEnd.isWithRealTeamNextYear;
     // The engine settings' association steps (era, money) run while an
     // association's World row is loaded.
-    modGlobals::registerAssociationOpenTest([] {
+    core::registerAssociationOpenTest([] {
         const auto& world = core::session().worldInfo;
         return world && world->isLoaded();
     });

@@ -50,9 +50,9 @@ TEST(ProgramHooks, EveryBuiltSubsystemIsWired) {
         {"league structure for the schedule", static_cast<bool>(corvane::season::scheduleHooks().teamsInDivision)},
         {"playoff format for the daily cycle",
          static_cast<bool>(corvane::season::dailyCycleServices().getPlayoffFormat)},
-        {"pool rating for the season start", static_cast<bool>(modGlobals::lifecycleHooks().ratePlayers)},
+        {"pool rating for the season start", static_cast<bool>(corvane::core::lifecycleHooks().ratePlayers)},
         {"scout evaluations for the season start",
-         static_cast<bool>(modGlobals::lifecycleHooks().runScoutEvaluations)},
+         static_cast<bool>(corvane::core::lifecycleHooks().runScoutEvaluations)},
         {"region draw for player generation", static_cast<bool>(corvane::league::poolServices().randomRegionID)},
         {"milestones of a game", static_cast<bool>(corvane::sim::milestoneServices().recordMilestone)},
         {"off-day rest for the auto-player", static_cast<bool>(corvane::sim::autoPlayServices().applyOffDayRest)},
@@ -65,11 +65,11 @@ TEST(ProgramHooks, EveryBuiltSubsystemIsWired) {
         {"roster check for the team state", static_cast<bool>(corvane::sim::teamStateServices().areTeamLineupsValid)},
         {"lineup rebuild for the daily cycle",
          static_cast<bool>(corvane::season::dailyCycleServices().rebuildTeamLineups)},
-        {"status text for long operations", static_cast<bool>(modGlobals::lifecycleHooks().setStatusText)},
+        {"status text for long operations", static_cast<bool>(corvane::core::lifecycleHooks().setStatusText)},
         {"roster assigner for the rosters", static_cast<bool>(corvane::roster::rosterServices().assignRoster)},
-        {"full evaluation for the season start", static_cast<bool>(modGlobals::lifecycleHooks().evaluateAllTeams)},
+        {"full evaluation for the season start", static_cast<bool>(corvane::core::lifecycleHooks().evaluateAllTeams)},
         {"trade values for the schema upgrade",
-         static_cast<bool>(modGlobals::lifecycleHooks().rebuildScoutTradeValues)},
+         static_cast<bool>(corvane::core::lifecycleHooks().rebuildScoutTradeValues)},
         {"ledger level moves for the rosters", static_cast<bool>(corvane::roster::rosterServices().changePlayLevel)},
         {"ledger call-ups for the rosters", static_cast<bool>(corvane::roster::rosterServices().promoteToMajors)},
         {"ledger trades for the rosters", static_cast<bool>(corvane::roster::rosterServices().tradePlayer)},
@@ -81,7 +81,7 @@ TEST(ProgramHooks, EveryBuiltSubsystemIsWired) {
          static_cast<bool>(corvane::roster::rosterServices().isWithRealTeamNextYear)},
         {"disabled list for the daily cycle",
          static_cast<bool>(corvane::season::dailyCycleServices().placeOnDisabledList)},
-        {"activation for the season state", static_cast<bool>(modGlobals::lifecycleHooks().activateFromDisabledList)},
+        {"activation for the season state", static_cast<bool>(corvane::core::lifecycleHooks().activateFromDisabledList)},
         {"injury rows for the injury pass", static_cast<bool>(corvane::sim::gameInjuryServices().recordInjury)},
         {"the ledger as a global object", static_cast<bool>(corvane::core::startupHooks().transactions)},
                 {"contract extensions for the season end",
@@ -120,7 +120,7 @@ TEST(WiringCheck, AHookLeftUnsetStopsTheStartNamingIt) {
     };
     auto& daily = corvane::season::dailyCycleServices();
     auto& seasonEnd = corvane::season::seasonEndServices();
-    auto& life = modGlobals::lifecycleHooks();
+    auto& life = corvane::core::lifecycleHooks();
     auto& autoPlay = corvane::sim::autoPlayServices();
     const Case cases[] = {
         {"DailyCycleServices.placeOnDisabledList (disabled list for the daily cycle)",
@@ -202,7 +202,7 @@ void stub(std::function<R(A...)>& hook) {
 }
 
 TEST(WiringCheck, AHookOfThePagesLeftUnsetIsNamedByThePagesStage) {
-    auto& life = modGlobals::lifecycleHooks();
+    auto& life = corvane::core::lifecycleHooks();
     auto& minors = corvane::season::minorsHooks();
     auto& ledger = corvane::money::transactionServices();
     struct Case {

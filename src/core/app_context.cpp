@@ -76,7 +76,7 @@ OwnContext::~OwnContext() {
 
 }  // namespace corvane::core
 
-namespace modGlobals {
+namespace corvane::core {
 
 void resetGlobals() {
     corvane::core::currentContext().renew();
@@ -84,4 +84,4 @@ void resetGlobals() {
     corvane::core::takeNotices();
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::core

@@ -117,10 +117,10 @@ template <class T>
 
 }  // namespace corvane::core
 
-namespace modGlobals {
+namespace corvane::core {
 
 // Makes the current context a fresh one: every shared part, the libraries'
 // state and the notices not yet shown go (tests start from a clean state).
 void resetGlobals();
 
-}  // namespace modGlobals
+}  // namespace corvane::core

@@ -46,7 +46,7 @@ TEST(AppContextTest, AResetIsAFreshContextAndTheStateEndsBeforeTheValues) {
     core::process().homeFolder = "home";
     perContext<Counter>().n = 5;
     const auto seen = perContext<EndNoted>().homeAtEnd;
-    modGlobals::resetGlobals();
+    resetGlobals();
     EXPECT_EQ(*seen, "home");
     EXPECT_EQ(core::process().homeFolder, "");
     EXPECT_EQ(perContext<Counter>().n, 0);
@@ -81,7 +81,7 @@ TEST(AppContextTest, AResetLeavesEveryPartAsANewContextHoldsIt) {
             OwnContext other;
             EXPECT_TRUE(c.fresh()) << c.part << " seen from another context";
         }
-        modGlobals::resetGlobals();
+        resetGlobals();
         EXPECT_TRUE(c.fresh()) << c.part << " after a reset";
     }
 }

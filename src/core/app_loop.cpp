@@ -135,7 +135,7 @@ void CAppLoop::drainWakeups() {
 }
 
 bool CAppLoop::holdsTouchingMessages() const {
-    return core::process().quitting || modGlobals::associationWriteOpen();
+    return core::process().quitting || associationWriteOpen();
 }
 
 void CAppLoop::runOne(Queued& message) {
@@ -224,7 +224,7 @@ bool quitAsked() {
 
 }  // namespace corvane::core
 
-namespace modGlobals {
+namespace corvane::core {
 
 void DoEvents() { corvane::core::appLoop().doEvents(); }
 
@@ -279,4 +279,4 @@ void flushScreen() {
     if (screenFlush()) screenFlush()();
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::core

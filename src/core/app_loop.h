@@ -105,7 +105,7 @@ bool quitAsked();
 
 }  // namespace corvane::core
 
-namespace modGlobals {
+namespace corvane::core {
 
 // Runs the pending messages of the application thread once.
 void DoEvents();
@@ -129,4 +129,4 @@ void setScreenFlush(std::function<void()> flush);
 // Shows what changed now (nothing while the update lock holds the main page).
 void flushScreen();
 
-}  // namespace modGlobals
+}  // namespace corvane::core

@@ -202,7 +202,7 @@ void CAssocCache::noteRemoval(std::string_view key) {
 
 }  // namespace corvane::core
 
-namespace modGlobals {
+namespace corvane::core {
 
 std::shared_ptr<corvane::core::CAssocCache> createAssocCache() {
     auto fresh = std::make_shared<corvane::core::CAssocCache>();
@@ -217,4 +217,4 @@ corvane::core::CAssocCache& assocCache() {
     return *corvane::core::session().assocCache;
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::core

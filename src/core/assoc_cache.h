@@ -213,7 +213,7 @@ Rows& keptRows(CAssocCache& cache, std::string_view key, dao::Database& db, std:
 
 }  // namespace corvane::core
 
-namespace modGlobals {
+namespace corvane::core {
 
 // Makes a new, empty cache the program-wide one and returns it. The one it
 // replaces is emptied at once (its recordsets closed), even while something
@@ -222,4 +222,4 @@ std::shared_ptr<corvane::core::CAssocCache> createAssocCache();
 // The program-wide cache, made when there is none yet.
 corvane::core::CAssocCache& assocCache();
 
-}  // namespace modGlobals
+}  // namespace corvane::core

@@ -215,14 +215,14 @@ TEST(CAssocCache, RemoveAllKeysClosesNothingButClearAllDoes) {
 }
 
 TEST(CAssocCache, RenewalStartsEmptyAndEndsTheOldOne) {
-    modGlobals::resetGlobals();
-    auto first = modGlobals::createAssocCache();
+    corvane::core::resetGlobals();
+    auto first = corvane::core::createAssocCache();
     auto rs = std::make_shared<FakeRecordset>();
     first->addObject("rs", rs);
     first->addValue("k", 1);
     first->setLong(1, 162);
 
-    auto second = modGlobals::createAssocCache();
+    auto second = corvane::core::createAssocCache();
     EXPECT_EQ(corvane::core::session().assocCache, second);
     EXPECT_NE(first, second);
     EXPECT_EQ(second->Count(), 0);
@@ -238,5 +238,5 @@ TEST(CAssocCache, RenewalStartsEmptyAndEndsTheOldOne) {
         scoped.addObject("rs", rs2);
     }
     EXPECT_TRUE(rs2->closed);
-    modGlobals::resetGlobals();
+    corvane::core::resetGlobals();
 }

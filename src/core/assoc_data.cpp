@@ -149,11 +149,11 @@ const LastPlayLevels& keptOutcomeKeys() {
     if (!open) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set: no association is open.");
     dao::Database& db = *open;
     LastPlayLevels& kept =
-        keptRows<LastPlayLevels>(modGlobals::assocCache(), kLastPlayLevelsKey, &db, db.tableVersion(kOutcomesTable));
+        keptRows<LastPlayLevels>(core::assocCache(), kLastPlayLevelsKey, &db, db.tableVersion(kOutcomesTable));
     if (!kept.read) {
         kept = LastPlayLevels{};
         {
-            ScopedClose defaults(modGlobals::openAssocRecordset(
+            ScopedClose defaults(openAssocRecordset(
                 "SELECT name, dflt_value FROM pragma_table_info('Outcomes2')", dao::dbOpenSnapshot,
                 dao::dbReadOnly | dao::dbForwardOnly));
             for (; !defaults->IsEOF(); defaults->MoveNext()) {
@@ -165,7 +165,7 @@ const LastPlayLevels& keptOutcomeKeys() {
         }
         // A cursor gives a whole number stored in these columns as a Long,
         // any other stored kind as its own.
-        ScopedClose rs(modGlobals::openAssocRecordset(
+        ScopedClose rs(openAssocRecordset(
             "SELECT GamesID, PitcherID, BatterID, PlayLevel, HitType, RBIsOnPlay FROM Outcomes2", dao::dbOpenSnapshot,
             dao::dbReadOnly | dao::dbForwardOnly));
         std::array<corvane::Variant, std::size(kLastPlayLevelFields)> values;
@@ -290,7 +290,7 @@ ScopedClose::~ScopedClose() {
 
 }  // namespace corvane::core
 
-namespace modGlobals {
+namespace corvane::core {
 
 using corvane::core::COutcomesWriter;
 namespace core = corvane::core;
@@ -446,4 +446,4 @@ bool InIDE() {
     return false;
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::core

@@ -191,7 +191,7 @@ private:
 
 }  // namespace corvane::core
 
-namespace modGlobals {
+namespace corvane::core {
 
 // The open association; error 3420 when none is.
 dao::Database& assocDatabase();
@@ -220,4 +220,4 @@ void closeStoredQueries();
 
 bool InIDE();
 
-}  // namespace modGlobals
+}  // namespace corvane::core

@@ -47,7 +47,7 @@ class ProbeKeeper : public corvane::core::IKeepsTablesOpen {
 public:
     void closeTables() override { log.push_back("close"); }
     void openTables() override {
-        auto player = modGlobals::persistentRecordset(1);
+        auto player = corvane::core::persistentRecordset(1);
         log.push_back(player && player->isOpen() ? "open after recordsets" : "open before recordsets");
     }
     Variant UniqueID() const override { return Variant("Probe"); }
@@ -57,31 +57,31 @@ public:
 class AssocDataTest : public AssociationTest {
 protected:
     dao::Recordset& rs(int n) {
-        auto p = modGlobals::persistentRecordset(n);
+        auto p = corvane::core::persistentRecordset(n);
         EXPECT_TRUE(p) << "recordset " << n;
         return *p;
     }
 };
 
 TEST_F(AssocDataTest, OpensTheThirtyTableRecordsetsWithTheirIndexes) {
-    modGlobals::openPersistentRecordsets();
+    corvane::core::openPersistentRecordsets();
     ASSERT_EQ(corvane::core::session().persistentCount, 30);
     for (const auto& e : kExpected) {
-        auto p = modGlobals::persistentRecordset(e.number);
+        auto p = corvane::core::persistentRecordset(e.number);
         ASSERT_TRUE(p && p->isOpen()) << e.number;
         EXPECT_EQ(p->type(), dao::dbOpenTable) << e.number;
         EXPECT_EQ(p->index(), e.index) << e.number << " " << e.table;
     }
-    EXPECT_EQ(modGlobals::persistentRecordset(17), corvane::core::session().outcomesWriter->recordset);
-    EXPECT_FALSE(modGlobals::persistentRecordset(0));
-    EXPECT_FALSE(modGlobals::persistentRecordset(31));
+    EXPECT_EQ(corvane::core::persistentRecordset(17), corvane::core::session().outcomesWriter->recordset);
+    EXPECT_FALSE(corvane::core::persistentRecordset(0));
+    EXPECT_FALSE(corvane::core::persistentRecordset(31));
 }
 
 TEST_F(AssocDataTest, SeeksOnTheNamedIndexes) {
     db().Execute("INSERT INTO Division (LeagueID, DivisionID, DivisionName) VALUES (1, 1, 'East'), (1, 2, 'West'), (2, 3, 'Central')");
     db().Execute("INSERT INTO LineupPlayer (LineupID, PlayerID, BattingPos) VALUES (1, 11, 3), (2, 12, 5)");
     db().Execute("INSERT INTO Team (TeamID, TeamName, ScoutID) VALUES (1, 'Anchors', 40), (2, 'Bays', 41)");
-    modGlobals::openPersistentRecordsets();
+    corvane::core::openPersistentRecordsets();
 
     rs(13).Seek("=", std::vector<Variant>{1, 2});
     ASSERT_FALSE(rs(13).NoMatch());
@@ -102,7 +102,7 @@ TEST_F(AssocDataTest, SeeksOnTheNamedIndexes) {
 
 TEST_F(AssocDataTest, TheTwoCareerTotalsCursorsMoveIndependently) {
     db().Execute("INSERT INTO CareerTotals (PlayerID, PlayLevel, G) VALUES (5, 2, 50), (6, 2, 60)");
-    modGlobals::openPersistentRecordsets();
+    corvane::core::openPersistentRecordsets();
     rs(19).Seek("=", std::vector<Variant>{5, 2});
     rs(23).Seek("=", std::vector<Variant>{6, 2});
     EXPECT_EQ(rs(19).get("G").toLong(), 50);
@@ -118,22 +118,22 @@ TEST_F(AssocDataTest, TheTwoCareerTotalsCursorsMoveIndependently) {
 
 TEST_F(AssocDataTest, KeepersReopenAfterTheRecordsetsAndCloseBeforeThem) {
     auto probe = std::make_shared<ProbeKeeper>();
-    modGlobals::registerTableKeeper(probe);
-    auto oldCache = modGlobals::createAssocCache();
-    modGlobals::openPersistentRecordsets();
+    corvane::core::registerTableKeeper(probe);
+    auto oldCache = corvane::core::createAssocCache();
+    corvane::core::openPersistentRecordsets();
     EXPECT_EQ(probe->log, (std::vector<std::string>{"open after recordsets"}));
     EXPECT_NE(corvane::core::session().assocCache, oldCache);  // renewed
 
-    auto player = modGlobals::persistentRecordset(1);
-    modGlobals::closePersistentRecordsets();
+    auto player = corvane::core::persistentRecordset(1);
+    corvane::core::closePersistentRecordsets();
     EXPECT_EQ(probe->log.back(), "close");
     EXPECT_FALSE(player->isOpen());
     EXPECT_EQ(corvane::core::session().persistentCount, 0);
-    EXPECT_FALSE(modGlobals::persistentRecordset(1));
+    EXPECT_FALSE(corvane::core::persistentRecordset(1));
     EXPECT_FALSE(corvane::core::session().outcomesWriter->recordset->isOpen());
 
     // Again: no recordset is left to close, the keepers are asked once more.
-    EXPECT_NO_THROW(modGlobals::closePersistentRecordsets());
+    EXPECT_NO_THROW(corvane::core::closePersistentRecordsets());
     EXPECT_EQ(probe->log, (std::vector<std::string>{"open after recordsets", "close", "close"}));
 }
 
@@ -153,18 +153,18 @@ TEST_F(AssocDataTest, AMissingTableStopsTheOpeningInItsOrder) {
         TearDown();
         SetUp();
         auto probe = std::make_shared<ProbeKeeper>();
-        modGlobals::registerTableKeeper(probe);
+        corvane::core::registerTableKeeper(probe);
         db().Execute(std::string("DROP TABLE ") + c.dropped);
-        EXPECT_THROW(modGlobals::openPersistentRecordsets(), dao::Error);
+        EXPECT_THROW(corvane::core::openPersistentRecordsets(), dao::Error);
         EXPECT_EQ(corvane::core::session().persistentCount, 30);
-        for (int n : c.open) EXPECT_TRUE(modGlobals::persistentRecordset(n)) << n;
-        for (int n : c.notOpen) EXPECT_FALSE(modGlobals::persistentRecordset(n)) << n;
+        for (int n : c.open) EXPECT_TRUE(corvane::core::persistentRecordset(n)) << n;
+        for (int n : c.notOpen) EXPECT_FALSE(corvane::core::persistentRecordset(n)) << n;
         EXPECT_TRUE(probe->log.empty());  // the keepers are not reopened
     }
 }
 
 TEST_F(AssocDataTest, TheOutcomesWriterAppendsThroughItsBoundFields) {
-    modGlobals::openPersistentRecordsets();
+    corvane::core::openPersistentRecordsets();
     COutcomesWriter::Row values;
     values.set(COutcomesWriter::PitcherID, 70);
     values.set(COutcomesWriter::BatterID, 80);
@@ -174,7 +174,7 @@ TEST_F(AssocDataTest, TheOutcomesWriterAppendsThroughItsBoundFields) {
     values.set(COutcomesWriter::GamesID, 9);
     corvane::core::session().outcomesWriter->append(values);
 
-    auto row = modGlobals::openAssocRecordset("SELECT * FROM Outcomes2 WHERE GamesID = 9", dao::dbOpenSnapshot, 0);
+    auto row = corvane::core::openAssocRecordset("SELECT * FROM Outcomes2 WHERE GamesID = 9", dao::dbOpenSnapshot, 0);
     ASSERT_FALSE(row->IsEOF());
     EXPECT_EQ(row->get("PitcherID").toLong(), 70);
     EXPECT_EQ(row->get("BatterID").toLong(), 80);
@@ -194,18 +194,18 @@ TEST_F(AssocDataTest, OpenAssocRecordsetTypesAndOptions) {
         {dao::dbOpenSnapshot, 0, dao::dbOpenSnapshot},
     };
     for (const auto& c : cases) {
-        auto rs = modGlobals::openAssocRecordset("SELECT * FROM Team", c.type, c.options);
+        auto rs = corvane::core::openAssocRecordset("SELECT * FROM Team", c.type, c.options);
         EXPECT_EQ(rs->type(), c.opened) << c.type << "/" << c.options;
         rs->Close();
     }
-    auto readOnly = modGlobals::openAssocRecordset("SELECT * FROM Team", dao::dbOpenSnapshot,
+    auto readOnly = corvane::core::openAssocRecordset("SELECT * FROM Team", dao::dbOpenSnapshot,
                                                    dao::dbForwardOnly | dao::dbReadOnly);
     EXPECT_THROW(readOnly->AddNew(), dao::Error);
 
-    EXPECT_THROW(modGlobals::openAssocRecordset("SELECT * FROM NoSuchTable", dao::dbOpenDynaset, 0), dao::Error);
+    EXPECT_THROW(corvane::core::openAssocRecordset("SELECT * FROM NoSuchTable", dao::dbOpenDynaset, 0), dao::Error);
     corvane::core::session().assocDb->Close();
     try {
-        modGlobals::openAssocRecordset("Team", dao::dbOpenTable, 0);
+        corvane::core::openAssocRecordset("Team", dao::dbOpenTable, 0);
         FAIL() << "opened without an association";
     } catch (const dao::Error& e) {
         EXPECT_EQ(e.number(), dao::errnum::kNoDatabase);
@@ -220,7 +220,7 @@ TEST_F(AssocDataTest, TheKeptQueryCountsABattersSplits) {
         "(8, 1, 2, 1, 1, 1, 0, 0), (8, 1, 2, 1, 1, 4, 0, 0), (8, 1, 2, 2, 2, 0, 3, 0), (8, 1, 2, 2, 3, 0, 0, 0),"
         "(8, 1, 2, 2, 2, 0, 1, -1), (8, 1, 2, 2, 1, 2, 0, 0), (8, 2, 2, 2, 1, 3, 0, 0), (8, 1, 2, 3, 1, 3, 0, 0),"
         "(9, 1, 2, 1, 1, 1, 0, 0), (8, 1, 1, 1, 1, 1, 0, 0)");
-    modGlobals::openStoredQueries();
+    corvane::core::openStoredQueries();
     ASSERT_TRUE(corvane::core::session().keptQueriesFilled);
     ASSERT_EQ(corvane::core::session().keptQueries.size(), 1u);
     auto query = corvane::core::session().keptQueries[0];
@@ -243,19 +243,19 @@ TEST_F(AssocDataTest, TheKeptQueryCountsABattersSplits) {
     EXPECT_EQ(row->get("3B").toLong(), 0);
     row->Close();
 
-    modGlobals::closeStoredQueries();
+    corvane::core::closeStoredQueries();
     EXPECT_FALSE(query->isOpen());
-    EXPECT_NO_THROW(modGlobals::closeStoredQueries());
+    EXPECT_NO_THROW(corvane::core::closeStoredQueries());
 }
 
 TEST_F(AssocDataTest, DevelopmentModeIsOffOnceAsked) {
     auto& gl = corvane::core::process();
     gl.forcedDevelopmentMode = true;
-    EXPECT_TRUE(modGlobals::InIDE());  // forced before the first answer: not remembered
+    EXPECT_TRUE(corvane::core::InIDE());  // forced before the first answer: not remembered
     gl.forcedDevelopmentMode = false;
-    EXPECT_FALSE(modGlobals::InIDE());
+    EXPECT_FALSE(corvane::core::InIDE());
     gl.forcedDevelopmentMode = true;
-    EXPECT_FALSE(modGlobals::InIDE());  // the remembered answer holds
+    EXPECT_FALSE(corvane::core::InIDE());  // the remembered answer holds
 }
 
 }  // namespace

@@ -36,7 +36,7 @@
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 
-namespace modGlobals {
+namespace corvane::core {
 
 using corvane::Variant;
 using corvane::core::CWorldInfo;
@@ -440,4 +440,4 @@ bool tableExists(std::string_view tableName, dao::Database& db) {
     return false;
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::core

@@ -19,7 +19,7 @@ namespace dao {
 class Database;
 }
 
-namespace modGlobals {
+namespace corvane::core {
 
 // Makes the file the open association; true when it is open and loaded.
 // loginTeamID 0 means none; exclusive opens the file exclusively. The
@@ -70,4 +70,4 @@ std::string sharedConnectString();
 // program's xml folder or, failing that, in the association's own folder.
 std::string associationEngineSettingsPath(const std::string& xmlFile, const std::string& associationFile);
 
-}  // namespace modGlobals
+}  // namespace corvane::core

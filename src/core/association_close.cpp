@@ -10,7 +10,7 @@
 #include "core/lifecycle_hooks.h"
 #include "platform/dao/dao.h"
 
-namespace modGlobals {
+namespace corvane::core {
 
 void closeAssociation() {
     // Dropped also when the close fails: the association is over either way.
@@ -48,4 +48,4 @@ void closeAssociationFile() {
     corvane::core::session().userScoutID = 0;
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::core

@@ -2,7 +2,7 @@
 // the compaction close the file without reaching the open.
 #pragma once
 
-namespace modGlobals {
+namespace corvane::core {
 
 // Ends the open association: closes its file (nothing when none is open)
 // and drops its state (association_state.h). The current association file
@@ -12,4 +12,4 @@ void closeAssociation();
 // (compaction, backup): its state stays.
 void closeAssociationFile();
 
-}  // namespace modGlobals
+}  // namespace corvane::core

@@ -21,7 +21,7 @@ std::shared_ptr<void>& growAssociationSlots(std::size_t slot) {
 
 }  // namespace corvane::core::detail
 
-namespace modGlobals {
+namespace corvane::core {
 
 void dropAssociationState() {
     auto& G = corvane::core::session();
@@ -42,4 +42,4 @@ void dropAssociationState() {
     G.shortListFreeAgentNotice = false;
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::core

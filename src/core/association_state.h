@@ -49,10 +49,10 @@ template <class T>
 
 }  // namespace corvane::core
 
-namespace modGlobals {
+namespace corvane::core {
 
 // Drops every piece of per-association state: the ones reached through
 // perAssociation and the association's values among the program-wide ones.
 void dropAssociationState();
 
-}  // namespace modGlobals
+}  // namespace corvane::core

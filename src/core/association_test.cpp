@@ -45,7 +45,7 @@ protected:
     void SetUp() override {
         LifecycleTest::SetUp();
         listener_ = std::make_shared<corvane::test::RecordingListener>();
-        modGlobals::lifecycleHooks().mainWindow = listener_;
+        corvane::core::lifecycleHooks().mainWindow = listener_;
     }
     void setWorld(const std::string& assignments, const std::vector<Variant>& params = {}) {
         auto raw = dao::openDatabase(file_);
@@ -59,8 +59,8 @@ protected:
 
 TEST_F(AssociationTest, OpenCloseReopenLeavesNoStaleCursorAndCallsTheKeepersInOrder) {
     std::vector<std::string> log;
-    modGlobals::registerTableKeeper(std::make_shared<corvane::test::RecordingKeeper>("first", log));
-    modGlobals::registerTableKeeper(std::make_shared<corvane::test::RecordingKeeper>("second", log));
+    corvane::core::registerTableKeeper(std::make_shared<corvane::test::RecordingKeeper>("first", log));
+    corvane::core::registerTableKeeper(std::make_shared<corvane::test::RecordingKeeper>("second", log));
 
     std::shared_ptr<dao::Recordset> before;
     for (int cycle = 0; cycle < 3; ++cycle) {
@@ -71,7 +71,7 @@ TEST_F(AssociationTest, OpenCloseReopenLeavesNoStaleCursorAndCallsTheKeepersInOr
         EXPECT_EQ(log, cycle == 0 ? (std::vector<std::string>{"first.open", "second.open"})
                                   : (std::vector<std::string>{"first.close", "second.close", "first.open",
                                                               "second.open"}));
-        auto player = modGlobals::persistentRecordset(kRsPlayer);
+        auto player = corvane::core::persistentRecordset(kRsPlayer);
         ASSERT_TRUE(player);
         EXPECT_TRUE(player->isOpen());
         if (before) {
@@ -87,10 +87,10 @@ TEST_F(AssociationTest, OpenCloseReopenLeavesNoStaleCursorAndCallsTheKeepersInOr
     }
     log.clear();
     auto cache = corvane::core::session().assocCache;
-    modGlobals::closeAssociation();
+    corvane::core::closeAssociation();
     EXPECT_EQ(log, (std::vector<std::string>{"first.close", "second.close"}));
     EXPECT_FALSE(before->isOpen());
-    EXPECT_FALSE(modGlobals::persistentRecordset(kRsPlayer));
+    EXPECT_FALSE(corvane::core::persistentRecordset(kRsPlayer));
     EXPECT_FALSE(corvane::core::session().assocDb);
     EXPECT_NE(corvane::core::session().assocCache, cache);
     EXPECT_FALSE(world().isOpen());
@@ -99,7 +99,7 @@ TEST_F(AssociationTest, OpenCloseReopenLeavesNoStaleCursorAndCallsTheKeepersInOr
     // Closing again does nothing, not even a cache renewal.
     cache = corvane::core::session().assocCache;
     log.clear();
-    modGlobals::closeAssociation();
+    corvane::core::closeAssociation();
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(corvane::core::session().assocCache, cache);
 }
@@ -113,14 +113,14 @@ TEST_F(AssociationTest, OpeningLoadsTheWorldRowAndRefreshesTheSessionValues) {
     EXPECT_EQ(corvane::core::session().rosterSizeCopy, 40);
     EXPECT_FALSE(corvane::core::session().userOpenFlag);
     EXPECT_TRUE(world().isLoaded());
-    EXPECT_EQ(modGlobals::getXMLValue("//LAST_ASSOCIATION", corvane::core::settings().userSettings), file_);
+    EXPECT_EQ(corvane::core::getXMLValue("//LAST_ASSOCIATION", corvane::core::settings().userSettings), file_);
 }
 
 TEST_F(AssociationTest, AFiredUserKeepsNoTeam) {
     setWorld("HumanPlayerFired = True");
-    modGlobals::lifecycleHooks().refreshHumanTeamGlobals = [](bool) {};
+    corvane::core::lifecycleHooks().refreshHumanTeamGlobals = [](bool) {};
     for (int time = 0; time < 2; ++time) {
-        ASSERT_TRUE(modGlobals::openAssociation(file_, false, 1, false));
+        ASSERT_TRUE(corvane::core::openAssociation(file_, false, 1, false));
         EXPECT_EQ(corvane::core::session().humanTeamID, 0);
     }
     int fired = 0;
@@ -132,12 +132,12 @@ TEST_F(AssociationTest, ClosingDropsTheLoginAndHandsExtensionsAnEmptyDatabase) {
     auto& log = extLog_;
     auto ext = std::make_shared<RecordingExtension>(log);
     corvane::core::addInExtensions().registeredExtensions = {nullptr, ext};
-    ASSERT_TRUE(modGlobals::openAssociation(file_, false, 2, false));
+    ASSERT_TRUE(corvane::core::openAssociation(file_, false, 2, false));
     EXPECT_EQ(corvane::core::session().humanTeamID, 2);
     corvane::core::session().userScoutID = 2;
     EXPECT_EQ(log, std::vector<std::string>{"db:Test League.kva"});
     ext->failOnClose = true;  // ignored on close
-    modGlobals::closeAssociation();
+    corvane::core::closeAssociation();
     EXPECT_EQ(log, (std::vector<std::string>{"db:Test League.kva", "none"}));
     EXPECT_EQ(corvane::core::session().humanTeamID, 0);
     EXPECT_EQ(corvane::core::session().userScoutID, 0);
@@ -173,7 +173,7 @@ TEST_F(AssociationTest, AnOffSeasonLeftHalfDoneIsRecoveredOnlyWhenTheUserOpensIt
 }
 
 TEST_F(AssociationTest, TheLoginCancelledDuringTheLoadClosesTheAssociation) {
-    modGlobals::lifecycleHooks().refreshHumanTeamGlobals = [](bool) { corvane::core::login().loginCancelled = true; };
+    corvane::core::lifecycleHooks().refreshHumanTeamGlobals = [](bool) { corvane::core::login().loginCancelled = true; };
     EXPECT_FALSE(open());
     EXPECT_FALSE(corvane::core::session().assocDb);
     EXPECT_TRUE(listener_->states.empty());
@@ -195,7 +195,7 @@ TEST_F(AssociationTest, AnOlderSchemaIsRefusedWithoutTheUpgrade) {
     // The upgrade decides when it is there; its compaction request is run
     // before the open completes.
     int upgrades = 0;
-    modGlobals::lifecycleHooks().upgradeLeagueFile = [&upgrades](corvane::core::Answerer&) {
+    corvane::core::lifecycleHooks().upgradeLeagueFile = [&upgrades](corvane::core::Answerer&) {
         if (upgrades++ == 0) corvane::core::session().upgradeWantsCompaction = true;
         return true;
     };
@@ -288,7 +288,7 @@ TEST_F(AssociationTest, FilesItDoesNotKnowAreRefusedBeforeAnythingIsWritten) {
             EXPECT_NE(boxes[0].find(c.says), std::string::npos) << boxes[0];
             EXPECT_NE(boxes[0].find("Test League.kva"), std::string::npos) << boxes[0];
             // A list of files says why, reading them the same way.
-            EXPECT_NE(modGlobals::associationDefect(file_), "");
+            EXPECT_NE(corvane::core::associationDefect(file_), "");
             const auto after = folderOf(kva);
             std::string names;
             for (const auto& [name, bytes] : after) names += " " + name;
@@ -300,9 +300,9 @@ TEST_F(AssociationTest, FilesItDoesNotKnowAreRefusedBeforeAnythingIsWritten) {
         fs::copy_file(pristine, file_);
         damage(file_, "UPDATE World SET WorldName = 'Listed'", left);
         const auto before = folderOf(kva);
-        EXPECT_EQ(modGlobals::associationDefect(file_), "");
+        EXPECT_EQ(corvane::core::associationDefect(file_), "");
         std::string date;
-        EXPECT_EQ(modGlobals::readAssociationHeader(file_, date), "Listed");
+        EXPECT_EQ(corvane::core::readAssociationHeader(file_, date), "Listed");
         EXPECT_TRUE(folderOf(kva) == before);
     }
 }
@@ -314,7 +314,7 @@ TEST_F(AssociationTest, EverySeasonStateTheProgramGoesOnFromOpens) {
     });
     for (const int state : {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 99, 100}) {
         SCOPED_TRACE(state);
-        modGlobals::closeAssociation();
+        corvane::core::closeAssociation();
         setWorld("State = ?", {state});
         EXPECT_TRUE(open());
         EXPECT_TRUE(corvane::core::session().assocDb);
@@ -345,7 +345,7 @@ TEST_F(AssociationTest, TheEngineSettingsAnAssociationNamesComeOnlyFromTheXmlFol
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.xmlFile);
-        EXPECT_EQ(modGlobals::associationEngineSettingsPath(c.xmlFile, file_), c.expected);
+        EXPECT_EQ(corvane::core::associationEngineSettingsPath(c.xmlFile, file_), c.expected);
     }
     setWorld("XMLFile = ?", {"D:\\old machine\\mine.xml"});
     ASSERT_TRUE(open());
@@ -358,16 +358,16 @@ TEST_F(AssociationTest, TheEngineSettingsAnAssociationNamesComeOnlyFromTheXmlFol
 
 TEST_F(AssociationTest, TheSharedPasswordIsASettingOfTheDatabaseLayer) {
     const std::string before = dao::databasePassword();
-    EXPECT_EQ(modGlobals::sharedConnectString(), "MS Access;PWD=" + before);
+    EXPECT_EQ(corvane::core::sharedConnectString(), "MS Access;PWD=" + before);
     dao::setDatabasePassword("another");
-    EXPECT_EQ(modGlobals::sharedConnectString(), "MS Access;PWD=another");
+    EXPECT_EQ(corvane::core::sharedConnectString(), "MS Access;PWD=another");
     EXPECT_TRUE(open());
     dao::setDatabasePassword(before);
 }
 
 TEST_F(AssociationTest, TheHeaderOfAFileIsReadWithoutOpeningIt) {
     std::string date = "unchanged";
-    EXPECT_EQ(modGlobals::readAssociationHeader(file_, date), "Test League");
+    EXPECT_EQ(corvane::core::readAssociationHeader(file_, date), "Test League");
     EXPECT_NE(date, "unchanged");
     EXPECT_NE(date.find("06"), std::string::npos);
     EXPECT_FALSE(corvane::core::session().assocDb);
@@ -378,18 +378,18 @@ TEST_F(AssociationTest, TheHeaderOfAFileIsReadWithoutOpeningIt) {
         raw->Close();
     }
     date = "unchanged";
-    EXPECT_EQ(modGlobals::readAssociationHeader(file_, date), "");
+    EXPECT_EQ(corvane::core::readAssociationHeader(file_, date), "");
     EXPECT_EQ(date, "unchanged");
 }
 
 TEST_F(AssociationTest, StatementsRunOnTheClosedFileAndTablesAreFoundIgnoringCase) {
     ASSERT_TRUE(open());
-    EXPECT_FALSE(modGlobals::tableExists("PlayerTeamHistories", db()));
-    EXPECT_TRUE(modGlobals::tableExists("playerteamhistory", db()));
-    EXPECT_TRUE(modGlobals::tableExists("WORLD", db()));
-    EXPECT_FALSE(modGlobals::tableExists("RostersAndSalsByTeam", db()));  // a stored query, not a table
-    modGlobals::closeAssociation();
-    modGlobals::executeOnAssociationFile("UPDATE World SET GUID_UPLOAD_TOKEN = 'T-1'");
+    EXPECT_FALSE(corvane::core::tableExists("PlayerTeamHistories", db()));
+    EXPECT_TRUE(corvane::core::tableExists("playerteamhistory", db()));
+    EXPECT_TRUE(corvane::core::tableExists("WORLD", db()));
+    EXPECT_FALSE(corvane::core::tableExists("RostersAndSalsByTeam", db()));  // a stored query, not a table
+    corvane::core::closeAssociation();
+    corvane::core::executeOnAssociationFile("UPDATE World SET GUID_UPLOAD_TOKEN = 'T-1'");
     EXPECT_EQ(scalarOnFile(file_, "SELECT GUID_UPLOAD_TOKEN FROM World"), "T-1");
 }
 

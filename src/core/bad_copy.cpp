@@ -9,7 +9,7 @@
 #include "platform/dao/dao.h"
 #include "platform/os/files.h"
 
-namespace modGlobals {
+namespace corvane::core {
 namespace {
 
 constexpr const char* kBadCopySuffix = ".backup.bad";
@@ -54,4 +54,4 @@ void saveBadCopyAndExit() {
     throw corvane::core::FatalExit("The program ended after a failure.");
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::core

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace modGlobals {
+namespace corvane::core {
 
 // Shows "Assertion Failed: " + text as a warning titled with the application
 // title + " Fatal Error", then takes the fatal exit (saveBadCopyAndExit).
@@ -24,4 +24,4 @@ void saveBadCopy();
 // keeps, for an end that is orderly otherwise.
 void keepAssociationCopy();
 
-}  // namespace modGlobals
+}  // namespace corvane::core

@@ -89,7 +89,7 @@ struct Settings {
     std::vector<std::function<void()>> engineSettingsSteps;
     std::function<bool()> associationOpenTest;
     // The options read from the user settings document.
-    modGlobals::UserOptions userOptions;
+    UserOptions userOptions;
 
     // Money display settings (records/formatting.h): the points multiplier
     // and the maximum salary are fixed-point currency values.

@@ -4,7 +4,7 @@
 
 #include "platform/base/invariants.h"
 
-namespace modGlobals {
+namespace corvane::core {
 
 using corvane::core::Date;
 
@@ -58,4 +58,4 @@ Date makeLeagueDate(std::int32_t year, std::int32_t month, std::int32_t day) {
     return Date{year, m, d};
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::core

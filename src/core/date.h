@@ -45,7 +45,7 @@ struct Date {
 
 }  // namespace corvane::core
 
-namespace modGlobals {
+namespace corvane::core {
 
 // Calendar arithmetic on league dates (days since 30 December 1899).
 std::int32_t toDaySerial(const corvane::core::Date& date);
@@ -56,4 +56,4 @@ corvane::core::Date addDays(const corvane::core::Date& date, std::int32_t days);
 // month's last day, so such a pair never makes a date that does not exist.
 corvane::core::Date makeLeagueDate(std::int32_t year, std::int32_t month, std::int32_t day);
 
-}  // namespace modGlobals
+}  // namespace corvane::core

@@ -7,7 +7,7 @@
 #include "platform/dao/dao.h"
 #include "platform/os/system_info.h"
 
-namespace modGlobals {
+namespace corvane::core {
 namespace {
 
 // The database buffers grow only when more than this much memory is free.
@@ -44,4 +44,4 @@ void setDaoBufferSizeByMemory() {
     }
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::core

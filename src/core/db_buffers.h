@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <optional>
 
-namespace modGlobals {
+namespace corvane::core {
 
 // The database engine's buffer size in kilobytes for the free physical
 // memory; nothing when the engine's default stays.
 std::optional<std::int32_t> daoBufferSizeFor(std::uint64_t availablePhysicalBytes);
 void setDaoBufferSizeByMemory();
 
-}  // namespace modGlobals
+}  // namespace corvane::core

@@ -15,13 +15,13 @@ namespace {
 using corvane::test::TempFolder;
 
 TEST(BufferSizeTest, RaisedOnlyAboveTheThreshold) {
-    EXPECT_EQ(modGlobals::daoBufferSizeFor(128'000'000), std::nullopt);
-    EXPECT_EQ(modGlobals::daoBufferSizeFor(128'000'001), 32768);
-    EXPECT_EQ(modGlobals::daoBufferSizeFor(0), std::nullopt);
+    EXPECT_EQ(corvane::core::daoBufferSizeFor(128'000'000), std::nullopt);
+    EXPECT_EQ(corvane::core::daoBufferSizeFor(128'000'001), 32768);
+    EXPECT_EQ(corvane::core::daoBufferSizeFor(0), std::nullopt);
 }
 
 TEST(BufferSizeTest, AConnectionsPageCacheIsOnlyRaised) {
-    modGlobals::resetGlobals();
+    corvane::core::resetGlobals();
     TempFolder dir;
     auto& G = corvane::core::session();
     G.tablesDb = dao::createDatabase((dir.path() / "small.dat").string());
@@ -32,13 +32,13 @@ TEST(BufferSizeTest, AConnectionsPageCacheIsOnlyRaised) {
         auto rs = db.OpenRecordset("SELECT cache_size FROM pragma_cache_size()", dao::dbOpenSnapshot);
         return rs->getValue(0).toLong();
     };
-    modGlobals::setDaoBufferSizeByMemory();
-    const bool plenty = modGlobals::daoBufferSizeFor(corvane::os::memoryStatus().availablePhysical).has_value();
+    corvane::core::setDaoBufferSizeByMemory();
+    const bool plenty = corvane::core::daoBufferSizeFor(corvane::os::memoryStatus().availablePhysical).has_value();
     EXPECT_EQ(cacheOf(*G.tablesDb), plenty ? -32768 : -2000);
     EXPECT_EQ(cacheOf(*G.customDb), -100000);
     G.tablesDb->Close();
     G.customDb->Close();
-    modGlobals::resetGlobals();
+    corvane::core::resetGlobals();
 }
 
 }  // namespace

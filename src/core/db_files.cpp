@@ -8,7 +8,7 @@
 #include "platform/os/files.h"
 #include "platform/os/process.h"
 
-namespace modGlobals {
+namespace corvane::core {
 namespace {
 
 constexpr const char* kJournalSuffixes[] = {"-wal", "-shm", "-journal"};
@@ -73,4 +73,4 @@ void removeWhatEndedProcessesLeft(const std::string& folder, std::string_view pr
     }
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::core

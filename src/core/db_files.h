@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace modGlobals {
+namespace corvane::core {
 
 // Copies a closed database file over `to` (atomically) and drops the
 // journal files left beside `to`.
@@ -32,4 +32,4 @@ void removeWhatEndedProcessesLeft(const std::string& folder, std::string_view pr
 // The prefix of the folders archives are unpacked in, beside their target.
 inline constexpr std::string_view kUnpackFolderPrefix = ".unpack-";
 
-}  // namespace modGlobals
+}  // namespace corvane::core

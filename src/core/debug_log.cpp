@@ -11,7 +11,7 @@
 #include "core/user_locale.h"
 #include "platform/base/text.h"
 
-namespace modGlobals {
+namespace corvane::core {
 namespace {
 
 constexpr const char* kDebugLog = "\\debug.txt";
@@ -61,4 +61,4 @@ void debugTrace(const std::string& text) {
     if (on && *on) std::cerr << corvane::terminalSafe(text) << '\n';
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::core

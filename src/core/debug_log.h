@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace modGlobals {
+namespace corvane::core {
 
 // Appends "v1.0.374  <date and time> <text>" to the home folder's
 // debug.txt when development mode is on or force is set; show also tells
@@ -23,4 +23,4 @@ int versionRevision();
 // CORVANE_TRACE, else dropped. Not the debug log.
 void debugTrace(const std::string& text);
 
-}  // namespace modGlobals
+}  // namespace corvane::core

@@ -27,31 +27,31 @@ std::string readText(const fs::path& p) {
 }
 
 TEST(DebugLogTest, LineFormat) {
-    EXPECT_EQ(modGlobals::debugLogLine(1, 2, 3, "12/16/24 15:04:05", "text"), "v1.2.3  12/16/24 15:04:05 text");
-    EXPECT_EQ(modGlobals::debugLogLine(10, 0, 374, "d", ""), "v10.0.374  d ");
+    EXPECT_EQ(corvane::core::debugLogLine(1, 2, 3, "12/16/24 15:04:05", "text"), "v1.2.3  12/16/24 15:04:05 text");
+    EXPECT_EQ(corvane::core::debugLogLine(10, 0, 374, "d", ""), "v10.0.374  d ");
 }
 
 TEST(DebugLogTest, WrittenWhenForcedOrDevelopingAndShownOnRequest) {
-    modGlobals::resetGlobals();
+    corvane::core::resetGlobals();
     TempFolder home;
     auto& G = corvane::core::process();
     G.homeFolder = home.path().string();
     auto common = std::make_shared<ScriptedUser>();
     const fs::path log = home.path() / "debug.txt";
 
-    modGlobals::writeDebugLog("quiet", false, false);
+    corvane::core::writeDebugLog("quiet", false, false);
     EXPECT_FALSE(fs::exists(log));
 
-    modGlobals::writeDebugLog("first", true, false);
-    modGlobals::writeDebugLog("second", true, true);
+    corvane::core::writeDebugLog("first", true, false);
+    corvane::core::writeDebugLog("second", true, true);
     std::istringstream lines(readText(log));
     std::string a, b, rest;
     std::getline(lines, a);
     std::getline(lines, b);
     EXPECT_FALSE(std::getline(lines, rest));
-    const std::string version = "v" + std::to_string(modGlobals::versionMajor()) + "." +
-                                std::to_string(modGlobals::versionMinor()) + "." +
-                                std::to_string(modGlobals::versionRevision()) + "  ";
+    const std::string version = "v" + std::to_string(corvane::core::versionMajor()) + "." +
+                                std::to_string(corvane::core::versionMinor()) + "." +
+                                std::to_string(corvane::core::versionRevision()) + "  ";
     EXPECT_EQ(a.rfind(version, 0), 0u) << a;
     EXPECT_TRUE(a.ends_with(" first")) << a;
     EXPECT_GT(a.size(), version.size() + std::string(" first").size());  // a date and time between
@@ -64,9 +64,9 @@ TEST(DebugLogTest, WrittenWhenForcedOrDevelopingAndShownOnRequest) {
     // Development mode writes without force.
     G.inIdeChecked = true;
     G.inIdeAnswer = true;
-    modGlobals::writeDebugLog("developing", false, false);
+    corvane::core::writeDebugLog("developing", false, false);
     EXPECT_TRUE(readText(log).ends_with(" developing\n"));
-    modGlobals::resetGlobals();
+    corvane::core::resetGlobals();
 }
 
 }  // namespace

@@ -16,11 +16,11 @@ namespace {
 class DiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        modGlobals::resetGlobals();
+        corvane::core::resetGlobals();
         corvane::core::simulation().random = std::make_shared<corvane::core::CRandom2>(1234);
         modDice::createDiceSimulators();
     }
-    void TearDown() override { modGlobals::resetGlobals(); }
+    void TearDown() override { corvane::core::resetGlobals(); }
 };
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "platform/base/text.h"
 #include "platform/xml/document.h"
 
-namespace modGlobals {
+namespace corvane::core {
 namespace {
 
 using corvane::Variant;
@@ -163,4 +163,4 @@ void saveEngineSettingsIfChanged() {
     if (G.engineSettings->saveFile(G.engineSettingsFile)) G.engineSettingsLoadedText = now;
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::core

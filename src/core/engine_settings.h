@@ -15,7 +15,7 @@ class Document;
 struct LoadResult;
 }
 
-namespace modGlobals {
+namespace corvane::core {
 
 // The version an engine settings file must carry.
 inline constexpr int kEngineSettingsVersion = 374;
@@ -64,4 +64,4 @@ std::string describeLoadFailure(const std::string& heading, const corvane::xml::
 // Writes the document back to its file when its text changed (ignoring case).
 void saveEngineSettingsIfChanged();
 
-}  // namespace modGlobals
+}  // namespace corvane::core

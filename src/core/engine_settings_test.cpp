@@ -23,7 +23,7 @@ protected:
         write(programFile("xml/corvane.xml"), engineFile("<VERSION>374</VERSION>", "<WHICH>standard</WHICH>"));
         write(programFile("xml/corvane_europe.xml"), engineFile("<VERSION>374</VERSION>", "<WHICH>europe</WHICH>"));
     }
-    static std::string which() { return modGlobals::getXMLValue("//WHICH").toText(); }
+    static std::string which() { return corvane::core::getXMLValue("//WHICH").toText(); }
 };
 
 }  // namespace
@@ -40,7 +40,7 @@ TEST_F(EngineSettingsTest, VersionGate) {
         messages.clear();
         const std::string custom = tempFile("custom.xml");
         write(custom, engineFile(c.version, "<WHICH>custom</WHICH>"));
-        EXPECT_EQ(modGlobals::loadEngineSettings(custom), c.accepted) << c.version;
+        EXPECT_EQ(corvane::core::loadEngineSettings(custom), c.accepted) << c.version;
         if (c.accepted) {
             EXPECT_TRUE(messages().empty());
             EXPECT_EQ(corvane::core::settings().engineSettingsFile, custom);
@@ -59,7 +59,7 @@ TEST_F(EngineSettingsTest, VersionGate) {
 
 TEST_F(EngineSettingsTest, ParseErrorShowsReasonPositionAndLine) {
     write(programFile("xml/corvane.xml"), "<CORVANE>\n  <VERSION>374</VERSION>\n  <BROKEN>x</WRONG>\n</CORVANE>\n");
-    EXPECT_FALSE(modGlobals::loadEngineSettings(""));
+    EXPECT_FALSE(corvane::core::loadEngineSettings(""));
     ASSERT_EQ(messages().size(), 1u);
     const std::string& m = messages()[0].text;
     EXPECT_TRUE(messages()[0].forced);
@@ -90,7 +90,7 @@ TEST_F(EngineSettingsTest, ChoosesTheFile) {
     write(tempFile("old/CORVANE.XML"), engineFile("<VERSION>374</VERSION>", "<WHICH>old</WHICH>"));
     for (const auto& c : cases) {
         corvane::core::settings().europeanNumberMode = c.european;
-        EXPECT_TRUE(modGlobals::loadEngineSettings(c.path)) << c.path;
+        EXPECT_TRUE(corvane::core::loadEngineSettings(c.path)) << c.path;
         EXPECT_EQ(which(), c.want) << c.path << (c.european ? " european" : "");
         EXPECT_EQ(corvane::core::settings().engineSettingsFile, c.wantFile);
     }
@@ -98,37 +98,37 @@ TEST_F(EngineSettingsTest, ChoosesTheFile) {
 }
 
 TEST_F(EngineSettingsTest, RefusedFileKeepsThePreviousDocument) {
-    ASSERT_TRUE(modGlobals::loadEngineSettings(""));
+    ASSERT_TRUE(corvane::core::loadEngineSettings(""));
     const auto before = corvane::core::settings().engineSettings;
     const std::string bad = tempFile("bad.xml");
     write(bad, engineFile("<VERSION>375</VERSION>", "<WHICH>bad</WHICH>"));
-    EXPECT_FALSE(modGlobals::loadEngineSettings(bad));
+    EXPECT_FALSE(corvane::core::loadEngineSettings(bad));
     EXPECT_EQ(corvane::core::settings().engineSettings, before);
     EXPECT_EQ(which(), "standard");
     EXPECT_EQ(corvane::core::settings().engineSettingsFile, programFile("xml/corvane.xml"));
 }
 
 TEST_F(EngineSettingsTest, ApplyRunsTheRegisteredStepsInOrder) {
-    using modGlobals::EngineSettingsStep;
+    using corvane::core::EngineSettingsStep;
     std::vector<std::string> ran;
-    modGlobals::registerEngineSettingsStep(EngineSettingsStep::Injuries, [&] { ran.push_back("injuries"); });
-    modGlobals::registerEngineSettingsStep(EngineSettingsStep::MoneySettings, [&] { ran.push_back("money"); });
-    modGlobals::registerEngineSettingsStep(EngineSettingsStep::SimulationTables, [&] { ran.push_back("tables"); });
-    modGlobals::registerEngineSettingsStep(EngineSettingsStep::EraAdjustments, [&] { ran.push_back("era"); });
+    corvane::core::registerEngineSettingsStep(EngineSettingsStep::Injuries, [&] { ran.push_back("injuries"); });
+    corvane::core::registerEngineSettingsStep(EngineSettingsStep::MoneySettings, [&] { ran.push_back("money"); });
+    corvane::core::registerEngineSettingsStep(EngineSettingsStep::SimulationTables, [&] { ran.push_back("tables"); });
+    corvane::core::registerEngineSettingsStep(EngineSettingsStep::EraAdjustments, [&] { ran.push_back("era"); });
 
-    ASSERT_TRUE(modGlobals::loadEngineSettings(""));
+    ASSERT_TRUE(corvane::core::loadEngineSettings(""));
     EXPECT_EQ(ran, (std::vector<std::string>{"tables", "injuries"}));
 
     bool open = true;
-    modGlobals::registerAssociationOpenTest([&] { return open; });
+    corvane::core::registerAssociationOpenTest([&] { return open; });
     ran.clear();
-    modGlobals::applyEngineSettings();
+    corvane::core::applyEngineSettings();
     EXPECT_EQ(ran, (std::vector<std::string>{"tables", "era", "money", "injuries"}));
 
     // A refused file applies nothing.
     ran.clear();
     write(programFile("xml/corvane.xml"), engineFile(""));
-    EXPECT_FALSE(modGlobals::loadEngineSettings(""));
+    EXPECT_FALSE(corvane::core::loadEngineSettings(""));
     EXPECT_TRUE(ran.empty());
 }
 
@@ -141,76 +141,76 @@ TEST_F(EngineSettingsTest, DebugFlagSetsForcedDevelopmentMode) {
                           {"<DEBUG inide=\"true\"/>", true}, {"<DEBUG/>", false}};
     for (const auto& c : cases) {
         write(programFile("xml/corvane.xml"), engineFile("<VERSION>374</VERSION>", c.extra));
-        ASSERT_TRUE(modGlobals::loadEngineSettings(""));
+        ASSERT_TRUE(corvane::core::loadEngineSettings(""));
         EXPECT_EQ(corvane::core::process().forcedDevelopmentMode, c.forced) << c.extra;
     }
 }
 
 TEST_F(EngineSettingsTest, SingleValueHelpers) {
-    ASSERT_TRUE(modGlobals::loadEngineSettings(""));
-    EXPECT_EQ(modGlobals::getXMLValue("//TUNE"), Variant("1.5"));
-    EXPECT_TRUE(modGlobals::getXMLValue("//NOPE").isEmpty());
-    modGlobals::setXMLValue("//NOPE", 3);  // nothing happens
-    modGlobals::setXMLValue("//TUNE", 2.25);
-    EXPECT_EQ(modGlobals::getXMLValue("//TUNE"), Variant("2.25"));
+    ASSERT_TRUE(corvane::core::loadEngineSettings(""));
+    EXPECT_EQ(corvane::core::getXMLValue("//TUNE"), Variant("1.5"));
+    EXPECT_TRUE(corvane::core::getXMLValue("//NOPE").isEmpty());
+    corvane::core::setXMLValue("//NOPE", 3);  // nothing happens
+    corvane::core::setXMLValue("//TUNE", 2.25);
+    EXPECT_EQ(corvane::core::getXMLValue("//TUNE"), Variant("2.25"));
 
     std::shared_ptr<corvane::xml::Document> doc;
-    EXPECT_EQ(modGlobals::getXMLValue("//VERSION", doc), Variant("374"));
+    EXPECT_EQ(corvane::core::getXMLValue("//VERSION", doc), Variant("374"));
     EXPECT_EQ(doc, corvane::core::settings().engineSettings);  // filled in for the caller
 
     auto other = std::make_shared<corvane::xml::Document>();
     ASSERT_TRUE(other->loadString("<X><VERSION>1</VERSION></X>"));
     std::string path = "VERSION";
-    EXPECT_TRUE(modGlobals::xmlNodeExists(path, other));
+    EXPECT_TRUE(corvane::core::xmlNodeExists(path, other));
     EXPECT_EQ(path, "//VERSION");
-    EXPECT_EQ(modGlobals::getXMLValue(path, other), Variant("1"));
+    EXPECT_EQ(corvane::core::getXMLValue(path, other), Variant("1"));
     std::string rooted = "/CORVANE/TUNE";
-    EXPECT_TRUE(modGlobals::xmlNodeExists(rooted));
+    EXPECT_TRUE(corvane::core::xmlNodeExists(rooted));
     EXPECT_EQ(rooted, "/CORVANE/TUNE");  // a path with a "/" is used as it is
-    EXPECT_FALSE(modGlobals::xmlNodeExists(std::string("/CORVANE/NOPE")));
+    EXPECT_FALSE(corvane::core::xmlNodeExists(std::string("/CORVANE/NOPE")));
 }
 
 TEST_F(EngineSettingsTest, WritesBackOnlyRealChangesToTheFileItCameFrom) {
     const std::string file = programFile("xml/corvane.xml");
-    ASSERT_TRUE(modGlobals::loadEngineSettings(""));
+    ASSERT_TRUE(corvane::core::loadEngineSettings(""));
     const std::string original = read(file);
 
-    modGlobals::setXMLValue("//DESCRIPTION", "TEST");  // a change of case only
-    modGlobals::saveEngineSettingsIfChanged();
+    corvane::core::setXMLValue("//DESCRIPTION", "TEST");  // a change of case only
+    corvane::core::saveEngineSettingsIfChanged();
     EXPECT_EQ(read(file), original);
 
-    modGlobals::setXMLValue("//TUNE", "2.5");
-    modGlobals::saveEngineSettingsIfChanged();
+    corvane::core::setXMLValue("//TUNE", "2.5");
+    corvane::core::saveEngineSettingsIfChanged();
     corvane::xml::Document saved;
     ASSERT_TRUE(saved.loadFile(file));
     EXPECT_EQ(saved.selectSingleNode("//TUNE").text(), "2.5");
 
     // Loading another file first writes back the changed document.
-    modGlobals::setXMLValue("//TUNE", "3.5");
+    corvane::core::setXMLValue("//TUNE", "3.5");
     const std::string custom = tempFile("c.xml");
     write(custom, engineFile("<VERSION>374</VERSION>"));
-    ASSERT_TRUE(modGlobals::loadEngineSettings(custom));
+    ASSERT_TRUE(corvane::core::loadEngineSettings(custom));
     ASSERT_TRUE(saved.loadFile(file));
     EXPECT_EQ(saved.selectSingleNode("//TUNE").text(), "3.5");
 
     // A file that was removed is not written again.
-    modGlobals::setXMLValue("//TUNE", "4.5");
+    corvane::core::setXMLValue("//TUNE", "4.5");
     std::filesystem::remove(custom);
-    modGlobals::saveEngineSettingsIfChanged();
+    corvane::core::saveEngineSettingsIfChanged();
     EXPECT_FALSE(std::filesystem::exists(custom));
 }
 
 TEST(ShippedEngineSettings, StandardAndEuropeanFilesLoad) {
     for (bool european : {false, true}) {
-        modGlobals::resetGlobals();
+        corvane::core::resetGlobals();
         corvane::core::process().programFolder = CORVANE_TEST_APP_DIR;
         corvane::core::settings().europeanNumberMode = european;
         corvane::core::settings().decimalSeparator = european ? ',' : '.';
-        EXPECT_TRUE(modGlobals::loadEngineSettings("")) << (european ? "european" : "standard");
-        EXPECT_FALSE(modGlobals::getXMLValue("//CORVANE//DESCRIPTION").toText().empty());
+        EXPECT_TRUE(corvane::core::loadEngineSettings("")) << (european ? "european" : "standard");
+        EXPECT_FALSE(corvane::core::getXMLValue("//CORVANE//DESCRIPTION").toText().empty());
         EXPECT_FALSE(corvane::core::process().forcedDevelopmentMode);
         // Nothing changed: nothing is written.
-        modGlobals::saveEngineSettingsIfChanged();
+        corvane::core::saveEngineSettingsIfChanged();
     }
-    modGlobals::resetGlobals();
+    corvane::core::resetGlobals();
 }

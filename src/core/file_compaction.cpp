@@ -14,7 +14,7 @@
 #include "platform/dao/dao.h"
 #include "platform/os/files.h"
 
-namespace modGlobals {
+namespace corvane::core {
 
 using corvane::core::LifecycleHooks;
 
@@ -150,4 +150,4 @@ bool compactAssociationFile(bool showBusyMessage, bool skipReopen, CompactMode m
     return !skipReopen;
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::core

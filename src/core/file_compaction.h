@@ -10,7 +10,7 @@ namespace dao {
 void compactDatabase(const std::string& src, const std::string& dst);
 }
 
-namespace modGlobals {
+namespace corvane::core {
 
 enum class CompactMode {
     Normal,          // skipped in fast simulation mode
@@ -35,4 +35,4 @@ bool compactAssociationFile(bool showBusyMessage, bool skipReopen, CompactMode m
 void changeDatabasePassword(const std::string& path, const std::string& oldPassword,
                             const std::string& newPassword);
 
-}  // namespace modGlobals
+}  // namespace corvane::core

@@ -13,7 +13,7 @@
 #include "platform/os/clock.h"
 #include "platform/os/files.h"
 
-namespace modGlobals {
+namespace corvane::core {
 
 namespace {
 
@@ -84,4 +84,4 @@ bool restoreAssociationBackup(bool showMessages) {
     return true;
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::core

@@ -8,7 +8,7 @@
 
 #include "core/file_compaction.h"
 
-namespace modGlobals {
+namespace corvane::core {
 
 // Compacts the open association file; reopens it unless skipReopen. The file
 // is replaced in one atomic step, so it stays complete whenever the program
@@ -29,4 +29,4 @@ bool restoreAssociationBackup(bool showMessages);
 // The suffix of the next backup's files (advances the slot counter).
 std::string nextBackupSuffix();
 
-}  // namespace modGlobals
+}  // namespace corvane::core

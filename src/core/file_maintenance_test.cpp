@@ -58,9 +58,9 @@ TEST_F(FileMaintenanceTest, CompactionKeepsTheDataAndLeavesNoTemporaryFile) {
     touch(file_ + "2");
     touch(folder_.path() / "profile.txt");
     db().Execute("DELETE FROM Games WHERE GamesID > 6");
-    EXPECT_TRUE(modGlobals::compactAssociation(true, false));  // reopened
+    EXPECT_TRUE(corvane::core::compactAssociation(true, false));  // reopened
     ASSERT_TRUE(corvane::core::session().assocDb);
-    EXPECT_TRUE(modGlobals::worldInfo().isLoaded());
+    EXPECT_TRUE(corvane::core::worldInfo().isLoaded());
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Games"), 6);
     EXPECT_EQ(worldName(), "Test League");
     EXPECT_FALSE(fs::exists(folder_.path() / "profile.txt"));
@@ -72,11 +72,11 @@ TEST_F(FileMaintenanceTest, CompactionKeepsTheDataAndLeavesNoTemporaryFile) {
 TEST_F(FileMaintenanceTest, FastModeSkipsCompactionAndSkipReopenLeavesTheFileClosed) {
     corvane::core::simulation().fastSimulationMode = true;
     const auto db0 = corvane::core::session().assocDb;
-    EXPECT_FALSE(modGlobals::compactAssociation(true, false));
+    EXPECT_FALSE(corvane::core::compactAssociation(true, false));
     EXPECT_EQ(corvane::core::session().assocDb, db0);  // untouched, still open
 
     corvane::core::simulation().fastSimulationMode = false;
-    EXPECT_FALSE(modGlobals::compactAssociation(false, true));
+    EXPECT_FALSE(corvane::core::compactAssociation(false, true));
     EXPECT_FALSE(corvane::core::session().assocDb);
     EXPECT_EQ(scalarOnFile(file_, "SELECT COUNT(*) FROM Games"), 12);
     expectNoTemporaryFiles();
@@ -88,9 +88,9 @@ TEST_F(FileMaintenanceTest, AFailedCompactionPutsTheSafetyCopyBack) {
         std::ofstream(dst) << "SQLite format 3 and then nothing";
         throw corvane::Error(61, "Disk full");
     };
-    modGlobals::compactAssociation(true, false, modGlobals::CompactMode::Normal, diskFull);
+    corvane::core::compactAssociation(true, false, corvane::core::CompactMode::Normal, diskFull);
     ASSERT_TRUE(corvane::core::session().assocDb);
-    EXPECT_TRUE(modGlobals::worldInfo().isLoaded());
+    EXPECT_TRUE(corvane::core::worldInfo().isLoaded());
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Games"), 12);
     EXPECT_EQ(promptsContaining("  has auto-restored a backup made just prior to the compression attempt."), 1);
     EXPECT_EQ(promptsContaining("Detailed Error Desc:Disk full"), 1);
@@ -99,11 +99,11 @@ TEST_F(FileMaintenanceTest, AFailedCompactionPutsTheSafetyCopyBack) {
 
 TEST_F(FileMaintenanceTest, AFailedReopenStillFindsTheSafetyCopy) {
     int opens = 0;
-    modGlobals::lifecycleHooks().upgradeLeagueFile = [&opens](corvane::core::Answerer&) {
+    corvane::core::lifecycleHooks().upgradeLeagueFile = [&opens](corvane::core::Answerer&) {
         if (opens++ == 0) throw corvane::Error(3000, "reopen failed");
         return true;
     };
-    modGlobals::compactAssociation(false, false);
+    corvane::core::compactAssociation(false, false);
     EXPECT_EQ(opens, 2);
     ASSERT_TRUE(corvane::core::session().assocDb);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Games"), 12);
@@ -111,8 +111,8 @@ TEST_F(FileMaintenanceTest, AFailedReopenStillFindsTheSafetyCopy) {
     expectNoTemporaryFiles();
 
     // A second failure after the recovery reaches the caller.
-    modGlobals::lifecycleHooks().upgradeLeagueFile = [](corvane::core::Answerer&) -> bool { throw corvane::Error(3000, "still failing"); };
-    EXPECT_THROW(modGlobals::compactAssociation(false, false), corvane::Error);
+    corvane::core::lifecycleHooks().upgradeLeagueFile = [](corvane::core::Answerer&) -> bool { throw corvane::Error(3000, "still failing"); };
+    EXPECT_THROW(corvane::core::compactAssociation(false, false), corvane::Error);
     EXPECT_EQ(scalarOnFile(file_, "SELECT COUNT(*) FROM Games"), 12);
     expectNoTemporaryFiles();
 }
@@ -126,25 +126,25 @@ TEST_F(FileMaintenanceTest, TheAssociationsStateLastsThroughMaintenanceUntilItEn
     G.tendencyReviewDue = {false, true};
     G.computerControlOverride[3] = true;
     // A backup and a compaction reopen the same association.
-    modGlobals::backupAssociation(false, false);
-    modGlobals::compactAssociation(false, false);
+    corvane::core::backupAssociation(false, false);
+    corvane::core::compactAssociation(false, false);
     ASSERT_TRUE(G.assocDb);
     EXPECT_EQ(corvane::core::perAssociation<Orders>().pinch, 7);
     EXPECT_EQ(G.tendencyReviewDue.size(), 2u);
 
     // Ended, it leaves nothing to the next one.
-    modGlobals::closeAssociation();
+    corvane::core::closeAssociation();
     EXPECT_EQ(corvane::core::perAssociation<Orders>().pinch, 0);
     EXPECT_TRUE(G.tendencyReviewDue.empty());
     EXPECT_FALSE(G.computerControlOverride[3]);
     // A compaction that leaves it closed ends it too.
     ASSERT_TRUE(open());
     corvane::core::perAssociation<Orders>().pinch = 8;
-    modGlobals::compactAssociation(false, true);
+    corvane::core::compactAssociation(false, true);
     EXPECT_EQ(corvane::core::perAssociation<Orders>().pinch, 0);
     // And the program-wide values take it with them.
     corvane::core::perAssociation<Orders>().pinch = 9;
-    modGlobals::resetGlobals();
+    corvane::core::resetGlobals();
     EXPECT_EQ(corvane::core::perAssociation<Orders>().pinch, 0);
 }
 
@@ -152,7 +152,7 @@ TEST_F(FileMaintenanceTest, UnattendedBackupsAlternateBetweenTwoSlots) {
     corvane::core::simulation().unattendedAutoPlay = true;
     for (const char* name : {"One", "Two", "Three"}) {
         db().Execute("UPDATE World SET WorldName = ?", {name});
-        modGlobals::backupAssociation(false, false);
+        corvane::core::backupAssociation(false, false);
         ASSERT_TRUE(corvane::core::session().assocDb);
         EXPECT_TRUE(corvane::core::session().databaseReopened);
         corvane::core::session().databaseReopened = false;
@@ -164,7 +164,7 @@ TEST_F(FileMaintenanceTest, UnattendedBackupsAlternateBetweenTwoSlots) {
     corvane::core::simulation().unattendedAutoPlay = false;
     for (const char* name : {"Four", "Five"}) {
         db().Execute("UPDATE World SET WorldName = ?", {name});
-        modGlobals::backupAssociation(true, false);
+        corvane::core::backupAssociation(true, false);
     }
     EXPECT_EQ(scalarOnFile(file_ + ".backup", "SELECT WorldName FROM World"), "Five");
     EXPECT_FALSE(fs::exists(file_ + ".backup_3"));
@@ -178,7 +178,7 @@ TEST_F(FileMaintenanceTest, BackupCopiesTheNumberedHistoryFiles) {
     touch(base + "_1", "one");
     touch(base + "_2", "two");
     touch(base + "_4", "after a gap");
-    modGlobals::backupAssociation(false, false);
+    corvane::core::backupAssociation(false, false);
     EXPECT_EQ(read(base + "_2.backup"), "two");
     EXPECT_EQ(read(base + "_1.backup"), "one");
     EXPECT_FALSE(fs::exists(base + ".backup"));
@@ -187,34 +187,34 @@ TEST_F(FileMaintenanceTest, BackupCopiesTheNumberedHistoryFiles) {
 
 TEST_F(FileMaintenanceTest, DevelopmentModeBacksUpOnlyWhenForced) {
     corvane::core::process().forcedDevelopmentMode = true;
-    modGlobals::backupAssociation(false, false);
+    corvane::core::backupAssociation(false, false);
     EXPECT_FALSE(fs::exists(file_ + ".backup"));
-    modGlobals::backupAssociation(false, true);
+    corvane::core::backupAssociation(false, true);
     EXPECT_TRUE(fs::exists(file_ + ".backup"));
 }
 
 // The page asks first, in the words the restore gives it; the restore itself
 // asks nothing.
 TEST_F(FileMaintenanceTest, RestorePutsTheUsersBackupBackAfterAsking) {
-    EXPECT_EQ(modGlobals::restoreBackupQuestion(), "");
-    EXPECT_FALSE(modGlobals::restoreAssociationBackup(false));
+    EXPECT_EQ(corvane::core::restoreBackupQuestion(), "");
+    EXPECT_FALSE(corvane::core::restoreAssociationBackup(false));
     EXPECT_EQ(promptsContaining("No Backup File exists."), 0);
-    EXPECT_FALSE(modGlobals::restoreAssociationBackup(true));
+    EXPECT_FALSE(corvane::core::restoreAssociationBackup(true));
     EXPECT_EQ(promptsContaining("No Backup File exists."), 1);
     ASSERT_TRUE(corvane::core::session().assocDb);
 
-    const std::string history = modGlobals::currentHistoryFilePath();
+    const std::string history = corvane::core::currentHistoryFilePath();
     touch(history, "history then");
-    modGlobals::backupAssociation(false, false);
+    corvane::core::backupAssociation(false, false);
     touch(history, "history now");
     db().Execute("UPDATE World SET WorldName = 'Changed since'");
 
-    EXPECT_EQ(modGlobals::restoreBackupQuestion().rfind("Are you sure you want to RESTORE THE LAST BACKUP COPY you "
+    EXPECT_EQ(corvane::core::restoreBackupQuestion().rfind("Are you sure you want to RESTORE THE LAST BACKUP COPY you "
                                                         "made?<BR><BR>This association backup file was created ",
                                                         0),
               0u);
     EXPECT_EQ(worldName(), "Changed since");
-    EXPECT_TRUE(modGlobals::restoreAssociationBackup(true));
+    EXPECT_TRUE(corvane::core::restoreAssociationBackup(true));
     ASSERT_TRUE(corvane::core::session().assocDb);
     EXPECT_EQ(worldName(), "Test League");
     EXPECT_EQ(read(history), "history then");
@@ -247,7 +247,7 @@ protected:
         EXPECT_EQ(scalar("SELECT SUM(LENGTH(CompressedLog)) FROM PlayByPlay"), kLogs * kLogBytes);
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM Games"), 12);
         EXPECT_EQ(scalar("SELECT WorldName FROM World"), "Test League");
-        modGlobals::closeAssociation();
+        corvane::core::closeAssociation();
     }
 };
 
@@ -271,8 +271,8 @@ TEST_F(CompactionKillTest, SigkillDuringCompactionLosesNothing) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             try {
-                if (!modGlobals::openAssociation(file_, false, 0, false)) _exit(2);
-                for (;;) modGlobals::compactAssociation(false, false);
+                if (!corvane::core::openAssociation(file_, false, 0, false)) _exit(2);
+                for (;;) corvane::core::compactAssociation(false, false);
             } catch (...) {
             }
             _exit(3);

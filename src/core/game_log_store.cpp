@@ -7,7 +7,7 @@
 #include "platform/compress/codepage.h"
 #include "platform/dao/dao.h"
 
-namespace modGlobals {
+namespace corvane::core {
 
 namespace {
 
@@ -58,4 +58,4 @@ std::optional<std::string> readGameLog(std::int32_t gameID) {
     return corvane::compress::cp1252ToUtf8(plain);
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::core

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace modGlobals {
+namespace corvane::core {
 
 // Stores the log of a played game through the persistent `PlayByPlay`
 // recordset; nothing is stored in fast simulation mode.
@@ -16,4 +16,4 @@ void storeGameLog(std::int32_t gameID, const std::string& text);
 // The log stored for the game (the first row with its id), or nothing.
 std::optional<std::string> readGameLog(std::int32_t gameID);
 
-}  // namespace modGlobals
+}  // namespace corvane::core

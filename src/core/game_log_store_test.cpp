@@ -21,18 +21,18 @@ class GameLogStoreTest : public AssociationTest {
 protected:
     void SetUp() override {
         AssociationTest::SetUp();
-        modGlobals::openPersistentRecordsets();
+        corvane::core::openPersistentRecordsets();
     }
     void TearDown() override {
-        modGlobals::closePersistentRecordsets();
+        corvane::core::closePersistentRecordsets();
         AssociationTest::TearDown();
     }
     std::int64_t storedRows() {
-        auto rs = modGlobals::openAssocRecordset("SELECT COUNT(*) AS n FROM PlayByPlay", dao::dbOpenSnapshot, 0);
+        auto rs = corvane::core::openAssocRecordset("SELECT COUNT(*) AS n FROM PlayByPlay", dao::dbOpenSnapshot, 0);
         return rs->get("n").toInt64();
     }
     dao::RecordsetPtr row(int gameID) {
-        auto rs = modGlobals::openAssocRecordset("SELECT * FROM PlayByPlay WHERE GamesID = ?", dao::dbOpenSnapshot, 0,
+        auto rs = corvane::core::openAssocRecordset("SELECT * FROM PlayByPlay WHERE GamesID = ?", dao::dbOpenSnapshot, 0,
                                                  {gameID});
         EXPECT_FALSE(rs->IsEOF()) << "game " << gameID;
         return rs;
@@ -51,9 +51,9 @@ std::string noisyText(size_t n, unsigned seed) {
 
 TEST_F(GameLogStoreTest, FastModeStoresNothing) {
     corvane::core::simulation().fastSimulationMode = true;
-    modGlobals::storeGameLog(1, "<p>Top of the 1st</p>");
+    corvane::core::storeGameLog(1, "<p>Top of the 1st</p>");
     EXPECT_EQ(storedRows(), 0);
-    EXPECT_FALSE(modGlobals::readGameLog(1).has_value());
+    EXPECT_FALSE(corvane::core::readGameLog(1).has_value());
 }
 
 TEST_F(GameLogStoreTest, RowsCarryTheSizesAndRoundTrip) {
@@ -67,7 +67,7 @@ TEST_F(GameLogStoreTest, RowsCarryTheSizesAndRoundTrip) {
         ++gameID;
         const std::string text = noisyText(c.length, static_cast<unsigned>(gameID));
         EXPECT_EQ(corvane::compress::compressCapacity(static_cast<std::int64_t>(c.length)), c.capacity);
-        modGlobals::storeGameLog(gameID, text);
+        corvane::core::storeGameLog(gameID, text);
 
         auto rs = row(gameID);
         EXPECT_EQ(rs->get("PlayLevel").toLong(), 2);
@@ -75,7 +75,7 @@ TEST_F(GameLogStoreTest, RowsCarryTheSizesAndRoundTrip) {
         const auto packed = rs->get("CompressedLog");
         EXPECT_EQ(static_cast<std::int64_t>(packed.bytes().size()), rs->get("CompressedSize").toInt64());
         EXPECT_LE(rs->get("CompressedSize").toInt64(), c.capacity);
-        EXPECT_EQ(modGlobals::readGameLog(gameID), text) << c.length;
+        EXPECT_EQ(corvane::core::readGameLog(gameID), text) << c.length;
     }
     EXPECT_EQ(storedRows(), 4);
 }
@@ -84,27 +84,27 @@ TEST_F(GameLogStoreTest, EveryCodePageCharacterSurvives) {
     Bytes all;
     for (int b = 32; b <= 255; ++b) all.push_back(static_cast<std::uint8_t>(b));
     const std::string text = corvane::compress::cp1252ToUtf8(all);
-    modGlobals::storeGameLog(7, text);
+    corvane::core::storeGameLog(7, text);
     EXPECT_EQ(row(7)->get("RealSize").toLong(), 224);
-    EXPECT_EQ(modGlobals::readGameLog(7), text);
+    EXPECT_EQ(corvane::core::readGameLog(7), text);
 
     // The stored log survives closing and reopening the file.
-    modGlobals::closePersistentRecordsets();
+    corvane::core::closePersistentRecordsets();
     corvane::core::session().assocDb->Close();
     corvane::core::session().assocDb = dao::openDatabase(assocPath_.string());
-    EXPECT_EQ(modGlobals::readGameLog(7), text);
-    modGlobals::openPersistentRecordsets();
+    EXPECT_EQ(corvane::core::readGameLog(7), text);
+    corvane::core::openPersistentRecordsets();
 }
 
 TEST_F(GameLogStoreTest, ReadingAGameWithoutALogGivesNothing) {
-    modGlobals::storeGameLog(3, "<b>Final</b>");
-    EXPECT_FALSE(modGlobals::readGameLog(4).has_value());
-    EXPECT_EQ(modGlobals::readGameLog(3), "<b>Final</b>");
+    corvane::core::storeGameLog(3, "<b>Final</b>");
+    EXPECT_FALSE(corvane::core::readGameLog(4).has_value());
+    EXPECT_EQ(corvane::core::readGameLog(3), "<b>Final</b>");
 }
 
 TEST_F(GameLogStoreTest, StoringNeedsTheOpenAssociation) {
-    modGlobals::closePersistentRecordsets();
-    EXPECT_THROW(modGlobals::storeGameLog(1, "log"), dao::Error);
+    corvane::core::closePersistentRecordsets();
+    EXPECT_THROW(corvane::core::storeGameLog(1, "log"), dao::Error);
 }
 
 }  // namespace

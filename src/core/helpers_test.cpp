@@ -31,8 +31,8 @@ using corvane::test::TempFolder;
 
 class CleanGlobals : public ::testing::Test {
 protected:
-    void SetUp() override { modGlobals::resetGlobals(); }
-    void TearDown() override { modGlobals::resetGlobals(); }
+    void SetUp() override { corvane::core::resetGlobals(); }
+    void TearDown() override { corvane::core::resetGlobals(); }
 };
 
 void touch(const fs::path& p) {
@@ -60,20 +60,20 @@ TEST_F(WindowHelpersTest, WaitServicesTheQueueAtLeastOnceWithTheBusyFlagSet) {
         busyInside = corvane::core::uiState().uiBusy;
         ++runs;
     });
-    modGlobals::waitMilliseconds(0);
+    corvane::core::waitMilliseconds(0);
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(busyInside);
     EXPECT_FALSE(corvane::core::uiState().uiBusy);
 
-    const auto start = modGlobals::markTime();
-    modGlobals::waitMilliseconds(20);
-    EXPECT_GE(modGlobals::markTime() - start, 20u);
+    const auto start = corvane::core::markTime();
+    corvane::core::waitMilliseconds(20);
+    EXPECT_GE(corvane::core::markTime() - start, 20u);
 
     // Quitting (SIGTERM during a live game's pauses): one pass, no longer.
     corvane::core::process().quitting = true;
-    const auto quitting = modGlobals::markTime();
-    modGlobals::waitMilliseconds(5000);
-    EXPECT_LT(modGlobals::markTime() - quitting, 1000u);
+    const auto quitting = corvane::core::markTime();
+    corvane::core::waitMilliseconds(5000);
+    EXPECT_LT(corvane::core::markTime() - quitting, 1000u);
     corvane::core::process().quitting = false;
 }
 
@@ -83,13 +83,13 @@ TEST_F(WindowHelpersTest, UnattendedPumpsServeTheQueueWithoutWaitingAndAWaitStil
     int runs = 0;
     corvane::core::appLoop().post([&] { ++runs; });
     // A thousand pumps that each paused a millisecond took a second.
-    const auto start = modGlobals::markTime();
-    for (int i = 0; i < 1000; ++i) modGlobals::pumpMessages();
+    const auto start = corvane::core::markTime();
+    for (int i = 0; i < 1000; ++i) corvane::core::pumpMessages();
     EXPECT_EQ(runs, 1);
-    EXPECT_LT(modGlobals::markTime() - start, 500u);
-    const auto waited = modGlobals::markTime();
-    modGlobals::waitMilliseconds(20);
-    EXPECT_GE(modGlobals::markTime() - waited, 20u);
+    EXPECT_LT(corvane::core::markTime() - start, 500u);
+    const auto waited = corvane::core::markTime();
+    corvane::core::waitMilliseconds(20);
+    EXPECT_GE(corvane::core::markTime() - waited, 20u);
     G.unattendedAutoPlay = false;
 }
 
@@ -151,14 +151,14 @@ TEST(WinApiTest, RegistryValuesComeFromTheSettingsStore) {
 }
 
 TEST(WinApiTest, ExportDebugHtmlWritesThePageAndOpensIt) {
-    modGlobals::resetGlobals();
+    corvane::core::resetGlobals();
     TempFolder home;
     corvane::core::process().homeFolder = home.path().string();
     auto common = std::make_shared<corvane::core::testing::ScriptedUser>();
     const fs::path page = home.path() / "html" / "debugexport.html";
     touch(page);
 
-    modGlobals::exportDebugHTML("<BODY>x</BODY>", "true");
+    corvane::core::exportDebugHTML("<BODY>x</BODY>", "true");
     EXPECT_EQ(readText(page),
               "<HTML><head><STYLE>@import URL(\"fonts.css\");@import URL(\"corvane.css\");H1{font-size:150%};H2{font-size:120%};</style>"
               "<title>Corvane Debug Export File</title></head><BODY>x</BODY></HTML>\n");
@@ -167,12 +167,12 @@ TEST(WinApiTest, ExportDebugHtmlWritesThePageAndOpensIt) {
     // A page that cannot be deleted is reported and left alone.
     fs::remove(page);
     fs::create_directories(page / "inside");
-    modGlobals::exportDebugHTML("<BODY>y</BODY>", "true");
+    corvane::core::exportDebugHTML("<BODY>y</BODY>", "true");
     corvane::core::showNotices();
     ASSERT_EQ(common->shown().size(), 1u);
     EXPECT_EQ(common->shown()[0].prompt, "Unable to export to browser.  File: " + page.string() + " may be in use.");
     EXPECT_TRUE(fs::is_directory(page));
-    modGlobals::resetGlobals();
+    corvane::core::resetGlobals();
 }
 
 // ------------------------------------------------- speech, news, texts
@@ -212,8 +212,8 @@ protected:
 
 TEST_F(SpeechTest, SpeaksTheTextBeforeItsRemarkAsynchronously) {
     corvane::core::settings().userOptions.speech = true;
-    modGlobals::speak("Boston 5, New York 3 (10 innings)", false);
-    modGlobals::speak("Final", false);
+    corvane::core::speak("Boston 5, New York 3 (10 innings)", false);
+    corvane::core::speak("Final", false);
     EXPECT_EQ(voice_->spoken, (std::vector<std::string>{"Boston 5, New York 3 ", "Final"}));
     EXPECT_EQ(voice_->lastFlags, corvane::core::ISpeechVoice::kSpeakAsync);
     EXPECT_EQ(made_, 1) << "made once, kept";
@@ -221,11 +221,11 @@ TEST_F(SpeechTest, SpeaksTheTextBeforeItsRemarkAsynchronously) {
 
 TEST_F(SpeechTest, SilentWhenOffUnlessForcedWhileDeveloping) {
     auto& G = corvane::core::process();
-    modGlobals::speak("off", true);
+    corvane::core::speak("off", true);
     G.inIdeChecked = true;
     G.inIdeAnswer = true;
-    modGlobals::speak("not forced", false);
-    modGlobals::speak("forced", true);
+    corvane::core::speak("not forced", false);
+    corvane::core::speak("forced", true);
     EXPECT_EQ(voice_->spoken, std::vector<std::string>{"forced"});
 }
 
@@ -235,8 +235,8 @@ TEST_F(SpeechTest, AVoiceThatCannotBeMadeSwitchesSpeechOffForGood) {
         ++made_;
         throw corvane::Error(corvane::core::kCannotCreateObject, "no voice");
     });
-    modGlobals::speak("one", false);
-    modGlobals::speak("two", false);
+    corvane::core::speak("one", false);
+    corvane::core::speak("two", false);
     EXPECT_TRUE(corvane::core::uiState().speechFailed);
     EXPECT_EQ(made_, 1);
 }
@@ -272,10 +272,10 @@ protected:
         common_ = std::make_shared<corvane::core::testing::ScriptedUser>();
         corvane::core::session().newsGenerator = news_;
         corvane::core::settings().userOptions.stopKVSN = true;
-        modGlobals::lifecycleHooks().showNewsPage = [this] { ++shown_; };
+        corvane::core::lifecycleHooks().showNewsPage = [this] { ++shown_; };
     }
     void TearDown() override {
-        modGlobals::lifecycleHooks().showNewsPage = nullptr;
+        corvane::core::lifecycleHooks().showNewsPage = nullptr;
         CleanGlobals::TearDown();
     }
     std::shared_ptr<FakeNews> news_;
@@ -288,14 +288,14 @@ protected:
 
 TEST_F(NewsTest, OffersTheNewIssueAndShowsItOnYes) {
     common_->scriptAnswer(corvane::core::kConfirmYes);
-    EXPECT_TRUE(modGlobals::checkNewsIssue(day_, *common_));
+    EXPECT_TRUE(corvane::core::checkNewsIssue(day_, *common_));
     ASSERT_EQ(common_->shown().size(), 1u);
     EXPECT_EQ(common_->shown()[0].prompt,
               "KVSN has been updated.  The Monday, April 5, 2004 issue is now online.  Would you like to view it now?");
     EXPECT_EQ(shown_, 1);
     EXPECT_EQ(news_->published, std::vector<Date>{day_});
 
-    EXPECT_TRUE(modGlobals::checkNewsIssue(day_, *common_));  // the default answer is No
+    EXPECT_TRUE(corvane::core::checkNewsIssue(day_, *common_));  // the default answer is No
     EXPECT_EQ(shown_, 1);
 }
 
@@ -310,7 +310,7 @@ TEST_F(NewsTest, TheIssueOfADayInsideTheAssociationsWriteIsOfferedOnceItEnds) {
         corvane::core::setWriteScopeViolationHandler([&](const std::string& what) { refused.push_back(what); });
     common_->scriptAnswer(corvane::core::kConfirmYes);
     G.assocDb->BeginTrans();
-    EXPECT_TRUE(modGlobals::checkNewsIssue(day_, *common_));
+    EXPECT_TRUE(corvane::core::checkNewsIssue(day_, *common_));
     EXPECT_TRUE(common_->shown().empty());
     EXPECT_EQ(shown_, 0);
     G.assocDb->CommitTrans();
@@ -325,9 +325,9 @@ TEST_F(NewsTest, TheIssueOfADayInsideTheAssociationsWriteIsOfferedOnceItEnds) {
 TEST_F(NewsTest, SpecialReportTextsAndTheirClearing) {
     news_->special = true;
     news_->title = "TRADE DEADLINE!";
-    modGlobals::checkNewsIssue(day_, *common_);
+    corvane::core::checkNewsIssue(day_, *common_);
     news_->special = true;
-    modGlobals::checkNewsIssue(day_, *common_);
+    corvane::core::checkNewsIssue(day_, *common_);
     ASSERT_EQ(common_->shown().size(), 2u);
     EXPECT_EQ(common_->shown()[0].prompt, "TRADE DEADLINE! Would you like to view it now?");
     EXPECT_EQ(common_->shown()[1].prompt, "A KVSN Special Issue is avaialble. Would you like to view it now?");
@@ -359,7 +359,7 @@ TEST_F(NewsTest, WhoIsAskedAndWhen) {
         corvane::core::simulation().stopAutoPlay = c.stopRequested;
         corvane::core::process().commandLine = c.commandLine;
         const std::size_t before = common_->shown().size();
-        EXPECT_EQ(modGlobals::checkNewsIssue(day_, *common_), c.result) << c.name;
+        EXPECT_EQ(corvane::core::checkNewsIssue(day_, *common_), c.result) << c.name;
         EXPECT_EQ(common_->shown().size() - before, c.asked ? 1u : 0u) << c.name;
         // Fast simulation and unattended play publish nothing.
         const bool skipped = std::string(c.commandLine).find("/FAST") != std::string::npos || c.unattended;
@@ -375,19 +375,19 @@ TEST(TextsTest, DescribeTimeSpan) {
         {28, "4 weeks."},     {89, "12 1/2 weeks."}, {90, "3 months"},       {105, "3 months"},
         {106, "3 1/2 months"}, {359, "11 1/2 months"},
     };
-    for (const auto& [days, text] : cases) EXPECT_EQ(modGlobals::describeTimeSpan(days), text) << days;
+    for (const auto& [days, text] : cases) EXPECT_EQ(corvane::core::describeTimeSpan(days), text) << days;
     // A single month is never reached (90 days are 3 months), so the
     // singular form has no case.
 }
 
 TEST(TextsTest, MinorLevelNamesAndLongDates) {
-    EXPECT_EQ(modGlobals::minorLevelName(1), "AAA");
-    EXPECT_EQ(modGlobals::minorLevelName(-2), "AA");
-    EXPECT_EQ(modGlobals::minorLevelName(-3), "A");
-    EXPECT_EQ(modGlobals::minorLevelName(0), "");
-    EXPECT_EQ(modGlobals::minorLevelName(2), "");
-    EXPECT_EQ(modGlobals::longDateText({2004, 4, 5}), "Monday, April 5, 2004");
-    EXPECT_EQ(modGlobals::longDateText({2000, 2, 29}), "Tuesday, February 29, 2000");
+    EXPECT_EQ(corvane::core::minorLevelName(1), "AAA");
+    EXPECT_EQ(corvane::core::minorLevelName(-2), "AA");
+    EXPECT_EQ(corvane::core::minorLevelName(-3), "A");
+    EXPECT_EQ(corvane::core::minorLevelName(0), "");
+    EXPECT_EQ(corvane::core::minorLevelName(2), "");
+    EXPECT_EQ(corvane::core::longDateText({2004, 4, 5}), "Monday, April 5, 2004");
+    EXPECT_EQ(corvane::core::longDateText({2000, 2, 29}), "Tuesday, February 29, 2000");
 }
 
 // ---------------------------------------------------------- league caches
@@ -397,35 +397,35 @@ using LeagueCachesTest = corvane::test::LifecycleTest;
 TEST_F(LeagueCachesTest, FilledFromTheOpenAssociation) {
     ASSERT_TRUE(open());
     db().Execute("UPDATE Team SET LeagueID = 2 WHERE TeamID = 1");
-    modGlobals::cacheLeagueDH();
-    modGlobals::cacheTeamLeagues();
-    EXPECT_TRUE(modGlobals::cachedLeagueUsesDH(1));
-    EXPECT_FALSE(modGlobals::cachedLeagueUsesDH(2));
-    EXPECT_FALSE(modGlobals::cachedLeagueUsesDH(3));
-    EXPECT_FALSE(modGlobals::cachedLeagueUsesDH(-1));
-    EXPECT_EQ(modGlobals::cachedTeamLeague(1), 2);
-    EXPECT_EQ(modGlobals::cachedTeamLeague(2), 1);
-    EXPECT_EQ(modGlobals::cachedTeamLeague(4), 2);
-    EXPECT_EQ(modGlobals::cachedTeamLeague(5), 0);
+    corvane::core::cacheLeagueDH();
+    corvane::core::cacheTeamLeagues();
+    EXPECT_TRUE(corvane::core::cachedLeagueUsesDH(1));
+    EXPECT_FALSE(corvane::core::cachedLeagueUsesDH(2));
+    EXPECT_FALSE(corvane::core::cachedLeagueUsesDH(3));
+    EXPECT_FALSE(corvane::core::cachedLeagueUsesDH(-1));
+    EXPECT_EQ(corvane::core::cachedTeamLeague(1), 2);
+    EXPECT_EQ(corvane::core::cachedTeamLeague(2), 1);
+    EXPECT_EQ(corvane::core::cachedTeamLeague(4), 2);
+    EXPECT_EQ(corvane::core::cachedTeamLeague(5), 0);
 }
 
 TEST(OverrideTest, SetForAllFortyTeams) {
-    modGlobals::resetGlobals();
-    modGlobals::setAllTeamFlags(true);
-    EXPECT_TRUE(modGlobals::computerControlOverride(1));
-    EXPECT_TRUE(modGlobals::computerControlOverride(40));
-    EXPECT_FALSE(modGlobals::computerControlOverride(0));
-    EXPECT_FALSE(modGlobals::computerControlOverride(41));
-    modGlobals::setAllTeamFlags(false);
-    EXPECT_FALSE(modGlobals::computerControlOverride(17));
-    modGlobals::resetGlobals();
+    corvane::core::resetGlobals();
+    corvane::core::setAllTeamFlags(true);
+    EXPECT_TRUE(corvane::core::computerControlOverride(1));
+    EXPECT_TRUE(corvane::core::computerControlOverride(40));
+    EXPECT_FALSE(corvane::core::computerControlOverride(0));
+    EXPECT_FALSE(corvane::core::computerControlOverride(41));
+    corvane::core::setAllTeamFlags(false);
+    EXPECT_FALSE(corvane::core::computerControlOverride(17));
+    corvane::core::resetGlobals();
 }
 
 // The debug panel's switch: no issue is built, none offered.
 TEST_F(NewsTest, SkippedIssuesAreNeitherPublishedNorOffered) {
     corvane::core::process().skipNewsIssues = true;
     common_->scriptAnswer(corvane::core::kConfirmYes);
-    EXPECT_FALSE(modGlobals::checkNewsIssue(day_, *common_));
+    EXPECT_FALSE(corvane::core::checkNewsIssue(day_, *common_));
     EXPECT_TRUE(news_->published.empty());
     EXPECT_TRUE(common_->shown().empty());
 }

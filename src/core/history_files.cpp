@@ -11,7 +11,7 @@
 #include "platform/base/invariants.h"
 #include "platform/dao/dao.h"
 
-namespace modGlobals {
+namespace corvane::core {
 namespace {
 
 constexpr const char* kHistoryExtension = ".kvx";
@@ -164,4 +164,4 @@ void rollOverHistoryFile() {
     corvane::os::copyFile(templ, numbered(base, next));
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::core

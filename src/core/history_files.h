@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace modGlobals {
+namespace corvane::core {
 
 // Numbered history files run from 1 to this.
 inline constexpr std::int32_t kMaxHistoryFiles = 99;
@@ -40,4 +40,4 @@ bool isAssociationOwnFile(const std::string& path, const std::string& associatio
 // no reader would see a new file, so that is an error too.
 void rollOverHistoryFile();
 
-}  // namespace modGlobals
+}  // namespace corvane::core

@@ -29,20 +29,20 @@ TEST(HistoryBasePath, OnlyTheExtensionChanges) {
         {"/data/Test", "/data/Test.kvx"},
         {"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(modGlobals::historyBasePath(c.file), c.base) << c.file;
+    for (const auto& c : cases) EXPECT_EQ(corvane::core::historyBasePath(c.file), c.base) << c.file;
 }
 
 class HistoryFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        modGlobals::resetGlobals();
+        corvane::core::resetGlobals();
         corvane::core::process().homeFolder = folder_.path().string();
         dir_ = folder_.path() / "Game" / "kva";
         fs::create_directories(dir_);
         corvane::core::session().currentAssociationFile = (dir_ / "My League.kva").string();
         base_ = (dir_ / "My League.kvx").string();
     }
-    void TearDown() override { modGlobals::resetGlobals(); }
+    void TearDown() override { corvane::core::resetGlobals(); }
     void make(const std::string& path) { std::ofstream(path) << "x"; }
 
     corvane::test::TempFolder folder_;
@@ -51,37 +51,37 @@ protected:
 };
 
 TEST_F(HistoryFilesTest, TheNewestFileOfTheUnbrokenRunIsCurrent) {
-    EXPECT_EQ(modGlobals::currentHistoryFilePath(), base_);  // nothing on disk
-    EXPECT_EQ(modGlobals::lastHistoryFileIndex(), 0);
+    EXPECT_EQ(corvane::core::currentHistoryFilePath(), base_);  // nothing on disk
+    EXPECT_EQ(corvane::core::lastHistoryFileIndex(), 0);
     make(base_);
-    EXPECT_EQ(modGlobals::currentHistoryFilePath(), base_);
-    EXPECT_EQ(modGlobals::lastHistoryFileIndex(), 0);
+    EXPECT_EQ(corvane::core::currentHistoryFilePath(), base_);
+    EXPECT_EQ(corvane::core::lastHistoryFileIndex(), 0);
     make(base_ + "_1");
     make(base_ + "_2");
-    EXPECT_EQ(modGlobals::currentHistoryFilePath(), base_ + "_2");
-    EXPECT_EQ(modGlobals::lastHistoryFileIndex(), 2);
-    EXPECT_EQ(modGlobals::historyFilePath(0), base_);
-    EXPECT_EQ(modGlobals::historyFilePath(1), base_ + "_1");
-    EXPECT_EQ(modGlobals::historyFilePath(3), "");
+    EXPECT_EQ(corvane::core::currentHistoryFilePath(), base_ + "_2");
+    EXPECT_EQ(corvane::core::lastHistoryFileIndex(), 2);
+    EXPECT_EQ(corvane::core::historyFilePath(0), base_);
+    EXPECT_EQ(corvane::core::historyFilePath(1), base_ + "_1");
+    EXPECT_EQ(corvane::core::historyFilePath(3), "");
 }
 
 TEST_F(HistoryFilesTest, AGapEndsTheRunButNotTheLastIndex) {
     make(base_ + "_2");
-    EXPECT_EQ(modGlobals::currentHistoryFilePath(), base_);
-    EXPECT_EQ(modGlobals::lastHistoryFileIndex(), 2);
-    EXPECT_EQ(modGlobals::historyFilePath(0), base_);  // whether or not it exists
+    EXPECT_EQ(corvane::core::currentHistoryFilePath(), base_);
+    EXPECT_EQ(corvane::core::lastHistoryFileIndex(), 2);
+    EXPECT_EQ(corvane::core::historyFilePath(0), base_);  // whether or not it exists
 }
 
 TEST_F(HistoryFilesTest, AFileOfAnotherLetterCaseIsAnotherFile) {
     make((dir_ / "my league.kvx_1").string());
-    EXPECT_EQ(modGlobals::currentHistoryFilePath(), base_);
-    EXPECT_EQ(modGlobals::lastHistoryFileIndex(), 0);
+    EXPECT_EQ(corvane::core::currentHistoryFilePath(), base_);
+    EXPECT_EQ(corvane::core::lastHistoryFileIndex(), 0);
 }
 
 TEST_F(HistoryFilesTest, TheAlmanacFolderIsNamedAfterTheFile) {
-    EXPECT_EQ(modGlobals::almanacFolder(), folder_.path().string() + "/kva/almanacs/my_league");
+    EXPECT_EQ(corvane::core::almanacFolder(), folder_.path().string() + "/kva/almanacs/my_league");
     corvane::core::session().currentAssociationFile = (dir_ / "Big.KVA.Test League.kva").string();
-    EXPECT_EQ(modGlobals::almanacFolder(), folder_.path().string() + "/kva/almanacs/big.test_league");
+    EXPECT_EQ(corvane::core::almanacFolder(), folder_.path().string() + "/kva/almanacs/big.test_league");
 }
 
 }  // namespace

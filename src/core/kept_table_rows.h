@@ -70,7 +70,7 @@ const KeptTableRows<Row>& keptTableRowsCopy(std::string_view key, std::string_vi
     auto& open = core::session().assocDb;
     if (!open) throw corvane::Error(corvane::err::kObjectNotSet, "Object variable or With block variable not set");
     dao::Database& db = *open;
-    auto kept = corvane::core::cachedObject<KeptTableRows<Row>>(modGlobals::assocCache(), key);
+    auto kept = corvane::core::cachedObject<KeptTableRows<Row>>(core::assocCache(), key);
     dao::RowWatch::Changes changed;
     if (kept->db != &db || !kept->watch) {
         kept->db = &db;
@@ -85,7 +85,7 @@ const KeptTableRows<Row>& keptTableRowsCopy(std::string_view key, std::string_vi
     std::vector<std::int64_t> found;
     auto readAll = [&](const std::string& sql, const std::vector<corvane::Variant>& params) {
         corvane::core::ScopedClose rs(
-            modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, params));
+            openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, params));
         for (; !rs->IsEOF(); rs->MoveNext()) {
             const std::int64_t id = rs->getValue(0).toInt64();
             kept->rows[id] = read(*rs);
@@ -128,7 +128,7 @@ const std::map<std::int64_t, Row>& keptTableRows(std::string_view key, std::stri
 // the copy to be read whole at the next look.
 template <class Row, class Patch>
 void patchKeptTableRows(std::string_view key, Patch patch) {
-    auto kept = corvane::core::cachedObject<KeptTableRows<Row>>(modGlobals::assocCache(), key);
+    auto kept = corvane::core::cachedObject<KeptTableRows<Row>>(core::assocCache(), key);
     if (!kept->watch) return;
     const dao::RowWatch::Changes changed = kept->watch->take();
     // Patched in place: what is built on the rows is built again whole.

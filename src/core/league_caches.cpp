@@ -6,7 +6,7 @@
 #include "core/app_context.h"
 #include "platform/dao/dao.h"
 
-namespace modGlobals {
+namespace corvane::core {
 namespace {
 
 // Runs the query and stores each row's value under its id.
@@ -58,4 +58,4 @@ bool computerControlOverride(std::int32_t teamID) {
     return corvane::core::session().computerControlOverride[teamID];
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::core

@@ -12,7 +12,7 @@ inline constexpr int kOverrideTeams = 40;
 
 }  // namespace corvane::core
 
-namespace modGlobals {
+namespace corvane::core {
 
 // The leagues' designated-hitter rule and the teams' leagues of the open
 // association.
@@ -26,4 +26,4 @@ void setAllTeamFlags(bool on);
 // The override of a team (1 to 40); false for any other id.
 bool computerControlOverride(std::int32_t teamID);
 
-}  // namespace modGlobals
+}  // namespace corvane::core

@@ -3,7 +3,7 @@
 #include "core/app_context.h"
 #include "platform/base/error.h"
 
-namespace modGlobals {
+namespace corvane::core {
 
 corvane::core::LifecycleHooks& lifecycleHooks() {
     auto& hooks = corvane::core::session().lifecycleHooks;
@@ -29,4 +29,4 @@ corvane::core::Date leagueToday() {
     return today();
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::core

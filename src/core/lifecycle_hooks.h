@@ -35,7 +35,7 @@ struct LifecycleHooks {
     std::function<bool()> hasCurrentPage;
     std::function<bool(std::string_view id)> pageHasElement;
     std::function<void(std::string_view id)> enablePageItem;
-    // modGlobals.setStatusText(text, force) (rosters).
+    // roster::setStatusText(text, force) (rosters).
     std::function<void(const std::string& text, bool force)> setStatusText;
     // showNewsPage (the ui framework's view openers).
     std::function<void()> showNewsPage;
@@ -64,7 +64,7 @@ struct LifecycleHooks {
     // association is opened; true when there was one (season end). The
     // owner answers the rollover's questions.
     std::function<bool(corvane::core::Answerer& owner)> resumeSeasonRollover;
-    // modGlobals.onPreseasonRosterMovesState (daily cycle).
+    // season::onPreseasonRosterMovesState (daily cycle).
     std::function<void()> onPreseasonRosterMovesState;
     // CTradeValuation.evaluateAllTeams(flag) (front-office AI).
     std::function<void(bool flag)> evaluateAllTeams;
@@ -100,7 +100,7 @@ struct LifecycleHooks {
 
 }  // namespace corvane::core
 
-namespace modGlobals {
+namespace corvane::core {
 
 // The program-wide hooks (made on first use).
 corvane::core::LifecycleHooks& lifecycleHooks();
@@ -114,4 +114,4 @@ void setWaitCursor(bool hourglass);
 // call) while the league calendar is not wired.
 corvane::core::Date leagueToday();
 
-}  // namespace modGlobals
+}  // namespace corvane::core

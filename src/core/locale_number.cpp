@@ -5,7 +5,7 @@
 
 #include "core/app_context.h"
 
-namespace modGlobals {
+namespace corvane::core {
 
 std::optional<double> parseLocaleNumber(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -54,4 +54,4 @@ double leadingNumber(std::string_view text) {
     return std::strtod(std::string(text.substr(start, i - start)).c_str(), nullptr);
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::core

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-namespace modGlobals {
+namespace corvane::core {
 
 // The text as a number read with the program's decimal separator; nothing
 // when it is not a number.
@@ -15,4 +15,4 @@ std::optional<double> parseLocaleNumber(std::string_view text);
 // point, exponent): ".5" is 0.5, "12abc" 12, and a text without one 0.
 double leadingNumber(std::string_view text);
 
-}  // namespace modGlobals
+}  // namespace corvane::core

@@ -2,7 +2,7 @@
 
 #include "core/app_context.h"
 
-namespace modGlobals {
+namespace corvane::core {
 
 std::int32_t getHumanTeamID() {
     return (corvane::core::session().commissionerMode || corvane::core::simulation().unattendedAutoPlay)
@@ -23,4 +23,4 @@ void setCommissionerMode(bool on) {
     G.commissionerMode = on;
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::core

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace modGlobals {
+namespace corvane::core {
 
 // The user's team; 0 for the commissioner and in unattended play.
 std::int32_t getHumanTeamID();
@@ -12,4 +12,4 @@ bool isCommissionerMode();
 // On, the user has no team and the commissioner's scout.
 void setCommissionerMode(bool on);
 
-}  // namespace modGlobals
+}  // namespace corvane::core

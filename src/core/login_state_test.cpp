@@ -22,36 +22,36 @@ TEST(LoginStateTest, HumanTeamAndCommissionerCases) {
         {"both", true, true, 0},
     };
     for (const auto& c : cases) {
-        modGlobals::resetGlobals();
+        corvane::core::resetGlobals();
         corvane::core::session().humanTeamID = 7;
         corvane::core::session().commissionerMode = c.commissioner;
         corvane::core::simulation().unattendedAutoPlay = c.unattended;
-        EXPECT_EQ(modGlobals::getHumanTeamID(), c.expected) << c.name;
+        EXPECT_EQ(corvane::core::getHumanTeamID(), c.expected) << c.name;
         EXPECT_EQ(corvane::core::session().humanTeamID, 7) << c.name << ": the stored id stays";
     }
 
     // A new id set during unattended play shows only once the flag is cleared.
-    modGlobals::resetGlobals();
+    corvane::core::resetGlobals();
     corvane::core::simulation().unattendedAutoPlay = true;
-    modGlobals::setHumanTeamID(3);
-    EXPECT_EQ(modGlobals::getHumanTeamID(), 0);
+    corvane::core::setHumanTeamID(3);
+    EXPECT_EQ(corvane::core::getHumanTeamID(), 0);
     corvane::core::simulation().unattendedAutoPlay = false;
-    EXPECT_EQ(modGlobals::getHumanTeamID(), 3);
+    EXPECT_EQ(corvane::core::getHumanTeamID(), 3);
 
     // Commissioner on: team 0, scout 1; off leaves both as they are.
     corvane::core::session().humanTeamID = 5;
     corvane::core::session().userScoutID = 9;
-    modGlobals::setCommissionerMode(false);
+    corvane::core::setCommissionerMode(false);
     EXPECT_EQ(corvane::core::session().humanTeamID, 5);
     EXPECT_EQ(corvane::core::session().userScoutID, 9);
-    EXPECT_FALSE(modGlobals::isCommissionerMode());
-    modGlobals::setCommissionerMode(true);
+    EXPECT_FALSE(corvane::core::isCommissionerMode());
+    corvane::core::setCommissionerMode(true);
     EXPECT_EQ(corvane::core::session().humanTeamID, 0);
     EXPECT_EQ(corvane::core::session().userScoutID, 1);
-    EXPECT_TRUE(modGlobals::isCommissionerMode());
-    modGlobals::setCommissionerMode(false);
+    EXPECT_TRUE(corvane::core::isCommissionerMode());
+    corvane::core::setCommissionerMode(false);
     EXPECT_EQ(corvane::core::session().userScoutID, 1);
-    modGlobals::resetGlobals();
+    corvane::core::resetGlobals();
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ MainWindowHooks& mainWindowHooks() { return perContext<MainWindowHooks>(); }
 
 }  // namespace corvane::core
 
-namespace modGlobals {
+namespace corvane::core {
 
 void showMainPage(int pageIndex, const corvane::Variant& argument) {
     if (const auto& show = corvane::core::mainWindowHooks().showPage) show(pageIndex, argument);
@@ -19,4 +19,4 @@ corvane::core::IProgessInfo* mainWindowProgress() {
     return line ? line() : nullptr;
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::core

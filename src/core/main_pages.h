@@ -33,10 +33,10 @@ MainWindowHooks& mainWindowHooks();
 
 }  // namespace corvane::core
 
-namespace modGlobals {
+namespace corvane::core {
 
 void showMainPage(int pageIndex, const corvane::Variant& argument);
 // The main window's status line; none without a main window.
 corvane::core::IProgessInfo* mainWindowProgress();
 
-}  // namespace modGlobals
+}  // namespace corvane::core

@@ -30,7 +30,7 @@ State& state() { return perContext<State>(); }
 // Nobody reads an unforced notice without the pages.
 void showWithoutPages(const Notice& n) {
     if (!n.force) return;
-    modGlobals::writeDebugLog(n.text, true, false);
+    writeDebugLog(n.text, true, false);
     writeMessageToStderr(n.text, modUI::appTitle());
 }
 
@@ -39,7 +39,7 @@ void showWithoutPages(const Notice& n) {
 void leaveNotice(std::string text, bool force) {
     auto& s = state();
     s.pending.push_back({std::move(text), force});
-    if (!modGlobals::associationWriteOpen() || s.waitingForWrite) return;
+    if (!associationWriteOpen() || s.waitingForWrite) return;
     s.waitingForWrite = true;
     afterWrite([] {
         state().waitingForWrite = false;
@@ -60,7 +60,7 @@ NoticeShower setNoticeShower(NoticeShower shower) { return std::exchange(state()
 
 void showNotices() {
     auto& s = state();
-    if (modGlobals::associationWriteOpen() || s.showing) return;
+    if (associationWriteOpen() || s.showing) return;
     s.showing = true;
     struct Done {
         ~Done() { state().showing = false; }

@@ -5,7 +5,7 @@
 
 #include "core/app_context.h"
 
-namespace modGlobals {
+namespace corvane::core {
 namespace {
 
 std::string under(const std::string& folder, std::string_view rel) {
@@ -30,4 +30,4 @@ bool isRegularFile(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::core

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace modGlobals {
+namespace corvane::core {
 
 // "\a\b" -> programFolder + "/a/b".
 std::string programPath(std::string_view specPath);
@@ -15,4 +15,4 @@ std::string homePath(std::string_view specPath);
 // True when a regular file stands at the path.
 bool isRegularFile(const std::string& path);
 
-}  // namespace modGlobals
+}  // namespace corvane::core

@@ -5,7 +5,7 @@
 #include "core/app_context.h"
 
 TEST(Paths, ClassicPathsResolveUnderTheirFolder) {
-    modGlobals::resetGlobals();
+    corvane::core::resetGlobals();
     struct Case {
         const char* folder;
         const char* path;
@@ -20,9 +20,9 @@ TEST(Paths, ClassicPathsResolveUnderTheirFolder) {
     for (const auto& c : cases) {
         corvane::core::process().programFolder = c.folder;
         corvane::core::process().homeFolder = std::string(c.folder) + "-home";
-        EXPECT_EQ(modGlobals::programPath(c.path), c.want) << c.path;
+        EXPECT_EQ(corvane::core::programPath(c.path), c.want) << c.path;
     }
     corvane::core::process().homeFolder = "/home/u/.local/share/corvane";
-    EXPECT_EQ(modGlobals::homePath("\\user.xml"), "/home/u/.local/share/corvane/user.xml");
-    modGlobals::resetGlobals();
+    EXPECT_EQ(corvane::core::homePath("\\user.xml"), "/home/u/.local/share/corvane/user.xml");
+    corvane::core::resetGlobals();
 }

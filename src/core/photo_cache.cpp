@@ -12,7 +12,7 @@
 #include "platform/dao/dao.h"
 #include "platform/os/files.h"
 
-namespace modGlobals {
+namespace corvane::core {
 namespace {
 
 namespace fs = std::filesystem;
@@ -155,4 +155,4 @@ void refreshPhotoCache(const std::string& message, const PhotoCacheTeller& tell)
     db->Close();
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::core

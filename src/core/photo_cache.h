@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace modGlobals {
+namespace corvane::core {
 
 // Scanned and filled in this order.
 inline constexpr std::array<const char*, 13> kPhotoEras = {
@@ -42,4 +42,4 @@ std::int32_t countPhotoFiles(const std::vector<std::string>& eras);
 // Deletes the file at path when it exists and creates the empty cache there.
 void createPhotoCacheDatabase(const std::string& path);
 
-}  // namespace modGlobals
+}  // namespace corvane::core

@@ -21,17 +21,17 @@ namespace fs = std::filesystem;
 class PhotoCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        modGlobals::resetGlobals();
+        corvane::core::resetGlobals();
         corvane::core::process().homeFolder = home_.path().string();
     }
-    void TearDown() override { modGlobals::resetGlobals(); }
+    void TearDown() override { corvane::core::resetGlobals(); }
 
     void addPhoto(const std::string& era, const std::string& name) {
         const fs::path p = home_.path() / "mods" / "faces" / era / name;
         fs::create_directories(p.parent_path());
         std::ofstream(p) << "jpeg";
     }
-    fs::path cache() const { return home_.path() / "mods" / "faces" / modGlobals::kPhotoCacheFile; }
+    fs::path cache() const { return home_.path() / "mods" / "faces" / corvane::core::kPhotoCacheFile; }
 
     struct Row {
         std::string path;
@@ -72,7 +72,7 @@ protected:
 
 TEST_F(PhotoCacheTest, WithoutPhotosNoCacheIsMade) {
     fs::create_directories(home_.path() / "mods" / "faces" / "1950s");
-    modGlobals::refreshPhotoCache("");
+    corvane::core::refreshPhotoCache("");
     EXPECT_FALSE(fs::exists(cache()));
     EXPECT_TRUE(messages().empty());
 }
@@ -84,7 +84,7 @@ TEST_F(PhotoCacheTest, RowsCarryPathKeyAndEraYear) {
     addPhoto("PresentDay", "Mike_Jones.jpg");
     addPhoto("Pre1920", "OLD_TIMER.jpg");
     addPhoto("1950s", "notes.txt");
-    modGlobals::refreshPhotoCache("");
+    corvane::core::refreshPhotoCache("");
 
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0],
@@ -103,19 +103,19 @@ TEST_F(PhotoCacheTest, RowsCarryPathKeyAndEraYear) {
 
 TEST_F(PhotoCacheTest, RebuiltWhenTheCountChangesNotWhenAPhotoIsRenamed) {
     addPhoto("1960s", "A_B.jpg");
-    modGlobals::refreshPhotoCache("Rebuilding.");
+    corvane::core::refreshPhotoCache("Rebuilding.");
     EXPECT_EQ(messages(), std::vector<std::string>{"Rebuilding."});
 
-    modGlobals::refreshPhotoCache("");
+    corvane::core::refreshPhotoCache("");
     EXPECT_EQ(messages().size(), 1u) << "unchanged folders";
 
     fs::rename(home_.path() / "mods/faces/1960s/A_B.jpg", home_.path() / "mods/faces/1960s/C_D.jpg");
-    modGlobals::refreshPhotoCache("");
+    corvane::core::refreshPhotoCache("");
     EXPECT_EQ(messages().size(), 1u) << "a rename keeps the count";
     EXPECT_TRUE(rows().count("A_B"));
 
     addPhoto("1990s", "E_F.jpg");
-    modGlobals::refreshPhotoCache("");
+    corvane::core::refreshPhotoCache("");
     ASSERT_EQ(messages().size(), 2u);
     const auto r = rows();
     EXPECT_EQ(r.size(), 2u);
@@ -125,21 +125,21 @@ TEST_F(PhotoCacheTest, RebuiltWhenTheCountChangesNotWhenAPhotoIsRenamed) {
 
 TEST_F(PhotoCacheTest, ACacheWithoutItsCountRowIsRebuilt) {
     addPhoto("1970s", "X_Y.jpg");
-    modGlobals::refreshPhotoCache("");
+    corvane::core::refreshPhotoCache("");
     {
         auto db = dao::openDatabase(cache().string());
         db->Execute("DELETE FROM PhotoCount");
         db->Close();
     }
-    modGlobals::refreshPhotoCache("");
+    corvane::core::refreshPhotoCache("");
     EXPECT_EQ(messages().size(), 2u);
     EXPECT_EQ(storedCount(), 1);
     EXPECT_EQ(rows().size(), 1u);
 }
 
 TEST(PhotoCacheNamesTest, KeysAndYears) {
-    EXPECT_EQ(modGlobals::photoSearchKey("john_smith.jpg"), "JOHN_SMITH");
-    EXPECT_EQ(modGlobals::photoSearchKey("Ann_Lee.JPG"), "ANN_LEE.JPG") << "only the lower-case text is removed";
-    EXPECT_EQ(modGlobals::photoYearOfEra("1980s"), 1985);
-    EXPECT_EQ(modGlobals::photoYearOfEra("Pre1920"), 1915);
+    EXPECT_EQ(corvane::core::photoSearchKey("john_smith.jpg"), "JOHN_SMITH");
+    EXPECT_EQ(corvane::core::photoSearchKey("Ann_Lee.JPG"), "ANN_LEE.JPG") << "only the lower-case text is removed";
+    EXPECT_EQ(corvane::core::photoYearOfEra("1980s"), 1985);
+    EXPECT_EQ(corvane::core::photoYearOfEra("Pre1920"), 1915);
 }

@@ -95,7 +95,7 @@ CRandom2& detail::newRandomSource() {
 
 }  // namespace corvane::core
 
-namespace modGlobals {
+namespace corvane::core {
 
 // Fisher-Yates: a permutation for any contents (the rejection method it
 // replaces never ends on a zero or a repeated value).
@@ -113,4 +113,4 @@ bool arrayContains(const std::vector<std::int32_t>& values, std::int32_t value) 
     return std::find(values.begin(), values.end(), value) != values.end();
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::core

@@ -61,10 +61,10 @@ inline CRandom2& randomSource() {
 
 }  // namespace corvane::core
 
-namespace modGlobals {
+namespace corvane::core {
 
 // Puts the values into random order (the same values, each once).
 void shuffleArray(std::vector<std::int32_t>& values);
 bool arrayContains(const std::vector<std::int32_t>& values, std::int32_t value);
 
-}  // namespace modGlobals
+}  // namespace corvane::core

@@ -93,14 +93,14 @@ TEST(CRandom2, NormalIntRoundsHalfToEvenAndIsNeverNegative) {
 }
 
 TEST(ShuffleArray, GivesPermutationsOfAnyContents) {
-    modGlobals::resetGlobals();
+    corvane::core::resetGlobals();
     corvane::core::simulation().random = std::make_shared<CRandom2>(77);
     std::vector<std::int32_t> ten(10);
     std::iota(ten.begin(), ten.end(), 1);
     bool changed = false;
     for (int round = 0; round < 20; ++round) {
         auto v = ten;
-        modGlobals::shuffleArray(v);
+        corvane::core::shuffleArray(v);
         changed |= v != ten;
         std::sort(v.begin(), v.end());
         ASSERT_EQ(v, ten);
@@ -110,33 +110,33 @@ TEST(ShuffleArray, GivesPermutationsOfAnyContents) {
     // Zeros and repeated values are shuffled too (and the call ends).
     std::vector<std::int32_t> odd{0, 3, 3, 0, 7};
     auto v = odd;
-    modGlobals::shuffleArray(v);
+    corvane::core::shuffleArray(v);
     std::sort(v.begin(), v.end());
     std::sort(odd.begin(), odd.end());
     EXPECT_EQ(v, odd);
 
     std::vector<std::int32_t> none;
-    modGlobals::shuffleArray(none);
+    corvane::core::shuffleArray(none);
     EXPECT_TRUE(none.empty());
-    modGlobals::resetGlobals();
+    corvane::core::resetGlobals();
 }
 
 TEST(ShuffleArray, EveryValueLandsEverywhereEquallyOften) {
-    modGlobals::resetGlobals();
+    corvane::core::resetGlobals();
     corvane::core::simulation().random = std::make_shared<CRandom2>(5);
     constexpr int kRounds = 40000;
     std::array<std::array<int, 4>, 4> seen{};
     for (int round = 0; round < kRounds; ++round) {
         std::vector<std::int32_t> v{1, 2, 3, 4};
-        modGlobals::shuffleArray(v);
+        corvane::core::shuffleArray(v);
         for (int pos = 0; pos < 4; ++pos) ++seen[v[pos] - 1][pos];
     }
     for (const auto& row : seen) {
         for (int n : row) EXPECT_NEAR(n / double(kRounds), 0.25, 0.015);
     }
-    EXPECT_TRUE(modGlobals::arrayContains({4, 5, 6}, 5));
-    EXPECT_FALSE(modGlobals::arrayContains({4, 5, 6}, 7));
-    modGlobals::resetGlobals();
+    EXPECT_TRUE(corvane::core::arrayContains({4, 5, 6}, 5));
+    EXPECT_FALSE(corvane::core::arrayContains({4, 5, 6}, 7));
+    corvane::core::resetGlobals();
 }
 
 // A saved state carried into a fresh source goes on with the very draws the

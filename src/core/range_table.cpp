@@ -18,8 +18,8 @@ void CXMLRangeTable::init(const std::string& sTag, const corvane::xml::Document*
         Entry e;
         e.rangeMin = modHTML::getXMLAttribute(node, "RangeMin", modHTML::xmlText);
         e.rangeMax = modHTML::getXMLAttribute(node, "RangeMax", modHTML::xmlText);
-        e.min = modGlobals::parseLocaleNumber(e.rangeMin.toText());
-        e.max = modGlobals::parseLocaleNumber(e.rangeMax.toText());
+        e.min = parseLocaleNumber(e.rangeMin.toText());
+        e.max = parseLocaleNumber(e.rangeMax.toText());
         e.text = Variant(node.text());
         try {
             e.whole = e.text.toLong();

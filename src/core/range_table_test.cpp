@@ -26,13 +26,13 @@ const char* kTables = R"(<CORVANE>
 class RangeTableTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        modGlobals::resetGlobals();
-        modGlobals::createAssocCache();
+        corvane::core::resetGlobals();
+        corvane::core::createAssocCache();
         corvane::core::settings().engineSettings = std::make_shared<Document>();
         ASSERT_TRUE(corvane::core::settings().engineSettings->loadString(kTables));
         table.init("AGE_ADJUST");
     }
-    void TearDown() override { modGlobals::resetGlobals(); }
+    void TearDown() override { corvane::core::resetGlobals(); }
     CXMLRangeTable table;
 };
 

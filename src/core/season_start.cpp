@@ -17,7 +17,7 @@
 #include "platform/base/invariants.h"
 #include "platform/dao/dao.h"
 
-namespace modGlobals {
+namespace corvane::core {
 
 using corvane::Variant;
 using corvane::core::Date;
@@ -202,4 +202,4 @@ void prepareForNewSeason(corvane::core::IProgessInfo* progress) {
     required(h.runScoutEvaluations, "runScoutEvaluations")(progress);
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::core

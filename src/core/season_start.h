@@ -9,7 +9,7 @@ namespace corvane::core {
 class IProgessInfo;
 }
 
-namespace modGlobals {
+namespace corvane::core {
 
 // Zeroes every player's season statistics and deletes the plate-appearance
 // rows and the current season's accumulated lines.
@@ -31,4 +31,4 @@ std::int32_t daysBetween(std::int32_t year1, std::int32_t month1, std::int32_t d
 // older and develop, then are ranked and evaluated again.
 void prepareForNewSeason(corvane::core::IProgessInfo* progress);
 
-}  // namespace modGlobals
+}  // namespace corvane::core

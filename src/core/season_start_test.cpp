@@ -55,12 +55,12 @@ protected:
     void SetUp() override {
         LifecycleTest::SetUp();
         corvane::test::installLeagueCalendar();
-        modGlobals::lifecycleHooks().activateFromDisabledList = [this](std::int32_t team, std::int32_t player) {
+        corvane::core::lifecycleHooks().activateFromDisabledList = [this](std::int32_t team, std::int32_t player) {
             activated_.emplace_back(team, player);
-            modGlobals::assocExecute("DELETE FROM DisabledList WHERE PlayerID = ?", {player});
+            corvane::core::assocExecute("DELETE FROM DisabledList WHERE PlayerID = ?", {player});
         };
-        ASSERT_TRUE(modGlobals::openAssociation(file_, false, 1, false));
-        ASSERT_EQ(modGlobals::getHumanTeamID(), 1);
+        ASSERT_TRUE(corvane::core::openAssociation(file_, false, 1, false));
+        ASSERT_EQ(corvane::core::getHumanTeamID(), 1);
     }
 
     std::int32_t count(const std::string& sql) { return scalar(sql).toLong(); }
@@ -69,8 +69,8 @@ protected:
 };
 
 TEST_F(SeasonResetTest, TheResetCommandClearsThePlayedSeasonOfTheSameYear) {
-    modGlobals::resetStatistics();
-    modGlobals::resetAssociationToSeasonStart(true);
+    corvane::core::resetStatistics();
+    corvane::core::resetAssociationToSeasonStart(true);
 
     // The schedule: every regular-season game unplayed, nothing else left.
     EXPECT_EQ(count("SELECT COUNT(*) FROM Games"), 13);
@@ -103,7 +103,7 @@ TEST_F(SeasonResetTest, TheResetCommandClearsThePlayedSeasonOfTheSameYear) {
 }
 
 TEST_F(SeasonResetTest, TheRolloverMovesToTheNextYearAndKeepsTheTransactions) {
-    modGlobals::resetAssociationToSeasonStart(false);
+    corvane::core::resetAssociationToSeasonStart(false);
     EXPECT_EQ(scalar("SELECT CurrentYear FROM World"), 2007);
     EXPECT_EQ(scalar("SELECT CurrentMonth FROM World"), 4);
     EXPECT_EQ(scalar("SELECT CurrentDay FROM World"), 1);
@@ -112,13 +112,13 @@ TEST_F(SeasonResetTest, TheRolloverMovesToTheNextYearAndKeepsTheTransactions) {
 }
 
 TEST_F(SeasonResetTest, DisabledPlayersOfATeamAreActivatedThroughTheLedger) {
-    modGlobals::resetAssociationToSeasonStart(true);
+    corvane::core::resetAssociationToSeasonStart(true);
     EXPECT_EQ(activated_, (std::vector<std::pair<std::int32_t, std::int32_t>>{{2, 3}}));
     EXPECT_EQ(count("SELECT COUNT(*) FROM DisabledList"), 0);
 }
 
 TEST_F(SeasonResetTest, TheUsersLineupsKeepOnlyHisOwnPlayers) {
-    modGlobals::resetAssociationToSeasonStart(true);
+    corvane::core::resetAssociationToSeasonStart(true);
     EXPECT_EQ(count("SELECT COUNT(*) FROM LineupPlayer WHERE LineupID = 1"), 1);
     EXPECT_EQ(count("SELECT PlayerID FROM LineupPlayer WHERE LineupID = 1"), 1);
     // The other team's lineup is not the user's to tidy.
@@ -127,10 +127,10 @@ TEST_F(SeasonResetTest, TheUsersLineupsKeepOnlyHisOwnPlayers) {
 
 TEST_F(SeasonResetTest, InjuriesHealByTheLengthOfTheOffSeason) {
     // 28 October to 1 April: 155 days.
-    EXPECT_EQ(modGlobals::daysBetween(2005, 10, 28, 2006, 4, 1), 155);
-    EXPECT_EQ(modGlobals::daysBetween(2006, 4, 1, 2005, 10, 28), -155);
-    EXPECT_EQ(modGlobals::daysBetween(2007, 10, 28, 2008, 4, 1), 156);  // a leap year between
-    modGlobals::resetAssociationToSeasonStart(true);
+    EXPECT_EQ(corvane::core::daysBetween(2005, 10, 28, 2006, 4, 1), 155);
+    EXPECT_EQ(corvane::core::daysBetween(2006, 4, 1, 2005, 10, 28), -155);
+    EXPECT_EQ(corvane::core::daysBetween(2007, 10, 28, 2008, 4, 1), 156);  // a leap year between
+    corvane::core::resetAssociationToSeasonStart(true);
     EXPECT_EQ(scalar("SELECT InjurySeverity FROM Player WHERE PlayerID = 1"), 45);
     EXPECT_EQ(scalar("SELECT InjuryID FROM Player WHERE PlayerID = 1"), 7);
     EXPECT_EQ(scalar("SELECT InjurySeverity FROM Player WHERE PlayerID = 2"), 0);
@@ -138,7 +138,7 @@ TEST_F(SeasonResetTest, InjuriesHealByTheLengthOfTheOffSeason) {
 }
 
 TEST_F(SeasonResetTest, OrdinaryNewsIssuesGoSpecialOnesStay) {
-    modGlobals::resetAssociationToSeasonStart(true);
+    corvane::core::resetAssociationToSeasonStart(true);
     EXPECT_EQ(count("SELECT COUNT(*) FROM KVSN"), 1);
     EXPECT_EQ(count("SELECT SpecialCode FROM KVSN"), 5);
     EXPECT_EQ(scalar("SELECT HeaderText FROM KVSNStories"), "special");
@@ -146,7 +146,7 @@ TEST_F(SeasonResetTest, OrdinaryNewsIssuesGoSpecialOnesStay) {
 }
 
 TEST_F(SeasonResetTest, TheResetStatisticsClearTheSeasonLines) {
-    modGlobals::resetStatistics();
+    corvane::core::resetStatistics();
     EXPECT_EQ(count("SELECT COUNT(*) FROM Outcomes2"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM PlayerAccum WHERE YearNumber = 0"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM PlayerAccum WHERE YearNumber = 1"), 1);
@@ -157,7 +157,7 @@ TEST_F(SeasonResetTest, TheResetStatisticsClearTheSeasonLines) {
 
 TEST_F(SeasonResetTest, AnEmptyScheduleFailsBeforeAnyChange) {
     db().Execute("DELETE FROM Games");
-    EXPECT_THROW(modGlobals::resetAssociationToSeasonStart(true), corvane::Error);
+    EXPECT_THROW(corvane::core::resetAssociationToSeasonStart(true), corvane::Error);
     EXPECT_EQ(scalar("SELECT AnnouncedChamps FROM World"), -1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM KVSN"), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM DisabledList"), 2);
@@ -166,7 +166,7 @@ TEST_F(SeasonResetTest, AnEmptyScheduleFailsBeforeAnyChange) {
 // The page that offers the reset asks; the reset itself puts no question.
 TEST_F(SeasonResetTest, TheResetAsksNothingItsPageAsksFirst) {
     common_->scriptAnswer(corvane::core::kConfirmNo);
-    modGlobals::resetAssociationToSeasonStart(true);
+    corvane::core::resetAssociationToSeasonStart(true);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Games WHERE Completed <> False"), 0);
     EXPECT_TRUE(said().empty());
 }
@@ -182,10 +182,10 @@ private:
 };
 
 TEST(NewSeasonPreparation, AgesRanksAndEvaluatesInOrder) {
-    modGlobals::resetGlobals();
+    corvane::core::resetGlobals();
     std::vector<std::string> log;
     RecordingProgress progress(log);
-    auto& h = modGlobals::lifecycleHooks();
+    auto& h = corvane::core::lifecycleHooks();
     h.showBusyMessage = [&](bool, const std::string& text, bool, bool) { log.push_back("busy:" + text); };
     h.ageAllPlayers = [&](std::int32_t a, std::int32_t b, std::int32_t c) {
         log.push_back("age:" + std::to_string(a) + std::to_string(b) + std::to_string(c));
@@ -196,12 +196,12 @@ TEST(NewSeasonPreparation, AgesRanksAndEvaluatesInOrder) {
     h.runScoutEvaluations = [&](corvane::core::IProgessInfo* p) {
         log.push_back(std::string("scouts:") + (p == &progress ? "receiver" : "other"));
     };
-    modGlobals::prepareForNewSeason(&progress);
+    corvane::core::prepareForNewSeason(&progress);
     EXPECT_EQ(log, (std::vector<std::string>{"busy:Preparing for new season, Please Wait....", "age:000",
                                              "progress:Ranking Players...", "rate:none0", "scouts:receiver"}));
     h.ageAllPlayers = nullptr;  // a step that is not there is an error, not a silent skip
-    EXPECT_THROW(modGlobals::prepareForNewSeason(&progress), corvane::Error);
-    modGlobals::resetGlobals();
+    EXPECT_THROW(corvane::core::prepareForNewSeason(&progress), corvane::Error);
+    corvane::core::resetGlobals();
 }
 
 }  // namespace

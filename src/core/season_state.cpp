@@ -22,7 +22,7 @@ namespace {
 
 constexpr const char* kGameCompleteCheckKey = "GameCompleteCheck";
 
-LifecycleHooks& hooks() { return modGlobals::lifecycleHooks(); }
+LifecycleHooks& hooks() { return core::lifecycleHooks(); }
 
 void enableItem(std::string_view id) {
     if (auto& f = hooks().enablePageItem) f(id);
@@ -56,7 +56,7 @@ void CWorldInfo::setAssociationState(std::int32_t state, const std::shared_ptr<I
     }
     // The row is not reloaded.
     CORVANE_ASSERT(state == assnState::kNone || assnState::isKnown(state), "season state " + std::to_string(state));
-    modGlobals::assocExecute("UPDATE World SET State = ?", {state});
+    assocExecute("UPDATE World SET State = ?", {state});
     // Entry work.
     if (state == assnState::kPreseasonMoves) {
         if (core::session().homeSkipPreseasonHook) {
@@ -79,17 +79,17 @@ void CWorldInfo::enterRegularSeason() {
         enableItem("Standings");
     }
     if (getBool(winSpringTraining)) {
-        modGlobals::showBusyText("Teams are making final roster assignments...");
-        auto team = modGlobals::openAssocRecordset("SELECT * From Team", dao::dbOpenDynaset, 0);
+        showBusyText("Teams are making final roster assignments...");
+        auto team = openAssocRecordset("SELECT * From Team", dao::dbOpenDynaset, 0);
         if (getLong(winNumSeasonsCompleted) == 0 && h.evaluateAllTeams) h.evaluateAllTeams(false);
         for (; !team->IsEOF(); team->MoveNext()) {
             if (!team->get("HumanOwned").toBool() || core::simulation().unattendedAutoPlay) {
-                modGlobals::showBusyText(teamNameOf(*team) + " - Making roster adjustments...");
+                showBusyText(teamNameOf(*team) + " - Making roster adjustments...");
                 if (h.maintainTeamRoster) h.maintainTeamRoster(team->get("TeamID").toLong(), 0, true);
             }
-            modGlobals::hideBusyText();
+            hideBusyText();
         }
-        if (!getBool(winReplayMode)) modGlobals::showBusyText("Processing spring training results...");
+        if (!getBool(winReplayMode)) showBusyText("Processing spring training results...");
         team->Close();
     }
     if (!core::simulation().fastSimulationMode && !core::process().skipNewsIssues && h.publishIssue && h.getCurrentDate)
@@ -98,10 +98,10 @@ void CWorldInfo::enterRegularSeason() {
     // Shown once the season's entry is written: nobody can read it inside the write.
     if (!core::simulation().fastSimulationMode && !core::simulation().unattendedAutoPlay && h.showNewsPage) {
         corvane::core::afterWrite([] {
-            if (const auto& show = modGlobals::lifecycleHooks().showNewsPage) show();
+            if (const auto& show = core::lifecycleHooks().showNewsPage) show();
         });
     }
-    modGlobals::hideBusyText();
+    hideBusyText();
 }
 
 void CWorldInfo::closeRegularSeason() {
@@ -131,10 +131,10 @@ void CWorldInfo::checkSeasonComplete(std::int32_t gameID) {
 }
 
 void CWorldInfo::addNewSeasonHistoryRows() {
-    modGlobals::showBusyText("Preparing for new season. Please wait...");
+    showBusyText("Preparing for new season. Please wait...");
     const std::int32_t year = getLong(winCurrentYear);
-    auto roster = modGlobals::openAssocRecordset("SELECT * FROM TeamPlayer", dao::dbOpenDynaset, 0);
-    auto history = modGlobals::openAssocRecordset("PlayerTeamHistory", dao::dbOpenTable, 0);
+    auto roster = openAssocRecordset("SELECT * FROM TeamPlayer", dao::dbOpenDynaset, 0);
+    auto history = openAssocRecordset("PlayerTeamHistory", dao::dbOpenTable, 0);
     history->setIndex("PrimaryKey");
     for (; !roster->IsEOF(); roster->MoveNext()) {
         const Variant player = roster->get("PlayerID");
@@ -149,12 +149,12 @@ void CWorldInfo::addNewSeasonHistoryRows() {
     }
     roster->Close();
     history->Close();
-    modGlobals::hideBusyText();
+    hideBusyText();
 }
 
 }  // namespace corvane::core
 
-namespace modGlobals {
+namespace corvane::core {
 
 bool isPostseason() {
     namespace st = corvane::core::assnState;
@@ -163,4 +163,4 @@ bool isPostseason() {
            state == st::kSeasonOver;
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::core

@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         LifecycleTest::SetUp();
         listener_ = std::make_shared<corvane::test::RecordingListener>();
-        auto& h = modGlobals::lifecycleHooks();
+        auto& h = corvane::core::lifecycleHooks();
         h.mainWindow = listener_;
         corvane::test::installLeagueCalendar();
         h.showBusyMessage = [this](bool, const std::string& text, bool, bool) { log_.push_back("busy:" + text); };
@@ -86,7 +86,7 @@ TEST_F(SeasonStateTest, EveryStateChangeIsStoredAndNotified) {
 }
 
 TEST_F(SeasonStateTest, TheEndOfTheSeasonAsksThePlayoffCheckUntilThePostseasonIsComplete) {
-    auto& h = modGlobals::lifecycleHooks();
+    auto& h = corvane::core::lifecycleHooks();
     bool complete = false;
     int checks = 0;
     h.isPostseasonComplete = [&] { return complete; };

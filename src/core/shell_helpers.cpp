@@ -28,8 +28,8 @@ void decimalKeyFilter(std::int16_t& keyCode) {
 
 std::string clampText(const std::string& text, std::int32_t minimum, std::int32_t maximum) {
     std::string out = text;
-    if (modGlobals::leadingNumber(out) < minimum) out = std::to_string(minimum);
-    if (modGlobals::leadingNumber(out) > maximum) out = std::to_string(maximum);
+    if (corvane::core::leadingNumber(out) < minimum) out = std::to_string(minimum);
+    if (corvane::core::leadingNumber(out) > maximum) out = std::to_string(maximum);
     return out;
 }
 
@@ -48,7 +48,7 @@ std::int32_t daysInMonth(const corvane::core::Date& date) {
 }
 
 bool hasOpenGamesOnDate(std::int32_t month, std::int32_t day) {
-    auto rs = modGlobals::openAssocRecordset(
+    auto rs = corvane::core::openAssocRecordset(
         "SELECT Count(*) FROM Games WHERE GameDay = ? AND GameMonth = ? AND Completed = False AND GameType <> -1",
         dao::dbOpenDynaset, dao::dbForwardOnly,
         {corvane::Variant(day), corvane::Variant(month)});

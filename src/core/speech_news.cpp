@@ -27,7 +27,7 @@ SpeechVoiceFactory setSpeechVoiceFactory(SpeechVoiceFactory factory) {
 
 }  // namespace corvane::core
 
-namespace modGlobals {
+namespace corvane::core {
 namespace {
 
 using corvane::core::Date;
@@ -153,4 +153,4 @@ std::string longDateText(const Date& date) {
            std::to_string(date.day) + ", " + std::to_string(date.year);
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::core

@@ -49,7 +49,7 @@ inline constexpr const char* kNewsSiteName = "KVSN";
 
 }  // namespace corvane::core
 
-namespace modGlobals {
+namespace corvane::core {
 
 // Speaks the text (up to its first "(") when the speech option is on, or
 // when developing and forced; never after the voice could not be made.
@@ -77,4 +77,4 @@ std::string monthName(std::int32_t month);
 // "Monday, April 5, 2004".
 std::string longDateText(const corvane::core::Date& date);
 
-}  // namespace modGlobals
+}  // namespace corvane::core

@@ -49,7 +49,7 @@ void clearStartupHooks() { startupHooks() = StartupHooks{}; }
 
 }  // namespace corvane::core
 
-namespace modGlobals {
+namespace corvane::core {
 namespace {
 
 using corvane::core::ImmediateEnd;
@@ -401,4 +401,4 @@ const std::string& commandLine() { return corvane::core::process().commandLine; 
 
 void releaseSingleInstance() { instanceGuard().reset(); }
 
-}  // namespace modGlobals
+}  // namespace corvane::core

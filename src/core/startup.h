@@ -73,7 +73,7 @@ void clearStartupHooks();
 
 }  // namespace corvane::core
 
-namespace modGlobals {
+namespace corvane::core {
 
 // The start-up sequence; Started when the main window is up. The home
 // folder is seeded on the first run (user.xml from the shipped default,
@@ -108,4 +108,4 @@ const std::string& commandLine();
 // Releases the single-instance lock (the end of a run, tests).
 void releaseSingleInstance();
 
-}  // namespace modGlobals
+}  // namespace corvane::core

@@ -84,12 +84,12 @@ protected:
         window = {};
         window.open = [this] {
             ++windowsOpened_;
-            return modGlobals::buildWorkDatabase();
+            return corvane::core::buildWorkDatabase();
         };
     }
     void TearDown() override {
         corvane::core::mainWindowHooks() = savedWindowHooks_;
-        modGlobals::closeWorkDatabase();
+        corvane::core::closeWorkDatabase();
         StartupFixture::TearDown();
     }
 
@@ -136,7 +136,7 @@ protected:
 
 TEST_F(StartupTest, StartsInOrderAndSeedsTheHomeFolder) {
     installObjectFactories();
-    ASSERT_EQ(modGlobals::Main(options_), StartupResult::Started);
+    ASSERT_EQ(corvane::core::Main(options_), StartupResult::Started);
     const fs::path home = options_.homeOption;
 
     // Home folder of a first run.
@@ -174,16 +174,16 @@ TEST_F(StartupTest, AStartRemovesTheAlmanacWorkCopiesOfKilledRuns) {
     const std::string copy = "atemp_0123456789ABCDEF0123456789ABCDEF.mdb";
     for (const std::string name : {copy, copy + "-wal", copy + "-shm", std::string("almanac.txt")})
         std::ofstream(home / name) << "a killed run's";
-    ASSERT_EQ(modGlobals::Main(options_), StartupResult::Started);
+    ASSERT_EQ(corvane::core::Main(options_), StartupResult::Started);
     for (const std::string name : {copy, copy + "-wal", copy + "-shm"}) EXPECT_FALSE(fs::exists(home / name)) << name;
     EXPECT_TRUE(fs::exists(home / "almanac.txt")) << "only the work copies go";
 }
 
 TEST_F(StartupTest, ASecondStartOnTheSameHomeIsRefusedWithoutTouchingAFile) {
-    ASSERT_EQ(modGlobals::Main(options_), StartupResult::Started);
+    ASSERT_EQ(corvane::core::Main(options_), StartupResult::Started);
     const auto before = listing(options_.homeOption);
 
-    EXPECT_EQ(modGlobals::Main(options_), StartupResult::AlreadyRunning);
+    EXPECT_EQ(corvane::core::Main(options_), StartupResult::AlreadyRunning);
     ASSERT_EQ(messages_().size(), 1u);
     EXPECT_EQ(messages_()[0].text, "Corvane is already running.");
     EXPECT_EQ(messages_()[0].title, "Corvane");
@@ -202,7 +202,7 @@ TEST_F(StartupTest, ARefusedEngineSettingsFileEndsStartUpWithoutAWindow) {
     std::ofstream(program / "xml" / "corvane.xml") << "<SETTINGS><VERSION>300</VERSION></SETTINGS>";
     options_.programFolder = program.string();
 
-    EXPECT_EQ(modGlobals::Main(options_), StartupResult::EngineSettingsRefused);
+    EXPECT_EQ(corvane::core::Main(options_), StartupResult::EngineSettingsRefused);
     EXPECT_EQ(windowsOpened_, 0);
     EXPECT_FALSE(corvane::core::session().worldInfo);
     ASSERT_EQ(messages_().size(), 1u);
@@ -215,7 +215,7 @@ TEST_F(StartupTest, ARefusedDisplayModeEndsStartUpBeforeTheGlobalObjects) {
     };
     options_.screenInfo = std::make_shared<NoDisplay>();
     installObjectFactories();
-    EXPECT_EQ(modGlobals::Main(options_), StartupResult::DisplayRefused);
+    EXPECT_EQ(corvane::core::Main(options_), StartupResult::DisplayRefused);
     EXPECT_TRUE(created_.empty());
     EXPECT_EQ(windowsOpened_, 0);
 }
@@ -227,14 +227,14 @@ TEST_F(StartupTest, TheWindowIsAskedForLastAndOneNotMadeFailsTheStart) {
         objectsAtOpen = created_.size();
         return false;
     };
-    EXPECT_EQ(modGlobals::Main(options_), StartupResult::WorkDatabaseFailed);
+    EXPECT_EQ(corvane::core::Main(options_), StartupResult::WorkDatabaseFailed);
     EXPECT_EQ(objectsAtOpen, 7u) << "every global object is made before the window";
 
     // A start that nothing makes a window for stops, saying so.
-    modGlobals::releaseSingleInstance();
+    corvane::core::releaseSingleInstance();
     corvane::core::mainWindowHooks().open = nullptr;
     try {
-        modGlobals::Main(options_);
+        corvane::core::Main(options_);
         FAIL() << "the start went on without a window";
     } catch (const corvane::Error& e) {
         EXPECT_EQ(e.description(), "Nothing makes the main window.");
@@ -247,7 +247,7 @@ TEST_F(StartupTest, AComponentThatCannotBeCreatedEndsTheProgramNamingItsStep) {
         throw corvane::Error(corvane::core::kCannotCreateObject, "ActiveX component can't create object");
     };
     try {
-        modGlobals::createGlobalObjects();
+        corvane::core::createGlobalObjects();
         FAIL() << "the program goes on";
     } catch (const corvane::core::ImmediateEnd&) {
     }
@@ -267,7 +267,7 @@ TEST_F(StartupTest, AnyOtherErrorStopsTheCreationAtItsStepAndIsLogged) {
     corvane::core::startupHooks().kvsnGenerator = []() -> std::shared_ptr<IKeepsTablesOpen> {
         throw corvane::Error(corvane::err::kFileNotFound, "news tables missing");
     };
-    modGlobals::createGlobalObjects();
+    corvane::core::createGlobalObjects();
     EXPECT_EQ(registryKeys(), (std::vector<std::string>{"CInjury", "CWeatherGen", "CWorldInfo", "CTransactions"}));
     EXPECT_EQ(created_.back(), "CTransactions");
     EXPECT_TRUE(messages_().empty());
@@ -277,13 +277,13 @@ TEST_F(StartupTest, AnyOtherErrorStopsTheCreationAtItsStepAndIsLogged) {
 }
 
 TEST_F(StartupTest, WithoutLaterSubsystemsOnlyTheCoreObjectsAreRegistered) {
-    modGlobals::createGlobalObjects();
+    corvane::core::createGlobalObjects();
     EXPECT_EQ(registryKeys(), std::vector<std::string>{"CWorldInfo"});
     EXPECT_TRUE(corvane::core::simulation().diceRoller);
 }
 
 TEST(SessionTest, ResetSessionGlobalsClearsTheChoicesAndFlags) {
-    modGlobals::resetGlobals();
+    corvane::core::resetGlobals();
     corvane::core::clearStartupHooks();
     int moneyReads = 0;
     corvane::core::startupHooks().loadMoneyFormatSettings = [&] { ++moneyReads; };
@@ -298,7 +298,7 @@ TEST(SessionTest, ResetSessionGlobalsClearsTheChoicesAndFlags) {
     corvane::core::session().gFictionalPlayers = false;
     corvane::core::process().quitting = true;
 
-    modGlobals::resetSessionGlobals();
+    corvane::core::resetSessionGlobals();
     EXPECT_EQ(moneyReads, 1);
     EXPECT_EQ(corvane::core::newAssociation().gStartYear, 0);
     EXPECT_FALSE(corvane::core::session().gMultiplayer);
@@ -310,7 +310,7 @@ TEST(SessionTest, ResetSessionGlobalsClearsTheChoicesAndFlags) {
     EXPECT_TRUE(corvane::core::session().gFictionalPlayers);
     EXPECT_TRUE(corvane::core::process().quitting) << "the quitting flag is never cleared";
     corvane::core::clearStartupHooks();
-    modGlobals::resetGlobals();
+    corvane::core::resetGlobals();
 }
 
 // ---------------------------------------------------------------- locale
@@ -327,16 +327,16 @@ TEST(LocaleTest, DecimalSeparatorCases) {
         {"1'92", true, '\''},
     };
     for (const auto& c : cases) {
-        modGlobals::resetGlobals();
-        modGlobals::applyDecimalSeparatorText(c.formatted);
+        corvane::core::resetGlobals();
+        corvane::core::applyDecimalSeparatorText(c.formatted);
         EXPECT_EQ(corvane::core::settings().europeanNumberMode, c.european) << c.formatted;
         EXPECT_EQ(corvane::core::settings().decimalSeparator, c.separator) << c.formatted;
     }
-    modGlobals::resetGlobals();
+    corvane::core::resetGlobals();
     corvane::core::settings().europeanNumberMode = true;
-    modGlobals::detectDecimalSeparator("C");
+    corvane::core::detectDecimalSeparator("C");
     EXPECT_FALSE(corvane::core::settings().europeanNumberMode);
-    modGlobals::resetGlobals();
+    corvane::core::resetGlobals();
 }
 
 // ----------------------------------------------------------------- exits
@@ -362,7 +362,7 @@ TEST_F(ExitTest, FatalExitGivesTeamOneBackClosesAndKeepsACopy) {
     db().Execute("UPDATE Team SET HumanOwned = False");
     corvane::core::simulation().unattendedAutoPlay = true;
 
-    EXPECT_THROW(modGlobals::saveBadCopyAndExit(), corvane::core::FatalExit);
+    EXPECT_THROW(corvane::core::saveBadCopyAndExit(), corvane::core::FatalExit);
     EXPECT_FALSE(corvane::core::session().assocDb);
     EXPECT_EQ(windowsReleased_, 1) << "the main window is let go";
     EXPECT_TRUE(corvane::core::process().fatalExitFlag);
@@ -373,7 +373,7 @@ TEST_F(ExitTest, FatalExitGivesTeamOneBackClosesAndKeepsACopy) {
 
     // Done once: a later fatal path does not copy again.
     fs::remove(copy);
-    modGlobals::saveBadCopy();
+    corvane::core::saveBadCopy();
     EXPECT_FALSE(fs::exists(copy));
     EXPECT_EQ(windowsReleased_, 1);
 }
@@ -412,7 +412,7 @@ TEST(AppLoopTest, ALoopInsideAMessageRunsTheMessagesQueuedBehindIt) {
 }
 
 TEST(AppLoopTest, AFailedMessageIsReportedAndTheRestOfItsPassRuns) {
-    modGlobals::resetGlobals();
+    corvane::core::resetGlobals();
     auto service = std::make_shared<ScriptedUser>();
     corvane::core::CAppLoop loop;
     std::vector<int> ran;
@@ -446,7 +446,7 @@ TEST(AppLoopTest, AFailedMessageIsReportedAndTheRestOfItsPassRuns) {
     loop.doEvents();
     EXPECT_EQ(ran, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(service->shown().size(), 2u);
-    modGlobals::resetGlobals();
+    corvane::core::resetGlobals();
 }
 
 class AppLoopTransactionTest : public corvane::test::AssociationTest {};
@@ -456,7 +456,7 @@ TEST_F(AppLoopTransactionTest, InsideAWriteTransactionOnlyMessagesThatLeaveTheAs
     corvane::core::CAppLoop loop;
     std::vector<std::string> ran;
     const auto note = [&ran](std::string what) {
-        return [&ran, what] { ran.push_back(what + (modGlobals::associationWriteOpen() ? " inside" : " outside")); };
+        return [&ran, what] { ran.push_back(what + (corvane::core::associationWriteOpen() ? " inside" : " outside")); };
     };
     {
         dao::Transaction game(db());
@@ -489,7 +489,7 @@ TEST_F(AppLoopTransactionTest, InsideAWriteTransactionOnlyMessagesThatLeaveTheAs
 TEST_F(AppLoopTransactionTest, NoticesWaitForTheWriteOrTheMessageThatLeftThem) {
     std::vector<std::string> seen;
     const auto previous = corvane::core::setNoticeShower([&](const corvane::core::Notice& n) {
-        seen.push_back(n.text + (n.force ? "!" : "") + (modGlobals::associationWriteOpen() ? " inside" : ""));
+        seen.push_back(n.text + (n.force ? "!" : "") + (corvane::core::associationWriteOpen() ? " inside" : ""));
     });
     {
         dao::Transaction game(db());
@@ -549,7 +549,7 @@ TEST_F(AppLoopTransactionTest, NoticesWaitForTheWriteOrTheMessageThatLeftThem) {
     corvane::core::showNotices();
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Corvane: the file was repaired\n");
     EXPECT_TRUE(readText(folder_.path() / "debug.txt").ends_with(" the file was repaired\n"));
-    modGlobals::resetGlobals();
+    corvane::core::resetGlobals();
 }
 
 // A notice waits for the user (its window runs the loop): the next one comes
@@ -590,7 +590,7 @@ TEST(AppLoopTest, AnotherThreadWakesTheLoopAndAMessageEndsIt) {
 }
 
 TEST(AppLoopTest, ASignalIsActedOnByTheApplicationThreadOnceItsLoopHasEnded) {
-    modGlobals::resetGlobals();
+    corvane::core::resetGlobals();
     corvane::core::CAppLoop loop;
     std::vector<int> signals;
     loop.setSignalAction([&](int sig) {
@@ -606,7 +606,7 @@ TEST(AppLoopTest, ASignalIsActedOnByTheApplicationThreadOnceItsLoopHasEnded) {
     EXPECT_TRUE(loop.quitRequested());
     EXPECT_TRUE(corvane::core::process().quitting);
     // Signals of a loop that has ended go nowhere.
-    modGlobals::resetGlobals();
+    corvane::core::resetGlobals();
 }
 
 // SIGTERM in the middle of a run of games, one write each with its progress
@@ -621,7 +621,7 @@ TEST_F(AppLoopTransactionTest, ASignalEndsARunAndItsModalWaitAndActsOnceTheStack
     int depth = 0;
     loop.setSignalAction([&](int sig) {
         log.push_back("action " + std::to_string(sig) + " at depth " + std::to_string(depth) +
-                      (modGlobals::associationWriteOpen() ? " inside a write" : ""));
+                      (corvane::core::associationWriteOpen() ? " inside a write" : ""));
         loop.quit();
     });
     loop.installSignalHandlers();
@@ -673,7 +673,7 @@ TEST_F(AppLoopTransactionTest, SigusrOneRunsItsActionInTheNextPassAndQuitsNothin
     loop.doEvents();
     loop.setShowAgainAction([&] {
         ++shown;
-        EXPECT_TRUE(modGlobals::associationWriteOpen());
+        EXPECT_TRUE(corvane::core::associationWriteOpen());
     });
     {
         dao::Transaction write(db());

@@ -2,7 +2,7 @@
 
 #include "core/app_context.h"
 
-namespace modGlobals {
+namespace corvane::core {
 
 using corvane::core::IKeepsTablesOpen;
 
@@ -70,4 +70,4 @@ void reopenAllKeptTables() {
     }
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::core

@@ -21,7 +21,7 @@ public:
 
 }  // namespace corvane::core
 
-namespace modGlobals {
+namespace corvane::core {
 
 // Adds the object, or replaces the entry whose key equals its key (the
 // replaced object's tables are not closed).
@@ -38,4 +38,4 @@ std::shared_ptr<corvane::core::IKeepsTablesOpen> tableKeeper(const corvane::Vari
 // Entries so far, emptied ones included.
 int tableKeeperCount();
 
-}  // namespace modGlobals
+}  // namespace corvane::core

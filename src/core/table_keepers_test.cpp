@@ -33,8 +33,8 @@ private:
 
 class TableKeepersTest : public ::testing::Test {
 protected:
-    void SetUp() override { modGlobals::resetGlobals(); }
-    void TearDown() override { modGlobals::resetGlobals(); }
+    void SetUp() override { corvane::core::resetGlobals(); }
+    void TearDown() override { corvane::core::resetGlobals(); }
     std::shared_ptr<FakeKeeper> make(const std::string& key, const std::string& name) {
         return std::make_shared<FakeKeeper>(key, name, log);
     }
@@ -45,14 +45,14 @@ TEST_F(TableKeepersTest, SameKeyReplacesTheEntryWithoutClosingTheOldOne) {
     auto first = make("CInjury", "first");
     auto other = make("CWeatherGen", "weather");
     auto second = make("CInjury", "second");
-    modGlobals::registerTableKeeper(first);
-    modGlobals::registerTableKeeper(other);
-    modGlobals::registerTableKeeper(second);
+    corvane::core::registerTableKeeper(first);
+    corvane::core::registerTableKeeper(other);
+    corvane::core::registerTableKeeper(second);
 
-    EXPECT_EQ(modGlobals::tableKeeperCount(), 2);
-    EXPECT_EQ(modGlobals::findTableKeeper(*first), 1);  // found by key, not by object
+    EXPECT_EQ(corvane::core::tableKeeperCount(), 2);
+    EXPECT_EQ(corvane::core::findTableKeeper(*first), 1);  // found by key, not by object
     EXPECT_TRUE(log.empty());
-    modGlobals::closeAllKeptTables();
+    corvane::core::closeAllKeptTables();
     EXPECT_EQ(log, (std::vector<std::string>{"second.close", "weather.close"}));
 }
 
@@ -60,26 +60,26 @@ TEST_F(TableKeepersTest, UnregisterClosesTheRegisteredInstanceAndLeavesAHole) {
     auto injury = make("CInjury", "injury");
     auto page = make("CScheduleHTMLHandler", "page");
     auto world = make("CWorldInfo", "world");
-    modGlobals::registerTableKeeper(injury);
-    modGlobals::registerTableKeeper(page);
-    modGlobals::registerTableKeeper(world);
+    corvane::core::registerTableKeeper(injury);
+    corvane::core::registerTableKeeper(page);
+    corvane::core::registerTableKeeper(world);
 
     // Another object with the page's key: the registered one is closed.
     auto samePageKey = make("CScheduleHTMLHandler", "newPage");
-    modGlobals::unregisterTableKeeper(*samePageKey);
+    corvane::core::unregisterTableKeeper(*samePageKey);
     EXPECT_EQ(log, (std::vector<std::string>{"page.close"}));
-    EXPECT_EQ(modGlobals::findTableKeeper(*page), 0);
-    EXPECT_EQ(modGlobals::tableKeeperCount(), 3);
+    EXPECT_EQ(corvane::core::findTableKeeper(*page), 0);
+    EXPECT_EQ(corvane::core::tableKeeperCount(), 3);
 
     log.clear();
-    modGlobals::closeAllKeptTables();
-    modGlobals::reopenAllKeptTables();
+    corvane::core::closeAllKeptTables();
+    corvane::core::reopenAllKeptTables();
     EXPECT_EQ(log, (std::vector<std::string>{"injury.close", "world.close", "injury.open", "world.open"}));
 
     // Registering again appends; the emptied entry is not reused.
-    modGlobals::registerTableKeeper(samePageKey);
-    EXPECT_EQ(modGlobals::findTableKeeper(*samePageKey), 4);
-    EXPECT_EQ(modGlobals::tableKeeperCount(), 4);
+    corvane::core::registerTableKeeper(samePageKey);
+    EXPECT_EQ(corvane::core::findTableKeeper(*samePageKey), 4);
+    EXPECT_EQ(corvane::core::tableKeeperCount(), 4);
 }
 
 TEST_F(TableKeepersTest, UnregisterKeepsTheEntryAliveWhileItCloses) {
@@ -87,10 +87,10 @@ TEST_F(TableKeepersTest, UnregisterKeepsTheEntryAliveWhileItCloses) {
     {
         auto page = make("CScheduleHTMLHandler", "page");
         watch = page;
-        modGlobals::registerTableKeeper(page);
+        corvane::core::registerTableKeeper(page);
     }
     ASSERT_FALSE(watch.expired());  // the registry holds the instance
-    modGlobals::unregisterTableKeeper(*watch.lock());
+    corvane::core::unregisterTableKeeper(*watch.lock());
     EXPECT_EQ(log, (std::vector<std::string>{"page.close"}));
     EXPECT_TRUE(watch.expired());
 }
@@ -98,19 +98,19 @@ TEST_F(TableKeepersTest, UnregisterKeepsTheEntryAliveWhileItCloses) {
 TEST_F(TableKeepersTest, KeysAreComparedExactly) {
     auto milestones = make("CMilestones", "a");
     auto otherCase = make("CMileStones", "b");
-    modGlobals::registerTableKeeper(milestones);
-    modGlobals::registerTableKeeper(otherCase);
-    EXPECT_EQ(modGlobals::tableKeeperCount(), 2);
-    EXPECT_EQ(modGlobals::findTableKeeper(*otherCase), 2);
+    corvane::core::registerTableKeeper(milestones);
+    corvane::core::registerTableKeeper(otherCase);
+    EXPECT_EQ(corvane::core::tableKeeperCount(), 2);
+    EXPECT_EQ(corvane::core::findTableKeeper(*otherCase), 2);
 }
 
 TEST_F(TableKeepersTest, UnknownKeyIsNotFoundAndUnregisteringItDoesNothing) {
-    modGlobals::registerTableKeeper(make("CInjury", "injury"));
+    corvane::core::registerTableKeeper(make("CInjury", "injury"));
     auto stranger = make("CNobody", "stranger");
-    EXPECT_EQ(modGlobals::findTableKeeper(*stranger), 0);
-    modGlobals::unregisterTableKeeper(*stranger);
+    EXPECT_EQ(corvane::core::findTableKeeper(*stranger), 0);
+    corvane::core::unregisterTableKeeper(*stranger);
     EXPECT_TRUE(log.empty());
-    EXPECT_EQ(modGlobals::tableKeeperCount(), 1);
+    EXPECT_EQ(corvane::core::tableKeeperCount(), 1);
 }
 
 TEST_F(TableKeepersTest, AFailingKeeperStopsTheLoopAndReachesTheCaller) {
@@ -118,17 +118,17 @@ TEST_F(TableKeepersTest, AFailingKeeperStopsTheLoopAndReachesTheCaller) {
     auto b = make("B", "b");
     auto c = make("C", "c");
     b->failOnClose = true;
-    for (auto& k : {a, b, c}) modGlobals::registerTableKeeper(k);
-    EXPECT_THROW(modGlobals::closeAllKeptTables(), std::runtime_error);
+    for (auto& k : {a, b, c}) corvane::core::registerTableKeeper(k);
+    EXPECT_THROW(corvane::core::closeAllKeptTables(), std::runtime_error);
     EXPECT_EQ(log, (std::vector<std::string>{"a.close", "b.close"}));
 }
 
 TEST_F(TableKeepersTest, TheInterfaceBodiesDoNothingAndHaveAnEmptyKey) {
     auto plain = std::make_shared<IKeepsTablesOpen>();
     EXPECT_TRUE(plain->UniqueID().isEmpty());
-    modGlobals::registerTableKeeper(plain);
-    EXPECT_NO_THROW(modGlobals::closeAllKeptTables());
-    EXPECT_EQ(modGlobals::findTableKeeper(IKeepsTablesOpen{}), 1);  // Empty equals Empty
+    corvane::core::registerTableKeeper(plain);
+    EXPECT_NO_THROW(corvane::core::closeAllKeptTables());
+    EXPECT_EQ(corvane::core::findTableKeeper(IKeepsTablesOpen{}), 1);  // Empty equals Empty
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "core/debug_log.h"
 #include "core/world_info.h"
 
-namespace modGlobals {
+namespace corvane::core {
 namespace {
 
 // The process's start: the progress lines give the program's own time.
@@ -120,4 +120,4 @@ bool unattendedSeasonsDone() {
     return year > last || (year == last && world.getLong(corvane::core::winState) == corvane::core::assnState::kSeasonOver);
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::core

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace modGlobals {
+namespace corvane::core {
 
 struct UnattendedSession {
     // Computer teams make no roster moves or trades unless an injury forces one.
@@ -47,4 +47,4 @@ std::uint64_t millisecondsSinceProgramStart();
 // season's games and figures can still be seen).
 bool unattendedSeasonsDone();
 
-}  // namespace modGlobals
+}  // namespace corvane::core

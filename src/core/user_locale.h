@@ -5,7 +5,7 @@
 #include <clocale>
 #include <locale.h>
 
-namespace modGlobals {
+namespace corvane::core {
 
 class UserLocale {
 public:
@@ -23,4 +23,4 @@ private:
     locale_t loc_;
 };
 
-}  // namespace modGlobals
+}  // namespace corvane::core

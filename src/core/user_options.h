@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace modGlobals {
+namespace corvane::core {
 
 struct UserOptions {
     // The news network's interval when the file gives none or less than 1
@@ -54,4 +54,4 @@ struct UserOptions {
     bool useGraphicalFX() const { return !SkipFX; }
 };
 
-}  // namespace modGlobals
+}  // namespace corvane::core

@@ -19,7 +19,7 @@
 #include "platform/base/text.h"
 #include "platform/xml/document.h"
 
-namespace modGlobals {
+namespace corvane::core {
 namespace {
 
 using corvane::Variant;
@@ -163,10 +163,10 @@ bool saveUserSettings() {
     return false;
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::core
 
 namespace modHTML {
 
-bool skipFXSetting() { return modGlobals::flag(modGlobals::select("//CONFIGURATION"), "SkipFX"); }
+bool skipFXSetting() { return corvane::core::flag(corvane::core::select("//CONFIGURATION"), "SkipFX"); }
 
 }  // namespace modHTML

@@ -3,7 +3,7 @@
 // read-me flag and the live view's window layout.
 #pragma once
 
-namespace modGlobals {
+namespace corvane::core {
 
 // Saves a previously loaded document first, then loads the home folder's
 // user.xml (on the first run, the shipped default of the program folder);
@@ -19,7 +19,7 @@ void applyUserOptions();
 // so a malformed file is not replaced by an empty one.
 bool saveUserSettings();
 
-}  // namespace modGlobals
+}  // namespace corvane::core
 
 namespace modHTML {
 

@@ -9,7 +9,7 @@
 #include "platform/xml/document.h"
 
 using corvane::core::testing::SettingsTest;
-using modGlobals::UserOptions;
+using corvane::core::UserOptions;
 
 namespace {
 
@@ -25,8 +25,8 @@ protected:
         // A fresh start: no document of an earlier load is saved over the file.
         corvane::core::settings().userSettings.reset();
         write(homeFile("user.xml"), userFile(configuration, autoPlay));
-        EXPECT_TRUE(modGlobals::loadUserSettings());
-        modGlobals::applyUserOptions();
+        EXPECT_TRUE(corvane::core::loadUserSettings());
+        corvane::core::applyUserOptions();
         return corvane::core::settings().userOptions;
     }
 };
@@ -71,27 +71,27 @@ TEST_F(UserSettingsTest, NoFileShowsTheMessageAndStartsWithMissingValues) {
     corvane::core::settings().userOptions.keepwindows = false;
     corvane::core::settings().userOptions.SoundFX = true;
     corvane::core::settings().userOptions.KVSNFreqDays = 0;
-    EXPECT_FALSE(modGlobals::loadUserSettings());
+    EXPECT_FALSE(corvane::core::loadUserSettings());
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].text.rfind("Unable to Load user.xml\n", 0), 0u) << messages()[0].text;
     EXPECT_TRUE(messages()[0].forced);
-    modGlobals::applyUserOptions();
+    corvane::core::applyUserOptions();
     expectMissingValues(corvane::core::settings().userOptions);
     // An empty document is never written over the file.
-    EXPECT_FALSE(modGlobals::saveUserSettings());
+    EXPECT_FALSE(corvane::core::saveUserSettings());
     EXPECT_FALSE(std::filesystem::exists(homeFile("user.xml")));
 }
 
 TEST_F(UserSettingsTest, MalformedFileGivesPositionAndIsNotOverwritten) {
     const std::string broken = "<USER_SETTINGS>\n<CONFIGURATION SoundFX=\"true\">\n</USER_SETTINGS>\n";
     write(homeFile("user.xml"), broken);
-    EXPECT_FALSE(modGlobals::loadUserSettings());
+    EXPECT_FALSE(corvane::core::loadUserSettings());
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_NE(messages()[0].text.find("\nLine 3, column "), std::string::npos) << messages()[0].text;
     EXPECT_NE(messages()[0].text.find("\n</USER_SETTINGS>"), std::string::npos) << messages()[0].text;
-    modGlobals::applyUserOptions();
+    corvane::core::applyUserOptions();
     EXPECT_FALSE(corvane::core::settings().userOptions.SoundFX);
-    modGlobals::saveUserSettings();
+    corvane::core::saveUserSettings();
     EXPECT_EQ(read(homeFile("user.xml")), broken);
 }
 
@@ -122,8 +122,8 @@ TEST_F(UserSettingsTest, UnreadableValuesAreNamedAndTakeTheirMissingValues) {
         R"(SkipFX="maybe" keepwindows="sometimes" save_all_logs="-2147483649")";
     corvane::core::settings().userSettings.reset();
     write(homeFile("user.xml"), userFile(configuration, R"(stopTrade="perhaps")"));
-    ASSERT_TRUE(modGlobals::loadUserSettings());
-    ASSERT_NO_THROW(modGlobals::applyUserOptions());
+    ASSERT_TRUE(corvane::core::loadUserSettings());
+    ASSERT_NO_THROW(corvane::core::applyUserOptions());
     expectMissingValues(corvane::core::settings().userOptions);
     ASSERT_EQ(messages().size(), 1u) << "one warning for the file";
     const std::string& text = messages()[0].text;
@@ -181,18 +181,18 @@ TEST_F(UserSettingsTest, DialogChangesSurviveSaveAndReload) {
     modHTML::setXMLAttribute(cfg, "autoBackupInterval", "1");
     auto stops = corvane::core::settings().userSettings->selectSingleNode("//AUTO_PLAY_CONFIGURATION");
     modHTML::setXMLAttribute(stops, "stopKVSN", "true");
-    ASSERT_TRUE(modGlobals::saveUserSettings());
-    modGlobals::applyUserOptions();
+    ASSERT_TRUE(corvane::core::saveUserSettings());
+    corvane::core::applyUserOptions();
     EXPECT_TRUE(corvane::core::settings().userOptions.SoundFX);
 
     // A fresh start reads the saved file.
     const std::string program = corvane::core::process().programFolder, home = corvane::core::process().homeFolder;
-    modGlobals::resetGlobals();
+    corvane::core::resetGlobals();
     corvane::core::process().programFolder = program;
     corvane::core::process().homeFolder = home;
-    modGlobals::createAssocCache();
-    EXPECT_TRUE(modGlobals::loadUserSettings());
-    modGlobals::applyUserOptions();
+    corvane::core::createAssocCache();
+    EXPECT_TRUE(corvane::core::loadUserSettings());
+    corvane::core::applyUserOptions();
     const auto& o = corvane::core::settings().userOptions;
     EXPECT_TRUE(o.SoundFX);
     EXPECT_EQ(o.autoBackupInterval, 1);
@@ -202,28 +202,28 @@ TEST_F(UserSettingsTest, DialogChangesSurviveSaveAndReload) {
 
 TEST_F(UserSettingsTest, FirstRunReadsTheShippedDefaultsAndWritesToHome) {
     write(programFile("user.xml"), userFile(R"(SoundFX="true")"));
-    EXPECT_TRUE(modGlobals::loadUserSettings());
+    EXPECT_TRUE(corvane::core::loadUserSettings());
     EXPECT_TRUE(messages().empty());
-    modGlobals::applyUserOptions();
+    corvane::core::applyUserOptions();
     EXPECT_TRUE(corvane::core::settings().userOptions.SoundFX);
-    ASSERT_TRUE(modGlobals::saveUserSettings());
+    ASSERT_TRUE(corvane::core::saveUserSettings());
     EXPECT_TRUE(std::filesystem::exists(homeFile("user.xml")));
 
     // Loading again saves the loaded document first, then reads the home copy.
     auto cfg = corvane::core::settings().userSettings->selectSingleNode("//CONFIGURATION");
     modHTML::setXMLAttribute(cfg, "speech", "true");
-    EXPECT_TRUE(modGlobals::loadUserSettings());
-    modGlobals::applyUserOptions();
+    EXPECT_TRUE(corvane::core::loadUserSettings());
+    corvane::core::applyUserOptions();
     EXPECT_TRUE(corvane::core::settings().userOptions.speech);
     EXPECT_EQ(read(programFile("user.xml")), userFile(R"(SoundFX="true")"));
 }
 
 TEST(ShippedUserSettings, CarryEveryAttributeWithItsMissingValue) {
-    modGlobals::resetGlobals();
+    corvane::core::resetGlobals();
     corvane::core::process().programFolder = CORVANE_TEST_APP_DIR;
     corvane::core::process().homeFolder = (std::filesystem::temp_directory_path() / "corvane_no_such_home").string();
-    ASSERT_TRUE(modGlobals::loadUserSettings());
-    modGlobals::applyUserOptions();
+    ASSERT_TRUE(corvane::core::loadUserSettings());
+    corvane::core::applyUserOptions();
     // Sounds and ball flights are on as shipped; the rest as when missing.
     UserOptions o = corvane::core::settings().userOptions;
     EXPECT_TRUE(o.SoundFX);
@@ -258,5 +258,5 @@ TEST(ShippedUserSettings, CarryEveryAttributeWithItsMissingValue) {
     EXPECT_EQ(doc.selectSingleNode("//SHOW_README").text(), "true");
     EXPECT_TRUE(doc.selectSingleNode("//LAST_ASSOCIATION"));
     EXPECT_EQ(doc.selectSingleNode("//LAST_ASSOCIATION").text(), "");
-    modGlobals::resetGlobals();
+    corvane::core::resetGlobals();
 }

@@ -71,7 +71,7 @@ std::int64_t copyScreenToBitmap(std::int64_t /*sourceDC*/, std::int32_t /*width*
 
 }  // namespace modWinAPI
 
-namespace modGlobals {
+namespace corvane::core {
 
 void exportDebugHTML(const std::string& bodyOuterHtml, const std::string& opener) {
     const std::string path = homePath("\\html\\debugexport.html");
@@ -90,4 +90,4 @@ void exportDebugHTML(const std::string& bodyOuterHtml, const std::string& opener
     corvane::os::openDocument(path, opener);
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::core

@@ -48,11 +48,11 @@ std::int64_t copyScreenToBitmap(std::int64_t sourceDC, std::int32_t width, std::
 
 }  // namespace modWinAPI
 
-namespace modGlobals {
+namespace corvane::core {
 
 // Writes the page body into the home folder's html/debugexport.html and
 // opens it in the user's web browser; `opener` replaces the desktop's
 // handler (tests).
 void exportDebugHTML(const std::string& bodyOuterHtml, const std::string& opener = "xdg-open");
 
-}  // namespace modGlobals
+}  // namespace corvane::core

@@ -142,9 +142,9 @@ void CWorkTableWrapper::createTable() {
             return;
         }
     } catch (const corvane::Error& e) {
-        modGlobals::assertionFailed(e.description());
+        assertionFailed(e.description());
     } catch (const std::exception& e) {
-        modGlobals::assertionFailed(e.what());
+        assertionFailed(e.what());
     }
 }
 
@@ -241,7 +241,7 @@ void CWorkTableWrapper::deleteAllRows() {
 
 // ---------------------------------------------------------- work database
 
-namespace modGlobals {
+namespace corvane::core {
 
 using corvane::core::CGUIDGen;
 using corvane::core::CWorkDbLock;
@@ -322,4 +322,4 @@ void deleteAlmanacWorkFiles(const std::string& folder) {
     }
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::core

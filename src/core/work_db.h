@@ -80,7 +80,7 @@ private:
 
 }  // namespace corvane::core
 
-namespace modGlobals {
+namespace corvane::core {
 
 // Builds the work database unless one is open; true when one is open
 // afterwards. A failure is fatal (assertionFailed).
@@ -101,4 +101,4 @@ inline constexpr const char* kAlmanacWorkPrefix = "atemp_";
 // it). Every error is ignored.
 void deleteAlmanacWorkFiles(const std::string& folder);
 
-}  // namespace modGlobals
+}  // namespace corvane::core

@@ -99,12 +99,12 @@ std::vector<std::string> filesIn(const fs::path& folder) {
 class WorkDbTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        modGlobals::resetGlobals();
+        corvane::core::resetGlobals();
         corvane::core::process().homeFolder = folder.path().string();
     }
     void TearDown() override {
-        modGlobals::closeWorkDatabase();
-        modGlobals::resetGlobals();
+        corvane::core::closeWorkDatabase();
+        corvane::core::resetGlobals();
     }
     TempFolder folder;
 };
@@ -139,7 +139,7 @@ TEST(CGUIDGenTest, EveryCallGivesANewGuid) {
 // ---------------------------------------------------------- work database
 
 TEST_F(WorkDbTest, BuildsOnceInTheHomeFolderUnderAGuidName) {
-    ASSERT_TRUE(modGlobals::buildWorkDatabase());
+    ASSERT_TRUE(corvane::core::buildWorkDatabase());
     auto& gl = corvane::core::session();
     ASSERT_TRUE(gl.workDb);
     fs::path path(gl.workDbPath);
@@ -150,28 +150,28 @@ TEST_F(WorkDbTest, BuildsOnceInTheHomeFolderUnderAGuidName) {
 
     auto before = filesIn(folder.path());
     auto db = gl.workDb;
-    EXPECT_TRUE(modGlobals::buildWorkDatabase());
+    EXPECT_TRUE(corvane::core::buildWorkDatabase());
     EXPECT_EQ(gl.workDb, db);
     EXPECT_EQ(filesIn(folder.path()), before);
 }
 
 TEST_F(WorkDbTest, RebuildUsesANewFileAndTheShutdownCleanUpRemovesTheOldOne) {
-    ASSERT_TRUE(modGlobals::buildWorkDatabase());
+    ASSERT_TRUE(corvane::core::buildWorkDatabase());
     const fs::path first = corvane::core::session().workDbPath;
-    ASSERT_TRUE(modGlobals::rebuildWorkDatabase());
+    ASSERT_TRUE(corvane::core::rebuildWorkDatabase());
     const fs::path second = corvane::core::session().workDbPath;
     EXPECT_NE(first, second);
     EXPECT_TRUE(fs::exists(first));  // kept until shutdown
     EXPECT_TRUE(corvane::core::session().workDb->isOpen());
 
     // The open one is in use by this program and stays; the closed one goes.
-    modGlobals::deleteStaleWorkDatabases(folder.path().string());
+    corvane::core::deleteStaleWorkDatabases(folder.path().string());
     EXPECT_FALSE(fs::exists(first));
     EXPECT_FALSE(fs::exists(fs::path(first).replace_extension(".ldb")));
     EXPECT_TRUE(fs::exists(second));
 
-    modGlobals::closeWorkDatabase();
-    modGlobals::deleteStaleWorkDatabases(folder.path().string());
+    corvane::core::closeWorkDatabase();
+    corvane::core::deleteStaleWorkDatabases(folder.path().string());
     EXPECT_TRUE(filesIn(folder.path()).empty()) << ::testing::PrintToString(filesIn(folder.path()));
 }
 
@@ -187,9 +187,9 @@ TEST_F(WorkDbTest, CleanUpFollowsTheLockFileRule) {
     touch(dir / "DDDD.TM~");                      // the extension matches ignoring case
     touch(dir / "other.dat");                     // not a work database
 
-    modGlobals::deleteStaleWorkDatabases(dir.string());
+    corvane::core::deleteStaleWorkDatabases(dir.string());
     EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"CCCC.ldb", "CCCC.tm~", "other.dat"}));
-    EXPECT_NO_THROW(modGlobals::deleteStaleWorkDatabases((dir / "missing").string()));
+    EXPECT_NO_THROW(corvane::core::deleteStaleWorkDatabases((dir / "missing").string()));
 }
 
 class ReplacingExtension : public corvane::core::IExPackExtension {
@@ -213,7 +213,7 @@ TEST_F(WorkDbTest, ExtensionsReceiveTheDatabaseInOrderAndMayReplaceIt) {
     auto second = std::make_shared<ReplacingExtension>(nullptr);
     corvane::core::addInExtensions().registeredExtensions = {first, nullptr, second};  // an empty entry is skipped
 
-    ASSERT_TRUE(modGlobals::buildWorkDatabase());
+    ASSERT_TRUE(corvane::core::buildWorkDatabase());
     ASSERT_TRUE(first->received);
     EXPECT_EQ(first->receivedName, corvane::core::session().workDbPath);
     EXPECT_EQ(second->received, substitute);
@@ -231,7 +231,7 @@ public:
 TEST_F(WorkDbTest, AFailedHandOverIsFatal) {
     MessageLog messages;
     corvane::core::addInExtensions().registeredExtensions = {std::make_shared<FailingExtension>()};
-    EXPECT_THROW(modGlobals::buildWorkDatabase(), FatalExit);
+    EXPECT_THROW(corvane::core::buildWorkDatabase(), FatalExit);
     EXPECT_TRUE(corvane::core::process().fatalExitFlag);
     ASSERT_EQ(messages.boxes().size(), 1u);
     EXPECT_EQ(messages.boxes()[0].text, "Assertion Failed: Unable to build work database: the add-in refused");
@@ -243,7 +243,7 @@ TEST_F(WorkDbTest, AFailedHandOverIsFatal) {
 TEST_F(WorkDbTest, AnUnwritableHomeFolderIsFatal) {
     MessageLog messages;
     corvane::core::process().homeFolder = (folder.path() / "no" / "such" / "folder").string();
-    EXPECT_THROW(modGlobals::buildWorkDatabase(), FatalExit);
+    EXPECT_THROW(corvane::core::buildWorkDatabase(), FatalExit);
     ASSERT_EQ(messages.boxes().size(), 1u);
     EXPECT_EQ(messages.boxes()[0].text.rfind("Assertion Failed: Unable to build work database: ", 0), 0u);
 }
@@ -254,7 +254,7 @@ class WorkTableTest : public WorkDbTest {
 protected:
     void SetUp() override {
         WorkDbTest::SetUp();
-        ASSERT_TRUE(modGlobals::buildWorkDatabase());
+        ASSERT_TRUE(corvane::core::buildWorkDatabase());
         recorder = std::make_shared<RecordingDatabase>(corvane::core::session().workDb);
         corvane::core::session().workDb = recorder;
     }

@@ -143,7 +143,7 @@ Variant boundValue(Kind kind, const Variant& v) {
 CAssocCache* cache() { return core::session().assocCache.get(); }
 
 std::int32_t firstLong(const std::string& sql, const std::vector<Variant>& params = {}) {
-    auto rs = modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly, params);
+    auto rs = openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly, params);
     const Variant v = rs->getValue(0);
     rs->Close();
     return v.isNull() ? 0 : v.toLong();
@@ -167,7 +167,7 @@ void CWorldInfo::closeTables() {
 void CWorldInfo::reopen() {
     if (!world_) return;
     closeTables();
-    world_ = modGlobals::openAssocRecordset("World", dao::dbOpenTable, 0);
+    world_ = openAssocRecordset("World", dao::dbOpenTable, 0);
 }
 
 Variant CWorldInfo::column(const char* name) const {
@@ -254,7 +254,7 @@ Date CWorldInfo::tradeDeadline() {
 }
 
 Date CWorldInfo::tradeDeadlineDate() {
-    auto games = modGlobals::openAssocRecordset("Games", dao::dbOpenTable, 0);
+    auto games = openAssocRecordset("Games", dao::dbOpenTable, 0);
     games->setIndex("PrimaryKey");
     Date result;  // the zero date
     if (!games->IsEOF()) {
@@ -284,7 +284,7 @@ bool CWorldInfo::hasUncompletedGames(std::int32_t gameType) {
         sql += " AND (GameType = ?)";
         params.emplace_back(gameType);
     }
-    auto rs = modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly, params);
+    auto rs = openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly, params);
     const bool any = !rs->IsEOF();
     rs->Close();
     return any;
@@ -300,13 +300,13 @@ std::string CWorldInfo::leagueName(std::int32_t leagueID) const {
 
 void CWorldInfo::loadLeagueNames() {
     {
-        auto rs = modGlobals::openAssocRecordset("SELECT MAX(GamesID) FROM Games", dao::dbOpenSnapshot, 0);
+        auto rs = openAssocRecordset("SELECT MAX(GamesID) FROM Games", dao::dbOpenSnapshot, 0);
         const Variant v = rs->IsEOF() ? Variant(Null) : rs->getValue(0);
         lastGameID_ = v.isNull() ? 0 : static_cast<std::int32_t>(roundHalfEvenInt(v.toDouble()));
         rs->Close();
     }
     leagueNames_.clear();
-    auto rs = modGlobals::openAssocRecordset("SELECT * FROM LEAGUE", dao::dbOpenDynaset, 0);
+    auto rs = openAssocRecordset("SELECT * FROM LEAGUE", dao::dbOpenDynaset, 0);
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const Variant name = rs->get("LeagueName");
         leagueNames_[std::to_string(rs->get("LeagueID").toLong())] = name.isNull() ? std::string() : name.toText();
@@ -318,7 +318,7 @@ void CWorldInfo::loadOnce(const std::shared_ptr<IStateChangeNotify>& listener, b
                           std::int32_t humanTeamID) {
     listener_ = listener;
     closeTables();
-    world_ = modGlobals::openAssocRecordset("World", dao::dbOpenTable, 0);
+    world_ = openAssocRecordset("World", dao::dbOpenTable, 0);
     if (world_->IsEOF()) {
         loaded_ = false;
         return;
@@ -326,8 +326,8 @@ void CWorldInfo::loadOnce(const std::shared_ptr<IStateChangeNotify>& listener, b
     loaded_ = true;
     loadLeagueNames();
     if (humanTeamID != 0) {
-        modGlobals::setHumanTeamID(humanTeamID);
-    } else if (auto& refresh = modGlobals::lifecycleHooks().refreshHumanTeamGlobals) {
+        setHumanTeamID(humanTeamID);
+    } else if (auto& refresh = core::lifecycleHooks().refreshHumanTeamGlobals) {
         refresh(commissionerIfNoLogin);
     }
     // The open that asked for the login closes the association.
@@ -384,7 +384,7 @@ void CWorldInfo::giveUpUnreadableFile(const std::string& file, const std::string
     core::process().fatalExitFlag = true;
     bool copied = false;
     try {
-        modGlobals::copyDatabaseFile(file, file + ".bad");
+        copyDatabaseFile(file, file + ".bad");
         copied = true;
     } catch (const std::exception&) {
     }
@@ -401,7 +401,7 @@ void CWorldInfo::giveUpUnreadableFile(const std::string& file, const std::string
 
 }  // namespace corvane::core
 
-namespace modGlobals {
+namespace corvane::core {
 
 corvane::core::CWorldInfo& worldInfo() {
     auto& w = corvane::core::session().worldInfo;
@@ -416,4 +416,4 @@ corvane::core::CWorldInfo& createWorldInfo() {
     return *w;
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::core

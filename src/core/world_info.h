@@ -110,7 +110,7 @@ private:
 
 }  // namespace corvane::core
 
-namespace modGlobals {
+namespace corvane::core {
 
 // The program-wide World record; raises error 429 before start-up made it.
 corvane::core::CWorldInfo& worldInfo();
@@ -119,4 +119,4 @@ corvane::core::CWorldInfo& createWorldInfo();
 // The season state is a play-off round or the end of the season.
 bool isPostseason();
 
-}  // namespace modGlobals
+}  // namespace corvane::core

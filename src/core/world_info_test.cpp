@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         LifecycleTest::SetUp();
         listener_ = std::make_shared<corvane::test::RecordingListener>();
-        modGlobals::lifecycleHooks().mainWindow = listener_;
+        corvane::core::lifecycleHooks().mainWindow = listener_;
     }
 
     // Replaces the schedule: `rows` games in GamesID order, the first
@@ -38,7 +38,7 @@ protected:
                          {i + 1, i < teamOneGames ? 1 : 4, 1 + i / 100, 1 + i % 28});
         }
         db().CommitTrans();
-        modGlobals::createAssocCache();
+        corvane::core::createAssocCache();
     }
     static std::string dateOfPosition(int year, int i) {
         return Date{year, 1 + i / 100, 1 + i % 28}.toIso();
@@ -211,7 +211,7 @@ TEST_F(WorldInfoTest, EveryReadIsEmptyWhileNoRowIsOpen) {
     check(false);
     world().openTables();  // does nothing
     check(false);
-    modGlobals::closeAssociation();
+    corvane::core::closeAssociation();
     check(false);
 }
 
@@ -330,7 +330,7 @@ TEST_F(WorldRepairTest, FastModeKeepsTheUsersFile) {
 
 TEST_F(WorldRepairTest, AFailureTheRepairCuresLeavesTheAssociationOpen) {
     int failures = 1;
-    modGlobals::lifecycleHooks().refreshHumanTeamGlobals = [&failures](bool) {
+    corvane::core::lifecycleHooks().refreshHumanTeamGlobals = [&failures](bool) {
         if (failures-- > 0) throw corvane::Error(3000, "transient");
     };
     ASSERT_TRUE(open());

@@ -32,7 +32,7 @@ std::deque<std::function<void()>>& pending() { return afterWriteState().pending;
 void reportToLog(const std::string& what) {
     const std::string text = "Internal error: waited for the user inside a database write (" + what + ")";
     try {
-        modGlobals::writeDebugLog(text, true, false);
+        writeDebugLog(text, true, false);
     } catch (...) {
         // The report must not turn into a failure of its own.
     }
@@ -68,7 +68,7 @@ void onTransactionEnd() {
 }  // namespace
 
 void afterWrite(std::function<void()> action) {
-    if (!modGlobals::associationWriteOpen()) {
+    if (!associationWriteOpen()) {
         // Earlier ones first.
         pending().push_back(std::move(action));
         runAfterWriteActions();
@@ -92,7 +92,7 @@ void runAfterWriteActions() {
     struct Reset {
         ~Reset() { afterWriteState().running = false; }
     } reset;
-    while (!pending().empty() && !modGlobals::associationWriteOpen()) {
+    while (!pending().empty() && !associationWriteOpen()) {
         auto action = std::move(pending().front());
         pending().pop_front();
         action();
@@ -108,7 +108,7 @@ WriteScopeViolationHandler setWriteScopeViolationHandler(WriteScopeViolationHand
 }
 
 bool waitingInsideWrite(const std::string& what) {
-    if (!modGlobals::associationWriteOpen()) return false;
+    if (!associationWriteOpen()) return false;
     violationHandler()(what);
     return true;
 }

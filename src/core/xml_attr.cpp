@@ -15,7 +15,7 @@ constexpr std::string_view kCachePrefix = "xmlattr\\";
 
 // A number read with the locale's separator; anything else is a type mismatch.
 double toNumber(std::string_view text) {
-    if (auto d = modGlobals::parseLocaleNumber(text)) return *d;
+    if (auto d = corvane::core::parseLocaleNumber(text)) return *d;
     // Flags stored as text also read as numbers (True is -1).
     return Variant(std::string(text)).toDouble();
 }
@@ -23,7 +23,7 @@ double toNumber(std::string_view text) {
 Variant convertDefault(std::string_view def, int kind) {
     switch (kind) {
         case xmlDouble: {
-            auto d = modGlobals::parseLocaleNumber(def);
+            auto d = corvane::core::parseLocaleNumber(def);
             return Variant(d && *d != 0 ? *d : 0.0);
         }
         case xmlBoolean: return Variant(def.empty() ? false : Variant(std::string(def)).toBool());

@@ -21,12 +21,12 @@ namespace {
 class XmlAttrTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        modGlobals::resetGlobals();
-        modGlobals::createAssocCache();
+        corvane::core::resetGlobals();
+        corvane::core::createAssocCache();
         ASSERT_TRUE(doc.loadString(R"(<R><E s="abc" n="2.5" z="0" b="true" m="-1" f="FALSE" e=""/></R>)"));
         e = doc.selectSingleNode("//E");
     }
-    void TearDown() override { modGlobals::resetGlobals(); }
+    void TearDown() override { corvane::core::resetGlobals(); }
     Document doc;
     Node e;
 };

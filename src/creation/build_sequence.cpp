@@ -85,9 +85,9 @@ void mapReplayRegions(NewAssociationChoices& c) {
     const auto& tables = core::session().tablesDb;
     if (!tables || !tables->tableExists("MLBtoRegionMapping")) return;
     IReplaySeason& replay = replaySeason();
-    for (std::int32_t l = 1; l <= modGlobals::getNumLeagues(c.configuration); ++l) {
-        for (std::int32_t d = 1; d <= modGlobals::getNumDivisions(c.configuration); ++d) {
-            for (std::int32_t t = 1; t <= modGlobals::getTeamsInDivision(c.configuration, l, d); ++t) {
+    for (std::int32_t l = 1; l <= league::getNumLeagues(c.configuration); ++l) {
+        for (std::int32_t d = 1; d <= league::getNumDivisions(c.configuration); ++d) {
+            for (std::int32_t t = 1; t <= league::getTeamsInDivision(c.configuration, l, d); ++t) {
                 CLeagueGenerator::TeamSlot& team = teamSlot(c, l, d, t);
                 if (team.regionID != 0) continue;
                 ReplayTeam club;
@@ -149,11 +149,11 @@ void drawOpenTeams(NewAssociationChoices& c, double minimumMoney) {
     if (c.gameStyle == league::kv_game_Historical) mapReplayRegions(c);
     std::int32_t openNicknames = 0;
     std::int32_t openRegions = 0;
-    const std::int32_t leagues = modGlobals::getNumLeagues(c.configuration);
-    const std::int32_t divisions = modGlobals::getNumDivisions(c.configuration);
+    const std::int32_t leagues = league::getNumLeagues(c.configuration);
+    const std::int32_t divisions = league::getNumDivisions(c.configuration);
     for (std::int32_t l = 1; l <= leagues; ++l) {
         for (std::int32_t d = 1; d <= divisions; ++d) {
-            for (std::int32_t t = 1; t <= modGlobals::getTeamsInDivision(c.configuration, l, d); ++t) {
+            for (std::int32_t t = 1; t <= league::getTeamsInDivision(c.configuration, l, d); ++t) {
                 const CLeagueGenerator::TeamSlot& team = teamSlot(c, l, d, t);
                 if (team.nickname.empty()) ++openNicknames;
                 if (team.regionID == 0) ++openRegions;
@@ -178,7 +178,7 @@ void drawOpenTeams(NewAssociationChoices& c, double minimumMoney) {
     auto& random = core::randomSource();
     for (std::int32_t l = 1; l <= leagues; ++l) {
         for (std::int32_t d = 1; d <= divisions; ++d) {
-            for (std::int32_t t = 1; t <= modGlobals::getTeamsInDivision(c.configuration, l, d); ++t) {
+            for (std::int32_t t = 1; t <= league::getTeamsInDivision(c.configuration, l, d); ++t) {
                 CLeagueGenerator::TeamSlot& team = teamSlot(c, l, d, t);
                 while (team.nickname.empty()) {
                     std::string& drawn = pool[static_cast<std::size_t>(random.randomInt(1, static_cast<std::int32_t>(pool.size())) - 1)];
@@ -214,7 +214,7 @@ void applyCreationSettings(const NewAssociationChoices& c) {
     // The multiplier is the engine setting scaled by the money scale, and
     // kept while the association is built.
     core::settings().newAssociationOptionsOpen = false;
-    modGlobals::loadMoneyFormatSettings();
+    records::loadMoneyFormatSettings();
     if (c.moneyScalePercent > 0) {
         core::settings().pointsMultiplier =
             corvane::roundHalfEven(core::settings().pointsMultiplier * (c.moneyScalePercent / 100.0) * 10000) / 10000;
@@ -250,8 +250,8 @@ std::string buildAssociation(const NewAssociationChoices& choices, core::IProges
     const std::int32_t config = c.configuration;
     // The generator holds the new file until the build is done.
     generator.setHoldNewFile(true);
-    generator.setNumLeagues(modGlobals::getNumLeagues(config));
-    generator.setNumDivisions(modGlobals::getNumDivisions(config));
+    generator.setNumLeagues(league::getNumLeagues(config));
+    generator.setNumDivisions(league::getNumDivisions(config));
     generator.setFinancialModel(true);
     generator.setConfiguration(config);
     // The leagues, divisions and teams as chosen.
@@ -259,7 +259,7 @@ std::string buildAssociation(const NewAssociationChoices& choices, core::IProges
         generator.setLeagueName(l, c.leagueNames[l - 1]);
         for (std::int32_t d = 1; d <= generator.NumDivisions(); ++d) {
             generator.setDivisionName(l, d, c.divisionNames[l - 1][d - 1]);
-            const std::int32_t teams = modGlobals::getTeamsInDivision(config, l, d);
+            const std::int32_t teams = league::getTeamsInDivision(config, l, d);
             generator.setTeamsInDivision(l, d, teams);
             for (std::int32_t t = 1; t <= teams; ++t) {
                 const CLeagueGenerator::TeamSlot& team = teamSlot(c, l, d, t);
@@ -275,7 +275,7 @@ std::string buildAssociation(const NewAssociationChoices& choices, core::IProges
         }
     }
     const std::int32_t equalPoints = c.equalFranchisePoints;
-    if (core::simulation().unattendedAutoPlay) modGlobals::showBusyText("Building Association, Please Wait...");
+    if (core::simulation().unattendedAutoPlay) core::showBusyText("Building Association, Please Wait...");
     // Real players come from the chosen year; a custom schedule sets its own length.
     std::int32_t realYear = 0;
     if (!c.fictionalPlayers) {
@@ -302,19 +302,19 @@ std::string buildAssociation(const NewAssociationChoices& choices, core::IProges
         assoc.Execute("UPDATE Team SET RotationType = ?", {c.rotationSize});
         tx.commit();
     }
-    modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+    core::worldInfo().loadAssociationSettings(nullptr, false, 0);
     // The schedule, then the season's start.
     {
         dao::Transaction tx(league::pool::database());
-        modGlobals::generateSchedule(config, false);
+        season::generateSchedule(config, false);
         tx.commit();
     }
     {
         dao::Transaction tx(league::pool::database());
-        modGlobals::setUpSeasonStart(numGames, config, c.fictionalPlayers, realYear);
+        season::setUpSeasonStart(numGames, config, c.fictionalPlayers, realYear);
         tx.commit();
     }
-    if (core::simulation().unattendedAutoPlay) modGlobals::hideBusyText();
+    if (core::simulation().unattendedAutoPlay) core::hideBusyText();
     // The kept multiplier is cleared when the build ends, however it ends.
     // Only now does the new file take its name.
     generator.publishNewFile();

@@ -19,8 +19,8 @@ using corvane::creation::CLeagueGenerator;
 
 class BuilderTest : public ::testing::Test {
 protected:
-    void SetUp() override { modGlobals::resetGlobals(); }
-    void TearDown() override { modGlobals::resetGlobals(); }
+    void SetUp() override { corvane::core::resetGlobals(); }
+    void TearDown() override { corvane::core::resetGlobals(); }
 };
 
 TEST_F(BuilderTest, ConstructionGivesTheDefaults) {
@@ -138,14 +138,14 @@ TEST_F(RegionTest, MarketClassFollowsTheMultiplier) {
                  {0.7, 4}, {0.69, 5},  {0.0, 5},   {corvane::Null, 5}};
     for (const auto& c : cases) {
         setMult(1, c.mult);
-        EXPECT_EQ(modGlobals::getMarketClass(1), c.cls) << c.mult.toText();
+        EXPECT_EQ(corvane::league::getMarketClass(1), c.cls) << c.mult.toText();
     }
-    EXPECT_EQ(modGlobals::getMarketClass(999), 5);
+    EXPECT_EQ(corvane::league::getMarketClass(999), 5);
     exec("UPDATE World SET UseEqualPoints = 500000");
-    modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+    corvane::core::worldInfo().loadAssociationSettings(nullptr, false, 0);
     setMult(1, 1.0);
-    EXPECT_EQ(modGlobals::getMarketClass(1), 3);
-    EXPECT_EQ(modGlobals::getMarketClass(999), 3);
+    EXPECT_EQ(corvane::league::getMarketClass(1), 3);
+    EXPECT_EQ(corvane::league::getMarketClass(999), 3);
 }
 
 // The bigger the market, the lower and wider the owner's first approval.
@@ -156,8 +156,8 @@ TEST_F(RegionTest, ApprovalIsRolledByTheMarketOfTheTeamsRegion) {
     double sumBig = 0, sumSmall = 0;
     constexpr int kRolls = 2000;
     for (int i = 0; i < kRolls; ++i) {
-        const std::int32_t big = modGlobals::rollInitialApprovalRating(1);
-        const std::int32_t small = modGlobals::rollInitialApprovalRating(2);
+        const std::int32_t big = corvane::league::rollInitialApprovalRating(1);
+        const std::int32_t small = corvane::league::rollInitialApprovalRating(2);
         ASSERT_TRUE(big >= 60 && big <= 100) << big;
         ASSERT_TRUE(small >= 95 && small <= 100) << small;
         lowBig = std::min(lowBig, big);
@@ -168,16 +168,16 @@ TEST_F(RegionTest, ApprovalIsRolledByTheMarketOfTheTeamsRegion) {
     EXPECT_NEAR(sumBig / kRolls, 80, 1.0);    // 5d9+55
     EXPECT_NEAR(sumSmall / kRolls, 97.5, 0.3);  // 5d2+90
     EXPECT_LT(lowBig, 70);
-    EXPECT_NE(corvane::test::errorOf([] { modGlobals::rollInitialApprovalRating(99); }), 0);
+    EXPECT_NE(corvane::test::errorOf([] { corvane::league::rollInitialApprovalRating(99); }), 0);
 }
 
 TEST_F(RegionTest, RandomRegionsStayWithinTheKeptCount) {
-    EXPECT_EQ(modGlobals::getRegionCount(), 4);
+    EXPECT_EQ(corvane::league::getRegionCount(), 4);
     // A region added later lies beyond the count taken once per run.
     exec("INSERT INTO Regions (RegionsID, RegionDesc) VALUES (5, 'Late')");
-    EXPECT_EQ(modGlobals::getRegionCount(), 4);
+    EXPECT_EQ(corvane::league::getRegionCount(), 4);
     std::map<std::int32_t, int> seen;
-    for (int i = 0; i < 800; ++i) ++seen[modGlobals::getRandomRegionID()];
+    for (int i = 0; i < 800; ++i) ++seen[corvane::league::getRandomRegionID()];
     EXPECT_EQ(seen.size(), 4u);
     for (const auto& [id, n] : seen) {
         EXPECT_TRUE(id >= 1 && id <= 4) << id;
@@ -185,13 +185,13 @@ TEST_F(RegionTest, RandomRegionsStayWithinTheKeptCount) {
     }
     // A count beyond the rows draws again until it lands on one.
     exec("DELETE FROM Regions WHERE RegionsID > 2");
-    for (int i = 0; i < 50; ++i) EXPECT_LE(modGlobals::getRandomRegionID(), 2);
+    for (int i = 0; i < 50; ++i) EXPECT_LE(corvane::league::getRandomRegionID(), 2);
 }
 
 TEST_F(RegionTest, ClearingTheExpansionChoicesKeepsTheirNumber) {
     auto& choices = corvane::core::session().expansionTeamChoices;
     choices = {{"Owls", 3}, {"Gulls", 4}};
-    modGlobals::clearExpansionTeamChoices();
+    corvane::league::clearExpansionTeamChoices();
     ASSERT_EQ(choices.size(), 2u);
     for (const auto& c : choices) {
         EXPECT_TRUE(c.nickname.empty());

@@ -93,14 +93,14 @@ void removeCompanions(const std::string& file) {
     auto& G = core::session();
     std::error_code ec;
     fs::remove(file + ".backup", ec);
-    const std::string history = modGlobals::historyBasePath(file);
+    const std::string history = core::historyBasePath(file);
     fs::remove(history, ec);
-    for (std::int32_t n = 1; n <= modGlobals::kMaxHistoryFiles; ++n) fs::remove(history + "_" + std::to_string(n), ec);
+    for (std::int32_t n = 1; n <= core::kMaxHistoryFiles; ++n) fs::remove(history + "_" + std::to_string(n), ec);
 
     const std::string kept = G.currentAssociationFile;
     auto almanacOf = [&G](const std::string& associationFile) {
         G.currentAssociationFile = associationFile;
-        return modGlobals::almanacFolder();
+        return core::almanacFolder();
     };
     const std::string almanac = almanacOf(file);
     bool shared = false;
@@ -155,21 +155,21 @@ void CLeagueGenerator::Create(core::IProgessInfo* oMsg, std::int32_t lEqualFPoin
     // Fictional players, or real ones of a year.
     setPlayerSource(bUseFictionalPlayers, lRealPlayersYear);
     // The busy message is taken down.
-    if (auto& busy = modGlobals::lifecycleHooks().showBusyMessage) busy(false, std::string(), false, false);
+    if (auto& busy = core::lifecycleHooks().showBusyMessage) busy(false, std::string(), false, false);
     // Any open association is closed when the new file is opened.
-    if (core::simulation().unattendedAutoPlay) modGlobals::closeAssociation();
+    if (core::simulation().unattendedAutoPlay) core::closeAssociation();
     // The template is copied to a file of its own in the kva folder;
     // the association's name is given at publication.
     discardNewFile();
-    const fs::path folder = modGlobals::homePath(kAssociationFolder);
+    const fs::path folder = core::homePath(kAssociationFolder);
     os::createFolders(folder);
-    newFile_ = (folder / modGlobals::newAssociationFileName(::getpid())).string();
+    newFile_ = (folder / core::newAssociationFileName(::getpid())).string();
     removeDatabaseFile(newFile_);
     try {
-        os::copyFile(modGlobals::programPath(kTemplateFile), newFile_);
+        os::copyFile(core::programPath(kTemplateFile), newFile_);
         // The template's World table is empty until writeWorld fills it.
         core::session().buildingNewAssociation = true;
-        const bool opened = modGlobals::openAssociation(newFile_, false, 0, false);
+        const bool opened = core::openAssociation(newFile_, false, 0, false);
         core::session().buildingNewAssociation = false;
         if (!opened) throw corvane::Error(dao::errnum::kCannotOpen, "The association template could not be opened.");
         copyReferenceRegions();
@@ -193,12 +193,12 @@ void CLeagueGenerator::Create(core::IProgessInfo* oMsg, std::int32_t lEqualFPoin
         throw;
     }
     // A held file waits for its caller; otherwise it is published, and the human team stays the one chosen.
-    modGlobals::hideBusyText();
+    core::hideBusyText();
     if (holdNewFile_) return;
     // Create leaves the human team it chose, whatever the reopen's login says.
     const std::int32_t humanTeam = core::session().humanTeamID;
     publishNewFile();
-    if (!core::session().commissionerMode) modGlobals::setHumanTeamID(humanTeam);
+    if (!core::session().commissionerMode) core::setHumanTeamID(humanTeam);
 }
 
 void CLeagueGenerator::writeWorld(std::int32_t lEqualFPoints, bool bRevealRatings, bool bInj, bool bTrades,
@@ -230,7 +230,7 @@ void CLeagueGenerator::writeWorld(std::int32_t lEqualFPoints, bool bRevealRating
         "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
         {bCloser,
          name,
-         modGlobals::kSchemaVersion,
+         core::kSchemaVersion,
          core::session().gMultiplayer,
          core::newAssociation().gSandbox,
          core::CGUIDGen::CreateGUID("{}-"),
@@ -239,8 +239,8 @@ void CLeagueGenerator::writeWorld(std::int32_t lEqualFPoints, bool bRevealRating
          false,
          0,
          configuration_,
-         modGlobals::getNumLeagues(configuration_),
-         modGlobals::getNumDivisions(configuration_),
+         league::getNumLeagues(configuration_),
+         league::getNumDivisions(configuration_),
          lNumGames,
          core::settings().pointsMultiplier,
          core::settings().formatCurrency,
@@ -261,7 +261,7 @@ void CLeagueGenerator::writeWorld(std::int32_t lEqualFPoints, bool bRevealRating
          bSimMinors,
          lRosterSize});
     tx.commit();
-    modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+    core::worldInfo().loadAssociationSettings(nullptr, false, 0);
 }
 
 void CLeagueGenerator::writeLeagues(std::int32_t lEqualFPoints) {
@@ -275,16 +275,16 @@ void CLeagueGenerator::writeLeagues(std::int32_t lEqualFPoints) {
         replay->init(realPlayersYear());
         configuration = replay->getConfigurationForYear(realPlayersYear());
     }
-    if (core::session().gGameStyle == league::kv_game_QuickStart) modGlobals::setHumanTeamID(1);
+    if (core::session().gGameStyle == league::kv_game_QuickStart) core::setHumanTeamID(1);
 
     const std::int32_t leagueYear = historical ? realPlayersYear() : clockYear();
-    auto& regions = modGlobals::requirePersistentRecordset(corvane::core::kRsRegions);
+    auto& regions = core::requirePersistentRecordset(corvane::core::kRsRegions);
     const std::string teamSql = teamInsertSql();
     dao::Transaction tx(league::pool::database());
     std::int32_t divisionID = 0;
     std::int32_t teamID = league::pool::scalar("SELECT MAX(TeamID) FROM Team").toLongOrZero();
-    const std::int32_t leagues = modGlobals::getNumLeagues(configuration);
-    const std::int32_t divisions = modGlobals::getNumDivisions(configuration);
+    const std::int32_t leagues = league::getNumLeagues(configuration);
+    const std::int32_t divisions = league::getNumDivisions(configuration);
     // The names are read from the generator's grid by index.
     CORVANE_ASSERT(leagues <= kGridLeagues && divisions <= kGridDivisions,
                    "configuration " + std::to_string(configuration) + " of " + std::to_string(leagues) + " leagues and " +
@@ -297,7 +297,7 @@ void CLeagueGenerator::writeLeagues(std::int32_t lEqualFPoints) {
                        leagueDH_[n - 1]});
         for (std::int32_t d = 1; d <= divisions; ++d) {
             ++divisionID;
-            const std::int32_t teams = modGlobals::getTeamsInDivision(configuration, n, d);
+            const std::int32_t teams = league::getTeamsInDivision(configuration, n, d);
             const std::string& divisionName = divisionNames_[n - 1][d - 1];
             assoc.Execute("INSERT INTO Division (DivisionID, LeagueID, DivisionName, NumTeams) VALUES (?, ?, ?, ?)",
                           {divisionID, n, divisionName.empty() ? "Division " + std::to_string(d) : divisionName,
@@ -314,12 +314,12 @@ void CLeagueGenerator::writeLeagues(std::int32_t lEqualFPoints) {
                 double points = kNoFinancesPoints;
                 if (core::newAssociation().gUseFinances) {
                     if (lEqualFPoints != 0) {
-                        points = modGlobals::scaleByRosterSize(lEqualFPoints);
+                        points = league::scaleByRosterSize(lEqualFPoints);
                     } else {
                         regions.Seek("=", Variant(regionID));
                         if (regions.NoMatch()) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");
                         const Variant regionPoints = regions.get("FranchisePoints");
-                        const double r = modGlobals::scaleByRosterSize(
+                        const double r = league::scaleByRosterSize(
                             regionPoints.isNull() || regionPoints.isEmpty() ? 0.0 : regionPoints.toDouble());
                         points = custom && !historical
                                      ? r
@@ -332,7 +332,7 @@ void CLeagueGenerator::writeLeagues(std::int32_t lEqualFPoints) {
                 if (historical) {
                     teamName = replayTeam.city;
                 } else {
-                    teamName = custom ? team.regionDesc : modGlobals::getRegionName(regionID);
+                    teamName = custom ? team.regionDesc : records::getRegionName(regionID);
                 }
                 const ManagerLevels& m = team.humanOwned ? kHumanManager : kComputerManager;
                 std::vector<Variant> row = {++teamID, divisionID, n, t, regionID, team.humanOwned, m.autoRosterMoves,
@@ -340,19 +340,19 @@ void CLeagueGenerator::writeLeagues(std::int32_t lEqualFPoints) {
                 for (std::size_t i = 0; i < std::size(kLevel3Columns); ++i) row.emplace_back(kManagerLevel3);
                 const std::int32_t daysTillRecalc =
                     core::randomSource().randomInt(kFirstStateRecalcDay, kLastStateRecalcDay);
-                const std::int32_t stadium = modGlobals::createStadium(team.nickname);
+                const std::int32_t stadium = createStadium(team.nickname);
                 row.insert(row.end(), {kHookLevel, points, 0, teamName, team.nickname,
                                        historical ? Variant(replayTeam.teamCode) : Variant(corvane::Null),
                                        historical && replayTeam.year != 0 ? replayTeam.year : 0, kGMStateNotLooking,
                                        daysTillRecalc, stadium});
                 assoc.Execute(teamSql, row);
-                if (team.humanOwned) modGlobals::setHumanTeamID(teamID);
+                if (team.humanOwned) core::setHumanTeamID(teamID);
             }
         }
     }
     tx.commit();
     // The settings are read back from the new rows.
-    modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+    core::worldInfo().loadAssociationSettings(nullptr, false, 0);
 }
 
 void CLeagueGenerator::rollApprovalRatings() {
@@ -364,7 +364,7 @@ void CLeagueGenerator::rollApprovalRatings() {
     dao::Transaction tx(league::pool::database());
     for (std::int32_t id : teams) {
         league::pool::database().Execute("UPDATE Team SET ApprovalRating = ? WHERE TeamID = ?",
-                            {modGlobals::rollInitialApprovalRating(id), id});
+                            {league::rollInitialApprovalRating(id), id});
     }
     tx.commit();
 }
@@ -374,7 +374,7 @@ void CLeagueGenerator::publishNewFile() {
     if (newFile_.empty()) {
         throw corvane::Error(corvane::err::kInvalidProcedureCall, "There is no new association file to publish.");
     }
-    modGlobals::closeAssociation();
+    core::closeAssociation();
     // Journal files of an earlier file of the name must not be applied to
     // the new one.
     for (const char* suffix : kDatabaseSideFiles) os::deleteFile(targetFile_ + suffix);
@@ -382,8 +382,8 @@ void CLeagueGenerator::publishNewFile() {
     newFile_.clear();
     removeCompanions(targetFile_);
     G.currentAssociationFile = targetFile_;
-    modGlobals::rollOverHistoryFile();
-    if (!modGlobals::openAssociation(targetFile_, false, 0, false)) {
+    core::rollOverHistoryFile();
+    if (!core::openAssociation(targetFile_, false, 0, false)) {
         throw corvane::Error(dao::errnum::kCannotOpen, "The new association " + targetFile_ + " could not be opened.");
     }
     core::killPoint("association built");
@@ -393,7 +393,7 @@ void CLeagueGenerator::discardNewFile() noexcept {
     if (newFile_.empty()) return;
     auto& G = core::session();
     try {
-        if (G.assocDb && G.currentAssociationFile == newFile_) modGlobals::closeAssociation();
+        if (G.assocDb && G.currentAssociationFile == newFile_) core::closeAssociation();
     } catch (...) {
         G.assocDb.reset();
     }

@@ -68,9 +68,9 @@ protected:
 TEST_F(CreateTest, EveryConfigurationCreatesItsStructure) {
     for (std::int32_t config : league::kAllConfigurations) {
         SCOPED_TRACE(config);
-        const std::int32_t teams = modGlobals::countTeamsInConfiguration(config);
-        const std::int32_t leagues = modGlobals::getNumLeagues(config);
-        const std::int32_t divisions = modGlobals::getNumDivisions(config);
+        const std::int32_t teams = corvane::league::countTeamsInConfiguration(config);
+        const std::int32_t leagues = corvane::league::getNumLeagues(config);
+        const std::int32_t divisions = corvane::league::getNumDivisions(config);
         const std::string file = buildAssociation(choices(config));
         ASSERT_EQ(file, kvaFile("Test League").string());
         EXPECT_EQ(world("Configuration").toLong(), config);
@@ -86,7 +86,7 @@ TEST_F(CreateTest, EveryConfigurationCreatesItsStructure) {
         for (std::int32_t l = 1; l <= leagues; ++l) {
             for (std::int32_t d = 1; d <= divisions; ++d) {
                 const std::int32_t division = (l - 1) * divisions + d;
-                const std::int32_t n = modGlobals::getTeamsInDivision(config, l, d);
+                const std::int32_t n = corvane::league::getTeamsInDivision(config, l, d);
                 EXPECT_EQ(count("SELECT NumTeams FROM Division WHERE DivisionID = ? AND LeagueID = ?", {division, l}), n);
                 EXPECT_EQ(count("SELECT COUNT(*) FROM Team WHERE DivisionID = ? AND LeagueID = ?", {division, l}), n);
                 EXPECT_EQ(count("SELECT MAX(DivisionSequence) FROM Team WHERE DivisionID = ?", {division}), n);
@@ -109,8 +109,8 @@ TEST_F(CreateTest, EveryConfigurationCreatesItsStructure) {
             "GROUP BY t)";
         EXPECT_EQ(count("SELECT MIN(n)" + perTeam), 162);
         EXPECT_EQ(count("SELECT MAX(n)" + perTeam), 162);
-        EXPECT_EQ(modGlobals::getGamesPerTeam(config), 162);
-        EXPECT_TRUE(fs::exists(modGlobals::historyBasePath(file)));
+        EXPECT_EQ(corvane::league::getGamesPerTeam(config), 162);
+        EXPECT_TRUE(fs::exists(corvane::core::historyBasePath(file)));
         EXPECT_EQ(kvaEntries(), (std::vector<std::string>{"Test League.kva", "Test League.kvx"}));
     }
 }
@@ -180,7 +180,7 @@ TEST_F(CreateTest, WorldRowCarriesTheChoices) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM Games"), 81 * 16 / 2);
     EXPECT_EQ(world("CurrentMonth").toLong(), count("SELECT GameMonth FROM Games WHERE GamesID = 1"));
     EXPECT_EQ(world("CurrentDay").toLong(), count("SELECT GameDay FROM Games WHERE GamesID = 1"));
-    EXPECT_TRUE(modGlobals::noHumanOwnedTeams());
+    EXPECT_TRUE(corvane::creation::noHumanOwnedTeams());
 }
 
 TEST_F(CreateTest, TeamsGetRegionsManagersPointsAndApproval) {
@@ -229,8 +229,8 @@ TEST_F(CreateTest, TeamsGetRegionsManagersPointsAndApproval) {
     }
     rs->Close();
     EXPECT_EQ(teams, 30);
-    EXPECT_FALSE(modGlobals::noHumanOwnedTeams());
-    EXPECT_EQ(modGlobals::getHumanTeamID(), 1);
+    EXPECT_FALSE(corvane::creation::noHumanOwnedTeams());
+    EXPECT_EQ(corvane::core::getHumanTeamID(), 1);
 }
 
 TEST_F(CreateTest, NamesAndDivisionNumbers) {
@@ -288,7 +288,7 @@ TEST_F(CreateTest, MoneyFollowsFinancesEqualPointsAndCustomRegions) {
         EXPECT_EQ(count("SELECT ClimatesID FROM Regions WHERE RegionsID = ?", {region}), 10);
         EXPECT_EQ(scalar("SELECT RegionDesc FROM Regions WHERE RegionsID = ?", {region}).toText(), "Catalina Island");
         // No multiplier: the smallest market class.
-        EXPECT_EQ(modGlobals::getMarketClass(region), 5);
+        EXPECT_EQ(corvane::league::getMarketClass(region), 5);
     }
 }
 
@@ -328,7 +328,7 @@ TEST_F(CreateTest, HumanOwnersStylesAndDH) {
     corvane::core::newAssociation().gSandbox = true;
     gen.Create(nullptr, 0, true, 0, true, true, true, 162, false, true, 50, false, true);
     EXPECT_EQ(corvane::core::session().currentAssociationFile, kvaFile("Solo").string());
-    EXPECT_EQ(modGlobals::getHumanTeamID(), 5);
+    EXPECT_EQ(corvane::core::getHumanTeamID(), 5);
     EXPECT_TRUE(scalar("SELECT DH FROM League").toBool() == false);
 
     // A quick start draws its regions from the preferred markets.
@@ -344,7 +344,7 @@ TEST_F(CreateTest, HumanOwnersStylesAndDH) {
 TEST_F(CreateTest, AnAssociationOfTheSameNameIsReplacedOnlyWhenTheCallerConfirmedIt) {
     buildAssociation(choices(league::ac_4Teams_1League_1Div, "Delta"));
     db().Execute("UPDATE World SET YearsPlayed = 3");  // a season played
-    modGlobals::closeAssociation();
+    corvane::core::closeAssociation();
     const std::string before = readBytes(kvaFile("Delta"));
     const auto entries = kvaEntries();
     NewAssociationChoices unconfirmed = choices(league::ac_4Teams_1League_1Div, "Delta");
@@ -371,7 +371,7 @@ TEST_F(CreateTest, ReplacingAnAssociationRemovesOnlyItsOwnFiles) {
         std::ofstream(p) << "old";
     };
     buildAssociation(choices(league::ac_4Teams_1League_1Div, "Alpha"));
-    modGlobals::closeAssociation();
+    corvane::core::closeAssociation();
     touch(kva / "Alpha.kva.backup");
     touch(kva / "Alpha.kvx_1");
     touch(kva / "Alpha.kvx_2");
@@ -404,7 +404,7 @@ TEST_F(CreateTest, ReplacingAnAssociationRemovesOnlyItsOwnFiles) {
 
 TEST_F(CreateTest, AFailedBuildLeavesNoFileAndTheOldAssociationIntact) {
     buildAssociation(choices(league::ac_4Teams_1League_1Div, "Beta"));
-    modGlobals::closeAssociation();
+    corvane::core::closeAssociation();
     const std::string before = readBytes(kvaFile("Beta"));
     const auto entries = kvaEntries();
     NewAssociationChoices c = choices(league::ac_4Teams_1League_1Div, "Beta");
@@ -541,8 +541,8 @@ TEST_F(CreateTest, AStandardAssociationWithItsPlayerPool) {
     EXPECT_EQ(count(outOfScale), 0);
     // Salaries between the league's bounds.
     const double mult = world("PointsMult").toDouble();
-    const double lowest = modGlobals::getXMLValue("//PLAYER_SALARY_MIN").toDouble() * mult;
-    const double highest = modGlobals::getXMLValue("//PLAYER_SALARY_MAX").toDouble() * mult;
+    const double lowest = corvane::core::getXMLValue("//PLAYER_SALARY_MIN").toDouble() * mult;
+    const double highest = corvane::core::getXMLValue("//PLAYER_SALARY_MAX").toDouble() * mult;
     std::string outside;
     for (int y = 1; y <= 7; ++y) {
         const std::string c = "SalaryRequest" + std::to_string(y);

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-namespace modGlobals {
+namespace corvane::creation {
 
 // No Team row of the open association is human-owned.
 bool noHumanOwnedTeams();
 
-}  // namespace modGlobals
+}  // namespace corvane::creation

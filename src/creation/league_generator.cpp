@@ -56,7 +56,7 @@ void CLeagueGenerator::setAssociationName(const std::string& name) {
     targetFile_.clear();
     const std::string file = name + kAssociationExtension;
     if (name.empty() || !os::isSafeName(file) || file.size() + kLongestSideSuffix > kMaxFileName) return;
-    targetFile_ = (std::filesystem::path(modGlobals::homePath(kAssociationFolder)) / file).string();
+    targetFile_ = (std::filesystem::path(core::homePath(kAssociationFolder)) / file).string();
 }
 
 void CLeagueGenerator::setNumLeagues(std::int32_t n) {
@@ -199,9 +199,9 @@ void CLeagueGenerator::generateDefaultTeamNames(std::int32_t lNumteams, std::int
 
 std::int32_t CLeagueGenerator::countTeams() const {
     std::int32_t total = 0;
-    const std::int32_t divisions = modGlobals::getNumDivisions(configuration_);
+    const std::int32_t divisions = league::getNumDivisions(configuration_);
     for (std::int32_t l = 1; l <= numLeagues_; ++l) {
-        for (std::int32_t d = 1; d <= divisions; ++d) total += modGlobals::getTeamsInDivision(configuration_, l, d);
+        for (std::int32_t d = 1; d <= divisions; ++d) total += league::getTeamsInDivision(configuration_, l, d);
     }
     return total;
 }
@@ -210,10 +210,10 @@ bool CLeagueGenerator::needsInitialPlayerPool() const { return !core::newAssocia
 
 }  // namespace corvane::creation
 
-namespace modGlobals {
+namespace corvane::creation {
 
 bool noHumanOwnedTeams() {
     return corvane::league::pool::scalar("SELECT COUNT(*) FROM Team WHERE HumanOwned = True").toLongOrZero() == 0;
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::creation

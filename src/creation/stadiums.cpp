@@ -11,7 +11,7 @@
 #include "league/pool_internal.h"
 #include "platform/dao/dao.h"
 
-namespace modGlobals {
+namespace corvane::creation {
 
 namespace {
 
@@ -103,7 +103,7 @@ std::int32_t createStadium(const std::string& nickname) {
         return rs->getValue(0).toLong();
     }
     // The templates of the association's era.
-    const bool modern = worldInfo().getLong(corvane::core::winStartYear) >= kFirstModernYear ||
+    const bool modern = core::worldInfo().getLong(corvane::core::winStartYear) >= kFirstModernYear ||
                         corvane::core::session().gFictionalPlayers;
     const std::vector<TemplatePark> parks = loadTemplates(modern);
     // The draw repeats until a park is accepted; when none can be, it
@@ -150,4 +150,4 @@ std::int32_t createStadium(const std::string& nickname) {
     return stadiumID;
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::creation

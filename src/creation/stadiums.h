@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace modGlobals {
+namespace corvane::creation {
 
 // Adds the park and its picture points to the open association and returns
 // its StadiumID. Modern templates serve associations from 1927 on and those
@@ -14,4 +14,4 @@ namespace modGlobals {
 // option it adds nothing and returns the reference park 1's id.
 std::int32_t createStadium(const std::string& nickname);
 
-}  // namespace modGlobals
+}  // namespace corvane::creation

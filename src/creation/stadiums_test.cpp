@@ -25,14 +25,14 @@ protected:
         std::filesystem::copy_file(corvane::test::templatePath(), file);
         // Opened as creation opens it, before its World row exists.
         corvane::core::session().buildingNewAssociation = true;
-        ASSERT_TRUE(modGlobals::openAssociation(file.string(), false, 0, false));
+        ASSERT_TRUE(corvane::core::openAssociation(file.string(), false, 0, false));
         corvane::core::session().buildingNewAssociation = false;
         db().Execute("INSERT INTO World (WorldName, StartYear, CurrentYear) VALUES ('Parks', 2005, 2005)");
-        modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+        corvane::core::worldInfo().loadAssociationSettings(nullptr, false, 0);
     }
     void setStart(std::int32_t year, bool fictional) {
         db().Execute("UPDATE World SET StartYear = ?", {year});
-        modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+        corvane::core::worldInfo().loadAssociationSettings(nullptr, false, 0);
         corvane::core::session().gFictionalPlayers = fictional;
     }
     // Whether the template park whose dimensions the park has is a modern one.
@@ -64,7 +64,7 @@ TEST_F(StadiumTest, TheTemplateSetFollowsTheStartYearAndThePlayers) {
     for (const auto& c : cases) {
         setStart(c.year, c.fictional);
         for (int i = 0; i < 5; ++i) {
-            const std::int32_t id = modGlobals::createStadium("Owls");
+            const std::int32_t id = corvane::creation::createStadium("Owls");
             EXPECT_EQ(hasModernDimensions(id), c.modern) << c.year << " " << c.fictional;
         }
     }
@@ -74,7 +74,7 @@ TEST_F(StadiumTest, NamesSuffixesAndExcludedTemplates) {
     std::map<std::string, int> suffixes;
     constexpr int kParks = 600;
     for (int i = 0; i < kParks; ++i) {
-        const std::int32_t id = modGlobals::createStadium("Eagles");
+        const std::int32_t id = corvane::creation::createStadium("Eagles");
         const std::string name = scalar("SELECT StadiumName FROM Stadium WHERE StadiumID = ?", {id}).toText();
         ASSERT_EQ(name.rfind("Eagles ", 0), 0u) << name;
         ++suffixes[name.substr(7)];
@@ -108,18 +108,18 @@ TEST_F(StadiumTest, ATemplateNamedLikeAParkOfTheAssociationIsNeverDrawn) {
     templ->Close();
     setStart(1910, false);
     for (int i = 0; i < 10; ++i) {
-        const std::int32_t park = modGlobals::createStadium("Grays");
+        const std::int32_t park = corvane::creation::createStadium("Grays");
         EXPECT_EQ(count("SELECT CF2_Dist FROM Stadium WHERE StadiumID = ?", {park}), cf);
         EXPECT_EQ(count("SELECT Altitude FROM Stadium WHERE StadiumID = ?", {park}), altitude);
     }
     // With that one taken too there is nothing left to draw: an error, not
     // an endless draw.
     db().Execute("INSERT INTO Stadium (StadiumID, StadiumName) VALUES (999, ?)", {free});
-    EXPECT_NE(corvane::test::errorOf([] { modGlobals::createStadium("Grays"); }), 0);
+    EXPECT_NE(corvane::test::errorOf([] { corvane::creation::createStadium("Grays"); }), 0);
 }
 
 TEST_F(StadiumTest, EveryParkHasThePicturePointsOfPark1) {
-    const std::int32_t id = modGlobals::createStadium("Miners");
+    const std::int32_t id = corvane::creation::createStadium("Miners");
     EXPECT_EQ(count("SELECT COUNT(*) FROM Stadium a INNER JOIN Stadium b ON a.StadiumID = 1 AND b.StadiumID = ? AND "
                     "a.X1 = b.X1 AND a.Y9 = b.Y9 AND a.XRunner3 = b.XRunner3 AND a.YRunner1 = b.YRunner1 AND "
                     "a.BackgroundOffset = b.BackgroundOffset AND (a.Pic IS b.Pic)",
@@ -138,7 +138,7 @@ TEST_F(StadiumTest, EveryParkHasThePicturePointsOfPark1) {
 TEST_F(StadiumTest, TheDebugOptionGivesReferencePark1AndAddsNothing) {
     corvane::core::settings().userOptions.debug_1 = true;
     const std::int32_t parks = count("SELECT COUNT(*) FROM Stadium");
-    EXPECT_EQ(modGlobals::createStadium("Owls"), 1);
+    EXPECT_EQ(corvane::creation::createStadium("Owls"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Stadium"), parks);
 }
 

@@ -47,7 +47,7 @@ constexpr std::int32_t kReleaseType = 3;
 std::int32_t R(std::int32_t a, std::int32_t b) { return core::randomSource().randomInt(a, b); }
 
 double weight(const char* xpath) {
-    const Variant v = modGlobals::getXMLValue(xpath);
+    const Variant v = core::getXMLValue(xpath);
     if (v.isEmpty() || v.isNull()) return 0;
     return corvane::roundHalfEven(v.toDouble() * 10000) / 10000;
 }
@@ -159,7 +159,7 @@ struct UnsignedPlayer {
 const std::vector<UnsignedPlayer>& unsignedPlayers(bool widen) {
     dao::Database& d = db();
     auto& pool = core::keptRows<std::optional<std::vector<UnsignedPlayer>>>(
-        modGlobals::assocCache(), widen ? "fa_unsigned_all" : "fa_unsigned", &d,
+        core::assocCache(), widen ? "fa_unsigned_all" : "fa_unsigned", &d,
         {d.tableVersion("Player"), d.tableVersion("TeamPlayer")});
     if (pool) return *pool;
     pool.emplace();
@@ -217,7 +217,7 @@ std::int64_t releaseKey(std::int32_t playerID, std::int32_t teamID) {
 const std::unordered_set<std::int64_t>& releasedLastYear(std::int32_t year) {
     dao::Database& d = db();
     auto& kept = core::keptRows<std::optional<std::pair<std::int32_t, std::unordered_set<std::int64_t>>>>(
-        modGlobals::assocCache(), "fa_released", &d, {d.tableVersion("Transactions")});
+        core::assocCache(), "fa_released", &d, {d.tableVersion("Transactions")});
     if (kept && kept->first == year) return kept->second;
     kept.emplace(year, std::unordered_set<std::int64_t>{});
     auto rs = query("SELECT PlayerID, SourceTeamID FROM Transactions WHERE TransactionType = ? AND YearNumber = ? AND "
@@ -255,8 +255,8 @@ std::int32_t COtherDrafts::offerPoolPercent(std::int32_t week) {
 }
 
 void COtherDrafts::makeComputerOffers(std::int32_t week, core::IProgessInfo* progress, bool widen) {
-    const std::int32_t rosterSize = modGlobals::getRosterSize();
-    const bool online = multiPlayer() && modGlobals::isOnlineAssociation();
+    const std::int32_t rosterSize = roster::getRosterSize();
+    const bool online = multiPlayer() && roster::isOnlineAssociation();
     const bool finances = worldBool(core::winFinances);
     const std::int32_t state = worldLong(core::winState);
     const std::int32_t y = worldLong(core::winNumSeasonsCompleted);
@@ -285,14 +285,14 @@ restart:
         }
         if (!(r.rosterCount < rosterSize || state == kFreeAgentMode)) continue;
         const std::string thinking = "Team " + std::to_string(position) + " of " + std::to_string(numTeams_) + " (" +
-                                     modGlobals::team_getTeamNameByID(t) + ") Thinking...";
+                                     records::team_getTeamNameByID(t) + ") Thinking...";
         tellProgress(progress, thinking);
-        const bool human = modGlobals::isHumanOwned(t);
+        const bool human = roster::isHumanOwned(t);
         if (!((online || unattended() || !human) && (state == kFreeAgentMode || r.rosterCount < rosterSize) &&
               (r.rosterCount < rosterSize || freePercentOf(t) > 10)))
             continue;
         // The candidate list of the club's scout.
-        const std::int32_t scout = modGlobals::getScoutIDByTeam(t);
+        const std::int32_t scout = records::getScoutIDByTeam(t);
         // The unsigned players are read first and each seeks his row of the
         // scout's (not every scout's rows walked for the one scout's); equal
         // values stay in the order of the scout's rows, as a walk of them
@@ -315,7 +315,7 @@ restart:
                 const bool pitcher = (c >= 2 && c <= 9) || ((c == 1 || c == 15) && R(1, 100) > 60);
                 std::string filter;
                 std::string order =
-                    pitcher ? modGlobals::getPitcherDraftOrderBy(filter, c) : modGlobals::getHitterDraftOrderBy(c);
+                    pitcher ? money::getPitcherDraftOrderBy(filter, c) : money::getHitterDraftOrderBy(c);
                 if (order.empty()) order = kValueOrder;
                 if (filter.empty()) filter = " (PrimaryPos = 1) ";
                 sql = head + " AND (Amateur = True) AND (SpareField2 = 0) AND " + (pitcher ? filter : " (PrimaryPos <> 1) ") +
@@ -352,7 +352,7 @@ restart:
             }
             if (cacheMinPlayerID_ == 0 && cacheMaxPlayerID_ == 0) {
                 ensureResumeTables();
-                const std::int32_t s1 = modGlobals::getScoutIDByTeam(1);
+                const std::int32_t s1 = records::getScoutIDByTeam(1);
                 const std::string range =
                     " FROM ScoutEvals INNER JOIN Player ON ScoutEvals.PlayerID = Player.PlayerID WHERE ScoutID = ? "
                     "AND Player.PlayerID NOT IN (SELECT PlayerID FROM TeamPlayer) AND (NOT Retired)";
@@ -533,7 +533,7 @@ restart:
 
 namespace {
 std::int32_t cached(const std::string& key, const std::function<std::int32_t()>& compute) {
-    auto& cache = modGlobals::assocCache();
+    auto& cache = core::assocCache();
     if (cache.exists(key)) return wholeOf(cache.getValue(key));
     const std::int32_t v = compute();
     cache.addValue(key, Variant(v));

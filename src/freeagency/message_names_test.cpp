@@ -34,16 +34,16 @@ protected:
     void SetUp() override {
         MoneyTest::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(modGlobals::loadEngineSettings(""));
+        ASSERT_TRUE(core::loadEngineSettings(""));
         // Club 2 leads its division; player 5 is its catcher.
         exec("UPDATE Team SET TeamName = ?, HumanOwned = True WHERE TeamID = 2", {kClub});
         exec("UPDATE Player SET FirstName = ?, LastName = ? WHERE PlayerID = 5", {kFirst, kLast});
-        modGlobals::setHumanTeamID(2);
-        modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
-        modGlobals::createAssocCache();
+        core::setHumanTeamID(2);
+        core::worldInfo().loadAssociationSettings(nullptr, false, 0);
+        core::createAssocCache();
     }
     void TearDown() override {
-        modGlobals::setHumanTeamID(0);
+        core::setHumanTeamID(0);
         MoneyTest::TearDown();
     }
     // The texts the service was handed since the mark.
@@ -61,18 +61,18 @@ TEST_F(MessageNamesTest, EveryNameReachesTheMessageServiceEscapedOnce) {
         std::function<void()> run;
     } cases[] = {
         {"roster rules: the rosters checked before play", kClub,
-         [] { modGlobals::checkHumanRostersBeforePlay(2, false); }},
+         [] { roster::checkHumanRostersBeforePlay(2, false); }},
         {"roster actions: the release question", player,
          // Put to the user as the page puts it.
-         [this] { messages_->answer(modGlobals::checkRelease(5).question, core::kConfirmNo); }},
+         [this] { messages_->answer(roster::checkRelease(5).question, core::kConfirmNo); }},
         {"roster actions: the short list", player,
-         [] { modGlobals::addToShortList(5, 2); }},
+         [] { roster::addToShortList(5, 2); }},
         {"the economy: inflation", kClub,
          [this] {
              const auto shipped = core::settings().engineSettings;
              settings("<YEARLY_INFLATION RangeMin=\"-1000\" RangeMax=\"1000\">1d1+2</YEARLY_INFLATION>");
              setWorld("Inflation", -1);
-             modGlobals::adjustFinancesForInflation(true);
+             money::adjustFinancesForInflation(true);
              core::settings().engineSettings = shipped;
          }},
         {"free agency: the counter offer", kClub,
@@ -80,9 +80,9 @@ TEST_F(MessageNamesTest, EveryNameReachesTheMessageServiceEscapedOnce) {
              // A computer club (2 as the user's rival here: the user is club 1) signs the user's man.
              exec("UPDATE Team SET HumanOwned = False WHERE TeamID = 2");
              exec("UPDATE Team SET HumanOwned = True WHERE TeamID = 1");
-             modGlobals::setHumanTeamID(1);
+             core::setHumanTeamID(1);
              exec("UPDATE World SET State = 5");
-             modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+             core::worldInfo().loadAssociationSettings(nullptr, false, 0);
              money(1, 50000);
              money(2, 50000);
              exec("INSERT INTO Player (PlayerID, FirstName, LastName, Age, PrimaryPos, PlayLevel, Available, "
@@ -101,7 +101,7 @@ TEST_F(MessageNamesTest, EveryNameReachesTheMessageServiceEscapedOnce) {
         {"the play-offs: the champion", kClub,
          [this] {
              exec("UPDATE World SET Configuration = 1, AnnouncedChamps = 0");
-             modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+             core::worldInfo().loadAssociationSettings(nullptr, false, 0);
              season::CPlayoffHelper().announceChampion();
          }},
     };

@@ -86,7 +86,7 @@ std::int32_t COtherDrafts::signFreeAgentGoals() {
         if (!(salary < freeMoneyOf(r.team))) continue;
         std::int32_t year = season, level = kMajors;
         money::CTransactions().signPlayer(r.team, r.player, years, salary, kFreeAgentRound, year, level,
-                                          kFreeAgentSigningType, 0, false, modGlobals::fromDaySerial(signingDateDays_));
+                                          kFreeAgentSigningType, 0, false, core::fromDaySerial(signingDateDays_));
         forgetMoney(r.team);
         fulfilled.insert(r.goal);
         ++signings;

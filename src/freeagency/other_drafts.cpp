@@ -80,20 +80,20 @@ constexpr std::int32_t kSaturatedFreePercent = 7;
 // candidates has nothing left it can afford: it stops there.
 constexpr std::int32_t kRescueRounds = 3;
 
-std::string teamName(std::int32_t teamID) { return modGlobals::team_getTeamNameByID(teamID); }
-std::string playerName(std::int32_t playerID) { return modGlobals::player_getPlayerNameByID(playerID); }
+std::string teamName(std::int32_t teamID) { return records::team_getTeamNameByID(teamID); }
+std::string playerName(std::int32_t playerID) { return records::player_getPlayerNameByID(playerID); }
 // The same in a message's markup.
 std::string teamHtml(std::int32_t teamID) { return modHTML::escapeHtml(teamName(teamID)); }
 std::string playerHtml(std::int32_t playerID) { return modHTML::escapeHtml(playerName(playerID)); }
-std::string moneyText(std::int32_t amount) { return modGlobals::formatMoney(Variant(amount)); }
+std::string moneyText(std::int32_t amount) { return records::formatMoney(Variant(amount)); }
 std::string linkOf(std::int32_t playerID) {
-    return modGlobals::buildLinkablePlayerName(playerID, "font-size:11pt;text-decoration:underline", false, false, false, 0, false);
+    return records::buildLinkablePlayerName(playerID, "font-size:11pt;text-decoration:underline", false, false, false, 0, false);
 }
 
 
 bool unattendedRun() { return core::simulation().unattendedAutoPlay; }
 
-std::int32_t slotOf(const detail::PlayerFacts& p) { return modGlobals::getPositionNeedIndex(p.primaryPos); }
+std::int32_t slotOf(const detail::PlayerFacts& p) { return records::getPositionNeedIndex(p.primaryPos); }
 
 // The run of a signing phase: whether one runs, its screens (none
 // headless), and the transaction of the round or week in progress. The
@@ -168,7 +168,7 @@ std::optional<PlayerFacts> loadPlayer(std::int32_t playerID) {
         "SalaryRequest4", "SalaryRequest5", "SalaryRequest6", "SalaryRequest7"};
     // Read again and again by the phase: kept while no write changes them.
     auto& kept = core::keptRows<std::unordered_map<std::int32_t, PlayerFacts>>(
-        modGlobals::assocCache(), "fa_player_facts", db(), "Player", kColumns, core::KeptBy::Rowid);
+        core::assocCache(), "fa_player_facts", db(), "Player", kColumns, core::KeptBy::Rowid);
     if (const auto it = kept.find(playerID); it != kept.end()) return it->second;
     auto rs = query(
         "SELECT PlayerID, Age, SpareField2, PrimaryPos, SecondaryPos, PitcherClass, Greed, HomeRegion, WhatHeWants, "
@@ -246,7 +246,7 @@ std::int32_t freeMoneyOf(std::int32_t teamID) { return moneyOf(teamID).freeMoney
 std::int32_t freePercentOf(std::int32_t teamID) { return moneyOf(teamID).freePercent; }
 
 std::int32_t budgetFloor() {
-    const Variant v = modGlobals::getXMLValue("//AI_BUDGET_MIN_THRESHHOLD");
+    const Variant v = core::getXMLValue("//AI_BUDGET_MIN_THRESHHOLD");
     return v.isEmpty() || v.isNull() ? 0 : corvane::whole(v.toDouble());
 }
 
@@ -342,13 +342,13 @@ Targets targetsFor(std::int32_t rosterSize) {
 }
 }  // namespace
 
-std::int32_t COtherDrafts::pitcherTarget() const { return targetsFor(modGlobals::getRosterSize()).pitchers; }
+std::int32_t COtherDrafts::pitcherTarget() const { return targetsFor(roster::getRosterSize()).pitchers; }
 std::int32_t COtherDrafts::positionPlayerTarget() const {
-    return targetsFor(modGlobals::getRosterSize()).positionPlayers;
+    return targetsFor(roster::getRosterSize()).positionPlayers;
 }
 
 void COtherDrafts::initRosterNeeds() {
-    const Targets t = targetsFor(modGlobals::getRosterSize());
+    const Targets t = targetsFor(roster::getRosterSize());
     for (auto& r : teams_) {
         r.rosterCount = 0;
         r.need[2] = t.catcher;
@@ -361,7 +361,7 @@ void COtherDrafts::initRosterNeeds() {
 
 void COtherDrafts::computeRosterNeeds() {
     initRosterNeeds();
-    const std::int32_t rosterSize = modGlobals::getRosterSize();
+    const std::int32_t rosterSize = roster::getRosterSize();
     if (mode_ == kAmateurMode) {
         auto rs = query("SELECT * FROM AvgAgeByTeam WHERE TeamID <> 0 ORDER BY 1 ASC");
         std::int32_t k = 0;
@@ -373,7 +373,7 @@ void COtherDrafts::computeRosterNeeds() {
             team(i).agePercentile = corvane::whole(100.0 * k / std::max(numTeams_, 1));
         }
     }
-    const bool online = multiPlayer() && modGlobals::isOnlineAssociation();
+    const bool online = multiPlayer() && roster::isOnlineAssociation();
     // One query for every club's players in place of one per club. A man on
     // the disabled list fills no slot, though he counts against a full
     // organisation.
@@ -407,10 +407,10 @@ void COtherDrafts::computeRosterNeeds() {
                        "club " + std::to_string(r.teamID) + " beyond the clubs' flags");
         const auto& list = players[static_cast<std::size_t>(r.teamID)];
         if (static_cast<std::int32_t>(list.size()) >= rosterSize) {
-            modGlobals::RosterCount count;
-            r.rosterCount = modGlobals::countRoster(r.teamID, count);
-            r.positionPlayers = modGlobals::countTeamPositionPlayers(r.teamID);
-            r.pitchers = modGlobals::countTeamPitchers(r.teamID);
+            roster::RosterCount count;
+            r.rosterCount = roster::countRoster(r.teamID, count);
+            r.positionPlayers = money::countTeamPositionPlayers(r.teamID);
+            r.pitchers = money::countTeamPitchers(r.teamID);
         } else {
             for (const Row& p : list) {
                 if (p.disabled) continue;
@@ -434,12 +434,12 @@ void COtherDrafts::computeRosterNeeds() {
         if (!(r.rosterCount < rosterSize || mode_ == kFreeAgentMode)) continue;
         if (mode_ == kAmateurMode) {
             if (online) {
-                if (modGlobals::isHumanOwned(r.teamID)) {
+                if (roster::isHumanOwned(r.teamID)) {
                     r.amateurQuota = kQuota;
                 } else if (r.amateurQuota == 0 || unattended()) {
                     r.amateurQuota = kQuota;
                 }
-            } else if ((!modGlobals::isHumanOwned(r.teamID) || unattended()) && r.amateurQuota == 0) {
+            } else if ((!roster::isHumanOwned(r.teamID) || unattended()) && r.amateurQuota == 0) {
                 r.amateurQuota = kQuota;
             }
         }
@@ -484,8 +484,8 @@ bool COtherDrafts::isSlotFilled(std::int32_t teamID, std::int32_t slot) const {
 bool COtherDrafts::isContentionOver() const {
     const std::int32_t rosterSize = worldLong(core::winRosterSize);
     for (const auto& r : teams_) {
-        const bool human = modGlobals::isHumanOwned(r.teamID);
-        if (!human && r.rosterCount < modGlobals::getRosterSize() && !r.outOfMoney) return false;
+        const bool human = roster::isHumanOwned(r.teamID);
+        if (!human && r.rosterCount < roster::getRosterSize() && !r.outOfMoney) return false;
         if (!human || unattended()) {
             const std::int32_t free = freePercentOf(r.teamID);
             if ((free > 10 || mode_ == kFreeAgentMode) && r.rosterCount < rosterSize) {
@@ -507,12 +507,12 @@ bool COtherDrafts::allRostersFull() const {
 std::int32_t COtherDrafts::firstTeamStillSigning() const {
     const std::int32_t threshold = budgetFloor();
     const double points = core::settings().pointsMultiplier;
-    const bool localOwners = multiPlayer() && !modGlobals::isOnlineAssociation();
+    const bool localOwners = multiPlayer() && !roster::isOnlineAssociation();
     for (const auto& r : teams_) {
         const double free = freeMoneyOf(r.teamID);
         if (!(free + 25 * points > threshold)) continue;
-        if (!(r.rosterCount < modGlobals::getRosterSize())) continue;
-        if (localOwners || !modGlobals::isHumanOwned(r.teamID) || unattended()) return r.teamID;
+        if (!(r.rosterCount < roster::getRosterSize())) continue;
+        if (localOwners || !roster::isHumanOwned(r.teamID) || unattended()) return r.teamID;
     }
     return 0;
 }
@@ -524,8 +524,8 @@ bool COtherDrafts::hasNoOpenOffers(std::int32_t teamID) const {
 
 bool COtherDrafts::isPlayerNeeded(std::int32_t teamID, std::int32_t playerID, std::int32_t primaryPos,
                                   std::int32_t secondaryPos, std::int32_t tradeValue) const {
-    if (modGlobals::isHumanOwned(teamID) && !unattended()) return true;
-    const std::int32_t scout = modGlobals::getScoutIDByTeam(teamID);
+    if (roster::isHumanOwned(teamID) && !unattended()) return true;
+    const std::int32_t scout = records::getScoutIDByTeam(teamID);
     const auto p = loadPlayer(playerID);
     const std::int32_t cls = p ? p->pitcherClass : 0;
     std::int32_t quota = 0;
@@ -676,7 +676,7 @@ public:
                                 rs.getValue(5), rs.getValue(6), rs.getValue(7)};
             });
         rows_ = &kept.rows;
-        byPlayer_ = core::cachedObject<OffersByPlayer>(modGlobals::assocCache(), "fa_offers_by_player");
+        byPlayer_ = core::cachedObject<OffersByPlayer>(core::assocCache(), "fa_offers_by_player");
         OffersByPlayer& b = *byPlayer_;
         if (b.builtOn == kept.version) return;
         // A week's new offers change most rows: built again whole.
@@ -760,7 +760,7 @@ constexpr double kTrue = -1;  // TRUE in the program's SQL
 // Each club's region by its key, read again when the clubs are written.
 const std::map<double, Variant>& teamRegions() {
     dao::Database& d = db();
-    auto& kept = core::keptRows<std::optional<std::map<double, Variant>>>(modGlobals::assocCache(), "fa_team_regions",
+    auto& kept = core::keptRows<std::optional<std::map<double, Variant>>>(core::assocCache(), "fa_team_regions",
                                                                           &d, {d.tableVersion("Team")});
     if (!kept) {
         kept.emplace();
@@ -780,7 +780,7 @@ struct ClosedClubs : corvane::Object {
 }  // namespace
 
 void detail::forgetOfferRows() {
-    if (const auto kept = modGlobals::assocCache().getObjectAs<core::KeptTableRows<OfferRow>>(kOfferRowsKey))
+    if (const auto kept = core::assocCache().getObjectAs<core::KeptTableRows<OfferRow>>(kOfferRowsKey))
         kept->watch.reset();
 }
 
@@ -790,7 +790,7 @@ void detail::forgetOfferRows() {
 // close of a phase finds nothing to close.
 void detail::closeOffersOf(std::int32_t teamID) {
     dao::Database& d = db();
-    const auto closed = core::cachedObject<ClosedClubs>(modGlobals::assocCache(), "fa_closed_clubs");
+    const auto closed = core::cachedObject<ClosedClubs>(core::assocCache(), "fa_closed_clubs");
     if (closed->db != &d || !closed->watch) {
         closed->db = &d;
         closed->watch = d.watchRows("FreeAgentAI", {"TeamID", "SalaryOffer", "YearOffer"});
@@ -810,7 +810,7 @@ namespace {
 bool hasRoom(const COtherDrafts& o, std::int32_t teamID) {
     const std::int32_t i = o.teamSlot(teamID);
     if (i == 0) return false;
-    return const_cast<COtherDrafts&>(o).team(i).rosterCount < modGlobals::getRosterSize();
+    return const_cast<COtherDrafts&>(o).team(i).rosterCount < roster::getRosterSize();
 }
 }  // namespace
 
@@ -822,7 +822,7 @@ std::int32_t COtherDrafts::bestSalaryTeam(std::int32_t playerID) const {
         higherSalary);
     for (const OfferRow* o : open) {
         const std::int32_t t = wholeOf(o->team);
-        if (!(modGlobals::isHumanOwned(t) || hasRoom(*this, t))) continue;
+        if (!(roster::isHumanOwned(t) || hasRoom(*this, t))) continue;
         const double offer = p->request[1] + p->request[1] * numberOf(o->salary) * 0.01;
         if (freeMoneyOf(t) > offer) return t;
     }
@@ -869,12 +869,12 @@ bool COtherDrafts::attemptSigning(std::int32_t playerID, std::int32_t t, std::in
     const std::int32_t i = teamSlot(t);
     if (i == 0) return false;
     TeamSigningState& rec = team(i);
-    const std::int32_t rosterSize = modGlobals::getRosterSize();
+    const std::int32_t rosterSize = roster::getRosterSize();
     const bool full = rec.rosterCount >= rosterSize;
     // A full club drafts no more amateurs; an online owner's goal may win the free agent.
     if (mode_ == kAmateurMode && full) return false;
     const bool goal =
-        mode_ == kFreeAgentMode && multiPlayer() && modGlobals::isOnlineAssociation() && goalWinner(playerID) == t;
+        mode_ == kFreeAgentMode && multiPlayer() && roster::isOnlineAssociation() && goalWinner(playerID) == t;
     // The club's open offer to him.
     const OfferRow* row = openOffer(playerID, t);
     if (!row) return false;
@@ -889,7 +889,7 @@ bool COtherDrafts::attemptSigning(std::int32_t playerID, std::int32_t t, std::in
     const std::int32_t salary =
         mode_ == kAmateurMode ? p.request[static_cast<std::size_t>(years)] : offerSalary(p, years, salaryOffer);
     // The money: a user must be able to fill his roster after; a computer club keeps within its share and floor.
-    const bool human = modGlobals::isHumanOwned(t);
+    const bool human = roster::isHumanOwned(t);
     const std::int32_t free = freeMoneyOf(t);
     const std::int32_t floor = budgetFloor();
     auto withdrawIfFull = [&] {
@@ -933,7 +933,7 @@ bool COtherDrafts::attemptSigning(std::int32_t playerID, std::int32_t t, std::in
             if (mode_ == kFreeAgentMode && p.age >= kVeteranAge) {
                 const std::int32_t value =
                     wholeOf(scalar("SELECT CurrentTradeValue FROM ScoutEvals WHERE PlayerID = ? AND ScoutID = ?",
-                                   {playerID, modGlobals::getScoutIDByTeam(t)}));
+                                   {playerID, records::getScoutIDByTeam(t)}));
                 const bool needed = p.primaryPos == 1 ? isPlayerNeeded(t, playerID, 1, 0, value)
                                                       : isPlayerNeeded(t, playerID, p.primaryPos, p.secondaryPos, value);
                 if (!needed) return false;
@@ -962,11 +962,11 @@ bool COtherDrafts::attemptSigning(std::int32_t playerID, std::int32_t t, std::in
     }
     // An owner's goal or profile picked the man for him.
     if (mode_ == kFreeAgentMode && (human || goal)) take = true;
-    if (mode_ == kAmateurMode && human && multiPlayer() && modGlobals::isOnlineAssociation() && hasDraftProfile(t))
+    if (mode_ == kAmateurMode && human && multiPlayer() && roster::isOnlineAssociation() && hasDraftProfile(t))
         take = true;
     if (!take) return false;
     // The signing must be affordable.
-    if (!modGlobals::canComputerTeamAffordSigning(mode_, t, salary, playerID)) {
+    if (!money::canComputerTeamAffordSigning(mode_, t, salary, playerID)) {
         if (loweredTotal) ++rec.totalNeed;
         if (loweredPitcher2) ++rec.pitcherNeed[2];
         if (loweredNeed) ++rec.need[static_cast<std::size_t>(slot)];
@@ -976,7 +976,7 @@ bool COtherDrafts::attemptSigning(std::int32_t playerID, std::int32_t t, std::in
     }
     // A single-player user with an offer out for him is asked whether to match.
     Signing signing{playerID, t, years, salary, percent, 0};
-    const std::int32_t h = modGlobals::getHumanTeamID();
+    const std::int32_t h = core::getHumanTeamID();
     if (!multiPlayer() && h != 0 && t != h && mode_ == kFreeAgentMode && !unattended()) {
         auto mine = query("SELECT FreeAgentAIID FROM FreeAgentAI WHERE PlayerID = ? AND TeamID = ?", {playerID, h});
         if (!mine->IsEOF()) {
@@ -994,7 +994,7 @@ COtherDrafts::CounterAnswer COtherDrafts::askForCounterOffer(const Pause& pause)
     pauseForOwner(pause);
     const Signing& q = pause.signing;
     CounterAnswer answer;
-    const std::int32_t h = modGlobals::getHumanTeamID();
+    const std::int32_t h = core::getHumanTeamID();
     const std::string question = linkOf(q.player) + " is about to accept " + teamHtml(q.club) + "'s  " +
                                  std::to_string(q.years) + " year " + moneyText(q.salary) +
                                  " offer.  Would you like to submit a counter offer?";
@@ -1030,8 +1030,8 @@ bool COtherDrafts::signAfterQuestion(const Signing& q, const CounterAnswer& answ
     const auto player = loadPlayer(playerID);
     if (!player) return false;
     const PlayerFacts& p = *player;
-    const bool human = modGlobals::isHumanOwned(t);
-    const std::int32_t h = modGlobals::getHumanTeamID();
+    const bool human = roster::isHumanOwned(t);
+    const std::int32_t h = core::getHumanTeamID();
     const bool asked = answer.asked;
     if (asked) {
         const ISigningScreens::Counter& counter = answer.counter;
@@ -1054,7 +1054,7 @@ bool COtherDrafts::signAfterQuestion(const Signing& q, const CounterAnswer& answ
     signAndForget(t, playerID, years, salary, mode_ == kAmateurMode ? week : kFreeAgentRound,
                                       year, level,
                                       mode_ == kAmateurMode ? kAmateurSigningType : kFreeAgentSigningType, 0, false,
-                                      modGlobals::fromDaySerial(signingDateDays_));
+                                      core::fromDaySerial(signingDateDays_));
     if (mode_ == kFreeAgentMode && t < static_cast<std::int32_t>(offersStale_.size()))
         offersStale_[static_cast<std::size_t>(t)] = true;
     exec("UPDATE Player SET Available = False, PlayLevel = ?, ContractSalary = ?, ContractYears = ?, "
@@ -1085,8 +1085,8 @@ bool COtherDrafts::signAfterQuestion(const Signing& q, const CounterAnswer& answ
             }
         } else if (human) {
             // Online the commissioner runs the period: the news is the owners'.
-            const bool online = modGlobals::isOnlineAssociation();
-            if (!online || !modGlobals::isCommissionerMode()) {
+            const bool online = roster::isOnlineAssociation();
+            if (!online || !core::isCommissionerMode()) {
                 tell("Congratulations to " + teamHtml(t) + " -- " + (online ? playerHtml(playerID) : linkOf(playerID)) +
                      " has accepted their " + std::to_string(years) + " year -- " + moneyText(salary) + " offer!");
             }
@@ -1095,11 +1095,11 @@ bool COtherDrafts::signAfterQuestion(const Signing& q, const CounterAnswer& answ
             auto rs = query("SELECT TeamID FROM FreeAgentAI WHERE PlayerID = ?", {playerID});
             for (; !rs->IsEOF(); rs->MoveNext()) {
                 const std::int32_t other = wholeOf(rs->getValue(0));
-                if (modGlobals::isHumanOwned(other) && !(other < static_cast<std::int32_t>(skipRest_.size()) &&
+                if (roster::isHumanOwned(other) && !(other < static_cast<std::int32_t>(skipRest_.size()) &&
                                            skipRest_[static_cast<std::size_t>(other)]))
                     list += teamHtml(other) + ", ";
             }
-            if (!list.empty() && !modGlobals::isCommissionerMode())
+            if (!list.empty() && !core::isCommissionerMode())
                 tell(playerHtml(playerID) + " has rejected offers from " + list.substr(0, list.size() - 2) +
                      ".  He has decided to sign a " + std::to_string(years) + " year, " + moneyText(salary) +
                      " deal with <B>" + teamHtml(t) + "</B>");
@@ -1138,13 +1138,13 @@ void COtherDrafts::endOfPeriodSignings() {
         }
         for (const Offer& o : offers) {
             if (!openOffer(o.player, o.team)) continue;
-            if (!modGlobals::isHumanOwned(o.team)) continue;
+            if (!roster::isHumanOwned(o.team)) continue;
             const auto p = loadPlayer(o.player);
             if (!p) continue;
             const std::int32_t years = offerYears(o.years);
             const std::int32_t salary = offerSalary(*p, years, o.pct);
             if (!(salary < freeMoneyOf(o.team))) continue;
-            if (!modGlobals::isCommissionerMode())
+            if (!core::isCommissionerMode())
                 tell(linkOf(o.player) + " has accepted " + teamHtml(o.team) + "'s " + std::to_string(years) +
                      " year -- " + moneyText(salary) + " offer!");
             signOne(o.team, *p, years, salary, money::kNoDate);
@@ -1152,7 +1152,7 @@ void COtherDrafts::endOfPeriodSignings() {
         }
         return;
     }
-    const std::int32_t t = modGlobals::getHumanTeamID();
+    const std::int32_t t = core::getHumanTeamID();
     if (t == 0) return;
     struct Offer {
         std::int32_t player, years;
@@ -1176,7 +1176,7 @@ void COtherDrafts::endOfPeriodSignings() {
         if (!(salary < freeMoneyOf(t))) continue;
         tell("Congratulations! " + linkOf(o.player) + " has accepted your " + std::to_string(years) + " year -- " +
              moneyText(salary) + " offer!");
-        signOne(t, *p, years, salary, modGlobals::fromDaySerial(signingDateDays_));
+        signOne(t, *p, years, salary, core::fromDaySerial(signingDateDays_));
     }
 }
 
@@ -1220,15 +1220,15 @@ void COtherDrafts::franchisePass() {
         auto rs = query("SELECT TeamID FROM Team ORDER BY TeamID");
         for (; !rs->IsEOF(); rs->MoveNext()) ids.push_back(wholeOf(rs->getValue(0)));
     }
-    const std::int32_t rosterSize = modGlobals::getRosterSize();
+    const std::int32_t rosterSize = roster::getRosterSize();
     for (const std::int32_t t : ids) {
         const std::int32_t i = teamSlot(t);
         if (i == 0) continue;
         for (int rescue = 0; rescue < kRescueRounds; ++rescue) {
             money::CTeamFinancialState fs;
             fs.init(t, 0);
-            if (modGlobals::isHumanOwned(t) && !unattended()) break;
-            if (!(modGlobals::getCheapestFreeAgentSalary(t, false) >= fs.FreeMoney() &&
+            if (roster::isHumanOwned(t) && !unattended()) break;
+            if (!(money::getCheapestFreeAgentSalary(t, false) >= fs.FreeMoney() &&
                   team(i).rosterCount < worldLong(core::winRosterSize)))
                 break;
             const double factor = franchiseGrowthFactor();
@@ -1241,24 +1241,24 @@ void COtherDrafts::franchisePass() {
             const std::string nick = nickNameOf(t);
             if (core::randomSource().randomInt(1, 100) > 20 || saved) {
                 points = corvane::whole(budget * core::randomSource().randomInt(110, 135) / 100.0);
-                tell("The " + modHTML::escapeHtml(modGlobals::getRegionText(oldRegion, true)) + " " +
+                tell("The " + modHTML::escapeHtml(records::getRegionText(oldRegion, true)) + " " +
                      modHTML::escapeHtml(nick) +
                      " have come under new ownership.  A local buyer was found -- saving the team from having to "
                      "move to another region.");
                 calls_.postFranchiseSaved(t);
                 ++summary_.rescued;
             } else {
-                tell("The " + modHTML::escapeHtml(modGlobals::getRegionText(oldRegion, true)) + " " +
+                tell("The " + modHTML::escapeHtml(records::getRegionText(oldRegion, true)) + " " +
                      modHTML::escapeHtml(nick) + " have moved to " +
-                     modHTML::escapeHtml(modGlobals::getRegionText(newRegion, true)) + " for financial reasons.");
+                     modHTML::escapeHtml(records::getRegionText(newRegion, true)) + " for financial reasons.");
                 exec("UPDATE Team SET RegionID = ?, TeamName = ? WHERE TeamID = ?",
-                     {newRegion, modGlobals::getRegionText(newRegion, true), t});
+                     {newRegion, records::getRegionText(newRegion, true), t});
                 calls_.postFranchiseRelocation(t, oldRegion, newRegion);
                 ++summary_.moved;
             }
             exec("UPDATE Team SET FranchisePoints = ? WHERE TeamID = ?", {points + debt, t});
             forgetMoney(t);
-            modGlobals::assocCache().removeByPrefix("team_", false);
+            core::assocCache().removeByPrefix("team_", false);
             // The fill with cheap one-year free agents.
             bool broke = false;
             for (int pass = 0;; ++pass) {
@@ -1285,8 +1285,8 @@ void COtherDrafts::franchisePass() {
                 for (; !rs->IsEOF(); rs->MoveNext()) {
                     const std::int32_t pid = wholeOf(rs->getValue(0));
                     const bool pitcher = wholeOf(rs->getValue(1)) == 1;
-                    if (pitcher ? !(pitchersNow < modGlobals::getMaxPitchersDrafted())
-                                : !(others < modGlobals::getTargetPositionPlayers()))
+                    if (pitcher ? !(pitchersNow < records::getMaxPitchersDrafted())
+                                : !(others < records::getTargetPositionPlayers()))
                         continue;
                     const std::int32_t request = wholeOf(rs->getValue(2));
                     if (f.FreeMoney() - request > 0) {
@@ -1303,7 +1303,7 @@ void COtherDrafts::franchisePass() {
                     }
                     if (!firstChecked && !reduced) {
                         bool force = true;
-                        modGlobals::reduceSalaryDemands(mode_, 15, force);
+                        money::reduceSalaryDemands(mode_, 15, force);
                         reduced = true;
                     }
                     firstChecked = true;
@@ -1509,10 +1509,10 @@ void COtherDrafts::runSigningPhase(std::int32_t mode, core::IProgessInfo* progre
     buildTeamOrder();
     tellProgress(progress, "Determining Roster Needs...");
     computeSalaryThresholds();
-    const bool online = multiPlayer() && modGlobals::isOnlineAssociation();
+    const bool online = multiPlayer() && roster::isOnlineAssociation();
     if (mode_ == kAmateurMode && online) downloadDraftProfiles(kAmateurMode);
     runWeeks(progress, atEnd);
-    auto& cache = modGlobals::assocCache();
+    auto& cache = core::assocCache();
     cache.removeByPrefix("ptBonus_", false);
     cache.removeByPrefix("awardBonus_", false);
     cache.removeByPrefix("allStarBonus_", false);
@@ -1522,29 +1522,29 @@ void COtherDrafts::runSigningPhase(std::int32_t mode, core::IProgessInfo* progre
 
 void COtherDrafts::downloadDraftProfiles(std::int32_t draftMode) {
     hasDraftProfile_.fill(false);
-    modGlobals::showBusyText("Downloading draft profiles...");
+    core::showBusyText("Downloading draft profiles...");
     const std::int32_t kind = draftMode == 1 ? money::pdt_Initial : draftMode == kAmateurMode ? money::pdt_Ammy : 0;
     const auto& server = money::draftProfileServer();
     auto rs = query("SELECT TeamID FROM Team ORDER BY TeamID");
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const std::int32_t id = wholeOf(rs->getValue(0));
-        const std::string name = modGlobals::getDraftProfileFileName(id, kind);
+        const std::string name = money::getDraftProfileFileName(id, kind);
         if (name.empty() || id <= 0 || id >= static_cast<std::int32_t>(hasDraftProfile_.size())) continue;
         if (!server.fileExists || !server.fileExists(name)) continue;
-        const std::string local = modGlobals::homePath("\\" + name);
+        const std::string local = core::homePath("\\" + name);
         if (!server.download || !server.download(name, local)) continue;
         money::DraftStrategies read;
         // A file that cannot be read stays beside the program, for a look.
         std::int32_t fileKind = 0;
         std::vector<money::DraftInstruction> lines;
         if (!money::readDraftProfileFile(local, fileKind, lines)) continue;
-        modGlobals::loadDraftProfile(id, kind, read);
+        money::loadDraftProfile(id, kind, read);
         for (const auto& [key, strategy] : read) draftProfileStrategies_[key] = strategy;
         hasDraftProfile_[static_cast<std::size_t>(id)] = true;
         std::error_code ec;
         std::filesystem::remove(local, ec);
     }
-    modGlobals::hideBusyText();
+    core::hideBusyText();
 }
 
 std::int32_t COtherDrafts::draftProfileStrategy(std::int32_t teamID, std::int32_t round) const {
@@ -1556,7 +1556,7 @@ void COtherDrafts::removeServerPhaseFiles() {
     auto rs = query("SELECT TeamID FROM Team ORDER BY TeamID");
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const std::int32_t id = wholeOf(rs->getValue(0));
-        const std::string name = mode_ == kAmateurMode ? modGlobals::getDraftProfileFileName(id, money::pdt_Ammy)
+        const std::string name = mode_ == kAmateurMode ? money::getDraftProfileFileName(id, money::pdt_Ammy)
                                                        : std::to_string(id) + "_goal.kvg";
         try {
             calls_.deleteServerFile(name);
@@ -1571,9 +1571,9 @@ void COtherDrafts::signHumanAmateur(std::int32_t teamID, std::int32_t playerID, 
     if (playerID <= 0) return;
     std::int32_t year = worldLong(core::winCurrentYear);
     std::int32_t level = kMinors;
-    signAndForget(multiPlayer() ? teamID : modGlobals::getHumanTeamID(), playerID, years, salary,
+    signAndForget(multiPlayer() ? teamID : core::getHumanTeamID(), playerID, years, salary,
                                       round, year, level, kAmateurSigningType, 0, false,
-                                      modGlobals::fromDaySerial(signingDateDays_));
+                                      core::fromDaySerial(signingDateDays_));
     exec("UPDATE FreeAgentAI SET Signed = TRUE WHERE PlayerID = ?", {playerID});
     const std::int32_t i = teamSlot(teamID);
     if (i != 0) {
@@ -1584,7 +1584,7 @@ void COtherDrafts::signHumanAmateur(std::int32_t teamID, std::int32_t playerID, 
 
 void COtherDrafts::amateurRound(std::int32_t w, core::IProgessInfo* progress, std::int32_t& signings,
                                 const Pause* resume) {
-    const bool online = multiPlayer() && modGlobals::isOnlineAssociation();
+    const bool online = multiPlayer() && roster::isOnlineAssociation();
     std::size_t first = 0;
     if (resume) {
         // The owner's turn the round stopped at comes again.
@@ -1595,8 +1595,8 @@ void COtherDrafts::amateurRound(std::int32_t w, core::IProgessInfo* progress, st
         const std::int32_t t = teamOrder_[k];
         const std::int32_t i = teamIndexOf(t);
         TeamSigningState& r = team(i);
-        const bool notFull = r.rosterCount < modGlobals::getRosterSize();
-        const bool human = modGlobals::isHumanOwned(t);
+        const bool notFull = r.rosterCount < roster::getRosterSize();
+        const bool human = roster::isHumanOwned(t);
         if (!((human && !unattended()) || notFull)) continue;
         if (human && !unattended() && !online) {
             if (skipToEnd_[static_cast<std::size_t>(t)] || !screens_) continue;
@@ -1636,8 +1636,8 @@ void COtherDrafts::amateurRound(std::int32_t w, core::IProgessInfo* progress, st
             for (; !rs->IsEOF(); rs->MoveNext()) rows.push_back(wholeOf(rs->getValue(0)));
         }
         bool signedOne = false;
-        const double maxPitchers = modGlobals::getMaxPitchersDrafted();
-        const double targetHitters = modGlobals::getTargetPositionPlayers();
+        const double maxPitchers = records::getMaxPitchersDrafted();
+        const double targetHitters = records::getTargetPositionPlayers();
         for (const std::int32_t pid : rows) {
             if (!openOffer(pid, t)) continue;
             const auto p = loadPlayer(pid);
@@ -1666,7 +1666,7 @@ void COtherDrafts::amateurRound(std::int32_t w, core::IProgessInfo* progress, st
 
 bool COtherDrafts::isComputerTeamForFavour(std::int32_t teamID) const {
     if (unattended()) return true;
-    return multiPlayer() ? !modGlobals::isHumanOwned(teamID) : teamID != modGlobals::getHumanTeamID();
+    return multiPlayer() ? !roster::isHumanOwned(teamID) : teamID != core::getHumanTeamID();
 }
 
 COtherDrafts::PassEnd COtherDrafts::decisionPass(std::int32_t w, std::int32_t nextSeason,
@@ -1691,10 +1691,10 @@ COtherDrafts::PassEnd COtherDrafts::decisionPass(std::int32_t w, std::int32_t ne
         pass_.limit = wholeOf(scalar("SELECT count(*) FROM FreeAgentAI WHERE Signed = False"));
     }
     const std::int32_t limit = pass_.limit;
-    const bool localOwners = multiPlayer() && !modGlobals::isOnlineAssociation();
+    const bool localOwners = multiPlayer() && !roster::isOnlineAssociation();
     std::int32_t examined = resume ? resume->examined : 0;
     std::size_t first = 0;
-    const std::int32_t h = modGlobals::getHumanTeamID();
+    const std::int32_t h = core::getHumanTeamID();
     // Whether any offer is still open. The row found last is sought first:
     // the walk for the first open row gets longer as the clubs' offers are
     // closed, so it is made again only once that row has closed.
@@ -1748,7 +1748,7 @@ COtherDrafts::PassEnd COtherDrafts::decisionPass(std::int32_t w, std::int32_t ne
         const std::int32_t rowTeam = wholeOf(offer->team);
         const bool closed = wholeOf(offer->isSigned) != 0 || numberOf(offer->salary) == 0;
         if (!closed) {
-            const bool computerRow = modGlobals::isOnlineAssociation() ? !modGlobals::isHumanOwned(rowTeam) : rowTeam != h;
+            const bool computerRow = roster::isOnlineAssociation() ? !roster::isHumanOwned(rowTeam) : rowTeam != h;
             if (examined > limit && computerRow) return PassEnd::rowsUsedUp;
             bool saturated = false;
             pass_.position = static_cast<std::int32_t>(k);
@@ -1794,7 +1794,7 @@ void COtherDrafts::decideForPlayer(std::int32_t playerID, std::int32_t w, std::i
         if (list.empty()) {
             openMarket_ = true;
             bool allFull = true;
-            const std::int32_t rosterSize = modGlobals::getRosterSize();
+            const std::int32_t rosterSize = roster::getRosterSize();
             for (const auto& r : teams_) {
                 if (r.rosterCount < rosterSize) {
                     allFull = false;
@@ -1846,9 +1846,9 @@ void COtherDrafts::decideForPlayer(std::int32_t playerID, std::int32_t w, std::i
     } else {
         chance = 100;
     }
-    const bool online = modGlobals::isOnlineAssociation();
+    const bool online = roster::isOnlineAssociation();
     if (multiPlayer() && !online) chance = corvane::whole(chance * 1.33);
-    if (r.rosterCount >= worldLong(core::winRosterSize) && (!modGlobals::isHumanOwned(fav) || unattended())) {
+    if (r.rosterCount >= worldLong(core::winRosterSize) && (!roster::isHumanOwned(fav) || unattended())) {
         closeOffersOf(fav);
         // The loop writes Player alone: one look at the offers serves every fan.
         const OfferBook book;
@@ -1880,14 +1880,14 @@ void COtherDrafts::afterSigningAttempt(const PlayerFacts& p, std::int32_t fav, c
         ++signings;
         ++r.rosterCount;
         if (p.spare2 != 0) r.signedScrub = true;
-        const bool favHuman = modGlobals::isHumanOwned(fav);
+        const bool favHuman = roster::isHumanOwned(fav);
         if (p.primaryPos == 1) {
             ++r.pitchers;
-            if (r.pitchers >= modGlobals::getMaxPitchersDrafted() && !favHuman)
+            if (r.pitchers >= records::getMaxPitchersDrafted() && !favHuman)
                 exec("UPDATE FreeAgentAI SET Signed = TRUE WHERE TeamID = ? AND PlayerSlot >= 10", {fav});
         } else {
             ++r.positionPlayers;
-            if (r.positionPlayers >= modGlobals::getTargetPositionPlayers() && (!favHuman || unattended()))
+            if (r.positionPlayers >= records::getTargetPositionPlayers() && (!favHuman || unattended()))
                 exec("UPDATE FreeAgentAI SET Signed = TRUE WHERE TeamID = ? AND PlayerSlot < 10", {fav});
         }
         tellProgress(progress, teamName(fav) + " Just Signed " + playerName(playerID) + ".  Please wait...");
@@ -1899,7 +1899,7 @@ void COtherDrafts::afterSigningAttempt(const PlayerFacts& p, std::int32_t fav, c
 }
 
 void COtherDrafts::weekEnded(std::int32_t week, std::int32_t signings) const {
-    modGlobals::reportUnattendedProgress((mode_ == kAmateurMode ? "amateur draft round " : "free agency week ") +
+    core::reportUnattendedProgress((mode_ == kAmateurMode ? "amateur draft round " : "free agency week ") +
                                          std::to_string(week) + ": " + std::to_string(signings) + " signed");
     if (weekCommitted) weekCommitted(week);
 }
@@ -1914,7 +1914,7 @@ void COtherDrafts::runWeeks(core::IProgessInfo* progress, const std::function<vo
         mode_ == kFreeAgentMode ? kFreeAgentWeeks : (worldBool(core::winFinances) ? 5 : 10);
     std::int32_t firstWeek = 1, stage = kStageDone;
     const bool onlineCommissioner =
-        multiPlayer() && modGlobals::isOnlineAssociation() && modGlobals::isCommissionerMode();
+        multiPlayer() && roster::isOnlineAssociation() && core::isCommissionerMode();
     if (loadProgress(firstWeek, stage)) {
         // The week in progress when the phase stopped: a decided week still
         // owes its owners' pages and its end; a week stopped for its owner
@@ -1924,9 +1924,9 @@ void COtherDrafts::runWeeks(core::IProgessInfo* progress, const std::function<vo
         exec("DELETE FROM FreeAgentAI");
         ensureResumeTables();
         exec("DELETE FROM SigningPhaseValues");
-        const core::Date today = modGlobals::getCurrentDate();
+        const core::Date today = season::getCurrentDate();
         signingDateDays_ =
-            modGlobals::toDaySerial(core::Date{today.year - 1, 11, mode_ == kFreeAgentMode ? 2 : 1});
+            core::toDaySerial(core::Date{today.year - 1, 11, mode_ == kFreeAgentMode ? 2 : 1});
         if (mode_ == kFreeAgentMode) std::fill(offersStale_.begin(), offersStale_.end(), true);
         dryWeeks_ = 0;
         lastWeekSignings_ = -1;
@@ -1946,9 +1946,9 @@ void COtherDrafts::runWeeks(core::IProgessInfo* progress, const std::function<vo
         }
     }
     // While the commissioner runs the period every club is the computer's.
-    if (mode_ == kFreeAgentMode && onlineCommissioner) modGlobals::setAllTeamFlags(true);
-    const bool online = multiPlayer() && modGlobals::isOnlineAssociation();
-    const std::int32_t h = modGlobals::getHumanTeamID();
+    if (mode_ == kFreeAgentMode && onlineCommissioner) core::setAllTeamFlags(true);
+    const bool online = multiPlayer() && roster::isOnlineAssociation();
+    const std::int32_t h = core::getHumanTeamID();
     bool ended = false;
     for (std::int32_t w = firstWeek; w <= weeks && !ended; ++w) {
         std::int32_t signings = 0;
@@ -2073,7 +2073,7 @@ void COtherDrafts::runWeeks(core::IProgessInfo* progress, const std::function<vo
         forgetMoney(0);
         tx.emplace(db());
         bool force = false;
-        modGlobals::reduceSalaryDemands(kFreeAgentMode, w, force);
+        money::reduceSalaryDemands(kFreeAgentMode, w, force);
         computeRosterNeeds();
         if (allRostersFull() && w >= 4 && signings == 0) ended = true;
         signingDateDays_ += 7;
@@ -2098,7 +2098,7 @@ void COtherDrafts::runWeeks(core::IProgessInfo* progress, const std::function<vo
     tx->commit();
     if (onlineCommissioner) {
         removeServerPhaseFiles();
-        if (mode_ == kFreeAgentMode) modGlobals::setAllTeamFlags(false);
+        if (mode_ == kFreeAgentMode) core::setAllTeamFlags(false);
     }
 }
 

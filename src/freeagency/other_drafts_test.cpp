@@ -47,7 +47,7 @@ protected:
         if (HasFatalFailure()) return;
         // The shipped engine settings: the salary scales and the demand
         // reductions of the period are theirs.
-        ASSERT_TRUE(modGlobals::loadEngineSettings(""));
+        ASSERT_TRUE(core::loadEngineSettings(""));
         // The season of kYear is over: next year's off-season.
         exec("UPDATE World SET State = 4, CurrentYear = ?, YearsPlayed = 1", {kYear + 1});
         exec("UPDATE Games SET GameMonth = 3, GameDay = 30");
@@ -59,7 +59,7 @@ protected:
         }
         reloadWorld();
     }
-    void reloadWorld() { modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0); }
+    void reloadWorld() { core::worldInfo().loadAssociationSettings(nullptr, false, 0); }
 
     // n unsigned players from id `base`, of every position, each seen by
     // every club's scout; amateurs are young, free agents veterans.
@@ -206,7 +206,7 @@ TEST_F(SigningPhaseTest, ARealClubDraftsItsOwnAmateursWhileTheHistoricalDataLast
         SCOPED_TRACE("data through " + std::to_string(c.lastHistoricalYear));
         hist->Execute("DELETE FROM tbCorvaneBatters");
         hist->Execute("INSERT INTO tbCorvaneBatters VALUES ('x', ?)", {c.lastHistoricalYear});
-        modGlobals::assocCache().removeByPrefix("MaxYearInLahman", false);
+        core::assocCache().removeByPrefix("MaxYearInLahman", false);
         exec("DELETE FROM FreeAgentAI");
         COtherDrafts phase(owner(), alone);
         phase.setMode(corvane::money::dmAmmyDraft);
@@ -231,7 +231,7 @@ TEST_F(SigningPhaseTest, ARealClubDraftsItsOwnAmateursWhileTheHistoricalDataLast
         }
     }
     sim::simModel().historicalDatabase = nullptr;
-    modGlobals::assocCache().removeByPrefix("MaxYearInLahman", false);
+    core::assocCache().removeByPrefix("MaxYearInLahman", false);
 }
 
 // A free-agent period stopped after the commit of week 2 resumes at week
@@ -319,7 +319,7 @@ public:
         if (player != 0) sign(player, 1, 100);
     }
     bool freeAgentWeek(std::int32_t teamID, std::int32_t week) override {
-        EXPECT_FALSE(modGlobals::associationWriteOpen());
+        EXPECT_FALSE(core::associationWriteOpen());
         if (week != 1) return false;
         core::session().assocDb->Execute(
             "INSERT INTO FreeAgentAI (PlayerID, TeamID, MagicNumber, YearOffer, SalaryOffer, HumanOffer, PlayerSlot) "
@@ -330,7 +330,7 @@ public:
     }
     std::optional<Counter> counterOffer(std::int32_t, std::int32_t playerID, std::int32_t minYears, std::int32_t minPct,
                                         std::int32_t, std::int32_t, std::int32_t) override {
-        EXPECT_FALSE(modGlobals::associationWriteOpen());
+        EXPECT_FALSE(core::associationWriteOpen());
         if (playerID != sways) return std::nullopt;
         counter = Counter{std::min(minYears + 1, 7), minPct + 20};
         return counter;
@@ -356,7 +356,7 @@ public:
 
 private:
     void met(const std::string& what) {
-        EXPECT_FALSE(modGlobals::associationWriteOpen()) << what;
+        EXPECT_FALSE(core::associationWriteOpen()) << what;
         met_.push_back(what);
         if (met_.size() == kill && !killedCopy.empty()) {
             dao::testing::copyAsKilled(file, killedCopy);
@@ -380,7 +380,7 @@ TEST_F(SigningPhaseTest, AnOwnersQuestionStopsTheWeekWhereAKillThereResumes) {
     exec("UPDATE Team SET HumanOwned = True WHERE TeamID = 1");
     pool(2000, 400, false);
     pool(3000, 120, true);
-    modGlobals::closeAssociation();
+    core::closeAssociation();
     const auto pristine = folder_.path() / "pristine.kva";
     dao::testing::copyAsKilled(assocPath_, pristine);
     const auto previous = core::setWriteScopeViolationHandler(
@@ -389,7 +389,7 @@ TEST_F(SigningPhaseTest, AnOwnersQuestionStopsTheWeekWhereAKillThereResumes) {
         const bool freeAgency = c.mode == corvane::money::dmFreeAgentPeriod;
         SCOPED_TRACE(freeAgency ? "free agency" : "amateur draft");
         dao::testing::copyAsKilled(pristine, assocPath_);
-        ASSERT_TRUE(modGlobals::openAssociation(assocPath_.string(), false, 0, false));
+        ASSERT_TRUE(core::openAssociation(assocPath_.string(), false, 0, false));
         exec("UPDATE World SET State = ?", {freeAgency ? 5 : 4});
         reloadWorld();
         auto owner = std::make_shared<PhaseOwner>();
@@ -397,7 +397,7 @@ TEST_F(SigningPhaseTest, AnOwnersQuestionStopsTheWeekWhereAKillThereResumes) {
         owner->killedCopy = folder_.path() / "killed.kva";
         owner->kill = c.kill;
         const auto run = [&] {
-            modGlobals::setHumanTeamID(1);
+            core::setHumanTeamID(1);
             COtherDrafts phase(*owner, alone);
             phase.setScreens(owner.get());
             phase.runSigningPhase(c.mode, nullptr);
@@ -422,10 +422,10 @@ TEST_F(SigningPhaseTest, AnOwnersQuestionStopsTheWeekWhereAKillThereResumes) {
 
         // Another start from the file as the kill left it, drawing otherwise
         // until the phase resumes.
-        modGlobals::closeAssociation();
+        core::closeAssociation();
         dao::testing::copyAsKilled(folder_.path() / "killed.kva", assocPath_);
         core::randomSource().seed(99);
-        ASSERT_TRUE(modGlobals::openAssociation(assocPath_.string(), false, 0, false));
+        ASSERT_TRUE(core::openAssociation(assocPath_.string(), false, 0, false));
         owner->met_.clear();
         owner->picks.clear();
         run();
@@ -434,10 +434,10 @@ TEST_F(SigningPhaseTest, AnOwnersQuestionStopsTheWeekWhereAKillThereResumes) {
         EXPECT_EQ(owner->met_.size(), metBefore - (c.kill - 1));
         EXPECT_EQ(dao::testing::differingTables(uninterrupted, dao::testing::tableDigests(db())),
                   std::vector<std::string>{});
-        modGlobals::closeAssociation();
+        core::closeAssociation();
     }
     core::setWriteScopeViolationHandler(previous);
-    ASSERT_TRUE(modGlobals::openAssociation(assocPath_.string(), false, 0, false));
+    ASSERT_TRUE(core::openAssociation(assocPath_.string(), false, 0, false));
 }
 
 // A club's first week offers to the top tenth of the unsigned players by
@@ -690,7 +690,7 @@ TEST_F(SigningPhaseTest, ABrokeClubIsRescuedByALocalBuyerOrMoves) {
             db().BeginTrans();
             core::simulation().random = std::make_shared<core::CRandom2>(run);
             detail::forgetMoney(0);
-            modGlobals::assocCache().removeByPrefix("team_", false);
+            core::assocCache().removeByPrefix("team_", false);
             const std::size_t seen = informed().size();
             std::string expected;
             saved.clear();
@@ -701,7 +701,7 @@ TEST_F(SigningPhaseTest, ABrokeClubIsRescuedByALocalBuyerOrMoves) {
             phase.computeRosterNeeds();
             money::CTeamFinancialState before;
             before.init(4, 0);
-            ASSERT_GE(modGlobals::getCheapestFreeAgentSalary(4, false), before.FreeMoney());
+            ASSERT_GE(money::getCheapestFreeAgentSalary(4, false), before.FreeMoney());
             const std::int32_t debt = std::abs(corvane::whole(before.FreeMoney()));
             const std::int32_t budget = corvane::whole(before.Budget());
             const double factor = phase.franchiseGrowthFactor();
@@ -774,7 +774,7 @@ TEST_F(SigningPhaseTest, AnOwnersSigningIsToldToTheOwnersAndNotToTheCommissioner
         db().BeginTrans();
         setWorld("FTPAddress", c.online ? "127.0.0.1:1" : "");
         reloadWorld();
-        modGlobals::setCommissionerMode(c.commissioner);
+        core::setCommissionerMode(c.commissioner);
         detail::forgetMoney(0);
         exec("INSERT INTO FreeAgentAI (PlayerID, TeamID, MagicNumber, YearOffer, SalaryOffer, HumanOffer, PlayerSlot) "
              "VALUES (2001, 2, -1, 1, 0, -1, 2), (2000, 3, 50, 1, 0, 0, 10), (2000, 2, -1, 1, 0, -1, 10)");
@@ -794,7 +794,7 @@ TEST_F(SigningPhaseTest, AnOwnersSigningIsToldToTheOwnersAndNotToTheCommissioner
                   std::string::npos)
             << informed()[seen + 1];
     }
-    modGlobals::setCommissionerMode(false);
+    core::setCommissionerMode(false);
 }
 
 // The money of an offer: a percent over the request of its length, the
@@ -876,7 +876,7 @@ TEST_F(SigningPhaseTest, PerformanceBonusesReadLastSeasonOnce) {
     EXPECT_EQ(phase.playingTimeBonus(3, s), 10);
     exec("DELETE FROM Awards");
     EXPECT_EQ(phase.allStarBonus(5, s), 40);
-    modGlobals::assocCache().removeByPrefix("allStarBonus_", false);
+    core::assocCache().removeByPrefix("allStarBonus_", false);
     EXPECT_EQ(phase.allStarBonus(5, s), 0);
 }
 
@@ -984,7 +984,7 @@ TEST_F(OnlineGoalsTest, TheCommissionersPeriodImportsTheGoalFilesSignsThemFirstA
     exec("UPDATE World SET State = 5, MultiPlayer = -1, FTPAddress = '127.0.0.1:1'");
     exec("UPDATE Team SET HumanOwned = -1 WHERE TeamID IN (1, 2)");
     reloadWorld();
-    modGlobals::setCommissionerMode(true);
+    core::setCommissionerMode(true);
     core::simulation().unattendedAutoPlay = true;
     pool(3000, 120, false);
     exec("INSERT INTO FASigningGoals (TeamID, GoalID, Description) VALUES (6, 'OLD', 'stale')");
@@ -1014,7 +1014,7 @@ TEST_F(OnlineGoalsTest, TheCommissionersPeriodImportsTheGoalFilesSignsThemFirstA
     {
         COtherDrafts phase(owner(), online);
         phase.weekCommitted = [&](std::int32_t) {
-            computerDuringPhase = !modGlobals::isHumanOwned(1);
+            computerDuringPhase = !roster::isHumanOwned(1);
             throw Stop("killed");
         };
         EXPECT_THROW(phase.runSigningPhase(corvane::money::dmFreeAgentPeriod, nullptr), Stop);
@@ -1039,8 +1039,8 @@ TEST_F(OnlineGoalsTest, TheCommissionersPeriodImportsTheGoalFilesSignsThemFirstA
     EXPECT_EQ(count("SELECT COUNT(*) FROM Transactions WHERE PlayerID = 3010"), 1);
     EXPECT_EQ(removed.size(), static_cast<std::size_t>(kTeams));
     EXPECT_NE(std::find(removed.begin(), removed.end(), "1_goal.kvg"), removed.end());
-    EXPECT_TRUE(modGlobals::isHumanOwned(1));
-    modGlobals::setCommissionerMode(false);
+    EXPECT_TRUE(roster::isHumanOwned(1));
+    core::setCommissionerMode(false);
 }
 
 }  // namespace

@@ -561,15 +561,15 @@ std::optional<TendencyFigures> CAITendencies::figuresOf(std::int32_t teamID) {
 }
 
 void CAITendencies::init(std::int32_t teamID) {
-    if (modGlobals::isHumanOwned(teamID) || worldLong(corvane::core::winState) != kRegularSeason ||
+    if (roster::isHumanOwned(teamID) || worldLong(corvane::core::winState) != kRegularSeason ||
         !isTendencyReviewDue(teamID)) {
         return;
     }
     core::session().tendencyReviewDue[static_cast<std::size_t>(teamID)] = false;
     const bool wasBusy = core::uiState().uiBusy;
-    modGlobals::showBusyText(modGlobals::team_getTeamNameByID(teamID) + " - Evaluating GM/Managerial tendencies...");
+    core::showBusyText(records::team_getTeamNameByID(teamID) + " - Evaluating GM/Managerial tendencies...");
     auto finish = [&] {
-        if (!wasBusy) modGlobals::hideBusyText();
+        if (!wasBusy) core::hideBusyText();
     };
     const std::optional<TendencyFigures> figures = figuresOf(teamID);
     if (!figures) return finish();

@@ -17,8 +17,8 @@ namespace corvane::frontoffice {
 namespace {
 
 std::int32_t organisation(std::int32_t teamID) {
-    modGlobals::RosterCount c;
-    modGlobals::countRoster(teamID, c);
+    roster::RosterCount c;
+    roster::countRoster(teamID, c);
     return c.organisation();
 }
 
@@ -26,7 +26,7 @@ std::int32_t organisation(std::int32_t teamID) {
 
 bool CAutoRosterFiller::autoFillRoster(corvane::core::Answerer& owner) {
     try {
-        const std::int32_t size = modGlobals::getRosterSize();
+        const std::int32_t size = roster::getRosterSize();
         std::int32_t count = organisation(teamID_);
         if (count >= size) {
             corvane::core::leaveNotice("This roster is fully stocked.");
@@ -39,7 +39,7 @@ bool CAutoRosterFiller::autoFillRoster(corvane::core::Answerer& owner) {
             }
             money::CTeamFinancialState money;
             money.init(teamID_, 0);
-            if (money.FreeMoney() <= modGlobals::getCheapestFreeAgentSalary(teamID_, false)) {
+            if (money.FreeMoney() <= money::getCheapestFreeAgentSalary(teamID_, false)) {
                 corvane::core::leaveNotice("Sorry, not enough financial resources to fill roster.");
                 return false;
             }
@@ -55,7 +55,7 @@ bool CAutoRosterFiller::autoFillRoster(corvane::core::Answerer& owner) {
             count = after;
         }
     } catch (const std::exception& e) {
-        modGlobals::writeDebugLog(std::string("CAutoRosterFiller::autoFillRoster - ") + e.what(), true, false);
+        core::writeDebugLog(std::string("CAutoRosterFiller::autoFillRoster - ") + e.what(), true, false);
         return false;
     }
 }

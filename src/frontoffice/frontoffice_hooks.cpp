@@ -39,13 +39,13 @@ void installGeneralManagers() {
     auto& roster = corvane::roster::rosterServices();
     roster.maintainRoster = [](std::int32_t team, bool force) { gmFor(team).maintainRoster(force); };
     roster.reviewTalentAndCallUps = [](std::int32_t team, bool force) {
-        gmFor(team).reviewTalentAndCallUps(modGlobals::getCurrentDate(true), 0, force);
+        gmFor(team).reviewTalentAndCallUps(season::getCurrentDate(true), 0, force);
     };
     roster.initTendencies = [](std::int32_t team) { CAITendencies().init(team); };
-    modGlobals::lifecycleHooks().maintainTeamRoster = [](std::int32_t team, std::int32_t, bool force) {
+    core::lifecycleHooks().maintainTeamRoster = [](std::int32_t team, std::int32_t, bool force) {
         gmFor(team).maintainRoster(force);
     };
-    modGlobals::lifecycleHooks().copyFirstScout = ScoutValues::followCopy;
+    core::lifecycleHooks().copyFirstScout = ScoutValues::followCopy;
     auto& injuries = corvane::sim::gameInjuryServices();
     injuries.handleInjuredPlayer = [](std::int32_t team, std::int32_t player, std::int32_t severity) {
         gmFor(team).handleInjuredPlayer(team, player, severity);
@@ -62,7 +62,7 @@ void installFrontOfficeHooks() {
     corvane::roster::rosterServices().assignRoster = [](std::int32_t teamID) {
         return CRosterAssigner(corvane::core::defaultAnswers()).assignRoster(teamID, 0);
     };
-    auto& life = modGlobals::lifecycleHooks();
+    auto& life = core::lifecycleHooks();
     life.evaluateAllTeams = [](bool) { CTradeValuation().evaluateAllTeams(0); };
     installGameReadiness();
 }

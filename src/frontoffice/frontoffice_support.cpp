@@ -7,7 +7,7 @@
 namespace corvane::frontoffice {
 
 std::string todayIso() {
-    const auto& today = modGlobals::lifecycleHooks().getCurrentDate;
+    const auto& today = core::lifecycleHooks().getCurrentDate;
     return today ? today().toIso() : std::string();
 }
 

@@ -33,7 +33,7 @@ Held& keptObject(const char* key) {
     };
     auto& last = corvane::core::perContext<Last>().held;
     if (auto h = last.lock()) return *h;
-    auto h = core::cachedObject<Held>(modGlobals::assocCache(), key);
+    auto h = core::cachedObject<Held>(core::assocCache(), key);
     last = h;
     return *h;
 }

@@ -55,7 +55,7 @@ protected:
     void SetUp() override {
         RosterTest::SetUp();
         if (HasFatalFailure()) return;
-        modGlobals::openReferenceDatabases();
+        core::openReferenceDatabases();
         modDice::createDiceSimulators();
         corvane::core::randomSource().seed(4711);
         auto doc = std::make_shared<corvane::xml::Document>();
@@ -71,7 +71,7 @@ protected:
     void TearDown() override {
         corvane::roster::rosterServices() = {};
         corvane::sim::resetSimModel();
-        modGlobals::closeReferenceDatabases();
+        core::closeReferenceDatabases();
         RosterTest::TearDown();
     }
 
@@ -267,7 +267,7 @@ TEST_F(FrontOfficeTest, TheKeptScoutValuesFollowEveryWrite) {
     EXPECT_EQ(kept(501), 12);
     // The association's new cache (after every rollover step) keeps the
     // copy, which still follows the table.
-    modGlobals::createAssocCache();
+    core::createAssocCache();
     setEval(502, "CurrentTradeValue = 13");
     EXPECT_EQ(kept(502), 13);
     // Others' rows were read again by row, not the whole table.
@@ -916,8 +916,8 @@ protected:
 
 TEST_F(AssignerTest, BuildsALegalMajorRosterAndSpreadsTheMinors) {
     ASSERT_TRUE(CRosterAssigner(owner()).assignRoster(kTeam, 0));
-    modGlobals::RosterCount c;
-    modGlobals::countRoster(kTeam, c);
+    roster::RosterCount c;
+    roster::countRoster(kTeam, c);
     EXPECT_EQ(c.majorPitchers + c.majorPositionPlayers, 25);
     EXPECT_GE(c.majorPitchers, 10);
     EXPECT_LE(c.majorPitchers, 12);
@@ -933,8 +933,8 @@ TEST_F(AssignerTest, BuildsALegalMajorRosterAndSpreadsTheMinors) {
     EXPECT_EQ(perLevel[1] + perLevel[-2] + perLevel[-3], 25);
     EXPECT_LE(perLevel[1], CRosterAssigner::getMinorLevelCapacity());
     // Lineups and staff are built.
-    EXPECT_TRUE(modGlobals::areLineupsComplete(kTeam));
-    EXPECT_TRUE(modGlobals::isPitchingStaffValid(kTeam));
+    EXPECT_TRUE(roster::areLineupsComplete(kTeam));
+    EXPECT_TRUE(roster::isPitchingStaffValid(kTeam));
     // One ledger row per move across the line, none for those who stayed.
     std::set<std::int32_t> prior{100, 101, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113,
                                  122, 123, 124, 125, 126, 134, 135, 136, 137, 142, 143, 144};
@@ -1010,15 +1010,15 @@ TEST_F(AssignerTest, PlacesTheRoleRulesLeaveOpenGoToTheBestRemainingMen) {
     // role rules stop at eight pitchers, two places open with arms waiting.
     exec("UPDATE Player SET PitcherClass = 2, Pitches = 40, EnduranceRating = 30 WHERE PlayerID BETWEEN 124 AND 133");
     ASSERT_TRUE(CRosterAssigner(owner()).assignRoster(kTeam, 0));
-    modGlobals::RosterCount c;
-    modGlobals::countRoster(kTeam, c);
+    roster::RosterCount c;
+    roster::countRoster(kTeam, c);
     EXPECT_EQ(c.majorPitchers + c.majorPositionPlayers, 25);
     EXPECT_EQ(c.majorPitchers, 10);
     EXPECT_EQ(levelOf(129), 2);  // the best two left over
     EXPECT_EQ(levelOf(130), 2);
     EXPECT_EQ(levelOf(131), 1);
-    EXPECT_TRUE(modGlobals::areLineupsComplete(kTeam));
-    EXPECT_TRUE(modGlobals::isPitchingStaffValid(kTeam));
+    EXPECT_TRUE(roster::areLineupsComplete(kTeam));
+    EXPECT_TRUE(roster::isPitchingStaffValid(kTeam));
 }
 
 TEST_F(AssignerTest, InvalidLocksOnTheTeamPageAbandonAndMayClearTheHints) {
@@ -1103,7 +1103,7 @@ TEST_F(AssignerTest, LevelsOfAssortedClubsAndOnlyMovedRowsWritten) {
              exec("UPDATE Player SET LahmanTeamID = CASE PlayerID % 5 WHEN 0 THEN 'abc' WHEN 1 THEN 'ABD' WHEN 2 "
                   "THEN 'Abb' WHEN 3 THEN 'ab' END WHERE PlayerID BETWEEN 100 AND 149");
              exec("UPDATE World SET RealPlayers = -1, GameStyle = 2");
-             modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+             core::worldInfo().loadAssociationSettings(nullptr, false, 0);
          },
          "100:2 101:2 102:1 103:2 104:1 105:2 106:2 107:2 108:1 109:1 110:2 111:2 112:2 113:1 114:1 115:2 "
              "116:2 117:2 118:2 119:1 120:2 121:2 122:2 123:1 124:1 125:2 126:2 127:1 128:1 129:1 130:2 131:2 "

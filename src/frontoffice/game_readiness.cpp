@@ -19,7 +19,7 @@
 #include "roster/roster_rules.h"
 #include "sim/results/auto_player.h"
 
-namespace modGlobals {
+namespace corvane::frontoffice {
 
 namespace {
 
@@ -46,14 +46,14 @@ bool readGameTeams(std::int32_t gameID, GameTeams& teams) {
 // the user to the roster; the report on a computer club is for the
 // commissioner only.
 bool teamReady(std::int32_t teamID) {
-    if (isHumanOwned(teamID)) return checkHumanRostersBeforePlay(teamID, false);
-    return areTeamLineupsValid(teamID, isCommissionerMode());
+    if (roster::isHumanOwned(teamID)) return roster::checkHumanRostersBeforePlay(teamID, false);
+    return roster::areTeamLineupsValid(teamID, core::isCommissionerMode());
 }
 
 void repairTeam(std::int32_t teamID) {
-    if (usersToMend(teamID) || areTeamLineupsValid(teamID, false)) return;
+    if (usersToMend(teamID) || roster::areTeamLineupsValid(teamID, false)) return;
     corvane::frontoffice::CRosterAssigner(corvane::core::defaultAnswers()).assignRoster(teamID, 0);
-    if (areTeamLineupsValid(teamID, false)) return;
+    if (roster::areTeamLineupsValid(teamID, false)) return;
     corvane::frontoffice::CGmAI gm;
     gm.init(teamID, 0);
     gm.maintainRoster(true);
@@ -62,8 +62,8 @@ void repairTeam(std::int32_t teamID) {
 }  // namespace
 
 bool usersToMend(std::int32_t teamID) {
-    return isHumanOwned(teamID) && !corvane::core::simulation().unattendedAutoPlay &&
-           !worldInfo().getBool(corvane::core::winMultiPlayer);
+    return roster::isHumanOwned(teamID) && !corvane::core::simulation().unattendedAutoPlay &&
+           !core::worldInfo().getBool(corvane::core::winMultiPlayer);
 }
 
 bool gameTeamsReadyToPlay(std::int32_t gameID) {
@@ -82,7 +82,7 @@ void repairGameTeams(std::int32_t gameID) {
 }
 
 void rebuildScoutTradeValues() {
-    showBusyText("Please wait...");
+    core::showBusyText("Please wait...");
     std::vector<std::pair<std::int32_t, std::int32_t>> teams;
     for (auto rs = query("SELECT TeamID, GMState FROM Team"); !rs->IsEOF(); rs->MoveNext()) {
         teams.emplace_back(rs->getValue(0).toLongOrZero(), rs->getValue(1).toLongOrZero());
@@ -105,7 +105,7 @@ void rebuildScoutTradeValues() {
          "SpareField2 = 2)");
     exec("UPDATE ScoutEvals SET OriginalTradeValue = CurrentTradeValue");
     for (const auto& [team, gmState] : teams) {
-        showBusyText("Processing " + team_getTeamNameByID(team));
+        core::showBusyText("Processing " + records::team_getTeamNameByID(team));
         // All players, whatever the number of games played.
         corvane::frontoffice::CTradeValuation().evaluateTeamTalent(team, gmState, false, false, true, 0);
         exec("UPDATE Team SET DaysSinceLastTalentEval = 0 WHERE TeamID = ?", {team});
@@ -125,25 +125,25 @@ void makeComputerTeamsRosterMoves() {
     {
         dao::Transaction transaction(db());
         for (const std::int32_t team : teams) {
-            showBusyText(team_getTeamNameByID(team) + " Making Roster Moves...");
+            core::showBusyText(records::team_getTeamNameByID(team) + " Making Roster Moves...");
             corvane::frontoffice::CRosterAssigner(corvane::core::defaultAnswers()).assignRoster(team, 0);
         }
         transaction.commit();
     }
-    hideBusyText();
+    core::hideBusyText();
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::frontoffice
 
 namespace corvane::frontoffice {
 
 void installGameReadiness() {
     auto& games = corvane::sim::autoPlayServices();
-    games.gameTeamsReadyToPlay = modGlobals::gameTeamsReadyToPlay;
-    games.repairGameTeams = modGlobals::repairGameTeams;
-    auto& life = modGlobals::lifecycleHooks();
-    life.rebuildScoutTradeValues = modGlobals::rebuildScoutTradeValues;
-    life.makeComputerTeamsRosterMoves = modGlobals::makeComputerTeamsRosterMoves;
+    games.gameTeamsReadyToPlay = frontoffice::gameTeamsReadyToPlay;
+    games.repairGameTeams = frontoffice::repairGameTeams;
+    auto& life = core::lifecycleHooks();
+    life.rebuildScoutTradeValues = frontoffice::rebuildScoutTradeValues;
+    life.makeComputerTeamsRosterMoves = frontoffice::makeComputerTeamsRosterMoves;
 }
 
 }  // namespace corvane::frontoffice

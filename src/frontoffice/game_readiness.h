@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace modGlobals {
+namespace corvane::frontoffice {
 
 // A club the user manages is his to mend: the check has told him and sent him
 // to its roster, and the computer moves none of his players. In an online
@@ -29,7 +29,7 @@ void repairGameTeams(std::int32_t gameID);
 void rebuildScoutTradeValues();
 void makeComputerTeamsRosterMoves();
 
-}  // namespace modGlobals
+}  // namespace corvane::frontoffice
 
 namespace corvane::frontoffice {
 

@@ -52,10 +52,10 @@ protected:
              {kGame, kOwner, kComputer});
         // The commissioner plays the owners' games.
         core::session().gMultiplayer = true;
-        modGlobals::setCommissionerMode(true);
+        core::setCommissionerMode(true);
     }
     void TearDown() override {
-        modGlobals::setCommissionerMode(false);
+        core::setCommissionerMode(false);
         core::session().gMultiplayer = false;
         corvane::money::transactions().closeTables();
         corvane::roster::rosterServices() = {};
@@ -78,12 +78,12 @@ protected:
         return texts;
     }
     std::int32_t organisation(std::int32_t team) {
-        modGlobals::RosterCount c;
-        modGlobals::countRoster(team, c);
+        roster::RosterCount c;
+        roster::countRoster(team, c);
         return c.organisation();
     }
     std::string invalidOwner() const {
-        return modGlobals::team_getTeamNameByID(kOwner) +
+        return records::team_getTeamNameByID(kOwner) +
                "'s lineup or rotation is invalid (either via roster moves or a player injury). Please update the "
                "roster accordingly.";
     }
@@ -128,19 +128,19 @@ TEST_F(GameReadinessTest, AnOwnersBrokenRosterIsReportedAndRepairedByTheComputer
              exec("DELETE FROM Lineup WHERE TeamID = ?", {kOwner});
          }},
     };
-    ASSERT_TRUE(modGlobals::gameTeamsReadyToPlay(kGame));
+    ASSERT_TRUE(frontoffice::gameTeamsReadyToPlay(kGame));
     ASSERT_TRUE(fresh().empty());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.breakIt();
         forget();
-        EXPECT_FALSE(modGlobals::gameTeamsReadyToPlay(kGame));
+        EXPECT_FALSE(frontoffice::gameTeamsReadyToPlay(kGame));
         EXPECT_EQ(fresh(), std::vector<std::string>{invalidOwner()});
-        modGlobals::repairGameTeams(kGame);
+        frontoffice::repairGameTeams(kGame);
         forget();
-        EXPECT_TRUE(modGlobals::gameTeamsReadyToPlay(kGame));
-        EXPECT_TRUE(modGlobals::areLineupsComplete(kOwner));
-        EXPECT_TRUE(modGlobals::isPitchingStaffValid(kOwner));
+        EXPECT_TRUE(frontoffice::gameTeamsReadyToPlay(kGame));
+        EXPECT_TRUE(roster::areLineupsComplete(kOwner));
+        EXPECT_TRUE(roster::isPitchingStaffValid(kOwner));
         EXPECT_TRUE(fresh().empty());
         // Nobody on the disabled list is in a lineup or on the staff.
         EXPECT_EQ(count("SELECT COUNT(*) FROM LineupPlayer WHERE PlayerID IN (SELECT PlayerID FROM DisabledList)") +
@@ -158,25 +158,25 @@ TEST_F(GameReadinessTest, AComputerClubOffItsRosterSizeIsRepairedWhenShort) {
     freeAgent(9002, 6);
     corvane::money::transactions().releasePlayer(kComputer, 3120);
     ASSERT_EQ(organisation(kComputer), 49);
-    EXPECT_FALSE(modGlobals::gameTeamsReadyToPlay(kGame));
-    EXPECT_EQ(fresh(), std::vector<std::string>{modGlobals::invalidRosterText()});
-    modGlobals::repairGameTeams(kGame);
+    EXPECT_FALSE(frontoffice::gameTeamsReadyToPlay(kGame));
+    EXPECT_EQ(fresh(), std::vector<std::string>{roster::invalidRosterText()});
+    frontoffice::repairGameTeams(kGame);
     EXPECT_EQ(organisation(kComputer), 50);
-    EXPECT_TRUE(modGlobals::gameTeamsReadyToPlay(kGame));
+    EXPECT_TRUE(frontoffice::gameTeamsReadyToPlay(kGame));
     EXPECT_EQ(count("SELECT COUNT(*) FROM TeamPlayer WHERE PlayerID IN (9001, 9002) AND TeamID = ?", {kComputer}), 1);
 
     // Logged in as an owner, nothing about a computer club is shown.
     corvane::money::transactions().releasePlayer(kComputer, 3119);
-    modGlobals::setCommissionerMode(false);
+    core::setCommissionerMode(false);
     forget();
     exec("UPDATE Team SET HumanOwned = 0 WHERE TeamID = ?", {kOwner});
-    EXPECT_FALSE(modGlobals::gameTeamsReadyToPlay(kGame));
+    EXPECT_FALSE(frontoffice::gameTeamsReadyToPlay(kGame));
     EXPECT_TRUE(fresh().empty());
 
     add({.id = 3999, .team = kComputer, .pos = 7, .level = 1});
     add({.id = 3998, .team = kComputer, .pos = 7, .level = 1});
     ASSERT_EQ(organisation(kComputer), 50 + 1);
-    EXPECT_TRUE(modGlobals::gameTeamsReadyToPlay(kGame));
+    EXPECT_TRUE(frontoffice::gameTeamsReadyToPlay(kGame));
 }
 
 // The home club fails first: the visitors are not examined, so only the
@@ -185,11 +185,11 @@ TEST_F(GameReadinessTest, TheVisitorsAreNotExaminedWhenTheHomeClubFails) {
     freeAgent(9001, 1);
     exec("DELETE FROM PitchingStaffRoles WHERE TeamID = ? AND Role = 3", {kOwner});
     corvane::money::transactions().releasePlayer(kComputer, 3120);
-    EXPECT_FALSE(modGlobals::gameTeamsReadyToPlay(kGame));
+    EXPECT_FALSE(frontoffice::gameTeamsReadyToPlay(kGame));
     EXPECT_EQ(fresh(), std::vector<std::string>{invalidOwner()});
-    modGlobals::repairGameTeams(kGame);
+    frontoffice::repairGameTeams(kGame);
     forget();
-    EXPECT_TRUE(modGlobals::gameTeamsReadyToPlay(kGame));
+    EXPECT_TRUE(frontoffice::gameTeamsReadyToPlay(kGame));
     EXPECT_EQ(organisation(kComputer), 50);
     EXPECT_TRUE(fresh().empty());
 }
@@ -199,7 +199,7 @@ TEST_F(GameReadinessTest, TheVisitorsAreNotExaminedWhenTheHomeClubFails) {
 TEST_F(GameReadinessTest, TheUsersShortClubIsLeftToHimWhileTheComputersIsRepaired) {
     exec("UPDATE World SET MultiPlayer = 0");
     core::session().gMultiplayer = false;
-    modGlobals::setCommissionerMode(false);
+    core::setCommissionerMode(false);
     freeAgent(9001, 1);
     freeAgent(9002, 6);
     corvane::money::transactions().releasePlayer(kOwner, 1120);
@@ -208,11 +208,11 @@ TEST_F(GameReadinessTest, TheUsersShortClubIsLeftToHimWhileTheComputersIsRepaire
                                " OR TargetTeamID = " + std::to_string(kOwner);
     const std::int32_t moves = count(owners);
     forget();
-    EXPECT_FALSE(modGlobals::gameTeamsReadyToPlay(kGame));
+    EXPECT_FALSE(frontoffice::gameTeamsReadyToPlay(kGame));
     ASSERT_EQ(fresh().size(), 1u);
     EXPECT_NE(fresh()[0].find("You will now be taken to the modify roster page."), std::string::npos) << fresh()[0];
     EXPECT_TRUE(core::session().rosterFixPending);
-    modGlobals::repairGameTeams(kGame);
+    frontoffice::repairGameTeams(kGame);
     EXPECT_EQ(organisation(kOwner), 49);
     EXPECT_EQ(organisation(kComputer), 50);
     EXPECT_EQ(count(owners), moves);
@@ -222,9 +222,9 @@ TEST_F(GameReadinessTest, TheUsersShortClubIsLeftToHimWhileTheComputersIsRepaire
 TEST_F(GameReadinessTest, AnUnknownGameIsNotReadyAndItsRepairChangesNothing) {
     exec("DELETE FROM PitchingStaffRoles WHERE TeamID = ?", {kOwner});
     const std::int32_t transactions = count("SELECT COUNT(*) FROM Transactions");
-    EXPECT_FALSE(modGlobals::gameTeamsReadyToPlay(999));
+    EXPECT_FALSE(frontoffice::gameTeamsReadyToPlay(999));
     EXPECT_TRUE(fresh().empty());
-    modGlobals::repairGameTeams(999);
+    frontoffice::repairGameTeams(999);
     EXPECT_EQ(count("SELECT COUNT(*) FROM PitchingStaffRoles WHERE TeamID = ?", {kOwner}), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Transactions"), transactions);
 }
@@ -238,7 +238,7 @@ TEST_F(GameReadinessTest, TheAutoPlayerAndTheOpeningAreWired) {
     EXPECT_FALSE(games.gameTeamsReadyToPlay(kGame));
     games.repairGameTeams(kGame);
     EXPECT_TRUE(games.gameTeamsReadyToPlay(kGame));
-    const auto& life = modGlobals::lifecycleHooks();
+    const auto& life = core::lifecycleHooks();
     EXPECT_TRUE(life.rebuildScoutTradeValues && life.makeComputerTeamsRosterMoves);
 }
 
@@ -263,7 +263,7 @@ TEST_F(GameReadinessTest, TheTradeValuePassValuesEveryScoutsPlayersAndClearsItsR
     row(1003, 5, 5, 5, 5, 5);
     exec("UPDATE Team SET DaysSinceLastTalentEval = 40");
     core::session().upgradeWantsScoutTradeValues = true;
-    modGlobals::rebuildScoutTradeValues();
+    frontoffice::rebuildScoutTradeValues();
 
     EXPECT_FALSE(core::session().upgradeWantsScoutTradeValues);
     EXPECT_TRUE(fresh().empty()) << "the opening of the association says why before the wait";
@@ -292,7 +292,7 @@ TEST_F(GameReadinessTest, TheRosterPassAssignsEveryComputerClubAndLeavesTheOwner
     shuffle(1000);
     shuffle(3000);
     core::session().upgradeWantsRosterMoves = true;
-    modGlobals::makeComputerTeamsRosterMoves();
+    frontoffice::makeComputerTeamsRosterMoves();
     EXPECT_FALSE(core::session().upgradeWantsRosterMoves);
     const auto level = [&](std::int32_t player) {
         return count("SELECT PlayLevel FROM Player WHERE PlayerID = ?", {player});

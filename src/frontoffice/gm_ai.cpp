@@ -71,7 +71,7 @@ std::int32_t num(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : corv
 double real(const Variant& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble(); }
 
 std::int32_t state() { return worldLong(corvane::core::winState); }
-Date today() { return modGlobals::getCurrentDate(true); }
+Date today() { return season::getCurrentDate(true); }
 
 std::int32_t rosterSize() {
     const std::int32_t n = worldLong(corvane::core::winRosterSize);
@@ -126,13 +126,13 @@ std::int32_t scoutOf(std::int32_t teamID) { return teamLong(teamID, "ScoutID"); 
 // A level change takes the player out of his club's lineups and staff; the
 // club ends the day with both whole.
 void closeLineupAndStaffHoles(std::int32_t teamID) {
-    if (!modGlobals::areLineupsComplete(teamID)) modGlobals::rebuildTeamLineups(teamID, 0, false, true);
-    if (!modGlobals::isPitchingStaffValid(teamID)) modGlobals::rebuildTeamLineups(teamID, 0, true, true);
+    if (!roster::areLineupsComplete(teamID)) roster::rebuildTeamLineups(teamID, 0, false, true);
+    if (!roster::isPitchingStaffValid(teamID)) roster::rebuildTeamLineups(teamID, 0, true, true);
 }
 
 bool personRunsClub(std::int32_t teamID) {
-    if (worldBool(corvane::core::winMultiPlayer)) return modGlobals::isHumanOwned(teamID);
-    return teamID == modGlobals::getHumanTeamID() && teamID != 0;
+    if (worldBool(corvane::core::winMultiPlayer)) return roster::isHumanOwned(teamID);
+    return teamID == core::getHumanTeamID() && teamID != 0;
 }
 
 // The free-agent pickup's lists, kept for their room: each pickup grew
@@ -193,7 +193,7 @@ bool passesFilter(const OrgRow& r, std::int32_t p, std::int32_t s, bool pitcherG
 }
 
 void rebuild(std::int32_t teamID, std::int32_t scoutID, bool pitchingOnly) {
-    modGlobals::rebuildTeamLineups(teamID, scoutID, pitchingOnly, true);
+    roster::rebuildTeamLineups(teamID, scoutID, pitchingOnly, true);
 }
 
 }  // namespace
@@ -246,14 +246,14 @@ std::int32_t CGmAI::scoutID() {
 }
 
 bool CGmAI::isNearTradingDeadline() {
-    const auto deadline = Date::fromIso(modGlobals::worldInfo().getText(corvane::core::winTradeDeadlineDate).substr(0, 10));
+    const auto deadline = Date::fromIso(core::worldInfo().getText(corvane::core::winTradeDeadlineDate).substr(0, 10));
     if (!deadline) return false;
-    const std::int32_t days = modGlobals::toDaySerial(*deadline) - modGlobals::toDaySerial(today());
+    const std::int32_t days = core::toDaySerial(*deadline) - core::toDaySerial(today());
     return days >= 0 && days <= 7;
 }
 
 bool CGmAI::wasDumpSalaryAnnounced(std::int32_t teamID) {
-    auto& cache = modGlobals::assocCache();
+    auto& cache = core::assocCache();
     const std::string key = kDumpKeyPrefix + std::to_string(teamID);
     if (cache.exists(key)) return true;
     cache.addValue(key, Variant(true));
@@ -280,7 +280,7 @@ std::int32_t CGmAI::chooseGMState(std::int32_t g) {
     const std::int32_t stay = randomInt(7, 14);
     if (!changed.isNull() && !changed.isEmpty()) {
         if (const auto on = Date::fromIso(changed.toText().substr(0, 10))) {
-            const std::int32_t days = modGlobals::toDaySerial(today()) - modGlobals::toDaySerial(*on);
+            const std::int32_t days = core::toDaySerial(today()) - core::toDaySerial(*on);
             if (days < stay && !isNearTradingDeadline()) return current;
         }
     }
@@ -334,7 +334,7 @@ std::int32_t CGmAI::chooseGMState(std::int32_t g) {
             if (race) lottery.addWeightedItem(30, gmsPennantDrive);
         }
     }
-    if (!modGlobals::isPastTradingDeadline() && d >= 55 && freePercent() < 10) {
+    if (!season::isPastTradingDeadline() && d >= 55 && freePercent() < 10) {
         load();
         if (const auto club = entry()) {
             const double gb = behind(club->GamesBehind());
@@ -351,8 +351,8 @@ std::int32_t CGmAI::chooseGMState(std::int32_t g) {
     }
     if (freePercent() <= 2 && chosen != gmsDumpSalary) chosen = gmsNotLooking;
     if (chosen == gmsDumpSalary && current != gmsDumpSalary && !G.unattendedAutoPlay && !G.autoPlayUntilDate &&
-        !modGlobals::isPastTradingDeadline() && !wasDumpSalaryAnnounced(teamID_)) {
-        corvane::core::leaveNotice(modHTML::escapeHtml(modGlobals::team_getTeamNameByID(teamID_)) +
+        !season::isPastTradingDeadline() && !wasDumpSalaryAnnounced(teamID_)) {
+        corvane::core::leaveNotice(modHTML::escapeHtml(records::team_getTeamNameByID(teamID_)) +
                                        "'s GM has decided to dump salary and is open to deals that will offload "
                                        "veterans for prospects. ",
                                    false);
@@ -374,7 +374,7 @@ std::int32_t CGmAI::tryDailyAction(std::int32_t kind, std::int32_t teamID, std::
     switch (kind) {
         case gmdTrade:
             if (personRunsClub(teamID) && !core::simulation().unattendedAutoPlay) return 0;
-            if (modGlobals::isPastTradingDeadline()) return 0;
+            if (season::isPastTradingDeadline()) return 0;
             return rollTradeChance(teamID, s, g, days) ? -1 : 0;
         case gmdFreeAgentMove: return findFreeAgentPickup(teamID, s, days);
         case gmdPlayerCallUp: return rollCallUpChance(teamID, s, g) ? -1 : 0;
@@ -398,7 +398,7 @@ bool CGmAI::rollTradeChance(std::int32_t teamID, std::int32_t s, std::int32_t g,
         const Variant v = last->date;
         if (!v.isNull() && !v.isEmpty()) {
             if (const auto on = Date::fromIso(v.toText().substr(0, 10))) {
-                const std::int32_t apart = modGlobals::toDaySerial(today()) - modGlobals::toDaySerial(*on);
+                const std::int32_t apart = core::toDaySerial(today()) - core::toDaySerial(*on);
                 if (apart >= -7 && apart <= 7) return false;
             }
         }
@@ -483,7 +483,7 @@ void CGmAI::reviewTalentAndCallUps(Date, std::int32_t gmState, bool force) {
     const std::int32_t s = gmState == 0 ? num(rs->getValue(0)) : gmState;
     const std::int32_t days = num(rs->getValue(1));
     scoutID_ = num(rs->getValue(2));
-    if ((days == -1 || modGlobals::isScoutTradeAIEmpty(*scoutID_) || force) && modGlobals::getTeamGamesPlayed(1) > 1) {
+    if ((days == -1 || roster::isScoutTradeAIEmpty(*scoutID_) || force) && records::getTeamGamesPlayed(1) > 1) {
         CTradeValuation().evaluateTeamTalent(teamID_, s, false, true, false, 0);
         exec("UPDATE Team SET DaysSinceLastTalentEval = 0 WHERE TeamID = ?", {teamID_});
     }
@@ -499,13 +499,13 @@ bool CGmAI::makeBestCallUp(Date, std::int32_t teamID, std::int32_t scoutID, std:
         majors = orgRows(teamID, scoutID, true, true);
         others = orgRows(teamID, scoutID, false, false);
         std::int32_t p = 0, q = 0;
-        const std::int32_t dl = modGlobals::countDisabledList(teamID, p, q);
-        if (static_cast<std::int32_t>(majors.size()) == modGlobals::getMajorRosterSize() &&
-            static_cast<std::int32_t>(others.size()) + dl >= modGlobals::getMinorRosterSize()) {
+        const std::int32_t dl = roster::countDisabledList(teamID, p, q);
+        if (static_cast<std::int32_t>(majors.size()) == roster::getMajorRosterSize() &&
+            static_cast<std::int32_t>(others.size()) + dl >= roster::getMinorRosterSize()) {
             break;
         }
         if (round >= kMaxCallUpRepairs) {
-            modGlobals::writeDebugLog("GM: " + modGlobals::team_getTeamNameByID(teamID) +
+            core::writeDebugLog("GM: " + records::team_getTeamNameByID(teamID) +
                                           " - the call-up review found the roster still incomplete; no call-up today.",
                                       true, false);
             return false;
@@ -517,7 +517,7 @@ bool CGmAI::makeBestCallUp(Date, std::int32_t teamID, std::int32_t scoutID, std:
     }
     const double D = dailySettings().dynamicWeight;
     const double R = dailySettings().ratingsWeight;
-    const std::int32_t g1 = modGlobals::getTeamGamesPlayed(1);
+    const std::int32_t g1 = records::getTeamGamesPlayed(1);
     struct Slot {
         std::int32_t id, gain, pos, value, replacement, cls;
     };
@@ -571,7 +571,7 @@ bool CGmAI::makeBestCallUp(Date, std::int32_t teamID, std::int32_t scoutID, std:
 }
 
 void CGmAI::callUpReplacement(std::int32_t teamID, std::int32_t p, std::int32_t s) {
-    const std::int32_t scout = modGlobals::getScoutIDByTeam(teamID);
+    const std::int32_t scout = records::getScoutIDByTeam(teamID);
     const auto rows = orgRows(teamID, scout, false, false);
     const OrgRow* pick = nullptr;
     for (const OrgRow& r : rows) {
@@ -587,7 +587,7 @@ void CGmAI::callUpReplacement(std::int32_t teamID, std::int32_t p, std::int32_t 
 }
 
 void CGmAI::demoteLowestAtPosition(std::int32_t teamID, std::int32_t keep, std::int32_t p, std::int32_t s) {
-    const std::int32_t scout = modGlobals::getScoutIDByTeam(teamID);
+    const std::int32_t scout = records::getScoutIDByTeam(teamID);
     const auto rows = orgRows(teamID, scout, true, true);
     const OrgRow* pick = nullptr;
     for (const OrgRow& r : rows) {
@@ -606,23 +606,23 @@ void CGmAI::demoteLowestAtPosition(std::int32_t teamID, std::int32_t keep, std::
     }
     if (!pick) return;
     money::transactions().changePlayLevel(teamID, pick->id, kTopMinors, false);
-    if (p != kPitcher && !modGlobals::areLineupsComplete(teamID)) modGlobals::rebuildTeamLineups(teamID, 0, false, true);
-    if (p == kPitcher) modGlobals::rebuildTeamLineups(teamID, 0, true, true);
+    if (p != kPitcher && !roster::areLineupsComplete(teamID)) roster::rebuildTeamLineups(teamID, 0, false, true);
+    if (p == kPitcher) roster::rebuildTeamLineups(teamID, 0, true, true);
 }
 
 // ----------------------------------------------------------- upkeep --
 
 bool CGmAI::isClubValid(std::int32_t teamID) {
-    modGlobals::RosterCount c;
-    modGlobals::countRoster(teamID, c);
-    return c.organisation() == rosterSize() && c.majorPitchers + c.majorPositionPlayers == modGlobals::getMajorRosterSize() &&
-           modGlobals::areTeamLineupsValid(teamID, false) && modGlobals::areLineupsComplete(teamID) &&
-           modGlobals::isPitchingStaffValid(teamID);
+    roster::RosterCount c;
+    roster::countRoster(teamID, c);
+    return c.organisation() == rosterSize() && c.majorPitchers + c.majorPositionPlayers == roster::getMajorRosterSize() &&
+           roster::areTeamLineupsValid(teamID, false) && roster::areLineupsComplete(teamID) &&
+           roster::isPitchingStaffValid(teamID);
 }
 
 void CGmAI::countOrganization() {
-    modGlobals::RosterCount c;
-    modGlobals::countRoster(teamID_, c);
+    roster::RosterCount c;
+    roster::countRoster(teamID_, c);
     majorPitchers = c.majorPitchers;
     minorPitchers = c.minorPitchers;
     majorPositionPlayers = c.majorPositionPlayers;
@@ -666,17 +666,17 @@ bool CGmAI::maintainRoster(bool force) {
         if (organisationTotal >= size) {
             CRosterAssigner(corvane::core::defaultAnswers()).assignRoster(teamID_, 0);
             // The assigner sorts the levels; the lineups and staff follow them.
-            if (!modGlobals::areLineupsComplete(teamID_) || !modGlobals::isPitchingStaffValid(teamID_)) {
-                modGlobals::rebuildTeamLineups(teamID_, 0, false, true);
+            if (!roster::areLineupsComplete(teamID_) || !roster::isPitchingStaffValid(teamID_)) {
+                roster::rebuildTeamLineups(teamID_, 0, false, true);
             }
         }
     }
     if (isClubValid(teamID_)) return true;
     // Short or not, the club takes the field with whole lineups and staff.
-    if (!modGlobals::areLineupsComplete(teamID_) || !modGlobals::isPitchingStaffValid(teamID_)) {
-        modGlobals::rebuildTeamLineups(teamID_, 0, false, true);
+    if (!roster::areLineupsComplete(teamID_) || !roster::isPitchingStaffValid(teamID_)) {
+        roster::rebuildTeamLineups(teamID_, 0, false, true);
     }
-    modGlobals::writeDebugLog("GM: " + modGlobals::team_getTeamNameByID(teamID_) +
+    core::writeDebugLog("GM: " + records::team_getTeamNameByID(teamID_) +
                                   " - the roster could not be made valid (organisation " +
                                   std::to_string(organisationTotal) + " of " + std::to_string(size) + ").",
                               true, false);
@@ -691,8 +691,8 @@ bool CGmAI::balanceRosters(std::int32_t hint, bool force) {
     if (move != kScanSignFreeAgent) {
         if (organisationTotal == rosterSize()) return true;
         // The club stays short: reported, and the day goes on.
-        modGlobals::writeDebugLog("CGMAI::balanceRosters - unable to find a suitable free agent! (" +
-                                      modGlobals::team_getTeamNameByID(teamID_) + ")",
+        core::writeDebugLog("CGMAI::balanceRosters - unable to find a suitable free agent! (" +
+                                      records::team_getTeamNameByID(teamID_) + ")",
                                   true, false);
         return false;
     }
@@ -700,12 +700,12 @@ bool CGmAI::balanceRosters(std::int32_t hint, bool force) {
     const std::int32_t age = num(scalar("SELECT Age FROM Player WHERE PlayerID = ?", {player}));
     money::CContractOffer offer;
     offer.computeOffer(player, age, scoutID(), false);
-    modGlobals::showBusyText(modGlobals::team_getTeamNameByID(teamID_) + " signed " +
-                             modGlobals::player_getPlayerNameByID(player));
+    core::showBusyText(records::team_getTeamNameByID(teamID_) + " signed " +
+                             records::player_getPlayerNameByID(player));
     std::int32_t year = 0, level = kMajors;
     money::transactions().signPlayer(teamID_, player, offer.Years(), offer.Salary(), 0, year, level,
                                      money::tran_SignedPlayer, 0, false, money::kNoDate);
-    modGlobals::hideBusyText();
+    core::hideBusyText();
     return true;
 }
 
@@ -721,13 +721,13 @@ void CGmAI::handleInjuredPlayer(std::int32_t teamID, std::int32_t playerID, std:
                     {playerID});
     if (rs->IsEOF()) return;
     const std::int32_t durability = num(rs->getValue(0)), age = num(rs->getValue(1));
-    const auto injury = modGlobals::injuryModel();
+    const auto injury = sim::injuryModel();
     if (!injury) return;
     if (severity != corvane::sim::kSeverityCareerEnding && !injury->putPlayerOnDL(teamID, severity, durability, age)) {
         return;
     }
-    modGlobals::RosterCount c;
-    modGlobals::countRoster(teamID, c);
+    roster::RosterCount c;
+    roster::countRoster(teamID, c);
     if (c.disabledTotal > 5 && severity < 40 && severity != corvane::sim::kSeverityCareerEnding) return;
     if (severity == corvane::sim::kSeverityCareerEnding) {
         maintainRoster(false);
@@ -745,7 +745,7 @@ void CGmAI::prepareForPostseason() {
     exec("UPDATE Team SET GMState = 1, PrevRotationSize = RotationType, RotationType = 4 WHERE TeamID = ?", {teamID_});
     CTradeValuation().evaluateTeamTalent(teamID_, gmsNotLooking, true, true, false, 0);
     maintainRoster(true);
-    modGlobals::rebuildTeamLineups(teamID_, 0, false, true);
+    roster::rebuildTeamLineups(teamID_, 0, false, true);
 }
 
 // ---------------------------------------------------------- pickup --
@@ -789,11 +789,11 @@ std::int32_t CGmAI::pickupChance(std::int32_t freePercent, std::int32_t s) {
 
 std::int32_t CGmAI::findFreeAgentPickup(std::int32_t teamID, std::int32_t s, std::int32_t) {
     const std::int32_t perSeason = worldLong(corvane::core::winNumGamesPerSeason);
-    const std::int32_t played = modGlobals::getTeamGamesPlayed(1);
+    const std::int32_t played = records::getTeamGamesPlayed(1);
     const std::int32_t p = perSeason > 0 && played > 0 ? round(100.0 * played / perSeason) : 0;
     std::int32_t place = 0, w = 0;
     double gb = 0;
-    modGlobals::getDivisionStanding(teamID, place, gb, w);
+    records::getDivisionStanding(teamID, place, gb, w);
     const std::int32_t t = pickupMinimumGain(p, place, gb, w);
     if (t < 0) return 0;
     money::CTeamFinancialState money;
@@ -801,7 +801,7 @@ std::int32_t CGmAI::findFreeAgentPickup(std::int32_t teamID, std::int32_t s, std
     const std::int32_t chance = pickupChance(money.FreePercent(), s);
     if (chance <= 0 || randomInt(1, 100) > chance) return 0;
 
-    const std::int32_t scout = modGlobals::getScoutIDByTeam(teamID);
+    const std::int32_t scout = records::getScoutIDByTeam(teamID);
     std::int32_t lowest[13], weakest[13];
     std::fill(std::begin(lowest), std::end(lowest), 999);
     std::fill(std::begin(weakest), std::end(weakest), 0);

@@ -14,8 +14,8 @@
 
 namespace corvane::frontoffice {
 
-using modGlobals::GMStates;
-using enum modGlobals::GMStates;
+using records::GMStates;
+using enum records::GMStates;
 
 enum GMDecisions : std::int32_t {
     gmdTrade = 0,

@@ -80,8 +80,8 @@ protected:
         return order;
     }
     std::int32_t organisation(std::int32_t team) {
-        modGlobals::RosterCount c;
-        modGlobals::countRoster(team, c);
+        roster::RosterCount c;
+        roster::countRoster(team, c);
         return c.organisation();
     }
     std::int32_t questions() {
@@ -191,13 +191,13 @@ TEST_F(GmTest, APartnerAtTheSeasonsTradeLimitStillTrades) {
     const auto before = deal();
     ASSERT_EQ(before[0], kScanTrade);
     ASSERT_EQ(before[1], kPartner);
-    const std::int32_t year = modGlobals::getCurrentDate(true).year;
+    const std::int32_t year = season::getCurrentDate(true).year;
     for (int n = 0; n < 5; ++n) {
         exec("INSERT INTO Transactions (TransactionType, SourceTeamID, TargetTeamID, YearNumber, RoundDrafted) "
              "VALUES (1, ?, 7, ?, 0)",
              {kPartner, year});
     }
-    ASSERT_TRUE(modGlobals::dayCompleteHelper().hasReachedTradeLimit(kPartner));
+    ASSERT_TRUE(season::dayCompleteHelper().hasReachedTradeLimit(kPartner));
     EXPECT_EQ(deal(), before);
 }
 
@@ -216,12 +216,12 @@ protected:
             exec("UPDATE ScoutEvals SET ScoutID = ? WHERE PlayerID = ?", {kTeam, id});
             exec("UPDATE Player SET Age = 24 WHERE PlayerID = ?", {id});
         }
-        modGlobals::setHumanTeamID(kHuman);
+        core::setHumanTeamID(kHuman);
         core::settings().userOptions.stopTrade = true;
         core::simulation().unattendedAutoPlay = false;
     }
     void TearDown() override {
-        modGlobals::setHumanTeamID(0);
+        core::setHumanTeamID(0);
         GmTest::TearDown();
     }
     std::int32_t search() {
@@ -238,7 +238,7 @@ TEST_F(HumanOfferTest, AnswersLeadWhereTheyShould) {
     messages_->scriptAnswer(kOfferAnswerDeal);
     EXPECT_EQ(search(), kScanNoMove);
     ASSERT_EQ(questions(), 1);
-    EXPECT_EQ(shown().back().prompt.rfind(modGlobals::team_getTeamNameByID(kTeam) +
+    EXPECT_EQ(shown().back().prompt.rfind(records::team_getTeamNameByID(kTeam) +
                                                          " is interested in trading for ",
                                                      0),
               0u);
@@ -253,7 +253,7 @@ TEST_F(HumanOfferTest, AnswersLeadWhereTheyShould) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM (SELECT DISTINCT HumanPlayerID FROM DeclinedOffers)"), declined());
     EXPECT_EQ(count("SELECT COUNT(*) FROM DeclinedOffers INNER JOIN TeamPlayer ON DeclinedOffers.HumanPlayerID = "
                     "TeamPlayer.PlayerID WHERE TeamPlayer.TeamID = ?",
-                    {modGlobals::getHumanTeamID()}),
+                    {core::getHumanTeamID()}),
               declined());
 }
 
@@ -274,7 +274,7 @@ TEST_F(HumanOfferTest, ADealWorkedOnOpensTheTradeWindowWithTheWantedPlayerOnTheU
     core::simulation().autoPlayRunning = false;
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0][0], kTeam);
-    EXPECT_EQ(modGlobals::getTeamIDOfPlayer(opened[0][1]), modGlobals::getHumanTeamID());
+    EXPECT_EQ(records::getTeamIDOfPlayer(opened[0][1]), core::getHumanTeamID());
     EXPECT_EQ(opened[0][2], 0);
     EXPECT_TRUE(core::simulation().stopAutoPlay);
     core::simulation().stopAutoPlay = false;
@@ -305,7 +305,7 @@ TEST_F(HumanOfferTest, AnOfferFoundInsideTheDaysWriteIsPutToTheOwnerAfterIt) {
     // The club's name as a user might type it: the question shows it so.
     const std::string club = "<b>\"Eagles\" & 'Hawks'</b>";
     exec("UPDATE Team SET TeamName = ? WHERE TeamID = ?", {club, kTeam});
-    modGlobals::createAssocCache();
+    core::createAssocCache();
     struct Case {
         int answer;
         std::int32_t declinedAfter;
@@ -361,7 +361,7 @@ TEST_F(GmTest, ASalaryDumpIsAnnouncedWithTheClubsNameAsTyped) {
     };
     for (std::int32_t seed = 1; seed <= 400 && announced().empty(); ++seed) {
         corvane::core::randomSource().seed(seed);
-        modGlobals::createAssocCache();
+        core::createAssocCache();
         exec("UPDATE Team SET GMState = 2, GMStateLastChanged = NULL WHERE TeamID = 7");
         CGmAI gm;
         gm.init(7, 162);
@@ -584,7 +584,7 @@ TEST_F(GmTest, ACareerEndingInjuryLeavesNoHoleInTheLineup) {
               "LineupPlayer.LineupID WHERE LineUp.TeamID = ? AND LineUp.PlayLevel = 2 LIMIT 1",
               {kTeam});
     ASSERT_NE(regular, 0);
-    ASSERT_TRUE(modGlobals::areLineupsComplete(kTeam));
+    ASSERT_TRUE(roster::areLineupsComplete(kTeam));
     auto injure = [&](std::int32_t player) {
         const auto& s = corvane::sim::gameInjuryServices();
         ASSERT_TRUE(s.retirePlayer);
@@ -596,7 +596,7 @@ TEST_F(GmTest, ACareerEndingInjuryLeavesNoHoleInTheLineup) {
         const auto handle = corvane::sim::gameInjuryServices().handleInjuredPlayer;
         corvane::sim::gameInjuryServices().handleInjuredPlayer = nullptr;
         injure(regular);
-        EXPECT_FALSE(modGlobals::areLineupsComplete(kTeam));
+        EXPECT_FALSE(roster::areLineupsComplete(kTeam));
         EXPECT_EQ(organisation(kTeam), 49);
         corvane::sim::gameInjuryServices().handleInjuredPlayer = handle;
     }
@@ -606,8 +606,8 @@ TEST_F(GmTest, ACareerEndingInjuryLeavesNoHoleInTheLineup) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM Transactions WHERE TransactionType = 2"), 2);
     // One of the two was replaced by the free agent; with nobody else to sign,
     // the club stays one short but its lineups and staff are whole.
-    EXPECT_TRUE(modGlobals::areLineupsComplete(kTeam));
-    EXPECT_TRUE(modGlobals::isPitchingStaffValid(kTeam));
+    EXPECT_TRUE(roster::areLineupsComplete(kTeam));
+    EXPECT_TRUE(roster::isPitchingStaffValid(kTeam));
 }
 
 TEST_F(GmTest, AnInjuredMajorLeaguerGoesOnTheListAndTheBestMinorLeaguerComesUp) {
@@ -620,7 +620,7 @@ TEST_F(GmTest, AnInjuredMajorLeaguerGoesOnTheListAndTheBestMinorLeaguerComesUp) 
     gm.handleInjuredPlayer(kTeam, 1001, 80);  // the major-league catcher
     ASSERT_NE(count("SELECT Disabled FROM Player WHERE PlayerID = 1001"), 0);
     EXPECT_EQ(count("SELECT PlayLevel FROM Player WHERE PlayerID = 1109"), 2);
-    EXPECT_TRUE(modGlobals::areLineupsComplete(kTeam));
+    EXPECT_TRUE(roster::areLineupsComplete(kTeam));
     // A minor leaguer's injury brings nobody up.
     const std::int32_t calledUp = count("SELECT COUNT(*) FROM Transactions WHERE TransactionType = 8");
     gm.handleInjuredPlayer(kTeam, 1102, 80);
@@ -659,8 +659,8 @@ TEST_F(GmTest, AnOwnCallUpInPlaceOfAPickupLeavesNoHoleInTheLineupOrStaff) {
         exec("UPDATE ScoutEvals SET CurrentTradeValue = 10 WHERE PlayerID = ?", {c.weak});
         exec("UPDATE ScoutEvals SET CurrentTradeValue = 95 WHERE PlayerID = ?", {c.own});
         freeAgent(c.freeAgent, c.pos, 90, kTeam);
-        ASSERT_TRUE(modGlobals::areLineupsComplete(kTeam));
-        ASSERT_TRUE(modGlobals::isPitchingStaffValid(kTeam));
+        ASSERT_TRUE(roster::areLineupsComplete(kTeam));
+        ASSERT_TRUE(roster::isPitchingStaffValid(kTeam));
         CGmAI gm;
         gm.init(kTeam, 162);
         // The search itself is a draw (80 in 100 for a club in a pennant drive).
@@ -670,8 +670,8 @@ TEST_F(GmTest, AnOwnCallUpInPlaceOfAPickupLeavesNoHoleInTheLineupOrStaff) {
         }
         ASSERT_EQ(count("SELECT PlayLevel FROM Player WHERE PlayerID = ?", {c.own}), 2);
         EXPECT_EQ(count("SELECT PlayLevel FROM Player WHERE PlayerID = ?", {c.weak}), 1);
-        EXPECT_TRUE(modGlobals::areLineupsComplete(kTeam));
-        EXPECT_TRUE(modGlobals::isPitchingStaffValid(kTeam));
+        EXPECT_TRUE(roster::areLineupsComplete(kTeam));
+        EXPECT_TRUE(roster::isPitchingStaffValid(kTeam));
         // The free agent was not signed.
         EXPECT_EQ(count("SELECT COUNT(*) FROM TeamPlayer WHERE PlayerID = ?", {c.freeAgent}), 0);
     }
@@ -747,7 +747,7 @@ protected:
         setWorld("State", 10);  // the division round
         // The play-offs' four-man rotation, as the preparation sets it.
         exec("UPDATE Team SET RotationType = 4 WHERE TeamID = ?", {kClub});
-        modGlobals::rebuildTeamLineups(kClub, 0, true, true);
+        roster::rebuildTeamLineups(kClub, 0, true, true);
         ASSERT_TRUE(CGmAI::isClubValid(kClub));
         freeAgent(9001, 1, 60, kClub);
     }
@@ -780,7 +780,7 @@ TEST_F(PlayoffGmTest, ThePreparationRepairsAShortClubWithAHoleInItsStaff) {
     setWorld("State", 8);
     corvane::money::transactions().releasePlayer(kClub, 1015);  // the second starter
     ASSERT_EQ(organisation(kClub), 49);
-    ASSERT_FALSE(modGlobals::isPitchingStaffValid(kClub));
+    ASSERT_FALSE(roster::isPitchingStaffValid(kClub));
     CGmAI gm;
     gm.init(kClub, 162);
     gm.prepareForPostseason();

@@ -135,11 +135,11 @@ std::vector<Candidate> candidatesOf(std::int32_t teamID, std::int32_t scoutID, b
 // The one-club cut lets a pitcher go only while the organisation has more
 // pitchers than the era's staff, a position player likewise.
 bool surplusAtPosition(std::int32_t teamID, bool pitcher) {
-    modGlobals::RosterCount c;
-    modGlobals::countRoster(teamID, c);
-    if (pitcher) return c.majorPitchers + c.minorPitchers + c.disabledPitchers > modGlobals::getEraPitchers();
+    roster::RosterCount c;
+    roster::countRoster(teamID, c);
+    if (pitcher) return c.majorPitchers + c.minorPitchers + c.disabledPitchers > roster::getEraPitchers();
     return c.majorPositionPlayers + c.minorPositionPlayers + c.disabledPositionPlayers >
-           modGlobals::getEraPositionPlayers();
+           roster::getEraPositionPlayers();
 }
 
 void report(corvane::core::IProgessInfo* progress, std::string text) {
@@ -295,15 +295,15 @@ std::int32_t CPlayerCutter::releaseSurplusPlayers(std::int32_t, corvane::core::I
             if (finances && freePercent && *freePercent < 25) continue;
             tight = freePercent && *freePercent < 5;
         }
-        report(progress, modGlobals::team_getTeamNameByID(team) + " is evaluating possible player releases...");
+        report(progress, records::team_getTeamNameByID(team) + " is evaluating possible player releases...");
         std::int32_t allowed = 1;
         if (seasonEnd) {
-            modGlobals::RosterCount count;
-            const std::int32_t healthy = modGlobals::countRoster(team, count);
+            roster::RosterCount count;
+            const std::int32_t healthy = roster::countRoster(team, count);
             if (worldLong(corvane::core::winRosterSize) == 35) {
                 allowed = healthy < 25 ? 0 : corvane::whole(0.65 * getReleaseCount(team, tight));
             } else {
-                allowed = healthy < 1.5 * modGlobals::getMajorRosterSize() ? 0 : getReleaseCount(team, tight);
+                allowed = healthy < 1.5 * roster::getMajorRosterSize() ? 0 : getReleaseCount(team, tight);
             }
             if (!finances) allowed = corvane::whole(allowed / 2.0);
         }
@@ -331,12 +331,12 @@ std::int32_t CPlayerCutter::releaseSurplusPlayers(std::int32_t, corvane::core::I
             if (seasonEnd && signedAsAmateurThisYear(team, c.id)) continue;
 
             --allowed;
-            report(progress, modGlobals::team_getTeamNameByID(team) + " Released " +
-                                 modGlobals::player_getPlayerNameByID(c.id) + ".");
+            report(progress, records::team_getTeamNameByID(team) + " Released " +
+                                 records::player_getPlayerNameByID(c.id) + ".");
             if (suggestion) {
                 result = c.id;
             } else {
-                modGlobals::releaseFromTeam(team, c.id);
+                roster::releaseFromTeam(team, c.id);
             }
             if (!seasonEnd || allowed <= 0) break;
         }

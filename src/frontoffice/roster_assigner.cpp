@@ -41,7 +41,7 @@ const char* const kClearLocksText =
 
 // The settings' talent factor; 1 when it is missing or not a number.
 double talentFactor() {
-    const corvane::Variant v = modGlobals::getXMLValue("//TALENT_DYNAMIC_CONSIDERATION");
+    const corvane::Variant v = core::getXMLValue("//TALENT_DYNAMIC_CONSIDERATION");
     if (v.isEmpty() || v.isNull()) return 1.0;
     const std::string text = v.toText();
     char* end = nullptr;
@@ -327,7 +327,7 @@ void CRosterAssigner::loadCurrentMajors(const Club& club) {
 
 void CRosterAssigner::recordPromotion(Club& club, std::int32_t teamID, std::int32_t playerID) {
     if (!priorMajors_.empty() && !wasOnMajors(playerID)) {
-        modGlobals::movePlayerToLevel(playerID, teamID, kMajors, false, false);
+        roster::movePlayerToLevel(playerID, teamID, kMajors, false, false);
         club.reread(playerID);
     }
 }
@@ -367,7 +367,7 @@ CRosterAssigner::Locks CRosterAssigner::applyLockedRoles(Work& w, std::int32_t t
     const bool teamPage = core::uiState().teamPageShowing;
     if (teamPage && (w.positionTaken > w.positionSlots + 1 || w.pitchersTaken > w.pitcherSlots + 1)) invalid = true;
     if (invalid && teamPage) return Locks::Abandon;
-    if (invalid && !modGlobals::isHumanOwned(teamID)) {
+    if (invalid && !roster::isHumanOwned(teamID)) {
         w.locked.clear();
         w.pitchersTaken = 0;
         w.positionTaken = 0;
@@ -430,7 +430,7 @@ void CRosterAssigner::fillOpenPlaces(Work& w, std::int32_t teamID, std::int32_t 
         for (const Candidate& c : w.waiting(teamID, scoutID)) {
             if (w.pitchersTaken + w.positionTaken >= places) return;
             if (w.locked.contains(c.id) || w.placed.contains(c.id)) continue;
-            const bool pitcher = modGlobals::getPositionNeedIndex(c.primary) > 9;
+            const bool pitcher = records::getPositionNeedIndex(c.primary) > 9;
             if (!anyKind && (pitcher ? w.pitchersTaken >= w.pitcherSlots : w.positionTaken >= w.positionSlots)) continue;
             placeInMajors(w, teamID, c.id, pitcher, c.primary == 2 || c.secondary == 2);
         }
@@ -445,9 +445,9 @@ bool CRosterAssigner::runPasses(Work& w, std::int32_t teamID, std::int32_t scout
         for (const Candidate& c : w.waiting(teamID, scoutID)) {
             if (w.locked.contains(c.id) || w.placed.contains(c.id)) continue;
             if (c.spare != 0 && !w.includeScrubs) continue;
-            std::int32_t need = modGlobals::getPositionNeedIndex(c.primary);
+            std::int32_t need = records::getPositionNeedIndex(c.primary);
             if (w.pass == 1 && w.tally[static_cast<std::size_t>(need)] > 0 && c.secondary != 0) {
-                const std::int32_t second = modGlobals::getPositionNeedIndex(c.secondary);
+                const std::int32_t second = records::getPositionNeedIndex(c.secondary);
                 if (w.tally[static_cast<std::size_t>(second)] <= 0) need = second;
             }
             bool take = false;
@@ -524,8 +524,8 @@ bool CRosterAssigner::runPasses(Work& w, std::int32_t teamID, std::int32_t scout
 bool CRosterAssigner::assignRoster(std::int32_t teamID, std::int32_t) {
     noPriorMajors_ = false;
     priorMajors_.clear();
-    const std::int32_t scoutID = modGlobals::getScoutIDByTeam(teamID);
-    modGlobals::setStatusText(modGlobals::team_getTeamNameByID(teamID) + " thinking...", true);
+    const std::int32_t scoutID = records::getScoutIDByTeam(teamID);
+    roster::setStatusText(records::team_getTeamNameByID(teamID) + " thinking...", true);
     const std::int32_t rotationSize = teamLong(teamID, "RotationType");
 
     Work w;
@@ -538,8 +538,8 @@ bool CRosterAssigner::assignRoster(std::int32_t teamID, std::int32_t) {
     }
     w.shortOfStarters = starterCapable < 10;
 
-    w.pitcherSlots = modGlobals::getEraPitchers() - (rotationSize == 0 ? 5 : 0);
-    w.positionSlots = modGlobals::kMajorRosterSize - w.pitcherSlots;
+    w.pitcherSlots = roster::getEraPitchers() - (rotationSize == 0 ? 5 : 0);
+    w.positionSlots = roster::kMajorRosterSize - w.pitcherSlots;
     w.relieverSlots = w.pitcherSlots - rotationSize;
     w.tally[kCatcher] = -1;
 
@@ -569,8 +569,8 @@ bool CRosterAssigner::assignRoster(std::int32_t teamID, std::int32_t) {
     assignMinorLevels(teamID, w.club, w.read, w.factor);
     w.club.write();
     tx.commit();
-    modGlobals::rebuildTeamLineups(teamID, modGlobals::getScoutIDByTeam(teamID), false, true);
-    modGlobals::markRosterChanged(teamID);
+    roster::rebuildTeamLineups(teamID, records::getScoutIDByTeam(teamID), false, true);
+    roster::markRosterChanged(teamID);
     return true;
 }
 
@@ -631,7 +631,7 @@ void CRosterAssigner::assignMinorLevels(std::int32_t teamID, Club& club, ClubRea
             }
         }
         if (!priorMajors_.empty() && wasOnMajors(m.id)) {
-            modGlobals::movePlayerToLevel(m.id, teamID, level, false, false);
+            roster::movePlayerToLevel(m.id, teamID, level, false, false);
             club.reread(m.id);
         }
         club.setLevel(m.id, level);

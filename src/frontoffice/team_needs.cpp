@@ -158,7 +158,7 @@ std::string CTeamNeeds::slotName(std::int32_t slot) {
         case 10: return "Starting Pitching";
         case 11: return "Relief Pitching";
         case 12: return "Closer";
-        default: return modGlobals::getPositionAbbrev(slot, false, 0);
+        default: return records::getPositionAbbrev(slot, false, 0);
     }
 }
 
@@ -175,7 +175,7 @@ void CTeamNeeds::UpdateValuesBasedOnNeeds() {
 
 bool CTeamNeeds::attempt(bool second) {
     exec("DELETE FROM TeamNeeds WHERE TeamID = ?", {teamID_});
-    scoutID_ = modGlobals::getScoutIDByTeam(teamID_);
+    scoutID_ = records::getScoutIDByTeam(teamID_);
     std::array<double, kLastSlot + 1> total{};
     std::array<std::int32_t, kLastSlot + 1> count{};
     std::set<std::int32_t> backups;
@@ -187,10 +187,10 @@ bool CTeamNeeds::attempt(bool second) {
         if (pos == 1) {
             const std::int32_t role = staffRole(playerID);
             if (role == 0) {
-                const bool human = modGlobals::isHumanOwned(teamID_) && !core::simulation().unattendedAutoPlay;
+                const bool human = roster::isHumanOwned(teamID_) && !core::simulation().unattendedAutoPlay;
                 if (human || second) return false;
                 ScoutValues::flushDeferred();
-                modGlobals::rebuildTeamLineups(teamID_, 0, true, true);
+                roster::rebuildTeamLineups(teamID_, 0, true, true);
                 return attempt(true);
             }
             if (role < 1 || role > 3) continue;

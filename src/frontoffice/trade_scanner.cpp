@@ -52,8 +52,8 @@ std::int32_t playerLong(std::int32_t playerID, const char* column) {
 }
 // The value of a player to the scout of the club he belongs to.
 std::int32_t ownClubValue(std::int32_t playerID) {
-    const std::int32_t team = modGlobals::getTeamIDOfPlayer(playerID);
-    const std::int32_t scout = modGlobals::getScoutIDByTeam(team);
+    const std::int32_t team = records::getTeamIDOfPlayer(playerID);
+    const std::int32_t scout = records::getScoutIDByTeam(team);
     return ScoutValues::tradeValue(scout, playerID);
 }
 
@@ -78,8 +78,8 @@ bool CTradeAndFAScanner::scanOptions(std::int32_t teamID, corvane::core::Date da
     restrictTeamID_ = restrictTeamID;
     freeAgentOnly_ = freeAgentOnly;
     playerKind_ = playerKind;
-    const std::string name = modGlobals::team_getTeamNameByID(teamID);
-    modGlobals::showBusyText(name + (worldBool(corvane::core::winFinances)
+    const std::string name = records::team_getTeamNameByID(teamID);
+    core::showBusyText(name + (worldBool(corvane::core::winFinances)
                                          ? " is looking at possible free agent/trade options..."
                                          : " is looking at possible roster moves..."));
     auto rs = query("SELECT ScoutID, GMState FROM Team WHERE TeamID = ?", {teamID});
@@ -293,7 +293,7 @@ bool CTradeAndFAScanner::wasTradedThisSeason(std::int32_t playerID) const {
 std::int32_t CTradeAndFAScanner::chooseMove(bool tradesOnly, bool noTimeLimit, corvane::core::Answerer& owner) {
     target_ = offered_ = partner_ = cash_ = 0;
     poolToppedUp_ = false;
-    if (!freeAgentOnly_ && worldBool(corvane::core::winMultiPlayer) && !modGlobals::isHumanOwned(teamID_)) {
+    if (!freeAgentOnly_ && worldBool(corvane::core::winMultiPlayer) && !roster::isHumanOwned(teamID_)) {
         return kScanNoMove;
     }
     const std::int32_t attempts = freeAgentOnly_ ? kMaxAttempts : 1;
@@ -391,7 +391,7 @@ CTradeAndFAScanner::TryEnd CTradeAndFAScanner::examineTrade(const ScanCandidate&
     auto found = partners_.find(P);
     if (found == partners_.end()) {
         const bool humanOwned = num(scalar("SELECT HumanOwned FROM Team WHERE TeamID = ?", {P})) != 0;
-        if (P == modGlobals::getHumanTeamID() && humanOwned && core::settings().userOptions.stopTrade &&
+        if (P == core::getHumanTeamID() && humanOwned && core::settings().userOptions.stopTrade &&
             !core::simulation().unattendedAutoPlay) {
             return askHumanOwner(c, P, owner);
         }
@@ -437,10 +437,10 @@ bool offerToOwnerStands(std::int32_t club, std::int32_t player) {
 bool putOfferToOwner(std::int32_t club, std::int32_t player, std::int32_t humanTeam, corvane::core::Answerer& owner) {
     core::session().gbRestrictPlayerWindow = true;
     const std::string text =
-        modHTML::escapeHtml(modGlobals::team_getTeamNameByID(club)) + " is interested in trading for " +
-        modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(player)) +
+        modHTML::escapeHtml(records::team_getTeamNameByID(club)) + " is interested in trading for " +
+        modHTML::escapeHtml(records::player_getPlayerNameByID(player)) +
         ".  Would you like to work on a possible deal?<CENTER><BR>" +
-        modHTML::playerLinkTag(player, humanTeam, modGlobals::getUserScoutID(humanTeam), "", true, "") +
+        modHTML::playerLinkTag(player, humanTeam, records::getUserScoutID(humanTeam), "", true, "") +
         "Click here for player scouting report</SPAN></CENTER><BR><CENTER><SPAN RosterLink=1 QZMouseOver=1 "
         "QZUnderlineOver=1 style='text-decoration:underline'>Click here to look at your roster</SPAN><BR><BR><SPAN "
         "NoTradeLink=1 QZMouseOver=1 QZUnderlineOver=1 style='text-decoration:underline'>Click here if you are not "
@@ -484,7 +484,7 @@ bool putTradeOfferToOwner(std::int32_t clubID, std::int32_t playerID, std::int32
 CTradeAndFAScanner::TryEnd CTradeAndFAScanner::askHumanOwner(const ScanCandidate& c, std::int32_t humanTeam,
                                                                corvane::core::Answerer& owner) {
     if (!offerToOwnerStands(teamID_, c.PlayerID)) return TryEnd::Next;
-    if (modGlobals::associationWriteOpen()) {
+    if (core::associationWriteOpen()) {
         // The day's pass writes: nobody can answer inside it. The owner is
         // asked once it has ended (the offer standing still), and the
         // club's search ends here.
@@ -573,8 +573,8 @@ std::int32_t CTradeAndFAScanner::adjValueOf(std::int32_t id) const {
 bool CTradeAndFAScanner::wouldThinRotation(std::int32_t p, std::int32_t i) {
     if (playerLong(p, "PrimaryPos") != kPitcher || playerLong(p, "PitcherClass") != kStarter) return false;
     if (playerLong(i, "PrimaryPos") == kPitcher && playerLong(i, "PitcherClass") == kStarter) return false;
-    const std::int32_t team = modGlobals::getTeamIDOfPlayer(p);
-    const std::int32_t scout = modGlobals::getScoutIDByTeam(team);
+    const std::int32_t team = records::getTeamIDOfPlayer(p);
+    const std::int32_t scout = records::getScoutIDByTeam(team);
     const std::int32_t threshold = round(0.9 * ownClubValue(p));
     const std::int32_t level = isRegular(p, false) ? 2 : 1;
     const std::int32_t count = num(scalar(
@@ -590,14 +590,14 @@ bool CTradeAndFAScanner::wouldThinPosition(std::int32_t p, std::int32_t i) {
     const std::int32_t pos = playerLong(p, "PrimaryPos");
     if (pos == kPitcher) return false;
     if (playerLong(i, "PrimaryPos") == pos || playerLong(i, "SecondaryPos") == pos) return false;
-    const std::int32_t team = modGlobals::getTeamIDOfPlayer(p);
+    const std::int32_t team = records::getTeamIDOfPlayer(p);
     const std::int32_t threshold = round(0.88 * ownClubValue(p));
     // The club's rows of the stored query RostersAndSalsByTeam at the
     // position, from the kept players and the club scout's values (none: 0):
     // the query reads and sorts the club's wide player rows for each trade
     // looked at. Any one row settles it, in whatever order.
     const ScoutValues values = ScoutValues::current();
-    const std::int32_t scout = modGlobals::getScoutIDByTeam(team);
+    const std::int32_t scout = records::getScoutIDByTeam(team);
     bool backed = false;
     for (const PlayerFact* f : PlayerFacts::ofClub(team, false)) {
         if (f->id == p || !sqlEquals(f->primaryPos, pos)) continue;
@@ -615,7 +615,7 @@ bool CTradeAndFAScanner::wouldThinPosition(std::int32_t p, std::int32_t i) {
 bool CTradeAndFAScanner::isOnlyPlayerAtPosition(std::int32_t o, std::int32_t cp, std::int32_t cs) {
     const std::int32_t pos = playerLong(o, "PrimaryPos");
     if (pos == cp || pos == cs) return false;
-    const std::int32_t team = modGlobals::getTeamIDOfPlayer(o);
+    const std::int32_t team = records::getTeamIDOfPlayer(o);
     const std::int32_t level = playerLong(o, "PlayLevel");
     // The rows of the stored query RostersAndSalsByTeam of the club at the
     // level that play the position, counted in the kept players: one for

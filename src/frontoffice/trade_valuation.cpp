@@ -54,7 +54,7 @@ template <std::size_t N>
 std::array<double, N> cachedWeights(const std::string& nodeKey, const std::string& name,
                                     const std::array<const char*, N>& attributes,
                                     const std::array<std::string, N>& keys) {
-    auto& c = modGlobals::assocCache();
+    auto& c = core::assocCache();
     std::array<double, N> w{};
     if (c.exists(nodeKey)) {
         for (std::size_t i = 0; i < N; ++i) w[i] = c.getValue(keys[i]).toDouble();
@@ -258,7 +258,7 @@ struct Weights {
 };
 
 Weights<5> pitcherWeights(std::int32_t gmState) {
-    auto& c = modGlobals::assocCache();
+    auto& c = core::assocCache();
     const std::string stateKey = "calcMagicPitcherNumber_lGMState_" + std::to_string(gmState);
     std::string name;
     if (c.exists(stateKey)) {
@@ -320,7 +320,7 @@ std::int32_t CTradeValuation::calcMagicHitterNumber(std::int32_t gmState, std::i
 
 void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmState, bool force, bool applyNeeds,
                                          bool allPlayers, std::int32_t playerID) {
-    const std::int32_t games = modGlobals::getTeamGamesPlayed(teamID);
+    const std::int32_t games = records::getTeamGamesPlayed(teamID);
     if (games == 0 && !allPlayers && playerID == 0) return;
     const std::int32_t seasonGames = worldLong(corvane::core::winNumGames);
     const std::int32_t percent =
@@ -476,7 +476,7 @@ void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmSta
 void CTradeValuation::evaluateAllTeams(std::int32_t playerID) {
     std::vector<std::int32_t> teams;
     for (auto rs = query("SELECT TeamID FROM Team"); !rs->IsEOF(); rs->MoveNext()) teams.push_back(rs->getValue(0).toLong());
-    const auto& hooks = modGlobals::lifecycleHooks();
+    const auto& hooks = core::lifecycleHooks();
     dao::Transaction tx(db());
     // Every club's values wait in the copy and reach the table once, with
     // what the two statements below make of them; the statements then find
@@ -484,7 +484,7 @@ void CTradeValuation::evaluateAllTeams(std::int32_t playerID) {
     ScoutValues::Deferral deferral;
     for (const std::int32_t team : teams) {
         if (hooks.showBusyMessage) {
-            hooks.showBusyMessage(true, modGlobals::team_getTeamNameByID(team) + " is evaluating talent, please wait...",
+            hooks.showBusyMessage(true, records::team_getTeamNameByID(team) + " is evaluating talent, please wait...",
                                   false, false);
         }
         evaluateTeamTalent(team, 3, true, false, true, playerID);

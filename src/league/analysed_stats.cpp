@@ -95,7 +95,7 @@ std::int32_t rate(const Rating& r, const StatDistribution& d, double v) {
             rating = pool::fourPlaces(better ? kMiddle + share : kMiddle - share);
         }
     }
-    return modGlobals::clampLong(corvane::whole(rating), r.lowest, kHighest);
+    return records::clampLong(corvane::whole(rating), r.lowest, kHighest);
 }
 
 }  // namespace
@@ -111,7 +111,7 @@ void CPlayerPool::rateFromAnalysedStats(core::IProgessInfo* oMsg, std::int32_t l
                                        {"AnalyzeHitters", 1, 3, "Hitters...", false}};
     std::array<StatDistribution, kRatings + 1> distributions{};
     dao::Database& db = pool::database();
-    dao::Recordset& player = modGlobals::requirePersistentRecordset(core::kRsPlayer);
+    dao::Recordset& player = core::requirePersistentRecordset(core::kRsPlayer);
     std::array<int, kRatings + 1> columns{};
     for (int n = 1; n <= kRatings; ++n) columns[n] = player.ordinalOf(kRatingsTable[n].column);
     const int oScrub = player.ordinalOf("SpareField2");

@@ -58,7 +58,7 @@ void CPlayerPool::rankForArbitration() {
             dao::dbOpenForwardOnly, dao::dbReadOnly);
         for (; !counts->IsEOF(); counts->MoveNext()) {
             const std::int32_t s =
-                modGlobals::clampLong(counts->getValue(0).toLongOrZero(), kLowestRank, kHighestRank);
+                records::clampLong(counts->getValue(0).toLongOrZero(), kLowestRank, kHighestRank);
             atScore[s] += counts->getValue(1).toInt64();
         }
         counts->Close();
@@ -67,7 +67,7 @@ void CPlayerPool::rankForArbitration() {
         for (std::int32_t s = kLowestRank; s <= kHighestRank; ++s) {
             upTo += atScore[s];
             percentile[s] = upTo == 0 ? kLowestRank
-                                      : modGlobals::clampLong(corvane::whole(100.0 * static_cast<double>(upTo) /
+                                      : records::clampLong(corvane::whole(100.0 * static_cast<double>(upTo) /
                                                                           static_cast<double>(n)),
                                                               kLowestRank, kHighestRank);
         }
@@ -77,7 +77,7 @@ void CPlayerPool::rankForArbitration() {
         auto rs = db.OpenRecordset(std::string("SELECT ArbitratorRank FROM Player WHERE ") + kRanked,
                                    dao::dbOpenDynaset);
         for (; !rs->IsEOF(); rs->MoveNext()) {
-            const std::int32_t s = modGlobals::clampLong(rs->getValue(0).toLongOrZero(), kLowestRank, kHighestRank);
+            const std::int32_t s = records::clampLong(rs->getValue(0).toLongOrZero(), kLowestRank, kHighestRank);
             rs->Edit();
             rs->setValue(0, Variant(percentile[s]));
             rs->Update();

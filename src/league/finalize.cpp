@@ -16,7 +16,7 @@
 #include "platform/dao/dao.h"
 #include "records/lookups.h"
 
-namespace modGlobals {
+namespace corvane::league {
 
 namespace {
 
@@ -41,7 +41,7 @@ double scrubMultiplier(std::int32_t rosterSize) {
 }  // namespace
 
 void generateScrubPlayers(CPlayerPool& generator, std::int32_t /*shortfall*/) {
-    auto& world = worldInfo();
+    auto& world = core::worldInfo();
     // The target of free scrubs for the roster size and the teams.
     const pool::DistributionSettings set(
         pool::DistributionSettings::of(world.getBool(corvane::core::winRealPlayers),
@@ -78,7 +78,7 @@ void generateScrubPlayers(CPlayerPool& generator, std::int32_t /*shortfall*/) {
     }
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::league
 
 namespace corvane::league {
 
@@ -120,15 +120,15 @@ void CPlayerPool::finalizeAssociation(core::IProgessInfo* oMsg) {
     }
     std::shared_ptr<dao::Recordset> teams = db.OpenRecordset("SELECT * FROM Team", dao::dbOpenDynaset);
     // A quick start is played as team 1.
-    if (modGlobals::worldInfo().getLong(core::winGameStyle) == kv_game_QuickStart) {
-        modGlobals::setHumanTeamID(1);
-        core::session().userScoutID = modGlobals::getScoutIDByTeam(1);
+    if (core::worldInfo().getLong(core::winGameStyle) == kv_game_QuickStart) {
+        core::setHumanTeamID(1);
+        core::session().userScoutID = records::getScoutIDByTeam(1);
     }
     // A sandbox starts without evaluations.
     if (!core::newAssociation().gSandbox) {
         // Scout evaluations, then the trade values.
         runScoutEvaluations(teams, oMsg, false, 0);
-        modGlobals::showBusyText("Finalizing Association, Please Wait...");
+        core::showBusyText("Finalizing Association, Please Wait...");
         for (const char* sql : kTradeValues) db.Execute(sql);
     }
     teams->Close();

@@ -63,7 +63,7 @@ TEST_F(FinalizeTest, ScrubsTopTheFreePoolUpByTheirRules) {
         addPlayers(c.freeScrubs, 0, 2);
         addPlayers(c.freeRegulars, 0, 0);
         addPlayers(c.scrubsOnClubs, 2, 1);
-        modGlobals::generateScrubPlayers(generator, 999);
+        generateScrubPlayers(generator, 999);
         // With the shipped settings every new scrub is a super-scrub.
         EXPECT_EQ(madeScrubs(), c.made);
         EXPECT_EQ(count("SELECT Count(*) FROM Player WHERE Amateur = True AND SpareField2 = 2 AND Age BETWEEN 23 "
@@ -79,7 +79,7 @@ TEST_F(FinalizeTest, ScrubsTopTheFreePoolUpByTheirRules) {
         "//PLAYER_GENERATION/DISTRIBUTION_FICTIONAL/SUPER_SCRUB_PLAYERS");
     node.setAttribute("age_roll", "");
     try {
-        modGlobals::generateScrubPlayers(generator, 0);
+        generateScrubPlayers(generator, 0);
         FAIL() << "no error";
     } catch (const corvane::Error& e) {
         EXPECT_NE(e.description().find("//PLAYER_GENERATION/DISTRIBUTION_FICTIONAL/SUPER_SCRUB_PLAYERS@age_roll"),
@@ -114,7 +114,7 @@ TEST_F(FinalizeTest, TeamsWithoutAScoutGetTheNextNumbers) {
 
 TEST_F(FinalizeTest, StatusTextsGoToTheSinkOrInUnattendedPlayToTheMainWindow) {
     std::vector<std::pair<std::string, bool>> window;
-    modGlobals::lifecycleHooks().setStatusText = [&](const std::string& text, bool force) {
+    core::lifecycleHooks().setStatusText = [&](const std::string& text, bool force) {
         window.emplace_back(text, force);
     };
     testing::RecordingSink sink;
@@ -124,7 +124,7 @@ TEST_F(FinalizeTest, StatusTextsGoToTheSinkOrInUnattendedPlayToTheMainWindow) {
     PoolAccess::postStatus(generator, &sink, "three", true);
     PoolAccess::postStatus(generator, nullptr, "four", false);
     core::simulation().unattendedAutoPlay = false;
-    modGlobals::lifecycleHooks().setStatusText = nullptr;
+    core::lifecycleHooks().setStatusText = nullptr;
     EXPECT_EQ(sink.texts, (std::vector<std::string>{"one"}));
     EXPECT_EQ(window, (std::vector<std::pair<std::string, bool>>{{"three", true}, {"four", false}}));
 }
@@ -139,7 +139,7 @@ TEST_F(FinalizeTest, TheHooksAndCreateAPlayerWorkOnTheAssociation) {
     batch->generatePlayers(args);
     const std::int32_t id = scalar("SELECT Max(PlayerID) FROM Player WHERE PrimaryPos = 1").toLong();
     ASSERT_GT(id, 0);
-    auto& hooks = modGlobals::lifecycleHooks();
+    auto& hooks = core::lifecycleHooks();
     hooks.ratePlayers(nullptr, 0);
     EXPECT_GT(scalar("SELECT StuffRating FROM Player WHERE PlayerID = ?", {id}).toLong(), 0);
     batch->runScoutEvaluations(nullptr, nullptr, false, id);

@@ -189,9 +189,9 @@ void CPlayerPool::generatePlayers(std::int32_t lNumToGen, const std::string& sAg
                                        bool bAmateur, core::IProgessInfo* oMsg, bool /*bForceVeteran*/,
                                        std::int32_t lForcePos) {
     // The era of the association's year.
-    modGlobals::loadEraAdjustments();
+    sim::loadEraAdjustments();
     const double eraHR =
-        pool::fourPlaces(modGlobals::clampDouble(sim::tunables().mult_hr.toReal(), kEraHRLowest, kEraHRHighest));
+        pool::fourPlaces(records::clampDouble(sim::tunables().mult_hr.toReal(), kEraHRLowest, kEraHRHighest));
     // Nothing to make.
     if (lNumToGen < 1) return;
 
@@ -226,7 +226,7 @@ void CPlayerPool::generatePlayers(std::int32_t lNumToGen, const std::string& sAg
         return pool::settingsNumber(st.influence[n]->LookupValue(age), "//" + influenceTag(n));
     };
 
-    modGlobals::setWaitCursor(true);
+    core::setWaitCursor(true);
 
     // The tables every player is written through.
     dao::Transaction transaction(pool::database());
@@ -246,7 +246,7 @@ void CPlayerPool::generatePlayers(std::int32_t lNumToGen, const std::string& sAg
     ager.loadAgingRangeTables();
     BatchServices services(names, regions);
 
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     const bool firstSeason = world.getLong(core::winNumSeasonsCompleted) == 0;
     const double eraK = eraStrikeoutFactor(world.getLong(core::winCurrentYear));
     const bool fictional = usesFictionalPlayers();
@@ -266,8 +266,8 @@ void CPlayerPool::generatePlayers(std::int32_t lNumToGen, const std::string& sAg
         players->setValue(pc.lastName, Variant(lastName));
         players->setValue(pc.firstName, Variant(firstName));
         const std::int32_t peak = ager.rollPeakAge();
-        const std::int32_t decline = modGlobals::clampLong(ager.rollDeclineAge(), peak + 1, kOldestCareerAge);
-        const std::int32_t cliff = modGlobals::clampLong(ager.rollCliffAge(), decline + 1, kOldestCareerAge);
+        const std::int32_t decline = records::clampLong(ager.rollDeclineAge(), peak + 1, kOldestCareerAge);
+        const std::int32_t cliff = records::clampLong(ager.rollCliffAge(), decline + 1, kOldestCareerAge);
         // The ager walks a career through these in this order.
         CORVANE_ASSERT(peak < decline && decline < cliff, "peak " + std::to_string(peak) + ", decline " +
                                                               std::to_string(decline) + ", cliff " + std::to_string(cliff));
@@ -332,7 +332,7 @@ void CPlayerPool::generatePlayers(std::int32_t lNumToGen, const std::string& sAg
         const std::int32_t playerID = players->getValue(pc.playerID).toLong();
         CORVANE_ASSERT(playerID > 0, "a new player's row got id " + std::to_string(playerID));
         if (!photo.empty()) {
-            const std::int32_t picture = modGlobals::importPlayerPicture(playerID, photo);
+            const std::int32_t picture = records::importPlayerPicture(playerID, photo);
             players->Edit();
             players->setValue(pc.playerPicID, Variant(picture));
             players->Update();

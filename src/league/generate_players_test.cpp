@@ -162,7 +162,7 @@ TEST_F(GeneratePlayersTest, TheEraAndTheInfluencesMoveTheLines) {
     }
 
     // A stuff factor of 1.2 allows 0.8 times the hits.
-    modGlobals::setXMLValue("//PLAYER_GENERATION/ADJUSTMENTS/INFLUENCE_STUFF", Variant("1.2"));
+    core::setXMLValue("//PLAYER_GENERATION/ADJUSTMENTS/INFLUENCE_STUFF", Variant("1.2"));
     const std::vector<Line> stuff = generateFromSeed(kPlayers);
     int pitchingLines = 0;
     for (std::size_t i = 0; i < base.size(); ++i) {

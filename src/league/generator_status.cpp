@@ -19,7 +19,7 @@ void CPlayerPool::postStatus(core::IProgessInfo* oMsg, const std::string& text, 
     // Unattended play shows the text in the main window, repainting only
     // for the running counts.
     if (core::simulation().unattendedAutoPlay) {
-        if (auto& setStatusText = modGlobals::lifecycleHooks().setStatusText) setStatusText(text, force);
+        if (auto& setStatusText = core::lifecycleHooks().setStatusText) setStatusText(text, force);
         return;
     }
     if (oMsg) {

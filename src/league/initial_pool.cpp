@@ -35,14 +35,14 @@ enum GenerationMethod : std::int32_t { methodStandard = 0, methodYoung = 1, meth
 void CPlayerPool::initialGeneratePlayers(core::IProgessInfo* oMsg, bool bAppendRealYear, bool /*bSimMinors*/,
                                               std::int32_t /*lRosterSize*/, bool /*bPhotos*/, bool bForceFictional) {
     auto& G = core::simulation();
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     // A sandbox association asks how to make its pool.
     std::int32_t method = methodStandard;
     const auto& choose = poolServices().choosePlayerGenerationMethod;
     if (!G.unattendedAutoPlay && world.getBool(core::winSandBox) && choose) method = choose();
     // The page stays live; a caller without a message window reports to the main one.
-    modGlobals::pumpMessages();
-    if (!oMsg) oMsg = modGlobals::mainWindowProgress();
+    core::pumpMessages();
+    if (!oMsg) oMsg = core::mainWindowProgress();
 
     dao::Transaction transaction(pool::database());
     // Active ordinary players already there.
@@ -92,16 +92,16 @@ void CPlayerPool::initialGeneratePlayers(core::IProgessInfo* oMsg, bool bAppendR
 
     // Scrubs; the remaining shortfall is handed on unused.
     const std::int32_t left = size - pool::scalar("SELECT COUNT(*) FROM Player WHERE Retired = False").toLongOrZero();
-    modGlobals::generateScrubPlayers(*this, left > 0 ? left : 0);
+    generateScrubPlayers(*this, left > 0 ? left : 0);
 
     // Every player is rated.
-    modGlobals::showBusyText("Analyzing Players.  Please Wait...");
+    core::showBusyText("Analyzing Players.  Please Wait...");
     ratePlayers(oMsg, 0);
     transaction.commit();
 }
 
 void CPlayerPool::generateNewPlayerPool() {
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     // The players' source is the one the association was made with.
     if (world.getBool(core::winRealPlayers)) {
         setPlayerSource(false, world.getLong(core::winStartYear));

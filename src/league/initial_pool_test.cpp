@@ -235,7 +235,7 @@ TEST_F(PoolSharesTest, TheEuropeanSettingsMakeTheSamePool) {
     useSettings(readFile(appFile("xml/corvane_europe.xml")));
     core::settings().europeanNumberMode = true;
     core::settings().decimalSeparator = ',';
-    modGlobals::loadSimulationTables();
+    sim::loadSimulationTables();
     core::settings().pointsMultiplier = 1;
     const std::string european = build();
     core::settings().europeanNumberMode = false;

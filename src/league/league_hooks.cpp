@@ -17,11 +17,11 @@ namespace corvane::league {
 void installLeagueHooks() {
     season::scheduleHooks().teamsInDivision = [](std::int32_t configuration, std::int32_t league,
                                                  std::int32_t division) {
-        return modGlobals::getTeamsInDivision(configuration, league, division);
+        return getTeamsInDivision(configuration, league, division);
     };
-    auto playoffFormat = [](std::int32_t configuration) { return modGlobals::getPlayoffFormat(configuration); };
+    auto playoffFormat = [](std::int32_t configuration) { return league::getPlayoffFormat(configuration); };
     season::dailyCycleServices().getPlayoffFormat = playoffFormat;
-    poolServices().randomRegionID = [] { return modGlobals::getRandomRegionID(); };
+    poolServices().randomRegionID = [] { return league::getRandomRegionID(); };
     // One open cache for a run of players, opened again when its file is
     // another or has changed (a rebuilt cache is never read stale).
     struct KeptCache {
@@ -36,7 +36,7 @@ void installLeagueHooks() {
             kept->pictures.reset();
             return std::string();
         }
-        const std::string path = modGlobals::photoCachePath();
+        const std::string path = core::photoCachePath();
         std::error_code ec;
         const auto stamp = std::filesystem::last_write_time(path, ec);
         if (!kept->pictures || path != kept->path || stamp != kept->stamp) {

@@ -87,7 +87,7 @@ bool historicalStyle() {
 
 }  // namespace corvane::league
 
-namespace modGlobals {
+namespace corvane::league {
 
 using corvane::league::find;
 
@@ -139,7 +139,7 @@ std::int32_t getGamesPerTeam(std::int32_t configuration) {
     if (cache && cache->isSlotSet(kSlotGamesPerTeam)) return cache->getLong(kSlotGamesPerTeam);
     auto& world = *G.worldInfo;
     world.loadAssociationSettings(nullptr, false, 0);
-    auto rs = openAssocRecordset("SELECT COUNT(*) FROM Games", dao::dbOpenSnapshot, 0);
+    auto rs = core::openAssocRecordset("SELECT COUNT(*) FROM Games", dao::dbOpenSnapshot, 0);
     const double games = rs->IsEOF() ? 0.0 : rs->getValue(0).toDouble();
     rs->Close();
     const std::int32_t teams = world.getLong(corvane::core::winNumTeamsInLeague);
@@ -163,7 +163,7 @@ std::int32_t countTeamsInConfiguration(std::int32_t configuration) {
 std::int32_t scaleByRosterSize(double amount) {
     constexpr std::int32_t kSmallRoster = 35;
     constexpr double kStandardRoster = 60;
-    const std::int32_t roster = worldInfo().getLong(corvane::core::winRosterSize);
+    const std::int32_t roster = core::worldInfo().getLong(corvane::core::winRosterSize);
     if (roster == kSmallRoster) return static_cast<std::int32_t>(corvane::roundHalfEvenInt(amount));
     // The factor is held to four decimals first: 50 players give 0.8333.
     const auto factor = corvane::sim::Fixed4::fromReal(roster / kStandardRoster);
@@ -171,4 +171,4 @@ std::int32_t scaleByRosterSize(double amount) {
     return static_cast<std::int32_t>(corvane::roundHalfEvenInt(scaled.toReal()));
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::league

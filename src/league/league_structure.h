@@ -69,7 +69,7 @@ inline constexpr std::int32_t kMaxTeams = 40;
 
 }  // namespace corvane::league
 
-namespace modGlobals {
+namespace corvane::league {
 
 std::int32_t getNumLeagues(std::int32_t configuration);
 // Divisions per league.
@@ -89,4 +89,4 @@ std::int32_t countTeamsInConfiguration(std::int32_t configuration);
 // as a whole number: 1,000,000 is 833,300 at 50 players.
 std::int32_t scaleByRosterSize(double amount);
 
-}  // namespace modGlobals
+}  // namespace corvane::league

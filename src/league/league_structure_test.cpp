@@ -53,77 +53,77 @@ const std::vector<Expected> kTable = {
 
 class LeagueStructureTest : public ::testing::Test {
 protected:
-    void SetUp() override { modGlobals::resetGlobals(); }
-    void TearDown() override { modGlobals::resetGlobals(); }
+    void SetUp() override { corvane::core::resetGlobals(); }
+    void TearDown() override { corvane::core::resetGlobals(); }
 };
 
 TEST_F(LeagueStructureTest, EveryConfigurationAnswersItsRow) {
     ASSERT_EQ(std::size(kAllConfigurations), kTable.size());
     for (const auto& e : kTable) {
         SCOPED_TRACE(e.config);
-        EXPECT_EQ(modGlobals::getNumLeagues(e.config), e.leagues);
-        EXPECT_EQ(modGlobals::getNumDivisions(e.config), e.divisions);
+        EXPECT_EQ(corvane::league::getNumLeagues(e.config), e.leagues);
+        EXPECT_EQ(corvane::league::getNumDivisions(e.config), e.divisions);
         std::int32_t total = 0;
         for (std::int32_t l = 1; l <= e.leagues; ++l) {
             for (std::int32_t d = 1; d <= e.divisions; ++d) {
-                EXPECT_EQ(modGlobals::getTeamsInDivision(e.config, l, d), e.teams[l - 1][d - 1]) << l << "/" << d;
+                EXPECT_EQ(corvane::league::getTeamsInDivision(e.config, l, d), e.teams[l - 1][d - 1]) << l << "/" << d;
                 total += e.teams[l - 1][d - 1];
             }
         }
-        EXPECT_EQ(modGlobals::countTeamsInConfiguration(e.config), total);
+        EXPECT_EQ(corvane::league::countTeamsInConfiguration(e.config), total);
         EXPECT_LE(total, kMaxTeams);
-        EXPECT_EQ(modGlobals::getPlayoffFormat(e.config), e.playoff);
-        EXPECT_EQ(modGlobals::getGamesPerTeam(e.config), e.games);
+        EXPECT_EQ(corvane::league::getPlayoffFormat(e.config), e.playoff);
+        EXPECT_EQ(corvane::league::getGamesPerTeam(e.config), e.games);
     }
 }
 
 TEST_F(LeagueStructureTest, NumbersOutsideTheListAndUnevenBounds) {
     for (std::int32_t n : {0, 2, 3, 6, 7, 11, 13, 15, 17, 19, 21, 38, -1}) {
         SCOPED_TRACE(n);
-        EXPECT_EQ(modGlobals::getNumLeagues(n), 0);
-        EXPECT_EQ(modGlobals::getNumDivisions(n), 0);
-        EXPECT_EQ(modGlobals::getTeamsInDivision(n, 1, 1), 0);
-        EXPECT_EQ(modGlobals::getPlayoffFormat(n), ply_None);
-        EXPECT_EQ(modGlobals::countTeamsInConfiguration(n), 0);
-        EXPECT_EQ(modGlobals::getGamesPerTeam(n), 0);
+        EXPECT_EQ(corvane::league::getNumLeagues(n), 0);
+        EXPECT_EQ(corvane::league::getNumDivisions(n), 0);
+        EXPECT_EQ(corvane::league::getTeamsInDivision(n, 1, 1), 0);
+        EXPECT_EQ(corvane::league::getPlayoffFormat(n), ply_None);
+        EXPECT_EQ(corvane::league::countTeamsInConfiguration(n), 0);
+        EXPECT_EQ(corvane::league::getGamesPerTeam(n), 0);
     }
     // Even configurations answer for any league and division; the uneven
     // ones only inside their bounds.
-    EXPECT_EQ(modGlobals::getTeamsInDivision(8, 3, 4), 5);
-    EXPECT_EQ(modGlobals::getTeamsInDivision(9, 3, 1), 0);
-    EXPECT_EQ(modGlobals::getTeamsInDivision(9, 1, 4), 0);
-    EXPECT_EQ(modGlobals::getTeamsInDivision(34, 2, 4), 0);
-    EXPECT_EQ(modGlobals::getTeamsInDivision(28, 3, 1), 0);
-    EXPECT_EQ(modGlobals::getTeamsInDivision(32, 2, 3), 6);
+    EXPECT_EQ(corvane::league::getTeamsInDivision(8, 3, 4), 5);
+    EXPECT_EQ(corvane::league::getTeamsInDivision(9, 3, 1), 0);
+    EXPECT_EQ(corvane::league::getTeamsInDivision(9, 1, 4), 0);
+    EXPECT_EQ(corvane::league::getTeamsInDivision(34, 2, 4), 0);
+    EXPECT_EQ(corvane::league::getTeamsInDivision(28, 3, 1), 0);
+    EXPECT_EQ(corvane::league::getTeamsInDivision(32, 2, 3), 6);
 }
 
 TEST_F(LeagueStructureTest, HistoricalStyleMovesOnlyLeague2OfConfiguration9) {
     corvane::core::session().gGameStyle = kv_game_Historical;
-    EXPECT_EQ(modGlobals::getTeamsInDivision(9, 1, 3), 4);
-    EXPECT_EQ(modGlobals::getTeamsInDivision(9, 2, 1), 6);
-    EXPECT_EQ(modGlobals::getTeamsInDivision(9, 2, 2), 5);
-    EXPECT_EQ(modGlobals::countTeamsInConfiguration(9), 30);
-    EXPECT_EQ(modGlobals::getTeamsInDivision(34, 2, 3), 4);
+    EXPECT_EQ(corvane::league::getTeamsInDivision(9, 1, 3), 4);
+    EXPECT_EQ(corvane::league::getTeamsInDivision(9, 2, 1), 6);
+    EXPECT_EQ(corvane::league::getTeamsInDivision(9, 2, 2), 5);
+    EXPECT_EQ(corvane::league::countTeamsInConfiguration(9), 30);
+    EXPECT_EQ(corvane::league::getTeamsInDivision(34, 2, 3), 4);
 }
 
 class GamesPerTeamTest : public corvane::test::RecordsTest {};
 
 // Twice the games over the teams, once per open association.
 TEST_F(GamesPerTeamTest, ComesFromTheScheduleAndIsKept) {
-    modGlobals::createAssocCache();
+    corvane::core::createAssocCache();
     exec("UPDATE World SET NumTeams = 20, GameStyle = 2");
-    modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+    corvane::core::worldInfo().loadAssociationSettings(nullptr, false, 0);
     db().BeginTrans();
     for (int i = 1; i <= 1620; ++i) exec("INSERT INTO Games (GamesID, HomeTeamID, VisTeamID) VALUES (?, 1, 2)", {i});
     db().CommitTrans();
-    EXPECT_EQ(modGlobals::getGamesPerTeam(30), 162);
+    EXPECT_EQ(corvane::league::getGamesPerTeam(30), 162);
     exec("INSERT INTO Games (GamesID, HomeTeamID, VisTeamID) VALUES (5000, 1, 2)");
-    EXPECT_EQ(modGlobals::getGamesPerTeam(4), 162);
+    EXPECT_EQ(corvane::league::getGamesPerTeam(4), 162);
     // The open association's style counts as well as the one being created.
-    EXPECT_EQ(modGlobals::getTeamsInDivision(9, 2, 1), 6);
-    modGlobals::createAssocCache();
+    EXPECT_EQ(corvane::league::getTeamsInDivision(9, 2, 1), 6);
+    corvane::core::createAssocCache();
     exec("UPDATE World SET NumTeams = 0");
-    EXPECT_EQ(modGlobals::getGamesPerTeam(8), 0);
+    EXPECT_EQ(corvane::league::getGamesPerTeam(8), 0);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ PoolServices& poolServices() {
 }
 
 void installPoolHooks() {
-    auto& hooks = modGlobals::lifecycleHooks();
+    auto& hooks = core::lifecycleHooks();
     hooks.ageAllPlayers = [](std::int32_t ageIncrement, std::int32_t skipScrubs, std::int32_t playerID) {
         players::CPlayerAger ager;
         ager.ageAllPlayers(ageIncrement, skipScrubs != 0, playerID);

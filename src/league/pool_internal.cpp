@@ -49,7 +49,7 @@ double settingsNumber(const corvane::Variant& value, std::string_view setting) {
     if (value.isNumeric()) return value.toDouble();
     if (value.isText()) {
         if (value.textPtr()->empty()) return 0;
-        if (auto d = modGlobals::parseLocaleNumber(*value.textPtr())) return *d;
+        if (auto d = core::parseLocaleNumber(*value.textPtr())) return *d;
     }
     throw corvane::Error(corvane::err::kTypeMismatch,
                          "Type mismatch: engine setting " + std::string(setting) + " is not a number");

@@ -35,7 +35,7 @@ public:
 };
 
 struct PoolServices {
-    // A random home region (modGlobals.getRandomRegionID).
+    // A random home region (league::getRandomRegionID).
     std::function<std::int32_t()> randomRegionID;
     // A face photo file from the photo cache: a generic one for a fictional
     // player, else the name's photo nearest to the season (0: none given);
@@ -67,10 +67,10 @@ std::unique_ptr<players::IPlayerBatchGenerator> makePlayerBatchGenerator(dao::Da
 
 }  // namespace corvane::league
 
-namespace modGlobals {
+namespace corvane::league {
 
 // Tops the free pool up with scrubs and super-scrubs made by the generator;
 // shortfall is not used.
 void generateScrubPlayers(corvane::league::CPlayerPool& generator, std::int32_t shortfall);
 
-}  // namespace modGlobals
+}  // namespace corvane::league

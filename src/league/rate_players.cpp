@@ -64,7 +64,7 @@ void CPlayerPool::ratePlayers(core::IProgessInfo* oMsg, std::int32_t lOnlyThisPl
     // The rank is a percentile over everybody.
     rankForArbitration();
     // Salary requests only when the association has finances.
-    if (modGlobals::worldInfo().getBool(core::winFinances)) {
+    if (core::worldInfo().getBool(core::winFinances)) {
         postStatus(oMsg, "Calculating Base Salary Requests...", false);
         calcSalaryRequests(lOnlyThisPlayerID, false);
     }

@@ -7,7 +7,7 @@
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
 
-namespace modGlobals {
+namespace corvane::league {
 
 namespace {
 
@@ -27,7 +27,7 @@ bool associationOpen() {
 // Regions on its key while no association is open.
 std::shared_ptr<dao::Recordset> regionsRecordset() {
     if (associationOpen()) {
-        auto rs = persistentRecordset(corvane::core::kRsRegions);
+        auto rs = core::persistentRecordset(corvane::core::kRsRegions);
         if (rs) return rs;
         throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
     }
@@ -65,8 +65,8 @@ std::int32_t getRandomRegionID() {
 }
 
 std::int32_t getMarketClass(std::int32_t regionID) {
-    if (worldInfo().getLong(corvane::core::winUseEqualPoints) != 0) return kEqualPointsClass;
-    auto& rs = requirePersistentRecordset(corvane::core::kRsRegions);
+    if (core::worldInfo().getLong(corvane::core::winUseEqualPoints) != 0) return kEqualPointsClass;
+    auto& rs = core::requirePersistentRecordset(corvane::core::kRsRegions);
     rs.Seek("=", corvane::Variant(regionID));
     if (rs.NoMatch()) return kSmallestClass;
     // Compared in thousandths, as the multiplier is written (0.97 is class 1).
@@ -81,7 +81,7 @@ std::int32_t getMarketClass(std::int32_t regionID) {
 }
 
 std::int32_t rollInitialApprovalRating(std::int32_t teamID) {
-    auto& team = requirePersistentRecordset(corvane::core::kRsTeam);
+    auto& team = core::requirePersistentRecordset(corvane::core::kRsTeam);
     team.Seek("=", corvane::Variant(teamID));
     if (team.NoMatch()) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");
     const std::int32_t marketClass = getMarketClass(team.get("regionID").toLongOrZero());
@@ -92,4 +92,4 @@ void clearExpansionTeamChoices() {
     for (auto& choice : corvane::core::session().expansionTeamChoices) choice = corvane::core::ExpansionTeamChoice{};
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::league

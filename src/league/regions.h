@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace modGlobals {
+namespace corvane::league {
 
 // The Regions rows of the open association (of custom.dat while none is
 // open), counted at the first call and kept for the rest of the run.
@@ -23,4 +23,4 @@ std::int32_t rollInitialApprovalRating(std::int32_t teamID);
 // list keeps its length.
 void clearExpansionTeamChoices();
 
-}  // namespace modGlobals
+}  // namespace corvane::league

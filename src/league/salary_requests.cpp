@@ -49,7 +49,7 @@ double factorOf(const core::CXMLRangeTable& t, double key) {
     return pool::settingsNumber(t.LookupValue(key), t.Tag());
 }
 
-double nodeNumber(const char* xpath) { return pool::settingsNumber(modGlobals::getXMLValue(xpath), xpath); }
+double nodeNumber(const char* xpath) { return pool::settingsNumber(core::getXMLValue(xpath), xpath); }
 
 // The league's lowest or highest salary in money: the setting times the
 // points multiplier.
@@ -173,7 +173,7 @@ void CPlayerPool::calcSalaryRequests(std::int32_t playerID, bool onlyMissing) {
             }
             const double current = rs->getValue(oRequest1).isNull() ? 0 : rs->getValue(oRequest1).toDouble();
             if (yrs > 0 && current * kVeteranFloor > v) v = corvane::whole(current * kVeteranFloor);
-            v = modGlobals::clampLong(v, minSal, maxSal);
+            v = records::clampLong(v, minSal, maxSal);
             loadSalaryScale(v, seed, requests);
             rs->Edit();
             for (std::int32_t j = 1; j <= requests.years; ++j) rs->setValue(oRequest[j], Variant(requests.amount[j]));

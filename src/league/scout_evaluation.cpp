@@ -52,7 +52,7 @@ const char* positionGroupName(std::int32_t pos) {
     return pos >= 1 && pos <= records::posRF ? kNames[pos] : "";
 }
 
-std::int32_t limited(const Variant& v) { return modGlobals::clampLong(v.toLongOrZero(), 1, kRatingTop); }
+std::int32_t limited(const Variant& v) { return records::clampLong(v.toLongOrZero(), 1, kRatingTop); }
 
 // Ordinals of the ScoutEvals columns written.
 struct EvalColumns {
@@ -100,7 +100,7 @@ void CPlayerPool::runScoutEvaluations(std::shared_ptr<dao::Recordset>& teams, co
                                            bool newPlayersOnly, std::int32_t playerID) {
     dao::Database& db = pool::database();
     dao::Transaction transaction(db);
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     const bool revealed = world.getBool(core::winRevealRatings);
 
     // Team by team; with revealed ratings one evaluation serves all.
@@ -118,7 +118,7 @@ void CPlayerPool::runScoutEvaluations(std::shared_ptr<dao::Recordset>& teams, co
     db.Execute(kSalaryRanks);
 
     // Scouts 2 to NumTeams hold what scout 1 holds, every column.
-    modGlobals::showBusyText("Processing Players, please wait...");
+    core::showBusyText("Processing Players, please wait...");
     const std::int32_t scouts = world.getLong(core::winNumTeamsInLeague);
     // Each copy replaced the other scout's rows of those players: the old
     // rows went and the new ones took the next rowids, scout after scout in
@@ -144,16 +144,16 @@ void CPlayerPool::runScoutEvaluations(std::shared_ptr<dao::Recordset>& teams, co
         for (std::int32_t s = kFirstScout + 1; s <= scouts; ++s) others.emplace_back(s);
         db.copyRows("ScoutEvals", firstRowids, "ScoutID", others, lastRowid + 1, [&](std::size_t done) {
             const auto s = static_cast<double>(kFirstScout) + static_cast<double>(done);
-            modGlobals::showBusyText("Scouts are Evaluating Talent.  " +
+            core::showBusyText("Scouts are Evaluating Talent.  " +
                                      std::to_string(corvane::whole(100.0 * s / scouts)) + "% Complete...");
         });
     };
-    if (const auto& follow = modGlobals::lifecycleHooks().copyFirstScout) {
+    if (const auto& follow = core::lifecycleHooks().copyFirstScout) {
         follow(copyAll, firstRowids, lastRowid + 1, scouts);
     } else {
         copyAll();
     }
-    modGlobals::hideBusyText();
+    core::hideBusyText();
     transaction.commit();
 }
 
@@ -163,7 +163,7 @@ void CPlayerPool::scoutEvaluatePlayers(std::int32_t scoutID, const std::string& 
     // The scout's rows are keyed by him: a club without one would write rows nobody reads.
     CORVANE_ASSERT(scoutID > 0, teamName + " evaluated by scout " + std::to_string(scoutID));
     dao::Database& db = pool::database();
-    const bool revealed = modGlobals::worldInfo().getBool(core::winRevealRatings);
+    const bool revealed = core::worldInfo().getBool(core::winRevealRatings);
 
     // The players this scout looks at.
     std::string sql;
@@ -200,7 +200,7 @@ void CPlayerPool::scoutEvaluatePlayers(std::int32_t scoutID, const std::string& 
     const std::string progressHead = revealed ? std::string() : teamName;
 
     // The scout's evaluations, one row per player.
-    dao::Recordset& evals = modGlobals::requirePersistentRecordset(kRsScoutEvals);
+    dao::Recordset& evals = core::requirePersistentRecordset(kRsScoutEvals);
     const EvalColumns ec(evals);
     auto at = [&](const char* name) { return players->ordinalOf(name); };
     const int oID = at("PlayerID"), oRetired = at("Retired"), oScrub = at("SpareField2"), oPos = at("PrimaryPos"),

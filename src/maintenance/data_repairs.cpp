@@ -14,7 +14,7 @@ namespace {
 
 using corvane::Variant;
 
-dao::Database& db() { return modGlobals::assocDatabase(); }
+dao::Database& db() { return corvane::core::assocDatabase(); }
 
 // Draws that find no free region before this many give up: every region the
 // draw reaches is taken or used.
@@ -32,7 +32,7 @@ void recountHittingStreaks() {
         for (; !rs->IsEOF(); rs->MoveNext()) players.push_back(rs->getValue(0).toLong());
         rs->Close();
     }
-    modGlobals::showBusyText("Checking for hitting streaks.  Please wait...");
+    corvane::core::showBusyText("Checking for hitting streaks.  Please wait...");
     for (const std::int32_t id : players) {
         auto lines = db().OpenRecordset(
             "SELECT BoxHittingDetail.Hits FROM BoxHittingDetail INNER JOIN BoxMaster ON BoxHittingDetail.BoxID = "
@@ -44,7 +44,7 @@ void recountHittingStreaks() {
         lines->Close();
         if (streak > 0) db().Execute("UPDATE Player SET HittingStreak = ? WHERE PlayerID = ?", {Variant(streak), Variant(id)});
     }
-    modGlobals::hideBusyText();
+    corvane::core::hideBusyText();
 }
 
 std::string pickAffiliateRegionName() {

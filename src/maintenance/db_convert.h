@@ -11,8 +11,8 @@
 namespace modDBConvert {
 
 // The schema this program works on, and the oldest one it can upgrade.
-inline constexpr std::int32_t kCurrentVersion = modGlobals::kSchemaVersion;
-inline constexpr std::int32_t kOldestVersion = modGlobals::kOldestUpgradableVersion;
+inline constexpr std::int32_t kCurrentVersion = corvane::core::kSchemaVersion;
+inline constexpr std::int32_t kOldestVersion = corvane::core::kOldestUpgradableVersion;
 
 // Brings the open association (the global connection) to the current
 // schema, one target version per transaction. True: the file is at a

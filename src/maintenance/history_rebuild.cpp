@@ -12,7 +12,7 @@ namespace {
 
 using corvane::Variant;
 
-dao::Database& db() { return modGlobals::assocDatabase(); }
+dao::Database& db() { return corvane::core::assocDatabase(); }
 
 bool expansionRecorded() {
     auto rs = db().OpenRecordset("SELECT COUNT(*) FROM ExpansionYears", dao::dbOpenSnapshot, dao::dbForwardOnly);
@@ -80,6 +80,6 @@ void rebuildTeamWorldHistory() {
     }
 }
 
-void rollOverHistoryFile() { modGlobals::rollOverHistoryFile(); }
+void rollOverHistoryFile() { corvane::core::rollOverHistoryFile(); }
 
 }  // namespace modDBConvert

@@ -10,7 +10,7 @@
 namespace corvane::maintenance {
 
 void installMaintenanceHooks() {
-    modGlobals::lifecycleHooks().upgradeLeagueFile = modDBConvert::upgradeLeagueFile;
+    core::lifecycleHooks().upgradeLeagueFile = modDBConvert::upgradeLeagueFile;
     core::startupHooks().miscDataManager = [] { return std::make_shared<CMiscDataManager>(); };
 }
 

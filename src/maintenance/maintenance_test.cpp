@@ -73,7 +73,7 @@ TEST_F(RepairsAndHistoryTest, APatchFileIsAppliedOnlyWhenItIsSoundAndConfirmed) 
         if (!core::session().assocDb) {
             ASSERT_TRUE(open());
         }
-        modGlobals::assocExecute("UPDATE Team SET TeamName = 'Team 2', Nickname = NULL WHERE TeamID = 2");
+        core::assocExecute("UPDATE Team SET TeamName = 'Team 2', Nickname = NULL WHERE TeamID = 2");
         const fs::path patch = folder_.path() / "fix.PAT";
         std::ofstream(patch) << c.xml;
         std::vector<std::string> status;
@@ -125,7 +125,7 @@ TEST_F(RepairsAndHistoryTest, APatchReachesNothingButTheAssociationsRows) {
         if (!core::session().assocDb) {
             ASSERT_TRUE(open());
         }
-        modGlobals::assocExecute("UPDATE Team SET TeamName = 'Team 2' WHERE TeamID = 2");
+        core::assocExecute("UPDATE Team SET TeamName = 'Team 2' WHERE TeamID = 2");
         std::string xml = "<PATCH><DESCRIPTION>x</DESCRIPTION>";
         for (const auto& st : c.statements) xml += "<STATEMENTS><![CDATA[" + st + "]]></STATEMENTS>";
         const fs::path patch = folder_.path() / "fix.PAT";
@@ -140,10 +140,10 @@ TEST_F(RepairsAndHistoryTest, APatchReachesNothingButTheAssociationsRows) {
         EXPECT_FALSE(fs::exists(copy));
         // The file opens afresh, whole and unchanged.
         const std::string file = core::session().currentAssociationFile;
-        modGlobals::closeAssociation();
-        ASSERT_TRUE(modGlobals::openAssociation(file, false, 0, false));
+        core::closeAssociation();
+        ASSERT_TRUE(core::openAssociation(file, false, 0, false));
         EXPECT_EQ(scalar("SELECT TeamName FROM Team WHERE TeamID = 2").toText(), "Team 2");
-        auto check = modGlobals::assocDatabase().OpenRecordset("PRAGMA integrity_check", dao::dbOpenSnapshot);
+        auto check = core::assocDatabase().OpenRecordset("PRAGMA integrity_check", dao::dbOpenSnapshot);
         EXPECT_EQ(check->getValue(0).toText(), "ok");
         check->Close();
     }
@@ -186,7 +186,7 @@ TEST_F(RepairsAndHistoryTest, EveryDamagedPatchFileIsRefusedByNameAndChangesNoth
 // association as it was.
 TEST_F(RepairsAndHistoryTest, TheCopyBeforeAPatchOpensAsTheFileWas) {
     ASSERT_TRUE(open());
-    modGlobals::assocExecute("UPDATE Team SET TeamName = 'Before' WHERE TeamID = 2");
+    core::assocExecute("UPDATE Team SET TeamName = 'Before' WHERE TeamID = 2");
     const fs::path patch = folder_.path() / "fix.PAT";
     std::ofstream(patch) << "<PATCH><DESCRIPTION>x</DESCRIPTION><STATEMENTS>UPDATE Team SET TeamName = 'After' WHERE "
                             "TeamID = 2</STATEMENTS></PATCH>";
@@ -207,7 +207,7 @@ TEST_F(RepairsAndHistoryTest, TheCopyBeforeAPatchOpensAsTheFileWas) {
 // numbered file starts from the template, and exactly the limit does not.
 TEST_F(RepairsAndHistoryTest, TheHistoryCompanionRollsOverPastItsLimit) {
     ASSERT_TRUE(open());
-    const std::string base = modGlobals::historyFilePath(0);
+    const std::string base = core::historyFilePath(0);
     fs::remove(base);
     modDBConvert::rollOverHistoryFile();
     ASSERT_TRUE(fs::exists(base));
@@ -219,20 +219,20 @@ TEST_F(RepairsAndHistoryTest, TheHistoryCompanionRollsOverPastItsLimit) {
     core::settings().historyFileMaxBytes = size - 1;
     modDBConvert::rollOverHistoryFile();
     ASSERT_TRUE(fs::exists(base + "_1"));
-    EXPECT_EQ(modGlobals::currentHistoryFilePath(), base + "_1");
+    EXPECT_EQ(core::currentHistoryFilePath(), base + "_1");
     modDBConvert::rollOverHistoryFile();
     EXPECT_TRUE(fs::exists(base + "_2"));
     // A gap ends the chain: with _1 gone the base is the newest again.
     fs::remove(base + "_1");
-    EXPECT_EQ(modGlobals::currentHistoryFilePath(), base);
+    EXPECT_EQ(core::currentHistoryFilePath(), base);
 }
 
 // The history rebuild: nothing once an expansion is recorded; no finished
 // season leaves the tables empty; each season a copy of today's structure.
 TEST_F(RepairsAndHistoryTest, TheHistoryTablesAreRebuiltFromTodaysStructure) {
     ASSERT_TRUE(open());
-    modGlobals::assocExecute("INSERT INTO SeasonResults (YearNumber, TeamID) VALUES (2007, 1)");
-    modGlobals::assocExecute("INSERT INTO TeamHistory (TeamID, YearNumber) VALUES (9, 1999)");
+    core::assocExecute("INSERT INTO SeasonResults (YearNumber, TeamID) VALUES (2007, 1)");
+    core::assocExecute("INSERT INTO TeamHistory (TeamID, YearNumber) VALUES (9, 1999)");
     modDBConvert::rebuildLeagueDivisionHistory();
     modDBConvert::rebuildTeamWorldHistory();
     // startYear 2005 to 2007: 3 seasons of 2 leagues, 2 divisions, 4 teams.
@@ -241,11 +241,11 @@ TEST_F(RepairsAndHistoryTest, TheHistoryTablesAreRebuiltFromTodaysStructure) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM TeamHistory").toLong(), 12);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM TeamHistory WHERE TeamID = 9").toLong(), 0);
     EXPECT_EQ(scalar("SELECT MIN(YearNumber) || '-' || MAX(YearNumber) FROM WorldHistory").toText(), "2005-2007");
-    modGlobals::assocExecute("INSERT INTO ExpansionYears (ExpansionYear) VALUES (2008)");
-    modGlobals::assocExecute("DELETE FROM SeasonResults");
+    core::assocExecute("INSERT INTO ExpansionYears (ExpansionYear) VALUES (2008)");
+    core::assocExecute("DELETE FROM SeasonResults");
     modDBConvert::rebuildTeamWorldHistory();
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM TeamHistory").toLong(), 12);
-    modGlobals::assocExecute("DELETE FROM ExpansionYears");
+    core::assocExecute("DELETE FROM ExpansionYears");
     modDBConvert::rebuildTeamWorldHistory();
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM TeamHistory").toLong(), 0);
 }
@@ -254,12 +254,12 @@ TEST_F(RepairsAndHistoryTest, TheHistoryTablesAreRebuiltFromTodaysStructure) {
 // holds; the text before a dash.
 TEST_F(RepairsAndHistoryTest, TheAffiliateDrawTakesAFreeRegionsCity) {
     ASSERT_TRUE(open());
-    modGlobals::assocExecute("DELETE FROM Regions");
+    core::assocExecute("DELETE FROM Regions");
     for (int r = 1; r <= 10; ++r) {
-        modGlobals::assocExecute("INSERT INTO Regions (RegionsID, RegionDesc) VALUES (?, ?)",
+        core::assocExecute("INSERT INTO Regions (RegionsID, RegionDesc) VALUES (?, ?)",
                                  {r, "City" + std::to_string(r) + " - ST"});
     }
-    modGlobals::assocExecute("UPDATE Team SET RegionID = 5, SingleA = 'City5 '");
+    core::assocExecute("UPDATE Team SET RegionID = 5, SingleA = 'City5 '");
     for (int i = 0; i < 50; ++i) {
         const std::string name = modDBConvert::pickAffiliateRegionName();
         EXPECT_NE(name, "City5 ");  // position 4, already an affiliate
@@ -278,11 +278,11 @@ TEST_F(RepairsAndHistoryTest, TheMiscDataKeeperReadsTheTemplateEntries) {
     EXPECT_EQ(keeper.getUniqueData(1, "").toBool(), false);
     EXPECT_EQ(keeper.getUniqueData(2, "").toText(), "");
     EXPECT_TRUE(keeper.getUniqueData(3, "").isEmpty());
-    modGlobals::assocExecute("INSERT INTO MiscData (UniqueKey, DataValueLong) VALUES ('mdTemplateDatabase', 1)");
-    modGlobals::assocExecute("INSERT INTO MiscData (UniqueKey, DataValueMemo) VALUES ('mdTemplateDatabaseDescription', 'Two leagues')");
+    core::assocExecute("INSERT INTO MiscData (UniqueKey, DataValueLong) VALUES ('mdTemplateDatabase', 1)");
+    core::assocExecute("INSERT INTO MiscData (UniqueKey, DataValueMemo) VALUES ('mdTemplateDatabaseDescription', 'Two leagues')");
     EXPECT_EQ(keeper.getUniqueData(1, "ignored").toBool(), true);
     EXPECT_EQ(keeper.getUniqueData(2, "").toText(), "Two leagues");
-    EXPECT_THROW(modGlobals::assocExecute("INSERT INTO MiscData (UniqueKey) VALUES ('mdTemplateDatabase')"), dao::Error);
+    EXPECT_THROW(core::assocExecute("INSERT INTO MiscData (UniqueKey) VALUES ('mdTemplateDatabase')"), dao::Error);
 }
 
 }  // namespace

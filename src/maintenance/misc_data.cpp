@@ -12,7 +12,7 @@ void CMiscDataManager::closeTables() {
 }
 
 void CMiscDataManager::openTables() {
-    table_ = modGlobals::openAssocRecordset("MiscData", dao::dbOpenTable, 0);
+    table_ = core::openAssocRecordset("MiscData", dao::dbOpenTable, 0);
     table_->setIndex("MiscDataUnique");
 }
 
@@ -26,10 +26,10 @@ Variant CMiscDataManager::getUniqueData(std::int32_t lFld, const std::string& /*
 }
 
 CMiscDataManager& miscDataManager() {
-    auto keeper = std::dynamic_pointer_cast<CMiscDataManager>(modGlobals::tableKeeper(Variant(std::string("CMiscDataManager"))));
+    auto keeper = std::dynamic_pointer_cast<CMiscDataManager>(core::tableKeeper(Variant(std::string("CMiscDataManager"))));
     if (!keeper) {
         keeper = std::make_shared<CMiscDataManager>();
-        modGlobals::registerTableKeeper(keeper);
+        core::registerTableKeeper(keeper);
         if (core::session().assocDb) keeper->openTables();
     }
     return *keeper;

@@ -28,7 +28,7 @@ constexpr std::size_t kLongestDescription = 1000;
 // from the open file, its log included, so that it opens whatever the log held.
 void keepCopyBeforePatch(const std::string& file) {
     const std::string backup = file + kBackupSuffix;
-    modGlobals::deleteDatabaseFile(backup);
+    corvane::core::deleteDatabaseFile(backup);
     dao::compactDatabase(file, backup);
 }
 
@@ -57,7 +57,7 @@ PatchOutcome applyPatchFile(const std::function<void(const std::string&)>& setSt
     for (const auto& node : doc.selectNodes("//STATEMENTS")) statements.push_back(node.text());
     if (!description) {
         status("");
-        modGlobals::setWaitCursor(false);
+        corvane::core::setWaitCursor(false);
         return {PatchVerdict::Invalid,
                 "Invalid Patch File.\n" + corvane::os::fileFault(fileName, "it has no DESCRIPTION element.")};
     }
@@ -67,29 +67,29 @@ PatchOutcome applyPatchFile(const std::function<void(const std::string&)>& setSt
     if (described.size() > kLongestDescription) described = described.substr(0, kLongestDescription) + "...";
     if (owner.ask(described + "\n\nAre you sure you want to process this patch file?") != corvane::core::kConfirmYes) {
         status("");
-        modGlobals::setWaitCursor(false);
+        corvane::core::setWaitCursor(false);
         return {};
     }
     // The association is compacted and reopened before the statements run.
     status("Processing...");
-    modGlobals::pumpMessages();
+    corvane::core::pumpMessages();
     const std::string file = corvane::core::session().currentAssociationFile;
-    modGlobals::compactAssociation(true, false);
+    corvane::core::compactAssociation(true, false);
     // The compaction's busy message goes with it: the dialog must close afterwards.
-    modGlobals::hideBusyText();
-    if (!corvane::core::session().assocDb && !modGlobals::openAssociation(file, false, 0, false, owner))
+    corvane::core::hideBusyText();
+    if (!corvane::core::session().assocDb && !corvane::core::openAssociation(file, false, 0, false, owner))
         return {PatchVerdict::Failed};
-    modGlobals::closePersistentRecordsets();
-    modGlobals::setWaitCursor(true);
+    corvane::core::closePersistentRecordsets();
+    corvane::core::setWaitCursor(true);
     status("Processing...");
-    modGlobals::pumpMessages();
+    corvane::core::pumpMessages();
     std::string failure;
     // A patch works on the association's rows alone: what would reach another
     // file, a setting or the schema table is refused, and nothing of it runs.
     bool refused = false;
     try {
         keepCopyBeforePatch(file);
-        auto& db = modGlobals::assocDatabase();
+        auto& db = corvane::core::assocDatabase();
         dao::ConfinedStatements confined(db, kLongestPatch);
         try {
             dao::Transaction patch(db);
@@ -102,10 +102,10 @@ PatchOutcome applyPatchFile(const std::function<void(const std::string&)>& setSt
     } catch (const std::exception& e) {
         failure = e.what();
     }
-    modGlobals::setWaitCursor(false);
-    modGlobals::closeAssociation();
-    modGlobals::openAssociation(file, false, 0, false, owner);
-    modGlobals::hideBusyText();
+    corvane::core::setWaitCursor(false);
+    corvane::core::closeAssociation();
+    corvane::core::openAssociation(file, false, 0, false, owner);
+    corvane::core::hideBusyText();
     status("");
     if (refused) {
         return {PatchVerdict::Invalid,

@@ -25,7 +25,7 @@ namespace {
 
 using corvane::Variant;
 
-dao::Database& db() { return modGlobals::assocDatabase(); }
+dao::Database& db() { return corvane::core::assocDatabase(); }
 
 Variant scalar(const std::string& sql, const std::vector<Variant>& params = {}) {
     auto rs = db().OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly, params);
@@ -101,12 +101,12 @@ void copyReferenceRegions() {
 }
 
 void veteranRuleNote() {
-    run().notices.push_back("Upgrade Note: The veteran roster rule has been removed from " + modGlobals::editionName(3) +
+    run().notices.push_back("Upgrade Note: The veteran roster rule has been removed from " + corvane::core::editionName(3) +
                             ".  Veterans no longer will be forced on the major league roster.");
 }
 
 void setDefaultEngineSettingsFile() {
-    db().Execute("UPDATE World SET XMLFile = ?", {Variant(modGlobals::programPath("\\xml\\corvane.xml"))});
+    db().Execute("UPDATE World SET XMLFile = ?", {Variant(corvane::core::programPath("\\xml\\corvane.xml"))});
 }
 
 void giveTeamsScoutsOfTheirOwn() {
@@ -129,7 +129,7 @@ void askAboutPlayerPhotos() {
     } else if (run().keepPhotos) {
         db().Execute("UPDATE World SET Photos = True");
     } else {
-        if (auto& status = modGlobals::lifecycleHooks().setStatusText) status("Removing player photos...", false);
+        if (auto& status = corvane::core::lifecycleHooks().setStatusText) status("Removing player photos...", false);
         db().Execute("UPDATE Player SET PlayerPicID = 0");
         db().Execute("UPDATE World SET Photos = False");
         db().Execute("DELETE FROM PlayerPics");
@@ -141,8 +141,8 @@ void writeUploadToken() {
 }
 
 void deletePhotoCacheFile() {
-    const std::string file = modGlobals::photoCachePath();
-    if (!modGlobals::isRegularFile(file)) return;
+    const std::string file = corvane::core::photoCachePath();
+    if (!corvane::core::isRegularFile(file)) return;
     corvane::os::deleteFile(file);
     run().photoCacheDeleted = true;
 }
@@ -204,7 +204,7 @@ void moveMinorStats() {
     pass("PlayerAccum", "YearNumber + ? - 1, TeamID", "PlayLevel = 1", {startYear});
     pass("Player", "?, (SELECT TeamID FROM TeamPlayer WHERE TeamPlayer.PlayerID = Player.PlayerID LIMIT 1)",
          "G_Minor <> 0", {currentYear});
-    modGlobals::closeAllKeptTables();
+    corvane::core::closeAllKeptTables();
 }
 
 void nameAffiliates() {
@@ -233,8 +233,8 @@ void rollAgeingArcs() {
     dao::Transaction arcs(db());
     for (const std::int32_t id : players) {
         const std::int32_t peak = ager.rollPeakAge();
-        const std::int32_t decline = modGlobals::clampLong(ager.rollDeclineAge(), peak + 1, 99);
-        const std::int32_t cliff = modGlobals::clampLong(ager.rollCliffAge(), decline + 1, 99);
+        const std::int32_t decline = corvane::records::clampLong(ager.rollDeclineAge(), peak + 1, 99);
+        const std::int32_t cliff = corvane::records::clampLong(ager.rollCliffAge(), decline + 1, 99);
         db().Execute("UPDATE Player SET PeakAge = ?, DeclineAge = ?, CliffAge = ? WHERE PlayerID = ?",
                      {Variant(peak), Variant(decline), Variant(cliff), Variant(id)});
     }

@@ -30,7 +30,7 @@ using corvane::Variant;
 dao::OpenOptions connection(bool exclusive) {
     dao::OpenOptions o;
     o.exclusive = exclusive;
-    o.connect = modGlobals::sharedConnectString();
+    o.connect = corvane::core::sharedConnectString();
     return o;
 }
 
@@ -54,7 +54,7 @@ void reopen(bool exclusive) {
 void applyTemplateChanges(dao::Database& db) {
     using corvane::lowerAscii;
     std::vector<std::string> changes;
-    if (modGlobals::tableExists("Outcomes2", db)) {
+    if (corvane::core::tableExists("Outcomes2", db)) {
         bool byGame = false;
         for (const auto& index : db.tableDef("Outcomes2").indexes) {
             const std::string name = lowerAscii(index.name);
@@ -64,7 +64,7 @@ void applyTemplateChanges(dao::Database& db) {
         }
         if (!byGame) changes.push_back("CREATE INDEX GamePlayers ON Outcomes2 (GamesID, PitcherID, BatterID, PlayLevel)");
     }
-    if (modGlobals::tableExists("BoxPitchingDetail", db)) {
+    if (corvane::core::tableExists("BoxPitchingDetail", db)) {
         for (const auto& index : db.tableDef("BoxPitchingDetail").indexes) {
             if (lowerAscii(index.name) == "playerid") changes.push_back("DROP INDEX " + index.name + " ON BoxPitchingDetail");
         }
@@ -77,7 +77,7 @@ void applyTemplateChanges(dao::Database& db) {
     };
     static constexpr Key kLaterKeys[] = {{"CareerTotalsByTeam", "TeamYear", "TeamID, YearNumber"}};
     for (const auto& k : kLaterKeys) {
-        if (!modGlobals::tableExists(k.table, db)) continue;
+        if (!corvane::core::tableExists(k.table, db)) continue;
         bool present = false;
         for (const auto& index : db.tableDef(k.table).indexes) present = present || lowerAscii(index.name) == lowerAscii(k.name);
         if (!present) changes.push_back(std::string("CREATE INDEX ") + k.name + " ON " + k.table + " (" + k.columns + ")");
@@ -95,14 +95,14 @@ void applyTemplateChanges(dao::Database& db) {
         {"Player", "LahmanYear", "LONG DEFAULT 0"},  {"PlayerAccum", "LahmanYear", "LONG DEFAULT 0"},
     };
     for (const auto& c : kLaterColumns) {
-        if (!modGlobals::tableExists(c.table, db)) continue;
+        if (!corvane::core::tableExists(c.table, db)) continue;
         bool present = false;
         for (const auto& field : db.tableDef(c.table).fields) present = present || lowerAscii(field.name) == lowerAscii(c.name);
         if (!present) changes.push_back(std::string("ALTER TABLE ") + c.table + " ADD COLUMN " + c.name + " " + c.type);
     }
     // DeclinedOffers came with the asking club's human counterpart and the
     // date: it keeps the player asked about and the club that asked.
-    if (modGlobals::tableExists("DeclinedOffers", db)) {
+    if (corvane::core::tableExists("DeclinedOffers", db)) {
         std::vector<std::string> names;
         for (const auto& field : db.tableDef("DeclinedOffers").fields) names.push_back(lowerAscii(field.name));
         const auto has = [&](const char* n) { return std::find(names.begin(), names.end(), n) != names.end(); };
@@ -139,7 +139,7 @@ struct Run {
 };
 
 void runStep(const UpgradeStep& step, Run& run) {
-    auto& db = modGlobals::assocDatabase();
+    auto& db = corvane::core::assocDatabase();
     // The version's statements are one change: its transaction is open and the outermost.
     CORVANE_ASSERT(db.transactionDepth() == 1, "a step begun with " + std::to_string(db.transactionDepth()) +
                                                    " transactions open");
@@ -169,7 +169,7 @@ bool upgradeLeagueFile(corvane::core::Answerer& owner) {
     try {
         // The file's version.
         {
-            auto rs = modGlobals::assocDatabase().OpenRecordset("SELECT VersionNumber FROM Version", dao::dbOpenSnapshot,
+            auto rs = corvane::core::assocDatabase().OpenRecordset("SELECT VersionNumber FROM Version", dao::dbOpenSnapshot,
                                                                 dao::dbForwardOnly);
             if (rs->IsEOF()) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");
             const Variant v = rs->getValue(0);
@@ -179,17 +179,17 @@ bool upgradeLeagueFile(corvane::core::Answerer& owner) {
         }
         // A current file only takes the template's changes; one too old is refused.
         if (storedVersion >= kCurrentVersion) {
-            applyTemplateChanges(modGlobals::assocDatabase());
+            applyTemplateChanges(corvane::core::assocDatabase());
             return true;
         }
         if (storedVersion < kOldestVersion) {
-            corvane::core::leaveNotice(modGlobals::olderFileRefusalText(), true);
+            corvane::core::leaveNotice(corvane::core::olderFileRefusalText(), true);
             return false;
         }
         // The user is told, and the file reopened for the upgrade.
         owner.tellFirst(app + " needs to upgrade this association to be compatible with the latest version of the "
                               "software.  WARNING! This may take a moment, so please be patient.");
-        if (auto& busy = modGlobals::lifecycleHooks().showBusyMessage) {
+        if (auto& busy = corvane::core::lifecycleHooks().showBusyMessage) {
             busy(true, "Upgrading association file, please wait...", false, false);
         }
         reopen(true);
@@ -197,7 +197,7 @@ bool upgradeLeagueFile(corvane::core::Answerer& owner) {
         for (std::int32_t target = storedVersion + 1; target <= kCurrentVersion; ++target) {
             // Questions come before the version's transaction.
             work::askBeforeStep(target, owner);
-            auto& db = modGlobals::assocDatabase();
+            auto& db = corvane::core::assocDatabase();
             db.BeginTrans();
             transactionOpen = true;
             runStep(upgradeStep(target), run);
@@ -218,10 +218,10 @@ bool upgradeLeagueFile(corvane::core::Answerer& owner) {
         }
         // The photo cache is rebuilt if a step deleted it, the file reopened and the template's changes applied.
         if (work::run().photoCacheDeleted) {
-            run.guard([] { modGlobals::refreshPhotoCache("The upgrade needs to rebuild some cache files.  This may take a moment."); });
+            run.guard([] { corvane::core::refreshPhotoCache("The upgrade needs to rebuild some cache files.  This may take a moment."); });
         }
         run.guard([] { reopen(false); });
-        run.guard([] { applyTemplateChanges(modGlobals::assocDatabase()); });
+        run.guard([] { applyTemplateChanges(corvane::core::assocDatabase()); });
         corvane::core::leaveNotice("The association file has been upgraded successfully.");
         return true;
     } catch (const corvane::core::FatalExit&) {
@@ -246,7 +246,7 @@ bool upgradeLeagueFile(corvane::core::Answerer& owner) {
 }
 
 void endAfterFailedUpgrade() {
-    modGlobals::pumpMessages();
+    corvane::core::pumpMessages();
     if (const auto& release = corvane::core::mainWindowHooks().release) release();
     corvane::core::process().fatalExitFlag = true;
     // Nothing more is written: the file stays at its last committed version.

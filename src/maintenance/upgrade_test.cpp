@@ -82,7 +82,7 @@ TEST_F(UpgradeTest, OlderFilesAreUpgradedToTheNewSchemaWithEveryRow) {
     fs::copy_file(file_, pristine);
     for (const std::int32_t version : {302, 330, 350, 373}) {
         SCOPED_TRACE(version);
-        modGlobals::closeAssociation();
+        core::closeAssociation();
         fs::copy_file(pristine, file_, fs::copy_options::overwrite_existing);
         for (const char* side : {"-wal", "-shm"}) fs::remove(file_ + side);
         makeFile(version);
@@ -94,7 +94,7 @@ TEST_F(UpgradeTest, OlderFilesAreUpgradedToTheNewSchemaWithEveryRow) {
         EXPECT_NE(std::find(shown.begin() + static_cast<std::ptrdiff_t>(earlier), shown.end(),
                             "The association file has been upgraded successfully."),
                   shown.end());
-        modGlobals::closeAssociation();
+        core::closeAssociation();
         const Schema upgraded = schemaOf(file_);
         for (const auto& [table, columns] : current.columns) {
             ASSERT_TRUE(upgraded.columns.count(table)) << table;
@@ -127,7 +127,7 @@ TEST_F(UpgradeTest, TheQuestionsOfTheStepsGoToWhoeverOpensTheFile) {
     fs::copy_file(file_, pristine);
     for (const int answer : {corvane::core::kConfirmYes, corvane::core::kConfirmNo}) {
         SCOPED_TRACE(answer == corvane::core::kConfirmYes ? "Yes" : "No");
-        modGlobals::closeAssociation();
+        core::closeAssociation();
         fs::copy_file(pristine, file_, fs::copy_options::overwrite_existing);
         for (const char* side : {"-wal", "-shm"}) fs::remove(file_ + side);
         makeFile(330);
@@ -139,7 +139,7 @@ TEST_F(UpgradeTest, TheQuestionsOfTheStepsGoToWhoeverOpensTheFile) {
         }
         Scripted owner;
         owner.answer = answer;
-        ASSERT_TRUE(modGlobals::openAssociation(file_, false, 0, false, owner));
+        ASSERT_TRUE(core::openAssociation(file_, false, 0, false, owner));
         ASSERT_EQ(owner.asked.size(), 2u);
         EXPECT_EQ(owner.asked[0].find("Corvane now has the ability to optionally shut off player photos"), 0u);
         EXPECT_EQ(owner.asked[1].find("Upgrade Note: This association is from a time period that pre-dated"), 0u);
@@ -296,7 +296,7 @@ TEST_F(UpgradeTest, AnUpgradeKilledInEveryVersionGoesOnAtEachNextOpen) {
     }
     ASSERT_TRUE(open());
     EXPECT_EQ(scalar("SELECT VersionNumber FROM Version").toLong(), modDBConvert::kCurrentVersion);
-    modGlobals::closeAssociation();
+    core::closeAssociation();
     EXPECT_EQ(schemaOf(file_).columns, schemaOf(templateFile()).columns);
     expectRowsKept(before, rowsOf(file_));
 }
@@ -305,7 +305,7 @@ TEST_F(UpgradeTest, AnUpgradeKilledInEveryVersionGoesOnAtEachNextOpen) {
 TEST_F(UpgradeTest, DISABLED_OpenTheNamedFile) {
     const char* file = std::getenv("CORVANE_UPGRADE_FILE");
     ASSERT_NE(file, nullptr);
-    modGlobals::openAssociation(file, false, 0, false);
+    core::openAssociation(file, false, 0, false);
 }
 
 // Older than 302: the refusal, the file untouched.
@@ -351,11 +351,11 @@ TEST_F(UpgradeTest, ACurrentFileWithoutTheTemplatesLaterChangesIsGivenThem) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM DeclinedOffers WHERE HumanPlayerID = 77 AND CompTeamID = 3").toLong(), 1);
     // The almanac reads a club's lines of a year by this key.
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM pragma_index_info('CareerTotalsByTeam__TeamYear')").toLong(), 2);
-    modGlobals::closeAssociation();
+    core::closeAssociation();
     EXPECT_EQ(schemaOf(file_), schemaOf(templateFile()));
     const std::string upgraded = bytesOf(file_);
     ASSERT_TRUE(open());
-    modGlobals::closeAssociation();
+    core::closeAssociation();
     EXPECT_EQ(schemaOf(file_), schemaOf(templateFile()));
     EXPECT_EQ(bytesOf(file_), upgraded) << "a second open changed the file";
 }

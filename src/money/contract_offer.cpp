@@ -37,7 +37,7 @@ const OfferFacts* offerFacts(std::int32_t playerID) {
         "SalaryRequest3", "SalaryRequest4", "SalaryRequest5", "SalaryRequest6", "SalaryRequest7"};
     dao::Database& d = db();
     auto& kept = corvane::core::keptRows<std::unordered_map<std::int32_t, OfferFacts>>(
-        modGlobals::assocCache(), "offer_facts", d, "Player", kColumns, corvane::core::KeptBy::Rowid);
+        core::assocCache(), "offer_facts", d, "Player", kColumns, corvane::core::KeptBy::Rowid);
     if (const auto it = kept.find(playerID); it != kept.end()) return &it->second;
     auto rs = query(
         "SELECT Age, CliffAge, DeclineAge, SalaryRequest1, SalaryRequest2, SalaryRequest3, SalaryRequest4, "
@@ -80,7 +80,7 @@ void CContractOffer::computeOffer(std::int32_t playerID, std::int32_t, std::int3
     if (!financesOn()) return;
     const OfferFacts* p = offerFacts(playerID);
     if (!p) throw corvane::Error(3021, "No current record.");
-    const corvane::Variant maxNode = modGlobals::getXMLValue("//MAX_YEAR_DEAL");
+    const corvane::Variant maxNode = core::getXMLValue("//MAX_YEAR_DEAL");
     const std::int32_t maxYears = maxNode.isEmpty() ? 0 : maxNode.toLong();
     const std::int32_t age = p->age;
     if (age >= p->cliffAge) {

@@ -83,7 +83,7 @@ constexpr std::array<std::int32_t, 8> kSalaryRankLimits{0, 100, 80, 70, 50, 40, 
 std::int32_t wholeOf(const Variant& v) { return v.isEmpty() || v.isNull() ? 0 : v.toLong(); }
 double numberOf(const Variant& v) { return v.isEmpty() || v.isNull() ? 0.0 : v.toDouble(); }
 
-core::CWorldInfo& world() { return modGlobals::worldInfo(); }
+core::CWorldInfo& world() { return core::worldInfo(); }
 
 std::int32_t gameStyle() { return world().getLong(core::winGameStyle); }
 
@@ -188,7 +188,7 @@ std::int32_t CDraftManager::init(IDraftEngineCallback* callback, bool singleSign
         mode_ = 0;
     } else if (expansion || world().getLong(core::winNumSeasonsCompleted) == 0) {
         mode_ = dmInitialDraft;
-        rounds_ = modGlobals::getRosterSize();
+        rounds_ = roster::getRosterSize();
     } else {
         mode_ = dmAmmyDraft;
         rounds_ = 10;
@@ -199,7 +199,7 @@ std::int32_t CDraftManager::init(IDraftEngineCallback* callback, bool singleSign
         if (G.expansionTeamCount == 0) {
             std::int32_t added = 0;
             bool realign = false;
-            modGlobals::getExpansionConfiguration(added, realign);
+            season::getExpansionConfiguration(added, realign);
         }
         teamCount_ = G.expansionTeamCount;
         G.expansionTeamCount = 0;
@@ -212,7 +212,7 @@ std::int32_t CDraftManager::init(IDraftEngineCallback* callback, bool singleSign
     // The amateur mode, which no caller runs, gets an order as well.
     order_.clear();
     for (std::int32_t i = 1; i <= teamCount_; ++i) order_.push_back(i);
-    modGlobals::shuffleArray(order_);
+    core::shuffleArray(order_);
     // The clubs' rosters as they stand.
     countRosters(singleSigning ? teamID : 0);
     // In a new association the whole unsigned pool is there to be drafted.
@@ -267,7 +267,7 @@ void CDraftManager::loadTeams() {
             const Variant lahman = rs->get("ForceLahman");
             t.forceLahman = lahman.isNull() || lahman.isEmpty() ? std::string() : lahman.toText();
         }
-        t.computerPicksTheRest = !modGlobals::isHumanOwned(t.teamID) || firstRealSeason;
+        t.computerPicksTheRest = !roster::isHumanOwned(t.teamID) || firstRealSeason;
         teams_.push_back(std::move(t));
     }
     teamCount_ = static_cast<std::int32_t>(teams_.size());
@@ -338,9 +338,9 @@ bool CDraftManager::hasEnoughOfKind(DraftTeamRecord& t, std::int32_t kind, bool 
                                                   (hitters ? "AND (PrimaryPos <> 1)" : "AND (PrimaryPos = 1)"),
                                               {t.teamID}));
     (hitters ? t.positionPlayers : t.pitchers) = count;
-    if (count > modGlobals::getMajorRosterSize()) toMinors = true;
-    bool enough = hitters ? t.positionPlayers >= modGlobals::getTargetPositionPlayers()
-                          : t.pitchers >= modGlobals::getMaxPitchersDrafted();
+    if (count > roster::getMajorRosterSize()) toMinors = true;
+    bool enough = hitters ? t.positionPlayers >= records::getTargetPositionPlayers()
+                          : t.pitchers >= records::getMaxPitchersDrafted();
     if (!toMinors && !enough) {
         enough = hitters ? t.majorTally[1] >= 15 : t.majorTally[2] >= (t.isHuman ? 12 : 10);
     }
@@ -375,7 +375,7 @@ std::int32_t CDraftManager::kindFromPhilosophy(std::int32_t slot, std::int32_t r
 
 bool CDraftManager::isPositionFull(std::int32_t round, bool isHuman, std::int32_t position,
                                    const DraftTeamRecord& team, bool& minorLevel) const {
-    const bool late = round > modGlobals::getMajorRosterSize();
+    const bool late = round > roster::getMajorRosterSize();
     const std::int32_t outfieldLimit = late ? 10 : 6;
     const std::int32_t positionLimit = late ? 4 : 2;
     const auto fullAt = [&](bool minor) {
@@ -396,7 +396,7 @@ bool CDraftManager::isPositionFull(std::int32_t round, bool isHuman, std::int32_
 
 void CDraftManager::topUpDraftMoney(std::int32_t slot, bool& bargain) {
     DraftTeamRecord& t = teamInSlot(slot);
-    if (t.freeMoney > 0 || t.teamID == modGlobals::getHumanTeamID()) return;
+    if (t.freeMoney > 0 || t.teamID == core::getHumanTeamID()) return;
     const std::int32_t amount = core::randomSource().randomInt(100, 200);
     exec("UPDATE Team SET FranchisePoints = FranchisePoints + ? WHERE TeamID = ?", {amount, t.teamID});
     t.freeMoney += 100;
@@ -423,13 +423,13 @@ std::int32_t CDraftManager::chooseSalaryRankLimit(DraftTeamRecord& team, std::in
     // The round's range, the club's free money and the budget floor.
     const std::int32_t range = getRoundRange(round);
     const double free = freeMoneyOf(teamID);
-    const std::int32_t thr = corvane::whole(modGlobals::getXMLValue("//AI_BUDGET_MIN_THRESHHOLD").toDouble());
+    const std::int32_t thr = corvane::whole(core::getXMLValue("//AI_BUDGET_MIN_THRESHHOLD").toDouble());
     const double floor = thr * 1.025;
     // What the rest of the roster needs counts after round 10 only; the
     // average request scans the pool, once a pick.
     const auto shortOfNeed = [&] {
         double need = static_cast<double>(averageRequest()) *
-                      (modGlobals::getRosterSize() - round + 1);
+                      (roster::getRosterSize() - round + 1);
         if (floor > need) need = corvane::roundHalfEven(floor);
         return free < need;
     };
@@ -464,7 +464,7 @@ void CDraftManager::generateAmateurPool(std::int32_t round, std::int32_t count) 
     generator.generatePlayers(count, "1d6+17", 2, false, nullptr, false, 0);
     std::shared_ptr<dao::Recordset> none;
     generator.runScoutEvaluations(none, nullptr, true, 0);
-    const double minimum = corvane::whole(modGlobals::getXMLValue("//PLAYER_SALARY_MIN").toDouble()) *
+    const double minimum = corvane::whole(core::getXMLValue("//PLAYER_SALARY_MIN").toDouble()) *
                            core::settings().pointsMultiplier;
     dao::Transaction tx(db());
     for (std::int32_t i = 1; i <= std::min(core::settings().maxYearDeal, 7); ++i) {
@@ -497,16 +497,16 @@ void CDraftManager::noteSigned(std::int32_t playerID, bool rankingsWereCurrent) 
 }
 
 std::int32_t CDraftManager::averageRequest() {
-    if (expansion_) return modGlobals::getAverageSalaryRequest();
+    if (expansion_) return getAverageSalaryRequest();
     Rankings& r = currentRankings();
     if (!r.requestsRead) {
         r.requestsRead = true;
-        r.requests = modGlobals::wholeSalaryRequests();
+        r.requests = wholeSalaryRequests();
         if (r.requests)
             for (const auto& [player, request] : *r.requests) r.requestSum += request;
     }
-    if (!r.requests) return modGlobals::getAverageSalaryRequest();
-    return modGlobals::averageOfWholeRequests(r.requestSum, r.requests->size());
+    if (!r.requests) return getAverageSalaryRequest();
+    return averageOfWholeRequests(r.requestSum, r.requests->size());
 }
 
 std::vector<CDraftManager::Candidate> CDraftManager::rankedCandidates(const std::string& conditions,
@@ -627,12 +627,12 @@ std::vector<CDraftManager::Candidate> CDraftManager::candidates(const std::strin
 
 bool CDraftManager::keepsAfterMoneyCheck(const Candidate& c, const DraftTeamRecord& team, bool bargain,
                                          std::int32_t phase) const {
-    if (team.teamID == modGlobals::getHumanTeamID() && !team.computerPicksTheRest) return true;
+    if (team.teamID == core::getHumanTeamID() && !team.computerPicksTheRest) return true;
     if (bargain) {
         return c.salary3 <= freeMoneyOf(team.teamID) ||
-               modGlobals::canComputerTeamAffordSigning(mode_, team.teamID, c.salary3, c.playerID);
+               canComputerTeamAffordSigning(mode_, team.teamID, c.salary3, c.playerID);
     }
-    return modGlobals::canComputerTeamAffordSigning(phase, team.teamID, c.salary3, c.playerID);
+    return canComputerTeamAffordSigning(phase, team.teamID, c.salary3, c.playerID);
 }
 
 bool CDraftManager::isInPool(std::int32_t playerID) const {
@@ -644,7 +644,7 @@ bool CDraftManager::isInPool(std::int32_t playerID) const {
 bool CDraftManager::releasedByUser(std::int32_t playerID) const {
     return wholeOf(scalar("SELECT COUNT(*) FROM Transactions WHERE PlayerID = ? AND SourceTeamID = ? AND "
                           "TransactionType = ?",
-                          {playerID, modGlobals::getHumanTeamID(), kReleasedType})) != 0;
+                          {playerID, core::getHumanTeamID(), kReleasedType})) != 0;
 }
 
 bool CDraftManager::addLowestSalary(DraftTeamRecord& team, bool bargain) {
@@ -694,10 +694,10 @@ std::int32_t CDraftManager::pick(bool hitter, std::int32_t round, std::int32_t s
         std::int32_t salaryRankLimit = 0;
         if ((followPhilosophy && !bargain) || replay) {
             if (hitter) {
-                orderBy = modGlobals::getHitterDraftOrderBy(t.philosophy);
+                orderBy = getHitterDraftOrderBy(t.philosophy);
             } else {
                 std::string filter;
-                orderBy = modGlobals::getPitcherDraftOrderBy(filter, t.philosophy);
+                orderBy = getPitcherDraftOrderBy(filter, t.philosophy);
                 conditions = " AND (PrimaryPos = 1)";
                 if (!filter.empty()) conditions += " AND " + filter;
             }
@@ -835,7 +835,7 @@ void CDraftManager::showProgress(std::int32_t round) {
         const std::int32_t year = world().getLong(core::winStartYear);
         const std::string text =
             "Populating rosters circa " + std::to_string(year) + ".  Please Wait... (" + std::to_string(p) + "% Complete)";
-        modGlobals::showBusyText(text);
+        core::showBusyText(text);
         progressShown_ = true;
     }
 }
@@ -843,26 +843,26 @@ void CDraftManager::showProgress(std::int32_t round) {
 void CDraftManager::downloadDraftProfiles(std::int32_t mode) {
     hasProfile_.fill(false);
     if (mode != dmInitialDraft) return;
-    modGlobals::showBusyText("Downloading draft profiles...");
+    core::showBusyText("Downloading draft profiles...");
     const DraftProfileServer& server = draftProfileServer();
     auto rs = query("SELECT TeamID FROM Team ORDER BY TeamID");
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const std::int32_t id = rs->getValue(0).toLong();
         // TeamIDs above 40 have no profile: the flags are the clubs 1 to 40.
         if (id <= 0 || id >= static_cast<std::int32_t>(hasProfile_.size())) continue;
-        const std::string name = modGlobals::getDraftProfileFileName(id, pdt_Initial);
-        const std::string local = modGlobals::homePath("\\" + name);
+        const std::string name = getDraftProfileFileName(id, pdt_Initial);
+        const std::string local = core::homePath("\\" + name);
         if (server.fileExists && server.fileExists(name)) {
             if (!server.download || !server.download(name, local)) continue;
-            if (modGlobals::loadDraftProfile(id, pdt_Initial, profileStrategies_)) hasProfile_[static_cast<std::size_t>(id)] = true;
+            if (loadDraftProfile(id, pdt_Initial, profileStrategies_)) hasProfile_[static_cast<std::size_t>(id)] = true;
             std::error_code ec;
             std::filesystem::remove(local, ec);
-        } else if (modGlobals::isRegularFile(local)) {
+        } else if (core::isRegularFile(local)) {
             // A profile left in the program folder serves every draft run there.
-            if (modGlobals::loadDraftProfile(id, pdt_Initial, profileStrategies_)) hasProfile_[static_cast<std::size_t>(id)] = true;
+            if (loadDraftProfile(id, pdt_Initial, profileStrategies_)) hasProfile_[static_cast<std::size_t>(id)] = true;
         }
     }
-    modGlobals::hideBusyText();
+    core::hideBusyText();
 }
 
 bool CDraftManager::runDraft(std::int32_t startRound, std::int32_t teamID, core::Answerer& owner,
@@ -870,7 +870,7 @@ bool CDraftManager::runDraft(std::int32_t startRound, std::int32_t teamID, core:
     // Round 0 would read the odds' unused first row.
     CORVANE_ASSERT(startRound >= 1, "a draft started at round " + std::to_string(startRound));
     const bool multi = world().getLong(core::winMultiPlayer) != 0;
-    const bool online = modGlobals::isOnlineAssociation();
+    const bool online = roster::isOnlineAssociation();
     // An online draft first fetches the owners' profiles; an expansion knows what each club has lost so far.
     if (multi && online && teamID == 0 && !singleSigning_) downloadDraftProfiles(mode_ == dmInitialDraft ? 1 : 4);
     if (expansion_) {
@@ -931,8 +931,8 @@ bool CDraftManager::runDraft(std::int32_t startRound, std::int32_t teamID, core:
                     pickTx.reset();
                 };
                 std::int32_t pickedID = 0, years = 0;
-                bool toMinors = r > modGlobals::getMajorRosterSize() || singleSigning_ ||
-                                t.pitchers + t.positionPlayers > modGlobals::getMajorRosterSize();
+                bool toMinors = r > roster::getMajorRosterSize() || singleSigning_ ||
+                                t.pitchers + t.positionPlayers > roster::getMajorRosterSize();
                 if (r == t.stopRound) t.computerPicksTheRest = false;
                 if (mode_ == dmInitialDraft && isRosterFull(t.teamID)) break;
                 if (mode_ == dmInitialDraft && online) t.computerPicksTheRest = true;
@@ -964,10 +964,10 @@ bool CDraftManager::runDraft(std::int32_t startRound, std::int32_t teamID, core:
                         if (it != profileStrategies_.end()) t.philosophy = it->second;
                         kind = kindFromPhilosophy(slot, r, lottery);
                         followPhilosophy = true;
-                    } else if (t.positionPlayers >= modGlobals::getTargetPositionPlayers()) {
+                    } else if (t.positionPlayers >= records::getTargetPositionPlayers()) {
                         kind = kPitcherKind;
                         hasEnoughOfKind(t, kHitterKind, toMinors);
-                    } else if (t.pitchers >= modGlobals::getMaxPitchersDrafted()) {
+                    } else if (t.pitchers >= records::getMaxPitchersDrafted()) {
                         kind = kHitterKind;
                         hasEnoughOfKind(t, kHitterKind, toMinors);
                     } else if (hasEnoughOfKind(t, kHitterKind, toMinors)) {
@@ -981,7 +981,7 @@ bool CDraftManager::runDraft(std::int32_t startRound, std::int32_t teamID, core:
                         } else {
                             kind = lottery.drawLong();
                         }
-                        if (kind == kPitcherKind && t.pitchers >= modGlobals::getMaxPitchersDrafted()) kind = kHitterKind;
+                        if (kind == kPitcherKind && t.pitchers >= records::getMaxPitchersDrafted()) kind = kHitterKind;
                         if (kind == 0) kind = lottery.drawLong();
                     }
                     sourceTeamID_ = 0;
@@ -1023,12 +1023,12 @@ bool CDraftManager::runDraft(std::int32_t startRound, std::int32_t teamID, core:
                     if (!(singleSigning_ && silent_)) {
                         const std::int32_t primary = wholeOf(player->get("PrimaryPos"));
                         const std::string position =
-                            primary == 1 ? std::string("P ") : modGlobals::getPositionAbbrev(primary, false, 0);
+                            primary == 1 ? std::string("P ") : records::getPositionAbbrev(primary, false, 0);
                         std::string q = "Suggestion: Sign " + modHTML::escapeHtml(name) + ", a " +
                                         std::to_string(age) + " year old " + position;
                         if (world().getLong(core::winFinances) != 0) {
                             q += " to a " + std::to_string(years) + " year deal at " +
-                                 modGlobals::formatMoney(Variant(salary)) +
+                                 records::formatMoney(Variant(salary)) +
                                  " per season.  Would you like to sign this player?";
                         } else {
                             q += " Would you like to sign this player?";
@@ -1051,7 +1051,7 @@ bool CDraftManager::runDraft(std::int32_t startRound, std::int32_t teamID, core:
                 }
                 // The signing itself; a single signing must be affordable.
                 if (singleSigning_) {
-                    if (!modGlobals::canComputerTeamAffordSigning(mode_, t.teamID, salary, pickedID)) {
+                    if (!canComputerTeamAffordSigning(mode_, t.teamID, salary, pickedID)) {
                         if (!silent_) {
                             corvane::core::leaveNotice(
                                 "You do not have enough financial resources available to sign this player.");
@@ -1081,10 +1081,10 @@ bool CDraftManager::runDraft(std::int32_t startRound, std::int32_t teamID, core:
             showProgress(r);
         }
         const bool reducesDemands =
-            r < modGlobals::getRosterSize() && (mode_ == dmFreeAgentPeriod || (mode_ == dmInitialDraft && r % 2 == 0));
+            r < roster::getRosterSize() && (mode_ == dmFreeAgentPeriod || (mode_ == dmInitialDraft && r % 2 == 0));
         const auto reduceDemands = [&] {
             bool isShort = false;
-            modGlobals::reduceSalaryDemands(mode_, r, isShort);
+            reduceSalaryDemands(mode_, r, isShort);
         };
         if (roundTx) {
             // A round written whole is saved as done with all it changes: a
@@ -1118,8 +1118,8 @@ bool runInitialDraft(IDraftEngineCallback* callback, core::Answerer& owner,
     // A draft over but still in its state would be drafted again from its
     // first round on resuming.
     const bool ran = draft.runDraft(start, 0, owner, [] {
-        if (const auto& evaluate = modGlobals::lifecycleHooks().evaluateAllTeams) evaluate(false);
-        world().setAssociationState(core::assnState::kFinalizeRosters, modGlobals::lifecycleHooks().mainWindow);
+        if (const auto& evaluate = core::lifecycleHooks().evaluateAllTeams) evaluate(false);
+        world().setAssociationState(core::assnState::kFinalizeRosters, core::lifecycleHooks().mainWindow);
     });
     if (ran) core::killPoint("initial draft end");
     return ran;
@@ -1158,7 +1158,7 @@ void runExpansionDraft(core::Answerer& owner) {
     CDraftManager draft;
     league::CPlayerPool generator;
     generator.setDatabase(core::session().assocDb);
-    modGlobals::showBusyText("Running Expansion Draft, please wait...");
+    core::showBusyText("Running Expansion Draft, please wait...");
     // One change, made once: a draft resumed after a stop goes on
     // with the pool it had.
     if (!storedFlag(kExpansionPoolKey)) {
@@ -1169,7 +1169,7 @@ void runExpansionDraft(core::Answerer& owner) {
         std::shared_ptr<dao::Recordset> none;
         generator.runScoutEvaluations(none, nullptr, true, 0);
         exec("UPDATE ScoutEvals SET CurrentTradeValue = 1, OriginalTradeValue = 1 WHERE CurrentTradeValue = 0");
-        modGlobals::showBusyText("Running Expansion Draft, please wait...");
+        core::showBusyText("Running Expansion Draft, please wait...");
         exec("UPDATE Player SET Available = True WHERE PlayLevel <> 2 and Retired = False");
         setStoredFlag(kExpansionPoolKey, true);
         pool.commit();
@@ -1179,10 +1179,10 @@ void runExpansionDraft(core::Answerer& owner) {
     // engine has undone, so that no round is drafted twice.
     const std::int32_t start = draft.init(nullptr, false, true, 0, false, &owner);
     draft.RoundCompleted = [](std::int32_t) { core::killPoint("expansion draft round"); };
-    modGlobals::showBusyText("Running Expansion Draft, please wait...");
+    core::showBusyText("Running Expansion Draft, please wait...");
     draft.runDraft(start, 0, owner);
     // The move to free agency ends the draft's own marks.
-    modGlobals::showBusyText("Running Expansion Draft, please wait...");
+    core::showBusyText("Running Expansion Draft, please wait...");
     {
         dao::Transaction end(db());
         exec("UPDATE Player SET Available = False WHERE PlayerID IN (SELECT PlayerID FROM TeamPlayer)");
@@ -1193,17 +1193,17 @@ void runExpansionDraft(core::Answerer& owner) {
         end.commit();
     }
     core::killPoint("expansion draft end");
-    modGlobals::hideBusyText();
+    core::hideBusyText();
     // The report once the draft is written, then the new state is told.
     if (!core::simulation().unattendedAutoPlay) {
-        if (const auto& make = modGlobals::viewTargets().newExpansionDraftReport) {
+        if (const auto& make = records::viewTargets().newExpansionDraftReport) {
             if (auto report = make()) {
                 report->showReport(0);
                 report->releaseDocument();
             }
         }
     }
-    if (const auto& listener = modGlobals::lifecycleHooks().mainWindow) {
+    if (const auto& listener = core::lifecycleHooks().mainWindow) {
         std::int32_t state = core::assnState::kFreeAgency;
         listener->AssnStateChange(state);
     }

@@ -10,7 +10,7 @@
 
 #include "core/paths.h"
 
-namespace modGlobals {
+namespace corvane::money {
 
 // Beyond any organisation's size: no draft has that many rounds.
 constexpr std::int32_t kMaxProfileRound = 200;
@@ -106,7 +106,7 @@ std::string getDraftProfileFileName(std::int32_t teamID, std::int32_t kind) {
 }
 
 bool loadDraftProfileFile(const std::string& path, std::int32_t teamID, corvane::money::DraftStrategies& strategies) {
-    if (!isRegularFile(path)) return false;
+    if (!core::isRegularFile(path)) return false;
     std::ifstream in(path, std::ios::binary);
     std::int32_t kind = 0, count = 0;
     if (!readInt(in, kind) || !readInt(in, count)) return true;
@@ -126,20 +126,20 @@ bool loadDraftProfile(std::int32_t teamID, std::int32_t kind, corvane::money::Dr
     const std::string name = getDraftProfileFileName(teamID, kind);
     if (name.empty()) return false;
     // Downloaded profiles are written files: they live in the home folder.
-    return loadDraftProfileFile(homePath("\\" + name), teamID, strategies);
+    return loadDraftProfileFile(core::homePath("\\" + name), teamID, strategies);
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::money
 
 namespace corvane::money {
 
 bool writeDraftProfileFile(const std::string& path, std::int32_t kind, const std::vector<DraftInstruction>& lines) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) return false;
-    bool good = modGlobals::writeInt(out, kind) && modGlobals::writeInt(out, static_cast<std::int32_t>(lines.size()));
+    bool good = writeInt(out, kind) && writeInt(out, static_cast<std::int32_t>(lines.size()));
     for (const DraftInstruction& l : lines) {
-        good = good && modGlobals::writeInt(out, l.fromRound) && modGlobals::writeInt(out, l.toRound) &&
-               modGlobals::writeInt(out, l.strategy);
+        good = good && writeInt(out, l.fromRound) && writeInt(out, l.toRound) &&
+               writeInt(out, l.strategy);
     }
     out.close();
     return good && !out.fail();
@@ -151,26 +151,26 @@ bool readDraftProfileFile(const std::string& path, std::int32_t& kind, std::vect
         if (problem) *problem = why;
         return false;
     };
-    if (!modGlobals::isRegularFile(path)) return refuse("it cannot be read.");
+    if (!core::isRegularFile(path)) return refuse("it cannot be read.");
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     // The kind, the count and three numbers an instruction.
-    if (ec || size < 8 || size > 8 + 12 * static_cast<std::uintmax_t>(modGlobals::kMaxProfileRound) || (size - 8) % 12 != 0)
+    if (ec || size < 8 || size > 8 + 12 * static_cast<std::uintmax_t>(kMaxProfileRound) || (size - 8) % 12 != 0)
         return refuse("its size (" + std::to_string(size) + " bytes) is no profile's.");
     std::ifstream in(path, std::ios::binary);
     std::int32_t k = 0, count = 0;
-    if (!modGlobals::readInt(in, k) || !modGlobals::readInt(in, count)) return refuse("it cannot be read.");
+    if (!readInt(in, k) || !readInt(in, count)) return refuse("it cannot be read.");
     if (k != pdt_Initial && k != pdt_Ammy) return refuse("its kind " + std::to_string(k) + " is no draft's.");
     if (count <= 0 || static_cast<std::uintmax_t>(count) != (size - 8) / 12)
         return refuse("it says " + std::to_string(count) + " instructions and holds " + std::to_string((size - 8) / 12) + ".");
     std::vector<DraftInstruction> read;
     for (std::int32_t i = 0; i < count; ++i) {
         DraftInstruction l;
-        if (!modGlobals::readInt(in, l.fromRound) || !modGlobals::readInt(in, l.toRound) ||
-            !modGlobals::readInt(in, l.strategy))
+        if (!readInt(in, l.fromRound) || !readInt(in, l.toRound) ||
+            !readInt(in, l.strategy))
             return refuse("it is cut short.");
         const std::int32_t from = read.empty() ? 1 : read.back().toRound + 1;
-        if (l.fromRound != from || l.toRound < l.fromRound || l.toRound > modGlobals::kMaxProfileRound)
+        if (l.fromRound != from || l.toRound < l.fromRound || l.toRound > kMaxProfileRound)
             return refuse("instruction " + std::to_string(i + 1) + " covers rounds " + std::to_string(l.fromRound) +
                           " to " + std::to_string(l.toRound) + " where round " + std::to_string(from) + " comes next.");
         if (l.strategy < dp_First || l.strategy > dp_Last)

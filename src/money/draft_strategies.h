@@ -67,7 +67,7 @@ DraftProfileServer& draftProfileServer();
 
 }  // namespace corvane::money
 
-namespace modGlobals {
+namespace corvane::money {
 
 // Empty outside 1..16.
 std::string getDraftStrategyText(std::int32_t strategy);
@@ -83,4 +83,4 @@ bool loadDraftProfile(std::int32_t teamID, std::int32_t kind, corvane::money::Dr
 // The same from a given file (a downloaded or chosen profile).
 bool loadDraftProfileFile(const std::string& path, std::int32_t teamID, corvane::money::DraftStrategies& strategies);
 
-}  // namespace modGlobals
+}  // namespace corvane::money

@@ -48,26 +48,26 @@ TEST(DraftStrategies, RankingsFiltersAndTextsByStrategy) {
     };
     for (const Case& c : cases) {
         std::string filter;
-        EXPECT_EQ(modGlobals::getHitterDraftOrderBy(c.strategy), c.hitters) << c.strategy;
-        EXPECT_EQ(modGlobals::getPitcherDraftOrderBy(filter, c.strategy), c.pitchers) << c.strategy;
+        EXPECT_EQ(getHitterDraftOrderBy(c.strategy), c.hitters) << c.strategy;
+        EXPECT_EQ(getPitcherDraftOrderBy(filter, c.strategy), c.pitchers) << c.strategy;
         EXPECT_EQ(filter, c.filter) << c.strategy;
-        EXPECT_EQ(modGlobals::getDraftStrategyText(c.strategy).empty(), !c.hasText) << c.strategy;
+        EXPECT_EQ(getDraftStrategyText(c.strategy).empty(), !c.hasText) << c.strategy;
     }
-    EXPECT_EQ(modGlobals::getDraftStrategyText(13), "Favor Youth and potential (Look for Future Prospects)");
+    EXPECT_EQ(getDraftStrategyText(13), "Favor Youth and potential (Look for Future Prospects)");
 }
 
 TEST(DraftStrategies, ProfileFilesSetTheStrategyOfTheirRounds) {
-    EXPECT_EQ(modGlobals::getDraftProfileFileName(7, pdt_Initial), "profile_7.pi");
-    EXPECT_EQ(modGlobals::getDraftProfileFileName(7, pdt_Ammy), "profile_7.pa");
-    EXPECT_EQ(modGlobals::getDraftProfileFileName(7, 3), "");
+    EXPECT_EQ(getDraftProfileFileName(7, pdt_Initial), "profile_7.pi");
+    EXPECT_EQ(getDraftProfileFileName(7, pdt_Ammy), "profile_7.pa");
+    EXPECT_EQ(getDraftProfileFileName(7, 3), "");
 
     dao::testing::TempDir dir;
     DraftStrategies strategies;
-    EXPECT_FALSE(modGlobals::loadDraftProfileFile(dir.file("none.pi"), 4, strategies));
+    EXPECT_FALSE(loadDraftProfileFile(dir.file("none.pi"), 4, strategies));
 
     // One instruction for rounds 1 to 50: a file of 20 bytes.
     writeProfile(dir.file("one.pi"), {1, 1, 1, 50, 13});
-    ASSERT_TRUE(modGlobals::loadDraftProfileFile(dir.file("one.pi"), 4, strategies));
+    ASSERT_TRUE(loadDraftProfileFile(dir.file("one.pi"), 4, strategies));
     EXPECT_EQ(strategies.size(), 50u);
     EXPECT_EQ(strategies.at({4, 1}), 13);
     EXPECT_EQ(strategies.at({4, 50}), 13);
@@ -75,7 +75,7 @@ TEST(DraftStrategies, ProfileFilesSetTheStrategyOfTheirRounds) {
     // Later instructions overwrite earlier ones; a backward range sets nothing.
     writeProfile(dir.file("two.pi"), {1, 3, 1, 20, 2, 10, 30, 11, 40, 35, 5});
     strategies.clear();
-    ASSERT_TRUE(modGlobals::loadDraftProfileFile(dir.file("two.pi"), 9, strategies));
+    ASSERT_TRUE(loadDraftProfileFile(dir.file("two.pi"), 9, strategies));
     EXPECT_EQ(strategies.at({9, 9}), 2);
     EXPECT_EQ(strategies.at({9, 10}), 11);
     EXPECT_EQ(strategies.at({9, 30}), 11);
@@ -84,7 +84,7 @@ TEST(DraftStrategies, ProfileFilesSetTheStrategyOfTheirRounds) {
     // No instructions: read, nothing set.
     writeProfile(dir.file("empty.pi"), {1, 0});
     strategies.clear();
-    EXPECT_TRUE(modGlobals::loadDraftProfileFile(dir.file("empty.pi"), 9, strategies));
+    EXPECT_TRUE(loadDraftProfileFile(dir.file("empty.pi"), 9, strategies));
     EXPECT_TRUE(strategies.empty());
 }
 

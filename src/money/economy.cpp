@@ -29,7 +29,7 @@
 #include "sim/model/engine_tunables.h"
 #include "sim/model/fixed_point.h"
 
-namespace modGlobals {
+namespace corvane::money {
 
 using namespace corvane::roster::detail;
 using corvane::Variant;
@@ -69,7 +69,7 @@ double requiredNumber(const Variant& v) {
     return v.toDouble();
 }
 
-std::int32_t settingWhole(const std::string& path) { return corvane::whole(requiredNumber(getXMLValue(path))); }
+std::int32_t settingWhole(const std::string& path) { return corvane::whole(requiredNumber(core::getXMLValue(path))); }
 
 Fixed4 rangeFactor(const std::string& tag, std::int32_t step) {
     corvane::core::CXMLRangeTable table;
@@ -83,8 +83,8 @@ std::string requestColumn(std::int32_t n) { return "SalaryRequest" + std::to_str
 std::int32_t longestDeal() { return std::min(corvane::core::settings().maxYearDeal, kSalaryColumns); }
 
 std::int32_t rosterOf(std::int32_t teamID) {
-    RosterCount count;
-    return countRoster(teamID, count);
+    roster::RosterCount count;
+    return roster::countRoster(teamID, count);
 }
 
 bool freeAgentTableExists() { return db().tableExists("FreeAgentAI"); }
@@ -166,14 +166,14 @@ std::int32_t getCheapestFreeAgentSalary(std::int32_t teamID, bool pitcher) {
     // The roster is counted only for a pitcher: the rescue passes ask club
     // after club for anyone.
     const bool pitchersOnly = pitcher && [teamID] {
-        RosterCount count;
-        countRoster(teamID, count);
+        roster::RosterCount count;
+        roster::countRoster(teamID, count);
         return count.majorPitchers + count.minorPitchers - 1 < 20;
     }();
     // Asked club after club: kept while the players and the rosters stay.
     dao::Database& d = db();
     auto& kept = corvane::core::keptRows<std::optional<std::int32_t>>(
-        assocCache(), pitchersOnly ? "cheapest_free_pitcher" : "cheapest_free_agent", &d,
+        core::assocCache(), pitchersOnly ? "cheapest_free_pitcher" : "cheapest_free_agent", &d,
         {d.tableVersion("Player"), d.tableVersion("TeamPlayer")});
     if (!kept)
         kept = wholeOrZero(scalar(std::string("SELECT MIN(SalaryRequest5) FROM Player WHERE Retired = False AND "
@@ -247,7 +247,7 @@ double getYearlyInflationRate() {
 double adjustFinancesForInflation(bool humanClubsOnly) {
     const Fixed4 rate = money(getYearlyInflationRate());
     if (rate == Fixed4()) return 0;
-    const std::int32_t year = getCurrentDate().year;
+    const std::int32_t year = season::getCurrentDate().year;
     dao::Transaction tx(db());
     if (scalar("SELECT YearID FROM InflationHistory WHERE YearID = ?", {year}).isEmpty()) {
         exec("INSERT INTO InflationHistory (YearID, Amt) VALUES (?, ?)", {year, rate.toReal()});
@@ -275,9 +275,9 @@ double adjustFinancesForInflation(bool humanClubsOnly) {
         exec("UPDATE Team SET FranchisePoints = ?, AdjustedFranchisePoints = 0 WHERE TeamID = ?",
              {grows ? c.points + increase : c.points, c.id});
         if (c.human && !unattended && grows) {
-            messages.push_back(modHTML::escapeHtml(team_getTeamNameByID(c.id)) +
+            messages.push_back(modHTML::escapeHtml(records::team_getTeamNameByID(c.id)) +
                                "'s finances have been adjusted for inflation resulting in a " +
-                               formatMoney(Variant(increase)) + " increase.");
+                               records::formatMoney(Variant(increase)) + " increase.");
         }
     }
     tx.commit();
@@ -298,9 +298,9 @@ bool reduceSalaryDemands(std::int32_t phase, std::int32_t step, bool& isShort) {
 
     const std::int32_t avg = getAverageSalaryRequest();
     const std::int32_t threshold = settingWhole("//AI_BUDGET_MIN_THRESHHOLD");
-    const std::int32_t rosterSize = getRosterSize();
+    const std::int32_t rosterSize = roster::getRosterSize();
     if (draft) {
-        const Fixed4 dynamic = money(requiredNumber(getXMLValue("//DYNAMIC_SALARY_DEMAND")));
+        const Fixed4 dynamic = money(requiredNumber(core::getXMLValue("//DYNAMIC_SALARY_DEMAND")));
         const Fixed4 d = step <= rosterSize * 0.5 ? dynamic : dynamic + dynamic;
         const double demand = static_cast<double>(worldLong(corvane::core::winNumTeamsInLeague)) * (rosterSize - step) *
                               avg * d.toReal();
@@ -376,7 +376,7 @@ bool reduceSalaryDemands(std::int32_t phase, std::int32_t step, bool& isShort) {
         }
     }
     const double minimum =
-        (money(requiredNumber(getXMLValue("//PLAYER_SALARY_MIN"))) * money(corvane::core::settings().pointsMultiplier))
+        (money(requiredNumber(core::getXMLValue("//PLAYER_SALARY_MIN"))) * money(corvane::core::settings().pointsMultiplier))
             .toReal();
     for (std::int32_t n = 1; n <= longest; ++n) {
         const std::string c = requestColumn(n);
@@ -403,26 +403,26 @@ bool canComputerTeamAffordSigning(std::int32_t phase, std::int32_t teamID, std::
     if (wholeOrZero(scalar("SELECT SpareField2 FROM Player WHERE PlayerID = ?", {playerID})) != 0) return true;
     std::int32_t reserve = 0;
     if (phase == dmInseasonFreeAgentSearch) {
-        reserve = corvane::whole(static_cast<double>(getAverageContractSalary()) * (rosterSize - roster));
+        reserve = corvane::whole(static_cast<double>(records::getAverageContractSalary()) * (rosterSize - roster));
     }
     CTeamFinancialState f1;
     f1.init(teamID, salary + reserve);
     if (f1.FreePercent() >= threshold) return true;
     if (phase == dmFreeAgentPeriod && f1.FreeMoney() > salary) return true;
-    if (isHumanOwned(teamID) && !corvane::core::simulation().unattendedAutoPlay) return f0.FreeMoney() > salary;
+    if (roster::isHumanOwned(teamID) && !corvane::core::simulation().unattendedAutoPlay) return f0.FreeMoney() > salary;
     return false;
 }
 
 std::int32_t countTeamPitchers(std::int32_t teamID) {
-    RosterCount count;
-    countRoster(teamID, count);
+    roster::RosterCount count;
+    roster::countRoster(teamID, count);
     return count.majorPitchers + count.minorPitchers;
 }
 
 std::int32_t countTeamPositionPlayers(std::int32_t teamID) {
-    RosterCount count;
-    countRoster(teamID, count);
+    roster::RosterCount count;
+    roster::countRoster(teamID, count);
     return count.majorPositionPlayers + count.minorPositionPlayers;
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::money

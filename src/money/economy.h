@@ -22,7 +22,7 @@ enum draftModes : std::int32_t {
 
 }  // namespace corvane::money
 
-namespace modGlobals {
+namespace corvane::money {
 
 // Whether the player accepts an extension of `years` (0 or less becomes 1,
 // also in the caller's variable); the salary offered does not enter it.
@@ -68,4 +68,4 @@ bool canComputerTeamAffordSigning(std::int32_t phase, std::int32_t teamID, std::
 std::int32_t countTeamPitchers(std::int32_t teamID);
 std::int32_t countTeamPositionPlayers(std::int32_t teamID);
 
-}  // namespace modGlobals
+}  // namespace corvane::money

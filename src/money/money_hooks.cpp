@@ -37,7 +37,7 @@ void installMoneyHooks() {
         return f.FreeMoney();
     };
     roster.cheapestFreeAgentSalary = [](std::int32_t team, bool pitcher) {
-        return static_cast<double>(modGlobals::getCheapestFreeAgentSalary(team, pitcher));
+        return static_cast<double>(getCheapestFreeAgentSalary(team, pitcher));
     };
 
     auto& daily = corvane::season::dailyCycleServices();
@@ -45,7 +45,7 @@ void installMoneyHooks() {
         transactions().placeOnDisabledList(team, player, days);
     };
 
-    modGlobals::lifecycleHooks().activateFromDisabledList = [](std::int32_t team, std::int32_t player) {
+    core::lifecycleHooks().activateFromDisabledList = [](std::int32_t team, std::int32_t player) {
         transactions().activateFromDisabledList(team, player);
     };
 

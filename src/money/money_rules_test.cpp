@@ -88,7 +88,7 @@ TEST_F(MoneyRulesTest, PayrollFollowsEveryWrite) {
     contract(902, 700, 3);
     setWorld("State", 8);
     const auto databaseSum = [&](std::int32_t team) {
-        const bool over = modGlobals::worldInfo().getLong(corvane::core::winState) == 99;
+        const bool over = core::worldInfo().getLong(corvane::core::winState) == 99;
         const corvane::Variant v = scalar(
             std::string("SELECT SUM(ContractSalary) FROM Player INNER JOIN TeamPlayer ON Player.PlayerID = "
                         "TeamPlayer.PlayerID WHERE TeamPlayer.TeamID = ? AND ") +
@@ -146,7 +146,7 @@ TEST_F(MoneyRulesTest, PayrollFollowsEveryWrite) {
 TEST_F(MoneyRulesTest, ScaleByRosterSize) {
     for (const auto& [roster, scaled] : std::map<int, int>{{50, 833300}, {35, 1000000}, {60, 1000000}, {40, 666700}}) {
         setWorld("RosterSize", roster);
-        EXPECT_EQ(modGlobals::scaleByRosterSize(1000000), scaled) << roster;
+        EXPECT_EQ(league::scaleByRosterSize(1000000), scaled) << roster;
     }
 }
 
@@ -221,7 +221,7 @@ TEST_F(MoneyRulesTest, ExtensionAcceptance) {
         int yes = 0;
         for (int i = 0; i < 2000; ++i) {
             std::int32_t y = years;
-            yes += modGlobals::getExtensionAcceptanceChance(900, 0, y);
+            yes += money::getExtensionAcceptanceChance(900, 0, y);
         }
         return yes / 2000.0;
     };
@@ -242,17 +242,17 @@ TEST_F(MoneyRulesTest, ExtensionAcceptance) {
     EXPECT_EQ(rate(4), 0);
     exec("UPDATE Player SET Greed = 0 WHERE PlayerID = 900");
     std::int32_t years = 0;
-    EXPECT_TRUE(modGlobals::getExtensionAcceptanceChance(900, 0, years));
+    EXPECT_TRUE(money::getExtensionAcceptanceChance(900, 0, years));
     EXPECT_EQ(years, 1) << "0 years are treated and returned as 1";
     t.extensionInfluence = corvane::sim::Fixed4();
     EXPECT_EQ(rate(1), 0) << "no influence: never";
     t.extensionInfluence = corvane::sim::Fixed4::fromReal(1);
     // Signed during the regular season: not eligible.
     exec("INSERT INTO Transactions (PlayerID, TransactionType, RoundDrafted) VALUES (900, 4, 0), (900, 4, -1)");
-    EXPECT_FALSE(modGlobals::isExtensionEligible(900));
+    EXPECT_FALSE(money::isExtensionEligible(900));
     EXPECT_EQ(rate(1), 0);
     exec("INSERT INTO Transactions (PlayerID, TransactionType, RoundDrafted) VALUES (900, 4, -2)");
-    EXPECT_TRUE(modGlobals::isExtensionEligible(900));
+    EXPECT_TRUE(money::isExtensionEligible(900));
 }
 
 TEST_F(MoneyRulesTest, SalaryLookUps) {
@@ -266,33 +266,33 @@ TEST_F(MoneyRulesTest, SalaryLookUps) {
          "WHERE PlayerID = 901");
     exec("UPDATE Player SET Available = True, SalaryPercentRank = 32, SalaryRequest1 = 999, SalaryRequest5 = 100, "
          "Retired = True WHERE PlayerID = 902");
-    EXPECT_EQ(modGlobals::getAverageSalaryRequest(), 152) << "151.5 to even";
+    EXPECT_EQ(money::getAverageSalaryRequest(), 152) << "151.5 to even";
     exec("UPDATE Player SET SpareField2 = 1 WHERE PlayerID = 901");
-    EXPECT_EQ(modGlobals::getAverageSalaryRequest(), 101) << "scrubs left out";
+    EXPECT_EQ(money::getAverageSalaryRequest(), 101) << "scrubs left out";
     exec("UPDATE Player SET SalaryPercentRank = 10 WHERE PlayerID = 900");
-    EXPECT_EQ(modGlobals::getAverageSalaryRequest(), 0);
+    EXPECT_EQ(money::getAverageSalaryRequest(), 0);
 
     // Free agents 8 and 12 of the fixture ask 9000; 900 the cheapest, 901 the
     // cheapest pitcher. 20 pitchers of the club: pitchers only; 21: anyone.
     addClub(kTeam, 1000, 0, 20);
-    EXPECT_EQ(modGlobals::getCheapestFreeAgentSalary(kTeam, true), 500);
-    EXPECT_EQ(modGlobals::getCheapestFreeAgentSalary(kTeam, false), 300);
+    EXPECT_EQ(money::getCheapestFreeAgentSalary(kTeam, true), 500);
+    EXPECT_EQ(money::getCheapestFreeAgentSalary(kTeam, false), 300);
     add({.id = 1100, .team = kTeam, .pos = 1, .level = 1});
-    EXPECT_EQ(modGlobals::getCheapestFreeAgentSalary(kTeam, true), 300);
+    EXPECT_EQ(money::getCheapestFreeAgentSalary(kTeam, true), 300);
     // Asked again after a signing and a request written since.
     exec("INSERT INTO TeamPlayer (PlayerID, TeamID) VALUES (900, ?)", {kTeam});
-    EXPECT_EQ(modGlobals::getCheapestFreeAgentSalary(kTeam, false), 500);
+    EXPECT_EQ(money::getCheapestFreeAgentSalary(kTeam, false), 500);
     exec("UPDATE Player SET SalaryRequest5 = 400 WHERE PlayerID = 901");
-    EXPECT_EQ(modGlobals::getCheapestFreeAgentSalary(kTeam, false), 400);
+    EXPECT_EQ(money::getCheapestFreeAgentSalary(kTeam, false), 400);
     exec("DELETE FROM TeamPlayer WHERE PlayerID = 900");
 
     exec("INSERT INTO Transactions (PlayerID, SourceTeamID, TransactionType, YearNumber) VALUES (900, 5, 3, ?), "
          "(901, 5, 3, ?), (902, 5, 4, ?)",
          {kYear, kYear - 1, kYear});
-    EXPECT_TRUE(modGlobals::wasReleasedThisSeason(5, 900));
-    EXPECT_FALSE(modGlobals::wasReleasedThisSeason(4, 900));
-    EXPECT_FALSE(modGlobals::wasReleasedThisSeason(5, 901)) << "last season";
-    EXPECT_FALSE(modGlobals::wasReleasedThisSeason(5, 902)) << "a signing";
+    EXPECT_TRUE(money::wasReleasedThisSeason(5, 900));
+    EXPECT_FALSE(money::wasReleasedThisSeason(4, 900));
+    EXPECT_FALSE(money::wasReleasedThisSeason(5, 901)) << "last season";
+    EXPECT_FALSE(money::wasReleasedThisSeason(5, 902)) << "a signing";
 }
 
 TEST_F(MoneyRulesTest, AffordabilityOfComputerSignings) {
@@ -305,44 +305,44 @@ TEST_F(MoneyRulesTest, AffordabilityOfComputerSignings) {
     add({.id = 901, .team = 0, .pos = 2});
     exec("UPDATE Player SET SpareField2 = 1 WHERE PlayerID = 901");
     // Empty club, threshold 10: a salary of 900 leaves 10 %, 901 not.
-    EXPECT_TRUE(modGlobals::canComputerTeamAffordSigning(corvane::money::dmGenericPlayerList, kTeam, 900, 900));
-    EXPECT_FALSE(modGlobals::canComputerTeamAffordSigning(corvane::money::dmGenericPlayerList, kTeam, 960, 900));
-    EXPECT_TRUE(modGlobals::canComputerTeamAffordSigning(dmInitialDraft, kTeam, 950, 900)) << "draft threshold 5";
+    EXPECT_TRUE(money::canComputerTeamAffordSigning(corvane::money::dmGenericPlayerList, kTeam, 900, 900));
+    EXPECT_FALSE(money::canComputerTeamAffordSigning(corvane::money::dmGenericPlayerList, kTeam, 960, 900));
+    EXPECT_TRUE(money::canComputerTeamAffordSigning(dmInitialDraft, kTeam, 950, 900)) << "draft threshold 5";
     // In-season: room kept for the roster still to fill (average salary of
     // the leveled players, 1000, for each of the 10 places).
-    EXPECT_FALSE(modGlobals::canComputerTeamAffordSigning(dmInseasonFreeAgentSearch, kTeam, 1, 900));
-    EXPECT_TRUE(modGlobals::canComputerTeamAffordSigning(corvane::money::dmGenericPlayerList, kTeam, 5000, 901))
+    EXPECT_FALSE(money::canComputerTeamAffordSigning(dmInseasonFreeAgentSearch, kTeam, 1, 900));
+    EXPECT_TRUE(money::canComputerTeamAffordSigning(corvane::money::dmGenericPlayerList, kTeam, 5000, 901))
         << "a scrub is always affordable";
     // Phase 5, threshold 60: below it after the salary, yet more left than
     // the salary.
     settings("<AI_BUDGET_MIN_THRESHHOLD>60</AI_BUDGET_MIN_THRESHHOLD>");
-    EXPECT_TRUE(modGlobals::canComputerTeamAffordSigning(dmFreeAgentPeriod, kTeam, 450, 900));
-    EXPECT_FALSE(modGlobals::canComputerTeamAffordSigning(dmFreeAgentPeriod, kTeam, 500, 900));
-    EXPECT_FALSE(modGlobals::canComputerTeamAffordSigning(corvane::money::dmGenericPlayerList, kTeam, 450, 900));
+    EXPECT_TRUE(money::canComputerTeamAffordSigning(dmFreeAgentPeriod, kTeam, 450, 900));
+    EXPECT_FALSE(money::canComputerTeamAffordSigning(dmFreeAgentPeriod, kTeam, 500, 900));
+    EXPECT_FALSE(money::canComputerTeamAffordSigning(corvane::money::dmGenericPlayerList, kTeam, 450, 900));
     settings("");
     // A human club outside unattended play signs whenever its free money
     // is above the salary.
     exec("UPDATE Team SET HumanOwned = True WHERE TeamID = ?", {kTeam});
-    EXPECT_TRUE(modGlobals::canComputerTeamAffordSigning(corvane::money::dmGenericPlayerList, kTeam, 999, 900));
-    EXPECT_FALSE(modGlobals::canComputerTeamAffordSigning(corvane::money::dmGenericPlayerList, kTeam, 1000, 900));
+    EXPECT_TRUE(money::canComputerTeamAffordSigning(corvane::money::dmGenericPlayerList, kTeam, 999, 900));
+    EXPECT_FALSE(money::canComputerTeamAffordSigning(corvane::money::dmGenericPlayerList, kTeam, 1000, 900));
     exec("UPDATE Team SET HumanOwned = False WHERE TeamID = ?", {kTeam});
 
     // A full roster in phase 5 with free percent 9 refuses even a scrub;
     // at 10 it goes on. Roster + 9 may sign, + 10 never.
     addClub(kTeam, 1000, 10, 0);
     exec("UPDATE Player SET ContractSalary = 91, ContractYearsRemaining = 1 WHERE PlayerID > 1000");
-    EXPECT_FALSE(modGlobals::canComputerTeamAffordSigning(dmFreeAgentPeriod, kTeam, 0, 901));
+    EXPECT_FALSE(money::canComputerTeamAffordSigning(dmFreeAgentPeriod, kTeam, 0, 901));
     exec("UPDATE Player SET ContractSalary = 90 WHERE PlayerID > 1000");
-    EXPECT_TRUE(modGlobals::canComputerTeamAffordSigning(dmFreeAgentPeriod, kTeam, 0, 901));
+    EXPECT_TRUE(money::canComputerTeamAffordSigning(dmFreeAgentPeriod, kTeam, 0, 901));
     addClub(kTeam, 1100, 9, 0, 1);
     exec("UPDATE Player SET ContractSalary = 0 WHERE PlayerID > 1000");
-    EXPECT_TRUE(modGlobals::canComputerTeamAffordSigning(corvane::money::dmGenericPlayerList, kTeam, 0, 901));
+    EXPECT_TRUE(money::canComputerTeamAffordSigning(corvane::money::dmGenericPlayerList, kTeam, 0, 901));
     add({.id = 1200, .team = kTeam, .pos = 2, .level = 1});
-    EXPECT_FALSE(modGlobals::canComputerTeamAffordSigning(corvane::money::dmGenericPlayerList, kTeam, 0, 901));
+    EXPECT_FALSE(money::canComputerTeamAffordSigning(corvane::money::dmGenericPlayerList, kTeam, 0, 901));
     setWorld("Finances", 0);
-    EXPECT_TRUE(modGlobals::canComputerTeamAffordSigning(corvane::money::dmGenericPlayerList, kTeam, 99999, 900));
-    EXPECT_EQ(modGlobals::countTeamPositionPlayers(kTeam), 20);
-    EXPECT_EQ(modGlobals::countTeamPitchers(kTeam), 0);
+    EXPECT_TRUE(money::canComputerTeamAffordSigning(corvane::money::dmGenericPlayerList, kTeam, 99999, 900));
+    EXPECT_EQ(money::countTeamPositionPlayers(kTeam), 20);
+    EXPECT_EQ(money::countTeamPitchers(kTeam), 0);
 }
 
 TEST_F(MoneyRulesTest, InflationGrowsBudgetsOnceAYear) {
@@ -351,7 +351,7 @@ TEST_F(MoneyRulesTest, InflationGrowsBudgetsOnceAYear) {
     exec("UPDATE Team SET FranchisePoints = 1000000, AdjustedFranchisePoints = 5");
     money(1, 1000, 40);
     exec("UPDATE Team SET HumanOwned = True WHERE TeamID = 1");
-    EXPECT_DOUBLE_EQ(modGlobals::adjustFinancesForInflation(true), 0.03);
+    EXPECT_DOUBLE_EQ(money::adjustFinancesForInflation(true), 0.03);
     EXPECT_DOUBLE_EQ(scalar("SELECT FranchisePoints FROM Team WHERE TeamID = 1").toDouble(), 1030);
     EXPECT_EQ(scalar("SELECT AdjustedFranchisePoints FROM Team WHERE TeamID = 1").toLong(), 0);
     EXPECT_DOUBLE_EQ(scalar("SELECT FranchisePoints FROM Team WHERE TeamID = 2").toDouble(), 1000000)
@@ -364,7 +364,7 @@ TEST_F(MoneyRulesTest, InflationGrowsBudgetsOnceAYear) {
 
     // The second call of the year: another rate, no second history row.
     settings("<YEARLY_INFLATION RangeMin='-1000' RangeMax='1000'>1d1-3</YEARLY_INFLATION>");
-    EXPECT_DOUBLE_EQ(modGlobals::adjustFinancesForInflation(false), -0.02);
+    EXPECT_DOUBLE_EQ(money::adjustFinancesForInflation(false), -0.02);
     EXPECT_EQ(count("SELECT COUNT(*) FROM InflationHistory"), 1);
     EXPECT_DOUBLE_EQ(scalar("SELECT Amt FROM InflationHistory").toDouble(), 0.03);
     EXPECT_DOUBLE_EQ(scalar("SELECT FranchisePoints FROM Team WHERE TeamID = 2").toDouble(), 1000000)
@@ -375,10 +375,10 @@ TEST_F(MoneyRulesTest, InflationGrowsBudgetsOnceAYear) {
     // A bare number is no dice text: rate 0, nothing touched.
     settings("<YEARLY_INFLATION RangeMin='-1000' RangeMax='1000'>10</YEARLY_INFLATION>");
     exec("UPDATE Team SET AdjustedFranchisePoints = 7");
-    EXPECT_EQ(modGlobals::adjustFinancesForInflation(false), 0);
+    EXPECT_EQ(money::adjustFinancesForInflation(false), 0);
     EXPECT_EQ(scalar("SELECT AdjustedFranchisePoints FROM Team WHERE TeamID = 2").toLong(), 7);
     setWorld("Inflation", 0);
-    EXPECT_EQ(modGlobals::getYearlyInflationRate(), 0);
+    EXPECT_EQ(money::getYearlyInflationRate(), 0);
 }
 
 TEST_F(MoneyRulesTest, MedianFreePercent) {
@@ -389,7 +389,7 @@ TEST_F(MoneyRulesTest, MedianFreePercent) {
     // 6 %, and the median of the seven clubs (the fifth lowest) is 100.
     for (const auto& [points, median] : std::map<int, int>{{1053, 5}, {1064, 100}}) {
         money(1, points);
-        EXPECT_EQ(modGlobals::getMedianFreePercent(), median) << points;
+        EXPECT_EQ(money::getMedianFreePercent(), median) << points;
     }
     // Alone, club 1 is the median. The ten players on a level earn 10 x
     // their ids: the median salary is the sixth lowest, 60, and each
@@ -397,9 +397,9 @@ TEST_F(MoneyRulesTest, MedianFreePercent) {
     exec("DELETE FROM Team WHERE TeamID <> 1");
     exec("UPDATE Player SET ContractSalary = 10 * PlayerID");
     money(1, 1000);  // pays 10 + 20 + ... + 60 = 210
-    EXPECT_EQ(modGlobals::getMedianFreePercent(), 79);
+    EXPECT_EQ(money::getMedianFreePercent(), 79);
     exec("UPDATE Player SET ContractYearsRemaining = 1 WHERE PlayerID = 1");
-    EXPECT_EQ(modGlobals::getMedianFreePercent(), 74) << "737 of 1000";
+    EXPECT_EQ(money::getMedianFreePercent(), 74) << "737 of 1000";
 }
 
 TEST_F(MoneyRulesTest, SalaryDemandsFallInTheInitialDraft) {
@@ -415,10 +415,10 @@ TEST_F(MoneyRulesTest, SalaryDemandsFallInTheInitialDraft) {
     exec("UPDATE Player SET Available = True, SalaryPercentRank = 50, SalaryRequest1 = 1001 WHERE PlayerID = 901");
     exec("UPDATE Player SET Available = True, SalaryPercentRank = 50, SalaryRequest1 = 20 WHERE PlayerID = 902");
     bool isShort = false;
-    EXPECT_FALSE(modGlobals::reduceSalaryDemands(1, 3, isShort)) << "an odd round is not a multiple of 2";
-    EXPECT_FALSE(modGlobals::reduceSalaryDemands(3, 2, isShort)) << "another phase";
+    EXPECT_FALSE(money::reduceSalaryDemands(1, 3, isShort)) << "an odd round is not a multiple of 2";
+    EXPECT_FALSE(money::reduceSalaryDemands(3, 2, isShort)) << "another phase";
     // The clubs have no money at all: a reduction is due.
-    ASSERT_TRUE(modGlobals::reduceSalaryDemands(1, 2, isShort));
+    ASSERT_TRUE(money::reduceSalaryDemands(1, 2, isShort));
     EXPECT_EQ(scalar("SELECT SalaryRequest1 FROM Player WHERE PlayerID = 900").toLong(), 1000) << "1000 stays";
     EXPECT_EQ(scalar("SELECT SalaryRequest1 FROM Player WHERE PlayerID = 901").toLong(), 901) << "900.9";
     EXPECT_EQ(scalar("SELECT SalaryRequest1 FROM Player WHERE PlayerID = 902").toLong(), 30) << "the minimum";
@@ -427,16 +427,16 @@ TEST_F(MoneyRulesTest, SalaryDemandsFallInTheInitialDraft) {
         << "the floor reaches every player";
     // A factor of 1 multiplies nothing and still floors.
     exec("UPDATE Player SET SalaryRequest1 = 10 WHERE PlayerID = 902");
-    ASSERT_TRUE(modGlobals::reduceSalaryDemands(1, 22, isShort));
+    ASSERT_TRUE(money::reduceSalaryDemands(1, 22, isShort));
     EXPECT_EQ(scalar("SELECT SalaryRequest1 FROM Player WHERE PlayerID = 901").toLong(), 901);
     EXPECT_EQ(scalar("SELECT SalaryRequest1 FROM Player WHERE PlayerID = 902").toLong(), 30);
     // Rich clubs: no reduction is due.
     exec("UPDATE Team SET FranchisePoints = 100000000");
-    EXPECT_FALSE(modGlobals::reduceSalaryDemands(1, 2, isShort));
+    EXPECT_FALSE(money::reduceSalaryDemands(1, 2, isShort));
     EXPECT_EQ(scalar("SELECT SalaryRequest1 FROM Player WHERE PlayerID = 901").toLong(), 901);
     // Without a frequency the settings are broken: the caller hears of it.
     settings("");
-    EXPECT_NE(errorOf([&] { modGlobals::reduceSalaryDemands(1, 2, isShort); }), 0);
+    EXPECT_NE(errorOf([&] { money::reduceSalaryDemands(1, 2, isShort); }), 0);
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ std::int32_t wholeOrZero(const Variant& v) { return v.isNull() || v.isEmpty() ? 
 
 std::int32_t state() { return worldLong(corvane::core::winState); }
 
-Date today() { return modGlobals::getCurrentDate(); }
+Date today() { return season::getCurrentDate(); }
 
 std::int32_t playerLong(std::int32_t playerID, const char* column) {
     return wholeOrZero(scalar(std::string("SELECT [") + column + "] FROM Player WHERE PlayerID = ?", {playerID}));
@@ -55,7 +55,7 @@ std::int32_t playerLong(std::int32_t playerID, const char* column) {
 // Out of the staff: the pitchers behind him at his club move up.
 void leaveStaff(std::int32_t playerID, std::int32_t teamID) {
     exec("DELETE FROM PitchingStaffRoles WHERE PlayerID = ?", {playerID});
-    modGlobals::renumberPitchingStaffDepths(teamID);
+    roster::renumberPitchingStaffDepths(teamID);
 }
 
 void cleanUp(std::int32_t playerID, std::int32_t teamID) {
@@ -123,7 +123,7 @@ std::int32_t recordedSigningType(std::int32_t transactionType) {
 
 // ------------------------------------------------------------------ ledger
 
-void CTransactions::openTables() { ledger_ = modGlobals::openAssocRecordset("Transactions", dao::dbOpenTable, 0); }
+void CTransactions::openTables() { ledger_ = core::openAssocRecordset("Transactions", dao::dbOpenTable, 0); }
 
 void CTransactions::closeTables() {
     if (!ledger_) return;
@@ -188,7 +188,7 @@ void CTransactions::recordDeclinedExtension(std::int32_t teamID, std::int32_t pl
 void CTransactions::recordInjury(std::int32_t playerID, std::int32_t teamID, std::int32_t, std::int32_t injuryID) {
     std::string severity;
     std::string description;
-    if (const auto injury = modGlobals::injuryModel()) {
+    if (const auto injury = sim::injuryModel()) {
         injury->initWithPlayer(playerID);
         severity = injury->getSeverityWord();
         description = injury->getInjuryDescription(injuryID);
@@ -203,7 +203,7 @@ void CTransactions::changePlayLevel(std::int32_t teamID, std::int32_t playerID, 
     CORVANE_ASSERT(playerID > 0, "player " + std::to_string(playerID) + " moved to level " + std::to_string(level));
     dao::Transaction tx(db());
     if (!silent) Row(*this, teamID, playerID, tran_SentDown).store();
-    modGlobals::markRosterChanged(teamID);
+    roster::markRosterChanged(teamID);
     exec("UPDATE Player SET PlayLevel = ? WHERE PlayerID = ?", {level, playerID});
     cleanUp(playerID, teamID);
     tx.commit();
@@ -213,7 +213,7 @@ std::int32_t CTransactions::promoteToMajors(std::int32_t teamID, std::int32_t pl
     CORVANE_ASSERT(playerID > 0, "player " + std::to_string(playerID) + " called up");
     dao::Transaction tx(db());
     const std::int32_t sequence = silent ? 0 : Row(*this, teamID, playerID, tran_CalledUp).store();
-    modGlobals::markRosterChanged(teamID);
+    roster::markRosterChanged(teamID);
     exec("UPDATE Player SET PlayLevel = ? WHERE PlayerID = ?", {kMajors, playerID});
     cleanUp(playerID, teamID);
     tx.commit();
@@ -237,13 +237,13 @@ bool CTransactions::placeOnDisabledList(std::int32_t teamID, std::int32_t player
 void CTransactions::activateFromDisabledList(std::int32_t teamID, std::int32_t playerID) {
     dao::Transaction tx(db());
     Row(*this, teamID, playerID, tran_ActivatedFromDL).store();
-    modGlobals::markRosterChanged(teamID);
+    roster::markRosterChanged(teamID);
     const bool pitcher = playerLong(playerID, "PrimaryPos") == kPitcher;
     const Variant last = lastPlayLevel(playerID, pitcher);
     const std::int32_t level = last.isEmpty() || last.isNull() ? kTopMinors : last.toLong();
     exec("UPDATE Player SET Disabled = False WHERE PlayerID = ?", {playerID});
     exec("DELETE FROM DisabledList WHERE PlayerID = ?", {playerID});
-    modGlobals::movePlayerToLevel(playerID, teamID, level, pitcher, true);
+    roster::movePlayerToLevel(playerID, teamID, level, pitcher, true);
     tx.commit();
 }
 
@@ -293,13 +293,13 @@ void CTransactions::signPlayer(std::int32_t teamID, std::int32_t playerID, std::
         if (otherTeamID != 0) row.set("TargetTeamID", otherTeamID);
         row.store();
     }
-    modGlobals::markRosterChanged(teamID);
-    if (inSeason) modGlobals::addPlayerTeamHistory(playerID, teamID);
+    roster::markRosterChanged(teamID);
+    if (inSeason) roster::addPlayerTeamHistory(playerID, teamID);
 
-    if (playerLong(playerID, "PrimaryPos") == kPitcher && modGlobals::isHumanOwned(teamID)) {
+    if (playerLong(playerID, "PrimaryPos") == kPitcher && roster::isHumanOwned(teamID)) {
         // Both levels are tried once each; a pitcher for whom neither has a
         // slot joins the club without a staff role, at the level tried first.
-        const std::int32_t first = modGlobals::isRosterLevelFull(teamID, kTopMinors) ? kMajors : kTopMinors;
+        const std::int32_t first = roster::isRosterLevelFull(teamID, kTopMinors) ? kMajors : kTopMinors;
         std::int32_t at = first;
         for (int tries = 0; tries < 2; ++tries, at = at == kMajors ? kTopMinors : kMajors) {
             std::int32_t role = kRoleReliever;
@@ -315,7 +315,7 @@ void CTransactions::signPlayer(std::int32_t teamID, std::int32_t playerID, std::
             if (depth > 0) {
                 exec("INSERT INTO PitchingStaffRoles (TeamID, PlayerID, PlayLevel, Role, Depth) VALUES (?, ?, ?, ?, ?)",
                      {teamID, playerID, at, role, depth});
-                modGlobals::renumberPitchingStaffDepths(teamID);
+                roster::renumberPitchingStaffDepths(teamID);
                 level = at;
                 break;
             }
@@ -336,7 +336,7 @@ void CTransactions::signPlayer(std::int32_t teamID, std::int32_t playerID, std::
 void CTransactions::releasePlayer(std::int32_t teamID, std::int32_t playerID) {
     dao::Transaction tx(db());
     Row(*this, teamID, playerID, tran_Released).store();
-    modGlobals::markRosterChanged(teamID);
+    roster::markRosterChanged(teamID);
     if (worldBool(corvane::core::winFinances)) {
         auto rs = query("SELECT ContractSalary, ContractYearsRemaining FROM Player WHERE PlayerID = ?", {playerID});
         const std::int32_t salary = rs->IsEOF() ? 0 : wholeOrZero(rs->getValue(0));
@@ -354,9 +354,9 @@ void CTransactions::releasePlayer(std::int32_t teamID, std::int32_t playerID) {
     const bool wasPending = G.releasedFreeAgentPending;
     removePlayerFromTeam(playerID, teamID);
     bool notice = G.shortListFreeAgentNotice;
-    if (!worldBool(corvane::core::winMultiPlayer) && modGlobals::getHumanTeamID() != 0 && !notice) {
+    if (!worldBool(corvane::core::winMultiPlayer) && core::getHumanTeamID() != 0 && !notice) {
         notice = !scalar("SELECT PlayerID FROM ShortList WHERE PlayerID = ? AND TeamID = ?",
-                         {playerID, modGlobals::getHumanTeamID()})
+                         {playerID, core::getHumanTeamID()})
                       .isEmpty();
     }
     tx.commit();
@@ -381,7 +381,7 @@ void CTransactions::removePlayerFromTeam(std::int32_t playerID, std::int32_t tea
     exec("UPDATE DisabledList SET TeamID = 0 WHERE PlayerID = ?", {playerID});
     exec("DELETE FROM AIHints WHERE PlayerID = ?", {playerID});
     exec("DELETE FROM mp_PlayersOnBlock WHERE PlayerID = ?", {playerID});
-    if (state() == kRegularSeason && modGlobals::isHumanOwned(teamID)) {
+    if (state() == kRegularSeason && roster::isHumanOwned(teamID)) {
         exec("UPDATE Team SET DaysSinceLastTalentEval = -1 WHERE TeamID <> ?", {teamID});
     }
     tx.commit();
@@ -402,8 +402,8 @@ void CTransactions::extendContract(std::int32_t teamID, std::int32_t playerID, s
     exec("UPDATE Player SET ContractSalary = ?, ContractYears = ?, ContractYearsRemaining = ?, Available = False "
          "WHERE PlayerID = ?",
          {salary, length, length, playerID});
-    if (worldBool(corvane::core::winMultiPlayer) && !modGlobals::isCommissionerMode() &&
-        modGlobals::isHumanOwned(teamID)) {
+    if (worldBool(corvane::core::winMultiPlayer) && !core::isCommissionerMode() &&
+        roster::isHumanOwned(teamID)) {
         if (const auto& queue = transactionServices().queueContractExtensionRequest) {
             queue(playerID, teamID, years, salary);
         }
@@ -439,10 +439,10 @@ std::int32_t CTransactions::recordTradeSide(std::int32_t givingTeam, std::int32_
         exec("INSERT INTO TradeDetail (GUID_ID, TransactionsID, TType, TeamID, TValue) VALUES (?, ?, 1, ?, ?)",
              {dealGUID, sequence, givingTeam, player});
         exec("UPDATE DisabledList SET TeamID = ? WHERE PlayerID = ?", {receivingTeam, player});
-        if (inSeason) modGlobals::addPlayerTeamHistory(player, receivingTeam);
+        if (inSeason) roster::addPlayerTeamHistory(player, receivingTeam);
         exec("UPDATE TeamPlayer SET TeamID = ? WHERE PlayerID = ?", {receivingTeam, player});
         cleanUp(player, givingTeam);
-        modGlobals::removePlayerFromLineupsAndStaff(givingTeam, player);
+        roster::removePlayerFromLineupsAndStaff(givingTeam, player);
         auto rs = query("SELECT PrimaryPos, Disabled, PlayLevel FROM Player WHERE PlayerID = ?", {player});
         if (!rs->IsEOF() && wholeOrZero(rs->get("PrimaryPos")) == kPitcher && !rs->get("Disabled").toBool()) {
             const std::int32_t level = wholeOrZero(rs->get("PlayLevel"));
@@ -474,7 +474,7 @@ void CTransactions::recordTrade(std::int32_t teamA, const std::vector<std::int32
     if (const auto& post = transactionServices().postMultiPlayerTrade) post(teamA, playersA, teamB, playersB);
     const auto& s = corvane::roster::rosterServices();
     for (const std::int32_t team : {teamA, teamB}) {
-        if (modGlobals::isHumanOwned(team)) continue;
+        if (roster::isHumanOwned(team)) continue;
         if (s.maintainRoster) s.maintainRoster(team, false);
         if (s.reviewTalentAndCallUps) s.reviewTalentAndCallUps(team, true);
     }
@@ -484,8 +484,8 @@ void CTransactions::tradePlayer(std::int32_t fromTeamID, std::int32_t toTeamID, 
                                 std::int32_t otherPlayerID, double amount, Date, bool postNews) {
     CORVANE_ASSERT(fromTeamID != toTeamID, "a trade within club " + std::to_string(fromTeamID));
     dao::Transaction tx(db());
-    modGlobals::markRosterChanged(fromTeamID);
-    modGlobals::markRosterChanged(toTeamID);
+    roster::markRosterChanged(fromTeamID);
+    roster::markRosterChanged(toTeamID);
     const std::int32_t sequence = Row(*this, fromTeamID, playerID, tran_Traded)
                                       .set("TargetTeamID", toTeamID)
                                       .set("variable", otherPlayerID)
@@ -493,8 +493,8 @@ void CTransactions::tradePlayer(std::int32_t fromTeamID, std::int32_t toTeamID, 
                                       .store();
     exec("UPDATE DisabledList SET TeamID = ? WHERE PlayerID = ?", {toTeamID, playerID});
     if (state() == kRegularSeason) {
-        modGlobals::addPlayerTeamHistory(playerID, toTeamID);
-        modGlobals::addPlayerTeamHistory(otherPlayerID, fromTeamID);
+        roster::addPlayerTeamHistory(playerID, toTeamID);
+        roster::addPlayerTeamHistory(otherPlayerID, fromTeamID);
     }
     tx.commit();
     if (postNews) {
@@ -517,20 +517,20 @@ std::string CTransactions::formatTradeText(std::int32_t mode, const std::string&
     const std::int32_t giving = wholeOrZero(side->get("SourceTeamID"));
     const std::int32_t receiving = wholeOrZero(side->get("TargetTeamID"));
     std::string head = mode == kPlayerWindow ? "<SPAN style='font-weight:bold'>Traded...</SPAN> " +
-                                                   modGlobals::team_getTeamNameByID(giving) + " traded "
+                                                   records::team_getTeamNameByID(giving) + " traded "
                                              : std::string("<SPAN style='font-weight:bold'>Traded </SPAN> ");
     std::string tail =
         " To " +
-        (mode == kPlayerWindow ? modGlobals::team_getTeamNameByID(receiving)
-                               : modGlobals::buildLinkableTeamName(receiving, "font-weight:bold;text-decoration:underline")) +
+        (mode == kPlayerWindow ? records::team_getTeamNameByID(receiving)
+                               : records::buildLinkableTeamName(receiving, "font-weight:bold;text-decoration:underline")) +
         " For ";
     auto rs = query("SELECT TeamID, TValue FROM TradeDetail WHERE GUID_ID = ? ORDER BY rowid", {dealGUID});
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const std::int32_t player = wholeOrZero(rs->get("TValue"));
         const std::string name =
             player == emphasisPlayerID
-                ? "<SPAN style='font-weight:bold;'>" + modGlobals::player_getPlayerNameByID(player) + "</SPAN>"
-                : modGlobals::buildLinkablePlayerName(player, "", false, false, false, 0, false);
+                ? "<SPAN style='font-weight:bold;'>" + records::player_getPlayerNameByID(player) + "</SPAN>"
+                : records::buildLinkablePlayerName(player, "", false, false, false, 0, false);
         (wholeOrZero(rs->get("TeamID")) == giving ? head : tail) += name + ", ";
     }
     // A side without players keeps its text whole.

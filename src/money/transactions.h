@@ -50,7 +50,7 @@ struct TransactionServices {
     std::function<void(std::int32_t teamA, const std::vector<std::int32_t>& playersA, std::int32_t teamB,
                        const std::vector<std::int32_t>& playersB)>
         postMultiPlayerTrade;
-    // modGlobals.queueContractExtensionRequest(player, team, years, salary):
+    // online::queueContractExtensionRequest(player, team, years, salary):
     // an online owner's extension for the commissioner.
     std::function<void(std::int32_t playerID, std::int32_t teamID, std::int32_t years, std::int32_t salary)>
         queueContractExtensionRequest;

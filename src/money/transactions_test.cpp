@@ -331,16 +331,16 @@ TEST_F(TransactionsTest, TwoForOneTradeRowsAndTexts) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM LineupPlayer WHERE PlayerID = 902"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM PlayerTeamHistory WHERE PlayerID IN (900, 901, 902)"), 3);
 
-    const std::string anglers = modGlobals::team_getTeamNameByID(4);
-    const std::string eagles = modGlobals::team_getTeamNameByID(5);
-    auto link = [](std::int32_t p) { return modGlobals::buildLinkablePlayerName(p, "", false, false, false, 0, false); };
+    const std::string anglers = records::team_getTeamNameByID(4);
+    const std::string eagles = records::team_getTeamNameByID(5);
+    auto link = [](std::int32_t p) { return records::buildLinkablePlayerName(p, "", false, false, false, 0, false); };
     EXPECT_EQ(t().formatTradeText(1, deal, 4, 0),
               "<SPAN style='font-weight:bold'>Traded </SPAN> " + link(900) + ", " + link(901) + " To " +
-                  modGlobals::buildLinkableTeamName(5, "font-weight:bold;text-decoration:underline") + " For " +
+                  records::buildLinkableTeamName(5, "font-weight:bold;text-decoration:underline") + " For " +
                   link(902));
     EXPECT_EQ(t().formatTradeText(3, deal, 5, 902),
               "<SPAN style='font-weight:bold'>Traded...</SPAN> " + eagles + " traded <SPAN style='font-weight:bold;'>" +
-                  modGlobals::player_getPlayerNameByID(902) + "</SPAN> To " + anglers + " For " + link(900) + ", " +
+                  records::player_getPlayerNameByID(902) + "</SPAN> To " + anglers + " For " + link(900) + ", " +
                   link(901));
     EXPECT_EQ(t().formatTradeText(2, deal, -1, 0), t().formatTradeText(2, deal, 4, 0)) << "-1: the first side";
     EXPECT_NE(errorOf([&] { t().recordTrade(4, {}, 5, {902}); }), 0);
@@ -377,7 +377,7 @@ TEST_F(TransactionsTest, OneForOneTradeAndItsNewsSize) {
     add({.id = 901, .team = 5, .pos = 2, .tradeValue = 5});
     money(4, 1000);
     money(5, 1000);
-    modGlobals::tradePlayersOneForOne(4, 5, 900, 901, 250);
+    roster::tradePlayersOneForOne(4, 5, 900, 901, 250);
     s.tradePlayer = keep;
     transactionServices().postTrade = nullptr;
     EXPECT_EQ(rows(tran_Traded), 2);

@@ -46,11 +46,11 @@ struct BoxRange {
 BoxRange recentBoxes(std::int32_t days) {
     std::int32_t g1 = 0, g2 = 0;
     BoxRange r;
-    modGlobals::getRecentGameRange(days, g1, g2, r.first, r.last);
+    season::getRecentGameRange(days, g1, g2, r.first, r.last);
     return r;
 }
 
-std::string todayText() { return modGlobals::formatShortDate(modGlobals::getCurrentDate(true)); }
+std::string todayText() { return records::formatShortDate(season::getCurrentDate(true)); }
 
 std::string playerRow(const std::string& name, std::int32_t teamID, const std::string& twoWeeks,
                       const std::string& season) {
@@ -88,7 +88,7 @@ void CKVSNGenerator::doWhosHotColdBatting(bool cold) {
     if (core::process().skipNewsPublication) return;
     // The two weeks' box scores, the hitters with enough at bats by their average there.
     const BoxRange window = recentBoxes(kTwoWeeks);
-    auto rs = modGlobals::openAssocRecordset(
+    auto rs = core::openAssocRecordset(
         // The window's lines summed per player first; names and teams only for those.
         std::string("SELECT a.TwoWeekAvg, a.HRSum, a.RBISum, a.PlayerID, p.FirstName, p.LastName, p.B_Avg, p.B_HR, "
                     "p.RBI, tp.TeamID FROM ((SELECT d.PlayerID, 1.0 * Sum(d.Hits) / Sum(d.ab) AS TwoWeekAvg, "
@@ -121,7 +121,7 @@ void CKVSNGenerator::doWhosHotColdBatting(bool cold) {
         if (rs->getValue(9).isNull()) continue;
         const std::int32_t playerID = rs->getValue(3).toLongOrZero();
         const std::string name = storyPlayerLink(playerID, fieldText(rs->getValue(4)) + " " + fieldText(rs->getValue(5)));
-        const std::string twoWeeks = modGlobals::formatFixed(avg, 3, false) + " (" + fieldText(rs->getValue(1)) +
+        const std::string twoWeeks = records::formatFixed(avg, 3, false) + " (" + fieldText(rs->getValue(1)) +
                                      " HR, " + fieldText(rs->getValue(2)) + " RBI)";
         const std::string season = rateText(fieldDouble(rs->getValue(6))) + " (" + fieldText(rs->getValue(7)) +
                                    " HR, " + fieldText(rs->getValue(8)) + " RBI)";
@@ -138,7 +138,7 @@ void CKVSNGenerator::doWhosHotColdPitching(bool cold) {
     // The two weeks' box scores, the pitchers with enough innings by their earned run average there.
     const BoxRange window = recentBoxes(kTwoWeeks);
     const std::string innings = "(Sum(d.iP) + Sum(d.IP_Fraction) / 3.0)";
-    auto rs = modGlobals::openAssocRecordset(
+    auto rs = core::openAssocRecordset(
         "SELECT a.IPTot, a.ERA, a.BBTot, a.KTot, a.WinsTot, a.LossesTot, a.PlayerID, p.FirstName, p.LastName, p.P_Era, "
         "p.Wins, p.Losses, p.P_K, p.P_BB, tp.TeamID FROM ((SELECT d.PlayerID, " +
             innings + " AS IPTot, Sum(d.ER) * 9.0 / " + innings +
@@ -195,7 +195,7 @@ std::string CKVSNGenerator::pickHomerNoun() {
 }
 
 std::string CKVSNGenerator::gameResultLink(std::int32_t gameID, std::int32_t teamID, std::int32_t opponentID) {
-    auto rs = modGlobals::openAssocRecordset(
+    auto rs = core::openAssocRecordset(
         "SELECT VisTeam, VisTotRuns, HomeTotRuns FROM BoxMaster WHERE GameID = ? AND PlayLevel = 2",
         dao::dbOpenSnapshot, dao::dbForwardOnly, {Variant(gameID)});
     if (rs->IsEOF()) {
@@ -223,7 +223,7 @@ void CKVSNGenerator::doPlayerHighLights() {
     const std::int32_t h = highlightThreshold("Hits", kDefaultHitsHighlight);
     const std::int32_t r = highlightThreshold("RBI", kDefaultRBIHighlight);
     const BoxRange week = recentBoxes(kOneWeek);
-    auto rs = modGlobals::openAssocRecordset(
+    auto rs = core::openAssocRecordset(
         "SELECT d.PlayerID, d.HomeVisIndex, d.Hits, d.rbi, d.Hrs, m.GameID, m.HomeTeam, m.VisTeam, g.GameMonth, "
         "g.GameDay, p.FirstName, p.LastName, p.B_Avg, p.B_HR, p.RBI "
         "FROM ((BoxHittingDetail AS d INNER JOIN BoxMaster AS m ON d.BoxID = m.BoxID) "
@@ -239,7 +239,7 @@ void CKVSNGenerator::doPlayerHighLights() {
     }
     StoryRow row(*this, "");
     std::string html = newsBiteDiv("KVSN looks at some of the best offensive showings over the past week:") + "<BR>";
-    const std::int32_t year = modGlobals::worldInfo().getLong(core::winCurrentYear);
+    const std::int32_t year = core::worldInfo().getLong(core::winCurrentYear);
     bool first = true;
     // One line per big game.
     for (; !rs->IsEOF(); rs->MoveNext()) {
@@ -271,7 +271,7 @@ void CKVSNGenerator::doPlayerHighLights() {
         }
         const core::Date date{year, rs->getValue(8).toLongOrZero(), rs->getValue(9).toLongOrZero()};
         const bool rbiLine = kind == Kind::RBI;
-        html += "<DIV class=newsbite>" + modGlobals::monthName(date.month) + std::to_string(date.day) +
+        html += "<DIV class=newsbite>" + core::monthName(date.month) + std::to_string(date.day) +
                 (rbiLine ? " (KVSN News):" : " (KVSN News): ") + storyTeamName(team) + (rbiLine ? " 's " : "'s ") +
                 storyPlayerLink(rs->getValue(0).toLongOrZero(), firstName + " " + lastName) + middle +
                 gameResultLink(rs->getValue(5).toLongOrZero(), team, opponent) + ".&nbsp;&nbsp;" +

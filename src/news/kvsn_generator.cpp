@@ -131,9 +131,9 @@ CKVSNGenerator::~CKVSNGenerator() = default;
 void CKVSNGenerator::openTables() {
     longestHomers_ = {};
     if (skipped()) return;
-    issuesRs_ = modGlobals::openAssocRecordset("KVSN", dao::dbOpenTable, 0);
-    storiesRs_ = modGlobals::openAssocRecordset("KVSNStories", dao::dbOpenTable, 0);
-    notablesRs_ = modGlobals::openAssocRecordset("KVSNNotables", dao::dbOpenTable, 0);
+    issuesRs_ = core::openAssocRecordset("KVSN", dao::dbOpenTable, 0);
+    storiesRs_ = core::openAssocRecordset("KVSNStories", dao::dbOpenTable, 0);
+    notablesRs_ = core::openAssocRecordset("KVSNNotables", dao::dbOpenTable, 0);
 }
 
 void CKVSNGenerator::closeTables() {
@@ -160,7 +160,7 @@ void CKVSNGenerator::setSpecialReportTitle(const std::string& title) {
 
 Date CKVSNGenerator::latestIssueDate() {
     if (skipped()) return Date{};
-    auto rs = modGlobals::openAssocRecordset("SELECT TOP 1 PublishDate FROM KVSN ORDER BY PublishDate DESC",
+    auto rs = core::openAssocRecordset("SELECT TOP 1 PublishDate FROM KVSN ORDER BY PublishDate DESC",
                                              dao::dbOpenSnapshot, dao::dbForwardOnly);
     const Date latest = rs->IsEOF() ? Date{} : dateOf(rs->getValue(0));
     rs->Close();
@@ -168,8 +168,8 @@ Date CKVSNGenerator::latestIssueDate() {
 }
 
 bool CKVSNGenerator::preSeasonIssueExists() {
-    const int year = modGlobals::getCurrentDate(true).year;
-    auto rs = modGlobals::openAssocRecordset(
+    const int year = season::getCurrentDate(true).year;
+    auto rs = core::openAssocRecordset(
         "SELECT KVSNID FROM KVSN WHERE SpecialCode = 1 AND PublishDate >= ? AND PublishDate < ?", dao::dbOpenSnapshot,
         dao::dbForwardOnly, {isoOf(Date{year, 1, 1}), isoOf(Date{year + 1, 1, 1})});
     const bool exists = !rs->IsEOF();
@@ -178,7 +178,7 @@ bool CKVSNGenerator::preSeasonIssueExists() {
 }
 
 bool CKVSNGenerator::endOfSeasonIssueDue() {
-    if (!modGlobals::worldInfo().getBool(core::winAnnouncedChamps)) return false;
+    if (!core::worldInfo().getBool(core::winAnnouncedChamps)) return false;
     return season::CPlayoffHelper().playoffsComplete();
 }
 
@@ -186,22 +186,22 @@ bool CKVSNGenerator::isIssueDue(Date& date) {
     // A special report is always due.
     if (specialReport_) return true;
     // The cycle counts from the season's first game.
-    auto first = modGlobals::openAssocRecordset("SELECT TOP 1 GameMonth, GameDay FROM Games ORDER BY GamesID",
+    auto first = core::openAssocRecordset("SELECT TOP 1 GameMonth, GameDay FROM Games ORDER BY GamesID",
                                                 dao::dbOpenSnapshot, dao::dbForwardOnly);
     if (first->IsEOF()) {
         first->Close();
         throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");
     }
-    const Date start = modGlobals::makeLeagueDate(modGlobals::worldInfo().getLong(core::winCurrentYear),
+    const Date start = core::makeLeagueDate(core::worldInfo().getLong(core::winCurrentYear),
                                                   first->getValue(0).toLongOrZero(), first->getValue(1).toLongOrZero());
     first->Close();
-    const std::int32_t d = modGlobals::toDaySerial(date) - modGlobals::toDaySerial(start);
+    const std::int32_t d = core::toDaySerial(date) - core::toDaySerial(start);
     // A cycle below one day would divide by nothing: every day is then due.
     const std::int32_t freq = std::max<std::int32_t>(1, core::settings().userOptions.KVSNFreqDays);
     bool due = d % freq == 0;
-    const Date today = modGlobals::getCurrentDate(true);
+    const Date today = season::getCurrentDate(true);
     auto newest = [] {
-        auto rs = modGlobals::openAssocRecordset("SELECT TOP 1 PublishDate FROM KVSN ORDER BY KVSNID DESC",
+        auto rs = core::openAssocRecordset("SELECT TOP 1 PublishDate FROM KVSN ORDER BY KVSNID DESC",
                                                  dao::dbOpenSnapshot, dao::dbForwardOnly);
         std::optional<Date> d;
         if (!rs->IsEOF()) d = dateOf(rs->getValue(0));
@@ -211,17 +211,17 @@ bool CKVSNGenerator::isIssueDue(Date& date) {
     // Too many days since the last issue make one due anyway.
     if (!due) {
         if (const auto last = newest();
-            last && std::abs(modGlobals::toDaySerial(*last) - modGlobals::toDaySerial(today)) > kMaxDaysWithoutIssue)
+            last && std::abs(core::toDaySerial(*last) - core::toDaySerial(today)) > kMaxDaysWithoutIssue)
             due = true;
     }
     // No regular issue in the postseason.
-    if (modGlobals::isPostseason()) due = false;
+    if (core::isPostseason()) due = false;
     // The first issue of a new month, once the season is under way, brings the monthly standings.
     monthlySpecialDue_ = false;
     if (due) {
         if (const auto last = newest()) {
             monthlySpecialDue_ =
-                today.month > last->month && modGlobals::getTeamGamesPlayed(1) > kMonthlySpecialAfterGames;
+                today.month > last->month && records::getTeamGamesPlayed(1) > kMonthlySpecialAfterGames;
         }
     }
     return due;
@@ -243,32 +243,32 @@ Date CKVSNGenerator::publishIssue(Date& issueDate) {
         issueBuilt_ = false;
         return latestIssueDate();
     }
-    modGlobals::showBusyText(specialReport_ ? kBusySpecial : kBusyRegular);
+    core::showBusyText(specialReport_ ? kBusySpecial : kBusyRegular);
     try {
         // A date that has its issue gets no second one (a restart after a
         // kill asks again), unless a special report is pending.
-        auto same = modGlobals::openAssocRecordset("SELECT KVSNID FROM KVSN WHERE PublishDate = ?", dao::dbOpenSnapshot,
+        auto same = core::openAssocRecordset("SELECT KVSNID FROM KVSN WHERE PublishDate = ?", dao::dbOpenSnapshot,
                                                    dao::dbForwardOnly, {isoOf(issueDate)});
         issueBuilt_ = same->IsEOF() || specialReport_;
         same->Close();
         // The issue is one write: a kill leaves all of it or none.
         if (issueBuilt_) {
-            dao::Transaction write(modGlobals::assocDatabase());
+            dao::Transaction write(core::assocDatabase());
             specialReport_ = false;
             buildIssueOfItsKind();
             write.commit();
         }
     } catch (...) {
-        modGlobals::hideBusyText();
+        core::hideBusyText();
         throw;
     }
-    modGlobals::hideBusyText();
+    core::hideBusyText();
     return issueDate;
 }
 
 void CKVSNGenerator::buildIssueOfItsKind() {
     // All of an issue or none of it: its rows are written in the caller's transaction.
-    CORVANE_ASSERT(modGlobals::assocDatabase().transactionDepth() > 0, "an issue written outside a transaction");
+    CORVANE_ASSERT(core::assocDatabase().transactionDepth() > 0, "an issue written outside a transaction");
     if (!preSeasonIssueExists()) {
         writePreSeasonIssue();
     } else if (endOfSeasonIssueDue()) {
@@ -276,7 +276,7 @@ void CKVSNGenerator::buildIssueOfItsKind() {
         // The champion's issue is shown at once, once the write has ended.
         if (!core::simulation().unattendedAutoPlay) {
             core::afterWrite([] {
-                if (const auto& show = modGlobals::lifecycleHooks().showNewsPage) show();
+                if (const auto& show = core::lifecycleHooks().showNewsPage) show();
             });
         }
     } else {
@@ -356,7 +356,7 @@ void CKVSNGenerator::shuffleStoryCatalogue(std::vector<Variant>& catalogue) {
 void CKVSNGenerator::copyNotablesToIssue(bool all) {
     if (skipped()) return;
     const std::string where = all ? std::string() : std::string(" WHERE Nz(SpecialCode, 0) <> 5");
-    auto bites = modGlobals::openAssocRecordset("SELECT HeaderText, StoryDetail, SpecialCode FROM KVSNNotables" +
+    auto bites = core::openAssocRecordset("SELECT HeaderText, StoryDetail, SpecialCode FROM KVSNNotables" +
                                                     where + " ORDER BY NotableID",
                                                 dao::dbOpenSnapshot, dao::dbForwardOnly);
     bool notable = false;
@@ -369,7 +369,7 @@ void CKVSNGenerator::copyNotablesToIssue(bool all) {
         notable = notable || (kind != 0 && kind != code(KVSNSpecials::kvsnSpecial_WalkOff));
     }
     bites->Close();
-    auto& db = modGlobals::assocDatabase();
+    auto& db = core::assocDatabase();
     if (notable) {
         db.Execute("UPDATE KVSN SET SpecialCode = 4 WHERE KVSNID = ? AND SpecialCode = 0", {Variant(currentIssueID_)});
     }
@@ -442,7 +442,7 @@ void CKVSNGenerator::writeRegularIssue() {
 void CKVSNGenerator::writeEndOfSeasonIssue() {
     addIssueRow(code(KVSNSpecials::kvsnSpecial_PostSeason));
     callStory("doWorldChamps");
-    const std::int32_t leagues = modGlobals::worldInfo().getLong(core::winNumLeagues);
+    const std::int32_t leagues = core::worldInfo().getLong(core::winNumLeagues);
     for (std::int32_t league = 1; league <= leagues; ++league) {
         for (const char* award : {"doCYYoung", "doMVP", "doRoyB", "doRoyP", "doGold", "doCorvaneSluggers", "doLeaders"})
             callStory(award, Variant(league));
@@ -481,12 +481,12 @@ std::string CKVSNGenerator::pictureURL(const std::string& fileName) { return "im
 
 Date CKVSNGenerator::twoWeeksAgo() {
     if (skipped()) return Date{};
-    return modGlobals::addDays(modGlobals::getCurrentDate(true), -14);
+    return core::addDays(season::getCurrentDate(true), -14);
 }
 
 std::string CKVSNGenerator::associationDisplayName() {
     if (skipped()) return {};
-    const std::string name = modGlobals::worldInfo().WorldInfoData(core::winWorldName).toText();
+    const std::string name = core::worldInfo().WorldInfoData(core::winWorldName).toText();
     bool addThe = true;
     bool addAssociation = true;
     if (name.size() >= 3) {

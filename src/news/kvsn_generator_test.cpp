@@ -71,7 +71,7 @@ TEST_F(KVSNTest, AnIssueIsDueOnTheCycleOrAfterTwoQuietWeeks) {
         exec("DELETE FROM KVSN");
         if (*c.newest) issue(c.newest, 0);
         today(4, 9);
-        modGlobals::worldInfo().WorldInfoData(core::winState, Variant(c.state));
+        core::worldInfo().WorldInfoData(core::winState, Variant(c.state));
         Date d = c.date;
         EXPECT_EQ(generator_.isIssueDue(d), c.due);
     }
@@ -188,7 +188,7 @@ TEST_F(KVSNTest, TheAssociationsNameGetsTheAndAssociationWhereItHasNone) {
         {"Association of Clubs", "The Association of Clubs Association"},
     };
     for (const auto& [name, shown] : cases) {
-        modGlobals::worldInfo().WorldInfoData(core::winWorldName, Variant(std::string(name)));
+        core::worldInfo().WorldInfoData(core::winWorldName, Variant(std::string(name)));
         EXPECT_EQ(generator_.associationDisplayName(), shown);
     }
 }
@@ -265,9 +265,9 @@ TEST_F(KVSNTest, AnAllStarPitcherOfNoKnownClassTakesThePitcherBeforesRole) {
          "(3, 1, 0, 0, 600, 2005, 1)");
     auto program = std::make_shared<CKVSNGenerator>();
     program->openTables();
-    modGlobals::registerTableKeeper(program);
+    core::registerTableKeeper(program);
     postAllStarSelections();
-    modGlobals::unregisterTableKeeper(*program);
+    core::unregisterTableKeeper(*program);
     program->closeTables();
     const std::string body = scalar("SELECT StoryDetail FROM KVSNNotables").toText();
     auto roleOf = [&](const std::string& name) {
@@ -289,10 +289,10 @@ TEST_F(KVSNTest, ABitesBodyEscapesTheNamesItsHeadlineKeeps) {
     // The program's generator, as start-up registers it.
     auto program = std::make_shared<CKVSNGenerator>();
     program->openTables();
-    modGlobals::registerTableKeeper(program);
+    core::registerTableKeeper(program);
     news::postFranchiseSaved(1);
     news::postMultiPlayerTrade(1, {}, 2, {});
-    modGlobals::unregisterTableKeeper(*program);
+    core::unregisterTableKeeper(*program);
     program->closeTables();
     auto rs = db().OpenRecordset("SELECT HeaderText, StoryDetail FROM KVSNNotables ORDER BY 1", dao::dbOpenSnapshot);
     std::vector<std::pair<std::string, std::string>> bites;
@@ -324,11 +324,11 @@ TEST_F(KVSNTest, EveryStoryWritesTheNamesAsText) {
          "College = ? || 'State'",
          {m, m, m, m});
     exec("UPDATE League SET LeagueName = ? || LeagueName", {m});
-    modGlobals::worldInfo().WorldInfoData(core::winWorldName, Variant(mark + "Valley"));
-    modGlobals::worldInfo().WorldInfoData(core::winFinances, Variant(true));
-    modGlobals::worldInfo().WorldInfoData(core::winNumSeasonsCompleted, Variant(1));
+    core::worldInfo().WorldInfoData(core::winWorldName, Variant(mark + "Valley"));
+    core::worldInfo().WorldInfoData(core::winFinances, Variant(true));
+    core::worldInfo().WorldInfoData(core::winNumSeasonsCompleted, Variant(1));
     exec("UPDATE World SET StartYear = 2004");
-    modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+    core::worldInfo().loadAssociationSettings(nullptr, false, 0);
     // A season's lines that qualify every batter and pitcher of the majors.
     exec("UPDATE Player SET G = 100, B_PA = 400, B_AB = 350, B_Hits = 100, B_TB = 160, B_HR = 12, SB = 9, B_SLUG = 0.45, "
          "B_AVG = 0.285, RBI = 50, OutsPitched = 450, P_BB = 40, P_Hits = 120, P_K = 90, Wins = 9, "
@@ -344,7 +344,7 @@ TEST_F(KVSNTest, EveryStoryWritesTheNamesAsText) {
          "20, 80)");
     auto program = std::make_shared<CKVSNGenerator>();
     program->openTables();
-    modGlobals::registerTableKeeper(program);
+    core::registerTableKeeper(program);
     program->addIssueRow(0);
     const char* const stories[] = {"doLylesISOPower", "doLylesWHIP", "writePayrollReport", "doNotableFA",
                                    "writeOffSeasonSignings", "CoolNames", "colleges", "expectedWP", "doMVP", "doGold",
@@ -361,7 +361,7 @@ TEST_F(KVSNTest, EveryStoryWritesTheNamesAsText) {
     program->doPreSeasonHittersToWatch();
     postAllStarSelections();
     program->copyNotablesToIssue(true);
-    modGlobals::unregisterTableKeeper(*program);
+    core::unregisterTableKeeper(*program);
     program->closeTables();
     auto rs = db().OpenRecordset("SELECT HeaderText, StoryDetail FROM KVSNStories", dao::dbOpenSnapshot);
     int written = 0;

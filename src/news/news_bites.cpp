@@ -39,11 +39,11 @@ bool skipped() { return core::process().skipNewsPublication; }
 
 // "Monday, April 5, 2004" gives Monday and April.
 std::string weekdayOf(const Date& d) {
-    const std::string text = modGlobals::longDateText(d);
+    const std::string text = core::longDateText(d);
     return text.substr(0, text.find(','));
 }
 std::string monthOf(const Date& d) {
-    const std::string text = modGlobals::longDateText(d);
+    const std::string text = core::longDateText(d);
     const auto start = text.find(", ") + 2;
     return text.substr(start, text.find(' ', start) - start);
 }
@@ -60,11 +60,11 @@ std::string boxScoreLink(std::int32_t gameID) {
 }
 
 std::string linkName(std::int32_t playerID) {
-    return modGlobals::buildLinkablePlayerName(playerID, "", false, false, false, 0, false);
+    return records::buildLinkablePlayerName(playerID, "", false, false, false, 0, false);
 }
 
 std::string firstNameOf(std::int32_t playerID) {
-    auto rs = modGlobals::openAssocRecordset("SELECT FirstName FROM Player WHERE PlayerID = ?", dao::dbOpenSnapshot,
+    auto rs = core::openAssocRecordset("SELECT FirstName FROM Player WHERE PlayerID = ?", dao::dbOpenSnapshot,
                                              dao::dbForwardOnly, {Variant(playerID)});
     const std::string name = rs->IsEOF() || rs->getValue(0).isNull() ? std::string() : rs->getValue(0).toText();
     rs->Close();
@@ -72,7 +72,7 @@ std::string firstNameOf(std::int32_t playerID) {
 }
 
 std::int32_t opponentOf(std::int32_t teamID, std::int32_t gameID) {
-    auto rs = modGlobals::openAssocRecordset("SELECT HomeTeamID, VisTeamID FROM Games WHERE GamesID = ?",
+    auto rs = core::openAssocRecordset("SELECT HomeTeamID, VisTeamID FROM Games WHERE GamesID = ?",
                                              dao::dbOpenSnapshot, dao::dbForwardOnly, {Variant(gameID)});
     std::int32_t opponent = 0;
     if (!rs->IsEOF()) {
@@ -122,18 +122,18 @@ void postWalkOffHomer(std::int32_t playerID, std::int32_t gameID, std::int32_t r
     if (skipped()) return;
     CORVANE_ASSERT(playerID > 0 && gameID > 0,
                    "a walk-off by player " + std::to_string(playerID) + " in game " + std::to_string(gameID));
-    const std::int32_t team = modGlobals::getTeamIDOfPlayer(playerID);
-    const std::string teamName = modGlobals::team_getTeamNameByID(team);
+    const std::int32_t team = records::getTeamIDOfPlayer(playerID);
+    const std::string teamName = records::team_getTeamNameByID(team);
     const std::string kind = runs <= 1 ? " solo shot" : runs == 4 ? " grand slam" : std::to_string(runs) + " run homer";
     const auto line = seasonLineBefore(playerID, gameID);
-    const std::string body = dateline(modGlobals::getGameDate(gameID)) + modHTML::escapeHtml(teamName) + "'s " + linkName(playerID) +
+    const std::string body = dateline(records::getGameDate(gameID)) + modHTML::escapeHtml(teamName) + "'s " + linkName(playerID) +
                              " hit a walk off " + kind + " to defeat " + storyTeamName(opponentOf(team, gameID)) + " " +
                              scoreText + "." +
                              "&nbsp;&nbsp;" + modHTML::escapeHtml(firstNameOf(playerID)) + " is hitting " + line.stat(kStatAVG) + " with " +
                              std::to_string(statWhole(line, kStatHR) + 1) + " HR and " +
                              std::to_string(statWhole(line, kStatRBI) + runs) + " RBI this season.<BR><BR>" +
                              boxScoreLink(gameID);
-    queueBite(modGlobals::player_getPlayerNameByID(playerID) + " powers " + teamName +
+    queueBite(records::player_getPlayerNameByID(playerID) + " powers " + teamName +
                   " to a victory with a walk off homer!",
               body, Variant(code(KVSNSpecials::kvsnSpecial_WalkOff)));
 }
@@ -153,12 +153,12 @@ void postMilestone(std::int32_t playerID, std::int32_t kind, const Variant& valu
     case 4: mark = Variant(std::int32_t{reached >= 3000 ? 1 : 0}); break;
     default: break;
     }
-    const std::int32_t team = modGlobals::getTeamIDOfPlayer(playerID);
-    const std::string body = dateline(modGlobals::getCurrentDate(true)) + storyTeamName(team) + "'s " +
+    const std::int32_t team = records::getTeamIDOfPlayer(playerID);
+    const std::string body = dateline(season::getCurrentDate(true)) + storyTeamName(team) + "'s " +
                              linkName(playerID) + " gets number " + std::to_string(reached) + " in a game versus " +
                              storyTeamName(opponentOf(team, gameID)) + "." +
                              "<BR><BR>" + boxScoreLink(gameID);
-    queueBite("Milestone!  " + modGlobals::player_getPlayerNameByID(playerID) + " gets his " +
+    queueBite("Milestone!  " + records::player_getPlayerNameByID(playerID) + " gets his " +
                   stats::CMileStones().milestoneText(kind, value),
               body, mark);
 }
@@ -168,13 +168,13 @@ void postHittingStreakEnded(std::int32_t playerID, std::int32_t streakGames, boo
     CORVANE_ASSERT(playerID > 0 && gameID > 0 && streakGames > 0,
                    "a streak of " + std::to_string(streakGames) + " games by player " + std::to_string(playerID));
     const std::string streak = std::to_string(streakGames);
-    const std::int32_t team = modGlobals::getTeamIDOfPlayer(playerID);
-    const std::string body = dateline(modGlobals::getCurrentDate(true)) + linkName(playerID) + "'s " + streak +
+    const std::int32_t team = records::getTeamIDOfPlayer(playerID);
+    const std::string body = dateline(season::getCurrentDate(true)) + linkName(playerID) + "'s " + streak +
                              " game hitting streak finally came to a close in a game against " +
                              storyTeamName(opponentOf(team, gameID)) + ".&nbsp;&nbsp;This " +
                              (tied ? "ties for the all-time lead!" : "sets a new all-time association record!") +
                              "</DIV>";
-    queueBite(modGlobals::player_getPlayerNameByID(playerID) + "'s " + streak + " game hitting streak comes to an end.",
+    queueBite(records::player_getPlayerNameByID(playerID) + "'s " + streak + " game hitting streak comes to an end.",
               body, kMarksIssue);
 }
 
@@ -184,17 +184,17 @@ void postNoHitter(std::int32_t pitcherID, std::int32_t gameID) {
                    "a no-hitter by pitcher " + std::to_string(pitcherID) + " in game " + std::to_string(gameID));
     const auto generator = newsGenerator();
     if (!generator) return;
-    const std::int32_t team = modGlobals::getTeamIDOfPlayer(pitcherID);
+    const std::int32_t team = records::getTeamIDOfPlayer(pitcherID);
     // The box score is stored: the no-hitter counts.
     const auto line = seasonLineUpTo(pitcherID, gameID);
     const std::string body =
-        dateline(modGlobals::getGameDate(gameID)) + storyTeamName(team) + "'s " +
+        dateline(records::getGameDate(gameID)) + storyTeamName(team) + "'s " +
         linkName(pitcherID) + " pitched a no-hitter " +
         generator->gameResultLink(gameID, team, opponentOf(team, gameID)) + ".&nbsp;&nbsp;" + modHTML::escapeHtml(firstNameOf(pitcherID)) +
         " is " + std::to_string(statWhole(line, kStatWins)) + "-" + std::to_string(statWhole(line, kStatLosses)) +
-        " with a " + modGlobals::formatFixed(Variant(line.stat(kStatERA)).toDouble(), 2) + " ERA this season." +
+        " with a " + records::formatFixed(Variant(line.stat(kStatERA)).toDouble(), 2) + " ERA this season." +
         "</DIV>";
-    queueBite(modGlobals::player_getPlayerNameByID(pitcherID) + " pitches a no-no!", body, kMarksIssue);
+    queueBite(records::player_getPlayerNameByID(pitcherID) + " pitches a no-no!", body, kMarksIssue);
 }
 
 TradeWords tradeWords(std::int32_t size) {
@@ -212,7 +212,7 @@ void postTrade(std::int32_t sequence, std::int32_t size) {
     if (skipped()) return;
     const TradeWords words = tradeWords(size);
     if (words.word.empty()) return;
-    auto rs = modGlobals::openAssocRecordset(
+    auto rs = core::openAssocRecordset(
         "SELECT VariableDate, SourceTeamID, TargetTeamID, PlayerID, variable FROM Transactions WHERE Sequence = ?",
         dao::dbOpenSnapshot, dao::dbForwardOnly, {Variant(sequence)});
     if (rs->IsEOF()) {
@@ -220,8 +220,8 @@ void postTrade(std::int32_t sequence, std::int32_t size) {
         return;
     }
     const auto when = Date::fromIso(rs->getValue(0).toText().substr(0, 10));
-    const std::string from = modGlobals::team_getTeamNameByID(rs->getValue(1).toLongOrZero());
-    const std::string to = modGlobals::team_getTeamNameByID(rs->getValue(2).toLongOrZero());
+    const std::string from = records::team_getTeamNameByID(rs->getValue(1).toLongOrZero());
+    const std::string to = records::team_getTeamNameByID(rs->getValue(2).toLongOrZero());
     const std::int32_t player = rs->getValue(3).toLongOrZero();
     const std::int32_t other = rs->getValue(4).isNull() ? 0 : static_cast<std::int32_t>(rs->getValue(4).toDouble());
     rs->Close();
@@ -234,9 +234,9 @@ void postTrade(std::int32_t sequence, std::int32_t size) {
 void postMultiPlayerTrade(std::int32_t teamA, const std::vector<std::int32_t>& playersA, std::int32_t teamB,
                           const std::vector<std::int32_t>& playersB) {
     if (skipped()) return;
-    const std::string a = modGlobals::team_getTeamNameByID(teamA);
-    const std::string b = modGlobals::team_getTeamNameByID(teamB);
-    const std::string body = "On " + weekdayOf(modGlobals::getCurrentDate(true)) + " " + modHTML::escapeHtml(a) + " traded " +
+    const std::string a = records::team_getTeamNameByID(teamA);
+    const std::string b = records::team_getTeamNameByID(teamB);
+    const std::string body = "On " + weekdayOf(season::getCurrentDate(true)) + " " + modHTML::escapeHtml(a) + " traded " +
                              joinNameList(playersA) + " to " + modHTML::escapeHtml(b) + " for " + joinNameList(playersB) + ".";
     const bool oneForOne = playersA.size() <= 1 && playersB.size() <= 1;
     queueBite(a + " and " + b + (oneForOne ? " make a deal!" : " make a multi player deal"), body, kMarksIssue);
@@ -245,10 +245,10 @@ void postMultiPlayerTrade(std::int32_t teamA, const std::vector<std::int32_t>& p
 void postFranchiseRelocation(std::int32_t teamID, std::int32_t oldRegionID, std::int32_t newRegionID) {
     if (skipped()) return;
     CORVANE_ASSERT(teamID > 0, "the move of club " + std::to_string(teamID));
-    const std::string nickname = modGlobals::getTeamNickname(teamID);
-    const std::string newRegion = modGlobals::getRegionText(newRegionID, false);
+    const std::string nickname = records::getTeamNickname(teamID);
+    const std::string newRegion = records::getRegionText(newRegionID, false);
     queueBite(nickname + " move the franchise to " + newRegion,
-              "Its a sad day for the folks in " + modHTML::escapeHtml(modGlobals::getRegionText(oldRegionID, false)) +
+              "Its a sad day for the folks in " + modHTML::escapeHtml(records::getRegionText(oldRegionID, false)) +
                   ". Over the off season, after many attempts to find a local buyer to rescue the franchise, the "
                   "region's beloved " +
                   modHTML::escapeHtml(nickname) + " moved to " + modHTML::escapeHtml(newRegion) + ".",
@@ -258,8 +258,8 @@ void postFranchiseRelocation(std::int32_t teamID, std::int32_t oldRegionID, std:
 void postFranchiseSaved(std::int32_t teamID) {
     if (skipped()) return;
     CORVANE_ASSERT(teamID > 0, "the sale of club " + std::to_string(teamID));
-    const std::string name = modGlobals::team_getTeamNameByID(teamID);
-    const std::string nickname = modGlobals::getTeamNickname(teamID);
+    const std::string name = records::team_getTeamNameByID(teamID);
+    const std::string nickname = records::getTeamNickname(teamID);
     queueBite(name + " saved!  Local buyer steps up and purchases the franchise!",
               "Fans of the " + modHTML::escapeHtml(name) + " " + modHTML::escapeHtml(nickname) +
                   " are breathing a huge sigh of relief as the region's favorite club was purchased by a local group.  "
@@ -272,13 +272,13 @@ void postFranchiseSaved(std::int32_t teamID) {
 void postExpansionTeams(std::int32_t teamID) {
     if (skipped()) return;
     CORVANE_ASSERT(teamID > 0, "the expansion club " + std::to_string(teamID));
-    const std::string nickname = modGlobals::getTeamNickname(teamID);
-    auto rs = modGlobals::openAssocRecordset("SELECT RegionID FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot,
+    const std::string nickname = records::getTeamNickname(teamID);
+    auto rs = core::openAssocRecordset("SELECT RegionID FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot,
                                              dao::dbForwardOnly, {Variant(teamID)});
     const std::int32_t region = rs->IsEOF() ? 0 : rs->getValue(0).toLongOrZero();
     rs->Close();
     queueBite("Expansion Year! " + nickname + " Join the association.",
-              "The " + modHTML::escapeHtml(nickname) + " will hail from " + modHTML::escapeHtml(modGlobals::getRegionText(region, false)) + ".",
+              "The " + modHTML::escapeHtml(nickname) + " will hail from " + modHTML::escapeHtml(records::getRegionText(region, false)) + ".",
               kMarksIssue);
 }
 
@@ -286,9 +286,9 @@ void CKVSNGenerator::postExpansionTeams(std::int32_t teamID) { news::postExpansi
 
 void postAllStarSelections() {
     if (skipped()) return;
-    const std::int32_t calendarYear = modGlobals::getCurrentDate(true).year;
+    const std::int32_t calendarYear = season::getCurrentDate(true).year;
     const std::string year = std::to_string(calendarYear);
-    const std::int32_t leagues = modGlobals::worldInfo().getLong(core::winNumLeagues);
+    const std::int32_t leagues = core::worldInfo().getLong(core::winNumLeagues);
     std::string body = CKVSNGenerator::newsBiteDiv(
                            "Fans from around the league have been casting ballots and the totals are in.  The "
                            "following players have been elected to the " +
@@ -299,14 +299,14 @@ void postAllStarSelections() {
     for (const bool pitchers : {false, true}) {
         if (pitchers) role.clear();
         for (std::int32_t league = 1; league <= leagues; ++league) {
-            auto rs = modGlobals::openAssocRecordset(
+            auto rs = core::openAssocRecordset(
                 std::string("SELECT PlayerID, Pos, PitcherClass, Starter, Votes FROM AllStarHistory WHERE YearNumber = "
                             "? AND ") +
                     (pitchers ? "(Pos = 1)" : "(Pos <> 1)") + " AND LeagueID = ? ORDER BY Votes DESC" +
                     (pitchers ? ", PitcherClass ASC" : ""),
                 dao::dbOpenSnapshot, dao::dbForwardOnly, {Variant(calendarYear), Variant(league)});
             body += rankedTableHead(std::string(pitchers ? "Pitchers: " : "Position players: ") +
-                                        modHTML::escapeHtml(modGlobals::getLeagueName(league)),
+                                        modHTML::escapeHtml(records::getLeagueName(league)),
                                     "Votes");
             for (std::int32_t rank = 1; !rs->IsEOF(); rs->MoveNext(), ++rank) {
                 const std::int32_t id = rs->getValue(0).toLongOrZero();
@@ -318,14 +318,14 @@ void postAllStarSelections() {
                     default: break;
                     }
                 } else {
-                    role = modGlobals::getPositionAbbrev(rs->getValue(1).toLongOrZero(), false, id);
+                    role = records::getPositionAbbrev(rs->getValue(1).toLongOrZero(), false, id);
                 }
                 const bool starter = !rs->getValue(3).isNull() && rs->getValue(3).toBool();
                 body += "<TR><TD>" + std::to_string(rank) + ".</TD><TD>" + linkName(id) + "&nbsp;(" + role + ")" +
                         "&nbsp;" + (starter ? "&nbsp;(Starter)" : "") +
                         ",&nbsp;<SPAN style='font-size:9pt;color:black'>" +
-                        storyTeamName(modGlobals::getTeamIDOfPlayer(id)) + "</SPAN></TD><TD>" +
-                        modGlobals::formatFixed(fieldDouble(rs->getValue(4)), 0, false, true) + "</TD></TR>";
+                        storyTeamName(records::getTeamIDOfPlayer(id)) + "</SPAN></TD><TD>" +
+                        records::formatFixed(fieldDouble(rs->getValue(4)), 0, false, true) + "</TD></TR>";
             }
             rs->Close();
             body += "</TABLE><BR>";

@@ -23,7 +23,7 @@ void registerOwnStories() {
 }  // namespace
 
 std::shared_ptr<CKVSNGenerator> newsGenerator() {
-    return std::dynamic_pointer_cast<CKVSNGenerator>(modGlobals::tableKeeper(corvane::Variant(CKVSNGenerator::kUniqueID)));
+    return std::dynamic_pointer_cast<CKVSNGenerator>(core::tableKeeper(corvane::Variant(CKVSNGenerator::kUniqueID)));
 }
 
 void installNewsHooks() {
@@ -36,11 +36,11 @@ void installNewsHooks() {
         return generator;
     };
     // The season's first issue on entering the regular season.
-    modGlobals::lifecycleHooks().publishIssue = [](corvane::core::Date date) {
+    core::lifecycleHooks().publishIssue = [](corvane::core::Date date) {
         if (core::simulation().unattendedAutoPlay) return;
         if (auto generator = newsGenerator()) generator->publishIssue(date);
     };
-    modGlobals::viewTargets().latestIssueDate = []() -> corvane::core::Date {
+    records::viewTargets().latestIssueDate = []() -> corvane::core::Date {
         auto generator = newsGenerator();
         return generator ? generator->latestIssueDate() : corvane::core::Date{};
     };

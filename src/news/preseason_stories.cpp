@@ -34,7 +34,7 @@ void CKVSNGenerator::doPreSeasonHittersToWatch() {
     if (core::process().skipNewsPublication) return;
     StoryRow row(*this, "KVSN's Annual \"Most Feared Hitters\" List");
     // The hitters ranked by contact and power; ties come as the database returns them.
-    auto ranked = modGlobals::openAssocRecordset(
+    auto ranked = core::openAssocRecordset(
         "SELECT TeamPlayer.TeamID, Player.PlayerID, Player.FirstName, Player.LastName, "
         "Player.ContactRating * 0.6 + Player.PowerRating * 0.4 AS Feared "
         "FROM TeamPlayer INNER JOIN Player ON TeamPlayer.PlayerID = Player.PlayerID "
@@ -43,7 +43,7 @@ void CKVSNGenerator::doPreSeasonHittersToWatch() {
     // Five to ten hitters, their projections scaled to the season's length.
     auto& random = core::randomSource();
     const std::int32_t n = random.randomInt(5, 10);
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     const double f = world.getLong(core::winNumGames) / static_cast<double>(kFullSeason);
     const bool real = world.getBool(core::winRealPlayers);
     // A hitter without his control line cannot be projected and is passed over.
@@ -51,7 +51,7 @@ void CKVSNGenerator::doPreSeasonHittersToWatch() {
     std::int32_t listed = 0;
     for (; !ranked->IsEOF() && listed < n; ranked->MoveNext()) {
         const std::int32_t playerID = ranked->getValue(1).toLongOrZero();
-        auto line = modGlobals::openAssocRecordset(
+        auto line = core::openAssocRecordset(
             "SELECT PA, Hits, Doubles, Triples, hr, BB FROM SplitControlStats WHERE PlayerID = ? AND Type = ? AND Split = ?",
             dao::dbOpenSnapshot, dao::dbForwardOnly,
             {Variant(playerID), Variant(kBattingLine), Variant(kAgainstRightHanders)});
@@ -75,11 +75,11 @@ void CKVSNGenerator::doPreSeasonHittersToWatch() {
         // The projected homers, held under a drawn ceiling.
         const std::int32_t u = random.randomInt(55, 73);
         const auto h = static_cast<std::int32_t>(std::nearbyint(hr * f));
-        const std::int32_t homers = modGlobals::clampLong(h, kFewestHomers, u);
+        const std::int32_t homers = records::clampLong(h, kFewestHomers, u);
         rows += "<TR><TD>" +
                 storyPlayerLink(playerID, fieldText(ranked->getValue(2)) + " " + fieldText(ranked->getValue(3))) +
                 "</TD><TD>" + storyTeamName(ranked->getValue(0).toLongOrZero()) + "</TD><TD align=right>" +
-                modGlobals::formatFixed(a, 3, false) + "</TD><TD align=right>" + std::to_string(homers) +
+                records::formatFixed(a, 3, false) + "</TD><TD align=right>" + std::to_string(homers) +
                 "</TD></TR>";
         ++listed;
     }
@@ -89,7 +89,7 @@ void CKVSNGenerator::doPreSeasonHittersToWatch() {
     const std::string intro = "Wondering who's going to be swinging the lumber this year?  Our staff picks em...Here are "
                               "KVSN's " +
                               std::to_string(listed) + " hitters that should tear up the league in the " +
-                              std::to_string(modGlobals::getCurrentDate(true).year) + " season:";
+                              std::to_string(season::getCurrentDate(true).year) + " season:";
     row.save(newsBiteDiv(intro) + "<BR>" + storyTableStart("", "bottom left", "99%") +
              storyHeaderRow("<TD>Player</TD><TD>Team</TD><TD align=center>Projected Avg</TD><TD align=center>Projected "
                             "HR</TD>") +
@@ -101,7 +101,7 @@ void CKVSNGenerator::writePreSeasonPowerRankings() {
     StoryRow row(*this, "KVSN's Pre-Season Power Rankings");
     // Each team's hitting and pitching rating combined. The hitters count once per lineup place; a team without a
     // major-league pitcher has no combined rating and sorts last.
-    auto ranking = modGlobals::openAssocRecordset(
+    auto ranking = core::openAssocRecordset(
         "SELECT h.TeamID, 0.4 * h.Rating + 0.6 * p.Rating AS Combined FROM "
         "(SELECT TeamPlayer.TeamID, 0.65 * Avg(Player.ContactRating) + 0.35 * Avg(Player.PowerRating) AS Rating "
         " FROM (TeamPlayer INNER JOIN Player ON TeamPlayer.PlayerID = Player.PlayerID) "
@@ -116,7 +116,7 @@ void CKVSNGenerator::writePreSeasonPowerRankings() {
         dao::dbOpenSnapshot, dao::dbForwardOnly);
     // The teams in order of the combined rating.
     std::string html = newsBiteDiv("Here's how the KVSN staff sees the league shaping up for the " +
-                                   std::to_string(modGlobals::getCurrentDate(true).year) + " season:") +
+                                   std::to_string(season::getCurrentDate(true).year) + " season:") +
                        "<BR>" + storyTableStart("", "bottom left", "99%") + storyHeaderRow("<TD>Team</TD>");
     std::int32_t rank = 0;
     for (; !ranking->IsEOF(); ranking->MoveNext()) {

@@ -30,7 +30,7 @@ std::string playerWithTeam(std::int32_t playerID, const std::string& name) {
     // The team goes inside the link, as the report has always shown it; a
     // man without a club has none to show.
     std::string link = storyPlayerLink(playerID, name);
-    const std::string team = storyTeamName(modGlobals::getTeamIDOfPlayer(playerID));
+    const std::string team = storyTeamName(records::getTeamIDOfPlayer(playerID));
     if (!team.empty()) link.insert(link.size() - 7, " (" + team + ")");
     return link;
 }
@@ -41,8 +41,8 @@ const char* const kProspectHeader = "<TD>Player</TD><TD>Team</TD><TD align=cente
 // first, with the columns asked for; none when no line passes.
 std::shared_ptr<dao::Recordset> prospectLines(const std::string& columns, const std::string& bound, const Variant& least,
                                               const std::string& order) {
-    const std::int32_t year = modGlobals::worldInfo().getLong(core::winCurrentYear);
-    auto rs = modGlobals::openAssocRecordset(
+    const std::int32_t year = core::worldInfo().getLong(core::winCurrentYear);
+    auto rs = core::openAssocRecordset(
         "SELECT " + columns +
             " FROM (MinorStats AS m INNER JOIN TeamPlayer AS tp ON m.PlayerID = tp.PlayerID) "
             "INNER JOIN Player AS p ON p.PlayerID = tp.PlayerID WHERE " +
@@ -60,7 +60,7 @@ void CKVSNGenerator::doInjuries() {
     // The injuries of the last two weeks.
     StoryRow row(*this, "Dr. Otto's Injury Report");
     const core::Date since = twoWeeksAgo();
-    auto recent = modGlobals::openAssocRecordset(
+    auto recent = core::openAssocRecordset(
         "SELECT t.PlayerID, t.VariableDate, t.VariableText1, t.VariableText2, p.FirstName, p.LastName "
         "FROM Transactions AS t INNER JOIN Player AS p ON p.PlayerID = t.PlayerID "
         "WHERE t.TransactionType = ? AND t.VariableDate >= ? ORDER BY t.Sequence",
@@ -76,7 +76,7 @@ void CKVSNGenerator::doInjuries() {
         const std::int32_t playerID = recent->getValue(0).toLongOrZero();
         const std::string when = fieldText(recent->getValue(1));
         const auto date = core::Date::fromIso(when.substr(0, 10));
-        html += "<DIV>" + (date ? modGlobals::formatShortDate(*date) : when) + "&nbsp;&nbsp;" +
+        html += "<DIV>" + (date ? records::formatShortDate(*date) : when) + "&nbsp;&nbsp;" +
                 playerWithTeam(playerID, fieldText(recent->getValue(4)) + " " + fieldText(recent->getValue(5))) +
                 " suffered a " + modHTML::escapeHtml(fieldText(recent->getValue(2))) + " " +
                 modHTML::escapeHtml(fieldText(recent->getValue(3))) + " injury.</DIV>";
@@ -84,7 +84,7 @@ void CKVSNGenerator::doInjuries() {
     recent->Close();
     html += "</DIV>";
     // How every player still hurt is feeling.
-    auto hurt = modGlobals::openAssocRecordset(
+    auto hurt = core::openAssocRecordset(
         "SELECT PlayerID, FirstName, LastName, InjurySeverity, PrimaryPos FROM Player WHERE InjurySeverity > 0 "
         "ORDER BY PlayerID",
         dao::dbOpenSnapshot, dao::dbForwardOnly);
@@ -92,11 +92,11 @@ void CKVSNGenerator::doInjuries() {
     for (; !hurt->IsEOF(); hurt->MoveNext()) {
         const std::int32_t playerID = hurt->getValue(0).toLongOrZero();
         const std::int32_t level =
-            modGlobals::getConditionLevel(0, hurt->getValue(3).toLongOrZero(), hurt->getValue(4).toLongOrZero() == 1);
+            records::getConditionLevel(0, hurt->getValue(3).toLongOrZero(), hurt->getValue(4).toLongOrZero() == 1);
         std::string colour;
         html += "<DIV>" + playerWithTeam(playerID, fieldText(hurt->getValue(1)) + " " + fieldText(hurt->getValue(2))) +
                 "</DIV><DIV style='position:relative;left:10px'>Status:&nbsp;" +
-                modGlobals::getConditionText(level, playerID, colour, true) + "</DIV>";
+                records::getConditionText(level, playerID, colour, true) + "</DIV>";
     }
     hurt->Close();
     row.save(html);
@@ -105,7 +105,7 @@ void CKVSNGenerator::doInjuries() {
 void CKVSNGenerator::doMinorLeaguePhenomsPitcher() {
     if (core::process().skipNewsPublication) return;
     // Minor-league pitchers with enough innings, the best earned run average first.
-    const std::int32_t games = modGlobals::getTeamGamesPlayed(1);
+    const std::int32_t games = records::getTeamGamesPlayed(1);
     auto rs = prospectLines("m.P_ERA, tp.PlayerID, m.P_Wins, m.P_Losses, m.P_K, p.Age, p.FirstName, p.LastName",
                             "m.P_OutsPitched > 0 AND m.P_OutsPitched / 3.0 >= ?", Variant(games), "m.P_ERA ASC");
     if (!rs) return;
@@ -123,7 +123,7 @@ void CKVSNGenerator::doMinorLeaguePhenomsPitcher() {
         const std::int32_t playerID = rs->getValue(1).toLongOrZero();
         html += "<TR><TD>" + storyPlayerLink(playerID, fieldText(rs->getValue(6)) + " " + fieldText(rs->getValue(7))) +
                 "&nbsp;" + std::to_string(age) + "yrs old</TD><TD>" +
-                storyTeamName(modGlobals::getTeamIDOfPlayer(playerID)) + "</TD><TD align=right>" +
+                storyTeamName(records::getTeamIDOfPlayer(playerID)) + "</TD><TD align=right>" +
                 eraText(fieldDouble(rs->getValue(0))) + " (" + fieldText(rs->getValue(2)) + "-" +
                 fieldText(rs->getValue(3)) + "&nbsp;&nbsp;" + fieldText(rs->getValue(4)) + " K)</TD></TR>";
     }
@@ -134,7 +134,7 @@ void CKVSNGenerator::doMinorLeaguePhenomsPitcher() {
 void CKVSNGenerator::doMinorLeaguePhenomsHitter() {
     if (core::process().skipNewsPublication) return;
     // The playing-time bound is a bound number, whatever the locale.
-    const std::int32_t games = modGlobals::getTeamGamesPlayed(1);
+    const std::int32_t games = records::getTeamGamesPlayed(1);
     auto rs = prospectLines("m.B_AVG, m.B_HR, m.B_RBI, tp.PlayerID, p.Age, p.PrimaryPos, p.FirstName, p.LastName",
                             "m.B_PA >= ?", Variant(kProspectPAPerGame * games), "m.B_AVG DESC");
     if (!rs) return;
@@ -153,7 +153,7 @@ void CKVSNGenerator::doMinorLeaguePhenomsHitter() {
         const std::int32_t playerID = rs->getValue(3).toLongOrZero();
         html += "<TR><TD>" + storyPlayerLink(playerID, fieldText(rs->getValue(6)) + " " + fieldText(rs->getValue(7))) +
                 "&nbsp;" + std::to_string(age) + "yrs old</TD><TD>" +
-                storyTeamName(modGlobals::getTeamIDOfPlayer(playerID)) + "</TD><TD align=right>" +
+                storyTeamName(records::getTeamIDOfPlayer(playerID)) + "</TD><TD align=right>" +
                 rateText(fieldDouble(rs->getValue(0))) + " (" + fieldText(rs->getValue(1)) + " HR, " +
                 fieldText(rs->getValue(2)) + " RBI)</TD></TR>";
     }

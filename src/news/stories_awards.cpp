@@ -23,15 +23,15 @@ using corvane::Variant;
 namespace {
 
 bool skipped() { return core::process().skipNewsPublication; }
-std::int32_t seasonYear() { return modGlobals::worldInfo().getLong(core::winCurrentYear); }
+std::int32_t seasonYear() { return core::worldInfo().getLong(core::winCurrentYear); }
 
 std::string linkName(std::int32_t playerID) {
-    return modGlobals::buildLinkablePlayerName(playerID, "", false, false, false, 0, false);
+    return records::buildLinkablePlayerName(playerID, "", false, false, false, 0, false);
 }
 
 std::string currentTeamName(std::int32_t playerID) {
-    const std::int32_t team = modGlobals::getTeamIDOfPlayer(playerID);
-    return team == 0 ? std::string() : modGlobals::team_getTeamNameByID(team);
+    const std::int32_t team = records::getTeamIDOfPlayer(playerID);
+    return team == 0 ? std::string() : records::team_getTeamNameByID(team);
 }
 
 struct PlayerFacts {
@@ -44,7 +44,7 @@ struct PlayerFacts {
 
 PlayerFacts factsOf(std::int32_t playerID) {
     PlayerFacts f;
-    auto rs = modGlobals::openAssocRecordset(
+    auto rs = core::openAssocRecordset(
         "SELECT LastName, Age, PrimaryPos, Wins, Losses, P_ERA, B_AVG, B_HR, rbi FROM Player WHERE PlayerID = ?",
         dao::dbOpenSnapshot, dao::dbForwardOnly, {Variant(playerID)});
     if (!rs->IsEOF()) {
@@ -53,8 +53,8 @@ PlayerFacts factsOf(std::int32_t playerID) {
         f.primaryPos = rs->getValue(2).toLongOrZero();
         const std::string lead = modHTML::escapeHtml(currentTeamName(playerID)) + "'s " + linkName(playerID);
         f.pitchingLine = lead + " was " + fieldText(rs->getValue(3)) + "-" + fieldText(rs->getValue(4)) + " with a " +
-                         modGlobals::formatFixed(fieldDouble(rs->getValue(5)), 2) + " ERA.";
-        f.battingLine = lead + " hit " + modGlobals::formatFixed(fieldDouble(rs->getValue(6)), 3, false) + " with " +
+                         records::formatFixed(fieldDouble(rs->getValue(5)), 2) + " ERA.";
+        f.battingLine = lead + " hit " + records::formatFixed(fieldDouble(rs->getValue(6)), 3, false) + " with " +
                         fieldText(rs->getValue(7)) + " HR and " + fieldText(rs->getValue(8)) + " RBI.";
     }
     rs->Close();
@@ -76,7 +76,7 @@ void singleWinner(CKVSNGenerator& generator, Single kind, std::int32_t league) {
     if (winners.size() < 3) return;
     const std::int32_t winner = winners[1];
     const PlayerFacts f = factsOf(winner);
-    const std::string leagueName = modGlobals::getLeagueName(league);
+    const std::string leagueName = records::getLeagueName(league);
     const std::string awardName = awards.getAwardName(award);
     const std::string y = std::to_string(year);
     std::string header, opening, stats;
@@ -93,7 +93,7 @@ void singleWinner(CKVSNGenerator& generator, Single kind, std::int32_t league) {
         break;
     case Single::RookieBatter:
         header = f.lastName + " named " + leagueName + " " + y + " Best Rookie Player";
-        opening = f.age + " year old " + modGlobals::getPositionAbbrev(f.primaryPos, false, winner) + " " +
+        opening = f.age + " year old " + records::getPositionAbbrev(f.primaryPos, false, winner) + " " +
                   linkName(winner) + " was named Best Rookie Player today by association officials.";
         stats = f.battingLine;
         break;
@@ -114,7 +114,7 @@ void singleWinner(CKVSNGenerator& generator, Single kind, std::int32_t league) {
 void awardList(CKVSNGenerator& generator, std::int32_t league, bool gold) {
     if (skipped()) return;
     const std::int32_t year = seasonYear();
-    StoryRow row(generator, modGlobals::getLeagueName(league) + " " + std::to_string(year) +
+    StoryRow row(generator, records::getLeagueName(league) + " " + std::to_string(year) +
                                 (gold ? " Gold Glove Winners" : " Corvane Slugger Winners"));
     const std::string lead =
         gold ? "The annual gold glove award has been handed out to the following players:"
@@ -124,7 +124,7 @@ void awardList(CKVSNGenerator& generator, std::int32_t league, bool gold) {
         CKVSNGenerator::fixedHeightPictureDiv(CKVSNGenerator::pictureURL("mvp.svg"), "bottom right", "169px") + "<BR>";
     season::CAwardsCalc awards;
     for (std::int32_t id = gold ? 33 : 43; id <= (gold ? 41 : 52); ++id) {
-        auto rs = modGlobals::openAssocRecordset(
+        auto rs = core::openAssocRecordset(
             "SELECT PlayerID FROM Awards WHERE AwardID = ? AND LeagueID = ? AND YearNumber = ?", dao::dbOpenSnapshot,
             dao::dbForwardOnly, {Variant(id), Variant(league), Variant(year)});
         if (!rs->IsEOF()) html += linkName(rs->getValue(0).toLongOrZero()) + " " + awards.getAwardName(id) + "<BR>";
@@ -139,7 +139,7 @@ void worldChamps(CKVSNGenerator& generator) {
     const std::int32_t champion = playoffs.getChampionTeamID();
     // No champion, no salute.
     if (champion == 0) return;
-    auto team = modGlobals::openAssocRecordset("SELECT TeamName, NickName, Wins, Losses FROM Team WHERE TeamID = ?",
+    auto team = core::openAssocRecordset("SELECT TeamName, NickName, Wins, Losses FROM Team WHERE TeamID = ?",
                                                dao::dbOpenSnapshot, dao::dbForwardOnly, {Variant(champion)});
     if (team->IsEOF()) {
         team->Close();
@@ -149,7 +149,7 @@ void worldChamps(CKVSNGenerator& generator) {
     const std::string nickname = fieldText(team->getValue(1));
     const std::string record = fieldText(team->getValue(2)) + "-" + fieldText(team->getValue(3));
     team->Close();
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     StoryRow row(generator, "KVSN Salutes The World Champion " + name + " " + nickname + "!");
     const std::string nameHtml = modHTML::escapeHtml(name);
     std::string html =
@@ -163,7 +163,7 @@ void worldChamps(CKVSNGenerator& generator) {
     } else {
         html += "ending up at the top of the division.";
     }
-    auto titles = modGlobals::openAssocRecordset(
+    auto titles = core::openAssocRecordset(
         "SELECT COUNT(*) FROM SeasonResults WHERE TeamID = ? AND WorldChamp <> 0", dao::dbOpenSnapshot,
         dao::dbForwardOnly, {Variant(champion)});
     const std::int32_t count = titles->getValue(0).toLongOrZero() + 1;
@@ -174,7 +174,7 @@ void worldChamps(CKVSNGenerator& generator) {
 
 void leaders(CKVSNGenerator& generator, std::int32_t league) {
     if (skipped()) return;
-    StoryRow row(generator, "Top Performers - " + modGlobals::getLeagueName(league));
+    StoryRow row(generator, "Top Performers - " + records::getLeagueName(league));
     row.save(CKVSNGenerator::newsBiteDiv(
                  "Let's take a look at the players that led the association in key statistical categories.") +
              "<BR>" + CKVSNGenerator::storyTableStart(CKVSNGenerator::pictureURL("kvsnstats.svg"), "top center", "99%") +

@@ -32,12 +32,12 @@ namespace {
 bool skipped() { return core::process().skipNewsPublication; }
 
 std::string linkName(std::int32_t playerID) {
-    return modGlobals::buildLinkablePlayerName(playerID, "", false, false, false, 0, false);
+    return records::buildLinkablePlayerName(playerID, "", false, false, false, 0, false);
 }
-std::string teamLink(std::int32_t teamID) { return modGlobals::buildLinkableTeamName(teamID, ""); }
+std::string teamLink(std::int32_t teamID) { return records::buildLinkableTeamName(teamID, ""); }
 
 bool exists(const std::string& sql, const std::vector<Variant>& params = {}) {
-    auto rs = modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly, params);
+    auto rs = core::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly, params);
     const bool found = !rs->IsEOF();
     rs->Close();
     return found;
@@ -64,14 +64,14 @@ void coolNames(CKVSNGenerator& generator) {
     StoryRow row(generator, "The Lighter Side - Cool Nicknames!");
     row.setMisc(2, 1);
     const std::int32_t n = core::randomSource().randomInt(4, 10);
-    auto rs = modGlobals::openAssocRecordset(
+    auto rs = core::openAssocRecordset(
         "SELECT PlayerID, NickName FROM Player WHERE PlayLevel <> 0 AND (LENGTH(NickName) > 0) LIMIT ?",
         dao::dbOpenSnapshot, dao::dbForwardOnly, {Variant(n)});
     std::string rows;
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const std::int32_t id = rs->getValue(0).toLongOrZero();
         rows += "<TR><TD style='color:black;font-weight:bold'>" + modHTML::escapeHtml(rs->getValue(1).toText()) + "</TD><TD>" +
-                linkName(id) + "&nbsp;&nbsp; (" + teamLink(modGlobals::getTeamIDOfPlayer(id)) + ")</TD></TR>";
+                linkName(id) + "&nbsp;&nbsp; (" + teamLink(records::getTeamIDOfPlayer(id)) + ")</TD></TR>";
     }
     rs->Close();
     if (rows.empty()) return;
@@ -88,7 +88,7 @@ void colleges(CKVSNGenerator& generator) {
     StoryRow row(generator, "Top College Representations");
     row.setMisc(2, 2);
     const std::int32_t k = core::randomSource().randomInt(1, 5) * 5;
-    auto rs = modGlobals::openAssocRecordset(
+    auto rs = core::openAssocRecordset(
         "SELECT COUNT(*), College FROM Player WHERE PlayLevel <> 0 AND LENGTH(College) > 0 AND College <> 'None' "
         "GROUP BY College ORDER BY 1 DESC LIMIT ?",
         dao::dbOpenSnapshot, dao::dbForwardOnly, {Variant(k)});
@@ -117,13 +117,13 @@ std::vector<std::int64_t> longestHomers(LongestHomersSeen& seen, std::size_t n) 
     if (!seen.longest.empty()) {
         std::string ids;
         for (const auto& h : seen.longest) ids += (ids.empty() ? "" : ",") + std::to_string(h.playID);
-        auto rs = modGlobals::openAssocRecordset("SELECT Count(*) FROM Outcomes2 WHERE GameEventID IN (" + ids + ")",
+        auto rs = core::openAssocRecordset("SELECT Count(*) FROM Outcomes2 WHERE GameEventID IN (" + ids + ")",
                                                  dao::dbOpenSnapshot, dao::dbForwardOnly);
         const bool kept = rs->getValue(0).toLongOrZero() == static_cast<std::int32_t>(seen.longest.size());
         rs->Close();
         if (!kept) seen = {};
     }
-    auto rs = modGlobals::openAssocRecordset(
+    auto rs = core::openAssocRecordset(
         "SELECT GameEventID, HRDistance FROM Outcomes2 WHERE (GameEventID > ?) AND (PlayLevel = 2) AND "
         "(HRDistance > 0) ORDER BY HRDistance DESC, GameEventID LIMIT ?",
         dao::dbOpenSnapshot, dao::dbForwardOnly, {Variant(static_cast<long long>(seen.lastPlayID)),
@@ -132,7 +132,7 @@ std::vector<std::int64_t> longestHomers(LongestHomersSeen& seen, std::size_t n) 
     for (; !rs->IsEOF(); rs->MoveNext())
         added.push_back({rs->getValue(1).toLongOrZero(), static_cast<std::int64_t>(rs->getValue(0).toDouble())});
     rs->Close();
-    auto last = modGlobals::openAssocRecordset("SELECT Max(GameEventID) FROM Outcomes2", dao::dbOpenSnapshot,
+    auto last = core::openAssocRecordset("SELECT Max(GameEventID) FROM Outcomes2", dao::dbOpenSnapshot,
                                                dao::dbForwardOnly);
     if (!last->getValue(0).isNull()) seen.lastPlayID = static_cast<std::int64_t>(last->getValue(0).toDouble());
     last->Close();
@@ -155,11 +155,11 @@ void longestHR(CKVSNGenerator& generator) {
     std::string list;
     for (const auto id : ids) list += (list.empty() ? "" : ",") + std::to_string(id);
     if (list.empty()) return;
-    auto rs = modGlobals::openAssocRecordset(
+    auto rs = core::openAssocRecordset(
         "SELECT o.HRDistance, o.BatterID, g.GameMonth, g.GameDay FROM Outcomes2 o LEFT JOIN Games g ON "
         "g.GamesID = o.GamesID WHERE o.GameEventID IN (" + list + ") ORDER BY o.HRDistance DESC, o.GameEventID",
         dao::dbOpenSnapshot, dao::dbForwardOnly);
-    const std::int32_t year = modGlobals::worldInfo().getLong(core::winCurrentYear);
+    const std::int32_t year = core::worldInfo().getLong(core::winCurrentYear);
     std::string rows;
     std::int32_t count = 0;
     for (; !rs->IsEOF(); rs->MoveNext(), ++count) {
@@ -167,8 +167,8 @@ void longestHR(CKVSNGenerator& generator) {
         const Date when{year, static_cast<int>(rs->getValue(2).toLongOrZero()),
                         static_cast<int>(rs->getValue(3).toLongOrZero())};
         rows += "<TR><TD style='color:black;font-weight:bold'>" + fieldText(rs->getValue(0)) + "'</TD><TD>" +
-                linkName(batter) + "&nbsp;&nbsp; (" + teamLink(modGlobals::getTeamIDOfPlayer(batter)) + ")</TD><TD>" +
-                modGlobals::formatShortDate(when) + "</TD></TR>";
+                linkName(batter) + "&nbsp;&nbsp; (" + teamLink(records::getTeamIDOfPlayer(batter)) + ")</TD><TD>" +
+                records::formatShortDate(when) + "</TD></TR>";
     }
     rs->Close();
     if (count == 0) return;
@@ -186,7 +186,7 @@ void expectedWP(CKVSNGenerator& generator) {
         double p;
     };
     std::vector<Club> clubs;
-    auto rs = modGlobals::openAssocRecordset("SELECT TeamID, RunsFrom, RunsAgainst FROM Team ORDER BY TeamID",
+    auto rs = core::openAssocRecordset("SELECT TeamID, RunsFrom, RunsAgainst FROM Team ORDER BY TeamID",
                                              dao::dbOpenSnapshot, dao::dbForwardOnly);
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const double r = std::max(1.0, fieldDouble(rs->getValue(1)));
@@ -198,7 +198,7 @@ void expectedWP(CKVSNGenerator& generator) {
     std::string rows;
     for (const Club& c : clubs) {
         rows += "<TR><TD style='color:blue;'>" + storyTeamName(c.id) + "</TD><TD align=right>" +
-                modGlobals::formatFixed(c.p, 3, false) + "</TD></TR>";
+                records::formatFixed(c.p, 3, false) + "</TD></TR>";
     }
     row.save(storyBody("The KVSN staff has crunched the numbers and looked at the association.  Here are our "
                        "projections for team winning percentages:",
@@ -209,7 +209,7 @@ void expectedWP(CKVSNGenerator& generator) {
 }
 
 void pastHeroes(CKVSNGenerator& generator) {
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     auto& random = core::randomSource();
     const std::int32_t league = random.randomInt(1, std::max<std::int32_t>(1, world.getLong(core::winNumLeagues)));
     const std::int32_t current = world.getLong(core::winCurrentYear);
@@ -218,7 +218,7 @@ void pastHeroes(CKVSNGenerator& generator) {
     const std::int32_t year = random.randomInt(start, current - 1);
     if (recentlyRun("MiscData1", year, 4)) return;
     StoryRow row(generator, "Time Machine - The Year: <B>" + std::to_string(year) + "</B> (" +
-                                modGlobals::getLeagueName(league) + ")");
+                                records::getLeagueName(league) + ")");
     row.setMisc(1, year);
     row.save(storyBody("How about a little dose of nostalgia from the staff at KVSN?  Here's the best of " +
                            std::to_string(year),
@@ -229,9 +229,9 @@ void pastHeroes(CKVSNGenerator& generator) {
 void doTransactions(CKVSNGenerator& generator) {
     const auto& table = newsPageServices().transactionTableHTML;
     if (!table) return;
-    const Date first = modGlobals::getFirstGameDate();
-    const Date today = modGlobals::getCurrentDate(true);
-    Date start = modGlobals::addDays(today, -13);
+    const Date first = season::getFirstGameDate();
+    const Date today = season::getCurrentDate(true);
+    Date start = core::addDays(today, -13);
     if (start < first) start = first;
     if (!exists("SELECT Sequence FROM Transactions WHERE (VariableDate >= ?) AND (VariableDate > ?) AND "
                 "(TransactionType <> 16)",
@@ -240,7 +240,7 @@ void doTransactions(CKVSNGenerator& generator) {
     StoryRow row(generator, "KVSN Transaction Tracker");
     row.save(CKVSNGenerator::newsBiteDiv("We don't miss a move.  Here's a list of all the player moves made for the "
                                          "two week period ending " +
-                                         modGlobals::formatShortDate(today) + ":") +
+                                         records::formatShortDate(today) + ":") +
              "<BR>" + CKVSNGenerator::pictureBackgroundDiv(CKVSNGenerator::pictureURL("longhr.svg"), "bottom left") +
              table("WHERE VariableDate > '" + start.toIso() + "'", "Blue") + "</DIV>");
 }
@@ -248,24 +248,24 @@ void doTransactions(CKVSNGenerator& generator) {
 void writeMonthlyStandingsSpecial(CKVSNGenerator& generator) {
     const auto& standings = newsPageServices().compactStandingsHTML;
     if (!standings) return;
-    const std::string date = modGlobals::longDateText(modGlobals::getCurrentDate(true));
+    const std::string date = core::longDateText(season::getCurrentDate(true));
     const auto from = date.find(", ") + 2;
     StoryRow row(generator, "Monthly Special for " + date.substr(from, date.find(' ', from) - from) +
                                 " - Current Standings");
     row.save("<DIV style='background-image:url(" + CKVSNGenerator::pictureURL("kvsn_standingsbg.svg") +
              ");overflow:auto;font-family:arial;font-size:8pt'><DIV style='position:relative;left:37px'>" +
              standings() + "</DIV></DIV>");
-    modGlobals::assocDatabase().Execute("UPDATE KVSN SET SpecialCode = 4 WHERE KVSNID = ? AND SpecialCode = 0",
+    core::assocDatabase().Execute("UPDATE KVSN SET SpecialCode = 4 WHERE KVSNID = ? AND SpecialCode = 0",
                                         {Variant(generator.currentIssueID())});
 }
 
 void writeHittingStreaks(CKVSNGenerator& generator) {
-    auto rec = modGlobals::openAssocRecordset("SELECT RecordValue FROM Records WHERE RecordType = 26",
+    auto rec = core::openAssocRecordset("SELECT RecordValue FROM Records WHERE RecordType = 26",
                                               dao::dbOpenSnapshot, dao::dbForwardOnly);
     std::int32_t record = 0;
     if (!rec->IsEOF()) record = static_cast<std::int32_t>(std::lround(fieldDouble(rec->getValue(0))));
     rec->Close();
-    auto rs = modGlobals::openAssocRecordset(
+    auto rs = core::openAssocRecordset(
         "SELECT PlayerID, HittingStreak FROM Player WHERE HittingStreak >= 10 ORDER BY HittingStreak DESC",
         dao::dbOpenSnapshot, dao::dbForwardOnly);
     if (rs->IsEOF()) {
@@ -282,7 +282,7 @@ void writeHittingStreaks(CKVSNGenerator& generator) {
     std::int32_t listed = 0, others = 0, lastStreak = 0;
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const std::int32_t id = rs->getValue(0).toLongOrZero();
-        const std::int32_t team = modGlobals::getTeamIDOfPlayer(id);
+        const std::int32_t team = records::getTeamIDOfPlayer(id);
         if (team == 0) continue;
         const std::int32_t streak = static_cast<std::int32_t>(fieldDouble(rs->getValue(1)));
         if (listed < 8) {

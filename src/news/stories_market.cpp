@@ -27,12 +27,12 @@ bool skipped() { return core::process().skipNewsPublication; }
 
 // The player's initial and last name, linked.
 std::string initialLink(std::int32_t playerID) {
-    return modGlobals::buildLinkablePlayerName(playerID, "", true, false, false, 0, false);
+    return records::buildLinkablePlayerName(playerID, "", true, false, false, 0, false);
 }
 
 // Grouped by thousands, no decimals; nothing for zero.
 std::string groupedWhole(double value) {
-    return value == 0.0 ? std::string() : modGlobals::formatFixed(value, 0, false, true);
+    return value == 0.0 ? std::string() : records::formatFixed(value, 0, false, true);
 }
 
 std::string rowOpening(bool bold) { return bold ? "<TR style='font-weight:bold'>" : "<TR>"; }
@@ -41,15 +41,15 @@ std::string rowOpening(bool bold) { return bold ? "<TR style='font-weight:bold'>
 std::string seasonCell(dao::Recordset& rs, bool pitcher) {
     if (pitcher) {
         return "<TD align=right>(" + fieldText(rs.get("Wins")) + "-" + fieldText(rs.get("Losses")) + ")&nbsp;&nbsp" +
-               modGlobals::formatFixed(fieldDouble(rs.get("P_ERA")), 2) + "</TD>";
+               records::formatFixed(fieldDouble(rs.get("P_ERA")), 2) + "</TD>";
     }
-    return "<TD align=right>" + modGlobals::formatFixed(fieldDouble(rs.get("B_AVG")), 3, false) + "&nbsp;&nbsp;" +
+    return "<TD align=right>" + records::formatFixed(fieldDouble(rs.get("B_AVG")), 3, false) + "&nbsp;&nbsp;" +
            fieldText(rs.get("B_HR")) + "&nbsp;&nbsp;" + fieldText(rs.get("rbi")) + "</TD>";
 }
 
 bool notableRegular(std::int32_t playerID, bool pitcher) {
     if (pitcher) {
-        auto rs = modGlobals::openAssocRecordset("SELECT Role, depth FROM PitchingStaffRoles WHERE PlayerID = ?",
+        auto rs = core::openAssocRecordset("SELECT Role, depth FROM PitchingStaffRoles WHERE PlayerID = ?",
                                                  dao::dbOpenSnapshot, dao::dbForwardOnly, {Variant(playerID)});
         bool notable = false;
         if (!rs->IsEOF()) {
@@ -59,7 +59,7 @@ bool notableRegular(std::int32_t playerID, bool pitcher) {
         rs->Close();
         return notable;
     }
-    auto rs = modGlobals::openAssocRecordset(
+    auto rs = core::openAssocRecordset(
         "SELECT LineupPlayer.PlayerID FROM LineupPlayer INNER JOIN Lineup ON LineupPlayer.LineupID = Lineup.LineupID "
         "WHERE PlayerID = ?",
         dao::dbOpenSnapshot, dao::dbForwardOnly, {Variant(playerID)});
@@ -70,8 +70,8 @@ bool notableRegular(std::int32_t playerID, bool pitcher) {
 
 void doNotableFA(CKVSNGenerator& generator) {
     if (skipped()) return;
-    const std::int32_t year = modGlobals::worldInfo().getLong(core::winCurrentYear);
-    auto rs = modGlobals::openAssocRecordset("SELECT * FROM Player WHERE (PlayLevel = 2) AND ContractYearsRemaining = 1",
+    const std::int32_t year = core::worldInfo().getLong(core::winCurrentYear);
+    auto rs = core::openAssocRecordset("SELECT * FROM Player WHERE (PlayLevel = 2) AND ContractYearsRemaining = 1",
                                              dao::dbOpenSnapshot, dao::dbForwardOnly);
     std::string rows;
     for (; !rs->IsEOF(); rs->MoveNext()) {
@@ -79,10 +79,10 @@ void doNotableFA(CKVSNGenerator& generator) {
         const std::int32_t pos = rs->get("PrimaryPos").toLongOrZero();
         const bool pitcher = pos == 1;
         if (!notableRegular(id, pitcher)) continue;
-        const std::int32_t team = modGlobals::getTeamIDOfPlayer(id);
-        rows += rowOpening(modGlobals::isHumanOwned(team)) + "<TD>" + initialLink(id) + " (" +
-                modGlobals::getPositionAbbrev(pos, false, id) + ")</TD><TD>" + storyTeamName(team) +
-                "</TD><TD align=right>" + modGlobals::formatMoney(rs->get("ContractSalary")) + "</TD>" +
+        const std::int32_t team = records::getTeamIDOfPlayer(id);
+        rows += rowOpening(roster::isHumanOwned(team)) + "<TD>" + initialLink(id) + " (" +
+                records::getPositionAbbrev(pos, false, id) + ")</TD><TD>" + storyTeamName(team) +
+                "</TD><TD align=right>" + records::formatMoney(rs->get("ContractSalary")) + "</TD>" +
                 seasonCell(*rs, pitcher) + "</TR>";
     }
     rs->Close();
@@ -98,14 +98,14 @@ void doNotableFA(CKVSNGenerator& generator) {
 
 void writePayrollReport(CKVSNGenerator& generator) {
     if (skipped()) return;
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     if (!world.getBool(core::winFinances)) return;
     struct Payroll {
         std::int32_t teamID;
         double total;
     };
     std::vector<Payroll> payrolls;
-    auto teams = modGlobals::openAssocRecordset("SELECT TeamID FROM Team ORDER BY TeamID", dao::dbOpenSnapshot,
+    auto teams = core::openAssocRecordset("SELECT TeamID FROM Team ORDER BY TeamID", dao::dbOpenSnapshot,
                                                 dao::dbForwardOnly);
     for (; !teams->IsEOF(); teams->MoveNext()) {
         const std::int32_t id = teams->getValue(0).toLongOrZero();
@@ -118,7 +118,7 @@ void writePayrollReport(CKVSNGenerator& generator) {
                      [](const Payroll& a, const Payroll& b) { return a.total > b.total; });
     std::string rows;
     for (const Payroll& p : payrolls) {
-        rows += std::string("<TR ") + (modGlobals::isHumanOwned(p.teamID) ? "style='font-weight:bold'" : "") +
+        rows += std::string("<TR ") + (roster::isHumanOwned(p.teamID) ? "style='font-weight:bold'" : "") +
                 "><TD style='color:black'>" + storyTeamName(p.teamID) +
                 "</TD><TD style='color:black'>" + groupedWhole(p.total) + "</TD></TR>";
     }
@@ -131,11 +131,11 @@ void writePayrollReport(CKVSNGenerator& generator) {
 
 void writeOffSeasonSignings(CKVSNGenerator& generator) {
     if (skipped()) return;
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     if (world.getLong(core::winNumSeasonsCompleted) <= 0) return;
     const std::int32_t year = world.getLong(core::winCurrentYear);
     const std::int32_t lastSeason = year - world.getLong(core::winStartYear);
-    auto signings = modGlobals::openAssocRecordset(
+    auto signings = core::openAssocRecordset(
         "SELECT Player.PlayerID, Player.PrimaryPos, Transactions.SourceTeamID, Transactions.variable, "
         "Transactions.variable2 FROM Player INNER JOIN Transactions ON Player.PlayerID = Transactions.PlayerID WHERE "
         "Transactions.TransactionType = 4 AND Player.PlayLevel = 2 AND Transactions.YearNumber = ?",
@@ -145,7 +145,7 @@ void writeOffSeasonSignings(CKVSNGenerator& generator) {
         const std::int32_t id = signings->getValue(0).toLongOrZero();
         const bool pitcher = signings->getValue(1).toLongOrZero() == 1;
         const std::int32_t signedBy = signings->getValue(2).toLongOrZero();
-        auto last = modGlobals::openAssocRecordset(
+        auto last = core::openAssocRecordset(
             "SELECT * FROM PlayerAccum WHERE PlayerID = ? AND (YearNumber = ?) AND (PlayLevel = 2)",
             dao::dbOpenSnapshot, dao::dbForwardOnly, {Variant(id), Variant(lastSeason)});
         if (last->IsEOF()) {
@@ -153,7 +153,7 @@ void writeOffSeasonSignings(CKVSNGenerator& generator) {
             continue;
         }
         const std::int32_t lastTeam = last->get("TeamID").toLongOrZero();
-        rows += rowOpening(modGlobals::isHumanOwned(signedBy) || modGlobals::isHumanOwned(lastTeam)) + "<TD>" +
+        rows += rowOpening(roster::isHumanOwned(signedBy) || roster::isHumanOwned(lastTeam)) + "<TD>" +
                 initialLink(id) + "</TD><TD>" + storyTeamName(signedBy) + "</TD><TD>" +
                 (signedBy == lastTeam ? std::string("(same)") : storyTeamName(lastTeam)) +
                 "</TD><TD align=right>" + fieldText(signings->getValue(3)) + " year(s) / " +

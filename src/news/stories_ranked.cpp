@@ -39,8 +39,8 @@ void rank(std::vector<Ranked>& rows, bool descending) {
 }
 
 std::string currentTeamName(std::int32_t playerID) {
-    const std::int32_t team = modGlobals::getTeamIDOfPlayer(playerID);
-    return team == 0 ? std::string() : modGlobals::team_getTeamNameByID(team);
+    const std::int32_t team = records::getTeamIDOfPlayer(playerID);
+    return team == 0 ? std::string() : records::team_getTeamNameByID(team);
 }
 
 double num(const Variant& v) { return fieldDouble(v); }
@@ -50,11 +50,11 @@ double num(const Variant& v) { return fieldDouble(v); }
 std::shared_ptr<dao::Recordset> qualifiedPlayers(bool pitchers) {
     const std::int32_t g = seasonGamesPlayed();
     if (pitchers) {
-        return modGlobals::openAssocRecordset(
+        return core::openAssocRecordset(
             "SELECT * FROM Player WHERE (PrimaryPos = 1) AND (OutsPitched > 0) AND ((OutsPitched / 3.0) >= ?)",
             dao::dbOpenSnapshot, dao::dbForwardOnly, {Variant(g)});
     }
-    return modGlobals::openAssocRecordset("SELECT * FROM Player WHERE (G > 0) AND (B_PA >= ?)", dao::dbOpenSnapshot,
+    return core::openAssocRecordset("SELECT * FROM Player WHERE (G > 0) AND (B_PA >= ?)", dao::dbOpenSnapshot,
                                           dao::dbForwardOnly, {Variant(g * 3.1)});
 }
 
@@ -119,7 +119,7 @@ const std::vector<SaberStory>& saberStories() {
              const double outs = ab - (h + sac + cs);
              if (!(scaled > 0 && outs > 0)) return false;
              value = scaled / outs;
-             text = modGlobals::formatFixed(value, 2, true, true);
+             text = records::formatFixed(value, 2, true, true);
              return true;
          },
          [] { return seasonGamesPlayed() != 0; }},
@@ -138,7 +138,7 @@ const std::vector<SaberStory>& saberStories() {
              const double bottom = fixed4(num(p.get("B_AB")) - h + num(p.get("sac")) + num(p.get("CS")));
              if (!(top > 0 && bottom > 0)) return false;
              value = top / bottom;
-             text = modGlobals::formatFixed(value, 3, true, true);
+             text = records::formatFixed(value, 3, true, true);
              return true;
          },
          nullptr},
@@ -146,7 +146,7 @@ const std::vector<SaberStory>& saberStories() {
          "Lyle breaks down the leagues 10 best <B>Isolated Power guys</B>", true, false, true,
          [](dao::Recordset& p, double& value, std::string& text) {
              value = num(p.get("B_SLUG")) - num(p.get("B_AVG"));
-             text = modGlobals::formatFixed(value, 3, false);
+             text = records::formatFixed(value, 3, false);
              return true;
          },
          nullptr},
@@ -167,7 +167,7 @@ const std::vector<SaberStory>& saberStories() {
              const double hr = num(p.get("B_HR")), sb = num(p.get("SB"));
              if (!(hr > 0 && sb > 0)) return false;
              value = (2 * (hr * sb)) / (hr + sb);
-             text = modGlobals::formatFixed(value, 2, true, true);
+             text = records::formatFixed(value, 2, true, true);
              return true;
          },
          nullptr},
@@ -180,7 +180,7 @@ const std::vector<SaberStory>& saberStories() {
              if (!(on > 0)) return false;
              // Ranked on the two-place figure, so ties are the ties shown.
              value = std::round(on / (num(p.get("OutsPitched")) / 3.0) * 100.0) / 100.0;
-             text = modGlobals::formatFixed(value, 2, true, true);
+             text = records::formatFixed(value, 2, true, true);
              return true;
          },
          nullptr},
@@ -258,11 +258,11 @@ bool sameName(const std::string& a, const char* b) {
 }
 
 std::string leaderValueText(const std::string& column, double value) {
-    if (sameName(column, "OutsPitched")) return modGlobals::formatFixed(value, 1, true, true);
-    if (sameName(column, "P_ERA")) return modGlobals::formatFixed(value, 2, true, true);
+    if (sameName(column, "OutsPitched")) return records::formatFixed(value, 1, true, true);
+    if (sameName(column, "P_ERA")) return records::formatFixed(value, 2, true, true);
     for (const char* rate : {"P_Avg_Against", "B_Avg", "B_Slug", "B_OPS", "B_OBP"})
-        if (sameName(column, rate)) return modGlobals::formatFixed(value, 3, false, true);
-    return modGlobals::formatFixed(value, 0, false, true);
+        if (sameName(column, rate)) return records::formatFixed(value, 3, false, true);
+    return records::formatFixed(value, 0, false, true);
 }
 
 bool embarrassing(const std::string& column) {
@@ -272,7 +272,7 @@ bool embarrassing(const std::string& column) {
 }
 
 void statLeaders(CKVSNGenerator& generator, bool pitching, bool timeMachine) {
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     auto& random = core::randomSource();
     const std::int32_t currentYear = world.getLong(core::winCurrentYear);
     const std::int32_t startYear = world.getLong(core::winStartYear);
@@ -313,7 +313,7 @@ void statLeaders(CKVSNGenerator& generator, bool pitching, bool timeMachine) {
         yearCondition = " AND (YearNumber = ?)";
         params.push_back(Variant(year + 1 - startYear));
     }
-    auto rs = modGlobals::openAssocRecordset(
+    auto rs = core::openAssocRecordset(
         "SELECT " + column + ", PlayerID FROM " + source + filter + yearCondition +
             (pitching ? std::string() : std::string(" AND (PrimaryPos <> 1)")) + " ORDER BY " + column +
             (cat.descending ? " DESC" : " ASC") + " LIMIT ?",
@@ -327,7 +327,7 @@ void statLeaders(CKVSNGenerator& generator, bool pitching, bool timeMachine) {
         Ranked r;
         r.playerID = rs->getValue(1).toLongOrZero();
         r.value = num(rs->getValue(0));
-        if (sameName(column, "OutsPitched")) r.value = modGlobals::outsToInnings(static_cast<std::int32_t>(r.value));
+        if (sameName(column, "OutsPitched")) r.value = records::outsToInnings(static_cast<std::int32_t>(r.value));
         r.text = leaderValueText(column, r.value);
         rows.push_back(std::move(r));
     }
@@ -350,11 +350,11 @@ void statLeaders(CKVSNGenerator& generator, bool pitching, bool timeMachine) {
     for (std::size_t i = 0; i < rows.size() && i < static_cast<std::size_t>(n); ++i) {
         std::string team;
         if (timeMachine) {
-            auto h = modGlobals::openAssocRecordset(
+            auto h = core::openAssocRecordset(
                 "SELECT TeamID FROM PlayerTeamHistory WHERE PlayerID = ? AND YearNumber = ?", dao::dbOpenSnapshot,
                 dao::dbForwardOnly, {Variant(rows[i].playerID), Variant(year)});
             if (!h->IsEOF() && h->getValue(0).toLongOrZero() != 0)
-                team = modGlobals::team_getTeamNameByID(h->getValue(0).toLongOrZero());
+                team = records::team_getTeamNameByID(h->getValue(0).toLongOrZero());
             h->Close();
         } else {
             team = currentTeamName(rows[i].playerID);
@@ -368,7 +368,7 @@ bool argumentTrue(const Variant& v) { return !v.isEmpty() && !v.isNull() && v.to
 
 }  // namespace
 
-std::int32_t seasonGamesPlayed() { return modGlobals::getTeamGamesPlayed(1); }
+std::int32_t seasonGamesPlayed() { return records::getTeamGamesPlayed(1); }
 
 std::string rankedTableHead(const std::string& introHtml, const std::string& columnTitle) {
     return CKVSNGenerator::newsBiteDiv(introHtml) + "<BR>" +
@@ -379,7 +379,7 @@ std::string rankedTableHead(const std::string& introHtml, const std::string& col
 std::string rankedTableRow(std::int32_t rank, std::int32_t playerID, const std::string& teamName,
                            const std::string& value, bool alignRight) {
     return "<TR><TD>" + std::to_string(rank) + ".</TD><TD>" +
-           modGlobals::buildLinkablePlayerName(playerID, "", false, false, false, 0, false) +
+           records::buildLinkablePlayerName(playerID, "", false, false, false, 0, false) +
            ",&nbsp<SPAN style='font-size:9pt;color:black'>" + modHTML::escapeHtml(teamName) +
            (alignRight ? "</SPAN></TD><TD align=right>" : "</SPAN></TD><TD>") + value + "</TD></TR>";
 }

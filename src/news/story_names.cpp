@@ -11,14 +11,14 @@
 namespace corvane::news {
 
 std::string playerNameWithStatLine(std::int32_t playerID) {
-    auto player = modGlobals::persistentRecordset(core::kRsPlayer);
+    auto player = core::persistentRecordset(core::kRsPlayer);
     // Stories are written only while the association, and so its recordsets, are open.
     CORVANE_ASSERT(player != nullptr, "a player's story line with no association open");
     player->Seek("=", corvane::Variant(playerID));
     if (player->NoMatch()) return {};
-    if (player->get("PrimaryPos").toLongOrZero() == records::posP) return modGlobals::buildPitcherRecordText(playerID, true);
-    return modGlobals::buildLinkablePlayerName(playerID, "", false, false, false, 0, false) + " (" +
-           modGlobals::buildBatterStatLine(playerID, 0, true, false) + ")";
+    if (player->get("PrimaryPos").toLongOrZero() == records::posP) return records::buildPitcherRecordText(playerID, true);
+    return records::buildLinkablePlayerName(playerID, "", false, false, false, 0, false) + " (" +
+           records::buildBatterStatLine(playerID, 0, true, false) + ")";
 }
 
 std::string joinNameList(const std::vector<std::int32_t>& playerIDs) {
@@ -38,7 +38,7 @@ std::string joinNameList(const std::vector<std::int32_t>& playerIDs) {
 
 bool monthlyStandingsIssueExists() {
     if (core::process().skipNewsPublication) return false;
-    auto rs = modGlobals::openAssocRecordset("SELECT KVSNID FROM KVSN WHERE SpecialCode = 2", dao::dbOpenSnapshot,
+    auto rs = core::openAssocRecordset("SELECT KVSNID FROM KVSN WHERE SpecialCode = 2", dao::dbOpenSnapshot,
                                              dao::dbForwardOnly);
     const bool exists = !rs->IsEOF();
     rs->Close();

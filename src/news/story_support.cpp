@@ -18,11 +18,11 @@ std::string storyPlayerLink(std::int32_t playerID, const std::string& name) {
 }
 
 std::string storyTeamName(std::int32_t teamID) {
-    return teamID == 0 ? std::string() : modHTML::escapeHtml(modGlobals::team_getTeamNameByID(teamID));
+    return teamID == 0 ? std::string() : modHTML::escapeHtml(records::team_getTeamNameByID(teamID));
 }
 
-std::string rateText(double value) { return modGlobals::formatFixed(value, 3, value >= 1.0); }
-std::string eraText(double value) { return modGlobals::formatFixed(value, 2, true); }
+std::string rateText(double value) { return records::formatFixed(value, 3, value >= 1.0); }
+std::string eraText(double value) { return records::formatFixed(value, 2, true); }
 
 double fieldDouble(const corvane::Variant& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble(); }
 

@@ -68,7 +68,7 @@ constexpr int kTeamColumnCount = 21;
 constexpr const char* kOwnerColumns[] = {"Password", "eMail", "OtherInfo", "OwnerName", "WebSite"};
 
 
-std::string teamName(std::int32_t teamID) { return modGlobals::team_getTeamNameByID(teamID); }
+std::string teamName(std::int32_t teamID) { return records::team_getTeamNameByID(teamID); }
 
 std::string placeholders(int n) {
     std::string s;
@@ -92,7 +92,7 @@ void copyRows(dao::Recordset& rows, dao::Database& into, const std::string& tabl
 
 void copyFromAssociation(const std::string& select, const std::vector<Variant>& params, dao::Database& into,
                          const std::string& table, const std::string& columns, int count) {
-    auto rs = modGlobals::openAssocRecordset(select, dao::dbOpenSnapshot, 0, params);
+    auto rs = core::openAssocRecordset(select, dao::dbOpenSnapshot, 0, params);
     copyRows(*rs, into, table, columns, count);
 }
 
@@ -104,7 +104,7 @@ std::shared_ptr<dao::Recordset> fileRows(dao::Database& file, const std::string&
 // A file from another person: expanded, then opened defensively with its
 // tables checked before anything reads it.
 dao::DatabasePtr openChangesFile(const std::string& path, std::vector<std::string> tables) {
-    modGlobals::decompressFile(path, path);
+    decompressFile(path, path);
     dao::OpenOptions opt;
     opt.exclusive = true;
     opt.outside = true;
@@ -113,14 +113,14 @@ dao::DatabasePtr openChangesFile(const std::string& path, std::vector<std::strin
 }
 
 std::int32_t teamOfPlayer(std::int32_t playerID) {
-    auto rs = modGlobals::openAssocRecordset("SELECT TeamID FROM TeamPlayer WHERE PlayerID = ?", dao::dbOpenSnapshot,
+    auto rs = core::openAssocRecordset("SELECT TeamID FROM TeamPlayer WHERE PlayerID = ?", dao::dbOpenSnapshot,
                                              0, {playerID});
     return rs->IsEOF() ? 0 : rs->getValue(0).toLong();
 }
 
 bool playerIsOnTeam(std::int32_t playerID, std::int32_t teamID) { return teamOfPlayer(playerID) == teamID; }
 
-std::string playerName(std::int32_t playerID) { return modGlobals::player_getPlayerNameByID(playerID); }
+std::string playerName(std::int32_t playerID) { return records::player_getPlayerNameByID(playerID); }
 
 // The file may name only the owner's team and its players: anything else is
 // a file that was tampered with or mixed up.
@@ -145,7 +145,7 @@ bool fileStaysWithItsTeam(dao::Database& file, std::int32_t teamID) {
 }
 
 void processOwnerRequests() {
-    auto rs = modGlobals::openAssocRecordset(
+    auto rs = core::openAssocRecordset(
         "SELECT ID, MessageType, TeamID, PlayerID, NumericValue1, NumericValue2 FROM mp_Requests WHERE "
         "RequestProcessed = False ORDER BY ID",
         dao::dbOpenSnapshot, 0);
@@ -158,7 +158,7 @@ void processOwnerRequests() {
                             rs->getValue(3).toLong(), rs->getLongOrZero(4), rs->getLongOrZero(5)});
     rs.reset();
     if (requests.empty()) return;
-    const std::int32_t year = modGlobals::getCurrentDate().year;
+    const std::int32_t year = season::getCurrentDate().year;
     auto& ledger = money::transactions();
     int approvedCount = 0;
     for (const auto& r : requests) {
@@ -169,7 +169,7 @@ void processOwnerRequests() {
                 ledger.releasePlayer(r.team, r.player);
                 approved = true;
             } else {
-                auto t = modGlobals::openAssocRecordset(
+                auto t = core::openAssocRecordset(
                     "SELECT COUNT(*) FROM Transactions WHERE TransactionType = 3 AND SourceTeamID = ? AND YearNumber = ?",
                     dao::dbOpenSnapshot, 0, {r.team, year});
                 approved = t->getValue(0).toLong() > 0;
@@ -180,13 +180,13 @@ void processOwnerRequests() {
         } else if (r.type == 2) {
             const std::int32_t owner = teamOfPlayer(r.player);
             if (owner == 0) {
-                auto p = modGlobals::openAssocRecordset("SELECT SalaryRequest" + std::to_string(r.value1) +
+                auto p = core::openAssocRecordset("SELECT SalaryRequest" + std::to_string(r.value1) +
                                                             " FROM Player WHERE PlayerID = ?",
                                                         dao::dbOpenSnapshot, 0, {r.player});
                 const std::int32_t salary = p->IsEOF() ? 0 : p->getLongOrZero(0);
                 std::int32_t y = 0, level = 2;
                 ledger.signPlayer(r.team, r.player, r.value1, salary, 0, y, level, 4, 0, false,
-                                  modGlobals::getCurrentDate());
+                                  season::getCurrentDate());
                 approved = true;
             } else if (owner != r.team) {
                 core::leaveNotice(team + "'s request to sign free agent: " + playerName(r.player) +
@@ -199,7 +199,7 @@ void processOwnerRequests() {
                 core::leaveNotice(team + "'s request to sign " + playerName(r.player) +
                                   " to a contract extension was rejected.  The player was not on the team roster.");
             } else {
-                auto t = modGlobals::openAssocRecordset(
+                auto t = core::openAssocRecordset(
                     "SELECT COUNT(*) FROM Transactions WHERE (YearNumber = ?) AND (PlayerID = ?) AND (Variable2 = ?) "
                     "AND (Variable3 = ?)",
                     dao::dbOpenSnapshot, 0, {year, r.player, r.value1, r.value2});
@@ -208,7 +208,7 @@ void processOwnerRequests() {
             }
         }
         if (approved) ++approvedCount;
-        modGlobals::assocExecute("UPDATE mp_Requests SET RequestProcessed = True, Approved = ? WHERE ID = ?",
+        core::assocExecute("UPDATE mp_Requests SET RequestProcessed = True, Approved = ? WHERE ID = ?",
                                  {Variant(approved), r.id});
     }
     const auto n = requests.size();
@@ -230,8 +230,8 @@ std::string CMPChangesProc::toFileNameChars(const std::string& text) {
 
 void CMPChangesProc::deleteLocalRosterMovesFiles(std::int32_t teamID) {
     try {
-        auto rs = teamID == 0 ? modGlobals::openAssocRecordset("SELECT TeamID FROM Team", dao::dbOpenSnapshot, 0)
-                              : modGlobals::openAssocRecordset("SELECT TeamID FROM Team WHERE TeamID = ?",
+        auto rs = teamID == 0 ? core::openAssocRecordset("SELECT TeamID FROM Team", dao::dbOpenSnapshot, 0)
+                              : core::openAssocRecordset("SELECT TeamID FROM Team WHERE TeamID = ?",
                                                                dao::dbOpenSnapshot, 0, {teamID});
         for (; !rs->IsEOF(); rs->MoveNext()) {
             const std::string path = CInternet::kvaFolder() + "/" + getRosterMovesFileName(rs->getValue(0).toLong());
@@ -245,7 +245,7 @@ void CMPChangesProc::deleteLocalRosterMovesFiles(std::int32_t teamID) {
 void CMPChangesProc::cleanupAllFreeAgentGoalFiles() {
     showOnlineBusy("Removing files from server.  Please wait...");
     try {
-        auto rs = modGlobals::openAssocRecordset("SELECT TeamID FROM Team", dao::dbOpenSnapshot, 0);
+        auto rs = core::openAssocRecordset("SELECT TeamID FROM Team", dao::dbOpenSnapshot, 0);
         for (; !rs->IsEOF(); rs->MoveNext()) internet().deleteFileFTP(getFreeAgentGoalsFileName(rs->getValue(0).toLong()));
     } catch (const std::exception&) {
     }
@@ -284,7 +284,7 @@ void CMPChangesProc::writeRosterMovesFile(std::int32_t teamID, const std::string
                         "NumericValue3, TextValue1, TextValue2",
                         10);
     db.Execute("INSERT INTO GeneralInfo (GUID_ID, TeamID, KV_VERSION, nextGameID) VALUES (?, ?, ?, ?)",
-               {modGlobals::worldInfo().getText(core::winGUID), teamID, kChangesFileVersion,
+               {core::worldInfo().getText(core::winGUID), teamID, kChangesFileVersion,
                 static_cast<double>(localNextGame())});
     copyFromAssociation(std::string("SELECT TeamID, ") + kTeamColumns +
                             ", Password, eMail, OtherInfo, OwnerName, WebSite, Logo FROM Team WHERE TeamID = ?",
@@ -352,7 +352,7 @@ bool CMPChangesProc::Create(std::int32_t teamID, std::int32_t writeType) {
     }
     db_->Close();
     db_.reset();
-    modGlobals::compressFile(path_, path_);
+    compressFile(path_, path_);
     hideOnlineBusy();
     const std::string remote = roster ? getRosterMovesFileName(teamID) : getFreeAgentGoalsFileName(teamID);
     const bool sent = net.uploadTeamRosterMoves(path_, remote);
@@ -374,7 +374,7 @@ bool CMPChangesProc::importRosterMovesFile(bool showMessages, std::int32_t teamI
     // once, and the next import only takes it off.
     const std::string appliedKey = "mdMovesApplied" + std::to_string(teamID);
     const std::string digest = net::sha256Hex(os::readFile(path));
-    if (modGlobals::assocDatabase()
+    if (core::assocDatabase()
             .OpenRecordset("SELECT 1 FROM MiscData WHERE UniqueKey = ? AND DataValueMemo = ?", dao::dbOpenSnapshot, 0,
                            {appliedKey, digest})
             ->IsEOF() == false)
@@ -391,7 +391,7 @@ bool CMPChangesProc::importRosterMovesFile(bool showMessages, std::int32_t teamI
                           modUI::appTitle());
         return false;
     }
-    if (info->getValue(1).toText() != modGlobals::worldInfo().getText(core::winGUID)) {
+    if (info->getValue(1).toText() != core::worldInfo().getText(core::winGUID)) {
         core::leaveNotice(team + ": This roster move file is not compatible with the active association.");
         return false;
     }
@@ -407,7 +407,7 @@ bool CMPChangesProc::importRosterMovesFile(bool showMessages, std::int32_t teamI
     }
     info.reset();
 
-    auto& master = modGlobals::assocDatabase();
+    auto& master = core::assocDatabase();
     dao::Transaction write(master);
     // The owner's requests, then every waiting request of the master.
     for (auto rs = fileRows(file,
@@ -528,14 +528,14 @@ bool CMPChangesProc::importRosterMovesFile(bool showMessages, std::int32_t teamI
     master.Execute("INSERT INTO MiscData (UniqueKey, DataValueMemo) VALUES (?, ?)", {appliedKey, digest});
     if (showMessages) core::leaveNotice("Roster moves for " + team + " have been imported.");
     write.commit();
-    if (logoCame) modGlobals::exportTeamLogo(teamID, "", "");
+    if (logoCame) records::exportTeamLogo(teamID, "", "");
     return true;
 }
 
 void CMPChangesProc::importFreeAgentGoalsFile(bool showMessages, std::int32_t teamID, const std::string& path) {
     db_ = openChangesFile(path, {"FASigningGoals", "FASigningGoalPlayers"});
     auto& file = *db_;
-    auto& master = modGlobals::assocDatabase();
+    auto& master = core::assocDatabase();
     dao::Transaction write(master);
     std::set<std::string> goals;
     for (auto rs = fileRows(file, "SELECT goalID, Description FROM FASigningGoals WHERE TeamID = ?", {teamID});
@@ -567,7 +567,7 @@ bool CMPChangesProc::import(std::int32_t teamID, std::int32_t type, bool showMes
     const bool roster = type == 1;
     const std::string name = roster ? getRosterMovesFileName(teamID) : getFreeAgentGoalsFileName(teamID);
     path_ = CInternet::kvaFolder() + "/" + name;
-    if (!modGlobals::worldInfo().getText(core::winFTPAddress).empty()) {
+    if (!core::worldInfo().getText(core::winFTPAddress).empty()) {
         if (os::exists(path_)) os::deleteFile(path_);
         os::createFolders(CInternet::kvaFolder());
         if (net.fileExistsOnFTP(name)) net.downLoadTeamRosters(teamID, name, path_, false);

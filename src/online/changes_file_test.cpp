@@ -47,7 +47,7 @@ protected:
             db->Execute("INSERT INTO LineupPlayer (LineupID, PlayerID, BattingPos, FieldingPos) VALUES (1, 1, 1, 2)");
             db->Close();
         }
-        fs::copy_file(fs::path(CORVANE_TEST_APP_DIR) / "history.dat", modGlobals::historyBasePath(file_));
+        fs::copy_file(fs::path(CORVANE_TEST_APP_DIR) / "history.dat", core::historyBasePath(file_));
         fs::create_directories(ownerHome_.path() / "kva");
         ownerFile_ = (ownerHome_.path() / "kva" / "Test League.kva").string();
         home_ = folder_.path().string();
@@ -63,15 +63,15 @@ protected:
         return prompts();
     }
     void commissioner() {
-        modGlobals::closeAssociation();
+        core::closeAssociation();
         core::process().homeFolder = home_;
         core::session().commissionerMode = true;
-        ASSERT_TRUE(modGlobals::openAssociation(file_, true, 0, false));
+        ASSERT_TRUE(core::openAssociation(file_, true, 0, false));
         renewInternet();
     }
     // The owner logs in on his copy and catches up with the server.
     void owner() {
-        modGlobals::closeAssociation();
+        core::closeAssociation();
         core::process().homeFolder = ownerFolder_;
         core::session().commissionerMode = false;
         if (!fs::exists(ownerFile_)) {
@@ -79,39 +79,39 @@ protected:
             auto db = dao::openDatabase(ownerFile_);
             db->Execute("INSERT INTO World (WorldName, State) VALUES ('Test League', 8)");
             db->Close();
-            fs::copy_file(fs::path(CORVANE_TEST_APP_DIR) / "history.dat", modGlobals::historyBasePath(ownerFile_));
+            fs::copy_file(fs::path(CORVANE_TEST_APP_DIR) / "history.dat", core::historyBasePath(ownerFile_));
         }
-        ASSERT_TRUE(modGlobals::openAssociation(ownerFile_, false, 1, false));
+        ASSERT_TRUE(core::openAssociation(ownerFile_, false, 1, false));
         renewInternet();
-        modGlobals::assocExecute("UPDATE World SET FTPAddress = ?, FTPUserName = 'owner', FTPPassword = 's3cret'",
+        core::assocExecute("UPDATE World SET FTPAddress = ?, FTPUserName = 'owner', FTPPassword = 's3cret'",
                                  {"127.0.0.1:" + std::to_string(port_)});
         if (internet().newerAssocFileExists()) {
             ASSERT_TRUE(internet().downloadLatestAssociationFile());
-            ASSERT_TRUE(modGlobals::openAssociation(ownerFile_, false, 1, false));
+            ASSERT_TRUE(core::openAssociation(ownerFile_, false, 1, false));
             renewInternet();
         }
     }
     // The owner's moves: a new lineup and the release of player 2.
     void ownerMakesMoves() {
-        modGlobals::assocExecute("DELETE FROM LineupPlayer");
-        modGlobals::assocExecute("DELETE FROM LineUp WHERE TeamID = 1");
-        modGlobals::assocExecute("INSERT INTO LineUp (TeamID, LineUpName, Type, PlayLevel) VALUES (1, 'Mine', 1, 2)");
-        modGlobals::assocExecute("INSERT INTO LineupPlayer (LineupID, PlayerID, BattingPos, FieldingPos) SELECT "
+        core::assocExecute("DELETE FROM LineupPlayer");
+        core::assocExecute("DELETE FROM LineUp WHERE TeamID = 1");
+        core::assocExecute("INSERT INTO LineUp (TeamID, LineUpName, Type, PlayLevel) VALUES (1, 'Mine', 1, 2)");
+        core::assocExecute("INSERT INTO LineupPlayer (LineupID, PlayerID, BattingPos, FieldingPos) SELECT "
                                  "MAX(LineUpID), 1, 3, 7 FROM LineUp");
-        modGlobals::assocExecute("INSERT INTO mp_Requests (RequestProcessed, TeamID, MessageType, PlayerID) VALUES "
+        core::assocExecute("INSERT INTO mp_Requests (RequestProcessed, TeamID, MessageType, PlayerID) VALUES "
                                  "(False, 1, 1, 2)");
-        modGlobals::assocExecute("UPDATE Team SET OwnerName = 'Pat', mgr_autoSteal = 3 WHERE TeamID = 1");
+        core::assocExecute("UPDATE Team SET OwnerName = 'Pat', mgr_autoSteal = 3 WHERE TeamID = 1");
     }
     std::string text(const std::string& sql) { return value(sql).toText(); }
     corvane::Variant value(const std::string& sql) {
-        return modGlobals::assocDatabase().OpenRecordset(sql, dao::dbOpenSnapshot)->getValue(0);
+        return core::assocDatabase().OpenRecordset(sql, dao::dbOpenSnapshot)->getValue(0);
     }
     bool onServer(const std::string& name) const { return fs::exists(server_->root() / name); }
 
     // A step of the exchange (publish, download, import) taken by a program
     // of its own in these homes, which the kill point ends; empty when it did.
     std::string killedIn(const std::string& step, const std::string& point) {
-        modGlobals::closeAssociation();
+        core::closeAssociation();
         const std::string named = corvane::test::handedOver({step, file_, home_, ownerFolder_, std::to_string(port_)});
         return corvane::test::runKilledTest("ExchangeTest.DISABLED_TakeTheNamedStepInTheNamedHomes",
                                             {{"CORVANE_KILL_AT", point}, {"CORVANE_EXCHANGE", named}});
@@ -157,7 +157,7 @@ TEST_F(ExchangeTest, AnOwnersMovesReachTheMasterAndComeBack) {
     EXPECT_NE(std::find(shown.begin(), shown.end(), "1 request processed.  (1 approved.)"), shown.end());
 
     // The commissioner plays on and publishes; the owner sees it all.
-    modGlobals::assocExecute("UPDATE Games SET Completed = True WHERE GamesID <= 7");
+    core::assocExecute("UPDATE Games SET Completed = True WHERE GamesID <= 7");
     ASSERT_TRUE(internet().uploadAssn(false));
     owner();
     EXPECT_EQ(localNextGame(), 8);
@@ -179,7 +179,7 @@ TEST_F(ExchangeTest, RefusedFilesChangeNothing) {
     EXPECT_TRUE(onServer("2_moves.kvm")) << "a refused file stays on the server";
 
     // The commissioner played a game since the owner's download.
-    modGlobals::assocExecute("UPDATE Games SET Completed = True WHERE GamesID = 1");
+    core::assocExecute("UPDATE Games SET Completed = True WHERE GamesID = 1");
     EXPECT_TRUE(CMPChangesProc().import(1, 1, true));
     EXPECT_NE(told().back().find("outdated version of the association"), std::string::npos);
     EXPECT_EQ(text("SELECT LineUpName FROM LineUp WHERE TeamID = 1"), "Old");
@@ -194,10 +194,10 @@ TEST_F(ExchangeTest, RefusedFilesChangeNothing) {
 TEST_F(ExchangeTest, AFreeAgentTheOwnerSignedComesWithHisRequest) {
     owner();
     // Player 5 is a free agent: the owner signs him and bats him first.
-    modGlobals::assocExecute("INSERT INTO TeamPlayer (PlayerID, TeamID) VALUES (5, 1)");
-    modGlobals::assocExecute("INSERT INTO mp_Requests (RequestProcessed, TeamID, MessageType, PlayerID, "
+    core::assocExecute("INSERT INTO TeamPlayer (PlayerID, TeamID) VALUES (5, 1)");
+    core::assocExecute("INSERT INTO mp_Requests (RequestProcessed, TeamID, MessageType, PlayerID, "
                              "NumericValue1) VALUES (False, 1, 2, 5, 1)");
-    modGlobals::assocExecute("INSERT INTO LineupPlayer (LineupID, PlayerID, BattingPos, FieldingPos) SELECT "
+    core::assocExecute("INSERT INTO LineupPlayer (LineupID, PlayerID, BattingPos, FieldingPos) SELECT "
                              "MIN(LineUpID), 5, 1, 8 FROM LineUp WHERE TeamID = 1");
     ASSERT_TRUE(CMPChangesProc().Create(1, 1));
     commissioner();
@@ -209,14 +209,14 @@ TEST_F(ExchangeTest, AFreeAgentTheOwnerSignedComesWithHisRequest) {
 
 TEST_F(ExchangeTest, FreeAgentGoalsTravelTheSameWay) {
     owner();
-    modGlobals::assocExecute("INSERT INTO FASigningGoals (TeamID, GoalID, Description) VALUES (1, 'G1', 'Ace')");
-    modGlobals::assocExecute("INSERT INTO FASigningGoalPlayers (GoalID, PlayerID, Years, PercentIncrease) VALUES "
+    core::assocExecute("INSERT INTO FASigningGoals (TeamID, GoalID, Description) VALUES (1, 'G1', 'Ace')");
+    core::assocExecute("INSERT INTO FASigningGoalPlayers (GoalID, PlayerID, Years, PercentIncrease) VALUES "
                              "('G1', 6, 3, 10), ('G1', 5, 2, 5)");
     ASSERT_TRUE(CMPChangesProc().Create(1, 2));
     commissioner();
     ASSERT_TRUE(CMPChangesProc().import(1, 2, false));
     EXPECT_EQ(text("SELECT Description FROM FASigningGoals WHERE TeamID = 1"), "Ace");
-    auto rs = modGlobals::assocDatabase().OpenRecordset(
+    auto rs = core::assocDatabase().OpenRecordset(
         "SELECT PlayerID FROM FASigningGoalPlayers WHERE GoalID = 'G1' ORDER BY Sequence", dao::dbOpenSnapshot);
     std::vector<int> order;
     for (; !rs->IsEOF(); rs->MoveNext()) order.push_back(rs->getValue(0).toLong());
@@ -229,8 +229,8 @@ TEST_F(ExchangeTest, FreeAgentGoalsTravelTheSameWay) {
 TEST_F(ExchangeTest, EveryDamagedChangesFileIsRefusedByNameAndChangesNothing) {
     owner();
     ownerMakesMoves();
-    modGlobals::assocExecute("INSERT INTO FASigningGoals (TeamID, GoalID, Description) VALUES (1, 'G1', 'Ace')");
-    modGlobals::assocExecute("INSERT INTO FASigningGoalPlayers (GoalID, PlayerID, Years, PercentIncrease) VALUES ('G1', 6, 3, 10)");
+    core::assocExecute("INSERT INTO FASigningGoals (TeamID, GoalID, Description) VALUES (1, 'G1', 'Ace')");
+    core::assocExecute("INSERT INTO FASigningGoalPlayers (GoalID, PlayerID, Years, PercentIncrease) VALUES ('G1', 6, 3, 10)");
     ASSERT_TRUE(CMPChangesProc().Create(1, 1));
     ASSERT_TRUE(CMPChangesProc().Create(1, 2));
     commissioner();
@@ -244,13 +244,13 @@ TEST_F(ExchangeTest, EveryDamagedChangesFileIsRefusedByNameAndChangesNothing) {
         SCOPED_TRACE(name);
         const fs::path packed = work / (name + ".packed"), plain = work / (name + ".plain");
         fs::copy_file(server_->root() / name, packed);
-        modGlobals::decompressFile(packed.string(), plain.string());
+        decompressFile(packed.string(), plain.string());
         auto cases = corvane::test::badBinaryFiles(bytes(packed));
         for (const auto& c : corvane::test::badBinaryFiles(bytes(plain))) {
             if (!c.linkTarget.empty()) continue;
             const fs::path tmp = work / "tmp";
             std::ofstream(tmp, std::ios::binary | std::ios::trunc) << c.bytes;
-            modGlobals::compressFile(tmp.string(), tmp.string());
+            compressFile(tmp.string(), tmp.string());
             cases.push_back({"packed " + c.name, bytes(tmp), ""});
         }
         cases.push_back({"a stated size past its bytes", std::string("\xFF\xFF\xFF\x7F", 4) + std::string(16, 'x'), ""});
@@ -273,12 +273,12 @@ TEST_F(ExchangeTest, EveryDamagedChangesFileIsRefusedByNameAndChangesNothing) {
 // where his file replaces his team's block rows and no other team's.
 TEST_F(ExchangeTest, TheTradingBlockAndTheOwnersDetailsTravelWithTheMoves) {
     commissioner();
-    modGlobals::addToTradingBlock(3, "Team 2's own offer");
+    addToTradingBlock(3, "Team 2's own offer");
     ASSERT_TRUE(internet().uploadAssn(false));
     owner();
-    modGlobals::addToTradingBlock(1, "Need a left-handed reliever, and a fourth starter too");
-    modGlobals::addToTradingBlock(4, "Not his to offer");  // team 2's man, put on the block in the owner's copy
-    modGlobals::assocExecute("UPDATE Team SET OwnerName = 'Pat', eMail = 'pat@example.org', WebSite = "
+    addToTradingBlock(1, "Need a left-handed reliever, and a fourth starter too");
+    addToTradingBlock(4, "Not his to offer");  // team 2's man, put on the block in the owner's copy
+    core::assocExecute("UPDATE Team SET OwnerName = 'Pat', eMail = 'pat@example.org', WebSite = "
                              "'example.org/sox', OtherInfo = 'Evenings', Password = ?, Logo = 'GIF89a-new' WHERE "
                              "TeamID = 1",
                              {os::hashPassword("Tm1")});
@@ -304,7 +304,7 @@ TEST_F(ExchangeTest, TheTradingBlockAndTheOwnersDetailsTravelWithTheMoves) {
     // Taken off the block on the owner's side: gone from the master too.
     ASSERT_TRUE(internet().uploadAssn(false));
     owner();
-    modGlobals::removeFromTradingBlock(1);
+    removeFromTradingBlock(1);
     ASSERT_TRUE(CMPChangesProc().Create(1, 1));
     commissioner();
     ASSERT_TRUE(CMPChangesProc().import(1, 1, true));
@@ -316,13 +316,13 @@ TEST_F(ExchangeTest, TheTradingBlockAndTheOwnersDetailsTravelWithTheMoves) {
 // and its players are refused, the other club's goal keeps its own.
 TEST_F(ExchangeTest, AGoalWithAnotherClubsIdentityIsRefused) {
     owner();
-    modGlobals::assocExecute("INSERT INTO FASigningGoals (TeamID, GoalID, Description) VALUES (1, 'G2', 'Mine'), "
+    core::assocExecute("INSERT INTO FASigningGoals (TeamID, GoalID, Description) VALUES (1, 'G2', 'Mine'), "
                              "(1, 'G3', 'Also mine')");
-    modGlobals::assocExecute("INSERT INTO FASigningGoalPlayers (GoalID, PlayerID, Years, PercentIncrease) VALUES "
+    core::assocExecute("INSERT INTO FASigningGoalPlayers (GoalID, PlayerID, Years, PercentIncrease) VALUES "
                              "('G2', 6, 3, 10), ('G3', 5, 1, 0)");
     ASSERT_TRUE(CMPChangesProc().Create(1, 2));
     commissioner();
-    modGlobals::assocExecute("INSERT INTO FASigningGoals (TeamID, GoalID, Description) VALUES (2, 'G2', 'Theirs')");
+    core::assocExecute("INSERT INTO FASigningGoals (TeamID, GoalID, Description) VALUES (2, 'G2', 'Theirs')");
     ASSERT_TRUE(CMPChangesProc().import(1, 2, false));
     EXPECT_EQ(text("SELECT COUNT(*) FROM FASigningGoals WHERE GoalID = 'G2'"), "1");
     EXPECT_EQ(text("SELECT TeamID FROM FASigningGoals WHERE GoalID = 'G2'"), "2");
@@ -340,15 +340,15 @@ TEST_F(ExchangeTest, APublicationKilledAtAnyStepLeavesTheMasterAndTheNextOneReac
         SCOPED_TRACE(std::string("killed at ") + point);
         commissioner();
         const std::int32_t next = localNextGame() + 1;
-        modGlobals::assocExecute("UPDATE Games SET Completed = True WHERE GamesID < ?", {next});
-        const auto before = dao::testing::tableDigests(modGlobals::assocDatabase());
+        core::assocExecute("UPDATE Games SET Completed = True WHERE GamesID < ?", {next});
+        const auto before = dao::testing::tableDigests(core::assocDatabase());
         ASSERT_EQ(killedIn("publish", point), "");
         commissioner();
         EXPECT_EQ(text("PRAGMA integrity_check"), "ok");
         EXPECT_EQ(localNextGame(), next);
         // Only the upload token may have moved.
         for (const std::string& table :
-             dao::testing::differingTables(before, dao::testing::tableDigests(modGlobals::assocDatabase())))
+             dao::testing::differingTables(before, dao::testing::tableDigests(core::assocDatabase())))
             EXPECT_EQ(table, "World");
         owner();
         EXPECT_EQ(text("PRAGMA integrity_check"), "ok");
@@ -369,7 +369,7 @@ TEST_F(ExchangeTest, ADownloadKilledAtAnyStepLeavesAFileThatOpensAndCatchesUp) {
         SCOPED_TRACE(std::string("killed at ") + point);
         commissioner();
         const std::int32_t next = localNextGame() + 1;
-        modGlobals::assocExecute("UPDATE Games SET Completed = True WHERE GamesID < ?", {next});
+        core::assocExecute("UPDATE Games SET Completed = True WHERE GamesID < ?", {next});
         ASSERT_TRUE(internet().uploadAssn(false));
         ASSERT_EQ(killedIn("download", point), "");
         owner();
@@ -378,7 +378,7 @@ TEST_F(ExchangeTest, ADownloadKilledAtAnyStepLeavesAFileThatOpensAndCatchesUp) {
     }
     // The next download clears what the killed ones left.
     commissioner();
-    modGlobals::assocExecute("UPDATE Games SET Completed = True WHERE GamesID = ?", {localNextGame()});
+    core::assocExecute("UPDATE Games SET Completed = True WHERE GamesID = ?", {localNextGame()});
     ASSERT_TRUE(internet().uploadAssn(false));
     owner();
     EXPECT_EQ(ownerLeftovers(), std::vector<std::string>{});

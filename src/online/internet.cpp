@@ -66,7 +66,7 @@ std::string withThousands(std::int64_t n) {
     return n < 0 ? "-" + out : out;
 }
 
-core::CWorldInfo& world() { return modGlobals::worldInfo(); }
+core::CWorldInfo& world() { return core::worldInfo(); }
 
 std::string kvaPath(const std::string& name) { return CInternet::kvaFolder() + "/" + name; }
 
@@ -80,8 +80,8 @@ struct Login {
 };
 
 void reopen(const std::string& path, const Login& login) {
-    modGlobals::openAssociation(path, login.commissioner, login.team, false);
-    if (login.commissioner) modGlobals::setCommissionerMode(true);
+    core::openAssociation(path, login.commissioner, login.team, false);
+    if (login.commissioner) core::setCommissionerMode(true);
 }
 
 }  // namespace
@@ -120,8 +120,8 @@ void renewInternet() {
 OnlineSession& onlineSession() { return corvane::core::perContext<OnlineSession>(); }
 
 std::int32_t localNextGame() {
-    auto rs = modGlobals::openAssocRecordset("SELECT MIN(GamesID) FROM Games WHERE Completed = False", 4, 0);
-    return modGlobals::toLongVariant(rs->getValue(0));
+    auto rs = core::openAssocRecordset("SELECT MIN(GamesID) FROM Games WHERE Completed = False", 4, 0);
+    return season::toLongVariant(rs->getValue(0));
 }
 
 std::string CInternet::kvaFolder() { return core::process().homeFolder + "/kva"; }
@@ -185,7 +185,7 @@ net::FtpProgress CInternet::progressLoop(bool upload, std::int64_t size) {
         } else if (!upload) {
             busy("Downloading file " + withThousands(done) + " bytes transferred.");
         }
-        modGlobals::pumpMessages();
+        core::pumpMessages();
         return true;
     };
 }
@@ -211,7 +211,7 @@ void CInternet::deleteFileFTP(const std::string& remoteName, bool) {
 
 bool CInternet::downLoadTeamRosters(std::int32_t teamID, const std::string& remoteName, const std::string& localPath,
                                     bool removeFromServer) {
-    const std::string team = modGlobals::lifecycleHooks().teamName ? modGlobals::lifecycleHooks().teamName(teamID)
+    const std::string team = core::lifecycleHooks().teamName ? core::lifecycleHooks().teamName(teamID)
                                                                     : std::to_string(teamID);
     busy("Checking for updates from " + team + ", please wait...");
     try {
@@ -362,20 +362,20 @@ bool CInternet::uploadAssn(bool showMessage) {
         previousToken = uploadToken();
         newToken = core::CGUIDGen::CreateGUID("{}-");
         record.token = newToken;
-        record.date = modGlobals::getCurrentDate();
+        record.date = season::getCurrentDate();
         if (os::exists(control)) os::deleteFile(control);
         os::writeFile(control, encodeControlRecord(record));
         const net::FtpAccount account = associationAccount(kTransferTimeout);
 
-        modGlobals::closeAssociation();
+        core::closeAssociation();
         closed = true;
-        modGlobals::executeOnAssociationFile("UPDATE World SET GUID_UPLOAD_TOKEN = '" + newToken + "'");
+        core::executeOnAssociationFile("UPDATE World SET GUID_UPLOAD_TOKEN = '" + newToken + "'");
         core::killPoint("publish token");
-        if (!modGlobals::InIDE()) modGlobals::compactAssociation(true, true);
+        if (!core::InIDE()) core::compactAssociation(true, true);
         core::killPoint("publish compacted");
         busy("Compressing Association, please wait...");
-        modGlobals::pumpMessages();
-        modGlobals::zipAssociation(path, zip);
+        core::pumpMessages();
+        zipAssociation(path, zip);
         core::killPoint("publish packed");
         const auto size = static_cast<std::int64_t>(os::fileSize(zip));
 
@@ -383,7 +383,7 @@ bool CInternet::uploadAssn(bool showMessage) {
         try {
             ftp.checkConnection();
         } catch (const net::FtpError&) {
-            modGlobals::executeOnAssociationFile("UPDATE World SET GUID_UPLOAD_TOKEN = '" + previousToken + "'");
+            core::executeOnAssociationFile("UPDATE World SET GUID_UPLOAD_TOKEN = '" + previousToken + "'");
             endBusy();
             reopen(path, login);
             return false;
@@ -425,7 +425,7 @@ bool CInternet::newerAssocFileExists() {
         }
         if (next < record->nextGame) return true;
         if (lower(uploadToken()) != lower(record->token)) return true;
-        return modGlobals::getCurrentDate() < record->date;
+        return season::getCurrentDate() < record->date;
     } catch (const corvane::Error&) {
         endBusy();
         return false;
@@ -438,7 +438,7 @@ bool CInternet::associationFileInSync() {
     bool inSync = false;
     if (record) {
         const std::int32_t state = worldState();
-        inSync = ((state == 99 && record->state == 99) || modGlobals::getCurrentDate() == record->date) &&
+        inSync = ((state == 99 && record->state == 99) || season::getCurrentDate() == record->date) &&
                  state == record->state && localNextGame() == record->nextGame && fileExistsOnFTP(kZipName);
     }
     endBusy();
@@ -468,8 +468,8 @@ bool CInternet::downloadLatestAssociationFile() {
         endBusy();
         return false;
     }
-    modGlobals::closeAssociation();
-    const bool unpacked = modGlobals::unzipAssociation(archive.string(), path);
+    core::closeAssociation();
+    const bool unpacked = unzipAssociation(archive.string(), path);
     endBusy();
     if (!unpacked) {
         // The local files are as they were: reopen them.
@@ -579,7 +579,7 @@ std::int32_t CInternet::countFilesByExtension(const std::string& ext) {
 }
 
 std::int32_t CInternet::submitRosterMoves(std::int32_t teamID) {
-    if (!modGlobals::isOnlineAssociation()) return 0;
+    if (!roster::isOnlineAssociation()) return 0;
     try {
         if (!serverAcceptsChanges()) {
             core::leaveNotice("Roster moves my not be submitted at this time.");
@@ -588,9 +588,9 @@ std::int32_t CInternet::submitRosterMoves(std::int32_t teamID) {
         const std::int32_t state = worldState();
         const bool waived = state == 1 || state == 4 || state == 5 || state == 99;
         // All three are asked even when the checks are waived.
-        const bool complete = modGlobals::areLineupsComplete(teamID);
-        const bool staff = modGlobals::isPitchingStaffValid(teamID);
-        const bool lineups = modGlobals::areTeamLineupsValid(teamID, false);
+        const bool complete = roster::areLineupsComplete(teamID);
+        const bool staff = roster::isPitchingStaffValid(teamID);
+        const bool lineups = roster::areTeamLineupsValid(teamID, false);
         if ((complete && staff && lineups) || waived) {
             CMPChangesProc().Create(teamID, static_cast<std::int32_t>(mpSubmitTypes::mpStandard));
             return static_cast<std::int32_t>(mpRosterSubmitFlags::mpRosterMovesOK);

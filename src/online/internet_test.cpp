@@ -32,7 +32,7 @@ protected:
         server_ = std::make_unique<FtpTestServer>(site_.path() / "root");
         fs::create_directories(server_->root() / "league");
         pointAt(file_, server_->port());
-        fs::copy_file(fs::path(CORVANE_TEST_APP_DIR) / "history.dat", modGlobals::historyBasePath(file_));
+        fs::copy_file(fs::path(CORVANE_TEST_APP_DIR) / "history.dat", core::historyBasePath(file_));
         corvane::test::installLeagueCalendar();
         ASSERT_TRUE(open());
         core::session().commissionerMode = true;
@@ -53,7 +53,7 @@ protected:
     }
     fs::path remote(const std::string& name) const { return server_->root() / "league" / name; }
     void completeGames(int upTo) {
-        modGlobals::assocExecute("UPDATE Games SET Completed = True WHERE GamesID <= ?", {upTo});
+        core::assocExecute("UPDATE Games SET Completed = True WHERE GamesID <= ?", {upTo});
     }
 
     corvane::test::TempFolder site_;
@@ -65,9 +65,9 @@ TEST_F(OnlineTest, PublishesAndAnOwnerCatchesUp) {
     corvane::test::TempFolder ownerHome;
     fs::create_directories(ownerHome.path() / "kva");
     const std::string ownerFile = (ownerHome.path() / "kva" / "Test League.kva").string();
-    modGlobals::closeAssociation();
+    core::closeAssociation();
     fs::copy_file(file_, ownerFile);
-    fs::copy_file(modGlobals::historyBasePath(file_), modGlobals::historyBasePath(ownerFile));
+    fs::copy_file(core::historyBasePath(file_), core::historyBasePath(ownerFile));
     ASSERT_TRUE(open());
 
     completeGames(3);
@@ -81,16 +81,16 @@ TEST_F(OnlineTest, PublishesAndAnOwnerCatchesUp) {
     EXPECT_FALSE(internet().newerAssocFileExists());
 
     // The owner opens his copy: the server's is newer; he downloads it.
-    modGlobals::closeAssociation();
+    core::closeAssociation();
     core::process().homeFolder = ownerHome.path().string();
     core::session().commissionerMode = false;
-    ASSERT_TRUE(modGlobals::openAssociation(ownerFile, false, 1, false));
+    ASSERT_TRUE(core::openAssociation(ownerFile, false, 1, false));
     renewInternet();
     EXPECT_EQ(localNextGame(), 1);
     EXPECT_TRUE(internet().newerAssocFileExists());
     EXPECT_FALSE(internet().associationFileInSync());
     ASSERT_TRUE(internet().downloadLatestAssociationFile());
-    ASSERT_TRUE(modGlobals::openAssociation(ownerFile, false, 1, false));
+    ASSERT_TRUE(core::openAssociation(ownerFile, false, 1, false));
     EXPECT_EQ(localNextGame(), 4);
     EXPECT_EQ(world().getText(core::winGUID_UPLOAD_TOKEN), token);
     EXPECT_TRUE(internet().associationFileInSync());
@@ -160,7 +160,7 @@ TEST_F(OnlineTest, ATamperedArchiveOnTheServerLeavesTheOwnersCopy) {
     // Someone replaces the archive with one that climbs out of the folder.
     const Bytes db = os::readFile(file_);
     test::writeHandMadeZip(remote("kva.zip").string(), {{"../../evil.kva", db}, {"../evil.kvx", Bytes{1}}});
-    modGlobals::assocExecute("UPDATE World SET GUID_UPLOAD_TOKEN = 'other'");
+    core::assocExecute("UPDATE World SET GUID_UPLOAD_TOKEN = 'other'");
     EXPECT_TRUE(internet().newerAssocFileExists());
     EXPECT_FALSE(internet().downloadLatestAssociationFile());
     EXPECT_TRUE(core::session().assocDb) << "the local copy is open again";

@@ -13,7 +13,7 @@
 #include "platform/compress/zip_archive.h"
 #include "platform/os/files.h"
 
-namespace modGlobals {
+namespace corvane::online {
 namespace fs = std::filesystem;
 using corvane::Bytes;
 using corvane::Error;
@@ -29,9 +29,9 @@ constexpr const char* kDecompressing = "Decompressing file.  Please wait...";
 class ScratchFolder {
 public:
     explicit ScratchFolder(const fs::path& beside) {
-        removeWhatEndedProcessesLeft(beside.parent_path().string(), kUnpackFolderPrefix);
+        core::removeWhatEndedProcessesLeft(beside.parent_path().string(), core::kUnpackFolderPrefix);
         for (int i = 0;; ++i) {
-            path_ = beside.parent_path() / processOwnedName(kUnpackFolderPrefix, ::getpid(), std::to_string(i));
+            path_ = beside.parent_path() / core::processOwnedName(core::kUnpackFolderPrefix, ::getpid(), std::to_string(i));
             if (fs::create_directory(path_)) break;
         }
     }
@@ -80,10 +80,10 @@ void decompressFile(const std::string& srcPath, const std::string& dstPath) {
 
 void zipAssociation(const std::string& associationPath, const std::string& zipPath) {
     if (corvane::os::exists(zipPath)) corvane::os::deleteFile(zipPath);
-    const std::string history = historyBasePath(associationPath);
+    const std::string history = core::historyBasePath(associationPath);
     // A league that has written no history yet travels with the empty companion.
     if (!corvane::os::exists(history))
-        copyDatabaseFile(corvane::core::process().programFolder + "/" + kHistoryTemplateFile, history);
+        core::copyDatabaseFile(corvane::core::process().programFolder + "/" + core::kHistoryTemplateFile, history);
     corvane::compress::packZip(zipPath, {associationPath, history});
 }
 
@@ -93,7 +93,7 @@ bool unzipAssociation(const std::string& zipPath, const std::string& association
         ~EndBusy() { corvane::online::hideOnlineBusy(); }
     } endBusy;
     const fs::path association(associationPath);
-    const fs::path history(historyBasePath(associationPath));
+    const fs::path history(core::historyBasePath(associationPath));
     try {
         corvane::compress::ZipReader reader(zipPath);
         if (reader.entryCount() != 2) return false;
@@ -107,12 +107,12 @@ bool unzipAssociation(const std::string& zipPath, const std::string& association
         const fs::path newAssociation = reader.extract(0, scratch.path() / "a");
         const fs::path newHistory = reader.extract(1, scratch.path() / "h");
         // Only a file this program can open as an association replaces it.
-        if (!associationDefect(newAssociation.string()).empty()) return false;
+        if (!core::associationDefect(newAssociation.string()).empty()) return false;
         // The companion first: should the program stop between the two, the
         // old association still opens (with newer history rows).
-        moveDatabaseFile(newHistory.string(), history.string());
+        core::moveDatabaseFile(newHistory.string(), history.string());
         corvane::core::killPoint("download history moved");
-        moveDatabaseFile(newAssociation.string(), association.string());
+        core::moveDatabaseFile(newAssociation.string(), association.string());
         corvane::core::killPoint("download association moved");
         return true;
     } catch (const Error&) {
@@ -122,4 +122,4 @@ bool unzipAssociation(const std::string& zipPath, const std::string& association
     }
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::online

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-namespace modGlobals {
+namespace corvane::online {
 
 // The largest file either side unpacks; anything claiming more is refused.
 inline constexpr std::int64_t kMaxUnpackedBytes = std::int64_t(4) << 30;
@@ -27,4 +27,4 @@ void zipAssociation(const std::string& associationPath, const std::string& zipPa
 // when the archive is refused.
 bool unzipAssociation(const std::string& zipPath, const std::string& associationPath);
 
-}  // namespace modGlobals
+}  // namespace corvane::online

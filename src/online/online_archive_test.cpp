@@ -23,11 +23,11 @@ TEST(ChangesContainer, CompressesInPlaceAndBack) {
     Bytes data(1000);
     for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i % 7);
     os::writeFile(path, data);
-    modGlobals::compressFile(path, path);
+    compressFile(path, path);
     const Bytes packed = os::readFile(path);
     ASSERT_GT(packed.size(), 4u);
     EXPECT_EQ(Bytes(packed.begin(), packed.begin() + 4), (Bytes{0xE8, 0x03, 0x00, 0x00}));
-    modGlobals::decompressFile(path, path);
+    decompressFile(path, path);
     EXPECT_EQ(os::readFile(path), data);
 }
 
@@ -35,7 +35,7 @@ TEST(ChangesContainer, RefusesDamagedContainersAndKeepsTheTarget) {
     TempFolder dir;
     const std::string good = (dir.path() / "good.kvm").string();
     os::writeFile(good, Bytes(5000, 42));
-    modGlobals::compressFile(good, good);
+    compressFile(good, good);
     Bytes packed = os::readFile(good);
     const struct {
         const char* what;
@@ -57,7 +57,7 @@ TEST(ChangesContainer, RefusesDamagedContainersAndKeepsTheTarget) {
         const std::string dst = (dir.path() / "target.mdb").string();
         os::writeFile(src, c.bytes);
         os::writeTextFile(dst, "as it was");
-        EXPECT_THROW(modGlobals::decompressFile(src, dst), Error);
+        EXPECT_THROW(decompressFile(src, dst), Error);
         EXPECT_EQ(os::readTextFile(dst), "as it was");
     }
 }
@@ -113,7 +113,7 @@ struct ArchiveFixture : ::testing::Test {
 TEST_F(ArchiveFixture, RoundTripsTheAssociationAndItsHistory) {
     const std::string zip = (dir.path() / "kva" / "kva.zip").string();
     os::writeTextFile(zip, "an older archive");
-    modGlobals::zipAssociation(assoc, zip);
+    zipAssociation(assoc, zip);
     compress::ZipReader reader(zip);
     ASSERT_EQ(reader.entryCount(), 2u);
     EXPECT_EQ(reader.entryName(0), "My League.kva");
@@ -122,7 +122,7 @@ TEST_F(ArchiveFixture, RoundTripsTheAssociationAndItsHistory) {
     const Bytes original = os::readFile(assoc);
     os::writeTextFile(history, "changed");
     fs::copy_file(fs::path(CORVANE_TEST_APP_DIR) / "history.dat", assoc, fs::copy_options::overwrite_existing);
-    EXPECT_TRUE(modGlobals::unzipAssociation(zip, assoc));
+    EXPECT_TRUE(unzipAssociation(zip, assoc));
     EXPECT_EQ(os::readFile(assoc), original);
     EXPECT_EQ(os::readTextFile(history), "history");
     // Nothing is left beside them.
@@ -150,18 +150,18 @@ TEST_F(ArchiveFixture, RefusedArchivesReplaceNothing) {
         const std::string zip = handMadeZip(c.entries);
         os::writeTextFile(history, "history");
         const Bytes before = os::readFile(assoc);
-        EXPECT_FALSE(modGlobals::unzipAssociation(zip, assoc));
+        EXPECT_FALSE(unzipAssociation(zip, assoc));
         EXPECT_EQ(os::readFile(assoc), before);
         EXPECT_EQ(os::readTextFile(history), "history");
         EXPECT_FALSE(fs::exists(dir.path() / "evil.kva"));
     }
     // A damaged archive (its bytes cut in the middle).
     const std::string zip = (dir.path() / "kva" / "cut.zip").string();
-    modGlobals::zipAssociation(assoc, zip);
+    zipAssociation(assoc, zip);
     Bytes z = os::readFile(zip);
     z.resize(z.size() / 2);
     os::writeFile(zip, z);
-    EXPECT_FALSE(modGlobals::unzipAssociation(zip, assoc));
+    EXPECT_FALSE(unzipAssociation(zip, assoc));
     EXPECT_EQ(os::readFile(assoc), db);
 }
 

@@ -21,7 +21,7 @@
 #include "roster/roster_services.h"
 #include "sim/results/auto_player.h"
 
-namespace modGlobals {
+namespace corvane::online {
 using corvane::online::CInternet;
 using corvane::online::CMPChangesProc;
 using corvane::online::internet;
@@ -34,7 +34,7 @@ void queueRequest(std::int32_t type, std::int32_t playerID, std::int32_t teamID,
     CORVANE_ASSERT(type >= 1 && type <= 3 && playerID > 0 && teamID > 0,
                    "request " + std::to_string(type) + " of player " + std::to_string(playerID) + " for club " +
                        std::to_string(teamID));
-    assocExecute("INSERT INTO mp_Requests (MessageType, PlayerID, TeamID, RequestProcessed, MsgDate, NumericValue1, "
+    core::assocExecute("INSERT INTO mp_Requests (MessageType, PlayerID, TeamID, RequestProcessed, MsgDate, NumericValue1, "
                  "NumericValue2) VALUES (?, ?, ?, False, ?, ?, ?)",
                  {type, playerID, teamID, corvane::os::localNow().isoText(), value1, value2});
 }
@@ -43,16 +43,16 @@ void queueRequest(std::int32_t type, std::int32_t playerID, std::int32_t teamID,
 
 void setLoggedInTeam(std::int32_t teamID) {
     CORVANE_ASSERT(teamID > 0, "logged in as club " + std::to_string(teamID));
-    auto rs = openAssocRecordset("SELECT ScoutID FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot, 0, {teamID});
+    auto rs = core::openAssocRecordset("SELECT ScoutID FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot, 0, {teamID});
     const std::int32_t scout = rs->getValue(0).toLong();
-    setCommissionerMode(false);
+    core::setCommissionerMode(false);
     corvane::core::session().humanTeamID = teamID;
     corvane::core::session().userScoutID = scout;
 }
 
 std::string rosterChangesRefusal() {
-    const bool online = isOnlineAssociation();
-    if (online && !isCommissionerMode()) {
+    const bool online = roster::isOnlineAssociation();
+    if (online && !core::isCommissionerMode()) {
         auto& net = internet();
         const bool accepts = net.serverAcceptsChanges();
         const bool newer = net.newerAssocFileExists();
@@ -64,8 +64,8 @@ std::string rosterChangesRefusal() {
         }
     }
     if (online) corvane::online::hideOnlineBusy();
-    if (!online || isCommissionerMode()) return {};
-    const std::int32_t state = worldInfo().getLong(corvane::core::winState);
+    if (!online || core::isCommissionerMode()) return {};
+    const std::int32_t state = core::worldInfo().getLong(corvane::core::winState);
     if (state == 3 || state == 4 || state == 5) {
         corvane::online::hideOnlineBusy();
         return "Roster moves and other changes are not allowed at this stage in the season.";
@@ -78,13 +78,13 @@ void importAllRosterMoves(std::int32_t teamID, bool showMessages) {
     try {
         auto& net = internet();
         if (net.connectedToInternet()) net.initRosterMovesExistFlags();
-        if (!worldInfo().getText(corvane::core::winFTPAddress).empty() && !net.connectedToInternet()) {
+        if (!core::worldInfo().getText(corvane::core::winFTPAddress).empty() && !net.connectedToInternet()) {
             corvane::core::leaveNotice(kNoFtpConnection);
         } else {
             std::vector<std::int32_t> teams;
-            auto rs = teamID != 0 ? openAssocRecordset("SELECT TeamID FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot,
+            auto rs = teamID != 0 ? core::openAssocRecordset("SELECT TeamID FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot,
                                                        0, {teamID})
-                                  : openAssocRecordset("SELECT TeamID FROM Team", dao::dbOpenSnapshot, 0);
+                                  : core::openAssocRecordset("SELECT TeamID FROM Team", dao::dbOpenSnapshot, 0);
             for (; !rs->IsEOF(); rs->MoveNext()) teams.push_back(rs->getValue(0).toLong());
             rs.reset();
             for (auto t : teams)
@@ -106,7 +106,7 @@ void queueContractExtensionRequest(std::int32_t playerID, std::int32_t teamID, s
     queueRequest(3, playerID, teamID, years, salary);
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::online
 
 namespace corvane::online {
 
@@ -123,8 +123,8 @@ bool passwordMatches(const std::string& typed, const std::string& stored) {
 }
 
 std::string storedPassword(bool commissioner, std::int32_t teamID) {
-    auto rs = commissioner ? modGlobals::openAssocRecordset("SELECT Password FROM World", dao::dbOpenSnapshot, 0)
-                           : modGlobals::openAssocRecordset("SELECT Password FROM Team WHERE TeamID = ?",
+    auto rs = commissioner ? core::openAssocRecordset("SELECT Password FROM World", dao::dbOpenSnapshot, 0)
+                           : core::openAssocRecordset("SELECT Password FROM Team WHERE TeamID = ?",
                                                             dao::dbOpenSnapshot, 0, {teamID});
     return rs->IsEOF() || rs->getValue(0).isNull() ? std::string() : rs->getValue(0).toText();
 }
@@ -135,7 +135,7 @@ void storePassword(bool commissioner, std::int32_t teamID, const std::string& st
     // A club's password is its row's: club 0 would set none and say nothing.
     CORVANE_ASSERT(commissioner || teamID > 0, "the password of club " + std::to_string(teamID));
     const Variant value(stored);
-    auto& db = modGlobals::assocDatabase();
+    auto& db = core::assocDatabase();
     dao::Transaction write(db);
     if (commissioner) {
         db.Execute("UPDATE World SET Password = ?", {value});
@@ -146,17 +146,17 @@ void storePassword(bool commissioner, std::int32_t teamID, const std::string& st
 }
 
 void installExchangeServices() {
-    auto& hooks = modGlobals::lifecycleHooks();
+    auto& hooks = core::lifecycleHooks();
     hooks.renewOnlineLeagueObject = [] { renewInternet(); };
     hooks.markOnlineConnectionUnchecked = [] { internet().connectionChecked = false; };
     auto& roster = roster::rosterServices();
     roster.queueReleaseRequest = [](std::int32_t player, std::int32_t team) {
-        modGlobals::queueReleaseRequest(player, team);
+        online::queueReleaseRequest(player, team);
     };
-    money::transactionServices().queueContractExtensionRequest = modGlobals::queueContractExtensionRequest;
-    sim::autoPlayServices().isOnlineAssociation = [] { return modGlobals::isOnlineAssociation(); };
+    money::transactionServices().queueContractExtensionRequest = online::queueContractExtensionRequest;
+    sim::autoPlayServices().isOnlineAssociation = [] { return roster::isOnlineAssociation(); };
     sim::autoPlayServices().dropSimmingBreadCrumb = [] {
-        if (modGlobals::isCommissionerMode()) internet().dropSimmingBreadCrumb();
+        if (core::isCommissionerMode()) internet().dropSimmingBreadCrumb();
     };
     auto& profiles = money::draftProfileServer();
     profiles.fileExists = [](const std::string& name) { return internet().fileExistsOnFTP(name); };

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace modGlobals {
+namespace corvane::online {
 
 inline constexpr const char* kNoFtpConnection =
     "Unable to connect to the FTP server.  Please check your Internet connection and FTP settings.";
@@ -22,7 +22,7 @@ void queueFreeAgentSigningRequest(std::int32_t playerID, std::int32_t teamID, st
 void queueContractExtensionRequest(std::int32_t playerID, std::int32_t teamID, std::int32_t years,
                                    std::int32_t salary);
 
-}  // namespace modGlobals
+}  // namespace corvane::online
 
 namespace corvane::online {
 

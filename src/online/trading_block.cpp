@@ -5,7 +5,7 @@
 #include "platform/dao/dao.h"
 #include "records/lookups.h"
 
-namespace modGlobals {
+namespace corvane::online {
 namespace {
 
 // The first `count` characters of UTF-8 text (a character is never split).
@@ -21,21 +21,21 @@ std::string firstCharacters(const std::string& text, std::size_t count) {
 }  // namespace
 
 bool isOnTradingBlock(std::int32_t playerID) {
-    auto rs = openAssocRecordset("SELECT PlayerID FROM mp_PlayersOnBlock WHERE PlayerID = ?", dao::dbOpenSnapshot, 0,
+    auto rs = core::openAssocRecordset("SELECT PlayerID FROM mp_PlayersOnBlock WHERE PlayerID = ?", dao::dbOpenSnapshot, 0,
                                  {playerID});
     return !rs->IsEOF();
 }
 
 void addToTradingBlock(std::int32_t playerID, const std::string& comment) {
-    assocDatabase().Execute("INSERT INTO mp_PlayersOnBlock (PlayerID, TeamID, Comment) VALUES (?, ?, ?)",
-                            {playerID, getTeamIDOfPlayer(playerID),
+    core::assocDatabase().Execute("INSERT INTO mp_PlayersOnBlock (PlayerID, TeamID, Comment) VALUES (?, ?, ?)",
+                            {playerID, records::getTeamIDOfPlayer(playerID),
                              firstCharacters(comment, kTradingBlockCommentLength)});
 }
 
 void removeFromTradingBlock(std::int32_t playerID) {
-    assocDatabase().Execute(
+    core::assocDatabase().Execute(
         "DELETE FROM mp_PlayersOnBlock WHERE rowid = (SELECT MIN(rowid) FROM mp_PlayersOnBlock WHERE PlayerID = ?)",
         {playerID});
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::online

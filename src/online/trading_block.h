@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace modGlobals {
+namespace corvane::online {
 
 inline constexpr std::size_t kTradingBlockCommentLength = 50;
 
@@ -17,4 +17,4 @@ void addToTradingBlock(std::int32_t playerID, const std::string& comment);
 // Removes one of the player's rows.
 void removeFromTradingBlock(std::int32_t playerID);
 
-}  // namespace modGlobals
+}  // namespace corvane::online

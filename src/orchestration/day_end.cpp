@@ -103,16 +103,16 @@ void CDayEndSteps::signPlayer(std::int32_t teamID, std::int32_t playerID, std::i
 }
 
 void CDayEndSteps::rebuildTeamLineups(std::int32_t teamID, std::int32_t scoutID, bool force) {
-    modGlobals::rebuildTeamLineups(teamID, scoutID, false, force);
+    roster::rebuildTeamLineups(teamID, scoutID, false, force);
 }
 
 bool CDayEndSteps::rollManagerAutoShuffle(std::int32_t level, std::int32_t teamID) {
-    return modGlobals::rollManagerAutoShuffle(level, teamID);
+    return roster::rollManagerAutoShuffle(level, teamID);
 }
 
 void CDayEndSteps::tradePlayersOneForOne(std::int32_t teamA, std::int32_t teamB, std::int32_t toB, std::int32_t toA,
                                          double cash) {
-    modGlobals::tradePlayersOneForOne(teamA, teamB, toB, toA, cash);
+    roster::tradePlayersOneForOne(teamA, teamB, toB, toA, cash);
 }
 
 void CDayEndSteps::afterDayComplete() {
@@ -125,8 +125,8 @@ void CDayEndSteps::afterDayComplete() {
     }();
     if (!report && !corvane::invariantsChecked()) return;
     std::string wrong;
-    for (const std::string& club : modGlobals::invalidClubRosters(modGlobals::usersToMend)) {
-        if (report) modGlobals::reportUnattendedProgress("invalid roster: " + club);
+    for (const std::string& club : roster::invalidClubRosters(frontoffice::usersToMend)) {
+        if (report) core::reportUnattendedProgress("invalid roster: " + club);
         wrong += (wrong.empty() ? "" : "; ") + club;
     }
     CORVANE_ASSERT(wrong.empty(), "at the day's end: " + wrong);
@@ -141,7 +141,7 @@ CDayEndSteps& dayEndSteps() {
 void processDayComplete(corvane::core::IProgessInfo* progress, corvane::core::CWorldInfo& worldInfo,
                         std::shared_ptr<corvane::core::IStateChangeNotify> listener, bool& newsIssue,
                         corvane::core::Answerer& owner) {
-    modGlobals::dayCompleteHelper().processDayComplete(progress, worldInfo, std::move(listener), newsIssue, owner,
+    season::dayCompleteHelper().processDayComplete(progress, worldInfo, std::move(listener), newsIssue, owner,
                                                        dayEndSteps());
 }
 

@@ -119,7 +119,7 @@ protected:
     // else in the majors.
     void playMinorSeason() {
         exec("DELETE FROM MinorStats");
-        const std::int32_t lastYear = modGlobals::worldInfo().getLong(core::winCurrentYear) - 1;
+        const std::int32_t lastYear = core::worldInfo().getLong(core::winCurrentYear) - 1;
         std::vector<std::pair<int, int>> levels;
         auto rs = db().OpenRecordset("SELECT PlayerID, Age, PeakAge FROM Player WHERE Retired = False",
                                      dao::dbOpenSnapshot);

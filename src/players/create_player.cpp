@@ -57,7 +57,7 @@ void CCreateAPlayer::generateAndEdit() {
 
     // The minimum salary for every contract length.
     const auto& G = core::settings();
-    const double amount = currency(modGlobals::getXMLValue("//PLAYER_SALARY_MIN").toLong() * G.pointsMultiplier);
+    const double amount = currency(core::getXMLValue("//PLAYER_SALARY_MIN").toLong() * G.pointsMultiplier);
     const std::int32_t longest = G.maxYearDeal < kSalaryRequestColumns ? G.maxYearDeal : kSalaryRequestColumns;
     for (std::int32_t n = 1; n <= longest; ++n) {
         db.Execute("UPDATE Player SET SalaryRequest" + std::to_string(n) + " = ? WHERE PlayerID = ?",

@@ -175,7 +175,7 @@ TEST_F(CreateAPlayerTest, CancelledPlayerLeavesNoRows) {
 }
 
 TEST_F(CreateAPlayerTest, NeedsAnOpenAssociation) {
-    modGlobals::closePersistentRecordsets();
+    core::closePersistentRecordsets();
     core::session().assocDb->Close();
     core::session().assocDb.reset();
     EXPECT_NE(corvane::test::errorOf([&] { CCreateAPlayer(services).createPlayer(true); }), 0);

@@ -179,7 +179,7 @@ double attributeNumber(const CXMLRangeTable* table, double key, const char* attr
 }
 
 dao::Recordset& seekStoredPlayer(std::int32_t id) {
-    const auto rs = modGlobals::persistentRecordset(core::kRsPlayer);
+    const auto rs = core::persistentRecordset(core::kRsPlayer);
     if (!rs) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
     rs->Seek("=", Variant(id));
     if (rs->NoMatch()) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");
@@ -234,18 +234,18 @@ void CPlayerAger::ageAllPlayers(std::int32_t ageIncrement, bool skipScrubs, std:
         sql += " AND PlayerID = ?";
         params.emplace_back(playerID);
     }
-    const auto players = modGlobals::openAssocRecordset(sql, dao::dbOpenDynaset, 0, params);
+    const auto players = core::openAssocRecordset(sql, dao::dbOpenDynaset, 0, params);
     struct Closer {
         dao::Recordset& rs;
         ~Closer() { rs.Close(); }
     } closer{*players};
     for (; !players->IsEOF(); players->MoveNext()) {
         const std::int32_t id = (*players)["PlayerID"].toLong();
-        CPlayer p = modGlobals::loadPlayer(id, true);
+        CPlayer p = records::loadPlayer(id, true);
         bool skipSplits = false;
         agePlayer(p, skipSplits);
         if (ageIncrement == 0) p.setAge(p.Age() - 1);
-        modGlobals::savePlayerRatings(p, id, skipSplits);
+        records::savePlayerRatings(p, id, skipSplits);
     }
 }
 
@@ -406,7 +406,7 @@ void CPlayerAger::capHomeRunShare(CPlayer& p, int index) {
     const std::int32_t hr = p.HR(index);
     const std::int32_t total = p.Hits(index) + p.Doubles(index) + p.Triples(index) + hr;
     const Fixed4 share = hr >= 1 && total >= 1 ? Fixed4::fromReal(static_cast<double>(hr) / total) : Fixed4();
-    const Fixed4 ceiling = modGlobals::getHRThrottleMaxPct();
+    const Fixed4 ceiling = sim::getHRThrottleMaxPct();
     if (share <= ceiling) return;
     const Fixed4 allowed = fixedOf(total) * ceiling;
     const std::int32_t excess = wholeOf(fixedOf(hr) - allowed);
@@ -580,7 +580,7 @@ std::int32_t CPlayerAger::maxHistoricalYear() { return maxYearInLahman(historica
 
 std::int32_t CPlayerAger::getRealSeasonRating(std::int32_t playerID, std::int32_t stat, std::int32_t primaryPos) {
     // Only seasons the historical data still covers.
-    const std::int32_t year = modGlobals::worldInfo().getLong(core::winCurrentYear);
+    const std::int32_t year = core::worldInfo().getLong(core::winCurrentYear);
     if (year > maxHistoricalYear() || !historical_) return 0;
     // The player's historical id and class.
     dao::Recordset& row = seekStoredPlayer(playerID);

@@ -244,7 +244,7 @@ TEST_F(FictionalTest, HomeRunsOverTheSeasonsCeilingBecomeSingles) {
     useSettings(R"(<CORVANE><INFLUENCE_AGINGMODEL RangeMin="0" RangeMax="200" ageHR="0"/></CORVANE>)");
     ager_.loadAgingRangeTables();
     store(kBatter, 28, 28, 31, 35);
-    const std::int32_t atCeiling = static_cast<std::int32_t>(modGlobals::getHRThrottleMaxPct().raw());
+    const std::int32_t atCeiling = static_cast<std::int32_t>(sim::getHRThrottleMaxPct().raw());
     ASSERT_GT(atCeiling, 100);
     struct Case {
         std::int32_t hr;
@@ -404,8 +404,8 @@ TEST_F(RealCareerTest, SeasonsPastTheLastHistoricalYearGiveNothing) {
     // The last year is 2004 now; the association plays 2005.
     EXPECT_EQ(ager.getRealSeasonRating(kPitcher, age1B, 1), 0);
     exec("UPDATE World SET CurrentYear = 2004");
-    modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
-    modGlobals::createAssocCache();  // the last year was kept for the association
+    core::worldInfo().loadAssociationSettings(nullptr, false, 0);
+    core::createAssocCache();  // the last year was kept for the association
     EXPECT_EQ(ager.getRealSeasonRating(kBatter, age1B, 2), 90) << "the last year itself still counts";
 }
 

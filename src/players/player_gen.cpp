@@ -109,7 +109,7 @@ double leadingLocaleNumber(std::string text) {
         const auto at = text.find(sep);
         if (at != std::string::npos) text[at] = '.';
     }
-    return modGlobals::leadingNumber(text);
+    return core::leadingNumber(text);
 }
 
 double attributeNumber(const corvane::xml::Node& node, std::string_view name) {
@@ -267,7 +267,7 @@ void CPlayerGen::loadHeightSlots() {
         const Variant weight = rs->get("Value");
         auto& s = tables_.heightSlots[pos][slot];
         s.height = rs->get("Height").toText();
-        s.weight = weight.isNull() ? 0 : whole(modGlobals::leadingNumber(weight.toText()));
+        s.weight = weight.isNull() ? 0 : whole(core::leadingNumber(weight.toText()));
     }
 }
 
@@ -551,7 +551,7 @@ void CPlayerGen::rollSubjectiveRatings(CPlayer& p, std::int32_t scrubLevel) {
     p.setArm(drawDice(sim, tables_.armDice[pos]));
     p.setRange(drawDice(sim, tables_.rangeDice[pos]));
     p.setHands(drawDice(sim, tables_.handsDice[pos]));
-    p.setDurability(modGlobals::clampLong(drawDice(sim, tables_.durabilityDice[pos]), kMinimumDurability, kMaximumRating));
+    p.setDurability(records::clampLong(drawDice(sim, tables_.durabilityDice[pos]), kMinimumDurability, kMaximumRating));
     p.setGreed(modDice::rollDice(scrubLevel == 2 ? kSuperScrubGreedDice : kGreedDice));
 
     if (pos == records::posP) {
@@ -618,10 +618,10 @@ void CPlayerGen::rerollSubjectiveRatings(std::int32_t pos, std::int32_t& arm, st
     constexpr std::int32_t kMiddle = 50;
     CSimulator sim;
     sim.setMode(CSimulator::kEqualDice);
-    arm = modGlobals::clampLong(drawDice(sim, tables_.armDice[pos]) + arm - kMiddle, 1, kMaximumRating);
-    range = modGlobals::clampLong(drawDice(sim, tables_.rangeDice[pos]) + range - kMiddle, 1, kMaximumRating);
-    hands = modGlobals::clampLong(drawDice(sim, tables_.handsDice[pos]) + hands - kMiddle, 1, kMaximumRating);
-    durability = modGlobals::clampLong(drawDice(sim, tables_.durabilityDice[pos]), 1, kMaximumRating);
+    arm = records::clampLong(drawDice(sim, tables_.armDice[pos]) + arm - kMiddle, 1, kMaximumRating);
+    range = records::clampLong(drawDice(sim, tables_.rangeDice[pos]) + range - kMiddle, 1, kMaximumRating);
+    hands = records::clampLong(drawDice(sim, tables_.handsDice[pos]) + hands - kMiddle, 1, kMaximumRating);
+    durability = records::clampLong(drawDice(sim, tables_.durabilityDice[pos]), 1, kMaximumRating);
 }
 
 }  // namespace corvane::players

@@ -42,7 +42,7 @@ enum handedNessCombos : std::int32_t {
 // What one player needs of league creation, which sits above this library
 // and implements it: a name no player of the association bears yet
 // (CNameGenerator.generateUniqueName) and a random home region
-// (modGlobals.getRandomRegionID).
+// (league::getRandomRegionID).
 class IPlayerGenServices {
 public:
     virtual ~IPlayerGenServices() = default;

@@ -19,7 +19,7 @@
 #include "records/text_support.h"
 #include "records/view_targets.h"
 
-namespace modGlobals {
+namespace corvane::records {
 namespace {
 
 using corvane::records::IInjuryInfo;
@@ -305,7 +305,7 @@ std::int32_t getPlayerGasValue(std::int32_t playerID, std::int32_t position) {
     std::string abbrev = getPositionAbbrev(position, false, 0);
     while (!abbrev.empty() && abbrev.back() == ' ') abbrev.pop_back();
     const std::string text = db::textOrEmpty(rs.get("Gas" + abbrev));
-    return static_cast<std::int32_t>(std::trunc(leadingNumber(text)));
+    return static_cast<std::int32_t>(std::trunc(core::leadingNumber(text)));
 }
 
 std::string getLeagueStructureName(std::int32_t structure) {
@@ -332,4 +332,4 @@ std::string getBattingOrderText(std::int32_t battingPosition) {
     }
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::records

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace modGlobals {
+namespace corvane::records {
 
 // Two characters ("P ", "C ", "1B" ... "DH"); with byPitcherClass a pitcher
 // (position 1) is "SP" or "RP" by the player's class, read on the persistent
@@ -47,4 +47,4 @@ std::string getDepthRankText(std::int32_t depth);
 // "Leadoff", "2nd", "3rd", "4th" ... "9th"; empty otherwise.
 std::string getBattingOrderText(std::int32_t battingPosition);
 
-}  // namespace modGlobals
+}  // namespace corvane::records

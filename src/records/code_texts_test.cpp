@@ -16,7 +16,7 @@
 
 namespace {
 
-using namespace modGlobals;
+using namespace corvane::records;
 
 TEST(CodeTextsTest, PositionsParseBackToTheirCodes) {
     const char* abbrevs[] = {"", "P ", "C ", "1B", "2B", "3B", "SS", "LF", "CF", "RF", "DH"};
@@ -102,8 +102,8 @@ TEST(CodeTextsTest, CategoriesStructuresRanksAndOrder) {
 
 class ConditionTest : public ::testing::Test {
 protected:
-    void SetUp() override { modGlobals::resetGlobals(); }
-    void TearDown() override { modGlobals::resetGlobals(); }
+    void SetUp() override { corvane::core::resetGlobals(); }
+    void TearDown() override { corvane::core::resetGlobals(); }
 };
 
 TEST_F(ConditionTest, LevelsByBandsAndByTheFatigueTable) {
@@ -163,15 +163,15 @@ protected:
     void SetUp() override {
         RecordsTest::SetUp();
         if (HasFatalFailure()) return;
-        modGlobals::resetViewTargets();
+        corvane::records::resetViewTargets();
         injury = std::make_shared<corvane::test::FakeInjury>();
-        modGlobals::viewTargets().injury = injury;
+        corvane::records::viewTargets().injury = injury;
     }
     void TearDown() override {
-        modGlobals::resetViewTargets();
+        corvane::records::resetViewTargets();
         RecordsTest::TearDown();
     }
-    dao::Recordset& players() { return *modGlobals::persistentRecordset(corvane::core::kRsPlayer); }
+    dao::Recordset& players() { return *corvane::core::persistentRecordset(corvane::core::kRsPlayer); }
 
     std::shared_ptr<corvane::test::FakeInjury> injury;
 };

@@ -5,7 +5,7 @@
 
 namespace corvane::records::db {
 
-dao::Recordset& persistent(int n) { return modGlobals::requirePersistentRecordset(n); }
+dao::Recordset& persistent(int n) { return core::requirePersistentRecordset(n); }
 
 bool seekEqual(dao::Recordset& rs, const corvane::Variant& key) {
     rs.Seek("=", key);
@@ -18,7 +18,7 @@ void requireRow(const dao::Recordset& rs) {
 
 std::shared_ptr<dao::Recordset> open(std::string_view sql, int type, int options,
                                      const std::vector<corvane::Variant>& params) {
-    return modGlobals::openAssocRecordset(sql, type, options, params);
+    return core::openAssocRecordset(sql, type, options, params);
 }
 
 std::string textOrEmpty(const corvane::Variant& v) { return v.isNull() || v.isEmpty() ? std::string() : v.toText(); }

@@ -19,7 +19,7 @@
 #include "platform/base/text.h"
 #include "platform/xml/document.h"
 
-namespace modGlobals {
+namespace corvane::records {
 namespace {
 
 using corvane::Variant;
@@ -81,7 +81,7 @@ double settingsCurrency(const Variant& v) {
     if (!v.isText()) return v.toDouble();
     const std::string& t = *v.textPtr();
     if (t.empty()) return 0;
-    auto d = parseLocaleNumber(t);
+    auto d = core::parseLocaleNumber(t);
     if (!d) throw corvane::Error(corvane::err::kTypeMismatch, "Type mismatch: \"" + t + "\" is not an amount");
     return corvane::roundHalfEven(*d * std::pow(10.0, kCurrencyDecimals)) / std::pow(10.0, kCurrencyDecimals);
 }
@@ -170,12 +170,12 @@ std::string formatMoney(const Variant& amount) {
 
 void loadMoneyFormatSettings() {
     auto& G = corvane::core::settings();
-    if (!G.newAssociationOptionsOpen) G.pointsMultiplier = settingsCurrency(getXMLValue("//FRANCHISE_POINT_MULT"));
+    if (!G.newAssociationOptionsOpen) G.pointsMultiplier = settingsCurrency(core::getXMLValue("//FRANCHISE_POINT_MULT"));
     corvane::xml::Node element;
     if (G.engineSettings) element = G.engineSettings->selectSingleNode("//FRANCHISE_POINT_MULT");
     G.formatCurrency = modHTML::getXMLAttribute(element, "formatCurrency", modHTML::xmlBoolean, "False").toBool();
     G.moneyUnitWord = modHTML::getXMLAttribute(element, "desc", modHTML::xmlText, "points").toText();
-    G.maxSalary = G.pointsMultiplier * settingsCurrency(getXMLValue("//PLAYER_SALARY_MAX"));
+    G.maxSalary = G.pointsMultiplier * settingsCurrency(core::getXMLValue("//PLAYER_SALARY_MAX"));
 }
 
 namespace {
@@ -282,7 +282,7 @@ std::int32_t toRatingsScale(const Variant& rating, std::int32_t scale) {
 }
 
 std::int32_t toRatingsScale(const Variant& rating) {
-    return toRatingsScale(rating, worldInfo().WorldInfoData(corvane::core::winRatingsScale).toLong());
+    return toRatingsScale(rating, core::worldInfo().WorldInfoData(corvane::core::winRatingsScale).toLong());
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::records

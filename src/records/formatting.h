@@ -13,7 +13,7 @@
 #include "records/text_codes.h"
 #include "platform/base/variant.h"
 
-namespace modGlobals {
+namespace corvane::records {
 
 // A number with a fixed count of decimals, halves away from zero, the
 // program's decimal separator; without the leading zero the text of 0.312
@@ -74,4 +74,4 @@ std::int32_t toRatingsScale(const corvane::Variant& rating);
 // The same on a given scale; 0 for a value that is no scale.
 std::int32_t toRatingsScale(const corvane::Variant& rating, std::int32_t scale);
 
-}  // namespace modGlobals
+}  // namespace corvane::records

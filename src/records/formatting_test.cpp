@@ -18,12 +18,12 @@ using corvane::Variant;
 class FormattingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        modGlobals::resetGlobals();
-        modGlobals::setMoneyLocale(modGlobals::MoneyLocale{",", "$", false});
+        corvane::core::resetGlobals();
+        corvane::records::setMoneyLocale(corvane::records::MoneyLocale{",", "$", false});
     }
     void TearDown() override {
-        modGlobals::setMoneyLocale(std::nullopt);
-        modGlobals::resetGlobals();
+        corvane::records::setMoneyLocale(std::nullopt);
+        corvane::core::resetGlobals();
     }
     static void european() {
         corvane::core::settings().europeanNumberMode = true;
@@ -40,9 +40,9 @@ TEST_F(FormattingTest, EarnedRunAverageRoundsHalvesAwayFromZero) {
         // 25 * 9 / 72 innings = 3.125: a pattern rounds the half up, not to the even 3.12.
         {25, 216, "3.13"},
     };
-    for (const auto& c : cases) EXPECT_EQ(modGlobals::formatERA(c.er, c.outs), c.text) << c.er << "/" << c.outs;
+    for (const auto& c : cases) EXPECT_EQ(corvane::records::formatERA(c.er, c.outs), c.text) << c.er << "/" << c.outs;
     european();
-    EXPECT_EQ(modGlobals::formatERA(25, 216), "3,13");
+    EXPECT_EQ(corvane::records::formatERA(25, 216), "3,13");
 }
 
 TEST_F(FormattingTest, InningsFromOuts) {
@@ -50,14 +50,15 @@ TEST_F(FormattingTest, InningsFromOuts) {
         std::int32_t outs;
         double innings;
     } cases[] = {{0, 0}, {1, 0.1}, {7, 2.1}, {9, 3}, {20, 6.2}, {602, 200.2}};
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(modGlobals::outsToInnings(c.outs), c.innings) << c.outs;
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(corvane::records::outsToInnings(c.outs), c.innings) << c.outs;
     // The European separator changes the text, not the number.
     european();
-    EXPECT_DOUBLE_EQ(modGlobals::outsToInnings(7), 2.1);
+    EXPECT_DOUBLE_EQ(corvane::records::outsToInnings(7), 2.1);
 }
 
 TEST_F(FormattingTest, StatValuesByRecordType) {
-    using namespace modGlobals;
+    using namespace corvane::core;
+    using namespace corvane::records;
     EXPECT_EQ(formatStatValue(rec_Batter_AVG, 0.3124), ".312");
     EXPECT_EQ(formatStatValue(rec_Batter_SLG, 0.3125), ".313");
     EXPECT_EQ(formatStatValue(rec_Batter_OPS, 1.0124), "1.012");
@@ -71,7 +72,7 @@ TEST_F(FormattingTest, StatValuesByRecordType) {
 }
 
 TEST_F(FormattingTest, MoneyUsesTheLocaleAndTheCurrencySetting) {
-    using modGlobals::formatMoney;
+    using corvane::records::formatMoney;
     EXPECT_EQ(formatMoney(1234567.4), "1,234,567");
     EXPECT_EQ(formatMoney(2.5), "3");
     EXPECT_EQ(formatMoney(-1500), "-1,500");
@@ -79,10 +80,10 @@ TEST_F(FormattingTest, MoneyUsesTheLocaleAndTheCurrencySetting) {
     corvane::core::settings().formatCurrency = true;
     EXPECT_EQ(formatMoney(1234567), "$1,234,567");
     EXPECT_EQ(formatMoney(-1500), "-$1,500");
-    modGlobals::setMoneyLocale(modGlobals::MoneyLocale{".", "EUR", true});
+    corvane::records::setMoneyLocale(corvane::records::MoneyLocale{".", "EUR", true});
     EXPECT_EQ(formatMoney(1234567), "1.234.567 EUR");
     // A locale without a currency symbol shows the plain number.
-    modGlobals::setMoneyLocale(modGlobals::MoneyLocale{",", "", false});
+    corvane::records::setMoneyLocale(corvane::records::MoneyLocale{",", "", false});
     EXPECT_EQ(formatMoney(1234), "1,234");
     EXPECT_THROW(formatMoney(corvane::Null), corvane::Error);
 }
@@ -93,7 +94,7 @@ TEST_F(FormattingTest, MoneySettingsComeFromTheEngineSettings) {
     ASSERT_TRUE(doc->loadString("<SIM><FRANCHISE_POINT_MULT formatCurrency=\"True\" desc=\"dollars\">1000.5"
                                 "</FRANCHISE_POINT_MULT><PLAYER_SALARY_MAX>20</PLAYER_SALARY_MAX></SIM>"));
     G.engineSettings = doc;
-    modGlobals::loadMoneyFormatSettings();
+    corvane::records::loadMoneyFormatSettings();
     EXPECT_DOUBLE_EQ(G.pointsMultiplier, 1000.5);
     EXPECT_TRUE(G.formatCurrency);
     EXPECT_EQ(G.moneyUnitWord, "dollars");
@@ -102,14 +103,14 @@ TEST_F(FormattingTest, MoneySettingsComeFromTheEngineSettings) {
     // While the new-association options are open their multiplier stays.
     G.newAssociationOptionsOpen = true;
     G.pointsMultiplier = 3;
-    modGlobals::loadMoneyFormatSettings();
+    corvane::records::loadMoneyFormatSettings();
     EXPECT_DOUBLE_EQ(G.pointsMultiplier, 3);
     EXPECT_DOUBLE_EQ(G.maxSalary, 60);
 
     // Missing nodes and attributes: multiplier 0, no currency, "points".
     G.newAssociationOptionsOpen = false;
     ASSERT_TRUE(doc->loadString("<SIM/>"));
-    modGlobals::loadMoneyFormatSettings();
+    corvane::records::loadMoneyFormatSettings();
     EXPECT_DOUBLE_EQ(G.pointsMultiplier, 0);
     EXPECT_FALSE(G.formatCurrency);
     EXPECT_EQ(G.moneyUnitWord, "points");
@@ -118,24 +119,24 @@ TEST_F(FormattingTest, MoneySettingsComeFromTheEngineSettings) {
     european();
     ASSERT_TRUE(doc->loadString("<SIM><FRANCHISE_POINT_MULT>2,5</FRANCHISE_POINT_MULT>"
                                 "<PLAYER_SALARY_MAX>4</PLAYER_SALARY_MAX></SIM>"));
-    modGlobals::loadMoneyFormatSettings();
+    corvane::records::loadMoneyFormatSettings();
     EXPECT_DOUBLE_EQ(G.maxSalary, 10);
 }
 
 TEST_F(FormattingTest, DatesAsTexts) {
-    EXPECT_EQ(modGlobals::toSqlDateLiteral({2006, 4, 7}), "#04/07/2006#");
-    EXPECT_EQ(modGlobals::toSqlDateLiteral({1901, 12, 31}), "#12/31/1901#");
+    EXPECT_EQ(corvane::records::toSqlDateLiteral({2006, 4, 7}), "#04/07/2006#");
+    EXPECT_EQ(corvane::records::toSqlDateLiteral({1901, 12, 31}), "#12/31/1901#");
     // The C locale's short date with the whole year.
     const char* saved = std::getenv("LC_ALL");
     const std::string previous = saved ? saved : "";
     setenv("LC_ALL", "C", 1);
-    EXPECT_EQ(modGlobals::formatShortDate({2006, 4, 7}), "04/07/2006");
+    EXPECT_EQ(corvane::records::formatShortDate({2006, 4, 7}), "04/07/2006");
     if (saved) setenv("LC_ALL", previous.c_str(), 1);
     else unsetenv("LC_ALL");
 }
 
 TEST_F(FormattingTest, TruncatedTextsCountCharacters) {
-    using modGlobals::truncateText;
+    using corvane::records::truncateText;
     EXPECT_EQ(truncateText("abcdefghijklmno"), "abcdefghijklmno");  // 15
     EXPECT_EQ(truncateText("abcdefghijklmnop"), "abcdefghijkl...");  // 16
     EXPECT_EQ(truncateText(""), "");
@@ -145,25 +146,26 @@ TEST_F(FormattingTest, TruncatedTextsCountCharacters) {
 }
 
 TEST_F(FormattingTest, FileNames) {
-    using modGlobals::getFileBaseName;
+    using corvane::records::getFileBaseName;
     EXPECT_EQ(getFileBaseName("\\kva\\My League.kva"), "My League");
     EXPECT_EQ(getFileBaseName("/home/u/kva/My League.kva"), "My League");
     EXPECT_EQ(getFileBaseName("League.v2.kva"), "League.v2");
     EXPECT_EQ(getFileBaseName("/kva/NoExtension"), "NoExtension");
 
     std::string path = "C:\\a\\b.txt";
-    EXPECT_EQ(modGlobals::splitFileName(path), "b.txt");
+    EXPECT_EQ(corvane::records::splitFileName(path), "b.txt");
     EXPECT_EQ(path, "C:\\a\\");
     path = "/home/u/kva/x.kva";
-    EXPECT_EQ(modGlobals::splitFileName(path), "x.kva");
+    EXPECT_EQ(corvane::records::splitFileName(path), "x.kva");
     EXPECT_EQ(path, "/home/u/kva/");
     path = "alone.txt";
-    EXPECT_EQ(modGlobals::splitFileName(path), "");
+    EXPECT_EQ(corvane::records::splitFileName(path), "");
     EXPECT_EQ(path, "alone.txt");
 }
 
 TEST_F(FormattingTest, ClampsAndRatios) {
-    using namespace modGlobals;
+    using namespace corvane::core;
+    using namespace corvane::records;
     EXPECT_EQ(clampLong(0, 1, 100), 1);
     EXPECT_EQ(clampLong(101, 1, 100), 100);
     EXPECT_EQ(clampLong(50, 1, 100), 50);
@@ -184,7 +186,8 @@ TEST_F(FormattingTest, ClampsAndRatios) {
 }
 
 TEST_F(FormattingTest, RatingsScales) {
-    using namespace modGlobals;
+    using namespace corvane::core;
+    using namespace corvane::records;
     struct Case {
         std::int32_t scale;
         double rating;
@@ -209,7 +212,7 @@ TEST_F(FormattingTest, RatingsScales) {
 }
 
 TEST_F(FormattingTest, LeadingNumbers) {
-    using modGlobals::leadingNumber;
+    using corvane::core::leadingNumber;
     EXPECT_DOUBLE_EQ(leadingNumber(".5"), 0.5);
     EXPECT_DOUBLE_EQ(leadingNumber("-2.0"), -2);
     EXPECT_DOUBLE_EQ(leadingNumber("1.5"), 1.5);

@@ -77,7 +77,7 @@ void forgetRenamed(corvane::core::CAssocCache& cache) {
     }
     if (changed.all) {
         cache.removeByPrefix(kPlayerKeyPrefix, false);
-        cache.removeByPrefix(modGlobals::kPlayerNameKeyPrefix, false);
+        cache.removeByPrefix(corvane::records::kPlayerNameKeyPrefix, false);
         return;
     }
     if (changed.rows.empty()) return;
@@ -91,7 +91,7 @@ void forgetRenamed(corvane::core::CAssocCache& cache) {
     }
     for (const std::int32_t player : renamed) {
         cache.removeByPrefix(kPlayerKeyPrefix + num(player) + "_", false);
-        modGlobals::forgetPlayerName(player);
+        corvane::records::forgetPlayerName(player);
     }
 }
 
@@ -217,7 +217,7 @@ std::string playerLinkAttributes(std::int32_t playerID, std::int32_t teamID, std
 
 }  // namespace modDice
 
-namespace modGlobals {
+namespace corvane::records {
 
 std::string buildLinkablePlayerName(std::int32_t playerID, const std::string& style, bool initialOnly,
                                     bool showNickname, bool showTeam, std::int32_t year, bool lastNameOnly,
@@ -349,4 +349,4 @@ std::string buildTradeText(const corvane::core::Date& tradeDate, std::int32_t so
     return result;
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::records

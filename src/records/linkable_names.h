@@ -13,7 +13,7 @@ namespace corvane::records {
 class IPageTableRow;
 }
 
-namespace modGlobals {
+namespace corvane::records {
 
 // The player's span: opening tag, name, "</SPAN>" and, with showTeam, the
 // team suffix (a team link, or the Free Agent / Retired note). year 0 is the
@@ -45,7 +45,7 @@ std::string buildTradeText(const corvane::core::Date& tradeDate, std::int32_t so
                            corvane::records::IPageTableRow* row, bool playerForm, bool dateCell,
                            const std::string& colour);
 
-}  // namespace modGlobals
+}  // namespace corvane::records
 
 namespace modHTML {
 

@@ -14,8 +14,8 @@
 
 namespace {
 
-using modGlobals::buildLinkablePlayerName;
-using modGlobals::buildLinkableTeamName;
+using corvane::records::buildLinkablePlayerName;
+using corvane::records::buildLinkableTeamName;
 
 class LinkableNamesTest : public corvane::test::RecordsTest {
 protected:
@@ -24,7 +24,7 @@ protected:
         if (HasFatalFailure()) return;
         corvane::core::session().userScoutID = 3;
         corvane::core::settings().moneyUnitWord = "points";
-        modGlobals::createAssocCache();
+        corvane::core::createAssocCache();
         // A player whose names carry markup characters, on team 2.
         exec("INSERT INTO Player (PlayerID, FirstName, LastName, NickName, PrimaryPos, PlayLevel) "
              "VALUES (20, 'O''Neil <Jr>', 'Smith & Sons', '<b>Big</b>', 7, 2)");
@@ -181,12 +181,12 @@ TEST_F(LinkableNamesTest, KeptNamesFollowARenameAndARetirement) {
     for (int id : {1, 10, 11}) plain(id);
     exec("UPDATE Player SET FirstName = 'Jon', NickName = 'Tens' WHERE PlayerID = 10");
     EXPECT_EQ(plain(10), tag(10, 2, 3) + "Jon Tenth</SPAN>");
-    EXPECT_EQ(modGlobals::player_getPlayerNameByID(10), "Jon Tenth");
+    EXPECT_EQ(corvane::records::player_getPlayerNameByID(10), "Jon Tenth");
 
     const std::string kept11 = "buildLinkablePlayerName_11__False_False_False_0_False";
     const std::string kept10 = "buildLinkablePlayerName_10__False_False_False_0_False";
-    modGlobals::player_getPlayerNameByID(11);
-    modGlobals::forgetPlayerNames(1);
+    corvane::records::player_getPlayerNameByID(11);
+    corvane::records::forgetPlayerNames(1);
     EXPECT_FALSE(cache().exists("buildLinkablePlayerName_1__False_False_False_0_False"));
     EXPECT_TRUE(cache().exists(kept10));
     EXPECT_TRUE(cache().exists(kept11));
@@ -211,10 +211,10 @@ TEST_F(LinkableNamesTest, TradeSentenceInTheTeamForm) {
     const std::string target = "<SPAN TeamLink=1 QZMouseOver=1 QZUnderlineOver=1  TeamID=3>Rock &amp; &lt;Roll&gt;</SPAN>";
     const std::string sentence = source + traded + tag(5, 1, 3) + "Ed Catcher</SPAN></SPAN> to " + target + " for " +
                                  tag(20, 2, 3) + "O&#39;Neil &lt;Jr&gt; Smith &amp; Sons</SPAN></SPAN>";
-    EXPECT_EQ(modGlobals::buildTradeText(day, 1, 5, 3, 20, 0, nullptr, false, false, "green"), sentence);
+    EXPECT_EQ(corvane::records::buildTradeText(day, 1, 5, 3, 20, 0, nullptr, false, false, "green"), sentence);
 
     corvane::test::FakeRow row;
-    EXPECT_EQ(modGlobals::buildTradeText(day, 1, 5, 3, 20, -500, &row, false, true, "green"), sentence)
+    EXPECT_EQ(corvane::records::buildTradeText(day, 1, 5, 3, 20, -500, &row, false, true, "green"), sentence)
         << "the returned text never carries the cash note";
     ASSERT_EQ(row.cells.size(), 2u);
     EXPECT_EQ(row.cells[0]->style["fontWeight"], "bold");
@@ -223,27 +223,27 @@ TEST_F(LinkableNamesTest, TradeSentenceInTheTeamForm) {
     EXPECT_EQ(row.cells[1]->html, sentence + " (Also paid -500 points.");
 
     corvane::test::FakeRow received;
-    modGlobals::buildTradeText(day, 1, 5, 3, 20, 250, &received, false, false, "green");
+    corvane::records::buildTradeText(day, 1, 5, 3, 20, 250, &received, false, false, "green");
     ASSERT_EQ(received.cells.size(), 1u) << "no date cell";
     EXPECT_EQ(received.cells[0]->html, sentence + " (Also received 250 points.");
 
     // A missing target team is the caller's error; a missing other player an empty name.
-    EXPECT_THROW(modGlobals::buildTradeText(day, 1, 5, 99, 20, 0, nullptr, false, false, "green"), corvane::Error);
-    EXPECT_NE(modGlobals::buildTradeText(day, 1, 5, 3, 999, 0, nullptr, false, false, "green")
+    EXPECT_THROW(corvane::records::buildTradeText(day, 1, 5, 99, 20, 0, nullptr, false, false, "green"), corvane::Error);
+    EXPECT_NE(corvane::records::buildTradeText(day, 1, 5, 3, 999, 0, nullptr, false, false, "green")
                   .find(" for </SPAN>"),
               std::string::npos);
 }
 
 TEST_F(LinkableNamesTest, TradeSentenceInThePlayerForm) {
     corvane::test::FakeRow row;
-    EXPECT_EQ(modGlobals::buildTradeText({2005, 6, 1}, 1, 5, 3, 20, 100, &row, true, false, "green"), "");
+    EXPECT_EQ(corvane::records::buildTradeText({2005, 6, 1}, 1, 5, 3, 20, 100, &row, true, false, "green"), "");
     ASSERT_EQ(row.cells.size(), 1u);
     EXPECT_EQ(row.cells[0]->style["color"], "blue");
     EXPECT_EQ(row.cells[0]->html,
               "<SPAN style='font-weight:normal;color:blue'>Traded&nbsp;</SPAN>by <SPAN style='color:blue' TeamID=1>"
               "Anglers</SPAN> to <SPAN  TeamID=3>Rock &amp; &lt;Roll&gt;</SPAN> for " +
                   tag(20, 2, 3) + "O&#39;Neil &lt;Jr&gt; Smith &amp; Sons</SPAN></SPAN> (Also received 100 points.");
-    EXPECT_THROW(modGlobals::buildTradeText({2005, 6, 1}, 1, 5, 3, 20, 0, nullptr, true, false, "green"),
+    EXPECT_THROW(corvane::records::buildTradeText({2005, 6, 1}, 1, 5, 3, 20, 0, nullptr, true, false, "green"),
                  corvane::Error);
 }
 

@@ -30,7 +30,7 @@ constexpr std::int32_t kStateRolloverWritten = 100;
 
 corvane::core::CAssocCache& cache() {
     auto& g = corvane::core::session();
-    if (!g.assocCache) modGlobals::createAssocCache();
+    if (!g.assocCache) corvane::core::createAssocCache();
     return *g.assocCache;
 }
 
@@ -38,9 +38,9 @@ std::string key(std::string_view prefix, std::int32_t id) { return std::string(p
 
 dao::Recordset& teams() { return db::persistent(corvane::core::kRsTeam); }
 
-modGlobals::OnlineLoginHandler& onlineLogin() {
+corvane::records::OnlineLoginHandler& onlineLogin() {
     struct Handler {
-        modGlobals::OnlineLoginHandler handler;
+        corvane::records::OnlineLoginHandler handler;
     };
     return corvane::core::perContext<Handler>().handler;
 }
@@ -57,7 +57,7 @@ std::string firstFieldText(const char* sql, std::int32_t id) {
 
 }  // namespace
 
-namespace modGlobals {
+namespace corvane::records {
 
 std::string team_getTeamNameByID(std::int32_t teamID) {
     const std::string k = key(kTeamNameKeyPrefix, teamID);
@@ -271,8 +271,8 @@ std::int32_t getUserScoutID(std::int32_t teamID) {
 
 void refreshHumanTeamGlobals(const Variant& /*ignored*/, bool commissionerIfNoLogin) {
     // A login that is already made stands.
-    if (isCommissionerMode() || corvane::core::session().humanTeamID != 0) {
-        if (isCommissionerMode()) {
+    if (core::isCommissionerMode() || corvane::core::session().humanTeamID != 0) {
+        if (core::isCommissionerMode()) {
             corvane::core::session().humanTeamID = 0;
             corvane::core::session().userScoutID = kCommissionerScoutID;
         }
@@ -285,7 +285,7 @@ void refreshHumanTeamGlobals(const Variant& /*ignored*/, bool commissionerIfNoLo
         // No human-owned team: an online association is entered as commissioner.
         corvane::core::session().userScoutID = kCommissionerScoutID;
         corvane::core::session().humanTeamID = 0;
-        setCommissionerMode(multiPlayer);
+        core::setCommissionerMode(multiPlayer);
     } else if (multiPlayer) {
         // The user of an online association must log in.
         const std::int32_t state = corvane::records::world::state();
@@ -294,10 +294,10 @@ void refreshHumanTeamGlobals(const Variant& /*ignored*/, bool commissionerIfNoLo
                 offerOnlineLogin();
                 corvane::core::session().userOpenFlag = false;
             } else {
-                setCommissionerMode(true);
+                core::setCommissionerMode(true);
             }
         } else if (commissionerIfNoLogin) {
-            setCommissionerMode(true);
+            core::setCommissionerMode(true);
         } else if (corvane::core::session().userOpenFlag) {
             offerOnlineLogin();
             corvane::core::session().userOpenFlag = false;
@@ -351,4 +351,4 @@ std::shared_ptr<dao::Recordset> openTeamPlayersRecordset(std::int32_t teamID, st
     return db::open(teamPlayersSql(extraCondition), dao::dbOpenDynaset, dao::dbForwardOnly + dao::dbReadOnly, {teamID});
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::records

@@ -17,7 +17,7 @@ namespace dao {
 class Recordset;
 }
 
-namespace modGlobals {
+namespace corvane::records {
 
 // Association cache keys: the prefix followed by the id in decimal digits.
 inline constexpr std::string_view kTeamNameKeyPrefix = "team_getTeamNameByID_";
@@ -74,4 +74,4 @@ std::shared_ptr<dao::Recordset> openTeamPlayersRecordset(std::int32_t teamID, st
 // Its statement; the team id is its parameter.
 std::string teamPlayersSql(std::string_view extraCondition);
 
-}  // namespace modGlobals
+}  // namespace corvane::records

@@ -24,7 +24,8 @@ protected:
     bool cached(std::string_view prefix, std::int32_t id) { return cache().exists(std::string(prefix) + std::to_string(id)); }
 };
 
-using namespace modGlobals;
+using namespace corvane::core;
+using namespace corvane::records;
 
 }  // namespace
 
@@ -82,7 +83,7 @@ TEST_F(LookupsTest, PlayerNameKeepsTheBlankAndIgnoresErrors) {
     exec("UPDATE Player SET FirstName = NULL WHERE PlayerID = 12");
     EXPECT_EQ(player_getPlayerNameByID(12), " Twelve");
     EXPECT_EQ(player_getPlayerNameByID(11), "Ken Eleven");
-    modGlobals::closePersistentRecordsets();
+    corvane::core::closePersistentRecordsets();
     EXPECT_EQ(player_getPlayerNameByID(5), "") << "no error without the persistent recordsets";
     EXPECT_EQ(errorOf([] { team_getTeamNameByID(5); }), dao::errnum::kNoDatabase);
 }
@@ -160,9 +161,9 @@ TEST_F(LookupsTest, UserScoutFromTheLoginStateElseTheTeam) {
     EXPECT_EQ(getUserScoutID(3), 12);
     EXPECT_EQ(getUserScoutID(99), 0);
     EXPECT_EQ(getScoutIDByTeam(1), 1);
-    modGlobals::closePersistentRecordsets();
+    corvane::core::closePersistentRecordsets();
     EXPECT_EQ(getUserScoutID(0), 1) << "from the cache";
-    modGlobals::createAssocCache();
+    corvane::core::createAssocCache();
     EXPECT_EQ(getUserScoutID(0), 0) << "errors are ignored";
     corvane::core::session().assocDb->Close();
     EXPECT_EQ(getUserScoutID(3), 0);
@@ -201,8 +202,8 @@ TEST_F(LookupsTest, RefreshHumanTeamGlobals) {
         {"reopened after a download", false, 8, 3, false, false, false, true, 0, 0, 3, 12, false, false, 0},
     };
     for (const auto& c : cases) {
-        modGlobals::worldInfo().WorldInfoData(winMultiPlayer, c.online);
-        modGlobals::worldInfo().WorldInfoData(winState, c.state);
+        corvane::core::worldInfo().WorldInfoData(winMultiPlayer, c.online);
+        corvane::core::worldInfo().WorldInfoData(winState, c.state);
         exec("UPDATE Team SET HumanOwned = (TeamID = ?) * -1", {c.humanOwned});
         corvane::core::session().commissionerMode = c.commissioner;
         corvane::core::session().userOpenFlag = c.userOpen;
@@ -224,7 +225,7 @@ TEST_F(LookupsTest, RefreshHumanTeamGlobals) {
 }
 
 TEST_F(LookupsTest, RealPlayersFromTheFirstPlayerAndTheCursorStays) {
-    auto players = modGlobals::persistentRecordset(corvane::core::kRsPlayer);
+    auto players = corvane::core::persistentRecordset(corvane::core::kRsPlayer);
     players->Seek("=", 7);
     EXPECT_FALSE(hasRealPlayers());
     EXPECT_EQ((*players)["PlayerID"].toLong(), 7);
@@ -258,7 +259,7 @@ TEST_F(LookupsTest, TeamPlayersRecordset) {
 
 TEST_F(LookupsTest, LifecycleHooksAnswerFromTheRecords) {
     corvane::records::installLifecycleHooks();
-    auto& hooks = modGlobals::lifecycleHooks();
+    auto& hooks = corvane::core::lifecycleHooks();
     EXPECT_EQ(hooks.teamName(3), "Comets");
     exec("UPDATE Team SET HumanOwned = True WHERE TeamID = 4");
     hooks.refreshHumanTeamGlobals(false);

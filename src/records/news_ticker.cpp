@@ -10,7 +10,7 @@
 #include "records/text_support.h"
 #include "records/view_targets.h"
 
-namespace modGlobals {
+namespace corvane::records {
 namespace {
 
 namespace db = corvane::records::db;
@@ -43,7 +43,7 @@ std::string buildNewsTicker() {
     db::ScopedClose games(
         db::open("SELECT * FROM Games WHERE Completed = TRUE ORDER BY GamesID DESC", dao::dbOpenDynaset));
     if (games->IsEOF()) return {};
-    const auto& currentDate = lifecycleHooks().getCurrentDate;
+    const auto& currentDate = core::lifecycleHooks().getCurrentDate;
     if (!currentDate)
         throw corvane::Error(corvane::records::kViewNotAvailable, "The league calendar is not available.");
     std::string out = "... KVSN Network ticker...." + formatShortDate(currentDate()) + "&nbsp;&nbsp;&nbsp;&nbsp;";
@@ -70,4 +70,4 @@ std::string buildNewsTicker() {
     return out;
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::records

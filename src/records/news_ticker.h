@@ -4,9 +4,9 @@
 
 #include <string>
 
-namespace modGlobals {
+namespace corvane::records {
 
 // HTML; empty when no game has been completed.
 std::string buildNewsTicker();
 
-}  // namespace modGlobals
+}  // namespace corvane::records

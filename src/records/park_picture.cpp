@@ -14,7 +14,7 @@
 #include "platform/os/files.h"
 #include "records/db_access.h"
 
-namespace modGlobals {
+namespace corvane::records {
 namespace {
 
 namespace db = corvane::records::db;
@@ -157,7 +157,7 @@ std::string exportDrawnParkPicture(std::int32_t stadiumID) {
     // The process's own: each drawing's address differs from every earlier one's.
     static std::atomic<int> drawing{0};
     const std::string svg = drawParkPicture(readParkFence(stadiumID));
-    corvane::os::writeFile(homePath("\\html\\images\\park_drawn.svg"), corvane::Bytes(svg.begin(), svg.end()));
+    corvane::os::writeFile(core::homePath("\\html\\images\\park_drawn.svg"), corvane::Bytes(svg.begin(), svg.end()));
     return "images/park_drawn.svg?d=" + std::to_string(++drawing);
 }
 
@@ -219,4 +219,4 @@ void fitParkLayoutToFence(std::int32_t stadiumID, const ParkFence& from, const P
     }
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::records

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-namespace modGlobals {
+namespace corvane::records {
 
 inline constexpr int kParkFencePoints = 9;
 using ParkFence = std::array<std::int32_t, kParkFencePoints>;
@@ -43,4 +43,4 @@ std::string exportDrawnParkPicture(std::int32_t stadiumID);
 // holds the transaction.
 void fitParkLayoutToFence(std::int32_t stadiumID, const ParkFence& from, const ParkFence& to);
 
-}  // namespace modGlobals
+}  // namespace corvane::records

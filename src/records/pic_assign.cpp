@@ -33,7 +33,7 @@ CPicAssign::~CPicAssign() {
     }
 }
 
-bool CPicAssign::photoCacheExists() { return modWinAPI::fileExists(modGlobals::photoCachePath()); }
+bool CPicAssign::photoCacheExists() { return modWinAPI::fileExists(core::photoCachePath()); }
 
 void CPicAssign::init(std::int32_t /*forceYear*/) {
     if (!photoCacheExists()) {
@@ -41,7 +41,7 @@ void CPicAssign::init(std::int32_t /*forceYear*/) {
         return;
     }
     available_ = true;
-    db_ = dao::openDatabase(modGlobals::photoCachePath());
+    db_ = dao::openDatabase(core::photoCachePath());
     generic_ = db_->OpenRecordset("SELECT * FROM Photos WHERE PhotoYear = 0", dao::dbOpenDynaset);
     if (!generic_->IsEOF()) {
         generic_->MoveLast();
@@ -55,7 +55,7 @@ std::string CPicAssign::autoAssignPlayerFacePic(const std::string& first, const 
     if (!available_) return {};
     if ((core::session().gFictionalPlayers || fictionalPlayer) && !forceRealLookup) return pickGenericPhoto();
     if (hasYearSuffix(last) && year == 0) year = std::atoi(last.substr(last.size() - 2).c_str());
-    if (year == 0) year = modGlobals::worldInfo().getLong(core::winCurrentYear);
+    if (year == 0) year = core::worldInfo().getLong(core::winCurrentYear);
     return findRealPhoto(upper(first) + "_" + upper(stripYearSuffix(last)), year);
 }
 

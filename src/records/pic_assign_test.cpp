@@ -28,8 +28,8 @@ protected:
     }
     // The cache with these rows: path, key, year.
     void cache(std::initializer_list<std::tuple<const char*, const char*, int>> rows) {
-        modGlobals::createPhotoCacheDatabase(modGlobals::photoCachePath());
-        auto db = dao::openDatabase(modGlobals::photoCachePath());
+        core::createPhotoCacheDatabase(core::photoCachePath());
+        auto db = dao::openDatabase(core::photoCachePath());
         for (const auto& [path, key, year] : rows)
             db->Execute("INSERT INTO Photos (Path, First_Last, PhotoYear) VALUES (?, ?, ?)",
                         {Variant(std::string(path)), Variant(std::string(key)), Variant(year)});

@@ -50,7 +50,7 @@ std::string initialsOf(const std::string& city, const std::string& nickname) {
 
 }  // namespace
 
-namespace modGlobals {
+namespace corvane::records {
 namespace {
 
 namespace db = corvane::records::db;
@@ -61,7 +61,7 @@ using corvane::core::kRsPlayerPics;
 constexpr const char* kImages = "\\html\\images\\";
 constexpr const char* kPlaceholder = "\\html\\images\\1pixel.gif";
 
-std::string teamLogoFile(std::int32_t teamID) { return homePath(kImages + std::string("teamlogo") + num(teamID) + ".gif"); }
+std::string teamLogoFile(std::int32_t teamID) { return core::homePath(kImages + std::string("teamlogo") + num(teamID) + ".gif"); }
 
 bool hasPicture(const Variant& v) {
     if (v.isNull() || v.isEmpty()) return false;
@@ -90,7 +90,7 @@ std::string exportTeamLogo(std::int32_t teamID, const std::string& fileName, con
     const Variant logo = rs->get("Logo");
     if (!hasPicture(logo)) return {};
     const std::string target =
-        !path.empty() ? path : !fileName.empty() ? homePath(kImages + fileName) : teamLogoFile(teamID);
+        !path.empty() ? path : !fileName.empty() ? core::homePath(kImages + fileName) : teamLogoFile(teamID);
     writePicture(target, storedPictureBytes(logo));
     return target;
 }
@@ -101,14 +101,14 @@ std::string exportParkPicture(std::int32_t stadiumID) {
     db::requireRow(*rs);
     const Variant pic = rs->get("Pic");
     if (!hasPicture(pic)) return {};
-    const std::string target = homePath(kImages + std::string("park.jpg"));
+    const std::string target = core::homePath(kImages + std::string("park.jpg"));
     writePicture(target, storedPictureBytes(pic));
     return target;
 }
 
 void exportAllTeamLogos() {
     try {
-        auto teams = persistentRecordset(corvane::core::kRsTeam);
+        auto teams = core::persistentRecordset(corvane::core::kRsTeam);
         if (!teams || teams->RecordCount() == 0) return;
         for (teams->MoveFirst(); !teams->IsEOF(); teams->MoveNext()) {
             try {
@@ -120,10 +120,10 @@ void exportAllTeamLogos() {
                     const std::string file = teamLogoFile(teamID);
                     if (!corvane::os::exists(file)) {
                         corvane::os::createFolders(std::filesystem::path(file).parent_path());
-                        corvane::os::copyFile(programPath(kPlaceholder), file);
+                        corvane::os::copyFile(core::programPath(kPlaceholder), file);
                     }
                 }
-                pumpMessages();
+                core::pumpMessages();
             } catch (...) {
                 // One team's picture must not stop the others.
             }
@@ -135,7 +135,7 @@ void exportAllTeamLogos() {
 
 std::string getTeamLogoPath(std::int32_t teamID) {
     dao::Recordset& team = corvane::records::text::seekRow(corvane::core::kRsTeam, teamID);
-    return hasPicture(team.get("Logo")) ? teamLogoFile(teamID) : programPath(kPlaceholder);
+    return hasPicture(team.get("Logo")) ? teamLogoFile(teamID) : core::programPath(kPlaceholder);
 }
 
 std::int32_t importPlayerPicture(std::int32_t /*playerID*/, const std::string& path) {
@@ -203,7 +203,7 @@ std::string selectPlayerPictureFile() {
     request.title = "Select Player Picture Graphic";
     request.filter = "Picture Files (*.JPG;*.JPEG;*.PNG)|*.JPG;*.JPEG;*.PNG";
     request.defaultExt = "JPG";
-    request.initialFolder = (std::filesystem::path(programPath("")).parent_path().parent_path() / "pics").string();
+    request.initialFolder = (std::filesystem::path(core::programPath("")).parent_path().parent_path() / "pics").string();
     // The contents tell a picture (readChosenPicture), not the name.
     request.checkExtension = false;
     return dialog(request);
@@ -217,7 +217,7 @@ bool choosePlayerPicture(std::int32_t playerID, std::string& refusal) {
     // nothing and says why.
     const corvane::Bytes bytes = readChosenPicture(file, refusal);
     if (bytes.empty()) return false;
-    auto& database = assocDatabase();
+    auto& database = core::assocDatabase();
     dao::Transaction tx(database);
     const std::int32_t picID = storePlayerPicture(bytes, std::filesystem::path(file).filename().string());
     database.Execute("UPDATE Player SET PlayerPicID = ? WHERE PlayerID = ?", {picID, playerID});
@@ -233,7 +233,7 @@ std::string extractPlayerPicture(std::int32_t playerID, const std::string& path)
     db::ScopedClose rs(
         db::open("SELECT Pic FROM PlayerPics WHERE ID = ?", dao::dbOpenDynaset, dao::dbForwardOnly, {id}));
     db::requireRow(*rs);
-    const std::string target = !path.empty() ? path : homePath(kImages + std::string("playerPic_") + num(playerID) + ".jpg");
+    const std::string target = !path.empty() ? path : core::homePath(kImages + std::string("playerPic_") + num(playerID) + ".jpg");
     writePicture(target, storedPictureBytes(rs->get("Pic")));
     return target;
 }
@@ -252,7 +252,7 @@ std::string drawnTeamLogoSvg(const std::string& city, const std::string& nicknam
 }
 
 std::string drawnTeamLogoSvg(std::int32_t teamID) {
-    auto rs = modGlobals::openAssocRecordset("SELECT TeamName, NickName FROM Team WHERE TeamID = ?",
+    auto rs = core::openAssocRecordset("SELECT TeamName, NickName FROM Team WHERE TeamID = ?",
                                              dao::dbOpenSnapshot, 0, {teamID});
     std::string city, nick;
     if (!rs->IsEOF()) {
@@ -263,7 +263,7 @@ std::string drawnTeamLogoSvg(std::int32_t teamID) {
     return drawnTeamLogoSvg(city, nick, teamID);
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::records
 
 namespace modIntelJPGLib {
 

@@ -9,7 +9,7 @@
 
 #include "platform/base/variant.h"
 
-namespace modGlobals {
+namespace corvane::records {
 
 // The target written: path when given, else html/images/ + fileName when
 // given, else html/images/teamlogo<id>.gif. Empty when the team has no
@@ -54,7 +54,7 @@ std::string extractPlayerPicture(std::int32_t playerID, const std::string& path)
 // byte per character through code page 1252 (the form older files use).
 corvane::Bytes storedPictureBytes(const corvane::Variant& value);
 
-}  // namespace modGlobals
+}  // namespace corvane::records
 
 namespace modIntelJPGLib {
 

@@ -43,10 +43,10 @@ protected:
         logo = everyByte(2);
         exec("UPDATE Team SET Logo = ? WHERE TeamID = 1", {logo});
         exec("UPDATE Team SET Logo = NULL WHERE TeamID <> 1");
-        modGlobals::resetViewTargets();
+        corvane::records::resetViewTargets();
     }
     void TearDown() override {
-        modGlobals::resetViewTargets();
+        corvane::records::resetViewTargets();
         RecordsTest::TearDown();
     }
     fs::path images() const { return home / "html" / "images"; }
@@ -57,43 +57,43 @@ protected:
 };
 
 TEST_F(PicturesTest, AllLogosAreWrittenOncePlaceholdersNeverOverwritten) {
-    modGlobals::exportAllTeamLogos();
+    corvane::records::exportAllTeamLogos();
     EXPECT_EQ(read(images() / "teamlogo1.gif"), logo);
     for (int t = 2; t <= kTeams; ++t) {
         EXPECT_EQ(read(images() / ("teamlogo" + std::to_string(t) + ".gif")), placeholder) << t;
     }
     // A second run finds the placeholder copies and leaves them alone.
     corvane::os::writeFile(images() / "teamlogo2.gif", Bytes{'o', 'l', 'd'});
-    modGlobals::exportAllTeamLogos();
+    corvane::records::exportAllTeamLogos();
     EXPECT_EQ(read(images() / "teamlogo2.gif"), (Bytes{'o', 'l', 'd'}));
     // The placeholder's path for a team without a logo, even when its file exists.
-    EXPECT_EQ(modGlobals::getTeamLogoPath(2), (program / "html" / "images" / "1pixel.gif").string());
-    EXPECT_EQ(modGlobals::getTeamLogoPath(1), (images() / "teamlogo1.gif").string());
-    EXPECT_THROW(modGlobals::getTeamLogoPath(99), corvane::Error);
+    EXPECT_EQ(corvane::records::getTeamLogoPath(2), (program / "html" / "images" / "1pixel.gif").string());
+    EXPECT_EQ(corvane::records::getTeamLogoPath(1), (images() / "teamlogo1.gif").string());
+    EXPECT_THROW(corvane::records::getTeamLogoPath(99), corvane::Error);
 
     // Without a placeholder, or without an association, nothing fails.
     fs::remove(program / "html" / "images" / "1pixel.gif");
     fs::remove(images() / "teamlogo3.gif");
-    EXPECT_NO_THROW(modGlobals::exportAllTeamLogos());
+    EXPECT_NO_THROW(corvane::records::exportAllTeamLogos());
     EXPECT_FALSE(fs::exists(images() / "teamlogo3.gif"));
-    modGlobals::closePersistentRecordsets();
-    EXPECT_NO_THROW(modGlobals::exportAllTeamLogos());
+    corvane::core::closePersistentRecordsets();
+    EXPECT_NO_THROW(corvane::records::exportAllTeamLogos());
 }
 
 TEST_F(PicturesTest, OneLogoToItsTarget) {
-    EXPECT_EQ(modGlobals::exportTeamLogo(1, "", ""), (images() / "teamlogo1.gif").string());
-    EXPECT_EQ(modGlobals::exportTeamLogo(1, "visitor.gif", ""), (images() / "visitor.gif").string());
+    EXPECT_EQ(corvane::records::exportTeamLogo(1, "", ""), (images() / "teamlogo1.gif").string());
+    EXPECT_EQ(corvane::records::exportTeamLogo(1, "visitor.gif", ""), (images() / "visitor.gif").string());
     EXPECT_EQ(read(images() / "visitor.gif"), logo);
     const fs::path site = folder_.path() / "site" / "teams" / "logo.gif";
-    EXPECT_EQ(modGlobals::exportTeamLogo(1, "visitor.gif", site.string()), site.string()) << "the path wins";
+    EXPECT_EQ(corvane::records::exportTeamLogo(1, "visitor.gif", site.string()), site.string()) << "the path wins";
     EXPECT_EQ(read(site), logo);
-    EXPECT_EQ(modGlobals::exportTeamLogo(2, "", ""), "");
+    EXPECT_EQ(corvane::records::exportTeamLogo(2, "", ""), "");
     EXPECT_FALSE(fs::exists(images() / "teamlogo2.gif"));
-    EXPECT_THROW(modGlobals::exportTeamLogo(99, "", ""), corvane::Error);
+    EXPECT_THROW(corvane::records::exportTeamLogo(99, "", ""), corvane::Error);
 
     // A logo stored as text by an older version: one byte per character (code page 1252).
     exec("UPDATE Team SET Logo = ? WHERE TeamID = 3", {std::string("A\xE2\x82\xAC" "B\xC3\xBF")});
-    modGlobals::exportTeamLogo(3, "", "");
+    corvane::records::exportTeamLogo(3, "", "");
     EXPECT_EQ(read(images() / "teamlogo3.gif"), (Bytes{'A', 0x80, 'B', 0xFF}));
 }
 
@@ -114,51 +114,51 @@ TEST_F(PicturesTest, PlayerPictureRoundTrip) {
     const fs::path chosen = folder_.path() / "face.jpg";
     const Bytes face = jpegOf(3);
     corvane::os::writeFile(chosen, face);
-    const std::int32_t id = modGlobals::importPlayerPicture(1, chosen.string());
+    const std::int32_t id = corvane::records::importPlayerPicture(1, chosen.string());
     ASSERT_GT(id, 0);
     EXPECT_EQ(scalar("SELECT BaseFileName FROM PlayerPics WHERE ID = ?", {id}).toText(), chosen.string());
-    EXPECT_EQ(modGlobals::extractPlayerPicture(1, ""), "") << "the caller has not stored the id yet";
+    EXPECT_EQ(corvane::records::extractPlayerPicture(1, ""), "") << "the caller has not stored the id yet";
     exec("UPDATE Player SET PlayerPicID = ? WHERE PlayerID = 1", {id});
 
     // A longer earlier file leaves nothing behind.
     fs::create_directories(images());
     corvane::os::writeFile(images() / "playerPic_1.jpg", everyByte(10));
-    EXPECT_EQ(modGlobals::extractPlayerPicture(1, ""), (images() / "playerPic_1.jpg").string());
+    EXPECT_EQ(corvane::records::extractPlayerPicture(1, ""), (images() / "playerPic_1.jpg").string());
     EXPECT_EQ(read(images() / "playerPic_1.jpg"), face);
     const fs::path elsewhere = folder_.path() / "almanac" / "p1.jpg";
-    EXPECT_EQ(modGlobals::extractPlayerPicture(1, elsewhere.string()), elsewhere.string());
+    EXPECT_EQ(corvane::records::extractPlayerPicture(1, elsewhere.string()), elsewhere.string());
     EXPECT_EQ(read(elsewhere), face);
 
     // Missing or empty files add nothing.
     const auto rows = scalar("SELECT COUNT(*) FROM PlayerPics").toLong();
-    EXPECT_EQ(modGlobals::importPlayerPicture(1, (folder_.path() / "none.jpg").string()), 0);
+    EXPECT_EQ(corvane::records::importPlayerPicture(1, (folder_.path() / "none.jpg").string()), 0);
     corvane::os::writeFile(folder_.path() / "empty.jpg", Bytes{});
-    EXPECT_EQ(modGlobals::importPlayerPicture(1, (folder_.path() / "empty.jpg").string()), 0);
+    EXPECT_EQ(corvane::records::importPlayerPicture(1, (folder_.path() / "empty.jpg").string()), 0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM PlayerPics").toLong(), rows);
 
-    EXPECT_THROW(modGlobals::extractPlayerPicture(999, ""), corvane::Error);
+    EXPECT_THROW(corvane::records::extractPlayerPicture(999, ""), corvane::Error);
     exec("UPDATE Player SET PlayerPicID = 555 WHERE PlayerID = 2");
-    EXPECT_THROW(modGlobals::extractPlayerPicture(2, ""), corvane::Error) << "a picture id without a row";
+    EXPECT_THROW(corvane::records::extractPlayerPicture(2, ""), corvane::Error) << "a picture id without a row";
 }
 
 TEST_F(PicturesTest, ParkPhotos) {
     exec("DELETE FROM Stadium");  // the template's park 1
     exec("INSERT INTO Stadium (StadiumID, StadiumName, Pic) VALUES (1, 'Old Yard', ?), (2, 'New Yard', NULL)",
          {everyByte(1)});
-    EXPECT_EQ(modGlobals::exportParkPicture(1), (images() / "park.jpg").string());
+    EXPECT_EQ(corvane::records::exportParkPicture(1), (images() / "park.jpg").string());
     EXPECT_EQ(read(images() / "park.jpg"), everyByte(1));
-    EXPECT_EQ(modGlobals::exportParkPicture(2), "");
-    EXPECT_THROW(modGlobals::exportParkPicture(3), corvane::Error);
+    EXPECT_EQ(corvane::records::exportParkPicture(2), "");
+    EXPECT_THROW(corvane::records::exportParkPicture(3), corvane::Error);
 }
 
 TEST_F(PicturesTest, PictureFileDialog) {
-    EXPECT_THROW(modGlobals::selectPlayerPictureFile(), corvane::Error);
+    EXPECT_THROW(corvane::records::selectPlayerPictureFile(), corvane::Error);
     corvane::records::FileDialogRequest asked;
-    modGlobals::viewTargets().showOpenFileDialog = [&](const corvane::records::FileDialogRequest& r) {
+    corvane::records::viewTargets().showOpenFileDialog = [&](const corvane::records::FileDialogRequest& r) {
         asked = r;
         return std::string("/pics/face.jpg");
     };
-    EXPECT_EQ(modGlobals::selectPlayerPictureFile(), "/pics/face.jpg");
+    EXPECT_EQ(corvane::records::selectPlayerPictureFile(), "/pics/face.jpg");
     EXPECT_EQ(asked.title, "Select Player Picture Graphic");
     EXPECT_EQ(asked.filter, "Picture Files (*.JPG;*.JPEG;*.PNG)|*.JPG;*.JPEG;*.PNG");
     EXPECT_EQ(asked.defaultExt, "JPG");
@@ -182,8 +182,8 @@ TEST_F(PicturesTest, AChosenPictureIsTakenByItsContentsAndSize) {
         {"notes.jpg", Bytes{'h', 'e', 'l', 'l', 'o'}, false, "This file is not a valid type."},
         {"face.gif", Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 1, 0, 1}, false, "This file is not a valid type."},
         {"zero.png", pngOf(0), false, "This file is not a valid type."},
-        {"big.jpg", jpegOf(modGlobals::kMaxPlayerPictureBytes), false, tooLarge.c_str()},
-        {"edge.jpg", jpegOf(modGlobals::kMaxPlayerPictureBytes - jpegOf(0).size()), true, ""},
+        {"big.jpg", jpegOf(corvane::records::kMaxPlayerPictureBytes), false, tooLarge.c_str()},
+        {"edge.jpg", jpegOf(corvane::records::kMaxPlayerPictureBytes - jpegOf(0).size()), true, ""},
         {"empty.jpg", Bytes{}, false, "The picture file could not be read."},
     };
     for (const Case& c : cases) {
@@ -191,7 +191,7 @@ TEST_F(PicturesTest, AChosenPictureIsTakenByItsContentsAndSize) {
         const fs::path file = folder_.path() / c.name;
         corvane::os::writeFile(file, c.bytes);
         std::string problem;
-        const Bytes read = modGlobals::readChosenPicture(file.string(), problem);
+        const Bytes read = corvane::records::readChosenPicture(file.string(), problem);
         EXPECT_EQ(!read.empty(), c.taken);
         if (c.taken) {
             EXPECT_EQ(read, c.bytes);
@@ -202,8 +202,8 @@ TEST_F(PicturesTest, AChosenPictureIsTakenByItsContentsAndSize) {
         }
     }
     std::string problem;
-    EXPECT_TRUE(modGlobals::readChosenPicture((folder_.path() / "missing.jpg").string(), problem).empty());
-    EXPECT_TRUE(modGlobals::readChosenPicture(folder_.path().string(), problem).empty()) << "a folder";
+    EXPECT_TRUE(corvane::records::readChosenPicture((folder_.path() / "missing.jpg").string(), problem).empty());
+    EXPECT_TRUE(corvane::records::readChosenPicture(folder_.path().string(), problem).empty()) << "a folder";
 }
 
 // A photo folder's file reaches the association only when it is a picture
@@ -213,7 +213,7 @@ TEST_F(PicturesTest, APhotoFolderFileIsStoredOnlyWhenItIsAPicture) {
     auto cases = corvane::test::badBinaryFiles(std::string(face.begin(), face.end()));
     // A whole frame header with damage after it is a picture still: the page draws what it can.
     std::erase_if(cases, [](const corvane::test::BadFile& c) { return c.name == "binary behind a good start"; });
-    cases.push_back({"far too large", std::string(face.begin(), face.end()) + std::string(modGlobals::kMaxPlayerPictureBytes, 'x'), ""});
+    cases.push_back({"far too large", std::string(face.begin(), face.end()) + std::string(corvane::records::kMaxPlayerPictureBytes, 'x'), ""});
     cases.push_back({"a link to a file of another kind", "", (folder_.path() / "notes.txt").string()});
     corvane::os::writeFile(folder_.path() / "notes.txt", Bytes{'s', 'e', 'c', 'r', 'e', 't'});
     const auto stored = [&] { return scalar("SELECT COUNT(*) FROM PlayerPics").toLong(); };
@@ -221,7 +221,7 @@ TEST_F(PicturesTest, APhotoFolderFileIsStoredOnlyWhenItIsAPicture) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = corvane::test::writeBadFile(home, "FIRST1_LAST1.jpg", c);
-        EXPECT_EQ(modGlobals::importPlayerPicture(1, path), 0);
+        EXPECT_EQ(corvane::records::importPlayerPicture(1, path), 0);
         EXPECT_EQ(stored(), before);
     }
 }
@@ -231,24 +231,24 @@ TEST_F(PicturesTest, APhotoFolderFileIsStoredOnlyWhenItIsAPicture) {
 TEST_F(PicturesTest, APlayerWithoutAPhotoShowsHisDrawnFace) {
     std::set<std::string> faces;
     for (std::int32_t id = 1; id <= 40; ++id) {
-        const std::string face = modGlobals::drawnPlayerFaceSvg(id, 25);
-        EXPECT_EQ(face, modGlobals::drawnPlayerFaceSvg(id, 25));
+        const std::string face = corvane::records::drawnPlayerFaceSvg(id, 25);
+        EXPECT_EQ(face, corvane::records::drawnPlayerFaceSvg(id, 25));
         EXPECT_EQ(face.rfind("<svg xmlns='http://www.w3.org/2000/svg' width='96' height='120'", 0), 0u);
         EXPECT_EQ(face.find("nan"), std::string::npos);
         faces.insert(face);
     }
     EXPECT_EQ(faces.size(), 40u);
-    EXPECT_NE(modGlobals::drawnPlayerFaceSvg(7, 24), modGlobals::drawnPlayerFaceSvg(7, 38)) << "age greys him";
+    EXPECT_NE(corvane::records::drawnPlayerFaceSvg(7, 24), corvane::records::drawnPlayerFaceSvg(7, 38)) << "age greys him";
 
     exec("UPDATE Player SET Age = 31, PlayerPicID = 0 WHERE PlayerID = 1");
-    EXPECT_EQ(modGlobals::playerPictureSource(1), "images/face_1.svg?age=31");
+    EXPECT_EQ(corvane::records::playerPictureSource(1), "images/face_1.svg?age=31");
     const Bytes svg = read(images() / "face_1.svg");
-    EXPECT_EQ(std::string(svg.begin(), svg.end()), modGlobals::drawnPlayerFaceSvg(1, 31));
-    const std::int32_t pic = modGlobals::storePlayerPicture(jpegOf(0), "face.jpg");
+    EXPECT_EQ(std::string(svg.begin(), svg.end()), corvane::records::drawnPlayerFaceSvg(1, 31));
+    const std::int32_t pic = corvane::records::storePlayerPicture(jpegOf(0), "face.jpg");
     exec("UPDATE Player SET PlayerPicID = ? WHERE PlayerID = 1", {pic});
-    EXPECT_EQ(modGlobals::playerPictureSource(1), "images/playerPic_1.jpg?pic=" + std::to_string(pic));
+    EXPECT_EQ(corvane::records::playerPictureSource(1), "images/playerPic_1.jpg?pic=" + std::to_string(pic));
     EXPECT_EQ(read(images() / "playerPic_1.jpg"), jpegOf(0));
-    EXPECT_EQ(modGlobals::playerPictureSource(999), "images/nophoto.svg");
+    EXPECT_EQ(corvane::records::playerPictureSource(999), "images/nophoto.svg");
 }
 
 }  // namespace

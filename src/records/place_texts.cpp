@@ -16,7 +16,7 @@
 #include "records/team_record_info.h"
 #include "records/text_support.h"
 
-namespace modGlobals {
+namespace corvane::records {
 namespace {
 
 namespace db = corvane::records::db;
@@ -40,7 +40,7 @@ const std::vector<std::array<corvane::Variant, 3>>& divisionStandings(std::int32
     auto& open = corvane::core::session().assocDb;
     if (!open) throw corvane::Error(corvane::err::kObjectNotSet, "Object variable or With block variable not set");
     Standings& kept = corvane::core::keptRows<Standings>(
-        assocCache(), "records_division_standings", *open, "Team",
+        core::assocCache(), "records_division_standings", *open, "Team",
         {"TeamID", "DivisionID", "Wins", "Losses", "RunsFrom", "RunsAgainst"}, corvane::core::KeptBy::Whole);
     const auto at = kept.find(divisionID);
     if (at != kept.end()) return at->second;
@@ -73,7 +73,7 @@ void getDivisionStanding(std::int32_t teamID, std::int32_t& place, double& games
         if (count == 1) leaderDiff = diff;
         if (id.toLong() != teamID) continue;
         place = count;
-        if (count > 1) gamesBehind = leadingNumber(corvane::records::gamesBehindText(leaderDiff, diff));
+        if (count > 1) gamesBehind = core::leadingNumber(corvane::records::gamesBehindText(leaderDiff, diff));
         return;
     }
 }
@@ -99,4 +99,4 @@ void getDivisionPlaceText(std::int32_t teamID, std::string& divisionName, std::s
     }
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::records

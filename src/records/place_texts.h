@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace modGlobals {
+namespace corvane::records {
 
 // place (1 = leader) and gamesBehind by the standings order (winning
 // percentage, runs scored, runs allowed); winPct1000 in thousandths. The
@@ -17,4 +17,4 @@ void getDivisionStanding(std::int32_t teamID, std::int32_t& place, double& games
 void getDivisionPlaceText(std::int32_t teamID, std::string& divisionName, std::string& placeText,
                           std::string& recordText);
 
-}  // namespace modGlobals
+}  // namespace corvane::records

@@ -13,7 +13,7 @@
 #include "platform/os/files.h"
 #include "records/pictures.h"
 
-namespace modGlobals {
+namespace corvane::records {
 namespace {
 
 // Draws of one face: the same id gives the same parts.
@@ -241,7 +241,7 @@ namespace {
 
 // Writes the picture under the pages' images folder; its source there.
 std::string writeImage(const std::string& name, const corvane::Bytes& bytes, const std::string& query) {
-    const std::string file = homePath("\\html\\images\\" + name);
+    const std::string file = core::homePath("\\html\\images\\" + name);
     corvane::os::createFolders(std::filesystem::path(file).parent_path());
     corvane::os::writeFile(file, bytes);
     return "images/" + name + query;
@@ -275,7 +275,7 @@ std::string previewPictureSource(const std::string& photoFile, const std::string
 
 std::string playerPictureSource(std::int32_t playerID) {
     try {
-        auto rs = openAssocRecordset("SELECT PlayerPicID, Age FROM Player WHERE PlayerID = ?", dao::dbOpenSnapshot,
+        auto rs = core::openAssocRecordset("SELECT PlayerPicID, Age FROM Player WHERE PlayerID = ?", dao::dbOpenSnapshot,
                                      dao::dbForwardOnly, {corvane::Variant(playerID)});
         if (rs->IsEOF()) {
             rs->Close();
@@ -293,4 +293,4 @@ std::string playerPictureSource(std::int32_t playerID) {
     }
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::records

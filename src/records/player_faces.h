@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-namespace modGlobals {
+namespace corvane::records {
 
 // A whole SVG picture, 96 by 120.
 std::string drawnPlayerFaceSvg(std::int32_t playerID, std::int32_t age);
@@ -23,4 +23,4 @@ std::string playerPictureSource(std::int32_t playerID);
 // or a face drawn for his key.
 std::string previewPictureSource(const std::string& photoFile, const std::string& key, std::int32_t age);
 
-}  // namespace modGlobals
+}  // namespace corvane::records

@@ -67,7 +67,7 @@ void loadMinorTime(CPlayer& p, dao::Recordset& row, std::int32_t id) {
 
 }  // namespace
 
-namespace modGlobals {
+namespace corvane::records {
 
 CPlayer loadPlayer(std::int32_t lPlayerID, bool bLoadMinorTime) {
     dao::Recordset& row = seekPlayer(lPlayerID);
@@ -169,4 +169,4 @@ void savePlayerRatings(const CPlayer& oPlayer, std::int32_t lPlayerID, bool bSki
     }
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::records

@@ -7,7 +7,7 @@ namespace corvane::records {
 class CPlayer;
 }
 
-namespace modGlobals {
+namespace corvane::records {
 
 // A fresh record from the player's `Player` row and split lines; with
 // bLoadMinorTime also last season's minor-league summary. Leaves the shared
@@ -21,4 +21,4 @@ corvane::records::CPlayer loadPlayer(std::int32_t lPlayerID, bool bLoadMinorTime
 // first, so a failure among the split rows leaves it written.
 void savePlayerRatings(const corvane::records::CPlayer& oPlayer, std::int32_t lPlayerID, bool bSkipSplits);
 
-}  // namespace modGlobals
+}  // namespace corvane::records

@@ -11,8 +11,8 @@
 #include "records/tests/records_fixture.h"
 
 using corvane::records::CPlayer;
-using modGlobals::loadPlayer;
-using modGlobals::savePlayerRatings;
+using corvane::records::loadPlayer;
+using corvane::records::savePlayerRatings;
 
 using corvane::test::errorOf;
 
@@ -259,7 +259,7 @@ TEST_F(PlayerIoTest, SkipSplitsWritesOnlyThePlayerRow) {
 }
 
 TEST_F(PlayerIoTest, LoadAndSaveLeaveTheSharedPlayerCursorOnThePlayer) {
-    auto players = modGlobals::persistentRecordset(corvane::core::kRsPlayer);
+    auto players = corvane::core::persistentRecordset(corvane::core::kRsPlayer);
     loadPlayer(7, false);
     EXPECT_EQ((*players)["PlayerID"].toLong(), 7);
     savePlayerRatings(loadPlayer(9, false), 9, true);

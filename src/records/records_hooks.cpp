@@ -9,13 +9,13 @@
 namespace corvane::records {
 
 void installLifecycleHooks() {
-    auto& hooks = modGlobals::lifecycleHooks();
+    auto& hooks = core::lifecycleHooks();
     hooks.refreshHumanTeamGlobals = [](bool commissionerIfNoLogin) {
-        modGlobals::refreshHumanTeamGlobals(corvane::Variant(), commissionerIfNoLogin);
+        records::refreshHumanTeamGlobals(corvane::Variant(), commissionerIfNoLogin);
     };
-    hooks.teamName = [](std::int32_t teamID) { return modGlobals::team_getTeamNameByID(teamID); };
-    hooks.exportAllTeamLogos = [] { modGlobals::exportAllTeamLogos(); };
-    corvane::core::startupHooks().loadMoneyFormatSettings = [] { modGlobals::loadMoneyFormatSettings(); };
+    hooks.teamName = [](std::int32_t teamID) { return team_getTeamNameByID(teamID); };
+    hooks.exportAllTeamLogos = [] { records::exportAllTeamLogos(); };
+    corvane::core::startupHooks().loadMoneyFormatSettings = [] { records::loadMoneyFormatSettings(); };
 }
 
 }  // namespace corvane::records

@@ -20,7 +20,7 @@ double toCurrency(double x) { return corvane::roundHalfEven(x * kCurrencyScale) 
 
 }  // namespace
 
-namespace modGlobals {
+namespace corvane::records {
 
 std::int32_t eraPositionPlayersOf(std::int32_t year) {
     if (year < 1) return 0;
@@ -42,4 +42,4 @@ double getMaxPitchersDrafted() {
     return toCurrency(corvane::records::world::rosterSize() - getTargetPositionPlayers());
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::records

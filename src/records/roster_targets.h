@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace modGlobals {
+namespace corvane::records {
 
 // Position players of a 25-man roster in a season: 18 up to 1910, 17 to
 // 1920, 16 to 1940, 15 from 1941; 0 for a year below 1.
@@ -18,4 +18,4 @@ double getTargetPositionPlayers();
 // The roster size less the position players' target.
 double getMaxPitchersDrafted();
 
-}  // namespace modGlobals
+}  // namespace corvane::records

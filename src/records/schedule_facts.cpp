@@ -51,7 +51,7 @@ std::int32_t firstGameColumn(const char* column) {
 
 }  // namespace
 
-namespace modGlobals {
+namespace corvane::records {
 
 bool hasCompletedGames() {
     db::ScopedClose rs(db::open("SELECT * FROM Games WHERE Completed = True", dao::dbOpenDynaset));
@@ -75,7 +75,7 @@ bool canImportSchedule() {
 }
 
 bool hasAllStarSelectionThisYear() {
-    const auto& currentDate = lifecycleHooks().getCurrentDate;
+    const auto& currentDate = core::lifecycleHooks().getCurrentDate;
     if (!currentDate) {
         throw corvane::Error(corvane::err::kInvalidProcedureCall, "The league calendar is not available.");
     }
@@ -122,7 +122,7 @@ std::string buildTeamsComboHTML(bool withCaption, bool forAddin) {
     html += forAddin ? "id=teamsComboAddin" : " id=teamsCombo";
     html += " name=teams>";
     html += "<option selected>( Click to Select a team )";
-    const std::int32_t humanTeam = getHumanTeamID();
+    const std::int32_t humanTeam = core::getHumanTeamID();
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const std::int32_t id = (*rs)["TeamID"].toLong();
         html += "<option value='" + std::to_string(id) + "'>" + modHTML::escapeHtml((*rs)["TeamName"].toText());
@@ -134,4 +134,4 @@ std::string buildTeamsComboHTML(bool withCaption, bool forAddin) {
     return html;
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::records

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace modGlobals {
+namespace corvane::records {
 
 // Any completed game, whatever its type.
 bool hasCompletedGames();
@@ -30,4 +30,4 @@ std::string getRegionName(std::int32_t regionID);
 // starred; empty text when no association is open. Team names are escaped.
 std::string buildTeamsComboHTML(bool withCaption, bool forAddin);
 
-}  // namespace modGlobals
+}  // namespace corvane::records

@@ -28,7 +28,7 @@ protected:
              "VALUES (?, 1, 2, ?, ?, ?, ?)",
              {id, month, day, type, completed ? -1 : 0});
     }
-    void setState(int state) { modGlobals::worldInfo().WorldInfoData(corvane::core::winState, state); }
+    void setState(int state) { corvane::core::worldInfo().WorldInfoData(corvane::core::winState, state); }
 
     std::shared_ptr<corvane::core::testing::ScriptedUser> messages_;
 };
@@ -36,7 +36,7 @@ protected:
 constexpr const char* kRefusal =
     "Schedules may only be imported at the start of the season, before any games have been played.";
 
-using namespace modGlobals;
+using namespace corvane::records;
 
 }  // namespace
 
@@ -76,14 +76,14 @@ TEST_F(ScheduleFactsTest, ScheduleImportOnlyAtTheStartOfTheRegularSeason) {
 
 TEST_F(ScheduleFactsTest, AllStarSelectionOfTheCurrentDatesYear) {
     corvane::core::Date today{kYear, 7, 10};
-    modGlobals::lifecycleHooks().getCurrentDate = [&] { return today; };
+    corvane::core::lifecycleHooks().getCurrentDate = [&] { return today; };
     exec("INSERT INTO Awards (PlayerID, AwardID, YearNumber) VALUES (5, 30, ?), (6, 4, ?)", {kYear - 1, kYear});
     EXPECT_FALSE(hasAllStarSelectionThisYear()) << "last year's selection and another award";
     exec("INSERT INTO Awards (PlayerID, AwardID, YearNumber) VALUES (7, 30, ?)", {kYear});
     EXPECT_TRUE(hasAllStarSelectionThisYear());
     today.year = kYear + 1;
     EXPECT_FALSE(hasAllStarSelectionThisYear());
-    modGlobals::lifecycleHooks().getCurrentDate = {};
+    corvane::core::lifecycleHooks().getCurrentDate = {};
 }
 
 TEST_F(ScheduleFactsTest, RegionTexts) {
@@ -114,7 +114,7 @@ TEST_F(ScheduleFactsTest, RegionTextsComeFromTheReferenceRegionsWithoutAnAssocia
     gl.customDb = dao::openDatabase(customCopy.string());
     gl.customDb->Execute("DELETE FROM Regions");
     gl.customDb->Execute("INSERT INTO Regions (RegionsID, RegionDesc, StateProvince) VALUES (1, 'Reference Town', 'RT')");
-    modGlobals::closePersistentRecordsets();
+    corvane::core::closePersistentRecordsets();
     gl.assocDb->Close();
     EXPECT_EQ(getRegionText(1, false), "Reference Town - RT");
     EXPECT_EQ(getRegionName(1), "Reference Town");

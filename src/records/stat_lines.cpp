@@ -13,7 +13,7 @@
 #include "records/record_types.h"
 #include "records/text_support.h"
 
-namespace modGlobals {
+namespace corvane::records {
 namespace {
 
 namespace db = corvane::records::db;
@@ -34,7 +34,7 @@ Variant orZero(const Variant& v) { return v.isNull() || v.isEmpty() ? Variant(0)
 std::string average(const Variant& v) { return formatFixed(orZero(v).toDouble(), 3, false); }
 std::string twoPlaceEra(const Variant& v) { return formatFixed(v.toDouble(), 2, true, true); }
 
-std::int32_t worldLong(int index) { return worldInfo().WorldInfoData(index).toLong(); }
+std::int32_t worldLong(int index) { return core::worldInfo().WorldInfoData(index).toLong(); }
 
 }  // namespace
 
@@ -134,7 +134,7 @@ std::string buildPlayerSummaryHTML(std::int32_t playerID, bool majorsLabel) {
                                           twoPlaceEra(row->get("P_ERA"))
                                     : average(row->get("B_AVG")) + "&nbsp;&nbsp;" + whole(row->get("B_HR")) +
                                           "&nbsp;" + whole(row->get("B_RBI"));
-    return out + " (" + minorLevelName(labelLevel) + ")";
+    return out + " (" + core::minorLevelName(labelLevel) + ")";
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::records

@@ -10,7 +10,7 @@ namespace dao {
 class Recordset;
 }
 
-namespace modGlobals {
+namespace corvane::records {
 
 // The figures after "(" + code + ", " in a box score: "12-5)", saves "3)"
 // for "S", holds "4)" for "H" (case-sensitive); era receives his ERA.
@@ -27,4 +27,4 @@ std::string getPositionAgeText(std::int32_t playerID);
 // and his level (HTML entities).
 std::string buildPlayerSummaryHTML(std::int32_t playerID, bool majorsLabel);
 
-}  // namespace modGlobals
+}  // namespace corvane::records

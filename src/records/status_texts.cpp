@@ -13,7 +13,7 @@
 #include "records/record_types.h"
 #include "records/text_support.h"
 
-namespace modGlobals {
+namespace corvane::records {
 namespace {
 
 namespace db = corvane::records::db;
@@ -69,7 +69,7 @@ std::string minorStatus(std::int32_t playerID, std::int32_t playLevel) {
         case rec::minorLevel_A: affiliate = db::textOrEmpty(team.get("SingleA")); break;
         default: break;
     }
-    std::string out = "Playing in " + minorLevelName(playLevel);
+    std::string out = "Playing in " + core::minorLevelName(playLevel);
     if (!affiliate.empty()) out += " " + affiliate;
     return out;
 }
@@ -79,7 +79,7 @@ std::string minorStatus(std::int32_t playerID, std::int32_t playLevel) {
 std::string buildContractStatusHTML(std::int32_t playerID) {
     db::ScopedClose player(db::open("SELECT * FROM Player WHERE PlayerID = ?", dao::dbOpenDynaset, 0, {playerID}));
     db::requireRow(*player);
-    auto& world = worldInfo();
+    auto& world = core::worldInfo();
     const std::int32_t remaining = player->get("ContractYearsRemaining").toLong();
     const std::string unit = modHTML::escapeHtml(corvane::core::settings().moneyUnitWord);
     if (world.WorldInfoData(corvane::core::winFinances).toBool()) {
@@ -118,4 +118,4 @@ std::string buildRosterStatusText(std::int32_t playerID, bool shortForm) {
     return lineupStatus(playerID, disabled, levelWord);
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::records

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace modGlobals {
+namespace corvane::records {
 
 // The contract line of the player window (HTML; names escaped).
 std::string buildContractStatusHTML(std::int32_t playerID);
@@ -12,4 +12,4 @@ std::string buildContractStatusHTML(std::int32_t playerID);
 // the player window, the short form for the lineup card; empty when none.
 std::string buildRosterStatusText(std::int32_t playerID, bool shortForm);
 
-}  // namespace modGlobals
+}  // namespace corvane::records

@@ -37,7 +37,7 @@ std::shared_ptr<CPlayerCollection> collectPlayers(const char* sql, const std::ve
     db::ScopedClose rs(db::open(sql, dao::dbOpenDynaset, 0, params));
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const std::int32_t id = (*rs)["PlayerID"].toLong();
-        auto p = std::make_shared<CPlayer>(modGlobals::loadPlayer(id, false));
+        auto p = std::make_shared<CPlayer>(records::loadPlayer(id, false));
         if (skipDisabled && p->Disabled()) continue;
         players->Add(std::move(p), std::to_string(id));
     }
@@ -47,7 +47,7 @@ std::shared_ptr<CPlayerCollection> collectPlayers(const char* sql, const std::ve
 CPlayer firstPlayerOf(const char* sql, const std::vector<corvane::Variant>& params, int options) {
     db::ScopedClose rs(db::open(sql, dao::dbOpenDynaset, options, params));
     db::requireRow(*rs);
-    return modGlobals::loadPlayer((*rs)["PlayerID"].toLong(), false);
+    return records::loadPlayer((*rs)["PlayerID"].toLong(), false);
 }
 
 // Parameters: the team, the level, the role.
@@ -118,7 +118,7 @@ std::int32_t CTeamInfo::RunsAllowed(std::int32_t level) const { return sumRuns(l
 
 std::string CTeamInfo::TeamName() const { return row()["TeamName"].toText(); }
 
-std::string CTeamInfo::RegionText() const { return modGlobals::getRegionText(row()["regionID"].toLong(), true); }
+std::string CTeamInfo::RegionText() const { return getRegionText(row()["regionID"].toLong(), true); }
 
 std::int32_t CTeamInfo::LeagueID() const { return row()["LeagueID"].toLong(); }
 
@@ -136,7 +136,7 @@ void CTeamInfo::closeTables() {
 }
 
 std::int32_t CTeamInfo::countHealthyPitchers(bool startersOnly) const {
-    db::ScopedClose rs(modGlobals::openTeamPlayersRecordset(teamID_, "(PrimaryPos = 1)"));
+    db::ScopedClose rs(openTeamPlayersRecordset(teamID_, "(PrimaryPos = 1)"));
     dao::Recordset& players = db::persistent(corvane::core::kRsPlayer);
     std::int32_t count = 0;
     for (; !rs->IsEOF(); rs->MoveNext()) {
@@ -272,10 +272,10 @@ void CTeamInfo::countRosterByType() {
 }
 
 bool CTeamInfo::isRosterFullFor(std::int32_t playerID) {
-    const CPlayer player = modGlobals::loadPlayer(playerID, false);
+    const CPlayer player = records::loadPlayer(playerID, false);
     if (!counted_) countRosterByType();
-    if (player.PrimaryPos() == posP) return pitcherCount_ >= whole(modGlobals::getMaxPitchersDrafted());
-    return positionPlayerCount_ >= whole(modGlobals::getTargetPositionPlayers());
+    if (player.PrimaryPos() == posP) return pitcherCount_ >= whole(getMaxPitchersDrafted());
+    return positionPlayerCount_ >= whole(getTargetPositionPlayers());
 }
 
 std::int32_t CTeamInfo::PitcherCount() {

@@ -246,10 +246,10 @@ TEST_F(TeamInfoTest, RosterTargetsByEraAndRosterSize) {
     } cases[] = {{2005, 50, 31.0706}, {1941, 50, 31.0706}, {1940, 50, 33.1441},
                  {1920, 50, 35.2147}, {1910, 50, 37.2853}, {2005, 40, 24.6422}};
     for (const auto& c : cases) {
-        modGlobals::worldInfo().WorldInfoData(corvane::core::winCurrentYear, c.year);
-        modGlobals::worldInfo().WorldInfoData(corvane::core::winRosterSize, c.rosterSize);
-        EXPECT_NEAR(modGlobals::getTargetPositionPlayers(), c.positionPlayers, 1e-9) << c.year << "/" << c.rosterSize;
-        EXPECT_NEAR(modGlobals::getMaxPitchersDrafted(), c.rosterSize - c.positionPlayers, 1e-9);
+        corvane::core::worldInfo().WorldInfoData(corvane::core::winCurrentYear, c.year);
+        corvane::core::worldInfo().WorldInfoData(corvane::core::winRosterSize, c.rosterSize);
+        EXPECT_NEAR(corvane::records::getTargetPositionPlayers(), c.positionPlayers, 1e-9) << c.year << "/" << c.rosterSize;
+        EXPECT_NEAR(corvane::records::getMaxPitchersDrafted(), c.rosterSize - c.positionPlayers, 1e-9);
     }
 }
 

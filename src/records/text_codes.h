@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace modGlobals {
+namespace corvane::records {
 
 // `defensivePositions` beyond the nine fielding positions.
 inline constexpr std::int32_t defPos_DH = 10;
@@ -83,4 +83,4 @@ enum allTimeRecords : std::int32_t {
     rec_HittingStreak = 26,
 };
 
-}  // namespace modGlobals
+}  // namespace corvane::records

@@ -19,7 +19,8 @@
 
 namespace {
 
-using namespace modGlobals;
+using namespace corvane::core;
+using namespace corvane::records;
 
 class TextLinesTest : public corvane::test::RecordsTest {
 protected:

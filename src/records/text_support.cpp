@@ -9,7 +9,7 @@ namespace corvane::records::text {
 
 corvane::core::CAssocCache& cache() {
     auto& g = core::session();
-    if (!g.assocCache) modGlobals::createAssocCache();
+    if (!g.assocCache) core::createAssocCache();
     return *g.assocCache;
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/app_context.h"
 
-namespace modGlobals {
+namespace corvane::records {
 
 corvane::records::ViewTargets& viewTargets() {
     return corvane::core::perContext<corvane::records::ViewTargets>();
@@ -10,4 +10,4 @@ corvane::records::ViewTargets& viewTargets() {
 
 void resetViewTargets() { viewTargets() = corvane::records::ViewTargets{}; }
 
-}  // namespace modGlobals
+}  // namespace corvane::records

@@ -182,11 +182,11 @@ inline constexpr int kViewNotAvailable = 429;
 
 }  // namespace corvane::records
 
-namespace modGlobals {
+namespace corvane::records {
 
 // The program-wide table.
 corvane::records::ViewTargets& viewTargets();
 // Empties it (tests).
 void resetViewTargets();
 
-}  // namespace modGlobals
+}  // namespace corvane::records

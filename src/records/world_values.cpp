@@ -9,7 +9,7 @@ namespace {
 // The organisation roster size of an association without a World row.
 constexpr std::int32_t kDefaultRosterSize = 50;
 
-corvane::Variant value(int index) { return modGlobals::worldInfo().WorldInfoData(index); }
+corvane::Variant value(int index) { return core::worldInfo().WorldInfoData(index); }
 
 }  // namespace
 

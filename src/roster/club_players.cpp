@@ -146,7 +146,7 @@ struct JoinedClubs : corvane::Object {
 std::vector<const ClubPlayer*> clubPlayers(std::int32_t teamID) {
     const auto& players = keptPlayers();
     const auto& rows = keptClubRows();
-    auto clubs = corvane::core::cachedObject<JoinedClubs>(modGlobals::assocCache(), "roster_joined_clubs");
+    auto clubs = corvane::core::cachedObject<JoinedClubs>(core::assocCache(), "roster_joined_clubs");
     clubs->follow(rows);
     clubs->follow(players);
     const auto [at, added] = clubs->joined.try_emplace(teamID);

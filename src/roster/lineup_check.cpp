@@ -151,9 +151,9 @@ void noteRows(KeptChecks& kept, std::int32_t club) {
 // cannot be kept (the multi-player commissioner's human clubs are judged by
 // their staff and Team row too).
 Answers* answersOf(std::int32_t teamID) {
-    if (modGlobals::isCommissionerMode() && detail::worldBool(corvane::core::winMultiPlayer)) return nullptr;
+    if (core::isCommissionerMode() && detail::worldBool(corvane::core::winMultiPlayer)) return nullptr;
     dao::Database& db = detail::db();
-    auto kept = corvane::core::cachedObject<KeptChecks>(modGlobals::assocCache(), kKeptChecksKey);
+    auto kept = corvane::core::cachedObject<KeptChecks>(core::assocCache(), kKeptChecksKey);
     if (kept->db != &db || !kept->players) {
         kept->db = &db;
         for (std::size_t i = 0; i < kRead.size(); ++i)
@@ -164,7 +164,7 @@ Answers* answersOf(std::int32_t teamID) {
         dropChanged(*kept);
     }
     const Inputs now{detail::worldLong(corvane::core::winRosterSize), detail::worldLong(corvane::core::winState),
-                     modGlobals::teamUsesDH(teamID)};
+                     records::teamUsesDH(teamID)};
     auto it = kept->clubs.find(teamID);
     if (it != kept->clubs.end() && it->second.inputs == now) return &it->second;
     forget(*kept, teamID);
@@ -176,15 +176,15 @@ Answers* answersOf(std::int32_t teamID) {
 
 bool keptTeamLineupsValid(std::int32_t teamID, bool report) {
     Answers* answers = report ? nullptr : answersOf(teamID);
-    if (!answers) return modGlobals::areTeamLineupsValid(teamID, report);
-    if (!answers->valid) answers->valid = modGlobals::areTeamLineupsValid(teamID, false);
+    if (!answers) return roster::areTeamLineupsValid(teamID, report);
+    if (!answers->valid) answers->valid = roster::areTeamLineupsValid(teamID, false);
     return *answers->valid;
 }
 
 bool keptLineupsComplete(std::int32_t teamID) {
     Answers* answers = answersOf(teamID);
-    if (!answers) return modGlobals::areLineupsComplete(teamID);
-    if (!answers->complete) answers->complete = modGlobals::areLineupsComplete(teamID);
+    if (!answers) return roster::areLineupsComplete(teamID);
+    if (!answers->complete) answers->complete = roster::areLineupsComplete(teamID);
     return *answers->complete;
 }
 

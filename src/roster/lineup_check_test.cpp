@@ -28,7 +28,7 @@ protected:
         addClub(4, 2000, 26, 25);
         setWorld("RosterSize", 51);
         exec("UPDATE League SET DH = -1");
-        modGlobals::cacheLeagueDH();
+        core::cacheLeagueDH();
         for (const std::int32_t team : {kTeam, 4}) {
             for (const std::int32_t type : {1, 2}) {
                 exec("INSERT INTO LineUp (TeamID, LineUpName, Type, PlayLevel) VALUES (?, 'x', ?, 2)", {team, type});
@@ -45,8 +45,8 @@ protected:
     std::pair<bool, bool> answers(std::int32_t team = kTeam) {
         const bool valid = keptTeamLineupsValid(team, false);
         const bool complete = keptLineupsComplete(team);
-        EXPECT_EQ(valid, modGlobals::areTeamLineupsValid(team, false));
-        EXPECT_EQ(complete, modGlobals::areLineupsComplete(team));
+        EXPECT_EQ(valid, roster::areTeamLineupsValid(team, false));
+        EXPECT_EQ(complete, roster::areLineupsComplete(team));
         return {valid, complete};
     }
 };
@@ -98,7 +98,7 @@ protected:
         EXPECT_EQ(answers(), std::make_pair(c().valid, c().complete));
         answers(4);
     }
-    void reloadWorld() { modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0); }
+    void reloadWorld() { core::worldInfo().loadAssociationSettings(nullptr, false, 0); }
 };
 
 // Made on this connection and undone by a rollback.
@@ -134,7 +134,7 @@ TEST_F(LineupCheckTest, OneClubsAnswerIsNotAnothers) {
     EXPECT_EQ(answers(4), std::make_pair(true, true));
     // Settings read outside the tables: the DH and the season's end.
     exec("UPDATE League SET DH = 0");
-    modGlobals::cacheLeagueDH();
+    core::cacheLeagueDH();
     EXPECT_EQ(answers(4), std::make_pair(true, false));
     setWorld("State", 99);
     exec("DELETE FROM LineupPlayer");

@@ -98,7 +98,7 @@ void CLineupGenerator::init(std::int32_t lTeamID, std::int32_t lScoutID, bool bI
     poolKept_ = false;
     inSeason_ = bInSeason;
     replace_ = bReplace;
-    useDH_ = modGlobals::teamUsesDH(lTeamID);
+    useDH_ = records::teamUsesDH(lTeamID);
     clearFilledPositions();
 }
 

@@ -77,7 +77,7 @@ TEST_F(LineupGeneratorTest, TheLineupHasNineRowsWithTheDesignatedHitterElseEight
     for (const bool dh : {true, false}) {
         SCOPED_TRACE(dh);
         exec("UPDATE League SET DH = ?", {dh ? -1 : 0});
-        modGlobals::cacheLeagueDH();
+        core::cacheLeagueDH();
         auto g = generator();
         ASSERT_TRUE(g.buildBattingLineup(1, g.usesDH()));
         ASSERT_TRUE(g.buildBattingLineup(2, g.usesDH()));
@@ -90,7 +90,7 @@ TEST_F(LineupGeneratorTest, TheLineupHasNineRowsWithTheDesignatedHitterElseEight
                           .toLong(),
                       dh ? 9 : 8);
         }
-        EXPECT_TRUE(modGlobals::areLineupsComplete(kTeam));
+        EXPECT_TRUE(roster::areLineupsComplete(kTeam));
     }
 }
 
@@ -210,7 +210,7 @@ protected:
     void SetUp() override {
         LineupGeneratorTest::SetUp();
         exec("UPDATE World SET Closer = -1");
-        modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+        core::worldInfo().loadAssociationSettings(nullptr, false, 0);
     }
 };
 
@@ -224,7 +224,7 @@ TEST_F(StaffBuildTest, ALockedStarterAtDepthTwoKeepsHisSlot) {
     auto g = generator();
     ASSERT_TRUE(g.buildPitchingStaff(kTeam));
     EXPECT_EQ(starters(), (std::vector<std::int32_t>{2001, 2006, 2002, 2003, 2004}));
-    EXPECT_TRUE(modGlobals::isPitchingStaffValid(kTeam));
+    EXPECT_TRUE(roster::isPitchingStaffValid(kTeam));
 }
 
 TEST_F(StaffBuildTest, TheStrictPassWantsAnEnduranceOfForty) {
@@ -250,7 +250,7 @@ TEST_F(StaffBuildTest, TheStrictPassWantsAnEnduranceOfForty) {
         ASSERT_TRUE(g.buildPitchingStaff(kTeam));
         const auto s = starters();
         EXPECT_EQ(std::find(s.begin(), s.end(), 2001) != s.end(), c.starts);
-        EXPECT_TRUE(modGlobals::isPitchingStaffValid(kTeam));
+        EXPECT_TRUE(roster::isPitchingStaffValid(kTeam));
     }
 }
 
@@ -261,7 +261,7 @@ TEST_F(StaffBuildTest, ARelieverStartsOnlyWhenTheRotationCannotBeFilledOtherwise
     auto g = generator();
     ASSERT_TRUE(g.buildPitchingStaff(kTeam));
     EXPECT_EQ(starters().size(), 5u);
-    EXPECT_TRUE(modGlobals::isPitchingStaffValid(kTeam));
+    EXPECT_TRUE(roster::isPitchingStaffValid(kTeam));
     // Relievers 1..m without gaps, an injured one last.
     exec(
         "UPDATE Player SET InjurySeverity = 5 WHERE PlayerID = (SELECT PlayerID FROM PitchingStaffRoles WHERE Role = 2 "
@@ -301,7 +301,7 @@ TEST_F(StaffBuildTest, AStaffThatCannotBeBuiltKeepsTheOldOne) {
     EXPECT_FALSE(g.buildPitchingStaff(kTeam));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM PitchingStaffRoles WHERE TeamID = ?", {kTeam}).toLong(), 3);
     // The rebuild of a computer team goes the same way.
-    modGlobals::rebuildTeamLineups(kTeam, 0, true, false);
+    roster::rebuildTeamLineups(kTeam, 0, true, false);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM PitchingStaffRoles WHERE TeamID = ?", {kTeam}).toLong(), 3);
 }
 
@@ -353,7 +353,7 @@ TEST_F(StaffBuildTest, TheCloserIsChosenByHisRatingWeightedByClass) {
 
 TEST_F(StaffBuildTest, TheRotationAndBullpenTakeTheDatabasesOrderOfNullsTiesAndFractions) {
     exec("UPDATE World SET Closer = 0");
-    modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+    core::worldInfo().loadAssociationSettings(nullptr, false, 0);
     // Starters and relievers whose keys tie but for the division's
     // remainder (a real division tells them apart), a fractional stuff, a
     // class and an injury left NULL.
@@ -390,13 +390,13 @@ TEST_F(StaffBuildTest, TheRotationAndBullpenTakeTheDatabasesOrderOfNullsTiesAndF
                   ids(pool + " AND Role = 2 ORDER BY Player.InjurySeverity, ((ScoutEvals." +
                       (inSeason ? "InSeasonStuff" : "Stuff") +
                       " * 3) + (ScoutEvals.Endurance * 1) + ScoutEvals.CurrentTradeValue) / 5.0 DESC, Player.PlayerID"));
-        EXPECT_TRUE(modGlobals::isPitchingStaffValid(kTeam));
+        EXPECT_TRUE(roster::isPitchingStaffValid(kTeam));
     }
 }
 
 TEST_F(StaffBuildTest, WithoutClosersTheStaffIsARotationAndABullpen) {
     exec("UPDATE World SET Closer = 0");
-    modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+    core::worldInfo().loadAssociationSettings(nullptr, false, 0);
     for (std::int32_t i = 1; i <= 11; ++i) {
         add({.id = 2000 + i, .team = kTeam, .pos = 1, .pitcherClass = i <= 5 ? 1 : 3});
     }
@@ -404,7 +404,7 @@ TEST_F(StaffBuildTest, WithoutClosersTheStaffIsARotationAndABullpen) {
     ASSERT_TRUE(g.buildPitchingStaff(kTeam));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM PitchingStaffRoles WHERE Role = 3").toLong(), 0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM PitchingStaffRoles WHERE Role = 2").toLong(), 6);
-    EXPECT_TRUE(modGlobals::isPitchingStaffValid(kTeam));
+    EXPECT_TRUE(roster::isPitchingStaffValid(kTeam));
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "roster/roster_rules.h"
 #include "roster/roster_services.h"
 
-namespace modGlobals {
+namespace corvane::roster {
 
 using namespace corvane::roster::detail;
 using corvane::roster::CLineupGenerator;
@@ -110,16 +110,16 @@ void advanceToSpringTraining(corvane::core::IProgessInfo* progress) {
     {
         dao::Transaction pass(db());
         assignComputerTeamRosters(progress);
-        worldInfo().setAssociationState(corvane::core::assnState::kSpringTraining, lifecycleHooks().mainWindow);
+        core::worldInfo().setAssociationState(corvane::core::assnState::kSpringTraining, core::lifecycleHooks().mainWindow);
         pass.commit();
     }
     corvane::core::killPoint("roster pass end");
-    hideBusyText();
+    core::hideBusyText();
 }
 
 void assignComputerTeamRosters(corvane::core::IProgessInfo*) {
     auto& G = corvane::core::simulation();
-    showBusyText("Teams are making roster and lineup assignments...");
+    core::showBusyText("Teams are making roster and lineup assignments...");
     const bool everyTeam = G.unattendedAutoPlay || worldLong(corvane::core::winNumSeasonsCompleted) == 0;
     const char* const chosenSql = everyTeam ? "SELECT TeamID FROM Team ORDER BY TeamID"
                                             : "SELECT TeamID FROM Team WHERE HumanOwned = 0 ORDER BY TeamID";
@@ -132,7 +132,7 @@ void assignComputerTeamRosters(corvane::core::IProgessInfo*) {
     {
         dao::Transaction tx(db());
         if (G.unattendedAutoPlay) {
-            exec("DELETE FROM PitchingStaffRoles WHERE TeamID <> ?", {getHumanTeamID()});
+            exec("DELETE FROM PitchingStaffRoles WHERE TeamID <> ?", {core::getHumanTeamID()});
         } else {
             for (const std::int32_t team : teamsOf("SELECT TeamID FROM Team WHERE HumanOwned = 0 ORDER BY TeamID")) {
                 exec("DELETE FROM PitchingStaffRoles WHERE TeamID = ?", {team});
@@ -147,7 +147,7 @@ void assignComputerTeamRosters(corvane::core::IProgessInfo*) {
         }
     }
     for (const std::int32_t team : teamsOf(chosenSql)) {
-        showBusyText(team_getTeamNameByID(team) + " Building Lineups and Rotations...");
+        core::showBusyText(records::team_getTeamNameByID(team) + " Building Lineups and Rotations...");
         assign(team);
         const std::int32_t scout = teamLong(team, "ScoutID");
         CLineupGenerator vsLeft;
@@ -166,8 +166,8 @@ void assignComputerTeamRosters(corvane::core::IProgessInfo*) {
             }
         }
         tx.commit();
-        hideBusyText();
+        core::hideBusyText();
     }
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::roster

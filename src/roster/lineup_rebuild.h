@@ -9,7 +9,7 @@ namespace corvane::core {
 class IProgessInfo;
 }
 
-namespace modGlobals {
+namespace corvane::roster {
 
 // Scout 0: the team's own. A computer-run team is always rebuilt; a
 // human-run one when forced or when its manager's shuffle fires.
@@ -33,4 +33,4 @@ void advanceToSpringTraining(corvane::core::IProgessInfo* progress);
 // build that fails keeps what the team had.
 void buildTeamLineupsAndStaff(std::int32_t teamID, std::int32_t scoutID, bool inSeason, bool lineups);
 
-}  // namespace modGlobals
+}  // namespace corvane::roster

@@ -18,7 +18,7 @@
 #include "season/league_calendar.h"
 #include "season/rest_day.h"
 
-namespace modGlobals {
+namespace corvane::roster {
 
 using namespace corvane::roster::detail;
 using corvane::roster::rosterServices;
@@ -34,7 +34,7 @@ bool isPitcher(std::int32_t playerID) {
 using corvane::core::leaveNotice;
 
 std::string moveQuestion(std::int32_t playerID, std::int32_t level) {
-    const std::string name = modHTML::escapeHtml(player_getPlayerNameByID(playerID));
+    const std::string name = modHTML::escapeHtml(records::player_getPlayerNameByID(playerID));
     return level == 2 ? "Are you sure you want to send " + name + " up to the majors?"
                       : "Are you sure you want to send " + name + " down to the Triple A level?";
 }
@@ -45,7 +45,7 @@ std::string moveToLevel(std::int32_t playerID, std::int32_t level) {
     const bool pitcher = isPitcher(playerID);
     if (pitcher) {
         RosterCount c;
-        countRoster(getHumanTeamID(), c);
+        countRoster(core::getHumanTeamID(), c);
         if ((level == 2 ? c.majorPitchers : c.minorPitchers) >= kPitcherLimit) {
             return level == 2 ? "Too many pitchers on the major league roster.  Please demote some pitchers before "
                                 "making any promotions."
@@ -53,7 +53,7 @@ std::string moveToLevel(std::int32_t playerID, std::int32_t level) {
                                 "making any demotions.";
         }
     }
-    movePlayerToLevel(playerID, getTeamIDOfPlayer(playerID), level, pitcher, false);
+    movePlayerToLevel(playerID, records::getTeamIDOfPlayer(playerID), level, pitcher, false);
     return {};
 }
 
@@ -69,7 +69,7 @@ std::string callUpToMajors(std::int32_t playerID) { return moveToLevel(playerID,
 
 PlayerActionCheck checkRelease(std::int32_t playerID) {
     auto& s = rosterServices();
-    const std::int32_t teamID = getTeamIDOfPlayer(playerID);
+    const std::int32_t teamID = records::getTeamIDOfPlayer(playerID);
     if (s.freeMoney) {
         const double cheapest = s.cheapestFreeAgentSalary ? s.cheapestFreeAgentSalary(teamID, isPitcher(playerID)) : 0;
         RosterCount c;
@@ -80,7 +80,7 @@ PlayerActionCheck checkRelease(std::int32_t playerID) {
                     {}};
         }
     }
-    const std::string name = modHTML::escapeHtml(player_getPlayerNameByID(playerID));
+    const std::string name = modHTML::escapeHtml(records::player_getPlayerNameByID(playerID));
     auto row = query("SELECT ContractSalary, ContractYearsRemaining FROM Player WHERE PlayerID = ?", {playerID});
     const corvane::Variant salary = row->IsEOF() ? corvane::Variant(0) : row->getValue(0);
     const std::int32_t years =
@@ -89,7 +89,7 @@ PlayerActionCheck checkRelease(std::int32_t playerID) {
     std::string prompt = "Are you sure you want to release " + name + "?";
     if (worldBool(corvane::core::winFinances)) {
         if (years > 0) {
-            prompt += "\rNote:  You will be obligated to pay this player 75% of his contract: " + formatMoney(salary) +
+            prompt += "\rNote:  You will be obligated to pay this player 75% of his contract: " + records::formatMoney(salary) +
                       " " + corvane::core::settings().moneyUnitWord + " per year over the next " +
                       std::to_string(years) + " year(s).";
         } else {
@@ -103,8 +103,8 @@ PlayerActionCheck checkRelease(std::int32_t playerID) {
 
 void releaseUsersPlayer(std::int32_t playerID) {
     auto& s = rosterServices();
-    const std::int32_t teamID = getTeamIDOfPlayer(playerID);
-    if (worldBool(corvane::core::winMultiPlayer) && isHumanOwned(teamID) && !isCommissionerMode() &&
+    const std::int32_t teamID = records::getTeamIDOfPlayer(playerID);
+    if (worldBool(corvane::core::winMultiPlayer) && isHumanOwned(teamID) && !core::isCommissionerMode() &&
         s.queueReleaseRequest) {
         s.queueReleaseRequest(playerID, teamID);
     }
@@ -114,7 +114,7 @@ void releaseUsersPlayer(std::int32_t playerID) {
 PlayerActionCheck checkShortList(std::int32_t playerID) {
     if (worldBool(corvane::core::winMultiPlayer))
         return {"This feature is not available in multiplayer associations.", {}};
-    if (getHumanTeamID() == 0) return {kOwnerOnlyText, {}};
+    if (core::getHumanTeamID() == 0) return {season::kOwnerOnlyText, {}};
     if (scalar("SELECT COUNT(*) FROM ShortList WHERE PlayerID = ?", {playerID}).toLong() > 0) {
         return {"This player is already on your short list.", {}};
     }
@@ -123,7 +123,7 @@ PlayerActionCheck checkShortList(std::int32_t playerID) {
 
 void addToShortList(std::int32_t playerID, std::int32_t teamID) {
     exec("INSERT INTO ShortList (PlayerID, TeamID) VALUES (?, ?)", {playerID, teamID});
-    leaveNotice(modHTML::escapeHtml(player_getPlayerNameByID(playerID)) + " has been added to your short list.");
+    leaveNotice(modHTML::escapeHtml(records::player_getPlayerNameByID(playerID)) + " has been added to your short list.");
 }
 
 bool offerPlayerInTrade(std::int32_t playerID) {
@@ -131,7 +131,7 @@ bool offerPlayerInTrade(std::int32_t playerID) {
         leaveNotice("This feature is not available in multiplayer associations.");
         return false;
     }
-    if (isPastTradingDeadline()) {
+    if (season::isPastTradingDeadline()) {
         leaveNotice(kTradeDeadlineText);
         return false;
     }
@@ -140,13 +140,13 @@ bool offerPlayerInTrade(std::int32_t playerID) {
 }
 
 bool tradeForPlayer(std::int32_t playerID) {
-    if (getHumanTeamID() == 0) return showOwnerOnlyMessage();
-    if (isPastTradingDeadline()) {
+    if (core::getHumanTeamID() == 0) return season::showOwnerOnlyMessage();
+    if (season::isPastTradingDeadline()) {
         leaveNotice(kTradeDeadlineText);
         return false;
     }
     const auto& window = rosterServices().showTradeWindow;
-    return window && window(getTeamIDOfPlayer(playerID), 0, playerID);
+    return window && window(records::getTeamIDOfPlayer(playerID), 0, playerID);
 }
 
 bool hasCareerStats(std::int32_t playerID) {
@@ -160,4 +160,4 @@ std::int32_t computeRestRecovery(std::int32_t playerID) {
                                             rs->getValue(2).toLong());
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::roster

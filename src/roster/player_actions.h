@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace modGlobals {
+namespace corvane::roster {
 
 // What a trade command says once the trading deadline has passed.
 inline constexpr const char* kTradeDeadlineText =
@@ -41,4 +41,4 @@ bool hasCareerStats(std::int32_t playerID);
 // durability by his position's recovery factor, never above it.
 std::int32_t computeRestRecovery(std::int32_t playerID);
 
-}  // namespace modGlobals
+}  // namespace corvane::roster

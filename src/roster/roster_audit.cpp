@@ -5,7 +5,7 @@
 #include "records/lookups.h"
 #include "roster/roster_rules.h"
 
-namespace modGlobals {
+namespace corvane::roster {
 
 std::vector<std::string> invalidClubRosters(const std::function<bool(std::int32_t teamID)>& leaveOut) {
     std::vector<std::string> wrong;
@@ -28,9 +28,9 @@ std::vector<std::string> invalidClubRosters(const std::function<bool(std::int32_
         // The counts behind it, so that one line is enough to look for the cause.
         what += " (majors " + std::to_string(c.majorPitchers) + " pitchers " + std::to_string(c.majorPositionPlayers) +
                 " position players, disabled " + std::to_string(c.disabledTotal) + ")";
-        wrong.push_back(team_getTeamNameByID(team) + ":" + what);
+        wrong.push_back(records::team_getTeamNameByID(team) + ":" + what);
     }
     return wrong;
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::roster

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-namespace modGlobals {
+namespace corvane::roster {
 
 // One text per club that is off (empty: every organisation of the
 // association's size with a full major-league roster, complete lineups and a
 // valid pitching staff). The clubs `leaveOut` names are not looked at.
 std::vector<std::string> invalidClubRosters(const std::function<bool(std::int32_t teamID)>& leaveOut = {});
 
-}  // namespace modGlobals
+}  // namespace corvane::roster

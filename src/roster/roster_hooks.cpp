@@ -16,12 +16,12 @@ void installRosterHooks() {
     auto& team = corvane::sim::teamStateServices();
     team.areTeamLineupsValid = keptTeamLineupsValid;
     team.areLineupsComplete = keptLineupsComplete;
-    team.rebuildTeamLineups = modGlobals::rebuildTeamLineups;
+    team.rebuildTeamLineups = roster::rebuildTeamLineups;
 
     auto& daily = corvane::season::dailyCycleServices();
-    daily.rebuildTeamLineups = modGlobals::rebuildTeamLineups;
+    daily.rebuildTeamLineups = roster::rebuildTeamLineups;
 
-    modGlobals::lifecycleHooks().setStatusText = modGlobals::setStatusText;
+    core::lifecycleHooks().setStatusText = roster::setStatusText;
 }
 
 }  // namespace corvane::roster

@@ -33,12 +33,12 @@ corvane::Variant scalar(std::string_view sql, const std::vector<corvane::Variant
 }
 
 std::int32_t worldLong(int field) {
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     return world.WorldEOF() ? 0 : world.getLong(field);
 }
 
 bool worldBool(int field) {
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     return !world.WorldEOF() && world.getBool(field);
 }
 

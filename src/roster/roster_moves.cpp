@@ -13,7 +13,7 @@
 #include "roster/roster_rules.h"
 #include "roster/roster_services.h"
 
-namespace modGlobals {
+namespace corvane::roster {
 
 using namespace corvane::roster::detail;
 using corvane::roster::rosterServices;
@@ -134,7 +134,7 @@ void tradePlayersOneForOne(std::int32_t teamA, std::int32_t teamB, std::int32_t 
         }
         tx.commit();
     }
-    const std::int32_t user = getHumanTeamID();
+    const std::int32_t user = core::getHumanTeamID();
     for (const std::int32_t team : {teamA, teamB}) {
         if (team == user) continue;
         if (s.maintainRoster) s.maintainRoster(team, false);
@@ -146,7 +146,7 @@ void tradePlayersOneForOne(std::int32_t teamA, std::int32_t teamB, std::int32_t 
     for (const std::int32_t team : {teamA, teamB}) {
         if (!isHumanOwned(team)) exec("UPDATE Team SET DaysSinceLastTalentEval = -1 WHERE TeamID = ?", {team});
     }
-    if ((teamA == user || isCommissionerMode()) &&
+    if ((teamA == user || core::isCommissionerMode()) &&
         scalar("SELECT PrimaryPos FROM Player WHERE PlayerID = ?", {y}).toLong() == 1) {
         addToBullpenAt(teamA, y, levelOf(y));
     }
@@ -160,4 +160,4 @@ void addPlayerTeamHistory(std::int32_t playerID, std::int32_t teamID) {
          worldLong(corvane::core::winCurrentMonth)});
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::roster

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace modGlobals {
+namespace corvane::roster {
 
 // The level move through the ledger; with the bullpen flag the player joins
 // that level's bullpen last, then the team's major-league depths are
@@ -26,4 +26,4 @@ void releaseFromTeam(std::int32_t teamID, std::int32_t playerID);
 // Sets the team's roster-changed flag.
 void markRosterChanged(std::int32_t teamID);
 
-}  // namespace modGlobals
+}  // namespace corvane::roster

@@ -17,7 +17,9 @@
 namespace corvane::test {
 namespace {
 
-using namespace modGlobals;
+using namespace core;
+using namespace records;
+using namespace roster;
 
 class RosterMovesTest : public RosterTest {
 protected:

@@ -19,7 +19,7 @@
 #include "roster/roster_services.h"
 #include "sim/teamstate/team_game_state.h"
 
-namespace modGlobals {
+namespace corvane::roster {
 
 using namespace corvane::roster::detail;
 using corvane::Variant;
@@ -35,7 +35,7 @@ bool seasonOver() { return worldLong(corvane::core::winState) == kStateSeasonOve
 using corvane::core::leaveNotice;
 
 void endBusy() {
-    if (const auto& hide = lifecycleHooks().hideBusyMessage) hide(true);
+    if (const auto& hide = core::lifecycleHooks().hideBusyMessage) hide(true);
 }
 
 std::string rosterSizeText(const std::string& lead, const std::string& name, const std::string& rule,
@@ -49,7 +49,7 @@ std::string rosterSizeText(const std::string& lead, const std::string& name, con
 }  // namespace
 
 std::int32_t getRosterSize() {
-    auto& world = worldInfo();
+    auto& world = core::worldInfo();
     if (world.WorldEOF()) return 50;
     const std::int32_t size = world.getLong(corvane::core::winRosterSize);
     if (corvane::core::session().rosterSizeCopy == 0) corvane::core::session().rosterSizeCopy = size;
@@ -60,7 +60,7 @@ std::int32_t getMajorRosterSize() { return kMajorRosterSize; }
 
 std::int32_t getMinorRosterSize() { return getRosterSize() - kMajorRosterSize; }
 
-std::int32_t getEraPositionPlayers() { return eraPositionPlayersOf(worldLong(corvane::core::winCurrentYear)); }
+std::int32_t getEraPositionPlayers() { return records::eraPositionPlayersOf(worldLong(corvane::core::winCurrentYear)); }
 
 std::int32_t getEraPitchers() { return kMajorRosterSize - getEraPositionPlayers(); }
 
@@ -185,14 +185,14 @@ bool areLineupsComplete(std::int32_t teamID) {
         {teamID});
     const std::int32_t rows = rs->getValue(0).toLong();
     if (seasonOver()) return true;
-    return rows == (teamUsesDH(teamID) ? 18 : 16);
+    return rows == (records::teamUsesDH(teamID) ? 18 : 16);
 }
 
 bool areTeamLineupsValid(std::int32_t teamID, bool report) {
-    if (isHumanOwned(teamID) && isCommissionerMode() && worldBool(corvane::core::winMultiPlayer)) {
+    if (isHumanOwned(teamID) && core::isCommissionerMode() && worldBool(corvane::core::winMultiPlayer)) {
         if (areLineupsComplete(teamID) && isPitchingStaffValid(teamID)) return true;
         if (report)
-            leaveNotice(modHTML::escapeHtml(team_getTeamNameByID(teamID)) + " has invalid lineups or rotations.");
+            leaveNotice(modHTML::escapeHtml(records::team_getTeamNameByID(teamID)) + " has invalid lineups or rotations.");
         return false;
     }
     RosterCount c;
@@ -223,17 +223,17 @@ bool checkHumanRostersBeforePlay(std::int32_t teamID, bool allTeams) {
         const std::int32_t team = rs->getValue(0).toLong();
         const bool human = isHumanOwned(team);
         const std::string note = human ? "You will now be taken to the modify roster page." : "";
-        const std::string name = modHTML::escapeHtml(team_getTeamNameByID(team));
+        const std::string name = modHTML::escapeHtml(records::team_getTeamNameByID(team));
         RosterCount c;
         countRoster(team, c);
         const std::int32_t organisation = c.organisation();
-        if (isCommissionerMode() && multiPlayer) {
+        if (core::isCommissionerMode() && multiPlayer) {
             if (!areLineupsComplete(team) || !isPitchingStaffValid(team)) {
                 leaveNotice(
                     name +
                     "'s lineup or rotation is invalid (either via roster moves or a player injury). Please update "
                     "the roster accordingly.");
-                showMainPage(isOnlineAssociation() ? 6 : corvane::core::kPageAssociationHome, Variant());
+                core::showMainPage(isOnlineAssociation() ? 6 : corvane::core::kPageAssociationHome, Variant());
                 return false;
             }
             continue;
@@ -267,7 +267,7 @@ bool checkHumanRostersBeforePlay(std::int32_t teamID, bool allTeams) {
         if (failed) {
             if (human) {
                 corvane::core::session().rosterFixPending = true;
-                showMainPage(corvane::core::kPageTeam, Variant(team));
+                core::showMainPage(corvane::core::kPageTeam, Variant(team));
             } else {
                 endBusy();
             }
@@ -314,9 +314,9 @@ std::int32_t countHumanOwnedTeams() {
 }
 
 bool isOnlineAssociation() {
-    auto& world = worldInfo();
+    auto& world = core::worldInfo();
     if (world.WorldEOF()) return false;
     return world.getBool(corvane::core::winMultiPlayer) && !world.getText(corvane::core::winFTPAddress).empty();
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::roster

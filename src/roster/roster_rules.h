@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace modGlobals {
+namespace corvane::roster {
 
 // One team's counts; the four level counts leave disabled players out.
 struct RosterCount {
@@ -74,4 +74,4 @@ bool isHumanOwned(std::int32_t teamID);
 std::int32_t countHumanOwnedTeams();
 bool isOnlineAssociation();
 
-}  // namespace modGlobals
+}  // namespace corvane::roster

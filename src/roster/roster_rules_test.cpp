@@ -12,7 +12,8 @@
 namespace corvane::test {
 namespace {
 
-using namespace modGlobals;
+using namespace core;
+using namespace roster;
 
 class RosterRulesTest : public RosterTest {};
 

@@ -38,7 +38,7 @@ struct RosterServices {
     // CTeamFinancialState.init(team, 0).FreeMoney; empty: no money check
     // applies (the release is affordable).
     std::function<double(std::int32_t teamID)> freeMoney;
-    // modGlobals.getCheapestFreeAgentSalary(team, pitcher); empty: 0.
+    // money::getCheapestFreeAgentSalary(team, pitcher); empty: 0.
     std::function<double(std::int32_t teamID, bool pitcher)> cheapestFreeAgentSalary;
     // modGlobals.isWithRealTeamNextYear(player, team, year) of the historical
     // player data; empty: nobody is kept for his real club.
@@ -49,7 +49,7 @@ struct RosterServices {
         showTradeWindow;
 
     // --- Online leagues ---
-    // modGlobals.queueReleaseRequest(player, team); empty: nothing.
+    // online::queueReleaseRequest(player, team); empty: nothing.
     std::function<void(std::int32_t playerID, std::int32_t teamID)> queueReleaseRequest;
 };
 

@@ -5,13 +5,13 @@
 #include "core/progress_info.h"
 #include "records/formatting.h"
 
-namespace modGlobals {
+namespace corvane::roster {
 
 void setStatusText(const std::string& text, bool /*force*/) {
     // The page host shows the text in the busy message and sends it to the
     // browser with its next patch; unattended play has no browser to wait for.
     try {
-        if (auto* progress = mainWindowProgress()) {
+        if (auto* progress = core::mainWindowProgress()) {
             std::string shown = text;
             progress->statusMessage(shown);
         }
@@ -28,7 +28,7 @@ void resetCachedSettings() {
     corvane::core::newAssociation().gRealPlayersChosen = false;
     corvane::core::simulation().unattendedAutoPlay = false;
     corvane::core::settings().newAssociationOptionsOpen = false;
-    loadMoneyFormatSettings();
+    records::loadMoneyFormatSettings();
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::roster

@@ -4,11 +4,11 @@
 
 #include <string>
 
-namespace modGlobals {
+namespace corvane::roster {
 
 // Shows the text as the busy-message text; never fails.
 void setStatusText(const std::string& text, bool force);
 // Resets the run-time flags and reloads the money display settings.
 void resetCachedSettings();
 
-}  // namespace modGlobals
+}  // namespace corvane::roster

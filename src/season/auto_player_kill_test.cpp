@@ -52,7 +52,7 @@ protected:
     // No database handle may cross the fork.
     void closeEverything() {
         auto& g = core::session();
-        modGlobals::closeAssociation();
+        core::closeAssociation();
         g.outcomesWriter.reset();
         if (g.tablesDb) {
             g.tablesDb->Close();
@@ -63,8 +63,8 @@ protected:
     void openEverything() {
         auto& g = core::session();
         g.assocDb = dao::openDatabase(assocPath_.string());
-        modGlobals::openPersistentRecordsets();
-        modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+        core::openPersistentRecordsets();
+        core::worldInfo().loadAssociationSettings(nullptr, false, 0);
         dao::OpenOptions ro;
         ro.readOnly = true;
         g.tablesDb = dao::openDatabase((std::filesystem::path(CORVANE_TEST_APP_DIR) / "tables.dat").string(), ro);

@@ -33,7 +33,7 @@ TEST_F(AutoPlaySeasonTest, ASummerOfGamesKeepsItsBooks) {
                   kGames / 4);
     }
     EXPECT_GT(count("SELECT COUNT(*) FROM Games WHERE InningsPlayed > 9"), 0);
-    EXPECT_EQ(modGlobals::worldInfo().getLong(core::winCurrentMonth), 9);
+    EXPECT_EQ(core::worldInfo().getLong(core::winCurrentMonth), 9);
 }
 
 }  // namespace

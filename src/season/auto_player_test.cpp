@@ -55,12 +55,12 @@ protected:
         gameWriterServices().renderBoxScoreHTML = [](std::int32_t id) {
             return "<TABLE>box of game " + std::to_string(id) + "</TABLE>";
         };
-        modGlobals::lifecycleHooks().isPostseasonComplete = [this] {
+        core::lifecycleHooks().isPostseasonComplete = [this] {
             return count("SELECT COUNT(*) FROM Games WHERE GamesID = 8 AND Completed");
         };
     }
     void TearDown() override {
-        modGlobals::lifecycleHooks().isPostseasonComplete = nullptr;
+        core::lifecycleHooks().isPostseasonComplete = nullptr;
         testing::ScheduleTest::TearDown();
     }
 };
@@ -88,8 +88,8 @@ TEST_F(AutoPlayerTest, ARunPlaysEveryOpenGameInDateOrderWithOneDayChangePerNewDa
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(openGames(), 0);
     EXPECT_FALSE(core::simulation().autoPlayRunning);
-    EXPECT_EQ(modGlobals::worldInfo().getLong(core::winCurrentMonth), 7);
-    EXPECT_EQ(modGlobals::worldInfo().getLong(core::winCurrentDay), 1);
+    EXPECT_EQ(core::worldInfo().getLong(core::winCurrentMonth), 7);
+    EXPECT_EQ(core::worldInfo().getLong(core::winCurrentDay), 1);
     ASSERT_EQ(books.newGames().size(), schedule().size());
     books.expectBalanced(true);
 }
@@ -97,7 +97,7 @@ TEST_F(AutoPlayerTest, ARunPlaysEveryOpenGameInDateOrderWithOneDayChangePerNewDa
 TEST_F(AutoPlayerTest, TheOffDayRestRunsFromTheDateOfTheGameJustPlayed) {
     // The post-season leaves the association's date where the regular
     // season ended, here a month before the games.
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     world.WorldInfoData(core::winCurrentMonth, 5);
     std::vector<std::string> rests;
     autoPlayServices().applyOffDayRest = [&](const core::Date& last, const core::Date& next) {
@@ -316,8 +316,8 @@ TEST_F(AutoPlayerTest, AnErrorInAGameIsFatalAndTheGameIsPlayedAgainWhole) {
     ASSERT_FALSE(core::session().assocDb);
     core::process().fatalExitFlag = core::process().badCopySaved = false;
     core::session().assocDb = dao::openDatabase(assocPath_.string());
-    modGlobals::openPersistentRecordsets();
-    modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+    core::openPersistentRecordsets();
+    core::worldInfo().loadAssociationSettings(nullptr, false, 0);
     EXPECT_TRUE(books.newGames().empty());
     books.expectUnplayedGamesUntouched();
     books.expectBalanced(true);
@@ -405,7 +405,7 @@ TEST_F(AutoPlayerTest, PostSeasonGamesLeaveTheirHistoryAndEndTheRunWhenComplete)
     EXPECT_GT(outcomesOfGame1AtFirstPlayoff.front(), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Outcomes2 WHERE GamesID = ?", {kGameID}), 0);
     {
-        auto history = dao::openDatabase(modGlobals::currentHistoryFilePath());
+        auto history = dao::openDatabase(core::currentHistoryFilePath());
         auto plays = history->OpenRecordset("SELECT COUNT(*) FROM Outcomes_History WHERE GamesID = ?",
                                             dao::dbOpenSnapshot, 0, {kGameID});
         EXPECT_EQ(plays->getValue(0).toLong(), outcomesOfGame1AtFirstPlayoff.front());
@@ -469,7 +469,7 @@ class AutoPlayerHistoryTest : public AutoPlayerTest, public ::testing::WithParam
 
 TEST_P(AutoPlayerHistoryTest, AnArchiveThatFailsIsShownAndThePlaysStayUntilItSucceeds) {
     schedulePlayoffs();
-    const std::filesystem::path history = modGlobals::currentHistoryFilePath();
+    const std::filesystem::path history = core::currentHistoryFilePath();
     switch (GetParam()) {
         case BadHistory::NotADatabase:
             std::ofstream(history) << "GamesID,HomeTeamID,VisTeamID\n1,4,5\n";
@@ -495,7 +495,7 @@ TEST_P(AutoPlayerHistoryTest, AnArchiveThatFailsIsShownAndThePlaysStayUntilItSuc
         corvane::core::NoticeShower previous;
         ~Kept() { corvane::core::setNoticeShower(std::move(previous)); }
     } kept{corvane::core::setNoticeShower([&](const corvane::core::Notice& n) {
-        if (n.force) shown.push_back({n.text, modGlobals::associationWriteOpen()});
+        if (n.force) shown.push_back({n.text, core::associationWriteOpen()});
     })};
     auto sink = std::make_shared<RecordingSink>();
     autoPlay(sink, auto_PlayRestOfSeason);

@@ -11,11 +11,11 @@
 namespace corvane::season::detail {
 
 std::shared_ptr<dao::Recordset> query(std::string_view sql, const std::vector<corvane::Variant>& params) {
-    return modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, params);
+    return core::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, params);
 }
 
 std::shared_ptr<dao::Recordset> dynaset(std::string_view sql, const std::vector<corvane::Variant>& params) {
-    return modGlobals::openAssocRecordset(sql, dao::dbOpenDynaset, 0, params);
+    return core::openAssocRecordset(sql, dao::dbOpenDynaset, 0, params);
 }
 
 corvane::Variant scalar(std::string_view sql, const std::vector<corvane::Variant>& params) {
@@ -70,14 +70,14 @@ std::optional<int> sqlCompare(const corvane::Variant& a, const corvane::Variant&
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
-std::int32_t worldLong(int index) { return wholeOrZero(modGlobals::worldInfo().WorldInfoData(index)); }
+std::int32_t worldLong(int index) { return wholeOrZero(core::worldInfo().WorldInfoData(index)); }
 
 }  // namespace corvane::season::detail
 
 namespace corvane::season::detail {
 
 dao::Recordset& persistent(int recordsetNumber) {
-    auto rs = modGlobals::persistentRecordset(recordsetNumber);
+    auto rs = core::persistentRecordset(recordsetNumber);
     if (!rs) throw corvane::Error(corvane::err::kObjectNotSet, "Object variable or With block variable not set");
     return *rs;
 }

@@ -15,15 +15,15 @@ DailyCycleServices& dailyCycleServices() {
 }
 
 void installDailyCycleHooks() {
-    modGlobals::lifecycleHooks().getCurrentDate = [] { return modGlobals::getCurrentDate(true); };
+    core::lifecycleHooks().getCurrentDate = [] { return season::getCurrentDate(true); };
     // The season archive asks the one look-up of the playoff format.
-    corvane::stats::statsHooks().hasPostseason = [] { return modGlobals::hasPostseason(); };
+    corvane::stats::statsHooks().hasPostseason = [] { return season::hasPostseason(); };
 }
 
 void installAutoPlayHooks() {
     auto& services = corvane::sim::autoPlayServices();
-    services.applyOffDayRest = modGlobals::applyOffDayRest;
-    services.processPlayoffGameResult = modGlobals::processPlayoffGameResult;
+    services.applyOffDayRest = season::applyOffDayRest;
+    services.processPlayoffGameResult = season::processPlayoffGameResult;
     services.archiveSeasonPlays = [] { return corvane::stats::CStatsAccumulator().archiveBeforePlayoffs(); };
 }
 

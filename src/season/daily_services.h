@@ -23,7 +23,7 @@ struct DailyCycleServices {
     std::function<void()> announceChampions;
 
     // --- League creation ---
-    // modGlobals.getPlayoffFormat(configuration); empty: 0 (no post-season).
+    // league::getPlayoffFormat(configuration); empty: 0 (no post-season).
     std::function<std::int32_t(std::int32_t configuration)> getPlayoffFormat;
 
     // --- Front office: a general manager bound to the team (CGmAI.init) ---

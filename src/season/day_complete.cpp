@@ -66,7 +66,7 @@ corvane::core::CRandom2& random() { return corvane::core::randomSource(); }
 
 // The session's switch (unattended options, the debug panel) or the user setting.
 bool rosterMovesDisabled() {
-    return modGlobals::unattendedSession().disableRosterMoves || Variant(core::settings().userOptions.debug_0).toBool();
+    return core::unattendedSession().disableRosterMoves || Variant(core::settings().userOptions.debug_0).toBool();
 }
 
 void markLineupRebuild(std::int32_t teamID) {
@@ -79,7 +79,7 @@ void markLineupRebuild(std::int32_t teamID) {
 // The ledger's rows of the type this year that pass the test.
 template <class Test>
 std::int32_t ledgerCountThisYear(std::int32_t type, Test test) {
-    const std::int32_t year = modGlobals::getCurrentDate(true).year;
+    const std::int32_t year = season::getCurrentDate(true).year;
     std::int32_t n = 0;
     for (const auto& [sequence, row] : ledgerRows(type)) n += row.inYear(year) && test(row);
     return n;
@@ -142,8 +142,8 @@ bool CDayCompleteHelper::hasReachedSigningLimit(std::int32_t teamID) {
 
 void CDayCompleteHelper::signFreeAgent(std::int32_t teamID, std::int32_t playerID, IDayEndSteps& steps) {
     auto& G = core::session();
-    const std::int32_t scout = modGlobals::getScoutIDByTeam(teamID);
-    modGlobals::showBusyText("Signing in progress...");
+    const std::int32_t scout = records::getScoutIDByTeam(teamID);
+    core::showBusyText("Signing in progress...");
     seek(corvane::core::kRsPlayer, playerID);
     const auto& p = persistent(corvane::core::kRsPlayer);
     const std::int32_t id = wholeOrZero(p.get("PlayerID"));
@@ -161,7 +161,7 @@ void CDayCompleteHelper::teamTurn(std::int32_t teamID, std::int32_t gmState, boo
                                   std::int32_t seasonProgress, std::int32_t daysSinceEval,
                                   corvane::core::Answerer& owner, IDayEndSteps& steps) {
     auto& G = core::simulation();
-    const std::string name = modGlobals::team_getTeamNameByID(teamID);
+    const std::string name = records::team_getTeamNameByID(teamID);
     const bool computerRun = !humanOwnedRow || G.unattendedAutoPlay;
     for (std::int32_t kind = kTrade; kind <= kLineupChange; ++kind) {
         if (corvane::sim::teamIsHumanOwned(teamID) && !G.unattendedAutoPlay) continue;
@@ -170,19 +170,19 @@ void CDayCompleteHelper::teamTurn(std::int32_t teamID, std::int32_t gmState, boo
         switch (kind) {
             case kTrade: {
                 if (!computerRun || hasReachedTradeLimit(teamID)) break;
-                modGlobals::showBusyText(name + " - Looking at trade possibilities...");
+                core::showBusyText(name + " - Looking at trade possibilities...");
                 const std::int32_t percent = whole(seasonProgress / static_cast<double>(kSeasonGames) * 100);
                 const ScannerMove move =
-                    steps.scanTradesAndFreeAgents(teamID, modGlobals::getCurrentDate(true), percent, owner);
+                    steps.scanTradesAndFreeAgents(teamID, season::getCurrentDate(true), percent, owner);
                 if (move.result == 1) {
                     CORVANE_ASSERT(move.partnerTeamID > 0 && move.partnerTeamID != teamID && move.offeredPlayerID > 0 &&
                                        move.targetPlayerID > 0,
                                    "a trade found by " + name + " without its partner or players");
-                    modGlobals::showBusyText("Trade in progress...");
+                    core::showBusyText("Trade in progress...");
                     steps.tradePlayersOneForOne(teamID, move.partnerTeamID, move.offeredPlayerID,
                                                 move.targetPlayerID, move.cashAmount);
                 } else if (move.result == 2 && !hasReachedSigningLimit(teamID)) {
-                    modGlobals::showBusyText(name + " is signing a Free Agent...");
+                    core::showBusyText(name + " is signing a Free Agent...");
                     signFreeAgent(teamID, move.targetPlayerID, steps);
                 }
                 break;
@@ -195,8 +195,8 @@ void CDayCompleteHelper::teamTurn(std::int32_t teamID, std::int32_t gmState, boo
             case kCallUps:
                 if (random().randomInt(1, 100) <= corvane::sim::tunables().promotionActivity && tendency18 != 0 &&
                     computerRun) {
-                    modGlobals::showBusyText(name + " - Looking at call ups...");
-                    steps.reviewTalentAndCallUps(teamID, modGlobals::getCurrentDate(true), gmState);
+                    core::showBusyText(name + " - Looking at call ups...");
+                    steps.reviewTalentAndCallUps(teamID, season::getCurrentDate(true), gmState);
                     execute("UPDATE Team SET Tendency18 = 0 WHERE TeamID = ?", {teamID});
                 }
                 break;
@@ -205,7 +205,7 @@ void CDayCompleteHelper::teamTurn(std::int32_t teamID, std::int32_t gmState, boo
                 if (computerRun || steps.rollManagerAutoShuffle(1, teamID) ||
                     steps.rollManagerAutoShuffle(2, teamID)) {
                     markLineupRebuild(teamID);
-                    modGlobals::showBusyText(name + " - Making Lineup Adjustments...");
+                    core::showBusyText(name + " - Making Lineup Adjustments...");
                     steps.rebuildTeamLineups(teamID, scoutID, false);
                 }
                 break;
@@ -218,7 +218,7 @@ void CDayCompleteHelper::frontOfficeDay(corvane::core::IProgessInfo* progress, s
                                         corvane::core::Answerer& owner, IDayEndSteps& steps) {
     auto& G = core::session();
     const std::int32_t seasonProgress =
-        whole(realOrZero(modGlobals::worldInfo().WorldInfoData(corvane::core::winNumGamesPlayedNorm162)));
+        whole(realOrZero(core::worldInfo().WorldInfoData(corvane::core::winNumGamesPlayedNorm162)));
     const std::int32_t numTeams = worldLong(corvane::core::winNumTeamsInLeague);
     std::vector<bool> teamNeedsTurn(static_cast<std::size_t>(std::max(numTeams, 0)) + 1, false);
     auto needsTurn = [&](std::int32_t id) -> std::vector<bool>::reference {
@@ -236,7 +236,7 @@ void CDayCompleteHelper::frontOfficeDay(corvane::core::IProgessInfo* progress, s
         const std::int32_t newState = steps.chooseGMState(row.id, oldState, numGames, seasonProgress);
         if (isTalentEvalDue(row.daysSinceEval, seasonProgress) || gmStateChangeNeedsEval(newState, oldState)) {
             if (progress) {
-                std::string text = modGlobals::team_getTeamNameByID(row.id) + " evaluating talent...";
+                std::string text = records::team_getTeamNameByID(row.id) + " evaluating talent...";
                 progress->statusMessage(text);
             }
             needsTurn(row.id) = true;
@@ -246,10 +246,10 @@ void CDayCompleteHelper::frontOfficeDay(corvane::core::IProgessInfo* progress, s
         if (newState != oldState) {
             execute("UPDATE Team SET GMState = ? WHERE TeamID = ?", {newState, id});
             execute("UPDATE Team SET GMStateLastChanged = ? WHERE TeamID = ?",
-                    {Variant(modGlobals::getCurrentDate(true).toIso()), id});
+                    {Variant(season::getCurrentDate(true).toIso()), id});
             execute("DELETE FROM DeclinedOffers WHERE CompTeamID = ?", {id});
         }
-        const std::int32_t played = modGlobals::getTeamGamesPlayed(row.id);
+        const std::int32_t played = records::getTeamGamesPlayed(row.id);
         const std::int32_t percent = numGames != 0 ? whole(played / static_cast<double>(numGames) * 100) : 0;
         const std::int32_t days =
             steps.rollDaysTillStateReCalc(row.id, row.daysTillStateReCalc, percent, numGames);
@@ -294,7 +294,7 @@ void CDayCompleteHelper::processDayComplete(corvane::core::IProgessInfo* progres
         CRestDay rest;
         rest.recoverPitchers(1);
         if (core::session().assocCache) core::session().assocCache->removeByPrefix(kPlayerDayMarkerPrefix, false);
-        const std::int32_t gamesPlayedTeam1 = modGlobals::getTeamGamesPlayed(1);
+        const std::int32_t gamesPlayedTeam1 = records::getTeamGamesPlayed(1);
         // Injuries heal a day, retirements are done, and each team's recalculation draws nearer.
         rest.advanceInjuries(false);
         rest.advanceMinorLeagueInjuries();
@@ -311,7 +311,7 @@ void CDayCompleteHelper::processDayComplete(corvane::core::IProgessInfo* progres
             const std::int32_t perSeason = worldLong(winNumGamesPerSeason);
             if (gamesPlayedTeam1 >= static_cast<std::int32_t>(perSeason * 0.5) && perSeason != kShortestSeason) {
                 bool done = core::session().assocCache && core::session().assocCache->exists(kAllStarDoneKey);
-                if (!done && modGlobals::hasAllStarSelectionThisYear()) {
+                if (!done && records::hasAllStarSelectionThisYear()) {
                     done = true;
                     if (core::session().assocCache)
                         core::session().assocCache->addValue(kAllStarDoneKey, Variant("complete"));
@@ -334,8 +334,8 @@ void CDayCompleteHelper::processDayComplete(corvane::core::IProgessInfo* progres
                 if (owner.ask(kShortListPrompt, kConfirmNo) == kConfirmYes) core::simulation().stopAutoPlay = true;
             });
         }
-        Date today = modGlobals::getCurrentDate(true);
-        newsIssue = modGlobals::checkNewsIssue(today, owner);
+        Date today = season::getCurrentDate(true);
+        newsIssue = core::checkNewsIssue(today, owner);
         day.commit();
         if (!minorsRun.empty()) minorsDoneAt_ = minorsRun;
     }
@@ -344,28 +344,28 @@ void CDayCompleteHelper::processDayComplete(corvane::core::IProgessInfo* progres
     const std::int32_t games = whole(n);
     if (games % kBackupEveryGames == 0 && n < kBackupBelowGames && n != 0) {
         const auto& o = core::settings().userOptions;
-        if (o.autoBackupDatabase && o.autoBackupInterval == kBackupOften) modGlobals::backupAssociation(false, false);
+        if (o.autoBackupDatabase && o.autoBackupInterval == kBackupOften) core::backupAssociation(false, false);
         if (o.autoCompressDatabase) {
-            modGlobals::setDatabaseReopened(true);
-            modGlobals::compactAssociation(true, false);
+            setDatabaseReopened(true);
+            core::compactAssociation(true, false);
         }
     } else {
-        modGlobals::setDatabaseReopened(false);
+        setDatabaseReopened(false);
     }
     // Whether the season is over.
-    modGlobals::checkSeasonOver();
-    modGlobals::noteUnattendedDayEnd();
+    checkSeasonOver();
+    core::noteUnattendedDayEnd();
     steps.afterDayComplete();
     // An autoplay to a date stops on that date.
     if (core::simulation().autoPlayUntilDate &&
-        modGlobals::getCurrentDate(true) >= core::simulation().autoPlayTargetDate) {
+        season::getCurrentDate(true) >= core::simulation().autoPlayTargetDate) {
         core::simulation().autoPlayRunning = false;
         core::simulation().unattendedAutoPlay = false;
         core::uiState().uiBusy = false;
         core::simulation().stopAutoPlay = true;
-        modGlobals::writeTotalTime(corvane::os::ticksSince(core::simulation().simStartTick), false);
+        core::writeTotalTime(corvane::os::ticksSince(core::simulation().simStartTick), false);
         corvane::core::leaveNotice(
-            "Autoplay session complete.  Today is " + modGlobals::longDateText(modGlobals::getCurrentDate(true)), true);
+            "Autoplay session complete.  Today is " + core::longDateText(season::getCurrentDate(true)), true);
         core::simulation().unattendedAutoPlay = false;
         core::simulation().autoPlayTargetYear = 0;
         core::simulation().autoPlayUntilDate = false;
@@ -376,10 +376,10 @@ void CDayCompleteHelper::processDayComplete(corvane::core::IProgessInfo* progres
 
 }  // namespace corvane::season
 
-namespace modGlobals {
+namespace corvane::season {
 
 corvane::season::CDayCompleteHelper& dayCompleteHelper() {
     return corvane::core::perAssociation<corvane::season::CDayCompleteHelper>();
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::season

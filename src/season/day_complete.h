@@ -160,9 +160,9 @@ private:
 
 }  // namespace corvane::season
 
-namespace modGlobals {
+namespace corvane::season {
 
 // The open association's end-of-day helper.
 corvane::season::CDayCompleteHelper& dayCompleteHelper();
 
-}  // namespace modGlobals
+}  // namespace corvane::season

@@ -83,14 +83,14 @@ TEST_F(DayCompleteTest, OutsideTheRegularSeasonOnlyTheDailyUpkeepRuns) {
     core::session().releasedFreeAgentPending = true;
     core::session().databaseReopened = true;
     bool news = true;
-    modGlobals::dayCompleteHelper().processDayComplete(nullptr, modGlobals::worldInfo(), nullptr, news, owner(),
+    season::dayCompleteHelper().processDayComplete(nullptr, core::worldInfo(), nullptr, news, owner(),
                                                        steps);
     EXPECT_EQ(steps.frontOffice, 0);
     EXPECT_EQ(scalar("SELECT MAX(DaysTillStateReCalc) FROM Team").toLong(), 4);
     EXPECT_EQ(scalar("SELECT MAX(GMState) FROM Team").toLong(), 2);
     EXPECT_FALSE(core::session().releasedFreeAgentPending);
     // Team 1 has one game played: not a backup point.
-    EXPECT_FALSE(modGlobals::wasDatabaseReopened());
+    EXPECT_FALSE(season::wasDatabaseReopened());
 }
 
 TEST_F(DayCompleteTest, RegularSeasonEvaluatesOnAMeaningfulStateChange) {
@@ -114,7 +114,7 @@ TEST_F(DayCompleteTest, RegularSeasonEvaluatesOnAMeaningfulStateChange) {
     auto& minors = steps.minors;
     bool news = false;
     // No evaluation table: only the state change asks for one.
-    modGlobals::dayCompleteHelper().processDayComplete(nullptr, modGlobals::worldInfo(), nullptr, news, owner(),
+    season::dayCompleteHelper().processDayComplete(nullptr, core::worldInfo(), nullptr, news, owner(),
                                                        steps);
     EXPECT_EQ(evaluated, std::vector<std::int32_t>{1});
     EXPECT_EQ(scalar("SELECT DaysSinceLastTalentEval FROM Team WHERE TeamID = 1").toLong(), 2);
@@ -124,11 +124,11 @@ TEST_F(DayCompleteTest, RegularSeasonEvaluatesOnAMeaningfulStateChange) {
     // Team 1 at 7 games: the minor leagues accrue, once for that count
     // (team 1 idle on the next day leaves it at 7), again at 14.
     EXPECT_EQ(minors, 1);
-    modGlobals::dayCompleteHelper().processDayComplete(nullptr, modGlobals::worldInfo(), nullptr, news, owner(),
+    season::dayCompleteHelper().processDayComplete(nullptr, core::worldInfo(), nullptr, news, owner(),
                                                        steps);
     EXPECT_EQ(minors, 1);
     exec("UPDATE Team SET Wins = 10 WHERE TeamID = 1");
-    modGlobals::dayCompleteHelper().processDayComplete(nullptr, modGlobals::worldInfo(), nullptr, news, owner(),
+    season::dayCompleteHelper().processDayComplete(nullptr, core::worldInfo(), nullptr, news, owner(),
                                                        steps);
     EXPECT_EQ(minors, 2);
 }
@@ -147,7 +147,7 @@ TEST_F(DayCompleteTest, TheShortListQuestionComesOnceTheDayIsWritten) {
     messages->scriptAnswer(corvane::core::kConfirmYes);
     bool news = false;
     corvane::season::CDailyCycleOnly steps;
-    modGlobals::dayCompleteHelper().processDayComplete(nullptr, modGlobals::worldInfo(), nullptr, news, owner(),
+    season::dayCompleteHelper().processDayComplete(nullptr, core::worldInfo(), nullptr, news, owner(),
                                                        steps);
     EXPECT_TRUE(refused.empty()) << refused.front();
     ASSERT_EQ(messages->shown().size(), 1U);

@@ -72,7 +72,7 @@ std::vector<GameDay> calendar() {
     std::vector<GameDay> days;
     std::int32_t played = kGamesBefore;
     bool idleNext = false;
-    for (Date d{kYear, 5, 1}; days.size() < 37; d = modGlobals::addDays(d, 1)) {
+    for (Date d{kYear, 5, 1}; days.size() < 37; d = core::addDays(d, 1)) {
         if (d.month == 5 && (d.day == 8 || d.day == 20)) continue;
         const bool plays = !idleNext;
         idleNext = false;
@@ -94,11 +94,11 @@ protected:
         corvane::sim::installTableHooks();
         season::dailyCycleServices() = season::DailyCycleServices{};
         season::installDailyCycleHooks();
-        modGlobals::installScheduleLifecycleHooks();
-        modGlobals::registerAssociationOpenTest([] { return modGlobals::worldInfo().isLoaded(); });
-        modGlobals::openReferenceDatabases();
-        modGlobals::lifecycleHooks().activateFromDisabledList = [this](std::int32_t team, std::int32_t player) {
-            activations.push_back({team, player, modGlobals::worldInfo().getLong(corvane::core::winCurrentDay)});
+        season::installScheduleLifecycleHooks();
+        core::registerAssociationOpenTest([] { return core::worldInfo().isLoaded(); });
+        core::openReferenceDatabases();
+        core::lifecycleHooks().activateFromDisabledList = [this](std::int32_t team, std::int32_t player) {
+            activations.push_back({team, player, core::worldInfo().getLong(corvane::core::winCurrentDay)});
             db().Execute("DELETE FROM DisabledList WHERE PlayerID = ?", {player});
             db().Execute("UPDATE Player SET Disabled = 0 WHERE PlayerID = ?", {player});
         };
@@ -111,9 +111,9 @@ protected:
     void TearDown() override {
         season::dailyCycleServices() = season::DailyCycleServices{};
         stats::statsHooks() = stats::StatsHooks{};
-        modGlobals::lifecycleHooks().activateFromDisabledList = nullptr;
-        modGlobals::clearEngineSettingsSteps();
-        modGlobals::closeReferenceDatabases();
+        core::lifecycleHooks().activateFromDisabledList = nullptr;
+        core::clearEngineSettingsSteps();
+        core::closeReferenceDatabases();
         LifecycleTest::TearDown();
         corvane::sim::resetSimModel();
     }
@@ -299,19 +299,19 @@ TEST_F(DayCycleTest, ThirtyPassesRecoverRestHealAccrueAndBackUpOnSchedule) {
         const Date next = days[i + 1].date;
         SCOPED_TRACE(std::to_string(today.month) + "/" + std::to_string(today.day));
         playDay(today);
-        const std::int32_t gap = modGlobals::toDaySerial(next) - modGlobals::toDaySerial(today) - 1;
-        modGlobals::applyOffDayRest(today, next);
+        const std::int32_t gap = core::toDaySerial(next) - core::toDaySerial(today) - 1;
+        season::applyOffDayRest(today, next);
         const ino_t before = inode();
         bool news = true;
-        modGlobals::dayCompleteHelper().processDayComplete(nullptr, modGlobals::worldInfo(), nullptr, news, owner,
+        season::dayCompleteHelper().processDayComplete(nullptr, core::worldInfo(), nullptr, news, owner,
                                                            steps);
         const std::int32_t played = value("SELECT Wins + Losses FROM Team WHERE TeamID = 1");
         if (inode() != before) compactedAt.push_back(played);
         if (gamesInBackup() == played) backupAt.push_back(played);
-        EXPECT_EQ(modGlobals::wasDatabaseReopened(), played == 40);
+        EXPECT_EQ(season::wasDatabaseReopened(), played == 40);
         EXPECT_FALSE(news);  // no news network yet
-        modGlobals::worldInfo().WorldInfoData(corvane::core::winCurrentMonth, next.month);
-        modGlobals::worldInfo().WorldInfoData(corvane::core::winCurrentDay, next.day);
+        core::worldInfo().WorldInfoData(corvane::core::winCurrentMonth, next.month);
+        core::worldInfo().WorldInfoData(corvane::core::winCurrentDay, next.day);
 
         // Pitches: one recovery for the game day and one for each day without games.
         for (int r = 0; r < 1 + gap; ++r) {
@@ -330,7 +330,7 @@ TEST_F(DayCycleTest, ThirtyPassesRecoverRestHealAccrueAndBackUpOnSchedule) {
         // The disabled list counts down one a calendar day (a day without
         // games once, before the pass of the game day it follows) and lets
         // both players go on the 15th day.
-        const std::int32_t counted = modGlobals::toDaySerial(today) - modGlobals::toDaySerial(kPlacedOnList) + gap;
+        const std::int32_t counted = core::toDaySerial(today) - core::toDaySerial(kPlacedOnList) + gap;
         if (counted < kStint) {
             EXPECT_EQ(daysRemaining(kOnTheList), kStint - counted);
             EXPECT_EQ(daysRemaining(kFreeOnTheList), kStint - counted);

@@ -100,7 +100,7 @@ TEST_F(EscapedNamesTest, PlayByPlayShowsTheNamesEscapedAndTheBoxScoreKeepsThemAs
     ASSERT_EQ(played, static_cast<std::int32_t>(schedule().size()));
     std::string all;
     for (const ScheduledGame& g : schedule()) {
-        const std::optional<std::string> log = modGlobals::readGameLog(g.id);
+        const std::optional<std::string> log = core::readGameLog(g.id);
         ASSERT_TRUE(log) << "game " << g.id;
         expectOnlyEscaped(*log, "the play-by-play of game " + std::to_string(g.id));
         all += *log;

@@ -15,7 +15,7 @@
 #include "season/daily_internal.h"
 #include "season/daily_services.h"
 
-namespace modGlobals {
+namespace corvane::season {
 
 using corvane::Variant;
 using corvane::core::Date;
@@ -28,14 +28,14 @@ std::int32_t currentYear() { return worldLong(corvane::core::winCurrentYear); }
 
 // The date of a Games row in the current year.
 Date gameRowDate(const dao::Recordset& rs) {
-    return makeLeagueDate(currentYear(), wholeOrZero(rs.get("GameMonth")), wholeOrZero(rs.get("GameDay")));
+    return core::makeLeagueDate(currentYear(), wholeOrZero(rs.get("GameMonth")), wholeOrZero(rs.get("GameDay")));
 }
 
 // Month and day taken as the first two columns of a one-row aggregate.
 Date aggregateDate(std::string_view sql) {
     Rs rs(query(sql));
     rs->MoveFirst();
-    return makeLeagueDate(currentYear(), wholeOrZero(rs->getValue(0)), wholeOrZero(rs->getValue(1)));
+    return core::makeLeagueDate(currentYear(), wholeOrZero(rs->getValue(0)), wholeOrZero(rs->getValue(1)));
 }
 
 // The first game's date, which the initial draft asks for at every signing:
@@ -52,7 +52,7 @@ Date firstGameDate() {
     return byYear[year] = aggregateDate("SELECT MIN(GameMonth), MIN(GameDay) FROM Games");
 }
 
-corvane::core::LifecycleHooks& hooks() { return lifecycleHooks(); }
+corvane::core::LifecycleHooks& hooks() { return core::lifecycleHooks(); }
 corvane::season::DailyCycleServices& services() { return corvane::season::dailyCycleServices(); }
 
 bool postseasonComplete() {
@@ -110,7 +110,7 @@ Date getCurrentDate(bool) {
             // 31 after a season that ended on the 12th).
             Rs last(query("SELECT GameMonth, GameDay FROM Games WHERE GameType <> -1 "
                           "ORDER BY GameMonth DESC, GameDay DESC"));
-            today = last->IsEOF() ? makeLeagueDate(currentYear(), 0, 0) : gameRowDate(*last);
+            today = last->IsEOF() ? core::makeLeagueDate(currentYear(), 0, 0) : gameRowDate(*last);
         }
     }
     if (cache) cache->setDate(kCurrentDateSlot, today);
@@ -118,7 +118,7 @@ Date getCurrentDate(bool) {
 }
 
 bool isPastTradingDeadline() {
-    const auto deadline = Date::fromIso(worldInfo().getText(corvane::core::winTradeDeadlineDate));
+    const auto deadline = Date::fromIso(core::worldInfo().getText(corvane::core::winTradeDeadlineDate));
     return deadline && getCurrentDate(true) > *deadline;
 }
 
@@ -126,7 +126,7 @@ void checkSeasonOver() {
     // Asked every day: looked for from the last rows, the season's latest
     // games, an open game is found at once instead of after a count of all.
     const bool open = !scalar("SELECT 1 FROM Games WHERE (Completed = False) ORDER BY rowid DESC LIMIT 1").isEmpty();
-    if (!open && worldLong(corvane::core::winState) < st::kSeasonOver) worldInfo().closeRegularSeason();
+    if (!open && worldLong(corvane::core::winState) < st::kSeasonOver) core::worldInfo().closeRegularSeason();
 }
 
 std::string buildSeasonSelect(bool seasonsOnly, bool withCurrentSeason, const std::string& id) {
@@ -169,14 +169,14 @@ Date getNextGameDate() {
         if (!empty && !(state > st::kRegularSeason && complete)) return gameRowDate(*games);
     }
     if (postseasonComplete()) {
-        if (!worldInfo().getBool(winAnnouncedChamps)) {
+        if (!core::worldInfo().getBool(winAnnouncedChamps)) {
             corvane::core::leaveNotice("The " + std::to_string(currentYear()) + " season is over.", false);
         }
         if (services().announceChampions) services().announceChampions();
         return getCurrentDate(true);
     }
     if (state == st::kDivisionRound) {
-        worldInfo().setAssociationState(st::kDivisionRound, nullptr);
+        core::worldInfo().setAssociationState(st::kDivisionRound, nullptr);
         const std::int32_t next = services().getNextPlayoffGameID ? services().getNextPlayoffGameID() : 0;
         // Without an open play-off game there is no row to read: today stands,
         // as in the other branches.
@@ -192,7 +192,7 @@ Date getNextGameDate() {
         const std::int32_t next = hooks().endOfSeasonCheck();
         CORVANE_ASSERT(st::isKnown(next), "the season's end check moves state " + std::to_string(state) + " to " +
                                               std::to_string(next));
-        worldInfo().WorldInfoData(winState, Variant(next));
+        core::worldInfo().WorldInfoData(winState, Variant(next));
     }
     return getCurrentDate(true);
 }
@@ -210,7 +210,7 @@ void processPlayoffGameResult(std::int32_t gameID) {
         execute("UPDATE Team SET RotationType = PrevRotationSize WHERE PrevRotationSize <> 0 and NOT "
                 "PrevRotationSize IS NULL");
         execute("UPDATE Team SET PrevRotationSize = 0");
-        worldInfo().setAssociationState(st::kSeasonOver, nullptr);
+        core::worldInfo().setAssociationState(st::kSeasonOver, nullptr);
     } else if (s.playoffGameCompleted) {
         s.playoffGameCompleted(gameID, false);
     }
@@ -231,10 +231,10 @@ void preparePostseasonRosters() {
             wholeOrZero(scalar("SELECT COUNT(*) FROM Games WHERE (HomeTeamID = ? or VisTeamID = ?) AND (GameType <> 0)",
                                {id, id}));
         if (games <= 0) continue;
-        showBusyText(team_getTeamNameByID(id) + " preparing for post season...");
+        core::showBusyText(records::team_getTeamNameByID(id) + " preparing for post season...");
         if (services().prepareForPostseason) services().prepareForPostseason(id);
     }
-    hideBusyText();
+    core::hideBusyText();
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::season

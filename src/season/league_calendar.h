@@ -12,7 +12,7 @@ namespace corvane {
 class Variant;
 }
 
-namespace modGlobals {
+namespace corvane::season {
 
 // Slot of the association cache that holds today's date.
 inline constexpr int kCurrentDateSlot = 9;
@@ -35,4 +35,4 @@ bool wasDatabaseReopened();
 void setDatabaseReopened(bool value);
 void preparePostseasonRosters();
 
-}  // namespace modGlobals
+}  // namespace corvane::season

@@ -23,23 +23,23 @@ TEST_F(CalendarTest, CurrentDateFollowsTheScheduleAndStaysCached) {
 
     // Before the first draft: smallest month and smallest day, independently.
     setState(1);
-    EXPECT_EQ(modGlobals::getCurrentDate(), (Date{kYear, 4, 1}));
+    EXPECT_EQ(season::getCurrentDate(), (Date{kYear, 4, 1}));
 
     setState(8);
-    EXPECT_EQ(modGlobals::getCurrentDate(), (Date{kYear, 4, 6}));
+    EXPECT_EQ(season::getCurrentDate(), (Date{kYear, 4, 6}));
     // Completing the game leaves the cached date until the World's day is written.
     exec("UPDATE Games SET Completed = -1 WHERE GamesID = 2");
-    EXPECT_EQ(modGlobals::getCurrentDate(), (Date{kYear, 4, 6}));
-    modGlobals::worldInfo().WorldInfoData(corvane::core::winCurrentDay, corvane::Variant(7));
-    EXPECT_EQ(modGlobals::getCurrentDate(), (Date{kYear, 5, 1}));
+    EXPECT_EQ(season::getCurrentDate(), (Date{kYear, 4, 6}));
+    core::worldInfo().WorldInfoData(corvane::core::winCurrentDay, corvane::Variant(7));
+    EXPECT_EQ(season::getCurrentDate(), (Date{kYear, 5, 1}));
 
     // Everything played: the last game's day, not the largest month with
     // the largest day of another month.
     exec("UPDATE Games SET Completed = -1");
     exec("UPDATE Games SET GameDay = 31 WHERE GamesID = 3");
     exec("UPDATE Games SET GameDay = 12 WHERE GamesID = 4");
-    modGlobals::createAssocCache();
-    EXPECT_EQ(modGlobals::getCurrentDate(), (Date{kYear, 9, 12}));
+    core::createAssocCache();
+    EXPECT_EQ(season::getCurrentDate(), (Date{kYear, 9, 12}));
 }
 
 TEST_F(CalendarTest, TradingDeadlineDayStillAllowsTrades) {
@@ -49,10 +49,10 @@ TEST_F(CalendarTest, TradingDeadlineDayStillAllowsTrades) {
     addGame(201, 8, 1, 3, 4);
     exec("UPDATE Games SET Completed = -1 WHERE GameMonth < 7 OR (GameMonth = 7 AND GameDay < 31)");
     reloadWorld();
-    EXPECT_FALSE(modGlobals::isPastTradingDeadline());
+    EXPECT_FALSE(season::isPastTradingDeadline());
     exec("UPDATE Games SET Completed = -1 WHERE GameMonth = 7");
-    modGlobals::createAssocCache();
-    EXPECT_TRUE(modGlobals::isPastTradingDeadline());
+    core::createAssocCache();
+    EXPECT_TRUE(season::isPastTradingDeadline());
 }
 
 TEST_F(CalendarTest, SeasonOverOnlyFromTheRegularSeasonWithNothingOpen) {
@@ -69,9 +69,9 @@ TEST_F(CalendarTest, SeasonOverOnlyFromTheRegularSeasonWithNothingOpen) {
         if (c.openFirst) addGame(4, 4, 6, 1, 2, 0, true);
         if (c.openGame && !c.openFirst) addGame(2, 10, 1, 1, 2, -1, false);  // cancelled but not completed
         setState(c.state);
-        modGlobals::checkSeasonOver();
+        season::checkSeasonOver();
         reloadWorld();
-        EXPECT_EQ(modGlobals::worldInfo().getLong(corvane::core::winState), c.expected) << c.state << c.openGame;
+        EXPECT_EQ(core::worldInfo().getLong(corvane::core::winState), c.expected) << c.state << c.openGame;
     }
 }
 
@@ -83,33 +83,33 @@ TEST_F(CalendarTest, PlayoffResultActsOnlyOnDecidedSeries) {
     auto& s = season::dailyCycleServices();
     s.isSeriesDecided = [&](std::int32_t) { return decided; };
     s.playoffGameCompleted = [&](std::int32_t id, bool all) { completed.emplace_back(id, all); };
-    modGlobals::lifecycleHooks().isPostseasonComplete = [&] { return complete; };
+    core::lifecycleHooks().isPostseasonComplete = [&] { return complete; };
 
-    modGlobals::processPlayoffGameResult(7);
+    season::processPlayoffGameResult(7);
     EXPECT_TRUE(completed.empty());
     decided = true;
-    modGlobals::processPlayoffGameResult(8);
+    season::processPlayoffGameResult(8);
     EXPECT_EQ(completed.back(), std::make_pair(8, false));
     EXPECT_EQ(scalar("SELECT RotationType FROM Team WHERE TeamID = 1").toLong(), 4);
     complete = true;
-    modGlobals::processPlayoffGameResult(9);
+    season::processPlayoffGameResult(9);
     EXPECT_EQ(completed.back(), std::make_pair(9, true));
     EXPECT_EQ(scalar("SELECT RotationType FROM Team WHERE TeamID = 1").toLong(), 5);
     EXPECT_EQ(scalar("SELECT SUM(PrevRotationSize) FROM Team").toLong(), 0);
     reloadWorld();
-    EXPECT_EQ(modGlobals::worldInfo().getLong(corvane::core::winState), 99);
-    modGlobals::lifecycleHooks().isPostseasonComplete = nullptr;
+    EXPECT_EQ(core::worldInfo().getLong(corvane::core::winState), 99);
+    core::lifecycleHooks().isPostseasonComplete = nullptr;
 }
 
 TEST_F(CalendarTest, SeasonSelect) {
     const std::string year = std::to_string(kYear);
-    EXPECT_EQ(modGlobals::buildSeasonSelect(true, false, "sel"), "");
-    EXPECT_EQ(modGlobals::buildSeasonSelect(false, true, "sel"),
+    EXPECT_EQ(season::buildSeasonSelect(true, false, "sel"), "");
+    EXPECT_EQ(season::buildSeasonSelect(false, true, "sel"),
               "<select ID=sel style='width:250px;'><option YearNumber=" + year +
                   " selected>Current Season</option><option YearNumber=0>All Past Seasons</option>"
                   "<option YearNumber=-1>Career Totals</option></SELECT>");
     exec("INSERT INTO SeasonResults (TeamID, YearNumber) VALUES (1, 2003), (1, 2004)");
-    EXPECT_EQ(modGlobals::buildSeasonSelect(true, false, "a"),
+    EXPECT_EQ(season::buildSeasonSelect(true, false, "a"),
               "<select ID=a style='width:250px;'><option value=2004 YearNumber=2004>2004 Season</option>"
               "<option value=2003 YearNumber=2003>2003 Season</option></SELECT>");
 }
@@ -121,46 +121,46 @@ TEST(ToLongVariant, ReadsTheLeadingNumberRoundedHalfToEven) {
     } cases[] = {{corvane::Variant(corvane::NullValue{}), 0}, {corvane::Variant(2.5), 2}, {corvane::Variant(3.5), 4},
                  {corvane::Variant("  12.5abc"), 12}, {corvane::Variant("-7.6"), -8}, {corvane::Variant("x1"), 0},
                  {corvane::Variant(""), 0}};
-    for (const auto& c : cases) EXPECT_EQ(modGlobals::toLongVariant(c.in), c.out) << c.in.toText();
+    for (const auto& c : cases) EXPECT_EQ(season::toLongVariant(c.in), c.out) << c.in.toText();
 }
 
 TEST(DaySerial, RoundTripsAndKnownValues) {
-    EXPECT_EQ(modGlobals::toDaySerial(Date{1899, 12, 30}), 0);
-    EXPECT_EQ(modGlobals::toDaySerial(Date{1900, 3, 1}), 61);  // no 29 February 1900
-    EXPECT_EQ(modGlobals::addDays(Date{2004, 2, 28}, 1), (Date{2004, 2, 29}));
-    EXPECT_EQ(modGlobals::addDays(Date{2005, 3, 1}, -1), (Date{2005, 2, 28}));
-    EXPECT_EQ(modGlobals::makeLeagueDate(2005, 9, 31), (Date{2005, 9, 30}));
+    EXPECT_EQ(core::toDaySerial(Date{1899, 12, 30}), 0);
+    EXPECT_EQ(core::toDaySerial(Date{1900, 3, 1}), 61);  // no 29 February 1900
+    EXPECT_EQ(core::addDays(Date{2004, 2, 28}, 1), (Date{2004, 2, 29}));
+    EXPECT_EQ(core::addDays(Date{2005, 3, 1}, -1), (Date{2005, 2, 28}));
+    EXPECT_EQ(core::makeLeagueDate(2005, 9, 31), (Date{2005, 9, 30}));
 }
 
 class LookupTest : public DailyTest {};
 
 TEST_F(LookupTest, GameTypesAndLastRegularSeasonGame) {
-    EXPECT_EQ(modGlobals::getLastRegularSeasonGameID(), 0);
+    EXPECT_EQ(season::getLastRegularSeasonGameID(), 0);
     addGame(1, 4, 5, 1, 2, 0, true);
     addGame(2, 4, 6, 1, 2, 0, false);
     addGame(3, 10, 1, 1, 2, 5, true);
     addGame(4, 10, 2, 1, 2, -1, false);
-    EXPECT_FALSE(modGlobals::getGameType(1));
-    EXPECT_TRUE(modGlobals::getGameType(3));
-    EXPECT_FALSE(modGlobals::getGameType(4));
-    EXPECT_NE(errorOf([] { modGlobals::getGameType(99); }), 0);
-    EXPECT_EQ(modGlobals::getLastRegularSeasonGameID(), 1);
+    EXPECT_FALSE(season::getGameType(1));
+    EXPECT_TRUE(season::getGameType(3));
+    EXPECT_FALSE(season::getGameType(4));
+    EXPECT_NE(errorOf([] { season::getGameType(99); }), 0);
+    EXPECT_EQ(season::getLastRegularSeasonGameID(), 1);
 }
 
 TEST_F(LookupTest, LastTenCountsTiesAsLossesAndPlayoffGames) {
-    EXPECT_EQ(modGlobals::getLastTenRecord(1), "0-0");
+    EXPECT_EQ(season::getLastTenRecord(1), "0-0");
     addGame(1, 4, 1, 1, 2, 0, true, 5, 3);   // win at home
     addGame(2, 4, 2, 2, 1, 0, true, 2, 4);   // win away
     addGame(3, 4, 3, 1, 2, 0, true, 3, 3);   // tie: a loss
     addGame(4, 4, 4, 2, 1, 0, true, 6, 1);   // loss
     addGame(5, 4, 5, 1, 2, 0, false, 9, 0);  // not played
-    EXPECT_EQ(modGlobals::getLastTenRecord(1), "2-2");
+    EXPECT_EQ(season::getLastTenRecord(1), "2-2");
     for (int i = 6; i <= 14; ++i) addGame(i, 10, i, 1, 3, 3, true, 1, 0);  // nine play-off wins
     // The ten latest: nine play-off wins and the loss of game 4.
-    EXPECT_EQ(modGlobals::getLastTenRecord(1), "9-1");
+    EXPECT_EQ(season::getLastTenRecord(1), "9-1");
     addGame(15, 10, 20, 1, 3, 3, true, 0, 2);
     addGame(16, 10, 21, 3, 1, 3, true, 2, 0);
-    EXPECT_EQ(modGlobals::getLastTenRecord(1), "8-2");
+    EXPECT_EQ(season::getLastTenRecord(1), "8-2");
 }
 
 TEST_F(LookupTest, RecentGameRange) {
@@ -182,7 +182,7 @@ TEST_F(LookupTest, RecentGameRange) {
     };
     for (const auto& c : cases) {
         std::int32_t first = 0, last = 0, fb = 0, lb = 0;
-        modGlobals::getRecentGameRange(c.days, first, last, fb, lb);
+        season::getRecentGameRange(c.days, first, last, fb, lb);
         EXPECT_EQ(first, c.first) << c.days;
         EXPECT_EQ(last, c.last) << c.days;
         EXPECT_EQ(fb, c.firstBox) << c.days;
@@ -190,9 +190,9 @@ TEST_F(LookupTest, RecentGameRange) {
     }
     // Nothing completed back to March 31: the outputs keep their values.
     exec("UPDATE Games SET Completed = 0");
-    modGlobals::createAssocCache();
+    core::createAssocCache();
     std::int32_t first = 0, last = -5, fb = -6, lb = -7;
-    modGlobals::getRecentGameRange(7, first, last, fb, lb);
+    season::getRecentGameRange(7, first, last, fb, lb);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(last, -5);
     EXPECT_EQ(fb, -6);

@@ -48,7 +48,7 @@ constexpr std::int32_t kTransactionPlacedOnDL = 12;
 DailyCycleServices& services() { return dailyCycleServices(); }
 
 corvane::sim::CInjury& injury() {
-    auto model = modGlobals::injuryModel();
+    auto model = sim::injuryModel();
     if (!model) missingService("CInjury");
     return *model;
 }
@@ -56,7 +56,7 @@ corvane::sim::CInjury& injury() {
 // Today of the disabled-list countdown, from the World's current date.
 Date worldToday() {
     using namespace corvane::core;
-    return modGlobals::makeLeagueDate(worldLong(winCurrentYear), worldLong(winCurrentMonth),
+    return core::makeLeagueDate(worldLong(winCurrentYear), worldLong(winCurrentMonth),
                                       worldLong(winCurrentDay));
 }
 
@@ -67,7 +67,7 @@ void rebuildLineups(std::int32_t teamID, std::int32_t scoutID, bool pitchingOnly
 // False while the transactions subsystem is not there: the player then
 // stays on the list.
 bool activate(std::int32_t teamID, std::int32_t playerID) {
-    const auto& hook = modGlobals::lifecycleHooks().activateFromDisabledList;
+    const auto& hook = core::lifecycleHooks().activateFromDisabledList;
     if (!hook) return false;
     hook(teamID, playerID);
     return true;
@@ -87,7 +87,7 @@ bool mayComeBack(std::int32_t playerID, std::int32_t daysRemaining) {
     if (daysRemaining == 0) return true;
     if (!placedOn) return false;
     const std::int32_t stint = wholeOrZero(rs->get("Variable2"));
-    return modGlobals::toDaySerial(today) - modGlobals::toDaySerial(*placedOn) >= stint;
+    return core::toDaySerial(today) - core::toDaySerial(*placedOn) >= stint;
 }
 
 // A human owner's player may come back: told, or activated in unattended play.
@@ -96,16 +96,16 @@ void humanOwnerReturn(std::int32_t teamID, std::int32_t playerID, bool bothPasse
     if (online || (!core::simulation().unattendedAutoPlay && core::settings().userOptions.stopDLEligible)) {
         if (!online && !bothPasses) {
             corvane::core::leaveNotice(
-                modGlobals::longDateText(modGlobals::getCurrentDate(true)) + " - " +
-                    modHTML::escapeHtml(modGlobals::team_getTeamNameByID(teamID)) + "'s " +
-                    modGlobals::buildLinkablePlayerName(playerID, "font-size:12pt", false, false, false, 0, false) +
+                core::longDateText(season::getCurrentDate(true)) + " - " +
+                    modHTML::escapeHtml(records::team_getTeamNameByID(teamID)) + "'s " +
+                    records::buildLinkablePlayerName(playerID, "font-size:12pt", false, false, false, 0, false) +
                     " is available to return from the disabled list.",
                 false);
             core::simulation().stopAutoPlay = true;
         }
     } else if (core::simulation().unattendedAutoPlay) {
         if (!activate(teamID, playerID)) return;
-        if (const auto& maintain = modGlobals::lifecycleHooks().maintainTeamRoster) maintain(teamID, 0, true);
+        if (const auto& maintain = core::lifecycleHooks().maintainTeamRoster) maintain(teamID, 0, true);
         rebuildLineups(teamID, 0, false, true);
     }
 }
@@ -235,7 +235,7 @@ std::vector<std::int32_t> dailyPlayersWhere(Test test) {
 const std::unordered_map<std::int64_t, std::int32_t>& firstStaffRoles() {
     dao::Database& db = assocDb();
     auto& kept = corvane::core::keptRows<std::optional<std::unordered_map<std::int64_t, std::int32_t>>>(
-        modGlobals::assocCache(), "season_first_staff_roles", &db, db.tableVersion("PitchingStaffRoles"));
+        core::assocCache(), "season_first_staff_roles", &db, db.tableVersion("PitchingStaffRoles"));
     if (kept) return *kept;
     kept.emplace();
     Rs rs(query("SELECT PlayerID, IFNULL(Role, 0) FROM PitchingStaffRoles ORDER BY rowid"));
@@ -383,11 +383,11 @@ void CRestDay::advanceMinorLeagueInjuries() {
 
 }  // namespace corvane::season
 
-namespace modGlobals {
+namespace corvane::season {
 
 void applyOffDayRest(const corvane::core::Date& last, const corvane::core::Date& next) {
     using namespace corvane::season::detail;
-    const std::int32_t gap = toDaySerial(next) - toDaySerial(last) - 1;
+    const std::int32_t gap = core::toDaySerial(next) - core::toDaySerial(last) - 1;
     dao::Transaction change(assocDb());
     if (gap < 1) {
         const std::int32_t teams = worldLong(corvane::core::winNumTeamsInLeague);
@@ -410,4 +410,4 @@ void applyOffDayRest(const corvane::core::Date& last, const corvane::core::Date&
     change.commit();
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::season

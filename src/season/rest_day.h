@@ -35,9 +35,9 @@ public:
 
 }  // namespace corvane::season
 
-namespace modGlobals {
+namespace corvane::season {
 
 // The rest of the days between the game day just completed and the next.
 void applyOffDayRest(const corvane::core::Date& last, const corvane::core::Date& next);
 
-}  // namespace modGlobals
+}  // namespace corvane::season

@@ -144,7 +144,7 @@ TEST_F(RestDayTest, OffDayRestOnlyForIdleTeamsOnConsecutiveDays) {
     t.positionRecovery.fill(0.5);
     exec("UPDATE Player SET Rest = 20, Durability = 60");
     addGame(1, 4, 5, 1, 3);  // team 2 is idle on April 5
-    modGlobals::applyOffDayRest(core::Date{kYear, 4, 5}, core::Date{kYear, 4, 6});
+    season::applyOffDayRest(core::Date{kYear, 4, 5}, core::Date{kYear, 4, 6});
     auto rest = [&](int id) { return scalar("SELECT Rest FROM Player WHERE PlayerID = ?", {id}).toLong(); };
     EXPECT_EQ(rest(5), 20);  // team 1 played
     EXPECT_EQ(rest(7), 40);  // team 2: 20 + 40 x 0.5
@@ -189,7 +189,7 @@ TEST_F(RestDayTest, DisabledListReturnsByOwnerOptionsAndLedger) {
     exec("UPDATE World SET CurrentMonth = 6, CurrentDay = 15");
     // The club's name from data goes into the notice escaped.
     exec("UPDATE Team SET TeamName = 'Bears & <i>Co</i>' WHERE TeamID = 2");
-    modGlobals::forgetTeamName(2);
+    records::forgetTeamName(2);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         exec("DELETE FROM DisabledList");
@@ -208,7 +208,7 @@ TEST_F(RestDayTest, DisabledListReturnsByOwnerOptionsAndLedger) {
         core::simulation().stopAutoPlay = false;
         bool activated = false;
         std::int32_t stint = 0;
-        auto& hooks = modGlobals::lifecycleHooks();
+        auto& hooks = core::lifecycleHooks();
         hooks.activateFromDisabledList = nullptr;
         corvane::season::dailyCycleServices().placeOnDisabledList = nullptr;
         if (c.transactions) {
@@ -243,7 +243,7 @@ TEST_F(RestDayTest, DisabledListReturnsByOwnerOptionsAndLedger) {
             EXPECT_EQ(scalar("SELECT Disabled FROM Player WHERE PlayerID = 12").toLong(), 0);
         }
     }
-    modGlobals::lifecycleHooks().activateFromDisabledList = nullptr;
+    core::lifecycleHooks().activateFromDisabledList = nullptr;
     core::simulation().unattendedAutoPlay = false;
 }
 

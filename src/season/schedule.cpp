@@ -35,7 +35,7 @@ ScheduleHooks& scheduleHooks() {
 
 }  // namespace corvane::season
 
-namespace modGlobals {
+namespace corvane::season {
 
 using corvane::Variant;
 using corvane::core::CWorldInfo;
@@ -89,7 +89,7 @@ constexpr Expansion kExpansions[] = {
     {30, 22, 4, false}, {31, 32, 2, false}, {32, 34, 2, false}, {33, 8, 2, false},  {34, 8, 2, false},
 };
 
-CWorldInfo& world() { return worldInfo(); }
+CWorldInfo& world() { return core::worldInfo(); }
 
 dao::Database& assoc() { return cs::detail::assocDb(); }
 
@@ -102,15 +102,15 @@ dao::Database& tables() {
 // The first value of a query read as text and then as a number: an empty
 // or null value, or no row, counts 0.
 double firstValue(const std::string& sql, const std::vector<Variant>& params) {
-    auto rs = openAssocRecordset(sql, dao::dbOpenSnapshot, 0, params);
+    auto rs = core::openAssocRecordset(sql, dao::dbOpenSnapshot, 0, params);
     double v = 0;
-    if (!rs->IsEOF()) v = leadingNumber(rs->getValue(0).toText());
+    if (!rs->IsEOF()) v = core::leadingNumber(rs->getValue(0).toText());
     rs->Close();
     return v;
 }
 
 bool hasRow(const std::string& sql, const std::vector<Variant>& params) {
-    auto rs = openAssocRecordset(sql, dao::dbOpenSnapshot, 0, params);
+    auto rs = core::openAssocRecordset(sql, dao::dbOpenSnapshot, 0, params);
     const bool any = !rs->IsEOF();
     rs->Close();
     return any;
@@ -129,7 +129,7 @@ std::int32_t gamesFromCommandLine() {
     rest = rest.substr(rest.find('=') + 1);
     const auto blank = rest.find(' ');
     if (blank != std::string::npos) rest.resize(blank);
-    return whole(leadingNumber(rest));
+    return whole(core::leadingNumber(rest));
 }
 
 std::int32_t clockYear() {
@@ -184,7 +184,7 @@ void generateSchedule(std::int32_t configuration, bool mapSlots) {
             const std::int32_t teams = std::min(structure(configuration, league, division), cs::kMaxTeamsPerDivision);
             for (std::int32_t position = 1; position <= teams; ++position) {
                 ++slot;
-                auto team = openAssocRecordset(
+                auto team = core::openAssocRecordset(
                     "SELECT TeamID FROM Team WHERE LeagueID = ? AND DivisionID = ? AND DivisionSequence = ?",
                     dao::dbOpenSnapshot, 0, {league, runningDivision, position});
                 // A slot without its team is the database's no-current-row error.
@@ -203,7 +203,7 @@ void generateSchedule(std::int32_t configuration, bool mapSlots) {
                            ->getValue(0)
                            .toLong() == 0,
                    "schedule slots without a club after mapping " + std::to_string(slot));
-    auto rs = persistentRecordset(kRsGames);
+    auto rs = core::persistentRecordset(kRsGames);
     if (!rs) rs = db.OpenRecordset("Games", dao::dbOpenTable);
     for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext()) {
         rs->Edit();
@@ -234,7 +234,7 @@ void truncateSchedule(std::int32_t gamesPerTeam) {
 
 void setUpSeasonStart(std::int32_t gamesPerTeam, std::int32_t configuration, bool fictionalPlayers,
                       std::int32_t realPlayersYear) {
-    exportAllTeamLogos();
+    records::exportAllTeamLogos();
     if (fictionalPlayers) {
         std::int32_t year = clockYear();
         if (corvane::core::session().gGameStyle == kStyleClassic ||
@@ -246,11 +246,11 @@ void setUpSeasonStart(std::int32_t gamesPerTeam, std::int32_t configuration, boo
     } else if (world().getLong(winCurrentYear) <= 0) {
         world().WorldInfoData(winCurrentYear, realPlayersYear);
     }
-    world().WorldInfoData(winCurrentMonth, getFirstGameMonth());
-    world().WorldInfoData(winCurrentDay, getFirstGameDay());
+    world().WorldInfoData(winCurrentMonth, records::getFirstGameMonth());
+    world().WorldInfoData(winCurrentDay, records::getFirstGameDay());
     world().WorldInfoData(winAssnConfig, configuration);
     if (gamesPerTeam != corvane::season::kFullSeasonGames) truncateSchedule(gamesPerTeam);
-    world().setAssociationState(kStateNewAssociation, lifecycleHooks().mainWindow);
+    world().setAssociationState(kStateNewAssociation, core::lifecycleHooks().mainWindow);
 }
 
 void setCurrentDate(std::int32_t month, std::int32_t day, bool nextYear) {
@@ -309,17 +309,17 @@ std::int32_t countPlayerSeasonsAtLevel(std::int32_t playerID, std::int32_t playL
 
 void loadMoneySettings() {
     auto& gl = corvane::core::settings();
-    auto rs = openAssocRecordset("SELECT PointsMult FROM World", dao::dbOpenSnapshot, 0);
+    auto rs = core::openAssocRecordset("SELECT PointsMult FROM World", dao::dbOpenSnapshot, 0);
     if (!rs->IsEOF()) {
         // Money is fixed-point with four decimals.
         const auto money = [](double x) { return corvane::roundHalfEven(x * 10000.0) / 10000.0; };
         gl.pointsMultiplier = money(rs->getValue(0).toDouble());
-        gl.maxSalary = money(gl.pointsMultiplier * leadingNumber(getXMLValue("//PLAYER_SALARY_MAX").toText()));
+        gl.maxSalary = money(gl.pointsMultiplier * core::leadingNumber(core::getXMLValue("//PLAYER_SALARY_MAX").toText()));
     } else {
-        loadMoneyFormatSettings();
+        records::loadMoneyFormatSettings();
     }
     rs->Close();
-    rs = openAssocRecordset("SELECT FormatCurrency FROM World", dao::dbOpenSnapshot, 0);
+    rs = core::openAssocRecordset("SELECT FormatCurrency FROM World", dao::dbOpenSnapshot, 0);
     if (!rs->IsEOF()) gl.formatCurrency = rs->getValue(0).toBool();
     rs->Close();
 }
@@ -327,14 +327,14 @@ void loadMoneySettings() {
 void onPreseasonRosterMovesState() {}
 
 void installScheduleLifecycleHooks() {
-    auto& hooks = lifecycleHooks();
+    auto& hooks = core::lifecycleHooks();
     hooks.setCurrentDate = [](std::int32_t month, std::int32_t day, bool nextYear) {
         setCurrentDate(month, day, nextYear);
     };
     hooks.onPreseasonRosterMovesState = [] { onPreseasonRosterMovesState(); };
     // Applying the engine settings to an open association re-reads the
     // money values of its World row.
-    registerEngineSettingsStep(EngineSettingsStep::MoneySettings, [] { loadMoneySettings(); });
+    core::registerEngineSettingsStep(core::EngineSettingsStep::MoneySettings, [] { loadMoneySettings(); });
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::season

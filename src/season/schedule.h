@@ -15,7 +15,7 @@ namespace corvane::season {
 // League structure has no default: mapping slots without it raises an error
 // instead of producing a wrong schedule.
 struct ScheduleHooks {
-    // modGlobals.getTeamsInDivision(configuration, league, division): 0 for
+    // league::getTeamsInDivision(configuration, league, division): 0 for
     // a division the configuration lacks.
     std::function<std::int32_t(std::int32_t configuration, std::int32_t league, std::int32_t division)>
         teamsInDivision;
@@ -31,7 +31,7 @@ inline constexpr std::int32_t kFullSeasonGames = 162;
 
 }  // namespace corvane::season
 
-namespace modGlobals {
+namespace corvane::season {
 
 // Empties Games and fills it from the configuration's template of tables.dat;
 // with mapSlots the template's slot numbers become the teams' ids.
@@ -76,4 +76,4 @@ void onPreseasonRosterMovesState();
 // life-cycle hooks and loadMoneySettings into the engine settings' steps.
 void installScheduleLifecycleHooks();
 
-}  // namespace modGlobals
+}  // namespace corvane::season

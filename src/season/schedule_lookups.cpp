@@ -8,7 +8,7 @@
 #include "season/daily_internal.h"
 #include "season/league_calendar.h"
 
-namespace modGlobals {
+namespace corvane::season {
 
 using corvane::Variant;
 using corvane::core::Date;
@@ -68,19 +68,19 @@ std::string getLastTenRecord(std::int32_t teamID) {
 Date getFirstGameDate() {
     Rs rs(query("SELECT * FROM Games ORDER BY GamesID ASC"));
     rs->MoveFirst();
-    return makeLeagueDate(worldLong(corvane::core::winCurrentYear), wholeOrZero(rs->get("GameMonth")),
+    return core::makeLeagueDate(worldLong(corvane::core::winCurrentYear), wholeOrZero(rs->get("GameMonth")),
                           wholeOrZero(rs->get("GameDay")));
 }
 
 void getRecentGameRange(std::int32_t days, std::int32_t& firstGameID, std::int32_t& lastGameID,
                         std::int32_t& firstBoxID, std::int32_t& lastBoxID) {
     const Date today = getCurrentDate(true);
-    const Date start = addDays(today, -days);
+    const Date start = core::addDays(today, -days);
     const Date firstDate = getFirstGameDate();
     if (start < firstDate) {
         firstGameID = wholeOrZero(requiredValue("SELECT MIN(GamesID) FROM Games"));
     } else {
-        for (Date d = start;; d = addDays(d, -1)) {
+        for (Date d = start;; d = core::addDays(d, -1)) {
             const Variant v = scalar(std::string("SELECT MIN(GamesID) FROM Games WHERE ") + kDayCondition, {d.month, d.day});
             if (!v.isNull() && !v.isEmpty()) {
                 firstGameID = wholeOrZero(v);
@@ -97,11 +97,11 @@ void getRecentGameRange(std::int32_t days, std::int32_t& firstGameID, std::int32
             lastGameID = wholeOrZero(v);
             break;
         }
-        d = addDays(d, -1);
+        d = core::addDays(d, -1);
         if (d < stop) return;
     }
     firstBoxID = wholeOrZero(scalar("SELECT MIN(BoxID) FROM BoxMaster WHERE GameID = ?", {firstGameID}));
     lastBoxID = wholeOrZero(scalar("SELECT MAX(BoxID) FROM BoxMaster WHERE GameID = ?", {lastGameID}));
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::season

@@ -6,7 +6,7 @@
 
 #include "core/date.h"
 
-namespace modGlobals {
+namespace corvane::season {
 
 // True for a post-season or exhibition game; false for regular-season and
 // cancelled games.
@@ -22,4 +22,4 @@ void getRecentGameRange(std::int32_t days, std::int32_t& firstGameID, std::int32
                         std::int32_t& firstBoxID, std::int32_t& lastBoxID);
 corvane::core::Date getFirstGameDate();
 
-}  // namespace modGlobals
+}  // namespace corvane::season

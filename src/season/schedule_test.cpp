@@ -72,9 +72,9 @@ protected:
             exec("INSERT INTO Team (TeamID, TeamName, LeagueID, DivisionID, DivisionSequence) VALUES (?, ?, 1, ?, ?)",
                  {teamOfSlot[slot], "Team" + std::to_string(slot), slot <= 4 ? 1 : 2, (slot - 1) % 4 + 1});
         }
-        modGlobals::createWorldInfo();
-        modGlobals::openPersistentRecordsets();
-        modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+        corvane::core::createWorldInfo();
+        corvane::core::openPersistentRecordsets();
+        corvane::core::worldInfo().loadAssociationSettings(nullptr, false, 0);
         cs::scheduleHooks() = {};
         cs::scheduleHooks().teamsInDivision = teamsInDivision;
     }
@@ -108,7 +108,7 @@ protected:
     }
     void setWorld(const std::string& column, const Variant& v) {
         exec("UPDATE World SET " + column + " = ?", {v});
-        modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+        corvane::core::worldInfo().loadAssociationSettings(nullptr, false, 0);
     }
 };
 
@@ -117,7 +117,7 @@ TEST_F(ScheduleTest, TemplateNamesByConfiguration) {
         {1, "Games4"}, {5, "Games"}, {8, "Games30_MLB"}, {9, "Games30_MLB"}, {28, "Games18_2_10_8"},
         {31, "Games_24_4"}, {37, "Games36"}, {2, ""}, {0, ""}, {38, ""}, {-1, ""},
     };
-    for (const auto& [config, name] : cases) EXPECT_EQ(modGlobals::getScheduleTemplateName(config), name) << config;
+    for (const auto& [config, name] : cases) EXPECT_EQ(corvane::season::getScheduleTemplateName(config), name) << config;
 }
 
 // Every shipped template gives each team of its structure 162 games, 81 at
@@ -126,7 +126,7 @@ TEST_F(ScheduleTest, TemplateNamesByConfiguration) {
 TEST_F(ScheduleTest, EveryTemplateIsAFullSeasonForItsStructure) {
     std::int32_t templates = 0;
     for (std::int32_t config = 1; config <= 37; ++config) {
-        const std::string name = modGlobals::getScheduleTemplateName(config);
+        const std::string name = corvane::season::getScheduleTemplateName(config);
         if (name.empty()) continue;
         ++templates;
         const std::int32_t teams = teamsOf(config);
@@ -153,11 +153,11 @@ TEST_F(ScheduleTest, EveryTemplateIsAFullSeasonForItsStructure) {
             EXPECT_EQ(home[t], 81) << name << " slot " << t;
         }
         // Each cut keeps a prefix of the one before.
-        modGlobals::generateSchedule(config, false);
+        corvane::season::generateSchedule(config, false);
         setWorld("NumTeams", teams);
         for (const std::int32_t n : {81, 40, 5}) {
             corvane::core::process().commandLine = "/NUMGAMES=" + std::to_string(n);
-            modGlobals::truncateSchedule(0);
+            corvane::season::truncateSchedule(0);
             auto perTeam = db().OpenRecordset(
                 "SELECT MIN(n), MAX(n), COUNT(*) FROM (SELECT t, COUNT(*) AS n FROM (SELECT HomeTeamID AS t FROM Games "
                 "UNION ALL SELECT VisTeamID FROM Games) GROUP BY t)",
@@ -173,12 +173,12 @@ TEST_F(ScheduleTest, EveryTemplateIsAFullSeasonForItsStructure) {
 
 TEST_F(ScheduleTest, ConfigurationFiveReadsTheTemplateNamedGames) {
     exec("INSERT INTO Games (GamesID, HomeTeamID, VisTeamID, GameMonth, GameDay) VALUES (1, 99, 98, 1, 1)");
-    modGlobals::generateSchedule(5, false);
+    corvane::season::generateSchedule(5, false);
     EXPECT_EQ(scheduled(), templateRows("Games"));
 }
 
 TEST_F(ScheduleTest, UnmappedScheduleKeepsSlotsAndNumbersGamesFromOne) {
-    modGlobals::generateSchedule(kConfig8Teams2Div, false);
+    corvane::season::generateSchedule(kConfig8Teams2Div, false);
     const auto games = scheduled();
     EXPECT_EQ(games, templateRows("Games8"));
     EXPECT_EQ(scalar("SELECT MIN(GamesID) FROM Games").toLong(), 1);
@@ -187,7 +187,7 @@ TEST_F(ScheduleTest, UnmappedScheduleKeepsSlotsAndNumbersGamesFromOne) {
 }
 
 TEST_F(ScheduleTest, MappedSlotsBecomeTeamIdsWithoutMappingARowTwice) {
-    modGlobals::generateSchedule(kConfig8Teams2Div, true);
+    corvane::season::generateSchedule(kConfig8Teams2Div, true);
     const std::int32_t teamOfSlot[] = {0, 1, 2, 5, 4, 3, 6, 7, 8};
     auto expected = templateRows("Games8");
     for (auto& [h, v, m, d] : expected) {
@@ -199,16 +199,16 @@ TEST_F(ScheduleTest, MappedSlotsBecomeTeamIdsWithoutMappingARowTwice) {
 
 TEST_F(ScheduleTest, MappingWithoutTheLeagueStructureIsAnError) {
     cs::scheduleHooks().teamsInDivision = nullptr;
-    EXPECT_THROW(modGlobals::generateSchedule(kConfig8Teams2Div, true), corvane::Error);
+    EXPECT_THROW(corvane::season::generateSchedule(kConfig8Teams2Div, true), corvane::Error);
 }
 
 // The generation is one change: a failed one leaves the old schedule.
 TEST_F(ScheduleTest, FailedGenerationKeepsTheOldSchedule) {
-    modGlobals::generateSchedule(kConfig8Teams2Div, false);
-    EXPECT_THROW(modGlobals::generateSchedule(2, false), corvane::Error);
+    corvane::season::generateSchedule(kConfig8Teams2Div, false);
+    EXPECT_THROW(corvane::season::generateSchedule(2, false), corvane::Error);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Games").toLong(), 8 * 81);
     exec("DELETE FROM Team WHERE TeamID = 7");  // slot 7 has no team to map to
-    EXPECT_THROW(modGlobals::generateSchedule(kConfig8Teams2Div, true), corvane::Error);
+    EXPECT_THROW(corvane::season::generateSchedule(kConfig8Teams2Div, true), corvane::Error);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Games WHERE HomeTeamID < 0 OR VisTeamID < 0").toLong(), 0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Games").toLong(), 8 * 81);
 }
@@ -227,10 +227,10 @@ TEST_F(ScheduleTest, CutKeepsTheFirstGamesForTheTeamCount) {
         {18, 8, 200, "", 8 * 81},  // more than the template holds: all stay
     };
     for (const auto& c : cases) {
-        modGlobals::generateSchedule(c.config, false);
+        corvane::season::generateSchedule(c.config, false);
         setWorld("NumTeams", c.teams);
         corvane::core::process().commandLine = c.commandLine;
-        modGlobals::truncateSchedule(c.perTeam);
+        corvane::season::truncateSchedule(c.perTeam);
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM Games").toLong(), c.kept) << c.config << " " << c.perTeam;
         EXPECT_EQ(scalar("SELECT MAX(GamesID) FROM Games").toLong(), c.kept) << c.config << " " << c.perTeam;
     }
@@ -249,13 +249,13 @@ TEST_F(ScheduleTest, SeasonStartSetsYearOpeningDayAndState) {
         {false, 2, 0, 0, 1950, 40, 1950, 160},
     };
     for (const auto& c : cases) {
-        modGlobals::generateSchedule(kConfig8Teams2Div, false);
+        corvane::season::generateSchedule(kConfig8Teams2Div, false);
         // The switch only counts for a cut asked with 0.
         corvane::core::process().commandLine = "/NUMGAMES=10";
         corvane::core::session().gGameStyle = c.style;
         corvane::core::newAssociation().gStartYear = c.startYear;
         setWorld("CurrentYear", c.worldYear);
-        modGlobals::setUpSeasonStart(c.games, 23, c.fictional, c.realYear);
+        corvane::season::setUpSeasonStart(c.games, 23, c.fictional, c.realYear);
         EXPECT_EQ(scalar("SELECT CurrentYear FROM World").toLong(), c.year);
         EXPECT_EQ(scalar("SELECT CurrentMonth FROM World").toLong(), 4);
         EXPECT_EQ(scalar("SELECT CurrentDay FROM World").toLong(), 4);
@@ -266,10 +266,10 @@ TEST_F(ScheduleTest, SeasonStartSetsYearOpeningDayAndState) {
 }
 
 TEST_F(ScheduleTest, FictionalClassicWithoutStartYearTakesAndKeepsTheClockYear) {
-    modGlobals::generateSchedule(kConfig8Teams2Div, false);
+    corvane::season::generateSchedule(kConfig8Teams2Div, false);
     corvane::core::session().gGameStyle = 0;
     corvane::core::newAssociation().gStartYear = 0;
-    modGlobals::setUpSeasonStart(162, 18, true, 0);
+    corvane::season::setUpSeasonStart(162, 18, true, 0);
     EXPECT_GE(corvane::core::newAssociation().gStartYear, 2024);
     EXPECT_EQ(scalar("SELECT CurrentYear FROM World").toLong(), corvane::core::newAssociation().gStartYear);
 }
@@ -285,7 +285,7 @@ TEST_F(ScheduleTest, CurrentDateMovesYearAndMendsADayPastTheMonth) {
     for (const auto& c : cases) {
         setWorld("CurrentYear", c.nextYear ? c.wantYear - 1 : 2006);
         corvane::core::session().assocCache->setDate(9, corvane::core::Date{2000, 1, 1});
-        modGlobals::setCurrentDate(c.month, c.day, c.nextYear);
+        corvane::season::setCurrentDate(c.month, c.day, c.nextYear);
         EXPECT_EQ(scalar("SELECT CurrentMonth FROM World").toLong(), c.month);
         EXPECT_EQ(scalar("SELECT CurrentDay FROM World").toLong(), c.wantDay) << c.month << "/" << c.day;
         EXPECT_EQ(scalar("SELECT CurrentYear FROM World").toLong(), c.wantYear);
@@ -305,7 +305,7 @@ TEST_F(ScheduleTest, ExpansionTable) {
         setWorld("Configuration", c.config);
         std::int32_t count = -1;
         bool realign = !c.realign;
-        EXPECT_EQ(modGlobals::getExpansionConfiguration(count, realign), c.to) << c.config;
+        EXPECT_EQ(corvane::season::getExpansionConfiguration(count, realign), c.to) << c.config;
         EXPECT_EQ(corvane::core::session().expansionTeamCount, c.added) << c.config;
         EXPECT_EQ(count, 8 + c.added) << c.config;
         EXPECT_EQ(realign, c.realign) << c.config;
@@ -313,14 +313,14 @@ TEST_F(ScheduleTest, ExpansionTable) {
 }
 
 TEST_F(ScheduleTest, PostseasonByPlayoffFormat) {
-    EXPECT_FALSE(modGlobals::hasPostseason());  // no league structure: no play-offs
+    EXPECT_FALSE(corvane::season::hasPostseason());  // no league structure: no play-offs
     std::int32_t format = 0;
     cs::dailyCycleServices().getPlayoffFormat = [&](std::int32_t config) { return config == 18 ? format : -1; };
     // The season archive asks the same look-up.
     cs::installDailyCycleHooks();
     for (format = 0; format <= 5; ++format) {
-        EXPECT_EQ(modGlobals::hasPostseason(), format >= 2 && format <= 4) << format;
-        EXPECT_EQ(corvane::stats::statsHooks().hasPostseason(), modGlobals::hasPostseason()) << format;
+        EXPECT_EQ(corvane::season::hasPostseason(), format >= 2 && format <= 4) << format;
+        EXPECT_EQ(corvane::stats::statsHooks().hasPostseason(), corvane::season::hasPostseason()) << format;
     }
     corvane::stats::statsHooks() = {};
 }
@@ -335,9 +335,9 @@ TEST_F(ScheduleTest, PlayerSeasonCounts) {
         // player, seasons, at level 2, at level 1
         {1, 3, 2, 1}, {2, 1, 0, 0}, {3, 1, 0, 0}, {4, 0, 0, 0}, {5, 0, 1, 0}, {99, 0, 0, 0}};
     for (const auto& [id, seasons, major, aaa] : cases) {
-        EXPECT_EQ(modGlobals::countPlayerSeasons(id), seasons) << id;
-        EXPECT_EQ(modGlobals::countPlayerSeasonsAtLevel(id, 2), major) << id;
-        EXPECT_EQ(modGlobals::countPlayerSeasonsAtLevel(id, 1), aaa) << id;
+        EXPECT_EQ(corvane::season::countPlayerSeasons(id), seasons) << id;
+        EXPECT_EQ(corvane::season::countPlayerSeasonsAtLevel(id, 2), major) << id;
+        EXPECT_EQ(corvane::season::countPlayerSeasonsAtLevel(id, 1), aaa) << id;
     }
 }
 
@@ -349,14 +349,14 @@ TEST_F(ScheduleTest, MoneySettingsFromWorldOrTheEngineSettings) {
                                 "</FRANCHISE_POINT_MULT><PLAYER_SALARY_MAX>20</PLAYER_SALARY_MAX></SIM>"));
     auto& G = corvane::core::settings();
     G.engineSettings = doc;
-    modGlobals::loadMoneySettings();
+    corvane::season::loadMoneySettings();
     EXPECT_DOUBLE_EQ(G.pointsMultiplier, 1.5);
     EXPECT_DOUBLE_EQ(G.maxSalary, 30);
     EXPECT_TRUE(G.formatCurrency);
 
     exec("DELETE FROM World");
     G.formatCurrency = true;
-    modGlobals::loadMoneySettings();
+    corvane::season::loadMoneySettings();
     EXPECT_DOUBLE_EQ(G.pointsMultiplier, 1000);
     EXPECT_DOUBLE_EQ(G.maxSalary, 20000);
     EXPECT_FALSE(G.formatCurrency);  // from the settings' attribute
@@ -364,10 +364,10 @@ TEST_F(ScheduleTest, MoneySettingsFromWorldOrTheEngineSettings) {
 
     // Applying the settings to an open association runs the money step.
     exec("INSERT INTO World (WorldName, PointsMult, FormatCurrency) VALUES ('Again', 2.25, -1)");
-    modGlobals::installScheduleLifecycleHooks();
-    modGlobals::registerAssociationOpenTest([] { return true; });
-    modGlobals::applyEngineSettings();
-    modGlobals::clearEngineSettingsSteps();
+    corvane::season::installScheduleLifecycleHooks();
+    corvane::core::registerAssociationOpenTest([] { return true; });
+    corvane::core::applyEngineSettings();
+    corvane::core::clearEngineSettingsSteps();
     EXPECT_DOUBLE_EQ(G.pointsMultiplier, 2.25);
     EXPECT_DOUBLE_EQ(G.maxSalary, 45);
     EXPECT_TRUE(G.formatCurrency);

@@ -85,7 +85,7 @@ double number(dao::Recordset& rs, std::string_view column) {
 // The split row is current afterwards; a missing row leaves none, and the
 // first read raises the no-current-row error.
 dao::Recordset& seekSplit(std::int32_t playerID, std::int32_t type, std::int32_t split) {
-    auto& rs = modGlobals::requirePersistentRecordset(kRsSplitControlStats);
+    auto& rs = core::requirePersistentRecordset(kRsSplitControlStats);
     rs.setIndex("PrimaryKey");
     rs.Seek("=", std::vector<Variant>{playerID, type, split});
     return rs;
@@ -94,9 +94,9 @@ dao::Recordset& seekSplit(std::int32_t playerID, std::int32_t type, std::int32_t
 // The player's MinorStats row for this season, team and level, made with
 // its four key columns when there is none.
 dao::Recordset& seekMinorStats(std::int32_t playerID, std::int32_t teamID, std::int32_t level) {
-    auto& rs = modGlobals::requirePersistentRecordset(kRsMinorStats);
+    auto& rs = core::requirePersistentRecordset(kRsMinorStats);
     rs.setIndex("PrimaryKey");
-    const std::int32_t year = modGlobals::worldInfo().getLong(corvane::core::winCurrentYear);
+    const std::int32_t year = core::worldInfo().getLong(corvane::core::winCurrentYear);
     const std::vector<Variant> keys{playerID, year, teamID, level};
     rs.Seek("=", keys);
     if (rs.NoMatch()) {
@@ -184,12 +184,12 @@ CSimulateMinors::CSimulateMinors() : fixed_(std::make_unique<FixedLotteries>()) 
 CSimulateMinors::~CSimulateMinors() = default;
 
 CSimulateMinors::SeasonFacts CSimulateMinors::currentSeasonFacts() {
-    return {modGlobals::getSingleThrottle(), modGlobals::getDoubleThrottle(), modGlobals::getHRThrottle(),
-            modGlobals::worldInfo().getBool(corvane::core::winRealPlayers)};
+    return {sim::getSingleThrottle(), sim::getDoubleThrottle(), sim::getHRThrottle(),
+            core::worldInfo().getBool(corvane::core::winRealPlayers)};
 }
 
 void CSimulateMinors::simulateMinorsStats() {
-    auto& hooks = modGlobals::lifecycleHooks();
+    auto& hooks = core::lifecycleHooks();
     if (hooks.showBusyMessage) hooks.showBusyMessage(true, "Updating statistics. 0% Complete...", false, false);
     runFacts_ = currentSeasonFacts();
     runRosters_ = readRosters("", {});
@@ -205,9 +205,9 @@ void CSimulateMinors::simulateMinorsStats() {
         }
     } endOfRun{runFacts_, runRosters_, runSplits_};
     loadLeagueAverages();
-    const std::int32_t total = 3 * modGlobals::worldInfo().getLong(corvane::core::winNumTeamsInLeague);
+    const std::int32_t total = 3 * core::worldInfo().getLong(corvane::core::winNumTeamsInLeague);
     std::int32_t done = 0;
-    auto& team = modGlobals::requirePersistentRecordset(kRsTeam);
+    auto& team = core::requirePersistentRecordset(kRsTeam);
     team.setIndex("PrimaryKey");
     // The whole run is one change: a failed run adds nothing.
     dao::Transaction change(detail::assocDb());
@@ -269,7 +269,7 @@ struct CSimulateMinors::KeptSplits : corvane::Object {
         bool ok = true;
         corvane::core::forEachKeyChunk(ids, [&](const std::string& marks, const std::vector<Variant>& keys) {
             if (!ok) return;
-            corvane::core::ScopedClose rs(modGlobals::openAssocRecordset(
+            corvane::core::ScopedClose rs(core::openAssocRecordset(
                 "SELECT PlayerID, Type, Split, Hits, Doubles, Triples, HR, BB, K FROM SplitControlStats WHERE "
                 "PlayerID IN " + marks + " ORDER BY PlayerID, Type, Split",
                 dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, keys));
@@ -302,7 +302,7 @@ struct CSimulateMinors::KeptSplits : corvane::Object {
 std::shared_ptr<const std::vector<CSimulateMinors::SplitRow>> CSimulateMinors::readSplitRows() {
     const auto& players = minorLeaguers();
     dao::Database& db = detail::assocDb();
-    auto kept = corvane::core::cachedObject<KeptSplits>(modGlobals::assocCache(), "season_minor_splits");
+    auto kept = corvane::core::cachedObject<KeptSplits>(core::assocCache(), "season_minor_splits");
     bool unwritten = false;
     if (kept->db == &db && kept->watch) {
         const dao::RowWatch::Changes written = kept->watch->take();
@@ -409,7 +409,7 @@ void CSimulateMinors::loadLeagueAveragesByQuery() {
     // batters', the second its pitchers'. The players lead the join (CROSS
     // JOIN keeps them outside), so only the minor leaguers' splits are read,
     // each group's rows still summed in player then split order.
-    auto rs = modGlobals::openAssocRecordset(
+    auto rs = core::openAssocRecordset(
         "SELECT Player.PlayLevel AS Level, SplitControlStats.Type, avg(SplitControlStats.Hits) AS H, "
         "avg(SplitControlStats.Doubles) AS Doubles, avg(SplitControlStats.Triples) AS Triples, "
         "avg(SplitControlStats.HR) AS HR, avg(SplitControlStats.BB) AS BB, avg(SplitControlStats.K) AS K FROM "
@@ -436,7 +436,7 @@ CSimulateMinors::Rosters CSimulateMinors::readRosters(const std::string& conditi
     // would copy for every squad), a club's players in the order of its
     // club rows' key. The key's own PlayerID orders them: the join makes it
     // the player's, and the rows then need no sort.
-    auto rs = modGlobals::openAssocRecordset(
+    auto rs = core::openAssocRecordset(
         "SELECT TeamPlayer.TeamID, Player.PlayLevel, Player.PlayerID, Player.SecondaryPos, Player.PrimaryPos, "
         "Player.Bats, Player.PowerRating, Player.PitcherClass, Player.Durability, Player.Pitches, "
         "Player.EnduranceRating FROM Player INNER JOIN TeamPlayer ON Player.PlayerID = "
@@ -494,7 +494,7 @@ void CSimulateMinors::simulateHitters(std::int32_t teamID, std::int32_t level) {
     for (auto& h : hitters) {
         const bool counted = h.primaryPos >= records::posC && h.primaryPos <= records::posDH;
         const double f = positionDepthFactor(counted ? depth[h.primaryPos] : 1, h.hasSecondaryPos);
-        h.plateAppearances = modGlobals::clampLong(whole(base * f), kMinPlateAppearances, kMaxPlateAppearances) +
+        h.plateAppearances = records::clampLong(whole(base * f), kMinPlateAppearances, kMaxPlateAppearances) +
                              modDice::rollDice("1d6-3");
         std::array<CRatedPlayer, 3> lines{};
         for (std::int32_t split = kHandLeft; split <= kHandRight; ++split) {
@@ -519,7 +519,7 @@ void CSimulateMinors::simulateHitterLine(std::int32_t index, const std::array<CR
     // Index 0 is no level's: its average line is empty.
     CORVANE_ASSERT(index >= 1 && index <= kMinorLevels, "minor level index " + std::to_string(index));
     using namespace corvane::sim;
-    const std::int32_t m = modGlobals::clampLong(hitter.plateAppearances, kMinPlateAppearances, kMaxPlateAppearances);
+    const std::int32_t m = records::clampLong(hitter.plateAppearances, kMinPlateAppearances, kMaxPlateAppearances);
     std::int32_t singles = 0, doubles = 0, triples = 0, homers = 0, walks = 0, strikeouts = 0, rbi = 0;
     static constexpr std::initializer_list<Weighted> kSingle = {{88, 0}, {10, 1}, {2, 2}};
     static constexpr std::initializer_list<Weighted> kDouble = {{55, 0}, {30, 1}, {10, 2}, {5, 3}};
@@ -608,9 +608,9 @@ void CSimulateMinors::fillLotteries(const CRatedPlayer& pitcherLine, const CRate
     const std::int32_t singleCap = facts.singleCap;
     const std::int32_t doubleCap = facts.doubleCap;
     const std::int32_t hrCap = facts.hrCap;
-    const auto singles = [&](const CRatedPlayer& p) { return modGlobals::clampLong(p.Hits, 1, singleCap); };
-    const auto doubles = [&](const CRatedPlayer& p) { return modGlobals::clampLong(p.Doubles, 1, doubleCap); };
-    const auto homers = [&](const CRatedPlayer& p) { return modGlobals::clampLong(p.HR, 1, hrCap); };
+    const auto singles = [&](const CRatedPlayer& p) { return records::clampLong(p.Hits, 1, singleCap); };
+    const auto doubles = [&](const CRatedPlayer& p) { return records::clampLong(p.Doubles, 1, doubleCap); };
+    const auto homers = [&](const CRatedPlayer& p) { return records::clampLong(p.HR, 1, hrCap); };
     const double w = t.pitcherAvgWeight + t.batterAvgWeight;
 
     const double walk = (2.0 * pitcherLine.BB + batterLine.BB) / 3 * t.adjustBB.toReal() * t.mult_bb.toReal() * 10;
@@ -687,7 +687,7 @@ void CSimulateMinors::simulatePitchers(std::int32_t teamID, std::int32_t level) 
     }
     if (relievers > 0) {
         const std::int32_t base =
-            modGlobals::clampLong(whole(static_cast<double>(kReliefBudget) / relievers), 1, kMaxReliefBase);
+            records::clampLong(whole(static_cast<double>(kReliefBudget) / relievers), 1, kMaxReliefBase);
         for (const auto& r : rows) {
             if (r.pitcherClass != 2) continue;
             simulatePitcherLine(r.id, 2, base + modDice::rollDice("1d6-3"), level);
@@ -698,7 +698,7 @@ void CSimulateMinors::simulatePitchers(std::int32_t teamID, std::int32_t level) 
     }
     if (closers > 0) {
         const std::int32_t base =
-            modGlobals::clampLong(whole(static_cast<double>(kClosingBudget) / closers), 1, kMaxCloserBase);
+            records::clampLong(whole(static_cast<double>(kClosingBudget) / closers), 1, kMaxCloserBase);
         for (const auto& r : rows) {
             if (r.pitcherClass != 3) continue;
             simulatePitcherLine(r.id, 3, base + modDice::rollDice("1d4-2"), level);
@@ -715,7 +715,7 @@ void CSimulateMinors::simulatePitcherLine(std::int32_t playerID, std::int32_t pi
     // A count below 1 (a level crowded with relievers or closers) is no
     // outing: nothing is recorded, and no rate divides by it.
     if (batters < 1) return;
-    const std::int32_t teamID = modGlobals::getTeamIDOfPlayer(playerID);
+    const std::int32_t teamID = records::getTeamIDOfPlayer(playerID);
     std::array<CRatedPlayer, 3> lines{};
     for (std::int32_t hand = kHandLeft; hand <= kHandRight; ++hand) {
         const auto [hits, doubles, triples, hr, bb, k] = splitLine(playerID, kTypePitching, hand);
@@ -768,14 +768,14 @@ void CSimulateMinors::simulatePitcherLine(std::int32_t playerID, std::int32_t pi
     if (pitcherClass == 1) {
         decision(decideStarter(innings, er, 1));
     } else if (pitcherClass == 2) {
-        const std::int32_t chances = modGlobals::clampLong(whole(innings / 2.0), 1, kMaxDecisionChances);
+        const std::int32_t chances = records::clampLong(whole(innings / 2.0), 1, kMaxDecisionChances);
         for (std::int32_t c = 0; c < chances; ++c) {
             if (roll(1, 100) > kReliefDecisionChance) continue;
             decision(decideReliever(outingERA));
             if (roll(1, 100) <= kReliefSaveChance) addTo(row, "P_Saves", 1);
         }
     } else if (pitcherClass == 3) {
-        const std::int32_t chances = modGlobals::clampLong(innings, 1, kMaxDecisionChances);
+        const std::int32_t chances = records::clampLong(innings, 1, kMaxDecisionChances);
         const std::int32_t rate = whole(static_cast<double>(runners) / batters * 1000);
         for (std::int32_t c = 0; c < chances; ++c) {
             if (rollCloserSave(rate)) {

@@ -45,7 +45,7 @@ void awardLeaders(const std::string& sql, const std::vector<Variant>& params, st
     const auto year = worldLong(winCurrentYear);
     for (; !rs->IsEOF() && realOrZero(rs->getValue(1)) == leader; rs->MoveNext()) {
         double value = leader;
-        if (innings) value = modGlobals::outsToInnings(static_cast<std::int32_t>(leader));
+        if (innings) value = records::outsToInnings(static_cast<std::int32_t>(leader));
         if (decimals >= 0) value = roundTo(value, decimals);
         addAwardRow(wholeOrZero(rs->getValue(0)), awardID, year, value, league);
     }
@@ -91,7 +91,7 @@ void addAwardRow(std::int32_t playerID, std::int32_t awardID, std::int32_t year,
 }
 
 void CAwardsCalc::init() {
-    modGlobals::showBusyText("Voting on end of season awards. Please wait...");
+    core::showBusyText("Voting on end of season awards. Please wait...");
     const auto leagues = worldLong(winNumLeagues);
     for (std::int32_t league = 1; league <= leagues; ++league) {
         mlLeagueID = league;
@@ -120,7 +120,7 @@ void CAwardsCalc::init() {
         fieldingAwards(league);
         sluggingAwards(league);
     }
-    modGlobals::hideBusyText();
+    core::hideBusyText();
 }
 
 void CAwardsCalc::rateTitle(std::int32_t awardID, const std::string& column) {
@@ -160,7 +160,7 @@ void CAwardsCalc::voteBestHitter(bool bRookies) {
                 if (bRookies &&
                     wholeOrZero(scalar("SELECT COUNT(*) FROM PlayerAccum WHERE PlayerID = ? AND B_PA >= 50", {id})) > 0)
                     continue;
-                const auto team = modGlobals::getTeamIDOfPlayer(id);
+                const auto team = records::getTeamIDOfPlayer(id);
                 if (team == 0 || teamLeague(team) != mlLeagueID) continue;
                 const double teamWins = wholeOrZero(scalar("SELECT Wins FROM Team WHERE TeamID = ?", {team}));
                 const double score = 2.25 * (1000 * realOrZero(rs->getValue(1))) + 500 * realOrZero(rs->getValue(2)) +
@@ -184,7 +184,7 @@ void CAwardsCalc::voteBestHitter(bool bRookies) {
 void CAwardsCalc::voteBestPitcher(bool bRookies) {
     const double n = worldLong(winNumGames);
     const auto fixed = [](double v) { return roundTo(v, 4); };
-    const auto format = modGlobals::getPlayoffFormat(worldLong(winAssnConfig));
+    const auto format = league::getPlayoffFormat(worldLong(winAssnConfig));
     const auto topRound = wholeOrZero(scalar("SELECT MAX(PlayoffRound) FROM PlayoffGameHistory"));
     for (const double share : {1.0, 0.9}) {
         std::vector<std::pair<std::int32_t, double>> scored;
@@ -199,7 +199,7 @@ void CAwardsCalc::voteBestPitcher(bool bRookies) {
                     wholeOrZero(
                         scalar("SELECT COUNT(*) FROM PlayerAccum WHERE PlayerID = ? AND OutsPitched > 30", {id})) > 0)
                     continue;
-                const auto team = modGlobals::getTeamIDOfPlayer(id);
+                const auto team = records::getTeamIDOfPlayer(id);
                 if (team == 0 || teamLeague(team) != mlLeagueID) continue;
                 const double ip = fixed(realOrZero(rs->getValue(1)) / 3);
                 double bonus = 0;
@@ -375,12 +375,12 @@ Variant CAwardsCalc::getVoteText(std::int32_t lAwardID, std::int32_t lYearNumber
         case kv_BattingTitle:
         case kv_OBP:
         case kv_SLG:
-            return Variant(modGlobals::formatFixed(v, 3, false));
+            return Variant(records::formatFixed(v, 3, false));
         case kv_ERA:
-            return Variant(modGlobals::formatFixed(v, 2));
+            return Variant(records::formatFixed(v, 2));
         case kv_AllStarTeam:
         case kv_AllStarTeamStarter:
-            return Variant(modGlobals::formatFixed(v, 0, true, true) + " votes.");
+            return Variant(records::formatFixed(v, 0, true, true) + " votes.");
         default:
             if (lAwardID == kv_BestRookieBatter || lAwardID == kv_BestRookiePitcher ||
                 (lAwardID >= 33 && lAwardID <= 52))

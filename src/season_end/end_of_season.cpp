@@ -163,7 +163,7 @@ void reportFailure(const std::string& text) {
         leaveNotice(text, true);
         return;
     }
-    modGlobals::writeDebugLog(text, true, false);
+    core::writeDebugLog(text, true, false);
     std::cerr << "corvane: " << corvane::terminalSafe(text) << std::endl;
 }
 
@@ -175,7 +175,7 @@ void runReplayRosters() {
     }
     const auto& assign = corvane::roster::rosterServices().assignRoster;
     for (const auto id : teams)
-        if (assign && !modGlobals::areTeamLineupsValid(id, false)) assign(id);
+        if (assign && !roster::areTeamLineupsValid(id, false)) assign(id);
 }
 
 }  // namespace
@@ -191,7 +191,7 @@ bool CEndOfSeason::processEndOfSeason(IProgessInfo* progress, Answerer& owner, c
         std::int32_t step = markerStep();
         if (step == 0) {
             auto& G = core::settings();
-            if (G.userOptions.autoBackupDatabase) modGlobals::backupAssociation(false, false);
+            if (G.userOptions.autoBackupDatabase) core::backupAssociation(false, false);
             dao::Transaction tx(assocDb());
             execute("INSERT INTO SeasonRollover (Step, SeasonNumber, YearNumber, RandomState) VALUES (?, ?, ?, ?)",
                     {kStepStart, worldLong(winNumSeasonsCompleted) + 1, worldLong(winCurrentYear),
@@ -199,7 +199,7 @@ bool CEndOfSeason::processEndOfSeason(IProgessInfo* progress, Answerer& owner, c
             tx.commit();
             step = kStepStart;
             // Its state moves to 99 only halfway through: the line marks where it starts.
-            modGlobals::reportUnattendedProgress("rollover started");
+            core::reportUnattendedProgress("rollover started");
         } else {
             restoreRandomState();
         }
@@ -218,8 +218,8 @@ bool CEndOfSeason::processEndOfSeason(IProgessInfo* progress, Answerer& owner, c
         }
         const auto refresh = [] {
             // A new per-association cache after the steps that change what it holds.
-            modGlobals::createAssocCache();
-            modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+            core::createAssocCache();
+            core::worldInfo().loadAssociationSettings(nullptr, false, 0);
         };
         for (; step < kStepDone; ++step) {
             const RolloverAnswers answers = askBeforeStep(step, owner);
@@ -244,7 +244,7 @@ bool CEndOfSeason::processEndOfSeason(IProgessInfo* progress, Answerer& owner, c
         // The compaction's reopen loads the settings for the new year; a fast
         // run skips the compaction, and its next season would play on with
         // the past year's era factors (a restarted run would not).
-        if (modGlobals::InIDE() || !modGlobals::compactAssociation(false, false)) modGlobals::applyEngineSettings();
+        if (core::InIDE() || !core::compactAssociation(false, false)) core::applyEngineSettings();
         return true;
     } catch (const std::exception& e) {
         reportFailure("Debug Message: Error processing end of season:" + std::string(e.what()));
@@ -262,7 +262,7 @@ void CEndOfSeason::runStep(std::int32_t step, std::int32_t seasonNumber, IProges
             execute("UPDATE Team SET GMState = 2");
             execute("UPDATE Player SET Amateur = False");
             corvane::frontoffice::CTradeValuation().evaluateAllTeams(0);
-            if (finances()) modGlobals::adjustFinancesForInflation(false);
+            if (finances()) money::adjustFinancesForInflation(false);
             break;
         case kStepHistory:
             addHistoryRows();
@@ -283,7 +283,7 @@ void CEndOfSeason::runStep(std::int32_t step, std::int32_t seasonNumber, IProges
             execute("UPDATE World SET State = ?", {st::kRolloverWritten});
             break;
         case kStepUserContracts:
-            if (!replay && modGlobals::getHumanTeamID() != 0) expireContracts(true);
+            if (!replay && core::getHumanTeamID() != 0) expireContracts(true);
             break;
         case kStepStats: {
             say(progress, "Compiling Stats...");
@@ -338,7 +338,7 @@ void CEndOfSeason::runStep(std::int32_t step, std::int32_t seasonNumber, IProges
                                                                         0);  // every computer team
             break;
         case kStepReset:
-            modGlobals::resetAssociationToSeasonStart(false);
+            core::resetAssociationToSeasonStart(false);
             break;
         default:
             break;
@@ -395,7 +395,7 @@ std::string CEndOfSeason::buildStandingsHTML() {
             const auto id = wholeOrZero(rs->getValue(0));
             std::int32_t place = 0, pct = 0;
             double gb = 0;
-            modGlobals::getDivisionStanding(id, place, gb, pct);
+            records::getDivisionStanding(id, place, gb, pct);
             char buf[32];
             std::snprintf(buf, sizeof buf, ".%03d", pct);
             const std::string pctText = pct >= 1000 ? "1.000" : buf;
@@ -404,7 +404,7 @@ std::string CEndOfSeason::buildStandingsHTML() {
                                        modHTML::escapeHtml(rs->getValue(1).toText()) + "</TD><TD>" +
                                        std::to_string(wholeOrZero(rs->getValue(2))) + "</TD><TD>" +
                                        std::to_string(wholeOrZero(rs->getValue(3))) + "</TD><TD>" + pctText +
-                                       "</TD><TD>" + (place == 1 ? std::string("-") : modGlobals::formatFixed(gb, 1)) +
+                                       "</TD><TD>" + (place == 1 ? std::string("-") : records::formatFixed(gb, 1)) +
                                        "</TD></TR>"});
         }
         std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.place < b.place; });
@@ -442,7 +442,7 @@ void CEndOfSeason::writeSeasonResults(std::int32_t) {
         }
         std::int32_t place = 0, pct = 0;
         double gb = 0;
-        modGlobals::getDivisionStanding(t.id, place, gb, pct);
+        records::getDivisionStanding(t.id, place, gb, pct);
         bool champ = false;
         if (!championWritten && t.id == champion) {
             champ = true;
@@ -474,7 +474,7 @@ void CEndOfSeason::updatePlayerPhotos(IProgessInfo* progress) {
         if (file.empty()) continue;
         if (rs->get("PlayerPicID").toLongOrZero() != 0 && text("BaseFileName") == file) continue;
         const std::int32_t playerID = rs->get("PlayerID").toLongOrZero();
-        const std::int32_t picture = modGlobals::importPlayerPicture(playerID, file);
+        const std::int32_t picture = records::importPlayerPicture(playerID, file);
         if (picture > 0) execute("UPDATE Player SET PlayerPicID = ? WHERE PlayerID = ?", {Variant(picture), Variant(playerID)});
     }
 }
@@ -485,7 +485,7 @@ void CEndOfSeason::expireContracts(bool userTeamOnly) {
         "SELECT TeamPlayer.TeamID, TeamPlayer.PlayerID FROM TeamPlayer INNER JOIN Player ON "
         "TeamPlayer.PlayerID = Player.PlayerID WHERE (Player.ContractYearsRemaining < 1) ";
     std::vector<Variant> params;
-    const auto human = modGlobals::getHumanTeamID();
+    const auto human = core::getHumanTeamID();
     if (userTeamOnly && human != 0) {
         sql += " AND TeamID = ?";
         params.emplace_back(human);
@@ -589,14 +589,14 @@ void CEndOfSeason::checkRecord(double v, std::int32_t playerID, bool found, std:
     const auto first = worldLong(winNumSeasonsCompleted) == 1;
     if (!core::simulation().unattendedAutoPlay) {
         std::string line = modHTML::playerLinkTag(playerID, 0, 0, "", true, "") +
-                           modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(playerID)) + "&nbsp;(" +
-                modGlobals::getPositionAbbrev(
+                           modHTML::escapeHtml(records::player_getPlayerNameByID(playerID)) + "&nbsp;(" +
+                records::getPositionAbbrev(
                     wholeOrZero(scalar("SELECT PrimaryPos FROM Player WHERE PlayerID = ?", {playerID})), false, 0) +
                 ")</SPAN><SPAN>";
-        const auto team = modGlobals::getTeamIDOfPlayer(playerID);
-        if (team != 0) line += " of " + modHTML::escapeHtml(modGlobals::team_getTeamNameByID(team));
-        const auto name = modGlobals::getStatCategoryName(type);
-        const auto value = modGlobals::formatStatValue(type, Variant(v));
+        const auto team = records::getTeamIDOfPlayer(playerID);
+        if (team != 0) line += " of " + modHTML::escapeHtml(records::team_getTeamNameByID(team));
+        const auto name = records::getStatCategoryName(type);
+        const auto value = records::formatStatValue(type, Variant(v));
         if (first || kind == kNew) {
             line += std::string(" has set ") + (first ? "the initial" : "a new") + " single season <B>" + name +
                     "</B> record (" + value + ")";
@@ -608,8 +608,8 @@ void CEndOfSeason::checkRecord(double v, std::int32_t playerID, bool found, std:
             std::string list;
             for (const auto& [id, value2] : holders) {
                 if (!list.empty()) list += ", ";
-                list += modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(id)) + " (" +
-                        modGlobals::formatStatValue(type, Variant(value2)) + ")";
+                list += modHTML::escapeHtml(records::player_getPlayerNameByID(id)) + " (" +
+                        records::formatStatValue(type, Variant(value2)) + ")";
             }
             brokenRecordsHTML += std::string("&nbsp;&nbsp;&nbsp;&nbsp;<SPAN>") +
                                  (kind == kTie ? "Record also held by " : "Record Previously held by ") + list +
@@ -642,7 +642,7 @@ void CEndOfSeason::generateNewAmateurs(IProgessInfo* progress) {
     corvane::league::CPlayerPool generator;
     generator.setDatabase(core::session().assocDb);
     say(progress, "Generating New Players...");
-    const auto perTeam = modGlobals::getXMLValue("//TOTAL_PLAYERS_PER_SEASON");
+    const auto perTeam = core::getXMLValue("//TOTAL_PLAYERS_PER_SEASON");
     std::int32_t planned =
         modDice::rollDice(perTeam.isEmpty() ? std::string() : perTeam.toText()) * worldLong(winNumTeamsInLeague);
     // Real rookies come from the historical data; a season without any (the
@@ -679,7 +679,7 @@ void CEndOfSeason::generateNewAmateurs(IProgessInfo* progress) {
             if (count > 0) generator.generatePlayers(count, age, 0, true, nullptr, false, 0);
         }
     }
-    modGlobals::generateScrubPlayers(generator, 0);
+    league::generateScrubPlayers(generator, 0);
 }
 
 // --- the recap page's part ---
@@ -701,7 +701,7 @@ void updateApprovalRating(std::int32_t teamID, std::int32_t regionID, IProgessIn
     say(progress, "Determining Approval Rating, Please Wait...");
     std::int32_t place = 0, pct = 0;
     double gb = 0;
-    modGlobals::getDivisionStanding(teamID, place, gb, pct);
+    records::getDivisionStanding(teamID, place, gb, pct);
     std::int32_t league = 0, division = 0, rating = 0;
     {
         Rs rs(query("SELECT LeagueID, DivisionID, ApprovalRating FROM Team WHERE TeamID = ?", {teamID}));
@@ -710,8 +710,8 @@ void updateApprovalRating(std::int32_t teamID, std::int32_t regionID, IProgessIn
         division = wholeOrZero(rs->getValue(1));
         rating = wholeOrZero(rs->getValue(2));
     }
-    const bool last = place == modGlobals::getTeamsInDivision(worldLong(winAssnConfig), league, division);
-    const auto market = worldLong(winUseEqualPoints) != 0 ? 3 : modGlobals::getMarketClass(regionID);
+    const bool last = place == league::getTeamsInDivision(worldLong(winAssnConfig), league, division);
+    const auto market = worldLong(winUseEqualPoints) != 0 ? 3 : league::getMarketClass(regionID);
     const auto change = approvalChange(market, place, last, pct) + corvane::core::randomSource().randomInt(1, 20);
     rating = std::clamp(rating + change, 1, 100);
     execute("UPDATE Team SET ApprovalRating = ? WHERE TeamID = ?", {rating, teamID});
@@ -721,19 +721,19 @@ void updateApprovalRating(std::int32_t teamID, std::int32_t regionID, IProgessIn
 bool completeSeason(IProgessInfo* progress, Answerer& owner, bool resuming, const CEndOfSeason::StepDone& afterStep) {
     auto& G = core::simulation();
     auto& s = seasonEndServices();
-    if (!resuming && !G.unattendedAutoPlay && finances()) modGlobals::adjustFinancesForInflation(true);
-    modGlobals::showBusyText("Loading, Please Wait...");
+    if (!resuming && !G.unattendedAutoPlay && finances()) money::adjustFinancesForInflation(true);
+    core::showBusyText("Loading, Please Wait...");
     const auto nextState = [] {
-        modGlobals::worldInfo().setAssociationState(replayMode() ? st::kSpringTraining : st::kAmateurDraft,
-                                                    modGlobals::lifecycleHooks().mainWindow);
+        core::worldInfo().setAssociationState(replayMode() ? st::kSpringTraining : st::kAmateurDraft,
+                                                    core::lifecycleHooks().mainWindow);
     };
     if (!CEndOfSeason(afterStep).processEndOfSeason(progress, owner, nextState)) {
         // Stopped at the step that failed, its marker standing: the season
         // is not over as if it had rolled over. The next try (or the next
         // opening) resumes there.
-        modGlobals::hideBusyText();
+        core::hideBusyText();
         if (G.unattendedAutoPlay) {
-            modGlobals::reportUnattendedProgress("rollover failed");
+            core::reportUnattendedProgress("rollover failed");
             throw ImmediateEnd(kExitFatal);
         }
         return false;
@@ -741,7 +741,7 @@ bool completeSeason(IProgessInfo* progress, Answerer& owner, bool resuming, cons
     if (!G.fastSimulationMode && !G.unattendedAutoPlay && G.autoPlayTargetYear == 0 && s.updateAlmanac) {
         s.updateAlmanac(false, [progress](const std::string& text) { say(progress, "Updating Almanac - " + text); });
     }
-    modGlobals::hideBusyText();
+    core::hideBusyText();
     return true;
 }
 

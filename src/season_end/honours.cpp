@@ -45,7 +45,7 @@ std::int32_t awardCount(std::int32_t playerID, std::int32_t awardID) {
 // --- Hall of Fame ---
 
 bool CHallOfFameCalc::init() {
-    modGlobals::showBusyText("Hall of Fame Balloting in Progress...");
+    core::showBusyText("Hall of Fame Balloting in Progress...");
     const double r = worldLong(winNumGamesPerSeason) / 162.0;
     // Without a schedule there is no season length to scale careers by.
     if (r <= 0) return false;
@@ -119,7 +119,7 @@ bool CAllStarProcessing::isOnBallot(std::int32_t playerID) const {
 }
 
 std::int32_t CAllStarProcessing::leagueOf(std::int32_t playerID) const {
-    const auto team = modGlobals::getTeamIDOfPlayer(playerID);
+    const auto team = records::getTeamIDOfPlayer(playerID);
     if (team == 0) return 0;
     const auto league = wholeOrZero(scalar("SELECT LeagueID FROM Team WHERE TeamID = ?", {team}));
     return league >= 1 && league <= leagues_ ? league : 0;
@@ -138,7 +138,7 @@ bool CAllStarProcessing::leaguesFull(const std::int32_t* counts, std::int32_t li
 
 void CAllStarProcessing::init() {
     leagues_ = std::clamp(worldLong(winNumLeagues), 1, 2);
-    modGlobals::showBusyText("Counting All Star Ballots.  Please Wait...");
+    core::showBusyText("Counting All Star Ballots.  Please Wait...");
     if (!core::simulation().unattendedAutoPlay) std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     selectHitters();
     selectStartingPitchers();
@@ -150,11 +150,11 @@ void CAllStarProcessing::init() {
         news->setSpecialReport(true);
         news->setSpecialReportTitle("Special KVSN All Star Issue now available! ");
     }
-    modGlobals::hideBusyText();
+    core::hideBusyText();
 }
 
 void CAllStarProcessing::selectHitters() {
-    const std::int32_t games = modGlobals::getTeamGamesPlayed(1);
+    const std::int32_t games = records::getTeamGamesPlayed(1);
     std::int32_t floor = roundEven(games * 3.1);
     if (floor == 0) return;
     struct Hitter {
@@ -216,7 +216,7 @@ void CAllStarProcessing::selectHitters() {
 }
 
 void CAllStarProcessing::selectStartingPitchers() {
-    const std::int32_t games = modGlobals::getTeamGamesPlayed(1);
+    const std::int32_t games = records::getTeamGamesPlayed(1);
     std::int32_t votes = randomInt(650000, 750000);
     double factor = 1.25;
     std::vector<std::int32_t> rows;
@@ -245,7 +245,7 @@ void CAllStarProcessing::selectStartingPitchers() {
 }
 
 void CAllStarProcessing::selectMiddleRelievers() {
-    const double games = modGlobals::getTeamGamesPlayed(1);
+    const double games = records::getTeamGamesPlayed(1);
     std::vector<std::pair<std::int32_t, std::int32_t>> rows;
     {
         Rs rs(
@@ -292,7 +292,7 @@ void CAllStarProcessing::selectClosers() {
 }
 
 void CAllStarProcessing::recordSelections() {
-    const auto year = modGlobals::getCurrentDate(true).year;
+    const auto year = season::getCurrentDate(true).year;
     dao::Transaction tx(assocDb());
     const auto write = [&](std::int32_t id, bool starter, std::int32_t pos, std::int32_t league, Variant pitcherClass) {
         if (id == 0) return;
@@ -351,7 +351,7 @@ bool CRetirementProcessor::shouldRetire(std::int32_t playerID, std::int32_t year
     const auto filler = wholeOrZero(p->get("SpareField2"));
     const auto level = wholeOrZero(p->get("PlayLevel"));
     if (filler != 0 && level == 0) return true;
-    const auto year = modGlobals::getCurrentDate(true).year;
+    const auto year = season::getCurrentDate(true).year;
     if (wholeOrZero(scalar("SELECT COUNT(*) FROM Transactions WHERE PlayerID = ? AND TransactionType = 5 AND "
                            "YearNumber = ?",
                            {playerID, year})) > 0)
@@ -437,9 +437,9 @@ void CRetirementProcessor::processPendingRetirements() {
         execute("UPDATE PendingRetirements SET DaysUntilRetirement = DaysUntilRetirement - 1 WHERE PlayerID = ?", {id});
         if (wholeOrZero(scalar("SELECT DaysUntilRetirement FROM PendingRetirements WHERE PlayerID = ?", {id})) > 0)
             continue;
-        const auto team = modGlobals::getTeamIDOfPlayer(id);
+        const auto team = records::getTeamIDOfPlayer(id);
         const bool human = team != 0 && scalar("SELECT HumanOwned FROM Team WHERE TeamID = ?", {team}).toBool();
-        const auto name = modGlobals::buildLinkablePlayerName(id, "font-size:11pt", false, false, false, 0, false);
+        const auto name = records::buildLinkablePlayerName(id, "font-size:11pt", false, false, false, 0, false);
         corvane::money::transactions().retirePlayer(id);
         execute("DELETE FROM ScoutEvals WHERE PlayerID = ?", {id});
         if (human && !core::simulation().unattendedAutoPlay) {

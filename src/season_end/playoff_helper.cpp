@@ -96,7 +96,7 @@ std::int32_t divisionsPerLeague() { return worldLong(corvane::core::winNumDivisi
 }  // namespace
 
 std::int32_t CPlayoffHelper::playoffFormat() {
-    return modGlobals::getPlayoffFormat(worldLong(corvane::core::winAssnConfig));
+    return league::getPlayoffFormat(worldLong(corvane::core::winAssnConfig));
 }
 
 // --- the season-end check ---
@@ -134,7 +134,7 @@ std::int32_t CPlayoffHelper::endOfSeasonCheck() {
         default:
             return st::kSeasonOver;
     }
-    if (worldLong(corvane::core::winState) == st::kRegularSeason) modGlobals::preparePostseasonRosters();
+    if (worldLong(corvane::core::winState) == st::kRegularSeason) preparePostseasonRosters();
     return result;
 }
 
@@ -352,16 +352,16 @@ std::int32_t CPlayoffHelper::createPlayoffSeries(std::int32_t gameType, std::int
         day = wholeOrZero(rs->getValue(2));
     }
     const auto year = worldLong(corvane::core::winCurrentYear);
-    const auto game1 = modGlobals::addDays(modGlobals::makeLeagueDate(year, month, day), 5);
-    modGlobals::setCurrentDate(game1.month, game1.day, false);
-    modGlobals::worldInfo().WorldInfoData(corvane::core::winCurrentDay, Variant(game1.day));
+    const auto game1 = core::addDays(core::makeLeagueDate(year, month, day), 5);
+    season::setCurrentDate(game1.month, game1.day, false);
+    core::worldInfo().WorldInfoData(corvane::core::winCurrentDay, Variant(game1.day));
     struct Slot {
         int offset;
         bool firstAtHome;
     };
     static constexpr Slot kSlots[] = {{0, true}, {1, true}, {3, false}, {4, false}, {5, false}, {7, true}, {8, true}};
     for (const auto& s : kSlots) {
-        const auto date = modGlobals::addDays(game1, s.offset);
+        const auto date = core::addDays(game1, s.offset);
         addPlayoffGame(gameType, s.firstAtHome ? firstTeam : secondTeam, s.firstAtHome ? secondTeam : firstTeam,
                        date.month, date.day);
     }
@@ -410,7 +410,7 @@ SeriesStatus CPlayoffHelper::seriesStatusText(std::int32_t gameID) {
     CORVANE_ASSERT(h <= 4 && v <= 4, "a series of game " + std::to_string(gameID) + " at " + std::to_string(h) + "-" +
                                          std::to_string(v));
     // The text is markup (the schedule page shows it): a name is text in it.
-    const auto name = [](std::int32_t id) { return modHTML::escapeHtml(modGlobals::team_getTeamNameByID(id)); };
+    const auto name = [](std::int32_t id) { return modHTML::escapeHtml(records::team_getTeamNameByID(id)); };
     const auto score = [](std::int32_t a, std::int32_t b) { return std::to_string(a) + "-" + std::to_string(b); };
     if (h > v) {
         s.text = " (" + name(home) + (h == 4 ? " wins the series " : " leads the series ") + score(h, v) + ")<BR>";
@@ -478,7 +478,7 @@ void CPlayoffHelper::playoffGameCompleted(std::int32_t gameID, bool cancelAll) {
     std::int32_t first = 0, second = 0;
     orderForHomeField(a, b, first, second);
     createPlayoffSeries(gt_WorldSeries, first, second, 0);
-    modGlobals::worldInfo().setAssociationState(st::kFinalSeries, nullptr);
+    core::worldInfo().setAssociationState(st::kFinalSeries, nullptr);
 }
 
 void CPlayoffHelper::restBeforeRound() {
@@ -514,7 +514,7 @@ std::string CPlayoffHelper::getPlayoffSeriesRecord(std::int32_t teamID) {
 }
 
 void CPlayoffHelper::announceChampion() {
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     if (world.getBool(corvane::core::winAnnouncedChamps)) return;
     CAwardsCalc awards;
     awards.init();
@@ -534,7 +534,7 @@ void CPlayoffHelper::announceChampion() {
     if (core::simulation().fastSimulationMode || core::process().skipNewsIssues) return;
     if (auto news = core::session().newsGenerator) {
         news->setSpecialReport(true);
-        auto today = modGlobals::getCurrentDate(true);
+        auto today = season::getCurrentDate(true);
         news->publishIssue(today);
     }
 }

@@ -42,7 +42,7 @@ protected:
             const auto vis = scalar("SELECT VisTeamID FROM Games WHERE GamesID = ?", {game}).toLong();
             exec("UPDATE Games SET Completed = -1, HomeScore = ?, VisScore = ? WHERE GamesID = ?",
                  {home < vis ? 4 : 1, home < vis ? 2 : 6, game});
-            modGlobals::processPlayoffGameResult(game);
+            season::processPlayoffGameResult(game);
         }
     }
 };
@@ -97,8 +97,8 @@ TEST_F(PlayoffTest, WildCardPostSeasonRunsToItsChampion) {
     CPlayoffHelper helper;
     EXPECT_EQ(helper.getWildCardTeam(1), 2);
     EXPECT_EQ(helper.getWildCardTeam(2), 17);
-    modGlobals::worldInfo().setAssociationState(st::kSeasonOver, nullptr);
-    EXPECT_EQ(modGlobals::worldInfo().getLong(corvane::core::winState), st::kDivisionRound);
+    core::worldInfo().setAssociationState(st::kSeasonOver, nullptr);
+    EXPECT_EQ(core::worldInfo().getLong(corvane::core::winState), st::kDivisionRound);
     // The wild card meets the winner with most wins outside its own
     // division (6) and is the visitor in game 1; 1 and 11 meet.
     const auto first = helper.getFirstPlayoffGameID();
@@ -112,28 +112,28 @@ TEST_F(PlayoffTest, WildCardPostSeasonRunsToItsChampion) {
     EXPECT_EQ(helper.seriesTextForGame(first), " (Club2 wins the series 4-0)<BR>");
     // The text goes into the schedule page's markup: a name is text there.
     exec("UPDATE Team SET TeamName = 'Club<b>2' WHERE TeamID = 2");
-    modGlobals::forgetTeamName(2);
+    records::forgetTeamName(2);
     EXPECT_EQ(helper.seriesTextForGame(first), " (Club&lt;b&gt;2 wins the series 4-0)<BR>");
     exec("UPDATE Team SET TeamName = 'Club2' WHERE TeamID = 2");
-    modGlobals::forgetTeamName(2);
+    records::forgetTeamName(2);
     EXPECT_FALSE(helper.isPostseasonComplete());
     // No playable game left in state 10: the next game date builds round 2
     // between the winners of each league (1 and 2, 16 and 17).
-    modGlobals::getNextGameDate();
-    EXPECT_EQ(modGlobals::worldInfo().getLong(corvane::core::winState), st::kLeagueRound);
+    season::getNextGameDate();
+    EXPECT_EQ(core::worldInfo().getLong(corvane::core::winState), st::kLeagueRound);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Games WHERE GameType = 4"), 14);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Games WHERE GameType = 4 AND HomeTeamID IN (1, 2) AND VisTeamID IN (1, 2)"),
               7);
     playRound(4);
     // The league round over: the final between 1 and 16 (1 at home first).
-    EXPECT_EQ(modGlobals::worldInfo().getLong(corvane::core::winState), st::kFinalSeries);
+    EXPECT_EQ(core::worldInfo().getLong(corvane::core::winState), st::kFinalSeries);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Games WHERE GameType = 5"), 7);
     const auto final1 = count("SELECT MIN(GamesID) FROM Games WHERE GameType = 5");
     EXPECT_EQ(scalar("SELECT HomeTeamID FROM Games WHERE GamesID = ?", {final1}).toLong(), 1);
     EXPECT_EQ(helper.getLastPlayoffGameID(), final1 + 6);
     playRound(5);
     EXPECT_TRUE(helper.isPostseasonComplete());
-    EXPECT_EQ(modGlobals::worldInfo().getLong(corvane::core::winState), st::kSeasonOver);
+    EXPECT_EQ(core::worldInfo().getLong(corvane::core::winState), st::kSeasonOver);
     EXPECT_EQ(helper.getChampionTeamID(), 1);
     // Swept: the rest of the final is cancelled and the last game is the fourth.
     EXPECT_EQ(helper.getLastPlayoffGameID(), final1 + 3);

@@ -77,7 +77,7 @@ bool playedInMajors(std::int32_t playerID, std::int32_t season) {
 bool isRealTeamPlayer(const Candidate& c) {
     if (c.yearsRemaining != 0 || worldLong(winRealPlayers) == 0 || worldLong(winPlayerAffinity) == 0) return false;
     const auto& test = seasonEndServices().isWithRealTeamNextYear;
-    return test && test(c.playerID, modGlobals::getTeamIDOfPlayer(c.playerID), worldLong(winCurrentYear) + 1);
+    return test && test(c.playerID, records::getTeamIDOfPlayer(c.playerID), worldLong(winCurrentYear) + 1);
 }
 
 void considerPlayer(const Club& club, const Candidate& c, std::int32_t season) {
@@ -100,14 +100,14 @@ void considerPlayer(const Club& club, const Candidate& c, std::int32_t season) {
     const std::int32_t room = core::settings().maxYearDeal - c.yearsRemaining;
     if (room < kShortestExtension) return;
     if (years > room) years = room;
-    years = modGlobals::clampLong(years, kShortestExtension, kLongestExtension);
+    years = records::clampLong(years, kShortestExtension, kLongestExtension);
 
     auto& ledger = corvane::money::transactions();
     for (;;) {
         std::int32_t asked = years;
-        const bool accepts = modGlobals::getExtensionAcceptanceChance(c.playerID, salary, asked);
+        const bool accepts = money::getExtensionAcceptanceChance(c.playerID, salary, asked);
         if (accepts || realTeam) {
-            if (modGlobals::canComputerTeamAffordSigning(corvane::money::dmInseasonFreeAgentSearch, club.teamID,
+            if (money::canComputerTeamAffordSigning(corvane::money::dmInseasonFreeAgentSearch, club.teamID,
                                                          salary, c.playerID))
                 ledger.extendContract(club.teamID, c.playerID, years, salary);
             return;
@@ -188,7 +188,7 @@ void CReNegotiate::considerExtensions(std::int32_t, IProgessInfo* progress) {
     const auto& s = seasonEndServices();
     for (const auto& club : clubs) {
         if (!club.human || core::simulation().unattendedAutoPlay) {
-            say(progress, modGlobals::team_getTeamNameByID(club.teamID) + " Considering Contract Extensions...");
+            say(progress, records::team_getTeamNameByID(club.teamID) + " Considering Contract Extensions...");
             for (const auto& c : candidates(club)) considerPlayer(club, c, season);
         }
         if (s.refreshBrowser) s.refreshBrowser();

@@ -30,7 +30,7 @@ void installSeasonEndHooks() {
     seasonEndServices().considerExtensions = [](std::int32_t season, corvane::core::IProgessInfo* progress) {
         CReNegotiate().considerExtensions(season, progress);
     };
-    auto& core = modGlobals::lifecycleHooks();
+    auto& core = core::lifecycleHooks();
     core.isPostseasonComplete = [] { return CPlayoffHelper().isPostseasonComplete(); };
     core.endOfSeasonCheck = [] { return CPlayoffHelper().endOfSeasonCheck(); };
     core.resumeSeasonRollover = [](corvane::core::Answerer& owner) {

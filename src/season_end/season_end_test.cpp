@@ -92,7 +92,7 @@ TEST_F(HonoursTest, SingleSeasonRecordsGoToEachCategorysLeaderAsItsQueryOrders) 
         {12, "SELECT P_ERA, PlayerID FROM Player WHERE (OutsPitched > 0) AND ((OutsPitched / 3.0) >= ?) ORDER BY 1 "
              "ASC LIMIT 1"},
     };
-    const double games = modGlobals::worldInfo().getLong(corvane::core::winNumGames);
+    const double games = core::worldInfo().getLong(corvane::core::winNumGames);
     for (const bool withNull : {false, true}) {
         exec("DELETE FROM Records");
         if (withNull) stats(3, "OutsPitched = 600, P_ERA = NULL, PrimaryPos = 1, G = 40");
@@ -100,10 +100,10 @@ TEST_F(HonoursTest, SingleSeasonRecordsGoToEachCategorysLeaderAsItsQueryOrders) 
         season.checkSingleSeasonRecords();
         // Each leader's line: his underlined link holds his name and position.
         const std::string& line = season.brokenRecordsHTML;
-        const std::string name = modGlobals::player_getPlayerNameByID(5);
+        const std::string name = records::player_getPlayerNameByID(5);
         EXPECT_EQ(line.rfind("<SPAN  style='cursor:hand;text-decoration:Underline;'", 0), 0u) << line;
         EXPECT_NE(line.find(">" + name + "&nbsp;(" +
-                            modGlobals::getPositionAbbrev(count("SELECT PrimaryPos FROM Player WHERE PlayerID = 5"),
+                            records::getPositionAbbrev(count("SELECT PrimaryPos FROM Player WHERE PlayerID = 5"),
                                                           false, 0) +
                             ")</SPAN><SPAN>"),
                   std::string::npos)
@@ -192,7 +192,7 @@ TEST_F(HonoursTest, HallOfFameElectsRetiredCareersOnce) {
     exec("UPDATE Player SET Retired = -1 WHERE PlayerID IN (12, 8, 7)");
     // 500/100 + 3100/500 + 1600/500 + 5 + 305/285 + 2 = 22.5: elected;
     // 8 has too few plate appearances; 7 scores 10.4.
-    auto& busy = modGlobals::lifecycleHooks().showBusyMessage;
+    auto& busy = core::lifecycleHooks().showBusyMessage;
     const auto saved = busy;
     std::vector<std::string> shown;
     busy = [&](bool, const std::string& text, bool, bool) { shown.push_back(text); };
@@ -269,11 +269,11 @@ TEST_P(RolloverTest, ResumesAfterAnInterruptionAndRunsEveryStepOnce) {
         ASSERT_EQ(boxes().size(), 1u) << ::testing::PrintToString(boxes());
         EXPECT_NE(boxes()[0].find("Error processing end of season:interrupted"), std::string::npos);
         // Opened again as the program opens it: the rollover runs to its end.
-        modGlobals::closeAssociation();
-        ASSERT_TRUE(modGlobals::openAssociation(assocPath_.string(), false, 0, false));
+        core::closeAssociation();
+        ASSERT_TRUE(core::openAssociation(assocPath_.string(), false, 0, false));
     }
     EXPECT_FALSE(CEndOfSeason::rolloverPending()) << (boxes().empty() ? std::string() : boxes().back());
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     EXPECT_EQ(world.getLong(corvane::core::winNumSeasonsCompleted), 1);
     EXPECT_EQ(world.getLong(corvane::core::winCurrentYear), kYear + 1);
     EXPECT_EQ(world.getLong(corvane::core::winState), st::kAmateurDraft);
@@ -309,7 +309,7 @@ TEST_F(HonoursTest, TheRolloverGivesHistoricalPlayersNextSeasonsPhotos) {
         return file.string();
     };
     const std::string kept = photo("kept.jpg"), fresh = photo("fresh.jpg");
-    const std::int32_t year = modGlobals::worldInfo().getLong(core::winCurrentYear);
+    const std::int32_t year = core::worldInfo().getLong(core::winCurrentYear);
     std::vector<std::int32_t> years;
     league::poolServices().facePicture = [&](const std::string& first, const std::string&, std::int32_t y, bool fictional,
                                                bool force) {
@@ -355,10 +355,10 @@ TEST_F(HonoursTest, FailureInsideAStepIsUndoneAndRunAgain) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM Player WHERE CurrentFavoriteFATeam = 77"), 0);
     // Everything before the failing step stays: a year of service once.
     EXPECT_EQ(count("SELECT SUM(Yrs) FROM Player WHERE Retired = 0"), yrs + count("SELECT COUNT(*) FROM Player"));
-    ASSERT_TRUE(modGlobals::lifecycleHooks().resumeSeasonRollover(owner()));
+    ASSERT_TRUE(core::lifecycleHooks().resumeSeasonRollover(owner()));
     EXPECT_EQ(calls, 2);
     EXPECT_FALSE(CEndOfSeason::rolloverPending());
-    EXPECT_EQ(modGlobals::worldInfo().getLong(corvane::core::winState), st::kAmateurDraft);
+    EXPECT_EQ(core::worldInfo().getLong(corvane::core::winState), st::kAmateurDraft);
 }
 
 // The new season's era factors are its own year's, whether or not the
@@ -367,14 +367,14 @@ TEST_F(HonoursTest, TheNewYearsSettingsAreLoadedAfterTheRollover) {
     const auto steps = core::settings().engineSettingsSteps;
     const auto openTest = core::settings().associationOpenTest;
     std::vector<std::int32_t> years;
-    modGlobals::registerEngineSettingsStep(modGlobals::EngineSettingsStep::EraAdjustments, [&] {
-        years.push_back(modGlobals::worldInfo().getLong(corvane::core::winCurrentYear));
+    core::registerEngineSettingsStep(core::EngineSettingsStep::EraAdjustments, [&] {
+        years.push_back(core::worldInfo().getLong(corvane::core::winCurrentYear));
     });
-    modGlobals::registerAssociationOpenTest([] { return true; });
+    core::registerAssociationOpenTest([] { return true; });
     core::simulation().fastSimulationMode = true;
     addGame(1, 9, 30, 1, 2, 0, true, 5, 3);
     setState(st::kSeasonOver);
-    const std::int32_t year = modGlobals::worldInfo().getLong(corvane::core::winCurrentYear);
+    const std::int32_t year = core::worldInfo().getLong(corvane::core::winCurrentYear);
     completeSeason(nullptr, owner());
     core::simulation().fastSimulationMode = false;
     core::settings().engineSettingsSteps = steps;
@@ -404,7 +404,7 @@ TEST_F(HonoursTest, AFailedRolloverIsReportedAsAFailure) {
     ASSERT_EQ(boxes(), std::vector<std::string>{"Debug Message: Error processing end of season:disk gone"});
     EXPECT_EQ(almanacs, 0);
     EXPECT_TRUE(CEndOfSeason::rolloverPending());
-    EXPECT_EQ(modGlobals::worldInfo().getLong(corvane::core::winState), st::kRolloverWritten);
+    EXPECT_EQ(core::worldInfo().getLong(corvane::core::winState), st::kRolloverWritten);
 
     auto& G = core::simulation();
     G.unattendedAutoPlay = true;
@@ -424,7 +424,7 @@ TEST_F(HonoursTest, AFailedRolloverIsReportedAsAFailure) {
 
     EXPECT_TRUE(completeSeason(nullptr, owner(), true));
     EXPECT_EQ(almanacs, 1);
-    EXPECT_EQ(modGlobals::worldInfo().getLong(corvane::core::winState), st::kAmateurDraft);
+    EXPECT_EQ(core::worldInfo().getLong(corvane::core::winState), st::kAmateurDraft);
 }
 
 // The rollover's two questions (closers from 1960 on, a sandbox's new
@@ -439,7 +439,7 @@ protected:
     class User : public corvane::core::testing::ScriptedUser {
     public:
         int answer(const std::string& prompt, int) override {
-            EXPECT_FALSE(modGlobals::associationWriteOpen()) << prompt;
+            EXPECT_FALSE(core::associationWriteOpen()) << prompt;
             asked.push_back(prompt);
             if (!killAt.empty() && prompt.find(killAt) != std::string::npos && !killed) {
                 dao::testing::copyAsKilled(file, killed_copy);
@@ -469,7 +469,7 @@ protected:
         s.showRetirements = [this](const std::vector<std::int32_t>&) { popUp("retirements"); };
     }
     void popUp(const std::string& which) {
-        EXPECT_FALSE(modGlobals::associationWriteOpen()) << which;
+        EXPECT_FALSE(core::associationWriteOpen()) << which;
         popUps_.push_back(which);
     }
     std::vector<std::string> popUps_;
@@ -492,14 +492,14 @@ TEST_F(RolloverQuestionTest, AreAskedOutsideTheStepsWriteAndAKillThereResumesToT
     addGame(1, 9, 30, 1, 2, 0, true, 5, 3);
     stats(5, "G = 100, B_PA = 400");
     setState(st::kSeasonOver);
-    ASSERT_EQ(modGlobals::worldInfo().getLong(corvane::core::winCurrentYear) + 1 >= 1960, true);
-    modGlobals::closeAssociation();
+    ASSERT_EQ(core::worldInfo().getLong(corvane::core::winCurrentYear) + 1 >= 1960, true);
+    core::closeAssociation();
     dao::testing::copyAsKilled(assocPath_, pristine);
     const std::set<std::string> skip;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.killAt);
         dao::testing::copyAsKilled(pristine, assocPath_);
-        ASSERT_TRUE(modGlobals::openAssociation(assocPath_.string(), false, 0, false));
+        ASSERT_TRUE(core::openAssociation(assocPath_.string(), false, 0, false));
         user_->killed = false;
         user_->asked.clear();
         user_->file = assocPath_;
@@ -516,21 +516,21 @@ TEST_F(RolloverQuestionTest, AreAskedOutsideTheStepsWriteAndAKillThereResumesToT
         EXPECT_EQ(scalar("SELECT Closer FROM World").toBool(), c.closers);
         EXPECT_EQ(count("SELECT COUNT(*) FROM Player WHERE Amateur = True") > 0, c.amateurs);
         const auto uninterrupted = dao::testing::tableDigests(db(), skip);
-        modGlobals::closeAssociation();
+        core::closeAssociation();
 
         // Another start from the file as the kill left it, drawing otherwise until it resumes.
         dao::testing::copyAsKilled(user_->killed_copy, assocPath_);
         user_->asked.clear();
         corvane::core::randomSource().seed(1234);
-        ASSERT_TRUE(modGlobals::openAssociation(assocPath_.string(), false, 0, false, owner()));
+        ASSERT_TRUE(core::openAssociation(assocPath_.string(), false, 0, false, owner()));
         EXPECT_FALSE(CEndOfSeason::rolloverPending());
         ASSERT_FALSE(user_->asked.empty());
         EXPECT_NE(user_->asked.front().find(c.killAt), std::string::npos);
         const auto resumed = dao::testing::tableDigests(db(), skip);
         EXPECT_EQ(dao::testing::differingTables(uninterrupted, resumed), std::vector<std::string>{});
-        modGlobals::closeAssociation();
+        core::closeAssociation();
     }
-    ASSERT_TRUE(modGlobals::openAssociation(assocPath_.string(), false, 0, false));
+    ASSERT_TRUE(core::openAssociation(assocPath_.string(), false, 0, false));
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ corvane::Variant CAccumSummaryStats::Fields(std::int32_t lFld) const {
         value = row_->get(def.column);
     } else {
         // Others move the shared cursor between calls: seek the player again.
-        auto player = modGlobals::persistentRecordset(corvane::core::kRsPlayer);
+        auto player = core::persistentRecordset(corvane::core::kRsPlayer);
         if (!player) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
         player->Seek("=", corvane::Variant(playerID_));
         if (player->NoMatch()) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");
@@ -82,11 +82,11 @@ corvane::Variant CAccumSummaryStats::Fields(std::int32_t lFld) const {
     }
     switch (def.form) {
     case Form::Rate:
-        return modGlobals::formatFixed(numberOrZero(value), kRateDecimals, false, true);
+        return records::formatFixed(numberOrZero(value), kRateDecimals, false, true);
     case Form::Era:
-        return modGlobals::formatFixed(numberOrZero(value), kEraDecimals, true, true);
+        return records::formatFixed(numberOrZero(value), kEraDecimals, true, true);
     case Form::Innings:
-        return modGlobals::outsToInnings(db::wholeOrZero(value));
+        return records::outsToInnings(db::wholeOrZero(value));
     case Form::Stored:
         break;
     }

@@ -94,7 +94,7 @@ void CMileStones::recordMilestone(std::int32_t playerID, std::int32_t kind, cons
     CORVANE_ASSERT(playerID > 0 && (ruleOf(kind) || kind == kNoHitter),
                    "milestone " + std::to_string(kind) + " of player " + std::to_string(playerID));
     if (!table_ || !table_->isOpen()) throw corvane::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
-    const auto& today = modGlobals::lifecycleHooks().getCurrentDate;
+    const auto& today = core::lifecycleHooks().getCurrentDate;
     if (!today) throw corvane::Error(corvane::err::kInvalidProcedureCall, "The league calendar is not available.");
     double stored = value.isEmpty() || value.isNull() ? 0.0 : value.toDouble();
     if (kind == kNoHitter) {
@@ -125,7 +125,7 @@ void CMileStones::closeTables() {
 }
 
 void CMileStones::openTables() {
-    table_ = modGlobals::openAssocRecordset("Milestones", dao::dbOpenTable, 0);
+    table_ = core::openAssocRecordset("Milestones", dao::dbOpenTable, 0);
 }
 
 void installCareerMilestones() {
@@ -136,13 +136,13 @@ void installCareerMilestones() {
 
 }  // namespace corvane::stats
 
-namespace modGlobals {
+namespace corvane::stats {
 
 // Held by the table-keeper registry only, so that it goes with the
 // program-wide values.
 std::shared_ptr<corvane::stats::CMileStones> mileStones() {
     return std::dynamic_pointer_cast<corvane::stats::CMileStones>(
-        tableKeeper(corvane::Variant(corvane::stats::CMileStones::kUniqueID)));
+        core::tableKeeper(corvane::Variant(corvane::stats::CMileStones::kUniqueID)));
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::stats

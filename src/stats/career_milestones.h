@@ -71,9 +71,9 @@ void installCareerMilestones();
 
 }  // namespace corvane::stats
 
-namespace modGlobals {
+namespace corvane::stats {
 
 // The program's global instance; none before start-up made it.
 std::shared_ptr<corvane::stats::CMileStones> mileStones();
 
-}  // namespace modGlobals
+}  // namespace corvane::stats

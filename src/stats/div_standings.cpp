@@ -52,7 +52,7 @@ std::int32_t winPctOf(const std::string& ratioText) {
             if (c == gl.decimalSeparator) c = '.';
         }
     }
-    return static_cast<std::int32_t>(corvane::roundHalfEvenInt(modGlobals::leadingNumber(text) * 1000.0));
+    return static_cast<std::int32_t>(corvane::roundHalfEvenInt(core::leadingNumber(text) * 1000.0));
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ AgeStep ageStep(std::int32_t age) {
 
 corvane::core::CAssocCache& cache() {
     auto& g = corvane::core::session();
-    if (!g.assocCache) modGlobals::createAssocCache();
+    if (!g.assocCache) corvane::core::createAssocCache();
     return *g.assocCache;
 }
 

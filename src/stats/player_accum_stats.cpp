@@ -50,7 +50,7 @@ constexpr const char* kBatterCounts =
     "iif(HitType=2,1,0)) AS [2B], sum( iif(HitType=3,1,0)) AS [3B] ";
 
 // ".000": three decimals, no digit before the separator below 1.
-std::string rate(double value) { return modGlobals::formatFixed(value, kRateDecimals, false); }
+std::string rate(double value) { return records::formatFixed(value, kRateDecimals, false); }
 std::string rate(const Variant& value) {
     return rate(value.isNull() || value.isEmpty() ? 0.0 : value.toDouble());
 }
@@ -69,7 +69,7 @@ std::string inningsText(std::int32_t outs) {
 }
 
 dao::Recordset& playerRow() {
-    auto rs = modGlobals::persistentRecordset(corvane::core::kRsPlayer);
+    auto rs = core::persistentRecordset(corvane::core::kRsPlayer);
     if (!rs) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
     return *rs;
 }
@@ -196,7 +196,7 @@ Counts queryCounts(const std::string& sql, const std::vector<Variant>& params, b
 // a last game; a last game of 0 sets no upper bound.
 Counts batterSplits(std::int32_t playerID, std::int32_t hand, std::int32_t lastGameID) {
     auto& gl = core::session();
-    if (!gl.keptQueriesFilled || gl.keptQueries.empty() || !gl.keptQueries[0]) modGlobals::openStoredQueries();
+    if (!gl.keptQueriesFilled || gl.keptQueries.empty() || !gl.keptQueries[0]) core::openStoredQueries();
     if (gl.keptQueries.empty() || !gl.keptQueries[0]) {
         throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
     }
@@ -299,7 +299,7 @@ void CPlayerAccumStats::computeLines(bool bSplitsOnly, bool bSeasonTotals, bool 
                                                 kPitchingFrom + boxEnd,
                                             dao::dbOpenSnapshot, dao::dbForwardOnly, byRange({})));
                 const std::int32_t outs = 3 * db::wholeOrZero(rs->get("sumIP")) + db::wholeOrZero(rs->get("sumFRACTION"));
-                set(2, modGlobals::formatERA(db::wholeOrZero(rs->get("sumER")), outs));
+                set(2, records::formatERA(db::wholeOrZero(rs->get("sumER")), outs));
                 set(3, boxCount("W"));
                 set(4, boxCount("L"));
             } else {
@@ -350,7 +350,7 @@ void CPlayerAccumStats::computeLines(bool bSplitsOnly, bool bSeasonTotals, bool 
         if (!bWithSplits && !bSplitsOnly) {
             Variant bf = 0, hits = 0, hr = 0, bb = 0, k = 0, avg = 0;
             if (postseasonRange_) {
-                const std::int32_t year = modGlobals::worldInfo().getLong(corvane::core::winCurrentYear);
+                const std::int32_t year = core::worldInfo().getLong(corvane::core::winCurrentYear);
                 db::ScopedClose rs(db::open("SELECT P_BF, P_Hits, P_HR, P_BB, P_K, P_Avg_Against FROM PostSeasonTotals "
                                             "WHERE PlayerID = ? AND YearNumber = ? AND PlayLevel = 2",
                                             dao::dbOpenSnapshot, dao::dbForwardOnly, {playerID_, year}));
@@ -500,7 +500,7 @@ void CPlayerAccumStats::setBattingAverages() {
         const std::int32_t divisor = ab + walks + whole(71 + r);
         if (hits + walks > 0) {
             set(65 + r, divisor > 0 ? rate(static_cast<double>(hits + walks) / divisor)
-                                    : modGlobals::formatFixed(1.0, kRateDecimals));
+                                    : records::formatFixed(1.0, kRateDecimals));
         } else {
             set(65 + r, rate(0.0));
         }
@@ -553,7 +553,7 @@ std::unordered_map<std::int32_t, CPlayerAccumStats> CPlayerAccumStats::loadRange
             if (db::wholeOrZero(rs->get("PrimaryPos")) != records::posP) continue;
             const std::int32_t id = db::wholeOrZero(rs->get("PlayerID"));
             CPlayerAccumStats& line = lines[id];
-            line.setEntry(2, modGlobals::formatERA(0, 0));
+            line.setEntry(2, records::formatERA(0, 0));
             line.setEntry(3, 0);
             line.setEntry(4, 0);
             line.setEntry(5, ranges.postseasonRange ? Variant(0) : rs->get("Saves"));
@@ -574,7 +574,7 @@ std::unordered_map<std::int32_t, CPlayerAccumStats> CPlayerAccumStats::loadRange
             if (found == lines.end()) continue;
             CPlayerAccumStats& line = found->second;
             const std::int32_t outs = 3 * db::wholeOrZero(rs->get("sumIP")) + db::wholeOrZero(rs->get("sumFRACTION"));
-            line.setEntry(2, modGlobals::formatERA(db::wholeOrZero(rs->get("sumER")), outs));
+            line.setEntry(2, records::formatERA(db::wholeOrZero(rs->get("sumER")), outs));
             line.setEntry(3, db::wholeOrZero(rs->get("W")));
             line.setEntry(4, db::wholeOrZero(rs->get("L")));
             if (ranges.postseasonRange) {

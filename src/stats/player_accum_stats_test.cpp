@@ -107,7 +107,7 @@ TEST_F(PlayerAccumStatsTest, PostSeasonRangeAndItsLastingFlag) {
     expectEntries(s, {{7, "12"}, {8, "4"}, {5, "7"}});
 
     exec("UPDATE World SET State = 10");
-    modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+    core::worldInfo().loadAssociationSettings(nullptr, false, 0);
     const std::int32_t last = 5;
     s.loadRange(1, last, 4, false, false, false);
     expectEntries(s, {{3, "1"}, {4, "0"}, {5, "1"}, {6, "0"}, {9, "1"}, {10, "1"}, {12, "30"}, {14, "1"},
@@ -172,11 +172,11 @@ TEST_F(PlayerAccumStatsTest, GroupedLoadGivesEachPlayerHisOwnLoadsEntries) {
     struct Range {
         std::int32_t state, last, first;
     };
-    const std::int32_t regular = modGlobals::worldInfo().getLong(core::winState);
+    const std::int32_t regular = core::worldInfo().getLong(core::winState);
     for (const Range& r : {Range{regular, 0, 0}, Range{regular, 2, 0}, Range{regular, 3, 0}, Range{regular, 5, 4},
                            Range{10, 5, 4}, Range{10, 2, 1}, Range{10, 5, 0}, Range{10, 0, 4}}) {
         exec("UPDATE World SET State = ?", {r.state});
-        modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+        core::worldInfo().loadAssociationSettings(nullptr, false, 0);
         const auto grouped = CPlayerAccumStats::loadRangeForPlayers(players, r.last, r.first);
         for (const std::int32_t id : players) {
             CPlayerAccumStats own;

@@ -47,8 +47,8 @@ std::string orderClause(const std::string& column, const std::string& direction)
 }
 
 std::int32_t teamScout(std::int32_t teamID) {
-    if (modGlobals::worldInfo().WorldInfoData(corvane::core::winMultiPlayer).toBool())
-        return modGlobals::getScoutIDByTeam(teamID);
+    if (core::worldInfo().WorldInfoData(corvane::core::winMultiPlayer).toBool())
+        return records::getScoutIDByTeam(teamID);
     db::ScopedClose rs(db::open("SELECT ScoutID FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot, dao::dbForwardOnly,
                                 {teamID}));
     if (rs->IsEOF()) throw corvane::Error(dao::errnum::kNoCurrentRecord, "No current record.");
@@ -137,11 +137,11 @@ void CScoutEvalsByTeam::moveNext() { rows_->MoveNext(); }
 corvane::Variant CScoutEvalsByTeam::Fields(std::int32_t lFld) const {
     CORVANE_ASSERT(rows_ != nullptr, "field " + std::to_string(lFld) + " of a scout's rows not loaded");
     if (const char* c = plainColumn(lFld)) return rows_->get(c);
-    if (const char* c = ratingColumn(lFld)) return modGlobals::toRatingsScale(rows_->get(c));
+    if (const char* c = ratingColumn(lFld)) return records::toRatingsScale(rows_->get(c));
     switch (lFld) {
         case 25:
             return asField(std::make_shared<corvane::records::CPlayer>(
-                modGlobals::loadPlayer(rows_->get("PlayerID").toLong(), false)));
+                records::loadPlayer(rows_->get("PlayerID").toLong(), false)));
         case 26: {
             auto stats = std::make_shared<CPlayerAccumStats>();
             const std::int32_t lastGame = 0;

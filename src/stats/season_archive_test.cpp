@@ -45,7 +45,7 @@ protected:
         }
     }
     std::string historyFile(int n) const {
-        return modGlobals::historyFilePath(0) + (n == 0 ? "" : "_" + std::to_string(n));
+        return core::historyFilePath(0) + (n == 0 ? "" : "_" + std::to_string(n));
     }
     std::int32_t historyCount(const std::string& file, const std::string& table,
                               const std::vector<corvane::Variant>& params = {}) {
@@ -106,7 +106,7 @@ TEST_F(SeasonArchiveTest, PlaysAndGamesGoToTheHistoryFileOncePerGameAndYear) {
     // The same year archived again (a play-off game replayed after a crash)
     // keeps one copy of its plays and its games.
     exec("UPDATE World SET YearsPlayed = 1");
-    modGlobals::worldInfo().reopen();
+    core::worldInfo().reopen();
     exec("UPDATE Games SET HomeScore = 9");
     ASSERT_TRUE(CStatsAccumulator().archiveSeasonPlays());
     EXPECT_EQ(historyCount(historyFile(0), "Outcomes_History"), 3);
@@ -114,14 +114,14 @@ TEST_F(SeasonArchiveTest, PlaysAndGamesGoToTheHistoryFileOncePerGameAndYear) {
     EXPECT_EQ(historyCount(historyFile(0), "Games_History WHERE HomeScore = 9"), 0);
     // A later season adds its plays beside the earlier year's.
     exec("UPDATE World SET CurrentYear = ?", {kYear + 1});
-    modGlobals::worldInfo().reopen();
+    core::worldInfo().reopen();
     ASSERT_TRUE(CStatsAccumulator().archiveSeasonPlays());
     EXPECT_EQ(historyCount(historyFile(0), "Outcomes_History"), 6);
     EXPECT_EQ(historyCount(historyFile(0), "Outcomes_History WHERE YearNumber = ?", {kYear + 1}), 3);
     EXPECT_EQ(historyCount(historyFile(0), "Games_History WHERE YearNumber = ?", {kYear + 1}), 2);
     // In the first season a file that holds rows starts empty.
     exec("UPDATE World SET YearsPlayed = 0, CurrentYear = ?", {kYear});
-    modGlobals::worldInfo().reopen();
+    core::worldInfo().reopen();
     ASSERT_TRUE(CStatsAccumulator().archiveSeasonPlays());
     EXPECT_EQ(historyCount(historyFile(0), "Outcomes_History"), 3);
 }
@@ -158,13 +158,13 @@ TEST_F(SeasonArchiveTest, FullHistoryFileStartsTheNextNumberedOne) {
     const auto firstSize = fs::file_size(historyFile(0));
     core::settings().historyFileMaxBytes = firstSize - 1;
     exec("UPDATE World SET YearsPlayed = 1");
-    modGlobals::worldInfo().reopen();
+    core::worldInfo().reopen();
     for (int season = 1; season <= 2; ++season) {
         exec("UPDATE World SET CurrentYear = ?", {kYear + season});
-        modGlobals::worldInfo().reopen();
+        core::worldInfo().reopen();
         ASSERT_TRUE(CStatsAccumulator().archiveSeasonPlays());
         ASSERT_TRUE(fs::exists(historyFile(season))) << season;
-        EXPECT_EQ(modGlobals::currentHistoryFilePath(), historyFile(season));
+        EXPECT_EQ(core::currentHistoryFilePath(), historyFile(season));
         EXPECT_EQ(historyCount(historyFile(season), "Outcomes_History WHERE YearNumber = ?", {kYear + season}), 3);
         EXPECT_EQ(historyCount(historyFile(season), "Games_History"), 2);
     }
@@ -185,13 +185,13 @@ TEST_F(SeasonArchiveTest, ACareerIsReadWholeAcrossTheRolledOverFiles) {
     core::settings().historyFileMaxBytes = fs::file_size(historyFile(0)) - 1;
     exec("UPDATE World SET YearsPlayed = 1, CurrentYear = ?", {kYear + 1});
     exec("UPDATE Outcomes2 SET EventType = 2, OutType = 3, HomeTeamPlayerID = 2");  // three strikeouts away
-    modGlobals::worldInfo().reopen();
+    core::worldInfo().reopen();
     ASSERT_TRUE(CStatsAccumulator().archiveSeasonPlays());
     ASSERT_TRUE(fs::exists(historyFile(1)));
     EXPECT_EQ(historyCount(historyFile(1), "Outcomes_History WHERE BatterID = 5"), 3);
     // The plays are archived: the career reads the history files alone.
     exec("UPDATE World SET State = 10, YearsPlayed = 2");
-    modGlobals::worldInfo().reopen();
+    core::worldInfo().reopen();
     const auto row = [](const std::string& table, const std::string& label) {
         const auto at = table.find(">" + label + "</td>");
         return at == std::string::npos ? std::string() : table.substr(at, table.find("</tr>", at) - at);

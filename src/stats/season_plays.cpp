@@ -34,9 +34,9 @@ struct HeldPlays : corvane::Object {
 // reached the file itself yet).
 std::string filesStamp(std::int32_t year) {
     std::string stamp = std::to_string(year);
-    const std::int32_t last = modGlobals::lastHistoryFileIndex();
+    const std::int32_t last = core::lastHistoryFileIndex();
     for (std::int32_t j = 0; j <= last; ++j) {
-        const std::string path = modGlobals::historyFilePath(j);
+        const std::string path = core::historyFilePath(j);
         if (path.empty()) break;
         stamp += "|" + path;
         for (const std::string& f : {path, path + "-wal"}) {
@@ -51,7 +51,7 @@ std::string filesStamp(std::int32_t year) {
 }
 
 void readPlays(HeldPlays& held, std::int32_t year) {
-    const std::int32_t last = modGlobals::lastHistoryFileIndex();
+    const std::int32_t last = core::lastHistoryFileIndex();
     for (std::int32_t j = 0; j <= last; ++j) {
         auto hist = openHistoryFile(j);
         if (!hist) return;  // the run breaks off
@@ -80,10 +80,10 @@ void readPlays(HeldPlays& held, std::int32_t year) {
 
 }  // namespace
 
-bool pastRegularSeason() { return modGlobals::worldInfo().getLong(wi::winState) > kLastRegularSeasonState; }
+bool pastRegularSeason() { return core::worldInfo().getLong(wi::winState) > kLastRegularSeasonState; }
 
 std::shared_ptr<dao::Database> openHistoryFile(std::int32_t n) {
-    const std::string path = modGlobals::historyFilePath(n);
+    const std::string path = core::historyFilePath(n);
     if (!modWinAPI::fileExists(path)) return nullptr;
     dao::OpenOptions opt;
     opt.connect = dao::sharedConnect();
@@ -96,8 +96,8 @@ namespace {
 // changed; none during the regular season.
 const HeldPlays* heldPlays() {
     if (!pastRegularSeason()) return nullptr;
-    const std::int32_t year = modGlobals::worldInfo().getLong(wi::winCurrentYear);
-    auto held = corvane::core::cachedObject<HeldPlays>(modGlobals::assocCache(), kHeldKey);
+    const std::int32_t year = core::worldInfo().getLong(wi::winCurrentYear);
+    auto held = corvane::core::cachedObject<HeldPlays>(core::assocCache(), kHeldKey);
     const std::string stamp = filesStamp(year);
     if (held->stamp != stamp) {
         held->any = false;

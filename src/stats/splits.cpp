@@ -48,7 +48,7 @@ long dayNumber(long y, long m, long d) {
 
 std::int32_t wholeOrZero(const corvane::Variant& v) { return db::wholeOrZero(v); }
 
-std::string rate(double v) { return modGlobals::formatFixed(v, 3, false); }
+std::string rate(double v) { return records::formatFixed(v, 3, false); }
 
 // The columns of a play the splits read, in this order.
 enum Column {
@@ -127,7 +127,7 @@ void CSplits::init(std::int32_t lPlayerID, std::int32_t aggType, const HistoryFi
 
 CSplits::HistoryFiles::HistoryFiles() {
     try {
-        const std::int32_t last = modGlobals::lastHistoryFileIndex();
+        const std::int32_t last = core::lastHistoryFileIndex();
         for (std::int32_t j = 0; j <= last; ++j) {
             auto hist = openHistoryFile(j);
             if (!hist) {
@@ -184,7 +184,7 @@ std::shared_ptr<const CSplits::HistoryFiles::Careers> CSplits::careersOf(const H
 
 void CSplits::loadSplits(const HistoryFiles* history) {
     try {
-        auto& world = modGlobals::worldInfo();
+        auto& world = core::worldInfo();
         {
             db::ScopedClose p(db::open("SELECT PrimaryPos FROM Player WHERE PlayerID = ?", dao::dbOpenSnapshot,
                                        dao::dbForwardOnly, {playerID_}));
@@ -234,7 +234,7 @@ void CSplits::loadSplits(const HistoryFiles* history) {
                 // A gap in the run of files ends the count; what was counted stays.
                 if (history->gap_) return;
             } else {
-                const std::int32_t last = modGlobals::lastHistoryFileIndex();
+                const std::int32_t last = core::lastHistoryFileIndex();
                 for (std::int32_t j = 0; j <= last; ++j) {
                     auto hist = openHistoryFile(j);
                     if (!hist) return;
@@ -255,7 +255,7 @@ void CSplits::loadSplits(const HistoryFiles* history) {
 }
 
 void CSplits::countRows(dao::Recordset& rows) {
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     const bool season = aggType_ == kSeason;
     const long today = dayNumber(world.getLong(wi::winCurrentYear), world.getLong(wi::winCurrentMonth),
                                  world.getLong(wi::winCurrentDay));

@@ -77,16 +77,16 @@ StatsHooks& statsHooks() {
 
 void CStatsAccumulator::buildPlayerAccum(std::int32_t yearNumber) {
     {
-        db::ScopedClose accum(modGlobals::openAssocRecordset("PlayerAccum", dao::dbOpenTable, 0));
-        db::ScopedClose players(modGlobals::openAssocRecordset(
+        db::ScopedClose accum(core::openAssocRecordset("PlayerAccum", dao::dbOpenTable, 0));
+        db::ScopedClose players(core::openAssocRecordset(
             "SELECT * FROM Player WHERE (Retired = False) OR (G > 0) OR (PlayLevel = 2)", dao::dbOpenDynaset, 0));
-        db::ScopedClose teamPlayer(modGlobals::openAssocRecordset("TeamPlayer", dao::dbOpenTable, 0));
+        db::ScopedClose teamPlayer(core::openAssocRecordset("TeamPlayer", dao::dbOpenTable, 0));
         teamPlayer->setIndex("PlayerID");
         core::session().assocDb->Execute("DELETE FROM PlayerAccum WHERE YearNumber = 0");
 
         std::int32_t scoutID = core::session().userScoutID;
-        if (scoutID == 0) scoutID = modGlobals::getScoutIDByTeam(1);
-        auto evals = modGlobals::persistentRecordset(kRsScoutEvals);
+        if (scoutID == 0) scoutID = records::getScoutIDByTeam(1);
+        auto evals = core::persistentRecordset(kRsScoutEvals);
         if (!evals) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
 
         for (; !players->IsEOF(); players->MoveNext()) {
@@ -117,7 +117,7 @@ void CStatsAccumulator::buildPlayerAccum(std::int32_t yearNumber) {
         archive = true;
     }
     if (archive && !archiveSeasonPlays()) throw corvane::Error(dao::errnum::kGeneric, failureText());
-    modGlobals::resetStatistics();
+    core::resetStatistics();
 }
 
 bool CStatsAccumulator::archiveBeforePlayoffs() {
@@ -133,7 +133,7 @@ bool CStatsAccumulator::archiveBeforePlayoffs() {
 std::string CStatsAccumulator::failureText() const {
     std::string file;
     try {
-        file = " " + modGlobals::currentHistoryFilePath();
+        file = " " + core::currentHistoryFilePath();
     } catch (const std::exception&) {
         // No association open: the file goes unnamed.
     }
@@ -146,11 +146,11 @@ bool CStatsAccumulator::archiveSeasonPlays() {
     dao::DatabasePtr hist;
     std::shared_ptr<dao::Recordset> from, to;
     try {
-        modGlobals::rollOverHistoryFile();
+        core::rollOverHistoryFile();
         dao::OpenOptions options;
         options.exclusive = true;
         options.connect = dao::sharedConnect();
-        hist = dao::openDatabase(modGlobals::currentHistoryFilePath(), options);
+        hist = dao::openDatabase(core::currentHistoryFilePath(), options);
         // The archive only appends: a small page cache writes the season's
         // pages out as they fill instead of holding them all until the commit,
         // and a rollback journal puts them in the file once, where the log
@@ -164,7 +164,7 @@ bool CStatsAccumulator::archiveSeasonPlays() {
                 ->Close();
         }
         hist->Execute("PRAGMA journal_mode = DELETE");
-        auto& world = modGlobals::worldInfo();
+        auto& world = core::worldInfo();
         const std::int32_t year = world.getLong(corvane::core::winCurrentYear);
 
         // All of one archive or nothing: a failed archive leaves no half
@@ -186,7 +186,7 @@ bool CStatsAccumulator::archiveSeasonPlays() {
         }
         // The season's plays, its largest table, go across as stored, in
         // their order, with the year.
-        dao::Database& assoc = modGlobals::assocDatabase();
+        dao::Database& assoc = core::assocDatabase();
         std::vector<std::string> columns;
         for (const auto& f : assoc.tableDef("Outcomes2").fields) {
             if (corvane::lowerAscii(f.name) != "yearnumber") columns.push_back(f.name);
@@ -196,7 +196,7 @@ bool CStatsAccumulator::archiveSeasonPlays() {
 
         to = hist->OpenRecordset("Games_History", dao::dbOpenTable);
         to->setIndex("PrimaryKey");
-        from = modGlobals::openAssocRecordset("Games", dao::dbOpenTable, 0);
+        from = core::openAssocRecordset("Games", dao::dbOpenTable, 0);
         for (; !from->IsEOF(); from->MoveNext()) {
             const Variant keys[] = {from->get("GamesID"), Variant(year)};
             to->SeekKeys("=", keys, 2);

@@ -11,7 +11,7 @@ namespace corvane::stats {
 // What the archive needs of later subsystems; an empty member uses the
 // default given with it.
 struct StatsHooks {
-    // modGlobals.hasPostseason (season start; the daily cycle sets it).
+    // season::hasPostseason (season start; the daily cycle sets it).
     // Empty: the association has a post-season.
     std::function<bool()> hasPostseason;
 };

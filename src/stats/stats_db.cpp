@@ -9,7 +9,7 @@ namespace corvane::stats::db {
 
 std::shared_ptr<dao::Recordset> open(std::string_view sql, int type, int options,
                                      const std::vector<corvane::Variant>& params) {
-    return modGlobals::openAssocRecordset(sql, type, options, params);
+    return core::openAssocRecordset(sql, type, options, params);
 }
 
 std::int32_t wholeOrZero(const corvane::Variant& v) {
@@ -25,7 +25,7 @@ corvane::Variant scalar(std::string_view sql, const std::vector<corvane::Variant
 
 bool isPostseason() {
     namespace st = corvane::core::assnState;
-    const std::int32_t state = modGlobals::worldInfo().getLong(corvane::core::winState);
+    const std::int32_t state = core::worldInfo().getLong(corvane::core::winState);
     return state == st::kDivisionRound || state == st::kLeagueRound || state == st::kFinalSeries ||
            state == st::kSeasonOver;
 }

@@ -30,7 +30,7 @@ protected:
     std::int32_t count(const std::string& sql) { return scalar(sql).toLong(); }
     void setToday(int month, int day) {
         exec("UPDATE World SET CurrentMonth = ?, CurrentDay = ?", {month, day});
-        modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+        core::worldInfo().loadAssociationSettings(nullptr, false, 0);
     }
 };
 
@@ -52,8 +52,8 @@ TEST_F(StatsStBTest, LookupsFindTheirRowAndContactAndStuffAreCached) {
     exec("CREATE UNIQUE INDEX PrimaryKey ON PH_RatingsLookup (HRKey)");
     // Rat equals the key, so the result shows the figure looked up.
     for (int k = 0; k <= 120; ++k) exec("INSERT INTO PH_RatingsLookup VALUES (?, ?)", {k, k});
-    auto ch = modGlobals::openAssocRecordset("CH_RatingsLookup", dao::dbOpenTable, 0);
-    auto ph = modGlobals::openAssocRecordset("PH_RatingsLookup", dao::dbOpenTable, 0);
+    auto ch = core::openAssocRecordset("CH_RatingsLookup", dao::dbOpenTable, 0);
+    auto ph = core::openAssocRecordset("PH_RatingsLookup", dao::dbOpenTable, 0);
 
     EXPECT_EQ(modGMAI::getSTUFFAccumCalc(*ch, Fixed4::fromReal(0.275)), 50);    // last key <= 275
     EXPECT_EQ(modGMAI::getCONTACTAccumCalc(*ch, Fixed4::fromReal(0.275)), 80);  // first key >= 275
@@ -81,7 +81,7 @@ TEST_F(StatsStBTest, LookupsRateEachAverageByItsOwnRow) {
     exec("CREATE TABLE CH_RatingsLookup (AvgKey LONG, ch LONG, st LONG)");
     exec("CREATE UNIQUE INDEX PrimaryKey ON CH_RatingsLookup (AvgKey)");
     exec("INSERT INTO CH_RatingsLookup VALUES (274, 59, 41), (275, 60, 40), (276, 61, 39)");
-    auto ch = modGlobals::openAssocRecordset("CH_RatingsLookup", dao::dbOpenTable, 0);
+    auto ch = core::openAssocRecordset("CH_RatingsLookup", dao::dbOpenTable, 0);
     struct Case {
         bool contact;
         double average;
@@ -144,7 +144,7 @@ TEST_F(StatsStBTest, MilestoneIntervalsGiveTheSeriesOfMarks) {
 }
 
 TEST_F(StatsStBTest, RecordedMilestonesStoreRowsAndOnlyGreatOnesMakeNews) {
-    modGlobals::lifecycleHooks().getCurrentDate = [] { return corvane::core::Date{kYear, 7, 4}; };
+    core::lifecycleHooks().getCurrentDate = [] { return corvane::core::Date{kYear, 7, 4}; };
     std::vector<std::string> news;
     milestoneNewsHooks().postMilestone = [&](std::int32_t p, std::int32_t k, const corvane::Variant& v, std::int32_t g) {
         news.push_back(std::to_string(p) + "/" + std::to_string(k) + "/" + v.toText() + "/" + std::to_string(g));
@@ -165,21 +165,21 @@ TEST_F(StatsStBTest, RecordedMilestonesStoreRowsAndOnlyGreatOnesMakeNews) {
                   .substr(0, 10), "2005-07-04");
     m.closeTables();
     milestoneNewsHooks().postMilestone = nullptr;
-    modGlobals::lifecycleHooks().getCurrentDate = nullptr;
+    core::lifecycleHooks().getCurrentDate = nullptr;
 }
 
 TEST_F(StatsStBTest, StartUpMakesTheGlobalInstanceAsATableKeeper) {
     installCareerMilestones();
     const auto keeper = corvane::core::startupHooks().mileStones();
     corvane::core::clearStartupHooks();
-    EXPECT_FALSE(modGlobals::mileStones());
-    modGlobals::registerTableKeeper(keeper);
-    ASSERT_TRUE(modGlobals::mileStones());
-    EXPECT_EQ(keeper, std::static_pointer_cast<corvane::core::IKeepsTablesOpen>(modGlobals::mileStones()));
+    EXPECT_FALSE(stats::mileStones());
+    core::registerTableKeeper(keeper);
+    ASSERT_TRUE(stats::mileStones());
+    EXPECT_EQ(keeper, std::static_pointer_cast<corvane::core::IKeepsTablesOpen>(stats::mileStones()));
     EXPECT_EQ(keeper->UniqueID().toText(), "CMilestones");
     // It goes with the program-wide values, its recordset with it.
-    modGlobals::resetGlobals();
-    EXPECT_FALSE(modGlobals::mileStones());
+    core::resetGlobals();
+    EXPECT_FALSE(stats::mileStones());
 }
 
 // --- Scout evaluations by team ---
@@ -394,7 +394,7 @@ protected:
         for (int i = 0; i < 10; ++i) pa(2, 7, 2, 2, 0, 1, false, 0, 0);  // ten outs in Outcomes2
     }
     std::string file(int n) const {
-        const std::string base = modGlobals::historyFilePath(0);
+        const std::string base = core::historyFilePath(0);
         return n == 0 ? base : base + "_" + std::to_string(n);
     }
     void makeHistoryFile(int n) {
@@ -412,7 +412,7 @@ protected:
     }
     void setWorld(int state, int seasonsCompleted, int year = kYear) {
         exec("UPDATE World SET State = ?, YearsPlayed = ?, CurrentYear = ?", {state, seasonsCompleted, year});
-        modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+        core::worldInfo().loadAssociationSettings(nullptr, false, 0);
     }
     // The vs. Right at-bats of a new table, 0 when it is empty; with held
     // files, from their careers counted in one pass.

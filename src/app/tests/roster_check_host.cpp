@@ -45,10 +45,10 @@ int main(int argc, char** argv) {
     }
     auto& loop = corvane::core::appLoop();
     loop.installSignalHandlers();
-    loop.setSignalAction([](int) { modGlobals::quitApplication(); });
+    loop.setSignalAction([](int) { corvane::ui::quitApplication(); });
     corvane::app::installProgramHooks();
     corvane::ui::installMainWindowHooks();
-    if (modGlobals::Main(options) != corvane::core::StartupResult::Started) return 1;
+    if (corvane::core::Main(options) != corvane::core::StartupResult::Started) return 1;
     {
         corvane::app::CBrowserFront front(browser);
         front.start();
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
             std::error_code ec;
             if (!corvane::core::session().assocDb || !fs::exists(trigger, ec)) return;
             fs::remove(trigger, ec);
-            modGlobals::checkHumanRostersBeforePlay(modGlobals::getHumanTeamID(), false);
+            corvane::roster::checkHumanRostersBeforePlay(corvane::core::getHumanTeamID(), false);
         });
         const fs::path offer = fs::path(options.homeOption) / "trade-offer";
         corvane::ui::CTimer offers([&] {
@@ -66,13 +66,13 @@ int main(int argc, char** argv) {
             std::int32_t club = 0, player = 0;
             std::ifstream(offer) >> club >> player;
             fs::remove(offer, ec);
-            corvane::frontoffice::putTradeOfferToOwner(club, player, modGlobals::getHumanTeamID(),
+            corvane::frontoffice::putTradeOfferToOwner(club, player, corvane::core::getHumanTeamID(),
                                                       corvane::ui::pageAnswers());
         });
         offers.setInterval(250);
         watch.setInterval(250);
         loop.run();
     }
-    modGlobals::releaseSingleInstance();
+    corvane::core::releaseSingleInstance();
     return 0;
 }

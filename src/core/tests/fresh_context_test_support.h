@@ -12,7 +12,7 @@ namespace corvane::test {
 
 class FreshContextTest : public ::testing::Test {
 protected:
-    FreshContextTest() { modGlobals::resetGlobals(); }
+    FreshContextTest() { core::resetGlobals(); }
 };
 
 }  // namespace corvane::test

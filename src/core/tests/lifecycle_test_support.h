@@ -69,7 +69,7 @@ private:
 // need it: the current date (kept in cache slot 9) and its setter.
 inline void installLeagueCalendar() {
     constexpr int kSlotCurrentDate = 9;
-    auto& hooks = modGlobals::lifecycleHooks();
+    auto& hooks = core::lifecycleHooks();
     hooks.getCurrentDate = [] {
         auto& cache = core::session().assocCache;
         if (cache && cache->isSlotSet(kSlotCurrentDate)) return cache->getDate(kSlotCurrentDate);
@@ -88,7 +88,7 @@ inline void installLeagueCalendar() {
     };
     hooks.setCurrentDate = [](std::int32_t month, std::int32_t day, bool nextYear) {
         if (auto& cache = core::session().assocCache) cache->clearSlot(kSlotCurrentDate);
-        modGlobals::assocExecute(std::string("UPDATE WORLD SET CurrentMonth = ?, CurrentDay = ?") +
+        core::assocExecute(std::string("UPDATE WORLD SET CurrentMonth = ?, CurrentDay = ?") +
                                      (nextYear ? ", CurrentYear = CurrentYear + 1" : ""),
                                  {month, day});
     };
@@ -97,7 +97,7 @@ inline void installLeagueCalendar() {
 class LifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        modGlobals::resetGlobals();
+        core::resetGlobals();
         auto& G = core::process();
         G.homeFolder = folder_.path().string();
         G.programFolder = CORVANE_TEST_APP_DIR;
@@ -111,19 +111,19 @@ protected:
             db->Close();
         }
         common_ = std::make_shared<corvane::core::testing::ScriptedUser>();
-        modGlobals::createWorldInfo();
-        modGlobals::loadUserSettings();
+        core::createWorldInfo();
+        core::loadUserSettings();
     }
 
     void TearDown() override {
         auto& G = core::session();
         try {
-            modGlobals::closeAssociation();
+            core::closeAssociation();
         } catch (const std::exception&) {
         }
         if (G.assocDb) G.assocDb->Close();
         if (G.workDb) G.workDb->Close();
-        modGlobals::resetGlobals();
+        core::resetGlobals();
     }
 
     // The league: World row, two leagues, four teams, six players (1 to 4
@@ -154,9 +154,9 @@ protected:
         }
     }
 
-    bool open() { return modGlobals::openAssociation(file_, false, 0, false); }
+    bool open() { return core::openAssociation(file_, false, 0, false); }
 
-    corvane::core::CWorldInfo& world() { return modGlobals::worldInfo(); }
+    corvane::core::CWorldInfo& world() { return core::worldInfo(); }
     dao::Database& db() { return *core::session().assocDb; }
 
     // The prompts the user was shown, in order.

@@ -29,10 +29,10 @@ protected:
         std::filesystem::create_directories(root_ / "home");
         core::process().programFolder = (root_ / "program").string();
         core::process().homeFolder = (root_ / "home").string();
-        modGlobals::createAssocCache();
+        createAssocCache();
     }
     void TearDown() override {
-        modGlobals::resetGlobals();
+        resetGlobals();
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);
     }

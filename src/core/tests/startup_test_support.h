@@ -23,10 +23,10 @@ protected:
         options_.seed = 42;
     }
     void TearDown() override {
-        modGlobals::closeReferenceDatabases();
-        modGlobals::releaseSingleInstance();
+        core::closeReferenceDatabases();
+        core::releaseSingleInstance();
         corvane::core::clearStartupHooks();
-        modGlobals::resetGlobals();
+        core::resetGlobals();
     }
 
     TempFolder home_;

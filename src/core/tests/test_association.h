@@ -41,7 +41,7 @@ inline std::filesystem::path templatePath() { return std::filesystem::path(CORVA
 class AssociationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        modGlobals::resetGlobals();
+        core::resetGlobals();
         ASSERT_TRUE(std::filesystem::exists(templatePath())) << templatePath();
         assocPath_ = folder_.path() / "test.kva";
         std::filesystem::copy_file(templatePath(), assocPath_, std::filesystem::copy_options::overwrite_existing);
@@ -56,7 +56,7 @@ protected:
         gl.keptQueries.clear();
         if (gl.assocDb) gl.assocDb->Close();
         if (gl.workDb) gl.workDb->Close();
-        modGlobals::resetGlobals();
+        core::resetGlobals();
     }
     dao::Database& db() { return *core::session().assocDb; }
 

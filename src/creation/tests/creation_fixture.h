@@ -45,17 +45,17 @@ protected:
 
     void SetUp() override {
         resetHooks();
-        modGlobals::resetGlobals();
+        core::resetGlobals();
         auto& G = core::process();
         G.programFolder = CORVANE_TEST_APP_DIR;
         G.homeFolder = home_.path().string();
         std::filesystem::create_directories(home_.path() / "kva");
-        modGlobals::openReferenceDatabases();
+        core::openReferenceDatabases();
         sim::installEngineSettingsHooks();
-        ASSERT_TRUE(modGlobals::loadEngineSettings(""));
+        ASSERT_TRUE(core::loadEngineSettings(""));
         modDice::createDiceSimulators();
-        modGlobals::createWorldInfo();
-        modGlobals::createAssocCache();
+        core::createWorldInfo();
+        core::createAssocCache();
         league::installLeagueHooks();
         league::installPoolHooks();
         records::installLifecycleHooks();
@@ -64,12 +64,12 @@ protected:
 
     void TearDown() override {
         try {
-            modGlobals::closeAssociation();
+            core::closeAssociation();
         } catch (...) {
         }
-        modGlobals::closeReferenceDatabases();
-        modGlobals::clearEngineSettingsSteps();
-        modGlobals::resetGlobals();
+        core::closeReferenceDatabases();
+        core::clearEngineSettingsSteps();
+        core::resetGlobals();
         resetHooks();
     }
 
@@ -77,7 +77,7 @@ protected:
         season::scheduleHooks() = {};
         season::dailyCycleServices() = {};
         stats::statsHooks() = {};
-        modGlobals::lifecycleHooks() = {};
+        core::lifecycleHooks() = {};
         setReplaySeason(nullptr);
         league::poolServices() = {};
     }

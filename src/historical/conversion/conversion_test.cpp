@@ -299,7 +299,7 @@ TEST(HomeHistoricalDatabase, TheFirstAnalysisIsAnnouncedFirst) {
     G.homeFolder = dir.file("");
     auto messages = std::make_shared<corvane::core::testing::ScriptedUser>();
     std::vector<std::string> busy;
-    auto& hooks = modGlobals::lifecycleHooks();
+    auto& hooks = core::lifecycleHooks();
     hooks.showBusyMessage = [&](bool, const std::string& text, bool, bool) { busy.push_back(text); };
     hooks.hideBusyMessage = [&](bool) { busy.push_back("(hidden)"); };
     // A page says why before the wait begins.

@@ -71,8 +71,8 @@ void CLahmanReplay::init(std::int32_t year) {
         throw corvane::Error(corvane::err::kInvalidProcedureCall,
                              "The historical database holds no clubs of the season " + std::to_string(year) + ".");
     }
-    const std::int32_t leagues = modGlobals::getNumLeagues(configuration);
-    const std::int32_t divisions = modGlobals::getNumDivisions(configuration);
+    const std::int32_t leagues = league::getNumLeagues(configuration);
+    const std::int32_t divisions = league::getNumDivisions(configuration);
     std::int32_t league = 1, division = 1, placed = 0;
     for (; !rs->IsEOF(); rs->MoveNext()) {
         if (league > leagues) {
@@ -112,7 +112,7 @@ void CLahmanReplay::init(std::int32_t year) {
         if (t.city.empty()) t.city = name;
         if (t.nickname.empty()) t.nickname = name;
         teams_.push_back(t);
-        if (placed >= modGlobals::getTeamsInDivision(configuration, league, division)) {
+        if (placed >= league::getTeamsInDivision(configuration, league, division)) {
             placed = 0;
             if (++division > divisions) division = 1, ++league;
         }
@@ -167,7 +167,7 @@ std::shared_ptr<dao::Database> openHomeHistoricalDatabase(core::Answerer& owner)
     bool busy = false;
     auto analyse = [&busy, &owner](const std::string& why) {
         owner.tellFirst(why);
-        modGlobals::showBusyText("Analyzing data, please wait...");
+        core::showBusyText("Analyzing data, please wait...");
         busy = true;
     };
     std::shared_ptr<dao::Database> db;
@@ -176,7 +176,7 @@ std::shared_ptr<dao::Database> openHomeHistoricalDatabase(core::Answerer& owner)
     } catch (const std::exception&) {
         // A damaged file: the program goes on without historical data.
     }
-    if (busy) modGlobals::hideBusyText();
+    if (busy) core::hideBusyText();
     return db;
 }
 

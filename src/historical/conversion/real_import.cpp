@@ -27,7 +27,7 @@
 namespace corvane::historical {
 
 using corvane::Variant;
-using modGlobals::clampLong;
+using records::clampLong;
 
 namespace {
 
@@ -117,7 +117,7 @@ std::int32_t fillRealPlayerRecord(Context& c, const MasterRow& m) {
         p.set("ht", Variant(std::string("0")));
     }
     p.set("Wt", Variant(m.weight > 0 ? static_cast<std::int32_t>(m.weight) : 0));
-    p.set("HomeRegion", Variant(modGlobals::getRandomRegionID()));
+    p.set("HomeRegion", Variant(league::getRandomRegionID()));
     p.set("YRS", Variant(0));
     p.set("mlYears", Variant(0));
     p.set("Bats", Variant(m.bats == "B" ? 5 : m.bats == "L" ? 1 : 2));
@@ -344,7 +344,7 @@ std::string lookUpPicture(Context& c, const MasterRow& m) {
 
 void attachPicture(Context& c, std::int32_t playerID, const std::string& path) {
     if (path.empty()) return;
-    const std::int32_t picture = modGlobals::importPlayerPicture(playerID, path);
+    const std::int32_t picture = records::importPlayerPicture(playerID, path);
     c.players.Edit();
     c.players.set("PlayerPicID", Variant(picture));
     c.players.Update();
@@ -657,9 +657,9 @@ FieldingRatings rateFielding(const SeasonAverages& avg, std::int32_t pos, std::i
 
 std::int32_t classifyPitcher(std::int32_t gs, std::int32_t g, std::int32_t sv, double windowGS, double windowSV,
                              bool closers) {
-    if (modGlobals::isWithinRatio(0.51, gs, g) || gs >= 18) return 1;
+    if (records::isWithinRatio(0.51, gs, g) || gs >= 18) return 1;
     if (windowGS >= 12) return 1;
-    const bool candidate = windowSV >= 15 || sv >= 20 || (sv >= 10 && modGlobals::isWithinRatio(0.51, sv, g));
+    const bool candidate = windowSV >= 15 || sv >= 20 || (sv >= 10 && records::isWithinRatio(0.51, sv, g));
     return candidate && closers ? 3 : 2;
 }
 
@@ -753,7 +753,7 @@ SplitLine pitchingSplit(const PitcherSeason& season, const PitcherSeason& w, boo
     if (cls == 1 && scale > 1) u = r4(1 / scale);
     else if (cls != 1 && scale > 3.5) u = r4(3.5 / scale);
     const double f = 2 - u;
-    auto adj = [](std::int32_t x, double pct) { return modGlobals::applyStatAdjustment(x, pct, 1.0); };
+    auto adj = [](std::int32_t x, double pct) { return records::applyStatAdjustment(x, pct, 1.0); };
     SplitLine line;
     const double hitsBase = r4(r4(600 * rH) * f);
     line.hr = whole(r4(adj(whole(r4(600 * rHR)), v) * f));
@@ -816,7 +816,7 @@ std::int32_t importRealPlayersOfYear(dao::Database& hist, core::IProgessInfo* pr
     auto& G = core::session();
     if (!G.assocDb) throw corvane::Error(corvane::err::kInvalidProcedureCall, "No association is open to import into.");
     dao::Database& assoc = *G.assocDb;
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     const bool sandbox = world.getBool(core::winSandBox);
     // The generator's own season brings players; another one rookies, unless
     // the association is a sandbox. One player is imported without a word.

@@ -23,10 +23,10 @@ constexpr std::int32_t kContractYears = 5;
 constexpr std::int32_t kMajorLeagues = 2;
 constexpr std::int32_t kSignedFromPool = 4;
 
-corvane::core::CWorldInfo& world() { return modGlobals::worldInfo(); }
+corvane::core::CWorldInfo& world() { return core::worldInfo(); }
 
 std::int32_t highestPlayerID() {
-    auto rs = modGlobals::openAssocRecordset("SELECT PlayerID FROM Player ORDER BY PlayerID DESC", dao::dbOpenSnapshot,
+    auto rs = core::openAssocRecordset("SELECT PlayerID FROM Player ORDER BY PlayerID DESC", dao::dbOpenSnapshot,
                                              dao::dbReadOnly);
     return rs->IsEOF() ? 0 : rs->getValue(0).toLong();
 }
@@ -44,13 +44,13 @@ std::int32_t importOnePlayer(dao::Database& hist, const std::string& h, std::int
     const std::int32_t before = highestPlayerID();
     if (importRealPlayersOfYear(hist, nullptr, season, options) == 0) return 0;
     const std::int32_t id = highestPlayerID();
-    auto rs = modGlobals::openAssocRecordset("SELECT SpareTextField1 FROM Player WHERE PlayerID = ?", dao::dbOpenSnapshot,
+    auto rs = core::openAssocRecordset("SELECT SpareTextField1 FROM Player WHERE PlayerID = ?", dao::dbOpenSnapshot,
                                              dao::dbReadOnly, {Variant(id)});
     if (id == before || rs->IsEOF() || rs->getValue(0).toText() != h) return 0;
     if (!deferred) finishImport(h, false);
     core::session().releasedFreeAgentPending = true;
     if (world().getLong(core::winState) == kStateAmateurDraft) {
-        modGlobals::assocExecute("UPDATE Player SET Amateur = True WHERE PlayerID = ?", {Variant(id)});
+        core::assocExecute("UPDATE Player SET Amateur = True WHERE PlayerID = ?", {Variant(id)});
     }
     return id;
 }
@@ -61,7 +61,7 @@ std::int32_t finishImport(const std::string& h, bool wholeBatch) {
     std::shared_ptr<dao::Recordset> teams;
     std::int32_t id = 0;
     if (!wholeBatch) {
-        auto rs = modGlobals::openAssocRecordset("SELECT PlayerID FROM Player WHERE SpareTextField1 = ?", dao::dbOpenSnapshot,
+        auto rs = core::openAssocRecordset("SELECT PlayerID FROM Player WHERE SpareTextField1 = ?", dao::dbOpenSnapshot,
                                                  dao::dbReadOnly, {Variant(h)});
         if (!rs->IsEOF()) id = rs->getValue(0).toLong();
         if (id != 0) {
@@ -95,7 +95,7 @@ std::int32_t importAllPlayersOfSeason(dao::Database& hist, core::IProgessInfo* p
 void signToTeam(std::int32_t playerID, std::int32_t teamID) {
     CORVANE_ASSERT(playerID > 0 && teamID > 0, "player " + std::to_string(playerID) + " signed to club " +
                                                    std::to_string(teamID));
-    auto rs = modGlobals::openAssocRecordset("SELECT SalaryRequest5 FROM Player WHERE PlayerID = ?", dao::dbOpenSnapshot,
+    auto rs = core::openAssocRecordset("SELECT SalaryRequest5 FROM Player WHERE PlayerID = ?", dao::dbOpenSnapshot,
                                              dao::dbReadOnly, {Variant(playerID)});
     const std::int32_t salary = rs->IsEOF() ? 0 : rs->getValue(0).toLongOrZero();
     std::int32_t year = 0, level = kMajorLeagues;
@@ -104,7 +104,7 @@ void signToTeam(std::int32_t playerID, std::int32_t teamID) {
 }
 
 void renameTeam(std::int32_t teamID, const std::string& name) {
-    modGlobals::assocExecute("UPDATE Team SET TeamName = ? WHERE TeamID = ?", {Variant(name), Variant(teamID)});
+    core::assocExecute("UPDATE Team SET TeamName = ? WHERE TeamID = ?", {Variant(name), Variant(teamID)});
     if (auto& cache = core::session().assocCache) {
         cache->removeByPrefix("buildLinkableTeamName_", false);
         cache->removeByPrefix("team_getTeamNameByID_", false);

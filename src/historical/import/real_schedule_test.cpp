@@ -82,7 +82,7 @@ TEST_F(RealScheduleTest, The2019ScheduleGivesEveryRealGameOnItsRealDate) {
     for (std::size_t t = 0; t < clubs.size(); ++t) {
         db().Execute("UPDATE Team SET ForceLahman = ? WHERE TeamID = ?", {Variant(clubs[t]), Variant(std::int32_t(t + 1))});
     }
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     world.loadAssociationSettings(nullptr, false, 0);
     ASSERT_TRUE(teamsAreRealClubsOf(*hist, 2019));
     ASSERT_TRUE(retrosheetTeamCountsMatch(file.string()));

@@ -67,13 +67,13 @@ bool wholeField(const std::string& field, std::int32_t& value) {
 // whole number: 0 for a line that has none (no game), -1 for a number no
 // day of a season has.
 std::int32_t dayNumberOf(const std::string& field) {
-    const double v = modGlobals::leadingNumber(field);
+    const double v = core::leadingNumber(field);
     if (v == 0) return 0;
     return v >= 1 && v < 1e9 ? static_cast<std::int32_t>(v) : -1;
 }
 
-dao::Database& assoc() { return modGlobals::assocDatabase(); }
-corvane::core::CWorldInfo& world() { return modGlobals::worldInfo(); }
+dao::Database& assoc() { return core::assocDatabase(); }
+corvane::core::CWorldInfo& world() { return core::worldInfo(); }
 
 std::int32_t countOf(dao::Database& db, const std::string& sql, const std::vector<Variant>& params = {}) {
     auto rs = db.OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly, params);
@@ -146,7 +146,7 @@ std::int32_t updateNumGamesFromSchedule() {
 // ---- Retrosheet ----
 
 std::int32_t retrosheetFileYear(const std::string& path) {
-    const std::string base = modGlobals::getFileBaseName(path);
+    const std::string base = records::getFileBaseName(path);
     std::int32_t year = 0;
     if (base.size() < 4 || !wholeField(base.substr(0, 4), year)) return 0;
     return year >= kFirstRetrosheetYear && year <= kLastRetrosheetYear ? year : 0;
@@ -185,7 +185,7 @@ bool teamsAreRealClubsOf(dao::Database& hist, std::int32_t year) {
     auto rs = hist.OpenRecordset("SELECT TeamID FROM Teams WHERE yearID = ? ORDER BY TeamID", dao::dbOpenSnapshot,
                                  dao::dbReadOnly, {Variant(year)});
     for (; !rs->IsEOF(); rs->MoveNext()) real.push_back(upper(rs->getValue(0).toText()));
-    auto teams = modGlobals::openAssocRecordset("SELECT ForceLahman FROM Team ORDER BY ForceLahman", dao::dbOpenSnapshot,
+    auto teams = core::openAssocRecordset("SELECT ForceLahman FROM Team ORDER BY ForceLahman", dao::dbOpenSnapshot,
                                                 dao::dbReadOnly);
     for (; !teams->IsEOF(); teams->MoveNext()) ours.push_back(upper(teams->getValue(0).toText()));
     std::sort(real.begin(), real.end());
@@ -238,7 +238,7 @@ std::size_t importRetrosheetSchedule(dao::Database& hist, const std::string& pat
         if (fileYear == 0) fileYear = y;
         if (y != fileYear || m < 1 || m > 12 || d < 1 || d > 31) refuse("A game lies outside the season: " + line);
         // A day past the month's end rolls into the next month.
-        const Date when = modGlobals::addDays(Date{y, m, 1}, d - 1);
+        const Date when = core::addDays(Date{y, m, 1}, d - 1);
         if (when.year != fileYear) refuse("A game lies outside the season: " + line);
         const std::int32_t vis = mapCode(fields[3]);
         const std::int32_t home = mapCode(fields[6]);
@@ -250,7 +250,7 @@ std::size_t importRetrosheetSchedule(dao::Database& hist, const std::string& pat
         if (games == 1) firstMonth = when.month, firstDay = when.day;
     }
     if (games == 0) refuse("The file holds no games.");
-    modGlobals::setCurrentDate(firstMonth, firstDay, false);
+    season::setCurrentDate(firstMonth, firstDay, false);
     tx.commit();
     world().WorldInfoData(corvane::core::winScheduleFile, Variant(path));
     updateNumGamesFromSchedule();
@@ -304,7 +304,7 @@ OOTPCheck checkOOTPFile(const std::string& path) {
 std::int32_t lastSundayOfMonth(std::int32_t year, std::int32_t month) {
     for (std::int32_t day = Date::daysInMonth(year, month); day >= 1; --day) {
         // Day serial 0, 30 December 1899, was a Saturday.
-        if ((modGlobals::toDaySerial(Date{year, month, day}) + 6) % 7 == 0) return day;
+        if ((core::toDaySerial(Date{year, month, day}) + 6) % 7 == 0) return day;
     }
     return 1;
 }
@@ -337,7 +337,7 @@ std::size_t importOOTPSchedule(const std::string& path, const Date& start) {
         if (vis == home) refuse("A club plays itself: " + line);
         if (previous != 0 && dayNumber < previous) refuse("The day numbers go back from " + std::to_string(previous) + " to " +
                                                           std::to_string(dayNumber) + ".");
-        if (previous != 0 && dayNumber != previous) current = modGlobals::addDays(current, dayNumber - previous);
+        if (previous != 0 && dayNumber != previous) current = core::addDays(current, dayNumber - previous);
         if (current.year != start.year) refuse("Day " + std::to_string(dayNumber) + " falls after the end of the year.");
         checkGameCount(++games);
         addGame(db, games, vis, home, current.month, current.day);
@@ -345,7 +345,7 @@ std::size_t importOOTPSchedule(const std::string& path, const Date& start) {
     }
     if (games == 0) refuse("The file holds no games.");
     if (!equalGamesPerClub(db, clubs)) refuse("The clubs of the file play unequal numbers of games.");
-    modGlobals::setCurrentDate(start.month, start.day, false);
+    season::setCurrentDate(start.month, start.day, false);
     tx.commit();
     world().loadAssociationSettings(nullptr, 0, 0);
     updateNumGamesFromSchedule();
@@ -357,7 +357,7 @@ std::size_t importOOTPSchedule(const std::string& path, const Date& start) {
 std::string realScheduleFile(std::int32_t year) {
     const std::string name = std::to_string(year) + "SKED.TXT";
     for (const std::string& folder :
-         {modGlobals::homePath("\\mods\\retrosheet"), modGlobals::programPath("\\mods\\retrosheet")}) {
+         {core::homePath("\\mods\\retrosheet"), core::programPath("\\mods\\retrosheet")}) {
         std::error_code ec;
         const fs::path file = fs::path(folder) / name;
         if (fs::is_regular_file(file, ec)) return file.string();
@@ -386,7 +386,7 @@ void exportScheduleDefinition(const std::string& path) {
     const std::int32_t leagues = world().getLong(winNumLeagues);
     const std::int32_t divisions = world().getLong(winNumDivisions);
     const auto nameOf = [](const std::string& sql, std::int32_t id) {
-        auto rs = modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly, {Variant(id)});
+        auto rs = core::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly, {Variant(id)});
         return rs->IsEOF() ? std::string() : rs->getValue(0).toText();
     };
     for (std::int32_t league = 1; league <= leagues; ++league) {
@@ -394,18 +394,18 @@ void exportScheduleDefinition(const std::string& path) {
         for (std::int32_t k = 1; k <= divisions; ++k) {
             const std::int32_t division = (league - 1) * divisions + k;
             put("; Division: " + nameOf("SELECT DivisionName FROM Division WHERE DivisionID = ?", division));
-            auto teams = modGlobals::openAssocRecordset(
+            auto teams = core::openAssocRecordset(
                 "SELECT TeamID FROM Team WHERE LeagueID = ? AND DivisionID = ? ORDER BY TeamID", dao::dbOpenSnapshot,
                 dao::dbReadOnly, {Variant(league), Variant(division)});
             for (; !teams->IsEOF(); teams->MoveNext()) {
                 const std::int32_t team = teams->getValue(0).toLong();
-                put("; (" + std::to_string(team) + ") = " + modGlobals::team_getTeamNameByID(team));
+                put("; (" + std::to_string(team) + ") = " + records::team_getTeamNameByID(team));
             }
         }
     }
     put("; Schedule Data stars here");
     put(separator);
-    auto games = modGlobals::openAssocRecordset(
+    auto games = core::openAssocRecordset(
         "SELECT GamesID, VisTeamID, HomeTeamID, GameMonth, GameDay FROM Games ORDER BY GamesID", dao::dbOpenSnapshot,
         dao::dbReadOnly | dao::dbForwardOnly);
     for (; !games->IsEOF(); games->MoveNext()) {
@@ -494,7 +494,7 @@ DefinitionImport importScheduleDefinition(const std::string& path) {
         return bad("its clubs play unequal numbers of games.");
     }
     outcome.gamesPerTeam = *perClub;
-    modGlobals::setCurrentDate(firstMonth, firstDay, false);
+    season::setCurrentDate(firstMonth, firstDay, false);
     tx.commit();
     updateNumGamesFromSchedule();
     outcome.result = Result::Imported;

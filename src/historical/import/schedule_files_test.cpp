@@ -29,7 +29,7 @@ TEST_F(ScheduleFilesTest, ARetrosheetFileReplacesTheScheduleWithItsDatesAndClubs
     // 31 April rolls into 1 May.
     EXPECT_EQ(schedule(), "1@2 4/4;3@4 4/4;5@6 4/5;7@1 4/5;2@3 4/6;4@5 4/6;6@7 5/1;");
     EXPECT_EQ(date(), "4/4");
-    auto& w = modGlobals::worldInfo();
+    auto& w = core::worldInfo();
     EXPECT_EQ(w.WorldInfoData(core::winScheduleFile).toText(), path);
     EXPECT_EQ(w.getLong(core::winNumGames), 2);
 
@@ -103,7 +103,7 @@ TEST_F(ScheduleFilesTest, AnOOTPFilePlacesItsDaysFromTheStartDate) {
     EXPECT_EQ(importOOTPSchedule(path, {kYear, 3, 27}), 7u);
     EXPECT_EQ(schedule(), "1@2 3/27;3@4 3/27;5@6 3/28;7@1 3/30;2@3 3/30;4@5 3/30;6@7 3/30;");
     EXPECT_EQ(date(), "3/27");
-    EXPECT_EQ(modGlobals::worldInfo().getLong(core::winNumGames), 2);
+    EXPECT_EQ(core::worldInfo().getLong(core::winNumGames), 2);
 
     // A game line of four fields only before the "#" line: not valid.
     EXPECT_FALSE(checkOOTPFile(write("early.csv", "1,1,2,0\n#header\n2,3,4\n")).valid);
@@ -153,7 +153,7 @@ TEST_F(ScheduleFilesTest, LastSundays) {
 
 TEST_F(ScheduleFilesTest, ADefinitionFileRoundTripsAndRefusesWhatDoesNotFit) {
     db().Execute("UPDATE World SET Configuration = 12");
-    modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+    core::worldInfo().loadAssociationSettings(nullptr, false, 0);
     // Every club plays twice.
     exec("DELETE FROM Games");
     const int pairs[][2] = {{1, 2}, {3, 4}, {5, 6}, {7, 1}, {2, 3}, {4, 5}, {6, 7}};
@@ -170,7 +170,7 @@ TEST_F(ScheduleFilesTest, ADefinitionFileRoundTripsAndRefusesWhatDoesNotFit) {
 
     exec("DELETE FROM Games");
     exec("INSERT INTO Games (VisTeamID, HomeTeamID, GameMonth, GameDay) VALUES (1, 2, 4, 2)");
-    modGlobals::setCurrentDate(4, 2, false);
+    season::setCurrentDate(4, 2, false);
     const DefinitionImport back = importScheduleDefinition(path);
     EXPECT_EQ(back.result, DefinitionImport::Result::Imported);
     EXPECT_EQ(definitionImportMessage(back), "Schedule Import Complete.  Number of games per team is: 2");

@@ -30,11 +30,11 @@ namespace {
 
 using corvane::Variant;
 
-core::CWorldInfo& world() { return modGlobals::worldInfo(); }
-dao::Database& db() { return modGlobals::assocDatabase(); }
+core::CWorldInfo& world() { return core::worldInfo(); }
+dao::Database& db() { return core::assocDatabase(); }
 
 Variant scalar(const std::string& sql, const std::vector<Variant>& params = {}) {
-    auto rs = modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly, params);
+    auto rs = core::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly, params);
     Variant v = rs->IsEOF() ? Variant() : rs->getValue(0);
     rs->Close();
     return v;
@@ -125,8 +125,8 @@ void CExpansion::init(std::int32_t lConfig, std::int32_t lNumTeamsInNewConfig, b
     // An expansion only adds clubs.
     CORVANE_ASSERT(G.expansionTeamCount >= 0, std::to_string(lNumTeamsInNewConfig) + " clubs in a configuration of fewer");
     world().WorldInfoData(core::winNumTeamsInLeague, lNumTeamsInNewConfig);
-    world().WorldInfoData(core::winNumDivisions, modGlobals::getNumDivisions(lConfig));
-    world().WorldInfoData(core::winNumLeagues, modGlobals::getNumLeagues(lConfig));
+    world().WorldInfoData(core::winNumDivisions, league::getNumDivisions(lConfig));
+    world().WorldInfoData(core::winNumLeagues, league::getNumLeagues(lConfig));
     db().Execute("DELETE FROM MiscData WHERE UniqueKey = ?", {money::kExpansionTeamsKey});
     db().Execute("INSERT INTO MiscData (UniqueKey, DataValueLong) VALUES (?, ?)",
                  {money::kExpansionTeamsKey, G.expansionTeamCount});
@@ -134,17 +134,17 @@ void CExpansion::init(std::int32_t lConfig, std::int32_t lNumTeamsInNewConfig, b
     createExpansionTeams(G.expansionTeamCount);
     realignLeagues();
     // A new schedule for the new structure.
-    modGlobals::generateSchedule(lConfig, true);
+    season::generateSchedule(lConfig, true);
     // The two minima are taken independently.
     const std::int32_t month = whole(scalar("SELECT MIN(GameMonth) FROM Games"));
     const std::int32_t day = whole(scalar("SELECT MIN(GameDay) FROM Games"));
-    const core::Date now = modGlobals::getCurrentDate();
-    if (month > 0 && day > 0 && (now.month != month || now.day != day)) modGlobals::setCurrentDate(month, day, false);
+    const core::Date now = season::getCurrentDate();
+    if (month > 0 && day > 0 && (now.month != month || now.day != day)) season::setCurrentDate(month, day, false);
     // A shorter season is cut from the full schedule.
     const std::int32_t games = world().getLong(core::winNumGames);
-    if (games != season::kFullSeasonGames) modGlobals::truncateSchedule(games);
+    if (games != season::kFullSeasonGames) season::truncateSchedule(games);
     // The teams' leagues and the settings are read again.
-    modGlobals::cacheTeamLeagues();
+    core::cacheTeamLeagues();
     world().loadAssociationSettings(nullptr, false, 0);
 }
 
@@ -161,7 +161,7 @@ void CExpansion::createExpansionTeams(std::int32_t count) {
             region = addCustomRegion(customRegion(i));
         } else if (region == 0) {
             for (int draw = 0; draw < kFreeDraws; ++draw) {
-                region = equalPoints ? modGlobals::getRandomRegionID() : pickRegionByMultiplier();
+                region = equalPoints ? league::getRandomRegionID() : pickRegionByMultiplier();
                 if (!regionInUse(region)) break;
             }
         }
@@ -184,7 +184,7 @@ void CExpansion::createExpansionTeams(std::int32_t count) {
         // The id continues from the largest, as the layout reserved it.
         const std::int32_t teamID = whole(scalar("SELECT MAX(TeamID) FROM Team")) + 1;
         const std::int32_t scout = generator.createScout();
-        const std::int32_t stadium = modGlobals::createStadium(nickname);
+        const std::int32_t stadium = creation::createStadium(nickname);
         const std::int32_t recalc = core::randomSource().randomInt(kFirstRecalcDay, kLastRecalcDay);
         // The club's staff is built from its rotation size: without one it
         // has no starter at all.
@@ -198,9 +198,9 @@ void CExpansion::createExpansionTeams(std::int32_t count) {
             "NickName, GMState, DaysTillStateReCalc, HomeStadium, DivisionID, LeagueID, DivisionSequence) VALUES (?, "
             "?, ?, False, ?, 1, 1, 100, True, 5, 4, 3, 2, 3, 3, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, ?, 0, ?, ?, 1, ?, ?, 0, 0, "
             "0)",
-            {teamID, scout, region, rotation, points, modGlobals::getRegionName(region), nickname, recalc, stadium});
+            {teamID, scout, region, rotation, points, records::getRegionName(region), nickname, recalc, stadium});
         // The news of the new club.
-        modGlobals::postExpansionTeams(teamID);
+        core::postExpansionTeams(teamID);
         core::killPoint("expansion team added");
     }
 }
@@ -218,7 +218,7 @@ double CExpansion::regionFranchisePoints(std::int32_t regionID) {
         return p;
     };
     // The first club of a built-in region, in stored order.
-    auto rs = modGlobals::openAssocRecordset(
+    auto rs = core::openAssocRecordset(
         "SELECT RegionID, FranchisePoints FROM Team WHERE RegionID <= ? AND RegionID > 0", dao::dbOpenSnapshot,
         dao::dbForwardOnly, {kLastBuiltInRegion});
     if (!rs->IsEOF()) {
@@ -239,7 +239,7 @@ double CExpansion::regionFranchisePoints(std::int32_t regionID) {
     // Compounded through the recorded inflation.
     double amount = static_cast<double>(corvane::roundHalfEvenInt(
         mult * real(scalar("SELECT FranchisePoints FROM Regions WHERE RegionsID = ?", {regionID}))));
-    auto inflation = modGlobals::openAssocRecordset("SELECT Amt FROM InflationHistory ORDER BY YearID ASC",
+    auto inflation = core::openAssocRecordset("SELECT Amt FROM InflationHistory ORDER BY YearID ASC",
                                                     dao::dbOpenSnapshot, dao::dbForwardOnly);
     for (; !inflation->IsEOF(); inflation->MoveNext()) {
         amount = static_cast<double>(corvane::roundHalfEvenInt(amount + currency(real(inflation->getValue(0))) * amount));
@@ -253,7 +253,7 @@ std::int32_t CExpansion::pickRegionByMultiplier() {
     double sum = 0;
     std::int32_t count = 0;
     {
-        auto rs = modGlobals::openAssocRecordset(
+        auto rs = core::openAssocRecordset(
             "SELECT r.Mult FROM Team t INNER JOIN Regions r ON r.RegionsID = t.RegionID", dao::dbOpenSnapshot,
             dao::dbForwardOnly);
         for (; !rs->IsEOF(); rs->MoveNext()) {
@@ -266,8 +266,8 @@ std::int32_t CExpansion::pickRegionByMultiplier() {
     const double centre = sum > 0 && count >= 1 ? currency(sum / count) : 0.0;
     // Without a multiplier anywhere no band finds a region.
     if (whole(scalar("SELECT COUNT(*) FROM Regions WHERE Mult IS NOT NULL")) == 0) {
-        const std::int32_t n = modGlobals::getRegionCount();
-        auto rs = modGlobals::openAssocRecordset("SELECT RegionsID FROM Regions ORDER BY RegionsID LIMIT 1 OFFSET ?",
+        const std::int32_t n = league::getRegionCount();
+        auto rs = core::openAssocRecordset("SELECT RegionsID FROM Regions ORDER BY RegionsID LIMIT 1 OFFSET ?",
                                                  dao::dbOpenSnapshot, dao::dbForwardOnly,
                                                  {core::randomSource().randomInt(0, std::max(0, n - 1))});
         const std::int32_t id = rs->IsEOF() ? 0 : whole(rs->getValue(0));
@@ -280,7 +280,7 @@ std::int32_t CExpansion::pickRegionByMultiplier() {
         const std::int32_t found =
             whole(scalar("SELECT COUNT(*) FROM Regions WHERE Mult >= ? AND Mult <= ?", {low, high}));
         if (found == 0) continue;
-        auto rs = modGlobals::openAssocRecordset(
+        auto rs = core::openAssocRecordset(
             "SELECT RegionsID FROM Regions WHERE Mult >= ? AND Mult <= ? ORDER BY RegionsID LIMIT 1 OFFSET ?",
             dao::dbOpenSnapshot, dao::dbForwardOnly, {low, high, core::randomSource().randomInt(0, found - 1)});
         // The offset is below the count of the same band.
@@ -308,7 +308,7 @@ void CExpansion::realignLeagues() {
     };
     LeagueRow leagues[season::kMaxLeagues];
     for (std::int32_t n = 1; n <= season::kMaxLeagues; ++n) {
-        auto rs = modGlobals::openAssocRecordset("SELECT LeagueName, DH FROM League WHERE LeagueID = ?",
+        auto rs = core::openAssocRecordset("SELECT LeagueName, DH FROM League WHERE LeagueID = ?",
                                                  dao::dbOpenSnapshot, dao::dbForwardOnly, {n});
         if (rs->IsEOF()) {
             leagues[n - 1] = {"League " + std::to_string(n), false};
@@ -331,13 +331,13 @@ void CExpansion::realignLeagues() {
                      {n, leagues[n - 1].name, leagues[n - 1].dh});
         for (std::int32_t d = 1; d <= numDivisions; ++d) {
             db().Execute("INSERT INTO Division (DivisionID, LeagueID, DivisionName, NumTeams) VALUES (?, ?, ?, ?)",
-                         {++divisionID, n, "Division " + std::to_string(d), modGlobals::getTeamsInDivision(config_, n, d)});
+                         {++divisionID, n, "Division " + std::to_string(d), league::getTeamsInDivision(config_, n, d)});
         }
     }
     // Every club's league, division and place from the expansion's parameters.
     db().Execute("UPDATE Team SET DivisionID = 0, LeagueID = 0");
     const std::int32_t div1 = whole(scalar("SELECT MAX(DivisionID) FROM Division WHERE LeagueID = 1"));
-    auto rs = modGlobals::openAssocRecordset("SELECT TeamID, LeagueID, DivisionID, Sequence FROM ExpansionParams",
+    auto rs = core::openAssocRecordset("SELECT TeamID, LeagueID, DivisionID, Sequence FROM ExpansionParams",
                                              dao::dbOpenSnapshot, dao::dbForwardOnly);
     std::vector<std::vector<Variant>> updates;
     for (; !rs->IsEOF(); rs->MoveNext()) {

@@ -33,13 +33,13 @@ TEST_F(ExpansionKillTest, AKillInsideTheExpansionLeavesTheLastCommittedAssociati
     buildSandbox(ac_16Teams_2Leagues_2Div_4PerDiv, "Kill Test");
     const std::string file = corvane::core::session().currentAssociationFile;
     const std::int32_t games = count("SELECT COUNT(*) FROM Games");
-    modGlobals::closeAssociation();
+    corvane::core::closeAssociation();
 
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         // The dialog's write: the layout, then the engine.
-        if (!modGlobals::openAssociation(file, false, 0, false)) ::_exit(2);
+        if (!corvane::core::openAssociation(file, false, 0, false)) ::_exit(2);
         for (int i = 1; i <= 4; ++i) expansionChoice(i) = {"Club" + std::to_string(i), 40 + i};
         auto& db = *corvane::core::session().assocDb;
         dao::Transaction write(db);
@@ -56,7 +56,7 @@ TEST_F(ExpansionKillTest, AKillInsideTheExpansionLeavesTheLastCommittedAssociati
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself: " << WEXITSTATUS(status);
     EXPECT_EQ(WTERMSIG(status), SIGKILL);
 
-    ASSERT_TRUE(modGlobals::openAssociation(file, false, 0, false));
+    ASSERT_TRUE(corvane::core::openAssociation(file, false, 0, false));
     EXPECT_EQ(count("SELECT COUNT(*) FROM Team"), 16);
     EXPECT_EQ(count("SELECT NumTeams FROM World"), 16);
     EXPECT_EQ(count("SELECT Configuration FROM World"), ac_16Teams_2Leagues_2Div_4PerDiv);

@@ -157,7 +157,7 @@ TEST_F(ExpansionTest, MoneyOfANewClubFollowsFinancesAndEqualPoints) {
             EXPECT_GT(points, 0);
             EXPECT_NEAR(points, first, 0.01);
         }
-        modGlobals::closeAssociation();
+        corvane::core::closeAssociation();
     }
 }
 

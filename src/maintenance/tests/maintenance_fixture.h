@@ -20,17 +20,17 @@ class MaintenanceTest : public corvane::test::LifecycleTest {
 protected:
     void SetUp() override {
         LifecycleTest::SetUp();
-        modGlobals::openReferenceDatabases();
+        core::openReferenceDatabases();
         installMaintenanceHooks();
         // The ageing arcs of 366 are drawn from the engine settings' ranges.
         sim::installEngineSettingsHooks();
-        ASSERT_TRUE(modGlobals::loadEngineSettings(""));
+        ASSERT_TRUE(core::loadEngineSettings(""));
         corvane::test::installLeagueCalendar();
         corvane::core::randomSource().seed(4242);
     }
     void TearDown() override {
         LifecycleTest::TearDown();
-        modGlobals::closeReferenceDatabases();
+        core::closeReferenceDatabases();
         corvane::core::clearStartupHooks();
     }
 

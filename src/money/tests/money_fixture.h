@@ -50,7 +50,7 @@ protected:
              "Speed = 50, StuffRating = 40 + PlayerID % 35, ControlRating = 55 WHERE PlayerID IN (SELECT PlayerID FROM "
              "TeamPlayer WHERE TeamID = ?)",
              {team});
-        modGlobals::rebuildTeamLineups(team, 0, false, true);
+        roster::rebuildTeamLineups(team, 0, false, true);
     }
     void money(std::int32_t team, double points, double adjusted = 0) {
         exec("UPDATE Team SET FranchisePoints = ?, AdjustedFranchisePoints = ? WHERE TeamID = ?",

@@ -26,7 +26,7 @@ protected:
         corvane::sim::resetSimModel();
         PlayerGenTest::SetUp();
         if (HasFatalFailure()) return;
-        modGlobals::loadSimulationTables();
+        sim::loadSimulationTables();
     }
     void TearDown() override {
         PlayerGenTest::TearDown();
@@ -70,7 +70,7 @@ protected:
         exec("UPDATE Player SET Age = ?, PeakAge = ?, DeclineAge = ?, CliffAge = ?, PlayLevel = ? WHERE PlayerID = ?",
              {age, peak, decline, cliff, playLevel, id});
     }
-    records::CPlayer load(std::int32_t id) { return modGlobals::loadPlayer(id, true); }
+    records::CPlayer load(std::int32_t id) { return records::loadPlayer(id, true); }
     // The player as loaded, one year older (what agePlayer hands its steps).
     records::CPlayer working(std::int32_t id) {
         records::CPlayer p = load(id);

@@ -66,7 +66,7 @@ protected:
         core::settings().engineSettings = std::move(doc);
     }
     static void setWorld(int field, const corvane::Variant& value) {
-        modGlobals::worldInfo().WorldInfoData(field, value);
+        core::worldInfo().WorldInfoData(field, value);
     }
 
     CountingServices services;

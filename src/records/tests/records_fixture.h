@@ -83,9 +83,9 @@ protected:
         }
         for (const auto& p : basePlayers()) addPlayer(p);
         db().CommitTrans();
-        modGlobals::createWorldInfo();
-        modGlobals::openPersistentRecordsets();
-        modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+        core::createWorldInfo();
+        core::openPersistentRecordsets();
+        core::worldInfo().loadAssociationSettings(nullptr, false, 0);
     }
 
     // Pitchers 1-4 and 8 (team 1: a starter, a spot starter, a closer; a
@@ -134,11 +134,11 @@ protected:
     // Reopens the association file, as a restart would.
     void reopenAssociation() {
         auto& gl = core::session();
-        modGlobals::closePersistentRecordsets();
+        core::closePersistentRecordsets();
         gl.assocDb->Close();
         gl.assocDb = dao::openDatabase(assocPath_.string());
-        modGlobals::openPersistentRecordsets();
-        modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+        core::openPersistentRecordsets();
+        core::worldInfo().loadAssociationSettings(nullptr, false, 0);
     }
 };
 

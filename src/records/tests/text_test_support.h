@@ -73,7 +73,7 @@ public:
 class FakeInjury : public records::IInjuryInfo {
 public:
     void initWithPlayer(std::int32_t playerID) override {
-        auto rs = modGlobals::persistentRecordset(core::kRsPlayer);
+        auto rs = core::persistentRecordset(core::kRsPlayer);
         rs->Seek("=", playerID);
         if (rs->NoMatch()) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");
         loadedPlayer = playerID;

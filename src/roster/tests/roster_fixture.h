@@ -44,8 +44,8 @@ protected:
         // Nothing an earlier test left is shown in this one.
         corvane::core::takeNotices();
         messages_ = std::make_shared<corvane::core::testing::ScriptedUser>();
-        modGlobals::cacheLeagueDH();
-        modGlobals::cacheTeamLeagues();
+        core::cacheLeagueDH();
+        core::cacheTeamLeagues();
     }
 
     void add(const Man& m) {
@@ -83,7 +83,7 @@ protected:
 
     void setWorld(const std::string& column, const corvane::Variant& value) {
         exec("UPDATE World SET [" + column + "] = ?", {value});
-        modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+        core::worldInfo().loadAssociationSettings(nullptr, false, 0);
     }
 
     void staffRow(std::int32_t team, std::int32_t player, std::int32_t role, std::int32_t depth,

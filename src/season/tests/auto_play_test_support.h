@@ -43,7 +43,7 @@ public:
     void GameComplete(std::int32_t played) override { calls.push_back("game " + std::to_string(played)); }
     void DayComplete(bool, std::int32_t month, std::int32_t day, bool& stop) override {
         calls.push_back("day " + date(month, day));
-        auto& world = modGlobals::worldInfo();
+        auto& world = core::worldInfo();
         world.WorldInfoData(corvane::core::winCurrentMonth, month);
         world.WorldInfoData(corvane::core::winCurrentDay, day);
         if (onDayComplete) onDayComplete(month, day, stop);
@@ -85,11 +85,11 @@ protected:
                  "VALUES (?, ?, ?, ?, ?, 0)",
                  {g.id, g.home, g.visitor, g.month, g.day});
         }
-        auto& world = modGlobals::worldInfo();
+        auto& world = core::worldInfo();
         world.WorldInfoData(corvane::core::winCurrentMonth, kGameDate.month);
         world.WorldInfoData(corvane::core::winCurrentDay, kGameDate.day);
-        modGlobals::lifecycleHooks().getCurrentDate = [] {
-            auto& w = modGlobals::worldInfo();
+        core::lifecycleHooks().getCurrentDate = [] {
+            auto& w = core::worldInfo();
             return corvane::core::Date{w.getLong(corvane::core::winCurrentYear),
                                        w.getLong(corvane::core::winCurrentMonth),
                                        w.getLong(corvane::core::winCurrentDay)};
@@ -125,7 +125,7 @@ protected:
         exec("DELETE FROM Games WHERE GamesID <> ?", {kGameID});
         core::Date date = kGameDate;
         for (std::int32_t id = 2; id <= games; ++id) {
-            date = modGlobals::addDays(date, restAfter > 0 && (id - 1) % restAfter == 0 ? 2 : 1);
+            date = core::addDays(date, restAfter > 0 && (id - 1) % restAfter == 0 ? 2 : 1);
             const bool even = id % 2 == 0;
             exec("INSERT INTO Games (GamesID, HomeTeamID, VisTeamID, GameMonth, GameDay, GameType) "
                  "VALUES (?, ?, ?, ?, ?, 0)",
@@ -285,7 +285,7 @@ private:
     void expectLog(std::int32_t id, std::int32_t boxID, std::int32_t homeScore, std::int32_t visScore,
                    std::int32_t innings, bool saved) {
         ASSERT_EQ(value("SELECT COUNT(*) FROM PlayByPlay WHERE GamesID = ?", {id}), 1);
-        const std::optional<std::string> log = modGlobals::readGameLog(id);
+        const std::optional<std::string> log = core::readGameLog(id);
         ASSERT_TRUE(log);
         EXPECT_EQ(value("SELECT RealSize FROM PlayByPlay WHERE GamesID = ?", {id}),
                   static_cast<std::int32_t>(log->size()));

@@ -26,7 +26,7 @@ protected:
         corvane::core::takeNotices();
         season::dailyCycleServices() = season::DailyCycleServices{};
         season::installDailyCycleHooks();
-        modGlobals::createAssocCache();
+        core::createAssocCache();
     }
     void TearDown() override {
         season::dailyCycleServices() = season::DailyCycleServices{};
@@ -43,8 +43,8 @@ protected:
     }
     void setState(std::int32_t state) { exec("UPDATE World SET State = ?", {state}); reloadWorld(); }
     void reloadWorld() {
-        modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
-        modGlobals::createAssocCache();
+        core::worldInfo().loadAssociationSettings(nullptr, false, 0);
+        core::createAssocCache();
     }
     // The owner's answers: the scripted user's, or those of the user a test
     // puts in its place.

@@ -22,23 +22,23 @@ protected:
     void SetUp() override {
         DailyTest::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(modGlobals::loadEngineSettings(""));
+        ASSERT_TRUE(core::loadEngineSettings(""));
         // New amateurs come from the creation's generator and its region draw.
-        modGlobals::openReferenceDatabases();
+        core::openReferenceDatabases();
         modDice::createDiceSimulators();
         league::installLeagueHooks();
         league::installPoolHooks();
-        modGlobals::installScheduleLifecycleHooks();
+        season::installScheduleLifecycleHooks();
         season::installSeasonEndHooks();
         // The season's plays are archived beside the association.
         core::session().currentAssociationFile = assocPath_.string();
     }
     void TearDown() override {
-        modGlobals::lifecycleHooks() = {};
+        core::lifecycleHooks() = {};
         season::seasonEndServices() = season::SeasonEndServices{};
         league::poolServices() = {};
-        modGlobals::closeReferenceDatabases();
-        modGlobals::clearEngineSettingsSteps();
+        core::closeReferenceDatabases();
+        core::clearEngineSettingsSteps();
         DailyTest::TearDown();
     }
 

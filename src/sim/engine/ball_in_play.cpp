@@ -70,7 +70,7 @@ void CGameSimulator::resolveBallInPlay(std::int32_t& result, CPlayerState& batte
         // An error: announce it and let the runners advance on it.
         if (ISimHost* host = linkedHost()) {
             const CPlayerState* fielder = moPitTeam->playerAtPosition(f);
-            const std::string tail = "(" + modGlobals::getPositionAbbrev(f, false, 0) +
+            const std::string tail = "(" + records::getPositionAbbrev(f, false, 0) +
                                      (moOutcomeSim->ErrorOnPlay() ? ") makes a two base throwing ERROR On the Play!"
                                                                   : ") makes an ERROR On the Play!");
             if (mbRaiseEvents && !core::settings().userOptions.hideOnFieldMsg) {

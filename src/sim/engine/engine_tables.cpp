@@ -36,7 +36,7 @@ struct CachedRangeTable : corvane::Object {
 
 core::CAssocCache& assocCache() {
     auto& g = core::session();
-    if (!g.assocCache) modGlobals::createAssocCache();
+    if (!g.assocCache) core::createAssocCache();
     return *g.assocCache;
 }
 

@@ -144,7 +144,7 @@ TEST_F(EngineTablesTest, LotteriesAndTagUpTableAreSharedWhileTheAssociationIsOpe
     auto settings = std::make_shared<corvane::xml::Document>();
     ASSERT_TRUE(settings->loadFile((std::filesystem::path(CORVANE_TEST_APP_DIR) / "xml" / "corvane.xml").string()));
     core::settings().engineSettings = settings;
-    modGlobals::createAssocCache();
+    core::createAssocCache();
     auto first = std::make_unique<TestGame>();
     auto second = std::make_unique<TestGame>();
     EXPECT_EQ(first->moSimBallLocation, second->moSimBallLocation);
@@ -173,7 +173,7 @@ TEST_F(EngineTablesTest, LotteriesAndTagUpTableAreSharedWhileTheAssociationIsOpe
     EXPECT_TRUE(tagups.LookupValue(6).isEmpty());
 
     // A newly opened association builds its own.
-    modGlobals::createAssocCache();
+    core::createAssocCache();
     TestGame third;
     EXPECT_NE(third.moSimBallLocation, first->moSimBallLocation);
     EXPECT_NE(third.moTagupLocationModifier, first->moTagupLocationModifier);

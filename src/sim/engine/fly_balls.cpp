@@ -68,15 +68,15 @@ std::size_t speedRow(const CPlayerState* runner) {
 std::int32_t effectiveArmClass(const CPlayerState* fielder, std::int32_t position) {
     if (!fielder || position < 1 || position > records::posRF) return 1;
     const auto reduction = static_cast<playerStateData>(psd_PosReductionRating1 + position - 1);
-    return modGlobals::clampLong(whole(fielder->getDouble(psd_ArmClass) * fielder->getDouble(reduction)), 1, 5);
+    return records::clampLong(whole(fielder->getDouble(psd_ArmClass) * fielder->getDouble(reduction)), 1, 5);
 }
 
 std::string ratingText(const CPlayerState* p, playerStateData rating) {
-    return std::to_string(p ? modGlobals::toRatingsScale(p->Attribute(rating)) : 0);
+    return std::to_string(p ? records::toRatingsScale(p->Attribute(rating)) : 0);
 }
 
 bool isUsersTeamInThisGame(const CTeamGameState& team) {
-    return team.HumanManaged() && team.TeamID() == modGlobals::getHumanTeamID();
+    return team.HumanManaged() && team.TeamID() == core::getHumanTeamID();
 }
 
 // The factor of the tag-up range table for a runner tagging from the base;
@@ -127,7 +127,7 @@ void CGameSimulator::resolveTagUps(std::int32_t fielder, std::int32_t& result, t
     auto goes = [&](std::int32_t chance, bool mayAsk, const char* ending) {
         if (mayAsk && userDecides) {
             const CPlayerState* lead = moBases[static_cast<std::size_t>(leadRunnerBase())];
-            const std::string name = modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(lead->playerID()));
+            const std::string name = modHTML::escapeHtml(records::player_getPlayerNameByID(lead->playerID()));
             return raiseGetTagupDecision("Should " + name + " (Speed:" + ratingText(lead, psd_Speed_REAL) + ending +
                                          fielderArmText());
         }
@@ -214,7 +214,7 @@ void CGameSimulator::resolveTagUps(std::int32_t fielder, std::int32_t& result, t
     const std::int32_t gap = std::abs(moTeams[idxHome]->Runs() - moTeams[idxvis]->Runs());
     if (mlHalfInning >= kLateHalfInning && gap >= kLateRunGap && fromBase == 3) throwMade = true;
     const std::string fielderName =
-        hostLinked() ? linkName(catcher) + " (" + modGlobals::getPositionAbbrev(f, false, 0) + ")" : std::string();
+        hostLinked() ? linkName(catcher) + " (" + records::getPositionAbbrev(f, false, 0) + ")" : std::string();
     if (mbRaiseEvents && isUsersTeamInThisGame(*moPitTeam)) {
         // The user fields: a lone runner is always thrown at.
         throwMade = countRunnersOnBase() < 2 ||
@@ -288,7 +288,7 @@ void CGameSimulator::creditSacrificeFly(std::int32_t& result) {
 
 std::string CGameSimulator::fielderArmText() const {
     const std::int32_t position = moOutcomeSim->FieldedBy();
-    std::string text = " (" + modGlobals::getPositionAbbrev(position, false, 0) + " ";
+    std::string text = " (" + records::getPositionAbbrev(position, false, 0) + " ";
     const CPlayerState* fielder = moPitTeam ? moPitTeam->playerAtPosition(position) : nullptr;
     if (!fielder) return text;
     return text + fielding::escapedName(fielder) + " Arm: " + ratingText(fielder, psd_Arm_REAL) + ")";

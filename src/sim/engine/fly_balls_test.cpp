@@ -265,7 +265,7 @@ TEST_F(FlyBallTest, EveryBaseStateMatchesItsOutcomes) {
 class WatchedFlyBallTest : public FlyBallTest {
 protected:
     void watch(CTeamGameState& usersTeam) {
-        if (!core::session().worldInfo) modGlobals::createWorldInfo();
+        if (!core::session().worldInfo) core::createWorldInfo();
         field->mbRaiseEvents = true;
         field->setEventReceiver(&answers);
         usersTeam.setHumanManaged(true);

@@ -75,7 +75,7 @@ bool CGameSimulator::Init(std::int32_t lGameID, bool& bHumanGame, bool& bPostSea
                           bool bRaiseEvents) {
     // Find the game's row; the commentary is seeded from the game's id, so the same game gives the same words.
     mbRaiseEvents = bRaiseEvents;
-    auto games = modGlobals::persistentRecordset(kRsGames);
+    auto games = core::persistentRecordset(kRsGames);
     if (!games) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
     games->Seek("=", corvane::Variant(lGameID));
     mlGameID = lGameID;
@@ -94,7 +94,7 @@ bool CGameSimulator::Init(std::int32_t lGameID, bool& bHumanGame, bool& bPostSea
         mlGameMonth = games->get("GameMonth").toLong();
         mlGameDay = games->get("GameDay").toLong();
         // The home league's rule decides the designated hitter.
-        mbUseDH = modGlobals::cachedLeagueUsesDH(modGlobals::cachedTeamLeague(mlHomeTeamID));
+        mbUseDH = core::cachedLeagueUsesDH(core::cachedTeamLeague(mlHomeTeamID));
         // A game with a club the user owns is a human game.
         const bool homeHuman = teamIsHumanOwned(mlHomeTeamID);
         const bool visHuman = teamIsHumanOwned(mlVisTeamID);

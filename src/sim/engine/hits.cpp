@@ -63,7 +63,7 @@ void checkSendIndex(std::int32_t fielder, std::int32_t outs) {
                    "send table at fielder " + std::to_string(fielder) + ", outs " + std::to_string(outs));
 }
 
-std::string positionAbbrev(std::int32_t position) { return modGlobals::getPositionAbbrev(position, false, 0); }
+std::string positionAbbrev(std::int32_t position) { return records::getPositionAbbrev(position, false, 0); }
 
 // The defence's throw at a runner taking an extra base, with his safe
 // chance: the result; an out is the fielder's assist. A runner trying to

@@ -42,7 +42,7 @@ void forBattingLines(CPlayerState& player, F&& adjust) {
 
 // The rating reduction of the player's own injury.
 double injuryReduction(const CPlayerState& player) {
-    const auto injury = modGlobals::injuryModel();
+    const auto injury = sim::injuryModel();
     if (!injury) throw corvane::Error(corvane::err::kInvalidProcedureCall, "The injury model is not loaded");
     injury->initWithPlayer(player.playerID());
     return injury->getRatingReductionLevel();

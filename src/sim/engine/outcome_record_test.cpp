@@ -64,7 +64,7 @@ protected:
     }
     // The newest row.
     std::shared_ptr<dao::Recordset> lastRow() {
-        return modGlobals::openAssocRecordset("SELECT * FROM Outcomes2 ORDER BY GameEventID DESC", dao::dbOpenSnapshot,
+        return core::openAssocRecordset("SELECT * FROM Outcomes2 ORDER BY GameEventID DESC", dao::dbOpenSnapshot,
                                               0);
     }
     void expectRow(const std::vector<Column>& columns, const std::string& label = {}) {

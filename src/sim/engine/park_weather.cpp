@@ -40,7 +40,7 @@ struct CachedPark : corvane::Object {
 std::int32_t wholeOrZero(const corvane::Variant& v) { return v.toLongOrZero(); }
 
 std::int32_t homeStadiumOf(std::int32_t teamID) {
-    auto teams = modGlobals::persistentRecordset(core::kRsTeam);
+    auto teams = core::persistentRecordset(core::kRsTeam);
     if (!teams) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
     teams->Seek("=", corvane::Variant(teamID));
     if (teams->NoMatch()) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");
@@ -50,7 +50,7 @@ std::int32_t homeStadiumOf(std::int32_t teamID) {
 
 // The park of the stadium row; null when the row is missing.
 std::shared_ptr<CBallPark> readPark(std::int32_t stadiumID, bool averagePark) {
-    auto rs = modGlobals::openAssocRecordset("SELECT * FROM Stadium WHERE StadiumID = ?", dao::dbOpenDynaset, 0,
+    auto rs = core::openAssocRecordset("SELECT * FROM Stadium WHERE StadiumID = ?", dao::dbOpenDynaset, 0,
                                              {stadiumID});
     if (rs->IsEOF()) {
         rs->Close();
@@ -109,7 +109,7 @@ void CGameSimulator::loadBallParkAndWeather() {
             moPark = std::make_shared<CBallPark>();
             setDefaultParkDimensions(*moPark);
         } else if (!averagePark) {
-            if (!cache) modGlobals::createAssocCache();
+            if (!cache) core::createAssocCache();
             auto held = std::make_shared<CachedPark>();
             held->park = moPark;
             core::session().assocCache->addObject(key, held);

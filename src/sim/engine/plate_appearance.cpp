@@ -75,7 +75,7 @@ std::string detailLine(const CTeamGameState& team, const std::string& ending) {
     return "<I><SPAN style='color:orange'>" + modHTML::escapeHtml(team.TeamName()) + kStrategy + ending + "</SPAN></I>";
 }
 
-bool isUsersOwnTeam(const CTeamGameState& team) { return team.TeamID() == modGlobals::getHumanTeamID(); }
+bool isUsersOwnTeam(const CTeamGameState& team) { return team.TeamID() == core::getHumanTeamID(); }
 
 }  // namespace
 

@@ -326,7 +326,7 @@ void CGameSimulator::choosePitchTypeAndSpeed(std::int32_t countCode, std::int32_
     }
     // The reading stays between a drawn floor and the fastest the gun shows.
     const std::int32_t slowest = roll(1, kSlowestReadingSides) + kSlowestReadingBase;
-    speed = modGlobals::clampLong(whole(g * multiplier), slowest, kFastestReading);
+    speed = records::clampLong(whole(g * multiplier), slowest, kFastestReading);
 }
 
 void CGameSimulator::notifyAddInsOfPlateAppearance(CPlayerState& batter, CPlayerState& pitcher) {
@@ -381,7 +381,7 @@ void CGameSimulator::applyInjuryConsequences(const tyInjuryOnPlay& injury) {
     if (host) {
         const std::string injury = held ? modHTML::escapeHtml(held->InjuryText()) : std::string();
         host->statusMessage("<SPAN style='color:red;font-size:120%'>INJURY! - " +
-                                modGlobals::getPositionAbbrev(hurt->getLong(psd_CurPosition), false, 0) + " &nbsp;" +
+                                records::getPositionAbbrev(hurt->getLong(psd_CurPosition), false, 0) + " &nbsp;" +
                                 linkName(*hurt) + " suffered a " + injury + "</SPAN>",
                             kStatusDelay);
     }
@@ -398,7 +398,7 @@ void CGameSimulator::applyInjuryConsequences(const tyInjuryOnPlay& injury) {
         if (!sub || !team->replacePlayer(hurt, sub, true, slot)) return static_cast<CPlayerState*>(nullptr);
         if (host) {
             host->statusMessage(injuryLine(linkName(*sub) + " comes in to play " +
-                                           modGlobals::getPositionAbbrev(sub->getLong(psd_CurPosition), false, 0) +
+                                           records::getPositionAbbrev(sub->getLong(psd_CurPosition), false, 0) +
                                            " for the injured " + linkName(*hurt)),
                                 kStatusDelay);
         }

@@ -56,7 +56,7 @@ protected:
         host.calls.clear();
         return sim;
     }
-    static void world(std::int32_t index, bool on) { modGlobals::worldInfo().WorldInfoData(index, on); }
+    static void world(std::int32_t index, bool on) { core::worldInfo().WorldInfoData(index, on); }
     static std::string linkName(const CPlayerState& p) { return p.getText(psd_LinkablePlayerName); }
     std::vector<std::string> statusLines() const {
         std::vector<std::string> out;
@@ -166,7 +166,7 @@ TEST_F(InGameTest, APinchHitterBatsAtOnceUnlessTheUserMustSeeHimFirst) {
              {"the user's own team bats", true, true, kVisTeam, "Old Batter", false},
              {"nobody is named as replaced", false, false, 0, "", false},
          }) {
-        modGlobals::setHumanTeamID(c.usersOwnTeam);
+        core::setHumanTeamID(c.usersOwnTeam);
         auto sim = start(c.watched);
         sim->bat(3, 0);
         CTeamGameState& batting = *sim->getBattingTeam();
@@ -187,7 +187,7 @@ TEST_F(InGameTest, APinchHitterBatsAtOnceUnlessTheUserMustSeeHimFirst) {
             EXPECT_EQ(told[0].args, (std::vector<std::string>{c.replaced, linkName(hitter)})) << c.name;
         }
     }
-    modGlobals::setHumanTeamID(0);
+    core::setHumanTeamID(0);
 }
 
 // ----- injuries -----
@@ -305,7 +305,7 @@ TEST_F(InjuryInGameTest, AHurtPitcherIsRelievedByTheComputerOrLeftToTheUser) {
         home.setHumanManaged(userManaged);
         CPlayerState& pitcher = *home.CurrentPitcher();
         // With the designated hitter the pitcher holds no place in the field.
-        const std::string position = modGlobals::getPositionAbbrev(pitcher.getLong(psd_CurPosition), false, 0);
+        const std::string position = records::getPositionAbbrev(pitcher.getLong(psd_CurPosition), false, 0);
         willBeHurt(home, pitcher);
         tyInjuryOnPlay injury;
         sim->rollPitcherInjury(pitcher, injury);

@@ -356,7 +356,7 @@ void CPlayOutcomeSim::drawHitLocation(std::int32_t kind, std::int32_t& resultBit
         locationCode_ = randomBuntLocation();
         battedBallType_ = "G";
     } else {
-        const BattedBall& ball = modGlobals::playOutcomeTables().drawHit(kind, batterSide);
+        const BattedBall& ball = sim::playOutcomeTables().drawHit(kind, batterSide);
         locationCode_ = ball.location;
         battedBallType_ = ball.type;
         ground = ball.ground;
@@ -372,7 +372,7 @@ void CPlayOutcomeSim::drawHitLocation(std::int32_t kind, std::int32_t& resultBit
 void CPlayOutcomeSim::resolveOutInPlay(std::int32_t& resultBits, tyAtBatOrders& orders, std::int32_t batterSide,
                                        IGameSimulator* engine) {
     // Draw the out's code; a hit and run keeps the ball on the ground half the time.
-    const PlayOutcomeTables& tables = modGlobals::playOutcomeTables();
+    const PlayOutcomeTables& tables = sim::playOutcomeTables();
     const BattedBall* ball = &tables.drawOut(batterSide);
     if (orders.HitAndRun && roll(1, 100) > 50) {
         while (!ball->ground) ball = &tables.drawOut(batterSide);
@@ -464,7 +464,7 @@ std::string CPlayOutcomeSim::randomBuntLocation() {
 }
 
 std::int32_t CPlayOutcomeSim::drawOutFielder(const std::string& code) {
-    CSimulator* fielders = modGlobals::playOutcomeTables().fielderLottery(code);
+    CSimulator* fielders = sim::playOutcomeTables().fielderLottery(code);
     if (!fielders) {
         throw corvane::Error(corvane::err::kInvalidProcedureCall, "No fielders for the batted ball " + code);
     }
@@ -558,7 +558,7 @@ std::int32_t CPlayOutcomeSim::computeDistance(std::int32_t /*fielder*/, std::int
 
     // The batter's power.
     distance += batter_.HR;
-    distance += roll(1, modGlobals::clampLong(whole(batter_.HR * kHalf), 1, kMaxPowerRoll));
+    distance += roll(1, records::clampLong(whole(batter_.HR * kHalf), 1, kMaxPowerRoll));
 
     // The letters of the location.
     if (x && depth == hitDeep) distance += roll(15, 25);
@@ -595,7 +595,7 @@ bool CPlayOutcomeSim::rollFieldingError(std::int32_t position, const CPlayerStat
     std::int32_t b = whole(a + a * tunables().fieldingErrorBaseAdj);
     if (isOutfielder(position)) b = whole(b * kOutfieldSureHands);
     const std::int32_t threshold =
-        modGlobals::clampLong(b, minFieldingThreshold(position), maxFieldingThreshold(position));
+        records::clampLong(b, minFieldingThreshold(position), maxFieldingThreshold(position));
     return roll(1, kErrorRollSides) >= threshold;
 }
 

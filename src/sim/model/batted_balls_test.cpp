@@ -118,7 +118,7 @@ public:
 class BattedBallTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        modGlobals::resetGlobals();
+        core::resetGlobals();
         resetSimModel();
         gameOrders().blank();
         core::simulation().random = std::make_shared<CRandom2>(kSeed);
@@ -138,7 +138,7 @@ protected:
         model_.reset();
         team_.reset();
         resetSimModel();
-        modGlobals::resetGlobals();
+        core::resetGlobals();
     }
 
     std::shared_ptr<CSimulator> single(const corvane::Variant& value) {

@@ -185,7 +185,7 @@ CountTables buildCountTables(const std::shared_ptr<corvane::core::CRandom2>& ran
 
 }  // namespace corvane::sim
 
-namespace modGlobals {
+namespace corvane::sim {
 
 namespace {
 corvane::sim::CountTables& current() {
@@ -199,4 +199,4 @@ const corvane::sim::CountTables& countTables() { return current(); }
 
 void loadCountTables() { current() = corvane::sim::buildCountTables(); }
 
-}  // namespace modGlobals
+}  // namespace corvane::sim

@@ -61,10 +61,10 @@ CountTables buildCountTables(const std::shared_ptr<corvane::core::CRandom2>& ran
 
 }  // namespace corvane::sim
 
-namespace modGlobals {
+namespace corvane::sim {
 
 // The tables of the last load (empty before the first).
 const corvane::sim::CountTables& countTables();
 void loadCountTables();
 
-}  // namespace modGlobals
+}  // namespace corvane::sim

@@ -124,8 +124,8 @@ TEST_F(CountTablesTest, StrikeoutsAndWalksEndOnTheirOutcome) {
 }
 
 TEST(CountTablesReload, AReloadGivesTheSameTables) {
-    modGlobals::loadCountTables();
-    const CountTables& first = modGlobals::countTables();
+    corvane::sim::loadCountTables();
+    const CountTables& first = corvane::sim::countTables();
     const auto chances = first.countChances;
     std::map<int, std::vector<int>> ranges;
     for (int count : kPrefixCounts) {
@@ -134,8 +134,8 @@ TEST(CountTablesReload, AReloadGivesTheSameTables) {
         }
     }
     const int strikeouts = first.strikeoutSequences->itemCount();
-    modGlobals::loadCountTables();
-    const CountTables& second = modGlobals::countTables();
+    corvane::sim::loadCountTables();
+    const CountTables& second = corvane::sim::countTables();
     EXPECT_EQ(second.countChances, chances);
     for (int count : kPrefixCounts) {
         std::vector<int> again;

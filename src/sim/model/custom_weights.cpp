@@ -13,7 +13,7 @@ namespace {
 
 using corvane::Variant;
 
-std::shared_ptr<dao::Recordset> settings() { return modGlobals::persistentRecordset(corvane::core::kRsCustomSettings); }
+std::shared_ptr<dao::Recordset> settings() { return core::persistentRecordset(corvane::core::kRsCustomSettings); }
 
 }  // namespace
 
@@ -40,9 +40,9 @@ std::optional<std::int32_t> storedCustomWeight(const char* name) {
 
 void deleteCustomSettings() {
     dao::Transaction remove(*core::session().assocDb);
-    modGlobals::assocExecute("DELETE FROM CustomSettings WHERE SettingsName = ?", {Variant(std::string(kUseCustomSettings))});
+    core::assocExecute("DELETE FROM CustomSettings WHERE SettingsName = ?", {Variant(std::string(kUseCustomSettings))});
     for (const char* name : kCustomWeightNames) {
-        modGlobals::assocExecute("DELETE FROM CustomSettings WHERE SettingsName = ?", {Variant(std::string(name))});
+        core::assocExecute("DELETE FROM CustomSettings WHERE SettingsName = ?", {Variant(std::string(name))});
     }
     remove.commit();
 }

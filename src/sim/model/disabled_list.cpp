@@ -33,7 +33,7 @@ bool rollPasses(const corvane::core::CXMLRangeTable& table, double severity) {
 namespace detail {
 
 dao::Recordset& seekRow(int recordsetNumber, std::int32_t key) {
-    dao::Recordset& rs = modGlobals::requirePersistentRecordset(recordsetNumber);
+    dao::Recordset& rs = core::requirePersistentRecordset(recordsetNumber);
     rs.Seek("=", Variant(key));
     if (rs.NoMatch()) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");
     return rs;
@@ -44,7 +44,7 @@ std::int32_t wholeOrZero(const Variant& v) { return v.toLongOrZero(); }
 }  // namespace detail
 
 std::int32_t disabledListDaysRemaining(std::int32_t playerID) {
-    dao::Recordset& rs = modGlobals::requirePersistentRecordset(kRsDisabledList);
+    dao::Recordset& rs = core::requirePersistentRecordset(kRsDisabledList);
     rs.Seek("=", Variant(playerID));
     if (rs.NoMatch()) return 0;
     return detail::wholeOrZero(rs.get("DaysRemaining"));

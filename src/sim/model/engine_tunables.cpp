@@ -268,17 +268,17 @@ std::string customWeightsRefusal(const CustomWeights& weights) {
 }
 
 void installEngineSettingsHooks() {
-    modGlobals::registerEngineSettingsStep(modGlobals::EngineSettingsStep::SimulationTables, [] {
-        modGlobals::loadSimulationTables();
-        modGlobals::checkSimulationSettingsComplete();
+    core::registerEngineSettingsStep(core::EngineSettingsStep::SimulationTables, [] {
+        loadSimulationTables();
+        checkSimulationSettingsComplete();
     });
-    modGlobals::registerEngineSettingsStep(modGlobals::EngineSettingsStep::EraAdjustments,
-                                           [] { modGlobals::loadEraAdjustments(); });
+    core::registerEngineSettingsStep(core::EngineSettingsStep::EraAdjustments,
+                                           [] { loadEraAdjustments(); });
 }
 
 }  // namespace corvane::sim
 
-namespace modGlobals {
+namespace corvane::sim {
 
 using namespace corvane::sim;
 
@@ -302,7 +302,7 @@ void loadSimulationTables() {
     // The tables by year and the intentional walk tables.
     detail::loadYearTables(t);
     loadIntentionalWalkTables();
-    loadMoneyFormatSettings();
+    records::loadMoneyFormatSettings();
 }
 
 void checkSimulationSettingsComplete() {
@@ -324,4 +324,4 @@ void checkSimulationSettingsComplete() {
     if (!problems.empty()) throw corvane::Error(corvane::err::kInvalidProcedureCall, problems);
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::sim

@@ -179,7 +179,7 @@ void installEngineSettingsHooks();
 
 }  // namespace corvane::sim
 
-namespace modGlobals {
+namespace corvane::sim {
 
 // Reads every tunable, the year tables and the decision tables from the
 // engine settings document and the reference databases. A malformed number
@@ -201,4 +201,4 @@ std::int32_t getDoubleThrottle(std::int32_t season);
 corvane::sim::Fixed4 getHRThrottleMaxPct();
 corvane::sim::Fixed4 getHRThrottleMaxPct(std::int32_t season);
 
-}  // namespace modGlobals
+}  // namespace corvane::sim

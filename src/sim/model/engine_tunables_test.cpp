@@ -57,7 +57,7 @@ TEST(Fixed4, AValueBeyondSixtyFourBitsIsAnOverflowNotAWrappedNumber) {
 
 TEST_F(TunablesTest, ShippedSettingsAreCompleteAndRealistic) {
     const auto& t = loaded(shippedSettings());
-    EXPECT_NO_THROW(modGlobals::checkSimulationSettingsComplete());
+    EXPECT_NO_THROW(checkSimulationSettingsComplete());
     EXPECT_TRUE(messages().empty());
     EXPECT_DOUBLE_EQ(t.pitcherAvgWeight, 1.0);
     EXPECT_EQ(t.adjustBB, Fixed4::fromReal(0.93));
@@ -136,7 +136,7 @@ TEST_F(TunablesTest, FirstGroupKeepsOldValuesSecondGroupStops) {
 
     useSettings(edited("Recovery_SS=\"40\"", "Recovery_SS=\"fast\""));
     try {
-        modGlobals::loadSimulationTables();
+        loadSimulationTables();
         FAIL() << "a malformed number after the first group must stop the load";
     } catch (const corvane::Error& e) {
         EXPECT_EQ(e.number(), corvane::err::kTypeMismatch);
@@ -150,16 +150,16 @@ TEST_F(TunablesTest, MissingRequiredSettingsAreNamed) {
     ASSERT_EQ(missing.size(), 1u);
     EXPECT_EQ(missing[0], "//SIMULATION_ENGINE/ADJUST_BB@Value");
     try {
-        modGlobals::checkSimulationSettingsComplete();
+        checkSimulationSettingsComplete();
         FAIL();
     } catch (const corvane::Error& e) {
         EXPECT_NE(std::string(e.what()).find("//SIMULATION_ENGINE/ADJUST_BB@Value"), std::string::npos);
     }
     // Through the settings hook the load is refused.
     installEngineSettingsHooks();
-    EXPECT_THROW(modGlobals::applyEngineSettings(), corvane::Error);
+    EXPECT_THROW(core::applyEngineSettings(), corvane::Error);
     useSettings(shippedSettings());
-    EXPECT_NO_THROW(modGlobals::applyEngineSettings());
+    EXPECT_NO_THROW(core::applyEngineSettings());
 }
 
 TEST_F(TunablesTest, UnreadableSettingsKeepTheirFieldsButAreNamed) {
@@ -189,7 +189,7 @@ TEST_F(TunablesTest, UnreadableSettingsKeepTheirFieldsButAreNamed) {
         EXPECT_EQ(t.altitudeAdjustment, kept.altitudeAdjustment) << c.path;
         EXPECT_EQ(t.stealSpeedMultiplier, kept.stealSpeedMultiplier) << c.path;
         try {
-            modGlobals::checkSimulationSettingsComplete();
+            checkSimulationSettingsComplete();
             ADD_FAILURE() << c.path << " must be reported";
         } catch (const corvane::Error& e) {
             const std::string what = e.what();
@@ -216,8 +216,8 @@ TEST_F(TunablesTest, ValuesOutsideTheirRangeAreRefusedWithSettingValueAndRange) 
     auto refusal = [](const std::string& text) -> std::string {
         try {
             useSettings(text);
-            modGlobals::loadSimulationTables();
-            modGlobals::checkSimulationSettingsComplete();
+            loadSimulationTables();
+            checkSimulationSettingsComplete();
         } catch (const corvane::Error& e) {
             return e.what();
         }
@@ -271,8 +271,8 @@ TEST_F(TunablesTest, EverySettingIsReadWithinItsRange) {
         }
         core::settings().engineSettings = std::move(doc);
         try {
-            modGlobals::loadSimulationTables();
-            modGlobals::checkSimulationSettingsComplete();
+            loadSimulationTables();
+            checkSimulationSettingsComplete();
             CInjury().init();
         } catch (const corvane::Error& e) {
             return std::string(e.what());
@@ -440,7 +440,7 @@ TEST_F(CustomOverridesTest, AShiftOutOfTheSettingsRangeRefusesTheLoad) {
     const auto& t = loaded(edited("<ADJUST_K Value=\"1.08\"", "<ADJUST_K Value=\"0.6\""));
     EXPECT_EQ(t.adjustK, Fixed4::fromReal(0.6));
     try {
-        modGlobals::checkSimulationSettingsComplete();
+        checkSimulationSettingsComplete();
         ADD_FAILURE() << "the shifted strikeouts must be refused";
     } catch (const corvane::Error& e) {
         EXPECT_NE(std::string(e.what()).find("//SIMULATION_ENGINE/ADJUST_K@Value with the association's custom weights "

@@ -94,7 +94,7 @@ void loadReliefHook(EngineTunables& t) {
 void loadFatigueColours(EngineTunables& t) {
     // The shared records read the colours and the condition table for the
     // condition texts; they load both, and the tunables keep the same ones.
-    modGlobals::loadConditionTables();
+    records::loadConditionTables();
     const auto& G = core::settings();
     for (std::int32_t level = 1; level <= kConditionLevels; ++level) {
         t.fatigueColors[static_cast<std::size_t>(level)] = G.fatigueColors[level];

@@ -271,7 +271,7 @@ bool CInjury::rollInjury(const CPlayerState& player, std::int32_t /*durability*/
         const std::int32_t e = random.randomInt(1, kPerThousandRoll);
         if (e >= kPerThousandRoll - entry.careerEndingIncidence) {
             severity_ = kSeverityCareerEnding;
-            modGlobals::assocExecute("UPDATE Player SET SpareField3 = ? WHERE PlayerID = ?", {entry.id, playerID_});
+            core::assocExecute("UPDATE Player SET SpareField3 = ? WHERE PlayerID = ?", {entry.id, playerID_});
         }
     }
     recordInjuryHistory();
@@ -281,7 +281,7 @@ bool CInjury::rollInjury(const CPlayerState& player, std::int32_t /*durability*/
 std::int32_t CInjury::rollSeverity(const CPlayerState& player) const {
     const std::int32_t key = modDice::rollDice(kSeverityKeyDice);
     const std::int32_t base = rollFrom(*baseSeverityRoll_, key);
-    const std::int32_t level = modGlobals::getConditionLevel(
+    const std::int32_t level = records::getConditionLevel(
         player.getLong(psd_Rest), player.getLong(psd_InjurySeverity), player.getBool(psd_Pitcher));
     const double adjusted = corvane::roundHalfEven(base * multiplierFrom(*fatigueInjuryAdjust_, level));
     const double severity =
@@ -312,10 +312,10 @@ std::int32_t CInjury::chooseInjury(bool pitcher) const {
 }
 
 void CInjury::recordInjuryHistory() const {
-    const auto& today = modGlobals::lifecycleHooks().getCurrentDate;
+    const auto& today = core::lifecycleHooks().getCurrentDate;
     if (!today) throw corvane::Error(corvane::err::kInvalidProcedureCall, "The league calendar is not available.");
     // Bound values: the text goes in as it stands, apostrophes included.
-    modGlobals::assocExecute("INSERT INTO InjuryHistory (PlayerID, InjuryText, InjuryDate) VALUES (?, ?, ?)",
+    core::assocExecute("INSERT INTO InjuryHistory (PlayerID, InjuryText, InjuryDate) VALUES (?, ?, ?)",
                              {playerID_, InjuryText(), today().toIso()});
 }
 
@@ -324,7 +324,7 @@ std::string CInjury::InjuryText() const {
     return severityWord(severity_) + " " + getInjuryDescription(injuryID_) + " injury.";
 }
 
-std::string CInjury::getRecoveryTimeText() const { return modGlobals::describeTimeSpan(severity_); }
+std::string CInjury::getRecoveryTimeText() const { return core::describeTimeSpan(severity_); }
 
 std::string CInjury::getInjuryDescription(std::int32_t id) const {
     for (const auto& e : catalogue_) {
@@ -354,7 +354,7 @@ double CInjury::getRatingReductionLevel() const {
 void CInjury::openTables() {
     closeTables();
     if (!core::session().assocDb) return;
-    playerTable_ = modGlobals::openAssocRecordset("Player", dao::dbOpenTable, 0);
+    playerTable_ = core::openAssocRecordset("Player", dao::dbOpenTable, 0);
     playerTable_->setIndex("PrimaryKey");
 }
 
@@ -365,13 +365,13 @@ void CInjury::closeTables() {
 }
 
 void installInjuryHooks() {
-    modGlobals::registerEngineSettingsStep(modGlobals::EngineSettingsStep::Injuries, [] {
+    core::registerEngineSettingsStep(core::EngineSettingsStep::Injuries, [] {
         // The current object is replaced only by one that loaded, so a
         // refused file leaves every caller a complete catalogue.
         auto injury = std::make_shared<CInjury>();
         injury->init();
         simModel().injury = injury;
-        modGlobals::viewTargets().injury = injury;
+        records::viewTargets().injury = injury;
     });
     corvane::core::startupHooks().injuryCatalogue = []() -> std::shared_ptr<corvane::core::IKeepsTablesOpen> {
         return simModel().injury;
@@ -380,8 +380,8 @@ void installInjuryHooks() {
 
 }  // namespace corvane::sim
 
-namespace modGlobals {
+namespace corvane::sim {
 
 std::shared_ptr<corvane::sim::CInjury> injuryModel() { return corvane::sim::simModel().injury; }
 
-}  // namespace modGlobals
+}  // namespace corvane::sim

@@ -152,9 +152,9 @@ void installInjuryHooks();
 
 }  // namespace corvane::sim
 
-namespace modGlobals {
+namespace corvane::sim {
 
 // The current injury object; empty until the engine settings were applied.
 std::shared_ptr<corvane::sim::CInjury> injuryModel();
 
-}  // namespace modGlobals
+}  // namespace corvane::sim

@@ -122,21 +122,21 @@ TEST_F(InjuryTest, LoadingNamesEveryMissingOrBrokenSetting) {
 TEST_F(InjuryTest, EverySettingsLoadMakesANewObjectAndKeepsTheLastGoodOne) {
     installInjuryHooks();
     EXPECT_FALSE(corvane::core::startupHooks().injuryCatalogue());
-    modGlobals::applyEngineSettings();
-    const auto first = modGlobals::injuryModel();
+    core::applyEngineSettings();
+    const auto first = sim::injuryModel();
     ASSERT_TRUE(first);
-    EXPECT_EQ(modGlobals::viewTargets().injury, first);
+    EXPECT_EQ(records::viewTargets().injury, first);
     EXPECT_EQ(corvane::core::startupHooks().injuryCatalogue(), first);
     EXPECT_GT(first->catalogue().size(), 0u);
 
-    modGlobals::applyEngineSettings();
-    const auto second = modGlobals::injuryModel();
+    core::applyEngineSettings();
+    const auto second = sim::injuryModel();
     EXPECT_NE(second, first);
 
     setDocument(editedSettings("<REDUCTION_LEVEL>1</REDUCTION_LEVEL>", ""));
-    EXPECT_THROW(modGlobals::applyEngineSettings(), corvane::Error);
-    EXPECT_EQ(modGlobals::injuryModel(), second);
-    EXPECT_EQ(modGlobals::viewTargets().injury, second);
+    EXPECT_THROW(core::applyEngineSettings(), corvane::Error);
+    EXPECT_EQ(sim::injuryModel(), second);
+    EXPECT_EQ(records::viewTargets().injury, second);
 }
 
 TEST_F(InjuryTest, LoadingAPlayerReadsHisRowAndHisDaysOnTheList) {
@@ -167,9 +167,9 @@ TEST_F(InjuryTest, LoadingAPlayerReadsHisRowAndHisDaysOnTheList) {
         EXPECT_EQ(injury_.canPlayInjured(), c.canPlay) << c.player;
         EXPECT_DOUBLE_EQ(injury_.getRatingReductionLevel(), c.reduction) << c.player;
         EXPECT_EQ(injury_.InjuryText(), c.text) << c.player;
-        EXPECT_EQ(injury_.getRecoveryTimeText(), modGlobals::describeTimeSpan(c.severity)) << c.player;
+        EXPECT_EQ(injury_.getRecoveryTimeText(), core::describeTimeSpan(c.severity)) << c.player;
         // The shared cursor stays on the player.
-        EXPECT_EQ(modGlobals::persistentRecordset(corvane::core::kRsPlayer)->get("PlayerID").toLong(), c.player);
+        EXPECT_EQ(core::persistentRecordset(corvane::core::kRsPlayer)->get("PlayerID").toLong(), c.player);
     }
     exec("UPDATE Player SET InjurySeverity = 22 WHERE PlayerID = 7");
     injury_.initWithPlayer(7);
@@ -366,7 +366,7 @@ TEST_F(InjuryTest, CareerEndingInjuries) {
 }
 
 TEST_F(InjuryTest, TheHistoryNeedsTheLeagueCalendar) {
-    modGlobals::lifecycleHooks().getCurrentDate = nullptr;
+    core::lifecycleHooks().getCurrentDate = nullptr;
     EXPECT_THROW(injury_.rollInjury(record(5, false, 0, 50), 50, 0), corvane::Error);
 }
 

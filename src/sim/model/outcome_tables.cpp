@@ -226,7 +226,7 @@ PlayOutcomeTables buildPlayOutcomeTables(dao::Database& tables, const corvane::x
 
 }  // namespace corvane::sim
 
-namespace modGlobals {
+namespace corvane::sim {
 
 namespace {
 corvane::sim::PlayOutcomeTables& current() {
@@ -245,4 +245,4 @@ void loadPlayOutcomeTables() {
                                                      corvane::core::settings().engineSettings.get());
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::sim

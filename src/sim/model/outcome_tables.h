@@ -88,7 +88,7 @@ PlayOutcomeTables buildPlayOutcomeTables(dao::Database& tables, const corvane::x
 
 }  // namespace corvane::sim
 
-namespace modGlobals {
+namespace corvane::sim {
 
 // The tables of the last load (empty lotteries before the first).
 const corvane::sim::PlayOutcomeTables& playOutcomeTables();
@@ -96,4 +96,4 @@ const corvane::sim::PlayOutcomeTables& playOutcomeTables();
 // load leaves the previous tables in place.
 void loadPlayOutcomeTables();
 
-}  // namespace modGlobals
+}  // namespace corvane::sim

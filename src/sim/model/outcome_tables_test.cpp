@@ -50,12 +50,12 @@ std::unique_ptr<corvane::xml::Document> settings(const std::string& xml) {
 class SmallTables : public ::testing::Test {
 protected:
     void SetUp() override {
-        modGlobals::resetGlobals();
+        corvane::core::resetGlobals();
         create();
     }
     void TearDown() override {
         destroy();
-        modGlobals::resetGlobals();
+        corvane::core::resetGlobals();
     }
     void create() {
         std::random_device rd;
@@ -192,11 +192,11 @@ TEST_F(SmallTables, ACodeListedTwiceIsAnError) {
 
 TEST_F(SmallTables, AFailedLoadKeepsThePreviousTables) {
     corvane::core::session().tablesDb = db_;
-    modGlobals::loadPlayOutcomeTables();
-    const auto* before = &modGlobals::playOutcomeTables().outLottery(kLeft);
+    corvane::sim::loadPlayOutcomeTables();
+    const auto* before = &corvane::sim::playOutcomeTables().outLottery(kLeft);
     db_->Execute("DELETE FROM LeftyHits");
-    EXPECT_THROW(modGlobals::loadPlayOutcomeTables(), corvane::Error);
-    EXPECT_EQ(&modGlobals::playOutcomeTables().outLottery(kLeft), before);
+    EXPECT_THROW(corvane::sim::loadPlayOutcomeTables(), corvane::Error);
+    EXPECT_EQ(&corvane::sim::playOutcomeTables().outLottery(kLeft), before);
     corvane::core::session().tablesDb.reset();
 }
 
@@ -204,7 +204,7 @@ TEST_F(SmallTables, AFailedLoadKeepsThePreviousTables) {
 class ShippedTables : public ::testing::Test {
 protected:
     void SetUp() override {
-        modGlobals::resetGlobals();
+        corvane::core::resetGlobals();
         dao::OpenOptions opt;
         opt.readOnly = true;
         db_ = dao::openDatabase((fs::path(CORVANE_TEST_APP_DIR) / "tables.dat").string(), opt);
@@ -212,7 +212,7 @@ protected:
     }
     void TearDown() override {
         db_->Close();
-        modGlobals::resetGlobals();
+        corvane::core::resetGlobals();
     }
     // Share of draws whose code satisfies the test.
     template <typename Test>
@@ -309,7 +309,7 @@ namespace {
 // Start-up wiring: the settings load runs both table loaders, start-up makes
 // the one weather object.
 TEST(TableHooks, SettingsLoadBuildsTheTablesAndStartUpMakesTheWeather) {
-    modGlobals::resetGlobals();
+    corvane::core::resetGlobals();
     corvane::sim::resetSimModel();
     corvane::core::clearStartupHooks();
     dao::OpenOptions opt;
@@ -318,19 +318,19 @@ TEST(TableHooks, SettingsLoadBuildsTheTablesAndStartUpMakesTheWeather) {
         dao::openDatabase((fs::path(CORVANE_TEST_APP_DIR) / "tables.dat").string(), opt);
     corvane::sim::installTableHooks();
     for (const auto& load : corvane::sim::simModel().tableLoaders) load();
-    EXPECT_GT(modGlobals::playOutcomeTables().outLottery(kRight).itemCount(), 0);
-    EXPECT_GT(modGlobals::playOutcomeTables().fielderLotteries.size(), 10u);
-    ASSERT_NE(modGlobals::countTables().walkSequences, nullptr);
+    EXPECT_GT(corvane::sim::playOutcomeTables().outLottery(kRight).itemCount(), 0);
+    EXPECT_GT(corvane::sim::playOutcomeTables().fielderLotteries.size(), 10u);
+    ASSERT_NE(corvane::sim::countTables().walkSequences, nullptr);
 
     auto keeper = corvane::core::startupHooks().weatherGen();
     ASSERT_NE(keeper, nullptr);
     EXPECT_EQ(keeper->UniqueID().toText(), "CWeatherGen");
-    EXPECT_EQ(keeper.get(), modGlobals::weatherGen().get());
+    EXPECT_EQ(keeper.get(), corvane::sim::weatherGen().get());
 
     corvane::core::session().tablesDb->Close();
     corvane::core::clearStartupHooks();
     corvane::sim::resetSimModel();
-    modGlobals::resetGlobals();
+    corvane::core::resetGlobals();
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ protected:
     void SetUp() override {
         AssociationTest::SetUp();
         if (HasFatalFailure()) return;
-        modGlobals::openPersistentRecordsets();
+        corvane::core::openPersistentRecordsets();
     }
 
     static void appendRow(int game) {
@@ -63,7 +63,7 @@ protected:
     std::string error(const std::string& alter) {
         db().Execute(alter);
         try {
-            modGlobals::openOutcomesWriter();
+            corvane::core::openOutcomesWriter();
         } catch (const corvane::Error& e) {
             return e.what();
         }
@@ -151,11 +151,11 @@ TEST_F(OutcomesWriterTest, WholeNumbersLandAsVariantsDoAndTheLastValueOfAFieldWi
 TEST_F(OutcomesWriterTest, RebindingAfterTheTableIsEmptied) {
     appendRow(1);
     appendRow(2);
-    auto before = modGlobals::persistentRecordset(corvane::core::kRsOutcomes2);
+    auto before = corvane::core::persistentRecordset(corvane::core::kRsOutcomes2);
     before->Close();
     db().Execute("DELETE FROM Outcomes2");
-    modGlobals::openOutcomesWriter();
-    const auto after = modGlobals::persistentRecordset(corvane::core::kRsOutcomes2);
+    corvane::core::openOutcomesWriter();
+    const auto after = corvane::core::persistentRecordset(corvane::core::kRsOutcomes2);
     ASSERT_TRUE(after && after->isOpen());
     EXPECT_NE(after, before);
     EXPECT_EQ(corvane::core::session().outcomesWriter->recordset, after);
@@ -307,7 +307,7 @@ TEST_F(OutcomesWriterTest, TheKeptHitCountsAreTheTablesThroughEveryWrite) {
 }
 
 TEST_F(OutcomesWriterTest, AMissingColumnOrTableIsAnError) {
-    modGlobals::persistentRecordset(corvane::core::kRsOutcomes2)->Close();
+    corvane::core::persistentRecordset(corvane::core::kRsOutcomes2)->Close();
     const std::string noColumn = error("ALTER TABLE Outcomes2 DROP COLUMN GameTemp");
     EXPECT_NE(noColumn.find("GameTemp"), std::string::npos) << noColumn;
     EXPECT_FALSE(error("DROP TABLE Outcomes2").empty());

@@ -131,7 +131,7 @@ std::string CPlayOutcomeSim::buildPitchSequence(const std::int32_t& outcome, con
     if (outcome == rollBB) return drawWalkSequence();
 
     // The counts a ball in play of this outcome ends on.
-    const CountTables& tables = modGlobals::countTables();
+    const CountTables& tables = sim::countTables();
     auto& slot = tables.inPlayCountLotteries.at(static_cast<std::size_t>(outcome)).at(orders.PitchAround ? 1 : 0);
     if (!slot) {
         auto fresh = std::make_shared<CSimulator>();
@@ -167,7 +167,7 @@ std::string CPlayOutcomeSim::buildPitchSequence(const std::int32_t& outcome, con
 }
 
 std::string CPlayOutcomeSim::drawStrikeoutSequence() {
-    std::string text(modGlobals::countTables().drawStrikeout());
+    std::string text(sim::countTables().drawStrikeout());
     if (roll(1, 100) <= kStrikeoutFoulsPercent) {
         const std::size_t last = text.rfind('F');
         // Fouls after one with two strikes keep the count where it is.
@@ -180,7 +180,7 @@ std::string CPlayOutcomeSim::drawStrikeoutSequence() {
     return text;
 }
 
-std::string CPlayOutcomeSim::drawWalkSequence() { return std::string(modGlobals::countTables().drawWalk()); }
+std::string CPlayOutcomeSim::drawWalkSequence() { return std::string(sim::countTables().drawWalk()); }
 
 void CPlayOutcomeSim::addFouls(std::string& text) {
     text.append(static_cast<std::size_t>(roll(1, kMaxExtraFouls)), 'F');

@@ -124,16 +124,16 @@ class PitchSequenceTest : public ::testing::Test {
 protected:
     static constexpr int kDraws = 200000;
     void SetUp() override {
-        modGlobals::resetGlobals();
+        corvane::core::resetGlobals();
         sim::resetSimModel();
         corvane::core::randomSource().seed(8675309);
-        modGlobals::loadCountTables();
+        corvane::sim::loadCountTables();
         model = std::make_unique<CPlayOutcomeSim>();
     }
     void TearDown() override {
         model.reset();
         sim::resetSimModel();
-        modGlobals::resetGlobals();
+        corvane::core::resetGlobals();
     }
     // Share of each count code over many sequences for a ball in play.
     std::array<double, 13> countShares(std::int32_t outcome, const tyAtBatOrders& orders, bool avoid2, bool avoid3,
@@ -152,7 +152,7 @@ protected:
 };
 
 TEST_F(PitchSequenceTest, BallInPlayCountsFollowTheirWeights) {
-    const auto& tables = modGlobals::countTables();
+    const auto& tables = corvane::sim::countTables();
     // Pitch-around factors by count; 1 everywhere without the order.
     const std::array<double, 13> kAround = {0, 0.85, 0.75, 0.65, 1.02, 1, 0.95, 1.06, 3.06, 5, 7.18, 8.2, 9.2};
     for (std::int32_t outcome : {sim::roll1B, sim::rollHr, sim::rollOutInPlay}) {
@@ -187,7 +187,7 @@ TEST_F(PitchSequenceTest, AvoidFlagsAndRunningStealRefuseCounts) {
         {false, true, 0, {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0}},
         {false, false, 1, {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
     };
-    const auto& tables = modGlobals::countTables();
+    const auto& tables = corvane::sim::countTables();
     for (const auto& c : cases) {
         const auto shares = countShares(sim::roll1B, tyAtBatOrders{}, c.avoid2, c.avoid3, c.steal);
         double allowedTotal = 0;

@@ -85,7 +85,7 @@ const sim::windDir kWinds[] = {sim::windInFromLeft, sim::windInFromCenter, sim::
 class PlateAppearanceDigest : public ::testing::Test {
 protected:
     void SetUp() override {
-        modGlobals::resetGlobals();
+        corvane::core::resetGlobals();
         sim::resetSimModel();
         sim::testing::loadShippedModel(CORVANE_TEST_APP_DIR, 2004);
         corvane::core::randomSource().seed(19970401);
@@ -93,7 +93,7 @@ protected:
     void TearDown() override {
         sim::gameOrders().blank();
         sim::resetSimModel();
-        modGlobals::resetGlobals();
+        corvane::core::resetGlobals();
     }
 };
 

@@ -242,10 +242,10 @@ CPlayOutcomeSim::CPlayOutcomeSim()
 CPlayOutcomeSim::~CPlayOutcomeSim() = default;
 
 void CPlayOutcomeSim::refreshSeasonLimits() {
-    singleThrottle_ = modGlobals::getSingleThrottle();
-    doubleThrottle_ = modGlobals::getDoubleThrottle();
-    hrThrottle_ = modGlobals::getHRThrottle();
-    hrThrottleMaxPctRaw_ = modGlobals::getHRThrottleMaxPct().raw();
+    singleThrottle_ = getSingleThrottle();
+    doubleThrottle_ = getDoubleThrottle();
+    hrThrottle_ = getHRThrottle();
+    hrThrottleMaxPctRaw_ = getHRThrottleMaxPct().raw();
     const auto& world = core::session().worldInfo;
     realPlayers_ = world && world->getBool(core::winRealPlayers);
     outcomeLotteries_->clear();
@@ -406,7 +406,7 @@ void CPlayOutcomeSim::buildOutcomeLottery(double countFactor, const tyAtBatOrder
     auto pair = [](std::int32_t pitcher, std::int32_t batter) {
         return RatePair{static_cast<float>(pitcher), static_cast<float>(batter)};
     };
-    auto limited = [](std::int32_t v, std::int32_t upper) { return modGlobals::clampLong(v, 1, upper); };
+    auto limited = [](std::int32_t v, std::int32_t upper) { return records::clampLong(v, 1, upper); };
     RatePair walks = pair(pitcher_.BB, batter_.BB);
     RatePair strikeouts = pair(pitcher_.K, batter_.K);
     RatePair triples = pair(pitcher_.Triples, batter_.Triples);
@@ -503,11 +503,11 @@ std::int32_t CPlayOutcomeSim::drawHitType() {
         return timesFixed(Fixed4::fromRaw(static_cast<std::int64_t>(count) * adjust.raw()), mult);
     };
     const std::int32_t singles =
-        modGlobals::clampLong(wholeOf(scaled(b.Hits, t.adjustSingles, t.mult_singles)), 1, singleThrottle_);
+        records::clampLong(wholeOf(scaled(b.Hits, t.adjustSingles, t.mult_singles)), 1, singleThrottle_);
     const std::int32_t doubles =
-        modGlobals::clampLong(wholeOf(scaled(b.Doubles, t.adjustDoubles, t.mult_doubles)), 1, doubleThrottle_);
+        records::clampLong(wholeOf(scaled(b.Doubles, t.adjustDoubles, t.mult_doubles)), 1, doubleThrottle_);
     const double triples = scaled(b.Triples, t.adjustTriples, t.mult_triples).toReal();
-    std::int32_t homeRuns = modGlobals::clampLong(wholeOf(scaled(b.HR, t.adjustHR, t.mult_hr)), 1, hrThrottle_);
+    std::int32_t homeRuns = records::clampLong(wholeOf(scaled(b.HR, t.adjustHR, t.mult_hr)), 1, hrThrottle_);
 
     // Home runs are at most a quarter of the hits.
     const double others = singles + doubles + triples;

@@ -74,7 +74,7 @@ void setMaxPct(sim::EngineTunables& t, double wanted) {
         for (std::int32_t s = sim::kFirstSeason; s <= sim::kLastSeason; ++s) {
             t.hrThrottleMaxPct.set(s, Fixed4::fromRaw(raw));
         }
-        if (modGlobals::getHRThrottleMaxPct() == target) return;
+        if (corvane::sim::getHRThrottleMaxPct() == target) return;
     }
     FAIL() << "no table value gives the cap " << wanted;
 }
@@ -122,18 +122,18 @@ private:
 class OutcomeModelTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        modGlobals::resetGlobals();
+        corvane::core::resetGlobals();
         sim::resetSimModel();
         dao::OpenOptions ro;
         ro.readOnly = true;
         corvane::core::session().tablesDb =
             dao::openDatabase((std::filesystem::path(CORVANE_TEST_APP_DIR) / "tables.dat").string(), ro);
-        modGlobals::loadPlayOutcomeTables();
-        modGlobals::loadCountTables();
+        corvane::sim::loadPlayOutcomeTables();
+        corvane::sim::loadCountTables();
     }
     static void TearDownTestSuite() {
         sim::resetSimModel();
-        modGlobals::resetGlobals();
+        corvane::core::resetGlobals();
     }
 
     void SetUp() override {
@@ -544,7 +544,7 @@ TEST_F(OutcomeModelTest, ThreeNothingSwingRule) {
         {"contact 90 with power", 90, 80, sim::PlayerTypes::typBatter, 0.35},
         {"a pitcher's line never swings", 90, 80, sim::PlayerTypes::typPitcher, 0},
     };
-    const auto& counts = modGlobals::countTables();
+    const auto& counts = corvane::sim::countTables();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();

@@ -160,7 +160,7 @@ double toNumber(const corvane::Variant& v, const std::string& setting, std::stri
         d = v.toDouble();
     } else if (v.isText()) {
         written = *v.textPtr();
-        d = modGlobals::parseLocaleNumber(written);
+        d = core::parseLocaleNumber(written);
     }
     if (!d) {
         const SettingRange* range = rangeOf(setting);

@@ -32,9 +32,9 @@ inline void loadShippedModel(const std::filesystem::path& appDir, std::int32_t s
     auto doc = std::make_shared<corvane::xml::Document>();
     if (!doc->loadFile((appDir / "xml" / "corvane.xml").string())) throw std::runtime_error("engine settings");
     core::settings().engineSettings = std::move(doc);
-    modGlobals::loadPlayOutcomeTables();
-    modGlobals::loadCountTables();
-    modGlobals::loadSimulationTables();
+    loadPlayOutcomeTables();
+    loadCountTables();
+    loadSimulationTables();
     EraInputs era;
     era.currentYear = season;
     era.startYear = season;

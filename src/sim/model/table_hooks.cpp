@@ -7,19 +7,19 @@
 #include "sim/model/outcome_tables.h"
 #include "sim/model/weather.h"
 
-namespace modGlobals {
+namespace corvane::sim {
 
 std::shared_ptr<corvane::sim::CWeatherGen> weatherGen() { return corvane::sim::simModel().weatherGen; }
 
-}  // namespace modGlobals
+}  // namespace corvane::sim
 
 namespace corvane::sim {
 
 void installTableHooks() {
     // The play-outcome tables first, then the count tables.
     auto& loaders = simModel().tableLoaders;
-    loaders.push_back([] { modGlobals::loadPlayOutcomeTables(); });
-    loaders.push_back([] { modGlobals::loadCountTables(); });
+    loaders.push_back([] { loadPlayOutcomeTables(); });
+    loaders.push_back([] { loadCountTables(); });
     corvane::core::startupHooks().weatherGen = []() -> std::shared_ptr<corvane::core::IKeepsTablesOpen> {
         simModel().weatherGen = std::make_shared<CWeatherGen>();
         return simModel().weatherGen;

@@ -13,9 +13,9 @@ void installTableHooks();
 
 }  // namespace corvane::sim
 
-namespace modGlobals {
+namespace corvane::sim {
 
 // The one weather object; empty until start-up created it.
 std::shared_ptr<corvane::sim::CWeatherGen> weatherGen();
 
-}  // namespace modGlobals
+}  // namespace corvane::sim

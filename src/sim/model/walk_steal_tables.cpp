@@ -43,7 +43,7 @@ void loadStealCountAdjust(EngineTunables& t) {
 
 }  // namespace corvane::sim::detail
 
-namespace modGlobals {
+namespace corvane::sim {
 
 void loadIntentionalWalkTables() {
     using corvane::sim::detail::newRangeTable;
@@ -55,4 +55,4 @@ void loadIntentionalWalkTables() {
     t.pitchAroundTendencyTable = newRangeTable("PITCH_AROUND_MGR_TENDENCY");
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::sim

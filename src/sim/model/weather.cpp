@@ -45,7 +45,7 @@ void CWeatherGen::closeTables() {
 }
 
 dao::Recordset& CWeatherGen::climateRow(std::int32_t regionID) {
-    auto regions = modGlobals::persistentRecordset(kRsRegions);
+    auto regions = core::persistentRecordset(kRsRegions);
     if (!regions) throw corvane::Error(corvane::err::kInvalidProcedureCall, "The Regions table is not open");
     regions->Seek("=", corvane::Variant(regionID));
     if (regions->NoMatch()) {
@@ -77,7 +77,7 @@ void CWeatherGen::generate(std::int32_t regionID, const CBallPark& park, std::in
         temperature_ = kDomeTemperature;
         windDirection_ = windCalm;
         windSpeed_ = 0;
-        windDirectionText_ = modGlobals::getWindDirectionText(windCalm);
+        windDirectionText_ = records::getWindDirectionText(windCalm);
         weatherText_ = "It's 72 degrees in the dome for our game.";
         return;
     }
@@ -101,7 +101,7 @@ void CWeatherGen::generate(std::int32_t regionID, const CBallPark& park, std::in
         weatherText_ = "The temperature is " + degrees + " Degrees.";
     }
     // Any wind but calm gets its line, even at 0 MPH.
-    windDirectionText_ = modGlobals::getWindDirectionText(windDirection_);
+    windDirectionText_ = records::getWindDirectionText(windDirection_);
     if (windDirection_ != windCalm) {
         weatherText_ += "<BR><BR>Wind: " + windDirectionText_ + " at " + std::to_string(windSpeed_) + " MPH.";
     }

@@ -20,15 +20,15 @@ class CBallPark;
 
 // Wind directions: the one enumeration of the text codes, by the names the
 // weather uses.
-using windDir = modGlobals::windDir;
-inline constexpr windDir windInFromLeft = modGlobals::wind_InFromLF;
-inline constexpr windDir windInFromCenter = modGlobals::wind_InFromCF;
-inline constexpr windDir windInFromRight = modGlobals::wind_InFromRF;
-inline constexpr windDir windOutToLeft = modGlobals::wind_OutToLF;
-inline constexpr windDir windOutToCenter = modGlobals::wind_OutToCF;
-inline constexpr windDir windOutToRight = modGlobals::wind_OutToRF;
-inline constexpr windDir windSwirling = modGlobals::wind_Swirling;
-inline constexpr windDir windCalm = modGlobals::wind_Calm;
+using windDir = records::windDir;
+inline constexpr windDir windInFromLeft = records::wind_InFromLF;
+inline constexpr windDir windInFromCenter = records::wind_InFromCF;
+inline constexpr windDir windInFromRight = records::wind_InFromRF;
+inline constexpr windDir windOutToLeft = records::wind_OutToLF;
+inline constexpr windDir windOutToCenter = records::wind_OutToCF;
+inline constexpr windDir windOutToRight = records::wind_OutToRF;
+inline constexpr windDir windSwirling = records::wind_Swirling;
+inline constexpr windDir windCalm = records::wind_Calm;
 
 class CWeatherGen : public corvane::core::IKeepsTablesOpen {
 public:

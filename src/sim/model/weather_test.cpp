@@ -58,13 +58,13 @@ protected:
             for (int m = 0; m < 8; ++m) row += ", " + roll;
             G.tablesDb->Execute("INSERT INTO Climates VALUES (" + row + ")");
         }
-        modGlobals::openPersistentRecordsets();
+        corvane::core::openPersistentRecordsets();
         corvane::core::randomSource().seed(515);
         weather_.openTables();
     }
     void TearDown() override {
         weather_.closeTables();
-        modGlobals::closePersistentRecordsets();
+        corvane::core::closePersistentRecordsets();
         if (corvane::core::session().tablesDb) corvane::core::session().tablesDb->Close();
         AssociationTest::TearDown();
     }

@@ -178,7 +178,7 @@ void computeEraMultipliers(EngineTunables& t, const EraInputs& in) {
 
 }  // namespace corvane::sim
 
-namespace modGlobals {
+namespace corvane::sim {
 
 using corvane::sim::Fixed4;
 using corvane::sim::tunables;
@@ -218,7 +218,7 @@ void loadEraAdjustments() {
     in.rosterSize = G.rosterSizeCopy;
     if (in.realPlayers && !in.replayMode) {
         auto count = [](const char* sql) {
-            const auto rs = openAssocRecordset(sql, dao::dbOpenSnapshot, 0);
+            const auto rs = core::openAssocRecordset(sql, dao::dbOpenSnapshot, 0);
             const std::int64_t n = rs->IsEOF() ? 0 : rs->getValue(0).toInt64();
             rs->Close();
             return n;
@@ -231,4 +231,4 @@ void loadEraAdjustments() {
     corvane::sim::computeEraMultipliers(corvane::sim::simModel().tunables, in);
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::sim

@@ -43,15 +43,15 @@ TEST_F(TunablesTest, ThrottleLookUpsClampTheSeason) {
         int season, readsAt;
     };
     for (const Case c : {Case{2030, 2024}, Case{2019, 2019}, Case{1850, 1871}, Case{1950, 1950}}) {
-        EXPECT_EQ(modGlobals::getHRThrottle(c.season), t.hrThrottles.at(c.readsAt)) << c.season;
-        EXPECT_EQ(modGlobals::getSingleThrottle(c.season), t.singleThrottles.at(c.readsAt)) << c.season;
-        EXPECT_EQ(modGlobals::getDoubleThrottle(c.season), t.doubleThrottles.at(c.readsAt)) << c.season;
+        EXPECT_EQ(getHRThrottle(c.season), t.hrThrottles.at(c.readsAt)) << c.season;
+        EXPECT_EQ(getSingleThrottle(c.season), t.singleThrottles.at(c.readsAt)) << c.season;
+        EXPECT_EQ(getDoubleThrottle(c.season), t.doubleThrottles.at(c.readsAt)) << c.season;
     }
     const Fixed4 share = Fixed4::fromReal(0.85);
-    EXPECT_EQ(modGlobals::getHRThrottleMaxPct(2030), t.hrThrottleMaxPct.at(2024) * share);
-    EXPECT_EQ(modGlobals::getHRThrottleMaxPct(2019), t.hrThrottleMaxPct.at(2019) * share);
-    EXPECT_EQ(modGlobals::getHRThrottleMaxPct(1890), t.hrThrottleMaxPct.at(1890) * share);
-    EXPECT_EQ(modGlobals::getHRThrottleMaxPct(1860), t.hrThrottleMaxPct.at(1871) * Fixed4::fromReal(0.9));
+    EXPECT_EQ(getHRThrottleMaxPct(2030), t.hrThrottleMaxPct.at(2024) * share);
+    EXPECT_EQ(getHRThrottleMaxPct(2019), t.hrThrottleMaxPct.at(2019) * share);
+    EXPECT_EQ(getHRThrottleMaxPct(1890), t.hrThrottleMaxPct.at(1890) * share);
+    EXPECT_EQ(getHRThrottleMaxPct(1860), t.hrThrottleMaxPct.at(1871) * Fixed4::fromReal(0.9));
 }
 
 // A reference database of throttles for every season, but for one gap.
@@ -75,7 +75,7 @@ TEST_F(TunablesTest, MissingSeasonRowIsNamed) {
     core::session().tablesDb = db;
     useSettings(shippedSettings());
     try {
-        modGlobals::loadSimulationTables();
+        loadSimulationTables();
         FAIL() << "a gap in a year table must stop the load";
     } catch (const corvane::Error& e) {
         EXPECT_EQ(std::string(e.what()), "The year table DoubleThrottles has no row for the season 1950");
@@ -85,7 +85,7 @@ TEST_F(TunablesTest, MissingSeasonRowIsNamed) {
     EXPECT_EQ(tunables().hrThrottleMaxPct.at(1950), Fixed4::fromReal(20.5));
 
     core::session().tablesDb.reset();
-    EXPECT_THROW(modGlobals::loadSimulationTables(), corvane::Error);
+    EXPECT_THROW(loadSimulationTables(), corvane::Error);
 }
 
 TEST_F(TunablesTest, HistoricalTablesFromTheHistoricalDatabase) {

@@ -59,7 +59,7 @@ bool isPostseasonComplete() {
     return hooks && hooks->isPostseasonComplete && hooks->isPostseasonComplete();
 }
 
-std::int32_t currentYear() { return modGlobals::worldInfo().getLong(corvane::core::winCurrentYear); }
+std::int32_t currentYear() { return core::worldInfo().getLong(corvane::core::winCurrentYear); }
 
 // The lowest id among the post-season games: the first play-off game.
 std::int32_t firstPlayoffGameID() {
@@ -72,9 +72,9 @@ std::int32_t firstPlayoffGameID() {
 // The season's plays go to the history before the play-offs start afresh.
 void archiveSeasonPlays() {
     showBusy("Preparing for the Playoffs - This may take a moment.  Please wait...");
-    if (auto writer = modGlobals::persistentRecordset(corvane::core::kRsOutcomes2)) writer->Close();
+    if (auto writer = core::persistentRecordset(corvane::core::kRsOutcomes2)) writer->Close();
     if (const auto& archive = autoPlayServices().archiveSeasonPlays) archive();
-    modGlobals::openOutcomesWriter();
+    core::openOutcomesWriter();
 }
 
 }  // namespace
@@ -103,7 +103,7 @@ void CAutoPlayer::init(std::shared_ptr<IAutoPlaySink> oHostUI, std::int32_t lAss
     mlGamesPlayed = 0;
 }
 
-bool CAutoPlayer::isTimingLogOn() { return modGlobals::commandLine().find("/LOGTIME") != std::string::npos; }
+bool CAutoPlayer::isTimingLogOn() { return core::commandLine().find("/LOGTIME") != std::string::npos; }
 
 void CAutoPlayer::autoPlay(std::shared_ptr<corvane::core::IProgessInfo> oCallBackProgress, std::int32_t lAction,
                            std::int32_t lMonthTo, std::int32_t lDayTo, std::int32_t& lGameIDToPlay) {
@@ -123,7 +123,7 @@ void CAutoPlayer::autoPlay(std::shared_ptr<corvane::core::IProgessInfo> oCallBac
 
 void CAutoPlayer::storeLogIfWanted(std::int32_t gameID, bool humanGame) {
     const std::int32_t mode = core::settings().userOptions.save_all_logs;
-    if ((mode == lm_SaveUser && humanGame) || mode == lm_SaveALL) modGlobals::storeGameLog(gameID, msLogText);
+    if ((mode == lm_SaveUser && humanGame) || mode == lm_SaveALL) core::storeGameLog(gameID, msLogText);
 }
 
 bool CAutoPlayer::readyOrMended(std::int32_t gameID) {
@@ -150,12 +150,12 @@ void CAutoPlayer::playOneGame(std::int32_t gameID) {
         }
     }
     // The page's messages wait for the game to be written.
-    modGlobals::yieldToMessages();
+    core::yieldToMessages();
 }
 
 void CAutoPlayer::playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int32_t lDayTo) {
     auto& services = autoPlayServices();
-    auto rs = modGlobals::openAssocRecordset(kOpenGamesQuery, dao::dbOpenDynaset, dao::dbReadOnly);
+    auto rs = core::openAssocRecordset(kOpenGamesQuery, dao::dbOpenDynaset, dao::dbReadOnly);
     if (!rs->IsEOF()) {
         core::simulation().autoPlayRunning = true;
         if (sink_) sink_->StartAutoPlaySequence(static_cast<std::int32_t>(rs->RecordCount()));
@@ -203,14 +203,14 @@ void CAutoPlayer::playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int3
                 if (played) {
                     storeLogIfWanted(game.id, human);
                     msLogText.clear();
-                    if (!postSeason) modGlobals::worldInfo().checkSeasonComplete(game.id);
+                    if (!postSeason) core::worldInfo().checkSeasonComplete(game.id);
                     transaction.commit();
                 }
             }
             // Between games, once the game is written (or broken off by a
             // quit, which this pass makes the program's): the messages that
             // came in meanwhile run on the committed books.
-            modGlobals::yieldToMessages();
+            core::yieldToMessages();
             if (!played) break;
             if (!postSeason) {
                 if (sink_) sink_->GameComplete(mlGamesPlayed);
@@ -237,7 +237,7 @@ void CAutoPlayer::playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int3
                     day = next.day;
                     if (sink_) sink_->DayComplete(false, next.month, next.day, stop);
                     if (core::session().databaseReopened) {
-                        rs = modGlobals::openAssocRecordset(kOpenGamesQuery, dao::dbOpenSnapshot, 0);
+                        rs = core::openAssocRecordset(kOpenGamesQuery, dao::dbOpenSnapshot, 0);
                     }
                 }
                 if (!rs->IsEOF()) {
@@ -256,7 +256,7 @@ void CAutoPlayer::playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int3
         if (core::simulation().unattendedSessionDone) {
             core::simulation().unattendedSessionDone = false;
         } else if (!core::session().rosterFixPending) {
-            modGlobals::showMainPage(corvane::core::kPageTeam, corvane::Variant(modGlobals::getHumanTeamID()));
+            core::showMainPage(corvane::core::kPageTeam, corvane::Variant(core::getHumanTeamID()));
         }
     }
 }
@@ -273,16 +273,16 @@ bool CAutoPlayer::simOneGame(std::int32_t gameID, bool& humanGame, bool& postSea
         throw;
     } catch (const corvane::Error& e) {
         transaction.rollback();
-        modGlobals::assertionFailed(kFatalPrefix + e.description());
+        core::assertionFailed(kFatalPrefix + e.description());
     } catch (const std::exception& e) {
         transaction.rollback();
-        modGlobals::assertionFailed(std::string(kFatalPrefix) + e.what());
+        core::assertionFailed(std::string(kFatalPrefix) + e.what());
     }
 }
 
 bool CAutoPlayer::simulate(std::int32_t gameID, bool& humanGame, bool& postSeason) {
     auto& services = autoPlayServices();
-    if (services.isOnlineAssociation && services.isOnlineAssociation() && modGlobals::isCommissionerMode() &&
+    if (services.isOnlineAssociation && services.isOnlineAssociation() && core::isCommissionerMode() &&
         services.dropSimmingBreadCrumb) {
         services.dropSimmingBreadCrumb();
     }
@@ -303,11 +303,11 @@ bool CAutoPlayer::simulate(std::int32_t gameID, bool& humanGame, bool& postSeaso
         }
         CTeamGameState& home = *game->getTeamState(idxHome);
         CTeamGameState& visitor = *game->getTeamState(idxvis);
-        const std::int32_t user = modGlobals::getHumanTeamID();
+        const std::int32_t user = core::getHumanTeamID();
         humanGame = home.TeamID() == user || visitor.TeamID() == user;
         if (sink_) sink_->DetailedGameComplete(home, visitor);
         if (core::settings().userOptions.speech && humanGame) {
-            modGlobals::speak(gameResultSpeech(home, visitor, user), false);
+            core::speak(gameResultSpeech(home, visitor, user), false);
         }
         const std::int32_t mode = core::settings().userOptions.save_all_logs;
         if ((humanGame && mode == lm_SaveUser) || mode == lm_SaveALL) msLogText = moFastSim->getLogText();
@@ -315,7 +315,7 @@ bool CAutoPlayer::simulate(std::int32_t gameID, bool& humanGame, bool& postSeaso
     ++mlGamesPlayed;
     if (postSeason && services.processPlayoffGameResult) services.processPlayoffGameResult(gameID);
     if (isTimingLogOn()) {
-        modGlobals::writeDebugLog("Sim one Game time: " + std::to_string(corvane::os::ticksSince(start)), true);
+        core::writeDebugLog("Sim one Game time: " + std::to_string(corvane::os::ticksSince(start)), true);
     }
     if (services.extensionsGameEnd) services.extensionsGameEnd(gameID);
     return true;

@@ -51,7 +51,7 @@ constexpr std::int32_t kFullyQualified = 100;
 std::string reductionColumn(std::int32_t position) { return "Pos" + std::to_string(position) + "Reduction"; }
 
 void setReduction(std::int32_t playerID, std::int32_t position, std::int32_t value) {
-    modGlobals::assocExecute("UPDATE Player SET " + reductionColumn(position) + " = ? WHERE PlayerID = ?",
+    core::assocExecute("UPDATE Player SET " + reductionColumn(position) + " = ? WHERE PlayerID = ?",
                              {value, playerID});
 }
 
@@ -83,7 +83,7 @@ void gainPositionExperience(const CTeamGameState& team, const CPlayerState& p) {
     const auto experience = static_cast<std::int32_t>(std::nearbyint(p.getDouble(rating) * 100.0));
     if (experience > kExperienceCeiling) return;
     // The chance to gain grows with the games he has played there.
-    double chance = experience + kGainPerGame * (modGlobals::getPlayerGasValue(id, position) + 1);
+    double chance = experience + kGainPerGame * (records::getPlayerGasValue(id, position) + 1);
     if (experience < kLowExperience) chance -= kLowExperiencePenalty;
     if (core::randomSource().randomInt(1, 100) <= chance) setReduction(id, position, experience + 1);
     // Enough experience makes it his secondary position, and his old secondary one fades.
@@ -91,12 +91,12 @@ void gainPositionExperience(const CTeamGameState& team, const CPlayerState& p) {
     if (secondary != 0) {
         setReduction(id, secondary, core::randomSource().randomInt(kOldSecondaryLowest, kOldSecondaryHighest));
     }
-    modGlobals::assocExecute("UPDATE Player SET SecondaryPos = ? WHERE PlayerID = ?", {position, id});
+    core::assocExecute("UPDATE Player SET SecondaryPos = ? WHERE PlayerID = ?", {position, id});
     if (team.isHumanOwned()) {
         if (core::settings().userOptions.stopNewPos) {
             corvane::core::leaveNotice(
-                modGlobals::buildLinkablePlayerName(id, "font-size:12pt", false, false, false, 0, false) +
-                " now qualified at " + modGlobals::getPositionAbbrev(position, false, id) +
+                records::buildLinkablePlayerName(id, "font-size:12pt", false, false, false, 0, false) +
+                " now qualified at " + records::getPositionAbbrev(position, false, id) +
                 " for his secondary position.");
         }
         setReduction(id, position, kFullyQualified);
@@ -196,14 +196,14 @@ void writeHittingRow(dao::Recordset& rs, const HittingRowFields& f, std::int32_t
     // -p: a substitute still waiting to take the place of the player at p,
     // taken out (or the game over) before he did, held no position.
     const std::int32_t position = p.getLong(psd_CurPosition);
-    if (position > 0) rs.setValue(f.position, modGlobals::getPositionAbbrev(position, false, p.playerID()));
+    if (position > 0) rs.setValue(f.position, records::getPositionAbbrev(position, false, p.playerID()));
     if (sub && !p.getBool(psd_Pitcher))
         rs.setValue(f.appearance, CBoxScoreMaker::getSubstituteCode(p.getLong(psd_AppearanceType)));
     rs.Update();
 }
 
 void writeHittingRows(std::int32_t boxID, const CTeamGameState& team, const SortedTeam& sorted) {
-    dao::Recordset& rs = modGlobals::requirePersistentRecordset(kRsBoxHitting);
+    dao::Recordset& rs = core::requirePersistentRecordset(kRsBoxHitting);
     const HittingRowFields fields(rs);
     std::int32_t sequence = 0;
     for (std::int32_t slot = 1; slot <= CTeamGameState::kLineupSlots; ++slot) {
@@ -238,10 +238,10 @@ PitchingRowFields pitchingRowFields(const dao::Recordset& rs) {
 // His record's figures, read where the game's writers left his row.
 std::string decisionFigures(std::int32_t pitcherID, std::string& era, const std::string& decision) {
     dao::Recordset* rows = writtenPlayerRows();
-    if (!rows) return modGlobals::getPitcherDecisionText(pitcherID, era, decision);
+    if (!rows) return records::getPitcherDecisionText(pitcherID, era, decision);
     rows->Seek("=", corvane::Variant(pitcherID));
     if (rows->NoMatch()) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");
-    return modGlobals::pitcherDecisionText(*rows, era, decision);
+    return records::pitcherDecisionText(*rows, era, decision);
 }
 
 void writePitchingRow(dao::Recordset& rs, const PitchingRowFields& f, std::int32_t boxID, const CTeamGameState& team,
@@ -291,7 +291,7 @@ void writePitchingRow(dao::Recordset& rs, const PitchingRowFields& f, std::int32
 }
 
 void writePitchingRows(std::int32_t boxID, const CTeamGameState& team, const SortedTeam& sorted) {
-    dao::Recordset& rs = modGlobals::requirePersistentRecordset(kRsBoxPitching);
+    dao::Recordset& rs = core::requirePersistentRecordset(kRsBoxPitching);
     const PitchingRowFields fields = pitchingRowFields(rs);
     if (sorted.startingPitcher) writePitchingRow(rs, fields, boxID, team, *sorted.startingPitcher);
     for (std::int32_t n = 1; n <= team.PitchersUsed(); ++n) {
@@ -301,7 +301,7 @@ void writePitchingRows(std::int32_t boxID, const CTeamGameState& team, const Sor
 }
 
 void writeMiscEvents(std::int32_t boxID, std::int32_t gameID, const CTeamGameState& team) {
-    dao::Recordset& rs = modGlobals::requirePersistentRecordset(kRsBoxMisc);
+    dao::Recordset& rs = core::requirePersistentRecordset(kRsBoxMisc);
     auto add = [&](std::int32_t playerID, std::int32_t type, const std::string& description) {
         rs.AddNew();
         rs["BoxID"] = boxID;
@@ -396,7 +396,7 @@ std::int32_t CBoxScoreMaker::makeBoxScore(std::int32_t gameID, std::int32_t temp
                                           CGameLog* log) {
     log_ = log;
     // The box score's master row: the game, its weather and the teams.
-    dao::Recordset& master = modGlobals::requirePersistentRecordset(kRsBoxMaster);
+    dao::Recordset& master = core::requirePersistentRecordset(kRsBoxMaster);
     master.AddNew();
     master["GameID"] = gameID;
     master["GameTimeTemp"] = temperature;

@@ -24,31 +24,31 @@ namespace {
 
 void tellNoHitter(std::int32_t pitcherID) {
     if (core::simulation().unattendedAutoPlay || !core::settings().userOptions.stopNoHitter) return;
-    auto row = modGlobals::openAssocRecordset("SELECT PlayLevel FROM Player WHERE PlayerID = ?", dao::dbOpenSnapshot,
+    auto row = core::openAssocRecordset("SELECT PlayLevel FROM Player WHERE PlayerID = ?", dao::dbOpenSnapshot,
                                               0, {pitcherID});
     const bool majors = !row->IsEOF() && row->get("PlayLevel").toLong() == kResultsPlayLevel;
     row->Close();
     corvane::core::leaveNotice(
-        modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(pitcherID)) + " of " +
-        modHTML::escapeHtml(modGlobals::team_getTeamNameByID(modGlobals::getTeamIDOfPlayer(pitcherID))) +
+        modHTML::escapeHtml(records::player_getPlayerNameByID(pitcherID)) + " of " +
+        modHTML::escapeHtml(records::team_getTeamNameByID(records::getTeamIDOfPlayer(pitcherID))) +
         " just threw a No-Hitter in a " + (majors ? "Major League" : "Minor League") + " game!!");
 }
 
 // One more in the column of the pitcher's career and team-season rows.
 void creditCareer(std::int32_t pitcherID, const std::string& column) {
-    modGlobals::assocExecute("UPDATE CareerTotals SET " + column + " = " + column +
+    core::assocExecute("UPDATE CareerTotals SET " + column + " = " + column +
                                  " + 1 WHERE PlayerID = ? AND PlayLevel = 2",
                              {pitcherID});
-    modGlobals::assocExecute("UPDATE CareerTotalsByTeam SET " + column + " = " + column +
+    core::assocExecute("UPDATE CareerTotalsByTeam SET " + column + " = " + column +
                                  " + 1 WHERE PlayerID = ? AND TeamID = ? AND YearNumber = ?",
-                             {pitcherID, modGlobals::getTeamIDOfPlayer(pitcherID),
+                             {pitcherID, records::getTeamIDOfPlayer(pitcherID),
                               corvane::records::world::currentYear()});
 }
 
 }  // namespace
 
 void recordPitcherGameEvent(std::int32_t gameID, std::int32_t pitcherID, std::int32_t eventType) {
-    modGlobals::assocExecute("INSERT INTO PitcherGameEvents (PitcherID, EventType, PlayLevel, GameID) VALUES (?, ?, 2, ?)",
+    core::assocExecute("INSERT INTO PitcherGameEvents (PitcherID, EventType, PlayLevel, GameID) VALUES (?, ?, 2, ?)",
                              {pitcherID, eventType, gameID});
     switch (eventType) {
         case pitcherEvent_CompleteGame:
@@ -74,9 +74,9 @@ void CGameResultRecorder::creditCompleteGame(CTeamGameState& team, bool won, std
     CPlayerState* current = team.CurrentPitcher();
     if (!current || !current->getBool(psd_Starter)) return;
     current->setValue(psd_CG, true);
-    modGlobals::assocExecute("UPDATE Player SET CG = CG + 1 WHERE PlayerID = ?", {current->playerID()});
+    core::assocExecute("UPDATE Player SET CG = CG + 1 WHERE PlayerID = ?", {current->playerID()});
     if (current->getLong(psd_PitcherRuns) == 0) {
-        modGlobals::assocExecute("UPDATE Player SET SHO = SHO + 1 WHERE PlayerID = ?", {current->playerID()});
+        core::assocExecute("UPDATE Player SET SHO = SHO + 1 WHERE PlayerID = ?", {current->playerID()});
     }
 }
 
@@ -109,13 +109,13 @@ void CGameResultRecorder::creditPostSeasonCompleteGames() {
         const CPlayerState* current = team.CurrentPitcher();
         if (!current || current->playerID() != team.StartingPitcherID()) continue;
         const std::vector<corvane::Variant> keys{current->playerID(), currentYear_};
-        modGlobals::assocExecute("UPDATE PostSeasonTotals SET CG = CG + 1 WHERE PlayerID = ? AND YearNumber = ?", keys);
+        core::assocExecute("UPDATE PostSeasonTotals SET CG = CG + 1 WHERE PlayerID = ? AND YearNumber = ?", keys);
         if (other.Runs() == 0) {
-            modGlobals::assocExecute("UPDATE PostSeasonTotals SET SHO = SHO + 1 WHERE PlayerID = ? AND YearNumber = ?",
+            core::assocExecute("UPDATE PostSeasonTotals SET SHO = SHO + 1 WHERE PlayerID = ? AND YearNumber = ?",
                                      keys);
         }
         if (other.TotalHits() == 0) {
-            modGlobals::assocExecute(
+            core::assocExecute(
                 "UPDATE PostSeasonTotals SET NoHitters = NoHitters + 1 WHERE PlayerID = ? AND YearNumber = ?", keys);
         }
     }

@@ -21,7 +21,7 @@ std::string outLine(const std::string& text) { return "<SPAN class=o>" + text + 
 
 CFastSimHandler::CFastSimHandler() {
     moText.reserve(kInitialCapacity);
-    mbAssnInPostSeason = modGlobals::isPostseason();
+    mbAssnInPostSeason = core::isPostseason();
     appendLine("<DIV style='font-family:arial;font-size:9pt'>");
 }
 
@@ -45,7 +45,7 @@ void CFastSimHandler::announceAB(const std::string& sPitcher, std::int32_t, cons
         "<IMG style='position:relative;top:2px' src=\"images\\smallball.gif\"><SPAN style='color:blue'>" + sPitcher +
         " Pitches to " + sBatter;
     if (bIncludeBatterSummary) {
-        line += " (" + modGlobals::buildBatterStatLine(lBatterID, 0, true, mbAssnInPostSeason) + ")";
+        line += " (" + records::buildBatterStatLine(lBatterID, 0, true, mbAssnInPostSeason) + ")";
     }
     appendLine(line + "</SPAN>");
     msBatter = sBatter;
@@ -90,7 +90,7 @@ void CFastSimHandler::groundIntoDP(std::int32_t, std::int32_t, const std::string
 }
 
 void CFastSimHandler::LineOut(std::int32_t lPos, const std::string&) {
-    appendLine(outLine(msBatter + " lined out to " + modGlobals::getPositionAbbrev(lPos, false, 0)));
+    appendLine(outLine(msBatter + " lined out to " + records::getPositionAbbrev(lPos, false, 0)));
     flushQueuedMessages();
 }
 
@@ -102,7 +102,7 @@ void CFastSimHandler::FlyOut(std::int32_t lWhere, std::int32_t lDistanceHit, con
     } else if (lWhere >= records::posLF) {
         appendLine(outLine(msBatter + " Flew out to " + sDepth + " " + modShell::alignmentName(lWhere)));
     } else {
-        appendLine(outLine(msBatter + " popped out to " + modGlobals::getPositionAbbrev(lWhere, false, 0)));
+        appendLine(outLine(msBatter + " popped out to " + records::getPositionAbbrev(lWhere, false, 0)));
     }
     flushQueuedMessages();
 }

@@ -42,7 +42,7 @@ constexpr std::int32_t kLastYoungAge = 30;
 constexpr const char* kLinkStyle = "font-size:12pt";
 
 std::string linkedName(std::int32_t playerID) {
-    return modGlobals::buildLinkablePlayerName(playerID, kLinkStyle, false, false, false, 0, false);
+    return records::buildLinkablePlayerName(playerID, kLinkStyle, false, false, false, 0, false);
 }
 
 
@@ -56,12 +56,12 @@ void rollLastingDamage(dao::Recordset& player, std::int32_t playerID, std::int32
         if (seed > 1) {
             const std::int32_t kept = random.randomInt(kSeedKeptMin, kSeedKeptMax);
             const auto reduced = static_cast<std::int32_t>(corvane::roundHalfEven(seed * (kept * 0.01)));
-            player.set("ImprovementSeed", modGlobals::clampLong(reduced, kSeedMin, kSeedMax));
+            player.set("ImprovementSeed", records::clampLong(reduced, kSeedMin, kSeedMax));
         }
         return;
     }
     player.Update();
-    if (auto& age = modGlobals::lifecycleHooks().ageAllPlayers) age(0, 0, playerID);
+    if (auto& age = core::lifecycleHooks().ageAllPlayers) age(0, 0, playerID);
     detail::editPlayerRow(player, playerID);
 }
 
@@ -71,17 +71,17 @@ void rollLastingDamage(dao::Recordset& player, std::int32_t playerID, std::int32
 // stands for those of the same game after it, which are then not asked.
 void tellUser(const CTeamGameState& team, const CInjury& injury, std::int32_t playerID, std::int32_t severity,
               const std::shared_ptr<bool>& stopAnswered, corvane::core::Answerer& owner) {
-    const bool multiPlayer = modGlobals::worldInfo().getBool(corvane::core::winMultiPlayer);
+    const bool multiPlayer = core::worldInfo().getBool(corvane::core::winMultiPlayer);
     const std::string text = modHTML::escapeHtml(injury.InjuryText());
     if (severity == kSeverityMax) {
-        corvane::core::leaveNotice(modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(playerID)) +
+        corvane::core::leaveNotice(modHTML::escapeHtml(records::player_getPlayerNameByID(playerID)) +
                                    " sustained a " + text + ".  Roster adjustments must be made in order to continue.");
         core::simulation().stopAutoPlay = true;
     }
     if (!core::simulation().autoPlayDaysRemain) {
         if (severity != kSeverityMax) {
             const std::string who =
-                multiPlayer ? modHTML::escapeHtml(modGlobals::team_getTeamNameByID(team.TeamID())) + "'s " +
+                multiPlayer ? modHTML::escapeHtml(records::team_getTeamNameByID(team.TeamID())) + "'s " +
                                   linkedName(playerID)
                             : linkedName(playerID);
             corvane::core::leaveNotice(who + " sustained a " + text + "<BR><BR>");
@@ -108,10 +108,10 @@ GameInjuryServices& gameInjuryServices() {
 
 void processGameInjuries(CTeamGameState& team, corvane::core::Answerer& owner) {
     if (team.injuries().empty()) return;
-    const auto rsPlayer = modGlobals::persistentRecordset(corvane::core::kRsPlayer);
+    const auto rsPlayer = core::persistentRecordset(corvane::core::kRsPlayer);
     if (!rsPlayer) throw dao::Error(dao::errnum::kObjectNotFound, "The Player recordset is not open.");
     dao::Recordset& player = *rsPlayer;
-    const auto injury = modGlobals::injuryModel();
+    const auto injury = sim::injuryModel();
     if (!injury) throw corvane::Error(corvane::err::kInvalidProcedureCall, "The injury model is not loaded.");
     const auto& services = gameInjuryServices();
     const bool usersTeam = team.isHumanOwned() && !core::simulation().unattendedAutoPlay;

@@ -27,7 +27,7 @@ constexpr const char* kGamesRecordsetKey = "CGameSimulator::updateGameInformatio
 
 dao::Recordset& cachedGamesRecordset() {
     auto& g = core::session();
-    if (!g.assocCache) modGlobals::createAssocCache();
+    if (!g.assocCache) core::createAssocCache();
     return *loadsupport::tableRecordset(*g.assocCache, kGamesRecordsetKey, "Games", "PrimaryKey");
 }
 
@@ -43,7 +43,7 @@ tyFinishedGame finishedGame(const CGameSimulator& game) {
     f.host = game.linkedHost();
     f.temperature = game.temperature();
     f.windSpeed = game.windSpeed();
-    f.windDirectionText = modGlobals::getWindDirectionText(game.windDirection());
+    f.windDirectionText = records::getWindDirectionText(game.windDirection());
     return f;
 }
 
@@ -143,7 +143,7 @@ void CGameResultRecorder::addTeamRecords() {
     // A tie would go to the visitors as a win.
     CORVANE_ASSERT(h != v, "game " + std::to_string(game_.gameID) + " finished tied at " + std::to_string(h));
     auto add = [](const CTeamGameState& team, bool won, std::int32_t runsFrom, std::int32_t runsAgainst) {
-        modGlobals::assocExecute(
+        core::assocExecute(
             "UPDATE Team SET Wins = Wins + ?, Losses = Losses + ?, RunsFrom = RunsFrom + ?, "
             "RunsAgainst = RunsAgainst + ? WHERE TeamID = ?",
             {won ? 1 : 0, won ? 0 : 1, runsFrom, runsAgainst, team.TeamID()});

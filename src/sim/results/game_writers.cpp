@@ -102,10 +102,10 @@ void savePlayoffGameHistory(std::int32_t gameID, const CTeamGameState& home, con
                                      {corvane::Variant(gameID)});
         if (!game->IsEOF()) round = (*game)["GameType"].value().toLong();
     }
-    auto rs = modGlobals::openAssocRecordset("PlayoffGameHistory", dao::dbOpenTable, 0);
+    auto rs = core::openAssocRecordset("PlayoffGameHistory", dao::dbOpenTable, 0);
     rs->AddNew();
     (*rs)["PlayoffRound"] = round;
-    (*rs)["GameSequence"] = modGlobals::leagueToday().year;
+    (*rs)["GameSequence"] = core::leagueToday().year;
     (*rs)["HomeTeamID"] = home.TeamID();
     (*rs)["VisTeamID"] = visitor.TeamID();
     (*rs)["HomeScore"] = home.Runs();

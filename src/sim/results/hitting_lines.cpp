@@ -40,10 +40,10 @@ constexpr std::string_view kTeamPlayerTableKey = "CTeamGameState::moPlayers_";
 
 constexpr std::int32_t kMajors = records::levelMajors;
 
-std::int32_t currentYear() { return modGlobals::worldInfo().getLong(corvane::core::winCurrentYear); }
+std::int32_t currentYear() { return core::worldInfo().getLong(corvane::core::winCurrentYear); }
 
 std::shared_ptr<dao::Recordset> persistent(int n) {
-    auto rs = modGlobals::persistentRecordset(n);
+    auto rs = core::persistentRecordset(n);
     if (!rs) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
     return rs;
 }
@@ -55,7 +55,7 @@ std::shared_ptr<dao::Recordset> teamPlayerTable(const CTeamGameState& team) {
         const std::string key = std::string(kTeamPlayerTableKey) + std::to_string(team.TeamID());
         if (auto rs = cache->getObjectAs<dao::Recordset>(key)) return rs;
     }
-    auto rs = modGlobals::openAssocRecordset(kPlayerTable, dao::dbOpenTable, 0);
+    auto rs = core::openAssocRecordset(kPlayerTable, dao::dbOpenTable, 0);
     rs->setIndex(kPrimaryKey);
     return rs;
 }
@@ -101,7 +101,7 @@ void saveHittingStats(CTeamGameState& team, bool isPostSeason, const CareerRowsW
     std::shared_ptr<dao::Recordset> totals;
     std::string_view totalsTable;
     if (isPostSeason) {
-        totals = modGlobals::openAssocRecordset(kPostSeasonTotals, dao::dbOpenTable, 0);
+        totals = core::openAssocRecordset(kPostSeasonTotals, dao::dbOpenTable, 0);
         totals->setIndex(kPrimaryKey);
         totalsTable = kPostSeasonTotals;
     } else {

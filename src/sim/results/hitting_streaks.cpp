@@ -16,7 +16,7 @@ namespace corvane::sim {
 
 namespace {
 
-using modGlobals::rec_HittingStreak;
+using records::rec_HittingStreak;
 
 }  // namespace
 
@@ -41,7 +41,7 @@ void endHittingStreak(const CTeamGameState& team, const CPlayerState& player, co
     // Below the standing record it ends quietly too; equal to it, it ties.
     bool tie = false;
     {
-        auto record = modGlobals::openAssocRecordset("SELECT * FROM Records WHERE RecordType = ?", dao::dbOpenSnapshot, 0,
+        auto record = core::openAssocRecordset("SELECT * FROM Records WHERE RecordType = ?", dao::dbOpenSnapshot, 0,
                                                      {rec_HittingStreak});
         if (!record->IsEOF()) {
             const double held = record->get("RecordValue").toDouble();
@@ -57,10 +57,10 @@ void endHittingStreak(const CTeamGameState& team, const CPlayerState& player, co
     // A new record replaces every holder of the old one.
     if (!tie) core::session().assocDb->Execute("DELETE FROM Records WHERE RecordType = ?", {rec_HittingStreak});
 
-    auto records = modGlobals::openAssocRecordset("Records", dao::dbOpenTable, 0);
+    auto records = core::openAssocRecordset("Records", dao::dbOpenTable, 0);
     records->AddNew();
     records->set("RecordType", rec_HittingStreak);
-    records->set("YearNumber", modGlobals::worldInfo().getLong(corvane::core::winCurrentYear));
+    records->set("YearNumber", core::worldInfo().getLong(corvane::core::winCurrentYear));
     records->set("RecordValue", streak);
     records->set("PlayerID", playerID);
     records->Update();

@@ -153,19 +153,19 @@ void CGameResultRecorder::settleWinnerAndLoser(std::int32_t homePitcher, std::in
 void CGameResultRecorder::creditWinAndLoss(std::int32_t winner, std::int32_t loser) {
     const std::int32_t year = currentYear_;
     if (game_.postSeason) {
-        modGlobals::assocExecute("UPDATE PostSeasonTotals SET Wins = Wins + 1 WHERE PlayerID = ? AND YearNumber = ?",
+        core::assocExecute("UPDATE PostSeasonTotals SET Wins = Wins + 1 WHERE PlayerID = ? AND YearNumber = ?",
                                  {winner, year});
-        modGlobals::assocExecute(
+        core::assocExecute(
             "UPDATE PostSeasonTotals SET Losses = Losses + 1 WHERE PlayerID = ? AND YearNumber = ?", {loser, year});
         return;
     }
     // The winner's win on his Player row.
-    dao::Recordset& player = modGlobals::requirePersistentRecordset(core::kRsPlayer);
+    dao::Recordset& player = core::requirePersistentRecordset(core::kRsPlayer);
     editExisting(player, {winner});
     raise(player, "Wins");
     player.Update();
     // And on his career totals.
-    dao::Recordset& career = modGlobals::requirePersistentRecordset(kRsCareerTotals);
+    dao::Recordset& career = core::requirePersistentRecordset(kRsCareerTotals);
     const CPlayerState* w = game_.home->findPlayerByID(winner);
     if (!w) w = game_.visitor->findPlayerByID(winner);
     editOrAdd(career, {winner, kResultsPlayLevel},
@@ -179,17 +179,17 @@ void CGameResultRecorder::creditWinAndLoss(std::int32_t winner, std::int32_t los
         recordMilestone(winner, Milestones::msp_100wins, careerWins, game_.gameID);
     }
     // The win by team, and the loss on the loser's rows.
-    modGlobals::assocExecute(
+    core::assocExecute(
         "UPDATE CareerTotalsByTeam SET Wins = Wins + 1 WHERE PlayerID = ? AND TeamID = ? AND YearNumber = ?",
-        {winner, modGlobals::getTeamIDOfPlayer(winner), year});
-    modGlobals::assocExecute("UPDATE CareerTotals SET Losses = Losses + 1 WHERE PlayerID = ? AND PlayLevel = 2",
+        {winner, records::getTeamIDOfPlayer(winner), year});
+    core::assocExecute("UPDATE CareerTotals SET Losses = Losses + 1 WHERE PlayerID = ? AND PlayLevel = 2",
                              {loser});
     editExisting(player, {loser});
     raise(player, "Losses");
     player.Update();
-    modGlobals::assocExecute(
+    core::assocExecute(
         "UPDATE CareerTotalsByTeam SET Losses = Losses + 1 WHERE PlayerID = ? AND TeamID = ? AND YearNumber = ?",
-        {loser, modGlobals::getTeamIDOfPlayer(loser), year});
+        {loser, records::getTeamIDOfPlayer(loser), year});
 }
 
 void CGameResultRecorder::voidOtherPendingDecisions() {
@@ -208,7 +208,7 @@ void CGameResultRecorder::voidOtherPendingDecisions() {
 
 dao::Recordset& CGameResultRecorder::postSeasonTotals() {
     if (!postSeasonTotals_) {
-        postSeasonTotals_ = modGlobals::openAssocRecordset("PostSeasonTotals", dao::dbOpenTable, 0);
+        postSeasonTotals_ = core::openAssocRecordset("PostSeasonTotals", dao::dbOpenTable, 0);
         postSeasonTotals_->setIndex("PrimaryKey");
     }
     return *postSeasonTotals_;
@@ -226,17 +226,17 @@ void CGameResultRecorder::addToPitcherTotals(const CPlayerState& pitcher, const 
         totals.Update();
         return;
     }
-    const std::int32_t teamID = modGlobals::getTeamIDOfPlayer(id);
-    dao::Recordset& career = modGlobals::requirePersistentRecordset(kRsCareerTotals);
+    const std::int32_t teamID = records::getTeamIDOfPlayer(id);
+    dao::Recordset& career = core::requirePersistentRecordset(kRsCareerTotals);
     editOrAdd(career, {id, kResultsPlayLevel},
               {{"PlayerID", id}, {"PlayLevel", kResultsPlayLevel}, {"PrimaryPos", primary}});
     raise(career, column);
     career.Update();
-    dao::Recordset& byTeam = modGlobals::requirePersistentRecordset(kRsCareerTotalsByTeam);
+    dao::Recordset& byTeam = core::requirePersistentRecordset(kRsCareerTotalsByTeam);
     editOrAdd(byTeam, {id, teamID, currentYear_}, {{"PlayerID", id}, {"TeamID", teamID}, {"YearNumber", currentYear_}});
     raise(byTeam, column);
     byTeam.Update();
-    dao::Recordset& player = modGlobals::requirePersistentRecordset(core::kRsPlayer);
+    dao::Recordset& player = core::requirePersistentRecordset(core::kRsPlayer);
     editExisting(player, {id});
     raise(player, column);
     player.Update();

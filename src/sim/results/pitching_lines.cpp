@@ -91,18 +91,18 @@ bool CareerRowsWritten::has(const CTeamGameState& team, std::int32_t playerID) c
 }
 
 void savePitchingStats(CTeamGameState& team, bool postSeason, CareerRowsWritten* withHitting) {
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     const std::int32_t year = world.getLong(corvane::core::winCurrentYear);
     const auto edits = activePlayerRowEdits();
     dao::Recordset& player =
-        edits ? *edits : openOrFail(modGlobals::persistentRecordset(corvane::core::kRsPlayer), "Player");
+        edits ? *edits : openOrFail(core::persistentRecordset(corvane::core::kRsPlayer), "Player");
     std::shared_ptr<dao::Recordset> postSeasonTotals;
     if (postSeason) {
-        postSeasonTotals = modGlobals::openAssocRecordset("PostSeasonTotals", dao::dbOpenTable, 0);
+        postSeasonTotals = core::openAssocRecordset("PostSeasonTotals", dao::dbOpenTable, 0);
         postSeasonTotals->setIndex("PrimaryKey");
     }
     dao::Recordset& totals =
-        postSeason ? *postSeasonTotals : openOrFail(modGlobals::persistentRecordset(kRsCareerTotals), "CareerTotals");
+        postSeason ? *postSeasonTotals : openOrFail(core::persistentRecordset(kRsCareerTotals), "CareerTotals");
     const bool regular = !postSeason;
     if (withHitting) withHitting->begin(team);
     if (postSeason) withHitting = nullptr;

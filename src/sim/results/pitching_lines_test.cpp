@@ -442,7 +442,7 @@ TEST_F(PitchingResultsTest, InjuriesAreStoredLoggedAndReported) {
         bool retired, gm, stops;
         std::vector<std::string> shownStart;  // the start of each message, in order
     };
-    const std::string name = modGlobals::player_getPlayerNameByID(id(3));
+    const std::string name = records::player_getPlayerNameByID(id(3));
     const Case cases[] = {
         {"computer team", 30, false, false, false, false, false, true, false, {}},
         {"career ending, user's team", -1, true, false, false, false, true, false, false, {"<SPAN"}},
@@ -461,7 +461,7 @@ TEST_F(PitchingResultsTest, InjuriesAreStoredLoggedAndReported) {
         G.autoPlayDaysRemain = c.daysRemain;
         G.stopAutoPlay = false;
         exec("UPDATE World SET MultiPlayer = ?", {c.multiPlayer ? -1 : 0});
-        modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+        core::worldInfo().loadAssociationSettings(nullptr, false, 0);
         setTeam(kHomeTeam, "HumanOwned", c.human);
         std::vector<Logged> logged;
         std::vector<std::int32_t> retired, handled;
@@ -587,7 +587,7 @@ TEST_F(PitchingResultsTest, MessagesToTheUserShowNamesAndClubEscaped) {
     setTeam(kHomeTeam, "HumanOwned", true);
     const auto injure = [&](std::int32_t severity, bool multiPlayer) {
         exec("UPDATE World SET MultiPlayer = ?", {multiPlayer ? -1 : 0});
-        modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+        core::worldInfo().loadAssociationSettings(nullptr, false, 0);
         team = std::make_unique<CTeamGameState>();
         TeamStateBuilder(*team).team(kHomeTeam, club, kHome, true).game(kGameID, false);
         player(3, {});
@@ -617,7 +617,7 @@ TEST_F(PitchingResultsTest, MessagesToTheUserShowNamesAndClubEscaped) {
 
 TEST_F(PitchingResultsTest, LastingDamageCutsAYoungPlayersSeedAndAgesAnOlderOne) {
     std::vector<std::int32_t> aged;
-    modGlobals::lifecycleHooks().ageAllPlayers = [&](std::int32_t inc, std::int32_t, std::int32_t pid) {
+    core::lifecycleHooks().ageAllPlayers = [&](std::int32_t inc, std::int32_t, std::int32_t pid) {
         EXPECT_EQ(inc, 0);
         aged.push_back(pid);
     };
@@ -663,7 +663,7 @@ TEST_F(PitchingResultsTest, LastingDamageCutsAYoungPlayersSeedAndAgesAnOlderOne)
             EXPECT_TRUE(aged.empty());
         }
     }
-    modGlobals::lifecycleHooks().ageAllPlayers = nullptr;
+    core::lifecycleHooks().ageAllPlayers = nullptr;
 }
 
 // ---------- a game played by the engine ----------

@@ -30,7 +30,7 @@ constexpr std::int32_t kPlayedHurtRecoveryChance = 25;
 constexpr std::int32_t kPercentRoll = 100;
 
 dao::Recordset& persistentOrFail(int number, const char* table) {
-    const auto rs = modGlobals::persistentRecordset(number);
+    const auto rs = core::persistentRecordset(number);
     if (!rs) throw dao::Error(dao::errnum::kObjectNotFound, std::string("The ") + table + " recordset is not open.");
     return *rs;
 }
@@ -97,7 +97,7 @@ void updatePlayerCondition(CTeamGameState& team) {
         const bool rolls =
             p->getLong(psd_InjurySeverity) <= kMinorInjurySeverity || !appeared || r <= kPlayedHurtRecoveryChance;
         if (rolls && detail::longAt(player, severityAt) > 0) {
-            const auto injury = modGlobals::injuryModel();
+            const auto injury = sim::injuryModel();
             if (!injury) throw corvane::Error(corvane::err::kInvalidProcedureCall, "The injury model is not loaded.");
             // The model reads these columns of the row itself: held values
             // of them are written first, the rest reads the same as stored.

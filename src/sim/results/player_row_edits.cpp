@@ -247,10 +247,10 @@ std::shared_ptr<PlayerRowEdits> activePlayerRowEdits() { return active().lock();
 
 void beginPlayerRowEdits() {
     auto& g = core::session();
-    if (!g.assocCache) modGlobals::createAssocCache();
+    if (!g.assocCache) core::createAssocCache();
     auto edits = g.assocCache->getObjectAs<PlayerRowEdits>(kEditsKey);
     if (!edits) {
-        auto base = modGlobals::openAssocRecordset("Player", dao::dbOpenTable, 0);
+        auto base = core::openAssocRecordset("Player", dao::dbOpenTable, 0);
         base->setIndex("PrimaryKey");
         edits = std::make_shared<PlayerRowEdits>(std::move(base));
         g.assocCache->addObject(kEditsKey, edits);

@@ -19,8 +19,8 @@ using corvane::core::kRsCareerTotalsByTeam;
 }  // namespace
 
 void savePitchingStatsByTeam(CTeamGameState& team) {
-    const std::int32_t year = modGlobals::worldInfo().getLong(corvane::core::winCurrentYear);
-    const auto rsPtr = modGlobals::persistentRecordset(kRsCareerTotalsByTeam);
+    const std::int32_t year = core::worldInfo().getLong(corvane::core::winCurrentYear);
+    const auto rsPtr = core::persistentRecordset(kRsCareerTotalsByTeam);
     if (!rsPtr) throw dao::Error(dao::errnum::kObjectNotFound, "The CareerTotalsByTeam recordset is not open.");
     dao::Recordset& rs = *rsPtr;
     const detail::PitchingLineFields fields(rs);

@@ -33,7 +33,7 @@ bool associationHasNoHints() {
     struct Known {
         bool read = false, empty = false;
     };
-    Known& known = corvane::core::keptRows<Known>(modGlobals::assocCache(), "sim_ai_hints_empty", open.get(),
+    Known& known = corvane::core::keptRows<Known>(core::assocCache(), "sim_ai_hints_empty", open.get(),
                                                   open->tableVersion("AIHints"));
     if (!known.read) {
         known.empty = loadsupport::QueryRows("SELECT 1 FROM AIHints LIMIT 1").empty();
@@ -72,7 +72,7 @@ void CPlayerAIHints::setHint(std::int32_t lHintType, const corvane::Variant& vVa
     if (!seekHint(rs, playerID_, lHintType)) {
         rs.AddNew();
         rs.set("PlayerID", playerID_);
-        rs.set("TeamID", modGlobals::getTeamIDOfPlayer(playerID_));
+        rs.set("TeamID", records::getTeamIDOfPlayer(playerID_));
         rs.set("HintType", lHintType);
         rs.Update();
         seekHint(rs, playerID_, lHintType);

@@ -43,7 +43,7 @@ TEST_F(HintsTest, PlayerWithoutRowsReadsEveryDefault) {
     }
     const std::int32_t numeric[] = {2, 4, 5, 8, 11, 12};
     for (const std::int32_t t : numeric) EXPECT_TRUE(isNumericHintType(t)) << t;
-    EXPECT_EQ(modGlobals::persistentRecordset(corvane::core::kRsAIHints)->index(), "PrimaryKey");
+    EXPECT_EQ(core::persistentRecordset(corvane::core::kRsAIHints)->index(), "PrimaryKey");
 }
 
 TEST_F(HintsTest, StoredHintsReadBackAndOthersKeepTheirDefaults) {
@@ -55,7 +55,7 @@ TEST_F(HintsTest, StoredHintsReadBackAndOthersKeepTheirDefaults) {
     EXPECT_TRUE(hints.hintBool(aiHint_NoTrade));
     EXPECT_FALSE(hints.hintBool(aiHint_KeepInLineup));
     EXPECT_EQ(hints.hintLong(aiHint_Steal), -1);  // player 6's row is not his
-    EXPECT_EQ(modGlobals::persistentRecordset(corvane::core::kRsAIHints)->index(), "PrimaryKey");
+    EXPECT_EQ(core::persistentRecordset(corvane::core::kRsAIHints)->index(), "PrimaryKey");
 
     hints.load(6);  // rebinding
     EXPECT_EQ(hints.hintLong(aiHint_Steal), steal_More);

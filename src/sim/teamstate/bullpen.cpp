@@ -84,7 +84,7 @@ std::int32_t opponentRuns(std::int32_t sideIndex, const tyGameState& g) {
 
 corvane::core::CAssocCache& assocCache() {
     auto& g = core::session();
-    if (!g.assocCache) modGlobals::createAssocCache();
+    if (!g.assocCache) core::createAssocCache();
     return *g.assocCache;
 }
 
@@ -151,7 +151,7 @@ struct KeptStaffRoles : corvane::Object {
 }  // namespace
 
 const std::vector<loadsupport::StaffRoleRow>& loadsupport::staffRoleRows(std::int32_t teamID, bool withStarters) {
-    dao::Database& db = modGlobals::assocDatabase();
+    dao::Database& db = core::assocDatabase();
     auto kept = corvane::core::cachedObject<KeptStaffRoles>(assocCache(), "relief_staff_roles");
     static const std::vector<TableWatches::Watched> kWatched = {
         {"PitchingStaffRoles", {"PlayerID", "Role", "Depth", "TeamID", "PlayLevel"}}};
@@ -176,7 +176,7 @@ const std::vector<loadsupport::StaffRoleRow>& loadsupport::staffRoleRows(std::in
     const std::int64_t key = static_cast<std::int64_t>(teamID) * 2 + (withStarters ? 1 : 0);
     if (const auto it = kept->clubs.find(key); it != kept->clubs.end()) return it->second.staff;
     KeptStaffRoles::Club club;
-    auto rs = modGlobals::openAssocRecordset(std::string(kStaffRowsQuery) + (withStarters ? "" : kBullpenRoles),
+    auto rs = core::openAssocRecordset(std::string(kStaffRowsQuery) + (withStarters ? "" : kBullpenRoles),
                                              dao::dbOpenForwardOnly, 0, {teamID});
     for (; !rs->IsEOF(); rs->MoveNext()) {
         club.staff.push_back({rs->getValue(0), rs->getValue(1), rs->getValue(2)});
@@ -230,7 +230,7 @@ const std::vector<StaffRow>& staffRows(const CTeamGameState& team, bool withStar
     auto held = std::make_shared<StaffRows>();
     if (!staffRowsFromLoad(team, withStarters, held->rows)) {
         held->rows.clear();
-        auto rs = modGlobals::openAssocRecordset(std::string(kStaffQuery) + (withStarters ? "" : kBullpenRoles),
+        auto rs = core::openAssocRecordset(std::string(kStaffQuery) + (withStarters ? "" : kBullpenRoles),
                                                  dao::dbOpenForwardOnly, 0, {teamID});
         for (; !rs->IsEOF(); rs->MoveNext()) {
             held->rows.push_back({rs->getValue(0), rs->getValue(1), rs->getValue(2), rs->getValue(3),

@@ -61,7 +61,7 @@ protected:
     static constexpr std::int32_t kTeam = 1;
 
     void SetUp() override {
-        modGlobals::resetGlobals();
+        core::resetGlobals();
         resetSimModel();
         corvane::core::randomSource().seed(4105);
         team_ = makeTestTeam(kTeam, 1, true);
@@ -70,7 +70,7 @@ protected:
     void TearDown() override {
         team_.reset();
         resetSimModel();
-        modGlobals::resetGlobals();
+        core::resetGlobals();
     }
     // Without an association the season reads as before the first one.
     static void setToast(double t) { simModel().tunables.toastModifiers.set(kFirstSeason, Fixed4::fromReal(t)); }
@@ -254,7 +254,7 @@ protected:
     void SetUp() override {
         TeamStateFixture::SetUp();
         if (HasFatalFailure()) return;
-        modGlobals::createAssocCache();
+        core::createAssocCache();
         setClosers(true);
         team_ = std::make_unique<CTeamGameState>();
         TeamStateBuilder b(*team_);
@@ -274,7 +274,7 @@ protected:
         TeamStateFixture::TearDown();
     }
 
-    void setClosers(bool used) { modGlobals::worldInfo().WorldInfoData(corvane::core::winCloser, used); }
+    void setClosers(bool used) { core::worldInfo().WorldInfoData(corvane::core::winCloser, used); }
     void score(std::int32_t inning, std::int32_t own, std::int32_t other) {
         sim_.situation.Inning = inning;
         sim_.situation.HomeScore = own;

@@ -74,7 +74,7 @@ std::int32_t wholeSetting(const std::string& xpath, const std::string& attribute
 
 corvane::core::CAssocCache& assocCache() {
     auto& g = core::session();
-    if (!g.assocCache) modGlobals::createAssocCache();
+    if (!g.assocCache) core::createAssocCache();
     return *g.assocCache;
 }
 
@@ -91,7 +91,7 @@ std::int32_t bandOf(std::int32_t rating, const std::int32_t (&upper)[4]) {
 namespace detail {
 
 dao::Recordset& teamRow(std::int32_t teamID) {
-    auto rs = modGlobals::persistentRecordset(corvane::core::kRsTeam);
+    auto rs = core::persistentRecordset(corvane::core::kRsTeam);
     if (!rs) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set: no association is open.");
     rs->Seek("=", Variant(teamID));
     if (rs->NoMatch()) {
@@ -139,7 +139,7 @@ ManagerTuning readTuning(const TuningStyles& style) {
     const std::string ibb = readSetting("//IBB_ADJ", styleAttribute(style[2]), kText).toText();
     double ibbAdjust = 0;
     if (!ibb.empty()) {
-        const auto parsed = modGlobals::parseLocaleNumber(ibb);
+        const auto parsed = core::parseLocaleNumber(ibb);
         if (!parsed) {
             throw corvane::Error(corvane::err::kTypeMismatch,
                                  "Type mismatch: engine setting //IBB_ADJ is not a number: " + ibb);
@@ -251,7 +251,7 @@ std::int32_t CManagerAI::inningValue(const tyGameState& state) { return ibbInnin
 
 std::int32_t CManagerAI::gamesPlayed() const {
     if (gamesPlayed_ == 0) {
-        gamesPlayed_ = modGlobals::worldInfo().getLong(corvane::core::winNumGamesPlayedNorm162);
+        gamesPlayed_ = core::worldInfo().getLong(corvane::core::winNumGamesPlayedNorm162);
     }
     return gamesPlayed_;
 }

@@ -106,7 +106,7 @@ TEST(ManagerShippedSettings, EveryStyleHasItsTuning) {
         for (const char* xpath : numbers) {
             const auto text = doc.selectSingleNode(xpath).attribute(attr);
             ASSERT_TRUE(text.has_value()) << xpath << "@" << attr;
-            EXPECT_TRUE(modGlobals::parseLocaleNumber(*text).has_value()) << xpath << "@" << attr;
+            EXPECT_TRUE(core::parseLocaleNumber(*text).has_value()) << xpath << "@" << attr;
         }
         const auto dice = doc.selectSingleNode("//BASE_STEAL_ADJ").attribute(attr);
         ASSERT_TRUE(dice.has_value()) << attr;
@@ -114,13 +114,13 @@ TEST(ManagerShippedSettings, EveryStyleHasItsTuning) {
         const std::string body = !dice->empty() && dice->front() == '-' ? dice->substr(1) : *dice;
         EXPECT_GT(modDice::parseDice(body).count, 0) << *dice;
         const auto band = doc.selectSingleNode("//DEFENSIVE_SUBS_ADJ").attribute(attr);
-        const double b = modGlobals::parseLocaleNumber(*band).value_or(-1);
+        const double b = core::parseLocaleNumber(*band).value_or(-1);
         EXPECT_TRUE(b >= 0 && b <= 5) << attr;
     }
     for (std::int32_t i = 1; i <= 9; ++i) {
         const auto text = doc.selectSingleNode("//BASE_PINCH_HIT_CHANCE_BY_INNING").attribute("v" + std::to_string(i));
         ASSERT_TRUE(text.has_value()) << i;
-        EXPECT_TRUE(modGlobals::parseLocaleNumber(*text).has_value()) << i;
+        EXPECT_TRUE(core::parseLocaleNumber(*text).has_value()) << i;
     }
 }
 

@@ -120,7 +120,7 @@ void CManagerAI::makeDefensiveSubstitutions(ISimHost* host, const tyGameState& s
             c.player->setValue(psd_AppearanceType, appDefensiveReplacement);
             c.player->setValue(psd_CurPosition, f.position);
             if (host != nullptr) {
-                host->DefReplacement(c.player->getText(psd_name), modGlobals::getPositionAbbrev(f.position, false, 0));
+                host->DefReplacement(c.player->getText(psd_name), records::getPositionAbbrev(f.position, false, 0));
             }
         }
     }

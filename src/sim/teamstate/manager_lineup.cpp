@@ -37,7 +37,7 @@ constexpr std::int32_t kFirstBenchPass = 1;
 constexpr std::int32_t kLastBenchPass = 3;
 
 CInjury& injuryModel() {
-    auto model = modGlobals::injuryModel();
+    auto model = sim::injuryModel();
     if (!model) {
         throw corvane::Error(corvane::err::kInvalidProcedureCall,
                              "The injury model is not loaded: apply the engine settings first");
@@ -200,7 +200,7 @@ void CManagerAI::setGameDayLineup(CTeamGameState& team, std::int32_t opposingSta
                 injuryRest = p->getBool(psd_forceRest);
             }
             if (!injuryRest && !mustSit) {
-                const std::int32_t level = modGlobals::getConditionLevel(p->getLong(psd_Rest), severity, false);
+                const std::int32_t level = records::getConditionLevel(p->getLong(psd_Rest), severity, false);
                 mustSit = restsTired(style(restStyle, "mgr_autoRest"), level) && !keepProtects;
             }
             if (!injuryRest && !mustSit) continue;

@@ -55,7 +55,7 @@ constexpr const char* kRunnerNotFound =
     "*** Assert Failed in CManagerAI::checkForPinchRunner - Unable to find the runner we want to replace in the "
     "batting order.";
 
-bool associationUsesClosers() { return modGlobals::worldInfo().getBool(corvane::core::winCloser); }
+bool associationUsesClosers() { return core::worldInfo().getBool(corvane::core::winCloser); }
 
 // The bench players one decision reserved; released when it gives up.
 class Reservations {

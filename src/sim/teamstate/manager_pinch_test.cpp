@@ -29,7 +29,7 @@ protected:
     bool reserved(std::int32_t slot) { return player(slot).getBool(psd_HesAllocatedToReplaceSomeoneAlready); }
     void useClosers() {
         exec("UPDATE World SET Closer = -1");
-        modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+        core::worldInfo().loadAssociationSettings(nullptr, false, 0);
         simModel().tunables.closerUsage.set(kYear, Fixed4::fromReal(0.15));
     }
 };

@@ -111,7 +111,7 @@ void CManagerAI::pitchAroundTendency(Fixed4& factor) const {
         factor = last->factor;
         return;
     }
-    const auto value = modGlobals::parseLocaleNumber(text);
+    const auto value = core::parseLocaleNumber(text);
     if (!value) {
         throw corvane::Error(corvane::err::kTypeMismatch,
                              "Type mismatch: engine setting PITCH_AROUND_MGR_TENDENCY is not a number: " + text);

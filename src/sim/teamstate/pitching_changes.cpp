@@ -58,7 +58,7 @@ void clearPitchCounts(CPlayerState& r) {
 // One row of a look-up query; empty when there is none.
 struct OneRow {
     OneRow(const char* sql, std::int32_t key)
-        : rs(modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly, {key})) {}
+        : rs(core::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly, {key})) {}
     bool found() const { return !rs->IsEOF(); }
     // Null reads 0.
     std::int32_t number(const char* column) const {
@@ -89,7 +89,7 @@ struct KeptLastBoxes : corvane::Object {
 constexpr const char* kLastBoxesKey = "CTeamGameState::lastBoxOf";
 
 std::int32_t lastBoxOf(std::int32_t playerID) {
-    auto kept = corvane::core::cachedObject<KeptLastBoxes>(modGlobals::assocCache(), kLastBoxesKey);
+    auto kept = corvane::core::cachedObject<KeptLastBoxes>(core::assocCache(), kLastBoxesKey);
     static const std::vector<loadsupport::TableWatches::Watched> kWatched = {
         {"BoxPitchingDetail", {"BoxID", "PlayerID"}}};
     const auto changes = kept->watches.take(*core::session().assocDb, kWatched);
@@ -309,7 +309,7 @@ std::int32_t CTeamGameState::lastAppearanceDays(std::int32_t playerID) const {
     // The schedule holds the current season only: the game is in today's year.
     OneRow game("SELECT GameDay, GameMonth FROM Games WHERE GamesID = ?", gameID);
     if (!game.found()) return 0;
-    return std::abs(modGlobals::daysBetween(today_.year, game.number("GameMonth"), game.number("GameDay"), today_.year,
+    return std::abs(core::daysBetween(today_.year, game.number("GameMonth"), game.number("GameDay"), today_.year,
                                             today_.month, today_.day));
 }
 

@@ -57,7 +57,7 @@ void CTeamGameState::chooseStartingPitcher() {
     auto& random = corvane::core::randomSource();
     // A cursor of its own: the shared one reads the many columns its other
     // users asked for on every seek, this one the three read here.
-    const auto playersTable = loadsupport::tableRecordset(modGlobals::assocCache(), kRotationPlayersKey, "Player",
+    const auto playersTable = loadsupport::tableRecordset(core::assocCache(), kRotationPlayersKey, "Player",
                                                           "PrimaryKey");
     dao::Recordset& players = *playersTable;
     const bool human = isHumanOwned();
@@ -299,7 +299,7 @@ void CTeamGameState::chooseStartingPitcher() {
             }
             guarded(
                 [&] {
-                    auto starters = modGlobals::openAssocRecordset(
+                    auto starters = core::openAssocRecordset(
                         "SELECT * FROM PitchingStaffRoles WHERE Role = 1 AND TeamID = ? AND PlayLevel = 2 ORDER BY "
                         "DEPTH ASC",
                         dao::dbOpenDynaset, 0, {teamID_});
@@ -331,7 +331,7 @@ void CTeamGameState::chooseStartingPitcher() {
             ++rosterRepairs_;
             guarded(
                 [&] {
-                    const auto& maintain = modGlobals::lifecycleHooks().maintainTeamRoster;
+                    const auto& maintain = core::lifecycleHooks().maintainTeamRoster;
                     if (maintain) maintain(teamID_, 0, false);
                     std::int32_t game = gameID_;
                     loadTeam(teamID_, game, postSeason_, useDH_);

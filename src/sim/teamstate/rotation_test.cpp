@@ -224,7 +224,7 @@ TEST_F(RotationTest, StarterWhoIsNotActiveHasTheRosterRepaired) {
     const std::int32_t starter = starterID(kTeam, 1);
     setPlayer(starter, "Disabled", true);
     int repairs = 0;
-    modGlobals::lifecycleHooks().maintainTeamRoster = [&](std::int32_t team, std::int32_t scout, bool force) {
+    core::lifecycleHooks().maintainTeamRoster = [&](std::int32_t team, std::int32_t scout, bool force) {
         ++repairs;
         EXPECT_EQ(team, kTeam);
         EXPECT_EQ(scout, 0);

@@ -180,7 +180,7 @@ void CTeamGameState::addDoublePlay(const std::vector<std::string>& fielders) {
         CPlayerState* fielder = p >= records::posP && p <= records::posRF ? playerAtPosition(p) : nullptr;
         if (!fielder) continue;
         // Appended piece by piece: no string made for each step of a sum.
-        text.append(fielder->getText(psd_name)).append("(").append(modGlobals::getPositionAbbrev(p, false, 0));
+        text.append(fielder->getText(psd_name)).append("(").append(records::getPositionAbbrev(p, false, 0));
         text.append(") - ");
         fielder->increment(psd_Batter_DPsFielded);
     }

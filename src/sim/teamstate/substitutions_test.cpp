@@ -284,13 +284,13 @@ TEST_F(InjuryCandidateTest, ListedPlayersButNotPinchHittersOrRunners) {
     team->playerByID(pid(10))->setValue(psd_AppearanceType, appPinchHitter);
     team->playerByID(pid(13))->setValue(psd_AppearanceType, appPinchRunner);
     team->playerByID(pid(3))->setValue(psd_AppearanceType, appDefensiveReplacement);
-    modGlobals::worldInfo().WorldInfoData(corvane::core::winInjuriesCanHappen, true);
+    core::worldInfo().WorldInfoData(corvane::core::winInjuriesCanHappen, true);
     EXPECT_TRUE(team->isInjuryCandidate(pid(2)));
     EXPECT_TRUE(team->isInjuryCandidate(pid(3)));
     EXPECT_FALSE(team->isInjuryCandidate(pid(10)));
     EXPECT_FALSE(team->isInjuryCandidate(pid(13)));
     EXPECT_FALSE(team->isInjuryCandidate(pid(4)));
-    modGlobals::worldInfo().WorldInfoData(corvane::core::winInjuriesCanHappen, false);
+    core::worldInfo().WorldInfoData(corvane::core::winInjuriesCanHappen, false);
     EXPECT_FALSE(team->isInjuryCandidate(pid(2)));
 }
 

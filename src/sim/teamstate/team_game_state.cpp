@@ -61,7 +61,7 @@ struct KeptLineups : corvane::Object {
 // a LineUp row's club as it was (the lineup it gave) and as it is, and a
 // player row's lineup as it was (a row the lineup held) and as it is.
 KeptLineups& keptLineups(dao::Database& db) {
-    auto kept = corvane::core::cachedObject<KeptLineups>(modGlobals::assocCache(), kLineupsKey);
+    auto kept = corvane::core::cachedObject<KeptLineups>(core::assocCache(), kLineupsKey);
     static const std::vector<loadsupport::TableWatches::Watched> kWatched = {
         {"LineUp", {"TeamID", "Type", "PlayLevel"}},
         {"LineupPlayer", {"LineupID", "PlayerID", "BattingPos", "FieldingPos"}}};
@@ -157,14 +157,14 @@ bool humanOwnedFromTeamRow(std::int32_t teamID) {
     // The commissioner of an online league may hand a team to the computer:
     // the open association's setting, not the creation choice, which only
     // a new association's run has.
-    if (g.commissionerMode && modGlobals::computerControlOverride(teamID) &&
-        (g.gMultiplayer || modGlobals::worldInfo().getBool(corvane::core::winMultiPlayer)))
+    if (g.commissionerMode && core::computerControlOverride(teamID) &&
+        (g.gMultiplayer || core::worldInfo().getBool(corvane::core::winMultiPlayer)))
         return false;
     const auto& db = g.assocDb;
     if (!db) return false;
     // The rows' answers are kept while no write touches the column.
     auto& kept = corvane::core::keptRows<std::unordered_map<std::int32_t, bool>>(
-        modGlobals::assocCache(), "human_owned", *db, "Team", {"HumanOwned"}, corvane::core::KeptBy::Whole);
+        core::assocCache(), "human_owned", *db, "Team", {"HumanOwned"}, corvane::core::KeptBy::Whole);
     if (const auto it = kept.find(teamID); it != kept.end()) return it->second;
     auto rs = db->OpenRecordset("SELECT HumanOwned FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot,
                                 dao::dbReadOnly, {teamID});
@@ -187,7 +187,7 @@ bool CTeamGameState::isHumanOwned() const {
 }
 
 CTeamGameState::CTeamGameState() {
-    const auto& currentDate = modGlobals::lifecycleHooks().getCurrentDate;
+    const auto& currentDate = core::lifecycleHooks().getCurrentDate;
     if (currentDate) today_ = currentDate();
 }
 
@@ -292,7 +292,7 @@ bool CTeamGameState::fillLineupSlots(bool lastAttempt) {
 
         // A team from a league without the designated hitter, playing where
         // it is used, takes its ninth batter from the bench.
-        const bool borrowDH = useDH_ && !modGlobals::teamUsesDH(teamID_);
+        const bool borrowDH = useDH_ && !records::teamUsesDH(teamID_);
         const std::int32_t toFill = useDH_ ? kLineupSlots : kLineupSlots - 1;
         std::size_t next = 0;
         for (std::int32_t j = 1; j <= toFill; ++j) {
@@ -340,7 +340,7 @@ void CTeamGameState::loadLineup(std::int32_t lineupType) {
         if (!valid || !complete) {
             if (++repairs > kMaxLineupRepairs) return;
             if (!valid) {
-                const auto& maintain = modGlobals::lifecycleHooks().maintainTeamRoster;
+                const auto& maintain = core::lifecycleHooks().maintainTeamRoster;
                 if (maintain) maintain(teamID_, 0, false);
                 std::int32_t game = gameID_;
                 loadTeam(teamID_, game, postSeason_, useDH_);

@@ -69,11 +69,11 @@ struct tyInningLine {
 // general manager's roster repair and the league date are lifecycle hooks). Each of them sets its hooks when it lands; with a hook empty
 // the team state does what is noted.
 struct TeamStateServices {
-    // modGlobals.areTeamLineupsValid(team, report); empty: valid.
+    // roster::areTeamLineupsValid(team, report); empty: valid.
     std::function<bool(std::int32_t teamID, bool report)> areTeamLineupsValid;
-    // modGlobals.areLineupsComplete(team); empty: complete.
+    // roster::areLineupsComplete(team); empty: complete.
     std::function<bool(std::int32_t teamID)> areLineupsComplete;
-    // modGlobals.rebuildTeamLineups(team, scout, pitching only, force); empty: nothing.
+    // roster::rebuildTeamLineups(team, scout, pitching only, force); empty: nothing.
     std::function<void(std::int32_t teamID, std::int32_t scoutID, bool pitchingOnly, bool force)>
         rebuildTeamLineups;
 };

@@ -104,7 +104,7 @@ std::shared_ptr<const corvane::core::CXMLRangeTable> sharedRangeTable(corvane::c
 
 corvane::core::CAssocCache& assocCache() {
     auto& g = core::session();
-    if (!g.assocCache) modGlobals::createAssocCache();
+    if (!g.assocCache) core::createAssocCache();
     return *g.assocCache;
 }
 
@@ -385,7 +385,7 @@ HintedPlayers& hintedPlayers(corvane::core::CAssocCache& cache) {
 
 // The player's plain linkable name, as the pages show it.
 std::string linkableName(std::int32_t playerID) {
-    return modGlobals::buildLinkablePlayerName(playerID, "", false, false, false, 0, false);
+    return records::buildLinkablePlayerName(playerID, "", false, false, false, 0, false);
 }
 
 // The roster query: the club's active major-league players with their
@@ -519,7 +519,7 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
 
     KeptPlayers& kept = keptPlayers(cache);
     // Once a load: the names asked for in it leave none of the cache's.
-    const std::uint64_t namesVersion = modGlobals::plainPlayerNamesVersion();
+    const std::uint64_t namesVersion = records::plainPlayerNamesVersion();
     KeptCondition& condition = keptCondition(cache);
     KeptRosters& rosters = keptRosters(cache);
     HintedPlayers& hinted = hintedPlayers(cache);
@@ -634,7 +634,7 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
         if (pitcher) {
             std::int32_t now = availPitches;
             if (whole(pcPitcherClass) == records::pitStarter &&
-                modGlobals::isWithinRatio(kToastBonusRatio, availPitches, pitches)) {
+                records::isWithinRatio(kToastBonusRatio, availPitches, pitches)) {
                 now += corvane::whole(availPitches * toast);
             }
             r.setValue(psd_NumPitchesAvailableNow, now);

@@ -19,7 +19,7 @@
 namespace corvane::sim::loadsupport {
 
 // Persistent recordset no. n; the database's error when it is not open.
-inline dao::Recordset& persistent(int n) { return modGlobals::requirePersistentRecordset(n); }
+inline dao::Recordset& persistent(int n) { return core::requirePersistentRecordset(n); }
 
 // Runs an action statement on the association.
 inline void execute(const std::string& sql, const std::vector<corvane::Variant>& params = {}) {
@@ -39,7 +39,7 @@ inline std::string textOrEmpty(const corvane::Variant& v) { return v.isNull() ? 
 
 // The current injury model; an error when the engine settings were never applied.
 inline CInjury& injuries() {
-    const auto model = modGlobals::injuryModel();
+    const auto model = sim::injuryModel();
     if (!model) throw corvane::Error(corvane::err::kInvalidProcedureCall, "The injury model is not loaded.");
     return *model;
 }
@@ -49,7 +49,7 @@ inline std::shared_ptr<dao::Recordset> tableRecordset(corvane::core::CAssocCache
                                                       const char* table, const char* index) {
     auto rows = cache.getObjectAs<dao::Recordset>(key);
     if (!rows) {
-        rows = modGlobals::openAssocRecordset(table, dao::dbOpenTable, 0);
+        rows = core::openAssocRecordset(table, dao::dbOpenTable, 0);
         rows->setIndex(index);
         cache.addObject(key, rows);
     }
@@ -61,7 +61,7 @@ inline std::shared_ptr<dao::Recordset> tableRecordset(corvane::core::CAssocCache
 class QueryRows {
 public:
     explicit QueryRows(const std::string& sql, const std::vector<corvane::Variant>& params = {})
-        : rs_(modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, params)) {}
+        : rs_(core::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, params)) {}
     dao::Recordset* operator->() const { return rs_.operator->(); }
     bool empty() const { return rs_->IsEOF(); }
     void close() { rs_.close(); }

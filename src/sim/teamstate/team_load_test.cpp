@@ -423,7 +423,7 @@ TEST_F(TeamLoadTest, AReloadSeesEveryWriteSinceTheLastLoad) {
     const std::int32_t sentDown = playerID(kHomeTeam, 4);
     const std::int32_t hurt = relieverID(kHomeTeam, 3);
     load(kHomeTeam);
-    auto cursor = modGlobals::openAssocRecordset("Player", dao::dbOpenTable, 0);
+    auto cursor = core::openAssocRecordset("Player", dao::dbOpenTable, 0);
     cursor->setIndex("PrimaryKey");
     dao::OpenOptions shared;
     shared.connect = dao::sharedConnect();
@@ -601,7 +601,7 @@ TEST_F(TeamLoadTest, AKeptLoadBuildsWhatAFreshLoadBuilds) {
         write();
         corvane::core::randomSource().seed(77);
         auto kept = load(kHomeTeam);
-        modGlobals::createAssocCache();
+        core::createAssocCache();
         corvane::core::randomSource().seed(77);
         auto fresh = load(kHomeTeam);
         ASSERT_EQ(kept->Players().size(), fresh->Players().size()) << what;
@@ -689,7 +689,7 @@ TEST_F(TeamLoadTest, MissingStaffRowIsRepairedByRebuildingTheStaff) {
 
 TEST_F(TeamLoadTest, TeamWithoutActivePlayersLoadsEmptyAndFindsNoStarter) {
     int repairs = 0;
-    modGlobals::lifecycleHooks().maintainTeamRoster = [&](std::int32_t team, std::int32_t scout, bool force) {
+    core::lifecycleHooks().maintainTeamRoster = [&](std::int32_t team, std::int32_t scout, bool force) {
         ++repairs;
         EXPECT_EQ(team, 6);
         EXPECT_EQ(scout, 0);
@@ -710,7 +710,7 @@ TEST_F(TeamLoadTest, TeamWithoutActivePlayersLoadsEmptyAndFindsNoStarter) {
 TEST_F(TeamLoadTest, ALinkableNameIsTheCachesPlainSpan) {
     const std::int32_t ss = playerID(kHomeTeam, 5);
     const std::int32_t other = playerID(kHomeTeam, 2);
-    auto plain = [](std::int32_t id) { return modGlobals::buildLinkablePlayerName(id, "", false, false, false, 0, false); };
+    auto plain = [](std::int32_t id) { return records::buildLinkablePlayerName(id, "", false, false, false, 0, false); };
     auto span = [](const CTeamGameState& t, std::int32_t id) { return t.playerByID(id)->getText(psd_LinkablePlayerName); };
     const std::string before = span(*load(kHomeTeam), ss);
     EXPECT_EQ(before, plain(ss));

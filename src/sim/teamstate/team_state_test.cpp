@@ -344,8 +344,8 @@ protected:
         // Team 2 plays in a league without the designated hitter.
         exec("INSERT INTO League (LeagueID, LeagueName, DH) VALUES (2, 'Plains League', 0)");
         exec("UPDATE Team SET LeagueID = 2 WHERE TeamID = 2");
-        modGlobals::cacheLeagueDH();
-        modGlobals::cacheTeamLeagues();
+        core::cacheLeagueDH();
+        core::cacheTeamLeagues();
     }
     void TearDown() override {
         teamStateServices() = TeamStateServices{};

@@ -61,7 +61,7 @@ constexpr std::string_view kWorkPrefix = "work-";
 // A work database goes with its journals.
 void removeWorkDatabase(const std::string& path) {
     try {
-        modGlobals::deleteDatabaseFile(path);
+        core::deleteDatabaseFile(path);
     } catch (const corvane::Error&) {
         // Left for the next run to remove.
     }
@@ -94,14 +94,14 @@ CorvaneHost makeHostApi(CAddInHandler* owner) {
     };
     h.currentAssociationName = [](void* host) {
         return safely(host, "", [&](CAddInHandler& h) {
-            return h.handBack(modGlobals::worldInfo().getText(corvane::core::winWorldName));
+            return h.handBack(core::worldInfo().getText(corvane::core::winWorldName));
         });
     };
     h.usersTeamID = [](void* host) {
-        return safely(host, 0, [&](CAddInHandler&) { return modGlobals::getHumanTeamID(); });
+        return safely(host, 0, [&](CAddInHandler&) { return core::getHumanTeamID(); });
     };
     h.currentAssocDate = [](void* host) {
-        return safely(host, "", [&](CAddInHandler& h) { return h.handBack(modGlobals::getCurrentDate().toIso()); });
+        return safely(host, "", [&](CAddInHandler& h) { return h.handBack(season::getCurrentDate().toIso()); });
     };
     h.workDatabasePath = [](void* host) {
         return safely(host, "", [&](CAddInHandler& h) { return h.handBack(h.workDatabasePath()); });
@@ -112,7 +112,7 @@ CorvaneHost makeHostApi(CAddInHandler* owner) {
     h.lastError = [](void* host) { return safely(host, "", [&](CAddInHandler& h) { return h.lastError_.c_str(); }); };
     h.helperBuildLinkPlayerName = [](void* host, std::int32_t playerID) {
         return safely(host, "", [&](CAddInHandler& h) {
-            return h.handBack(modGlobals::buildLinkablePlayerName(playerID, "", false, false, false, 0, false));
+            return h.handBack(records::buildLinkablePlayerName(playerID, "", false, false, false, 0, false));
         });
     };
     h.helperShowPleaseWaitMessage = [](void* host, const char* message) {
@@ -129,16 +129,16 @@ CorvaneHost makeHostApi(CAddInHandler* owner) {
     };
     h.helperInsertTeamSelectorControl = [](void* host) {
         return safely(host, "",
-                      [&](CAddInHandler& h) { return h.handBack(modGlobals::buildTeamsComboHTML(false, true)); });
+                      [&](CAddInHandler& h) { return h.handBack(records::buildTeamsComboHTML(false, true)); });
     };
     h.helperShowBoxScore = [](void* host, std::int32_t gameID) {
         safely(host, 0, [&](CAddInHandler&) {
             // An extension may ask from inside a game's write: the window waits for its end.
             core::afterWrite([gameID] {
                 try {
-                    modGlobals::showBoxScore(gameID);
+                    ui::showBoxScore(gameID);
                 } catch (...) {
-                    modGlobals::common().inform("Unable to display box score.");
+                    ui::common().inform("Unable to display box score.");
                 }
             });
             return 0;
@@ -146,7 +146,7 @@ CorvaneHost makeHostApi(CAddInHandler* owner) {
     };
     h.helperGetTeamLogoPicHTML = [](void* host, std::int32_t teamID) {
         return safely(host, "", [&](CAddInHandler& h) {
-            const std::string path = modGlobals::exportTeamLogo(teamID, "", "");
+            const std::string path = records::exportTeamLogo(teamID, "", "");
             if (path.empty()) return h.handBack("");
             // Written into the html tree's images, where the page finds it.
             return h.handBack("<IMG style='cursor:hand' TeamLink=1 TeamID=" + std::to_string(teamID) + " src='images/" +
@@ -199,7 +199,7 @@ public:
                 return;
             }
             if (e.srcElement->attributeLong("PlayerLink") == 1)
-                modGlobals::handlePlayerLinkClick(nullptr, false, false, e.srcElement->attributeLong("PlayerID"));
+                ui::handlePlayerLinkClick(nullptr, false, false, e.srcElement->attributeLong("PlayerID"));
             if (const std::int32_t park = e.srcElement->attributeLong("ParkLinkID"); park > 0) ui::openWindow(ui::windows::kParkWindow, park);
         });
     }
@@ -251,7 +251,7 @@ private:
         if (e.type == "click") {
             try {
                 if (el->attributeLong("PlayerLink") == 1 && el->attributeLong("PlayerID") > 0) {
-                    modGlobals::handlePlayerLinkClick(nullptr, false, false, el->attributeLong("PlayerID"));
+                    ui::handlePlayerLinkClick(nullptr, false, false, el->attributeLong("PlayerID"));
                     return;
                 }
                 if (ui::openTeamLink(el)) return;
@@ -266,7 +266,7 @@ private:
     }
     static std::string teamNameOf(const dom::NodePtr& select) {
         const long id = std::lround(std::atof(select->value().c_str()));
-        return id > 0 ? modGlobals::team_getTeamNameByID(static_cast<std::int32_t>(id)) : std::string();
+        return id > 0 ? records::team_getTeamNameByID(static_cast<std::int32_t>(id)) : std::string();
     }
 
     CAddInHandler& host_;
@@ -305,7 +305,7 @@ void CAddInHandler::loadAddIns() {
     extensionRegistry().clear();
     // At start, not only at the next run: a killed run's work database
     // would stay until an add-in runs again.
-    modGlobals::removeWhatEndedProcessesLeft(addInFolder(), kWorkPrefix);
+    core::removeWhatEndedProcessesLeft(addInFolder(), kWorkPrefix);
     scanAddIns();
 }
 
@@ -388,7 +388,7 @@ void CAddInHandler::onClick(const dom::NodePtr& el) {
     if (!moDoc_) return;
     try {
         if (el->attributeLong("PlayerLink") == 1 && el->attributeLong("PlayerID") > 0) {
-            modGlobals::handlePlayerLinkClick(nullptr, false, false, el->attributeLong("PlayerID"));
+            ui::handlePlayerLinkClick(nullptr, false, false, el->attributeLong("PlayerID"));
             return;
         }
         if (el->attributeLong("TeamLink") == 1) {
@@ -417,7 +417,7 @@ void CAddInHandler::onClick(const dom::NodePtr& el) {
             sendTag(tag);
         }
     } catch (const std::exception& e) {
-        modGlobals::common().inform(std::string("Add-In Error: ") + e.what());
+        ui::common().inform(std::string("Add-In Error: ") + e.what());
     }
 }
 
@@ -426,9 +426,9 @@ void CAddInHandler::onChange(const dom::NodePtr& el) {
     if (core::uiState().uiBusy || core::simulation().autoPlayRunning) return;
     try {
         const long id = std::lround(std::atof(el->value().c_str()));
-        teamSelected(id > 0 ? modGlobals::team_getTeamNameByID(static_cast<std::int32_t>(id)) : std::string());
+        teamSelected(id > 0 ? records::team_getTeamNameByID(static_cast<std::int32_t>(id)) : std::string());
     } catch (const std::exception& e) {
-        modGlobals::common().inform(std::string("Add-in error:") + e.what());
+        ui::common().inform(std::string("Add-in error:") + e.what());
     }
 }
 
@@ -544,7 +544,7 @@ bool CAddInHandler::runAddIn(const dom::NodePtr& target) {
     std::string problem;
     if (!guarded("Flags", problem, [&] { flags = current_->api().flags(current_->self()); })) {
         modHTML::hideBusyMessage(true);
-        modGlobals::common().inform("Error loading add-in: " + problem);
+        ui::common().inform("Error loading add-in: " + problem);
         return false;
     }
     closeWorkDatabase();
@@ -553,8 +553,8 @@ bool CAddInHandler::runAddIn(const dom::NodePtr& target) {
     modHTML::hideBusyMessage(true);
     if (workPath_.empty()) {
         // The reason goes to the debug log, not to the user.
-        modGlobals::writeDebugLog("add-in work database: " + problem);
-        modGlobals::common().inform("Unable to create work data file.");
+        core::writeDebugLog("add-in work database: " + problem);
+        ui::common().inform("Unable to create work data file.");
         return false;
     }
     int failed = 0;
@@ -564,7 +564,7 @@ bool CAddInHandler::runAddIn(const dom::NodePtr& target) {
     if (!ran || failed != 0) {
         if (ran) problem = "initialize returned " + std::to_string(failed);
         modHTML::hideBusyMessage(true);
-        modGlobals::common().inform(
+        ui::common().inform(
             "Unable to load this add-in.  An error was detected in the add-in module: " + modHTML::escapeHtml(problem));
         return false;
     }
@@ -588,7 +588,7 @@ std::string CAddInHandler::extractPlayerPic(std::int32_t playerID) {
     const std::string name = "playerPic_" + std::to_string(playerID) + ".jpg";
     const std::string file =
         (fs::path(core::process().homeFolder) / "html" / kPictureFolder / name).string();
-    if (modGlobals::extractPlayerPicture(playerID, file).empty()) return {};
+    if (records::extractPlayerPicture(playerID, file).empty()) return {};
     tempFiles_.push_back(file);
     return "<IMG PlayerLink=1 PlayerID=" + std::to_string(playerID) + " style='cursor:hand' src='" +
            std::string(kPictureFolder) + "/" + name + "'>";
@@ -613,7 +613,7 @@ void CAddInHandler::teamSelected(const std::string& teamName) {
     std::string problem;
     auto* fn = current_->api().teamSelected;
     if (fn && !guarded("teamSelected", problem, [&] { fn(current_->self(), teamName.c_str()); }))
-        modGlobals::common().inform("Add-in error:" + modHTML::escapeHtml(problem));
+        ui::common().inform("Add-in error:" + modHTML::escapeHtml(problem));
 }
 
 // --- The host interface ---
@@ -627,7 +627,7 @@ void CAddInHandler::renderHTML(const std::string& html) {
 bool CAddInHandler::renderHTMLFromFile(const std::string& path) {
     std::ifstream in(path);
     if (!in || !renderTarget_) {
-        modGlobals::common().inform("Unable to load Add-In");
+        ui::common().inform("Unable to load Add-In");
         return false;
     }
     std::string all, line;
@@ -681,14 +681,14 @@ int CAddInHandler::queryWorkDatabase(const std::string& sql, CorvaneRowFn row, v
 std::string CAddInHandler::callExtenderMethod(const std::string& method, const std::string& argument) {
     const std::string m = corvane::lowerAscii(method);
     if (m == "modalmode") return modal_ ? "1" : "0";
-    if (m == "scalerating") return std::to_string(modGlobals::toRatingsScale(corvane::Variant(std::atof(argument.c_str()))));
+    if (m == "scalerating") return std::to_string(records::toRatingsScale(corvane::Variant(std::atof(argument.c_str()))));
     // The host's own extender methods.
     if (m == "extender_testextender") {
-        modGlobals::common().inform("argument = " + modHTML::escapeHtml(argument));
+        ui::common().inform("argument = " + modHTML::escapeHtml(argument));
         return {};
     }
     if (m == "extender_showparkinfo") return {};
-    modGlobals::common().inform("Unable to invoke extender method.");
+    ui::common().inform("Unable to invoke extender method.");
     return {};
 }
 
@@ -705,11 +705,11 @@ std::string buildAddInWorkDatabase(std::int32_t flags, std::string& problem,
     // Named after this process: the next run removes what killed runs left.
     const std::string path =
         (fs::path(folder) /
-         modGlobals::processOwnedName(kWorkPrefix, ::getpid(), corvane::core::CGUIDGen::CreateGUID("{}-") + ".db"))
+         core::processOwnedName(kWorkPrefix, ::getpid(), corvane::core::CGUIDGen::CreateGUID("{}-") + ".db"))
             .string();
     try {
         corvane::os::createFolders(folder);
-        modGlobals::removeWhatEndedProcessesLeft(folder, kWorkPrefix);
+        core::removeWhatEndedProcessesLeft(folder, kWorkPrefix);
         const std::string written = ui::writeExport(
             ui::buildPlayerExportTable(ui::ExportTableKind::AddIn, (flags & CORVANE_DATA_HISTORY) != 0, say),
             ui::ExportFormat::Sqlite, path, "Players");

@@ -142,9 +142,9 @@ TEST_F(AddInsTest, DiscoveryListsTheSamplesAndReportsEveryLibraryThatIsNoGoodAdd
 
 TEST_F(AddInsTest, AnEmptyFolderListsNothingAndOffersNoSelector) {
     CAddInHandler page;
-    const std::string before = modGlobals::generalDateTimeText();
+    const std::string before = core::generalDateTimeText();
     page.scanAddIns();
-    const std::string after = modGlobals::generalDateTimeText();
+    const std::string after = core::generalDateTimeText();
     // The scan makes the hold folder with its marker, dated as the system writes dates.
     std::ifstream marker(folder_ / "hold" / "hold.txt");
     std::string line;
@@ -273,8 +273,8 @@ TEST_F(AddInsTest, AKilledRunsWorkDatabaseGoesWhenTheNextRunLoadsItsAddIns) {
     if (ended == 0) ::_exit(0);
     ASSERT_GT(ended, 0);
     ::waitpid(ended, nullptr, 0);
-    const fs::path left = folder_ / modGlobals::processOwnedName("work-", ended, "0123456789ABCDEF0123456789ABCDEF.db");
-    const fs::path mine = folder_ / modGlobals::processOwnedName("work-", ::getpid(), "FEDCBA9876543210FEDCBA9876543210.db");
+    const fs::path left = folder_ / core::processOwnedName("work-", ended, "0123456789ABCDEF0123456789ABCDEF.db");
+    const fs::path mine = folder_ / core::processOwnedName("work-", ::getpid(), "FEDCBA9876543210FEDCBA9876543210.db");
     for (const fs::path& p : {left, mine, folder_ / "notes.db"}) std::ofstream(p) << "a file";
     programHost();
     EXPECT_FALSE(fs::exists(left));
@@ -288,13 +288,13 @@ TEST_F(AddInsTest, AKilledRunsWorkDatabaseGoesWhenTheNextRunLoadsItsAddIns) {
 // with their listed columns; a message before each data set.
 TEST_F(AddInsTest, TheWorkDatabaseHoldsWhatTheFlagsAskForAndTellsOfEachStep) {
     auto& assoc = db();
-    const std::int32_t year = modGlobals::worldInfo().getLong(core::winCurrentYear);
-    const std::int32_t start = modGlobals::worldInfo().getLong(core::winStartYear);
+    const std::int32_t year = core::worldInfo().getLong(core::winCurrentYear);
+    const std::int32_t start = core::worldInfo().getLong(core::winStartYear);
     assoc.Execute("INSERT INTO PlayerAccum (PlayerID, YearNumber, PlayLevel, TeamID, OutsPitched) SELECT PlayerID, 1, "
                   "2, 1, 7 FROM Player WHERE PlayerID = (SELECT MIN(PlayerID) FROM Player)");
     assoc.Execute("UPDATE World SET YearsPlayed = 1");
-    modGlobals::worldInfo().loadAssociationSettings(nullptr, false, core::session().humanTeamID);
-    ASSERT_GT(modGlobals::worldInfo().getLong(core::winNumSeasonsCompleted), 0);
+    core::worldInfo().loadAssociationSettings(nullptr, false, core::session().humanTeamID);
+    ASSERT_GT(core::worldInfo().getLong(core::winNumSeasonsCompleted), 0);
     // The user's scout has seen every man; one has no club.
     const std::int32_t scout = core::session().userScoutID != 0 ? core::session().userScoutID : 1;
     assoc.Execute("DELETE FROM ScoutEvals WHERE ScoutID = ?", {scout});
@@ -401,7 +401,7 @@ TEST_F(AddInsTest, ThePicturesAnAddInAsksForAreOnThePageAndThePhotosGoWithTheAdd
     auto& assoc = db();
     const std::int32_t withPhoto = assoc.OpenRecordset("SELECT MIN(PlayerID) FROM Player")->getValue(0).toLong();
     const std::int32_t without = assoc.OpenRecordset("SELECT MAX(PlayerID) FROM Player")->getValue(0).toLong();
-    const std::int32_t pic = modGlobals::storePlayerPicture(corvane::Bytes{0xFF, 0xD8, 0xFF, 0xE0, 'p', 'i', 'c'}, "p");
+    const std::int32_t pic = records::storePlayerPicture(corvane::Bytes{0xFF, 0xD8, 0xFF, 0xE0, 'p', 'i', 'c'}, "p");
     ASSERT_GT(pic, 0);
     assoc.Execute("UPDATE Player SET PlayerPicID = ? WHERE PlayerID = ?", {pic, withPhoto});
     assoc.Execute("UPDATE Player SET PlayerPicID = 0 WHERE PlayerID = ?", {without});

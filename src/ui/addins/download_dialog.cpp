@@ -54,7 +54,7 @@ bool CDownloadDialog::init() {
     source_ = downloadSource(kind_);
     if (source_.catalogueUrl.empty()) {
         modHTML::hideBusyMessage(true);
-        modGlobals::common().inform("No catalogue address is set: the setting " +
+        ui::common().inform("No catalogue address is set: the setting " +
                                     modHTML::escapeHtml(downloadSettingName(kind_)) + " gives it.");
         return false;
     }
@@ -62,7 +62,7 @@ bool CDownloadDialog::init() {
     const bool fetched = fetchCatalogue(source_, entries_, problem);
     modHTML::hideBusyMessage(true);
     if (!fetched) {
-        modGlobals::common().inform(kind_ == DownloadKind::AddIn
+        ui::common().inform(kind_ == DownloadKind::AddIn
                                         ? "Unable to connect to Add-In directory server.<BR>" + modHTML::escapeHtml(problem)
                                         : "Unable to fetch the expansion pack catalogue.<BR>" + modHTML::escapeHtml(problem));
         // The add-in dialog opens with its list empty; the pack dialog not at all.
@@ -135,10 +135,10 @@ void frmAddinScreenshot::DocumentComplete(const std::shared_ptr<dom::Document>& 
     });
     auto content = doc->getElementById("content");
     if (!content) return;
-    modGlobals::setWaitCursor(true);
+    core::setWaitCursor(true);
     std::string problem;
     const corvane::Bytes picture = fetchScreenshot(entry_, source_, problem);
-    modGlobals::setWaitCursor(false);
+    core::setWaitCursor(false);
     if (picture.empty()) {
         content->setInnerText("The screen shot cannot be shown: " + problem + ".");
         return;
@@ -147,7 +147,7 @@ void frmAddinScreenshot::DocumentComplete(const std::shared_ptr<dom::Document>& 
     std::int32_t width = 0, height = 0;
     const std::string name = "addinshot_" + entry_.screenshot.sha256.substr(0, 16) +
                              (modIntelJPGLib::jpegSize(picture, width, height) ? ".jpg" : ".png");
-    const std::string file = modGlobals::homePath("\\html\\images\\" + name);
+    const std::string file = core::homePath("\\html\\images\\" + name);
     corvane::os::createFolders(std::filesystem::path(file).parent_path());
     corvane::os::writeFileAtomic(file, picture);
     content->setInnerHTML("<img width=\"710\" height=\"515\" alt=\"\" src=\"" +
@@ -198,22 +198,22 @@ void CDownloadDialog::install() {
     held_ = held_ || r.held;
     const std::string name = modHTML::escapeHtml(entry.name);
     if (!r.ok) {
-        modGlobals::common().inform((kind_ == DownloadKind::AddIn ? "Error downloading add-in: "
+        ui::common().inform((kind_ == DownloadKind::AddIn ? "Error downloading add-in: "
                                                                   : "Error downloading expansion pack: ") +
                                     modHTML::escapeHtml(r.problem) + "<BR>Nothing was installed.");
         return;
     }
     if (kind_ == DownloadKind::Pack) {
-        modGlobals::common().inform("Installation of Expansion Pack " + name +
+        ui::common().inform("Installation of Expansion Pack " + name +
                                     " completed successfully.  It will be available the next time your re-start " +
                                     modUI::appTitle() + ".");
         return;
     }
     if (r.held)
-        modGlobals::common().inform(
+        ui::common().inform(
             "This Add-in has already been installed and is currently in use.  The newly downloaded version will not be "
             "available until you restart " + modUI::appTitle() + ".");
-    modGlobals::common().inform("Installation of Add-In " + name + " completed successfully." +
+    ui::common().inform("Installation of Add-In " + name + " completed successfully." +
                                 (held_ ? "  The add-in will be available the next time you restart " + modUI::appTitle() + "."
                                        : std::string()));
     // The next use of add-ins scans the folder again.

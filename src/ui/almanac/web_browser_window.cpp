@@ -78,7 +78,7 @@ void frmWebBrowser::init(const std::string& sInitialFile, std::int32_t lBrowserT
     caption_ = lBrowserType == kvbt_Almanac ? "Almanac Browser" : "Browser";
 }
 
-std::string frmWebBrowser::DocName() { return modGlobals::programPath("\\html\\almanacbrowser.html"); }
+std::string frmWebBrowser::DocName() { return core::programPath("\\html\\almanacbrowser.html"); }
 
 std::string frmWebBrowser::siteUrl(const std::string& fullPath) {
     const fs::path root = fs::path(core::process().homeFolder) / "kva" / "almanacs";
@@ -108,7 +108,7 @@ void frmWebBrowser::firstActivation() {
     if (activated_) return;
     activated_ = true;
     if (bGenerateNow_) {
-        modGlobals::pumpMessages();
+        core::pumpMessages();
         cmdGenerate_Click(1);
         bGenerateNow_ = false;
         showElement("WebBrowser1", true);
@@ -116,7 +116,7 @@ void frmWebBrowser::firstActivation() {
     }
     almanac::CAlmanacGenerator test;
     if (!test.almanacIsUpToDate()) {
-        if (modGlobals::common().confirm(kOutOfDate, core::kConfirmNo) == core::kConfirmYes) {
+        if (ui::common().confirm(kOutOfDate, core::kConfirmNo) == core::kConfirmYes) {
             bGenerateNow_ = true;
             cmdGenerate_Click(1);
             bGenerateNow_ = false;
@@ -126,21 +126,21 @@ void frmWebBrowser::firstActivation() {
 
 void frmWebBrowser::statusMsg(const std::string& text) {
     setText("lblWait", text);
-    modGlobals::pumpMessages();
+    core::pumpMessages();
 }
 
 void frmWebBrowser::cmdGenerate_Click(int index) {
     rebuildAll_ = index == 0;
     if (lBrowserType_ != kvbt_Almanac || rebuilding_) return;
     if (!bGenerateNow_ &&
-        modGlobals::common().confirm(kConfirmRebuild, core::kConfirmNo) != core::kConfirmYes)
+        ui::common().confirm(kConfirmRebuild, core::kConfirmNo) != core::kConfirmYes)
         return;
     rebuilding_ = true;
     enable("cmdGenerate_0", false);
     enable("cmdGenerate_1", false);
     showElement("picWait", true);
     setText("lblWait", "");
-    modGlobals::pumpMessages();
+    core::pumpMessages();
     try {
         runAlmanac(rebuildAll_, [this](const std::string& text) { statusMsg(text); });
         modHTML::hideBusyMessage(true);
@@ -152,7 +152,7 @@ void frmWebBrowser::cmdGenerate_Click(int index) {
             enable("cmdGenerate_0", true);
             enable("cmdGenerate_1", true);
         }
-        modGlobals::common().inform("The almanac could not be built: " + e.description(), true);
+        ui::common().inform("The almanac could not be built: " + e.description(), true);
         return;
     }
     rebuilding_ = false;
@@ -160,7 +160,7 @@ void frmWebBrowser::cmdGenerate_Click(int index) {
     showElement("picWait", false);
     enable("cmdGenerate_0", true);
     enable("cmdGenerate_1", true);
-    navigate(modGlobals::almanacFolder() + "/index.html", true);
+    navigate(core::almanacFolder() + "/index.html", true);
 }
 
 void frmWebBrowser::navigate(const std::string& fullPath, bool showCard) {
@@ -181,9 +181,9 @@ void frmWebBrowser::onEvent(dom::Event& e) {
         // The frame's "View Card" link: the player's data window.
         const std::string value = e.srcElement->value();
         const std::int32_t playerID = value.empty() ? 0 : std::atoi(value.c_str());
-        if (playerID > 0) modGlobals::handlePlayerLinkClick(nullptr, false, false, playerID);
+        if (playerID > 0) handlePlayerLinkClick(nullptr, false, false, playerID);
     } else if (e.type == "keyup" && e.keyCode == 27 && !rebuilding_) {
-        modGlobals::pumpMessages();
+        core::pumpMessages();
         close();
     }
 }
@@ -194,7 +194,7 @@ void frmWebBrowser::closeDown() {
 }
 
 void registerAlmanacBrowser() {
-    modGlobals::viewTargets().newWebBrowserWindow = [] { return std::make_shared<frmWebBrowser>(); };
+    records::viewTargets().newWebBrowserWindow = [] { return std::make_shared<frmWebBrowser>(); };
     season::seasonEndServices().updateAlmanac = [](bool rebuildAll,
                                                    const std::function<void(const std::string&)>& status) {
         // The season's own processing goes on under its busy box after the run.

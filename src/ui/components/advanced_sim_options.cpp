@@ -52,7 +52,7 @@ bool inRange(std::int32_t v) { return v >= kCustomWeightMin && v <= kCustomWeigh
 
 }  // namespace
 
-std::string frmAdvancedSimOptions::DocName() { return modGlobals::programPath("\\html\\advsimoptions.html"); }
+std::string frmAdvancedSimOptions::DocName() { return core::programPath("\\html\\advsimoptions.html"); }
 
 void frmAdvancedSimOptions::load() {
     resetPending_ = false;
@@ -109,7 +109,7 @@ void frmAdvancedSimOptions::boxLeft(int i) {
 }
 
 void frmAdvancedSimOptions::resetToDefault() {
-    if (modGlobals::common().confirm("Are you sure you want to reset all settings to their default values?") !=
+    if (ui::common().confirm("Are you sure you want to reset all settings to their default values?") !=
         corvane::core::kConfirmYes) {
         return;
     }
@@ -130,7 +130,7 @@ void frmAdvancedSimOptions::ok() {
         // Checked here as the load would check them, so that the user moves a
         // slider now rather than meet a refused association later.
         if (const std::string refused = sim::customWeightsRefusal(weights); !refused.empty()) {
-            modGlobals::common().inform("These settings cannot be used with the engine settings file: " + refused +
+            ui::common().inform("These settings cannot be used with the engine settings file: " + refused +
                                         ".");
             return;
         }
@@ -138,8 +138,8 @@ void frmAdvancedSimOptions::ok() {
     }
     // The association's own engine file, so that it keeps running on it.
     auto& G = core::session();
-    modGlobals::loadEngineSettings(modGlobals::associationEngineSettingsPath(
-        modGlobals::worldInfo().getText(corvane::core::winXML), G.currentAssociationFile));
+    core::loadEngineSettings(core::associationEngineSettingsPath(
+        core::worldInfo().getText(corvane::core::winXML), G.currentAssociationFile));
     close();
 }
 

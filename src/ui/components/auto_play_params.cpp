@@ -19,7 +19,7 @@ namespace {
 constexpr const char* kElement = "//AUTO_PLAY_CONFIGURATION";
 constexpr const char* kNewsBox = "chkKVSN";
 
-bool optionOf(const modGlobals::UserOptions& o, const std::string& name) {
+bool optionOf(const core::UserOptions& o, const std::string& name) {
     if (name == "stopInjury") return o.stopInjury;
     if (name == "stopDLEligible") return o.stopDLEligible;
     if (name == "stopNoHitter") return o.stopNoHitter;
@@ -37,7 +37,7 @@ const frmAutoPlayParams::Condition frmAutoPlayParams::kConditions[7] = {
     {"stopNewPos", "chkNewPos"},
 };
 
-std::string frmAutoPlayParams::DocName() { return modGlobals::programPath("\\html\\autoplayparams.html"); }
+std::string frmAutoPlayParams::DocName() { return core::programPath("\\html\\autoplayparams.html"); }
 
 void frmAutoPlayParams::load() {
     // The run's busy state ends while the user chooses.
@@ -47,9 +47,9 @@ void frmAutoPlayParams::load() {
         if (auto box = el(c.box)) box->setChecked(optionOf(options, c.attribute));
     }
     // Online, the return from the disabled list is the league's to tell.
-    enable("chkDL", !modGlobals::worldInfo().getBool(core::winMultiPlayer));
+    enable("chkDL", !core::worldInfo().getBool(core::winMultiPlayer));
     // Without a club of his own only the news issue concerns the user.
-    if (modGlobals::getHumanTeamID() == 0 && !modGlobals::isCommissionerMode()) {
+    if (core::getHumanTeamID() == 0 && !core::isCommissionerMode()) {
         for (const auto& c : kConditions) enable(c.box, std::string(c.box) == kNewsBox);
     }
 }
@@ -70,8 +70,8 @@ void frmAutoPlayParams::ok() {
         stored = true;
     }
     if (stored) {
-        modGlobals::saveUserSettings();
-        modGlobals::applyUserOptions();
+        core::saveUserSettings();
+        core::applyUserOptions();
     }
     close();
 }

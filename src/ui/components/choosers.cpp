@@ -42,14 +42,14 @@ void CChooserView::closeWindow() {
 
 // --- Select Rotation Size ---
 
-std::string CRotSize::DocName() { return modGlobals::programPath("\\html\\rotsize.html"); }
+std::string CRotSize::DocName() { return core::programPath("\\html\\rotsize.html"); }
 std::int32_t CRotSize::InitialHeight() { return modHTML::pixelsToTwipsY(170); }
 std::int32_t CRotSize::InitialWidth() { return modHTML::pixelsToTwipsX(471); }
 
 void CRotSize::onClick(const dom::NodePtr& el) {
     // A player's name opens his window and leaves the choice open.
     if (el->attributeLong("PlayerLink") == 1 && el->attributeLong("PlayerID") > 0) {
-        modGlobals::handlePlayerLinkClick(nullptr, false, false, el->attributeLong("PlayerID"));
+        handlePlayerLinkClick(nullptr, false, false, el->attributeLong("PlayerID"));
         return;
     }
     const std::string id = corvane::lowerAscii(el->id());
@@ -62,16 +62,16 @@ void CRotSize::onClick(const dom::NodePtr& el) {
 
 // --- Select Minimum Finances ---
 
-std::string CMinFranchisePointsView::DocName() { return modGlobals::programPath("\\html\\minPoints.html"); }
+std::string CMinFranchisePointsView::DocName() { return core::programPath("\\html\\minPoints.html"); }
 
 void CMinFranchisePointsView::fill() {
     // The template's base points in money: the multiplier, rounded half to even.
     const double multiplier = core::settings().pointsMultiplier;
     for (const auto& choice : moDoc_->getElementsById("MinFPs")) {
-        const double base = modGlobals::leadingNumber(choice->attribute("MINFP"));
+        const double base = core::leadingNumber(choice->attribute("MINFP"));
         const auto money = static_cast<std::int32_t>(corvane::roundHalfEven(base * multiplier));
         choice->setAttribute("MINFP", std::to_string(money));
-        choice->setInnerText("At Least " + modGlobals::formatMoney(corvane::Variant(money)));
+        choice->setInnerText("At Least " + records::formatMoney(corvane::Variant(money)));
     }
 }
 
@@ -81,7 +81,7 @@ void CMinFranchisePointsView::onClick(const dom::NodePtr& el) {
         closeWindow();
         return;
     }
-    const auto amount = static_cast<std::int32_t>(modGlobals::leadingNumber(el->attribute("MINFP")));
+    const auto amount = static_cast<std::int32_t>(core::leadingNumber(el->attribute("MINFP")));
     if (amount == 0) return;
     answer_ = amount;
     closeWindow();

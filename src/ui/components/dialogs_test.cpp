@@ -41,8 +41,8 @@ protected:
         RecordsTest::SetUp();
         if (HasFatalFailure()) return;
         corvane::ui::framework().messageService = std::make_shared<ui::CHeadlessCommon>();
-        ASSERT_TRUE(modGlobals::loadUserSettings());
-        modGlobals::applyUserOptions();
+        ASSERT_TRUE(core::loadUserSettings());
+        core::applyUserOptions();
         core::session().humanTeamID = 1;
     }
     // The dialog's answer when the user ticks boxes and presses a button.
@@ -62,7 +62,7 @@ protected:
         EXPECT_TRUE(user.finished());
         return dialog.Cancelled();
     }
-    const modGlobals::UserOptions& options() { return core::settings().userOptions; }
+    const core::UserOptions& options() { return core::settings().userOptions; }
 };
 
 TEST_F(DialogsTest, StopConditionsAreStoredByOkOnlyAndReadBack) {
@@ -73,8 +73,8 @@ TEST_F(DialogsTest, StopConditionsAreStoredByOkOnlyAndReadBack) {
     EXPECT_FALSE(options().stopInjury);
     // Read from the file again, as at the next start.
     core::settings().userOptions = {};
-    ASSERT_TRUE(modGlobals::loadUserSettings());
-    modGlobals::applyUserOptions();
+    ASSERT_TRUE(core::loadUserSettings());
+    core::applyUserOptions();
     EXPECT_TRUE(options().stopDLEligible);
     EXPECT_TRUE(options().stopNewPos);
 
@@ -144,7 +144,7 @@ TEST_F(DialogsTest, TheMinimumFinancesAreTheTemplatesPointsInMoney) {
     ASSERT_TRUE(user.finished());
     ASSERT_GE(texts.size(), 2u);
     EXPECT_EQ(amounts[0], 875000);
-    EXPECT_EQ(texts[0], "At Least " + modGlobals::formatMoney(corvane::Variant(875000)));
+    EXPECT_EQ(texts[0], "At Least " + records::formatMoney(corvane::Variant(875000)));
     EXPECT_EQ(answer, 875000);
 
     ScriptedUser cancels({{isMinimum, [](const dom::Document& d) { post(d, "CancelSelect"); }}});

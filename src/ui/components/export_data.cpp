@@ -137,13 +137,13 @@ std::vector<Variant> exportRow(const dao::Recordset& rs, std::int32_t year, bool
         throw corvane::Error(5, std::string("no export column ") + name);
     };
     const std::int32_t team = at("TeamID").toLongOrZero();
-    at("TeamName") = Variant(team > 0 ? modGlobals::team_getTeamNameByID(team) : std::string());
-    at("BatsTran") = Variant(modGlobals::getHandLetter(at("Bats").toLongOrZero()));
-    at("ThrowsTran") = Variant(modGlobals::getHandLetter(at("Throws").toLongOrZero()));
+    at("TeamName") = Variant(team > 0 ? records::team_getTeamNameByID(team) : std::string());
+    at("BatsTran") = Variant(records::getHandLetter(at("Bats").toLongOrZero()));
+    at("ThrowsTran") = Variant(records::getHandLetter(at("Throws").toLongOrZero()));
     for (std::size_t i = 0; i < columns.size(); ++i)
-        if (isRating(i)) row[i] = Variant(modGlobals::toRatingsScale(row[i]));
+        if (isRating(i)) row[i] = Variant(records::toRatingsScale(row[i]));
     const std::int32_t outs = at("OutsPitched").toLongOrZero();
-    at("IP") = Variant(outs > 0 ? modGlobals::outsToInnings(outs) : 0.0);
+    at("IP") = Variant(outs > 0 ? records::outsToInnings(outs) : 0.0);
     std::vector<Variant> kept;
     kept.reserve(row.size());
     for (std::size_t i = 0; i < columns.size(); ++i)
@@ -256,13 +256,13 @@ const ExportFormatInfo& exportFormatInfo(ExportFormat format) { return kFormats[
 
 ExportTable buildPlayerExportTable(ExportTableKind kind, bool pastSeasons,
                                    const std::function<void(const std::string&)>& say) {
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     ExportTable table;
     for (const auto& c : exportColumns())
         if (isKept(c, kind)) table.columns.push_back(c.name);
     const std::int32_t scout = core::session().userScoutID != 0 ? core::session().userScoutID : 1;
     const std::int32_t year = world.getLong(core::winCurrentYear);
-    auto rs = modGlobals::openAssocRecordset(
+    auto rs = core::openAssocRecordset(
         "SELECT " + selectList(true, kind) +
             " FROM (Player INNER JOIN ScoutEvals ON Player.PlayerID = ScoutEvals.PlayerID) LEFT JOIN TeamPlayer ON "
             "Player.PlayerID = TeamPlayer.PlayerID WHERE ScoutEvals.ScoutID = " + std::to_string(scout) +
@@ -273,7 +273,7 @@ ExportTable buildPlayerExportTable(ExportTableKind kind, bool pastSeasons,
     if (pastSeasons && world.getLong(core::winNumSeasonsCompleted) > 0) {
         if (say) say("Processing Historical Data, Please Wait...");
         const std::int32_t start = world.getLong(core::winStartYear);
-        auto past = modGlobals::openAssocRecordset(
+        auto past = core::openAssocRecordset(
             "SELECT YearNumber, " + selectList(false, kind) + " FROM PlayerAccum ORDER BY YearNumber, PlayerID",
             dao::dbOpenSnapshot, dao::dbForwardOnly);
         for (; !past->IsEOF(); past->MoveNext())
@@ -288,7 +288,7 @@ std::string writeExport(const ExportTable& table, ExportFormat format, const std
     const fs::path target(path);
     const auto& G = core::session();
     if (corvane::lowerAscii(target.filename().string()) == corvane::lowerAscii(corvane::historical::getHistoricalDbFileName()) ||
-        modGlobals::isAssociationOwnFile(path, G.currentAssociationFile))
+        core::isAssociationOwnFile(path, G.currentAssociationFile))
         return "Invalid file name.  File name selected is a " + modUI::appTitle() + " Database";
     std::error_code ec;
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();

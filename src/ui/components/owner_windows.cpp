@@ -40,7 +40,7 @@ constexpr ContactColumn kContactColumns[] = {{"txtOwnerName", "OwnerName", 50},
                                              {"txtWebSite", "WebSite", 255}};
 
 std::shared_ptr<dao::Recordset> contactRow(std::int32_t teamID) {
-    return modGlobals::openAssocRecordset("SELECT OwnerName, eMail, OtherInfo, WebSite FROM Team WHERE TeamID = ?",
+    return core::openAssocRecordset("SELECT OwnerName, eMail, OtherInfo, WebSite FROM Team WHERE TeamID = ?",
                                           dao::dbOpenSnapshot, 0, {teamID});
 }
 
@@ -60,11 +60,11 @@ std::string webSiteAddress(const std::string& typed) {
 
 // --- The trading block's comment ---
 
-std::string frmBlock::DocName() { return modGlobals::programPath("\\html\\tradingblock.html"); }
+std::string frmBlock::DocName() { return core::programPath("\\html\\tradingblock.html"); }
 
 void frmBlock::load() {
     modUI::dimMainWindow(true, 2);
-    setText("Caption", modGlobals::player_getPlayerNameByID(playerID_) + " - Trading block comments.");
+    setText("Caption", records::player_getPlayerNameByID(playerID_) + " - Trading block comments.");
     if (auto box = pageElement(doc_, "txtComment")) {
         box->setValue(kPresetComment);
         box->focus();
@@ -88,34 +88,34 @@ void frmBlock::closeDown() {
 }
 
 bool putOnTradingBlockWithConfirm(std::int32_t playerID) {
-    auto& common = modGlobals::common();
-    if (modGlobals::isPastTradingDeadline()) {
+    auto& common = ui::common();
+    if (season::isPastTradingDeadline()) {
         common.inform("The trading deadline has passed.");
         return false;
     }
     if (common.confirm("Are you sure you want to put " +
-                       modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(playerID)) +
+                       modHTML::escapeHtml(records::player_getPlayerNameByID(playerID)) +
                        " on the trading block?") != core::kConfirmYes)
         return false;
     frmBlock dialog;
     dialog.init(playerID);
     dialog.show();
-    modGlobals::addToTradingBlock(playerID, dialog.Comment());
+    online::addToTradingBlock(playerID, dialog.Comment());
     return true;
 }
 
 bool takeOffTradingBlockWithConfirm(std::int32_t playerID) {
-    if (modGlobals::common().confirm("Are you sure you want to take " +
-                                     modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(playerID)) +
+    if (ui::common().confirm("Are you sure you want to take " +
+                                     modHTML::escapeHtml(records::player_getPlayerNameByID(playerID)) +
                                      " off the trading block?") != core::kConfirmYes)
         return false;
-    modGlobals::removeFromTradingBlock(playerID);
+    online::removeFromTradingBlock(playerID);
     return true;
 }
 
 // --- Entering the owner's details ---
 
-std::string frmOwnerInfo::DocName() { return modGlobals::programPath("\\html\\ownerinfo.html"); }
+std::string frmOwnerInfo::DocName() { return core::programPath("\\html\\ownerinfo.html"); }
 
 std::string frmOwnerInfo::box(const char* id) const {
     auto b = el(id);
@@ -124,7 +124,7 @@ std::string frmOwnerInfo::box(const char* id) const {
 
 void frmOwnerInfo::load() {
     modUI::dimMainWindow(true, 2);
-    setText("Caption", "Enter Owner Contact Information - " + modGlobals::team_getTeamNameByID(teamID_));
+    setText("Caption", "Enter Owner Contact Information - " + records::team_getTeamNameByID(teamID_));
     auto rs = contactRow(teamID_);
     if (rs->IsEOF()) return;
     for (const auto& c : kContactColumns) {
@@ -147,10 +147,10 @@ bool frmOwnerInfo::save() {
             values.emplace_back(value);
         }
         values.emplace_back(teamID_);
-        modGlobals::assocDatabase().Execute(
+        core::assocDatabase().Execute(
             "UPDATE Team SET OwnerName = ?, eMail = ?, OtherInfo = ?, WebSite = ? WHERE TeamID = ?", values);
     } catch (const corvane::Error& e) {
-        modGlobals::common().inform("Unable to save owner information.  Error: " + modHTML::escapeHtml(e.description()));
+        ui::common().inform("Unable to save owner information.  Error: " + modHTML::escapeHtml(e.description()));
         return false;
     }
     return true;
@@ -175,11 +175,11 @@ void frmOwnerInfo::closeDown() {
 
 // --- Viewing another owner's details ---
 
-std::string frmViewContactInfo::DocName() { return modGlobals::programPath("\\html\\contactinfo.html"); }
+std::string frmViewContactInfo::DocName() { return core::programPath("\\html\\contactinfo.html"); }
 
 void frmViewContactInfo::load() {
     modUI::dimMainWindow(true, 2);
-    const std::string team = modGlobals::team_getTeamNameByID(teamID_);
+    const std::string team = records::team_getTeamNameByID(teamID_);
     setText("Caption", "Contact Information - " + team);
     auto rs = contactRow(teamID_);
     if (rs->IsEOF()) return;

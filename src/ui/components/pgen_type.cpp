@@ -6,7 +6,7 @@
 
 namespace corvane::ui {
 
-std::string frmPGenType::DocName() { return modGlobals::programPath("\\html\\pgentype.html"); }
+std::string frmPGenType::DocName() { return core::programPath("\\html\\pgentype.html"); }
 
 void frmPGenType::load() {
     modUI::dimMainWindow(true, 2);

@@ -16,7 +16,7 @@ namespace {
 using corvane::Variant;
 
 std::shared_ptr<dao::Recordset> open(const std::string& sql, const std::vector<Variant>& params = {}) {
-    return modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, 0, params);
+    return core::openAssocRecordset(sql, dao::dbOpenSnapshot, 0, params);
 }
 
 std::int32_t count(const std::string& sql, const std::vector<Variant>& params) {

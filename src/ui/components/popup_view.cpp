@@ -48,9 +48,9 @@ std::string neutraliseIssueIds(std::string html) {
 std::int32_t openClickedPlayer(const dom::NodePtr& el) {
     for (auto node = el; node; node = node->parentElement()) {
         if (node->attributeLong("PlayerLink") == 1 && node->attributeLong("PlayerID") > 0)
-            return modGlobals::handlePlayerLinkClick(nullptr, false, false, node->attributeLong("PlayerID"));
+            return handlePlayerLinkClick(nullptr, false, false, node->attributeLong("PlayerID"));
     }
-    return modGlobals::kLinkNotHandled;
+    return kLinkNotHandled;
 }
 
 }  // namespace corvane::ui

@@ -19,7 +19,7 @@ constexpr double kScale = 0.55;
 
 }  // namespace
 
-std::string frmPreBuiltParks::DocName() { return modGlobals::programPath("\\html\\prebuilt_parks.html"); }
+std::string frmPreBuiltParks::DocName() { return core::programPath("\\html\\prebuilt_parks.html"); }
 
 void frmPreBuiltParks::load() {
     try {
@@ -50,7 +50,7 @@ void frmPreBuiltParks::renderPark() {
     auto list = el("cmbParks");
     if (!preview || !list || list->selectedIndex() < 0) return;
     preview->setInnerHTML("");
-    modGlobals::renderStadiumDiagram(true, selectedValue("cmbParks"), kHomeX, kHomeY, preview, kScale, true);
+    renderStadiumDiagram(true, selectedValue("cmbParks"), kHomeX, kHomeY, preview, kScale, true);
     const std::string name = list->options().item(static_cast<std::size_t>(list->selectedIndex()))->text();
     const std::string watermark =
         "<DIV class=park-watermark style='filter:alpha(opacity=5);position:absolute;color:navy;left:1px;top:140px;"

@@ -27,7 +27,7 @@ constexpr double kFinancesThreshold = 550000;
 constexpr std::int32_t kMaxRegionFinances = 999999999;
 
 std::string grouped(std::int32_t amount) {
-    return amount == 0 ? std::string() : modGlobals::formatFixed(amount, 0, true, true);
+    return amount == 0 ? std::string() : records::formatFixed(amount, 0, true, true);
 }
 double real(const Variant& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble(); }
 
@@ -35,7 +35,7 @@ double real(const Variant& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toDou
 
 // --- Regions ---
 
-std::string CSelectRegionView::DocName() { return modGlobals::programPath("\\html\\selRegion.html"); }
+std::string CSelectRegionView::DocName() { return core::programPath("\\html\\selRegion.html"); }
 
 void CSelectRegionView::setArguments(bool equalFinances, std::int32_t equalAmount, bool adjustForInflation) {
     equalFinances_ = equalFinances;
@@ -80,7 +80,7 @@ std::string CSelectRegionView::buildRegionList() {
                           : "</TR>";
     std::vector<double> inflation;
     if (financesInUse && adjustForInflation_ && core::session().assocDb) {
-        auto rs = modGlobals::openAssocRecordset("SELECT * FROM InflationHistory ORDER BY YearID ASC",
+        auto rs = core::openAssocRecordset("SELECT * FROM InflationHistory ORDER BY YearID ASC",
                                                  dao::dbOpenSnapshot, dao::dbForwardOnly);
         for (; !rs->IsEOF(); rs->MoveNext()) inflation.push_back(real(rs->get("Amt")));
         rs->Close();
@@ -99,7 +99,7 @@ std::string CSelectRegionView::buildRegionList() {
         std::int32_t f = equalFinances_ ? equalAmount_
                                         : static_cast<std::int32_t>(corvane::roundHalfEvenInt(
                                               base.toDouble() * core::settings().pointsMultiplier));
-        f = modGlobals::scaleByRosterSize(f);
+        f = league::scaleByRosterSize(f);
         const std::string fs = grouped(f);
         // The smallest finances in the list, offered to a new region.
         if (!financesInUse) smallestFinances_ = 0;
@@ -117,7 +117,7 @@ std::string CSelectRegionView::buildRegionList() {
             for (double amt : inflation) money = corvane::roundHalfEven(money + corvane::roundHalfEven(money * amt * 10000) / 10000);
             if (!equalFinances_) {
                 html += "<TD Align=Right><SPAN style='color:black;font-size:9pt'>" +
-                        modGlobals::formatMoney(Variant(money)) + "</SPAN></TD>";
+                        records::formatMoney(Variant(money)) + "</SPAN></TD>";
             }
         }
         html += "</TR>";
@@ -155,7 +155,7 @@ void CSelectRegionView::onClick(const dom::NodePtr& el) {
 
 // --- Create New Region ---
 
-std::string frmNewRegion::DocName() { return modGlobals::programPath("\\html\\newRegion.html"); }
+std::string frmNewRegion::DocName() { return core::programPath("\\html\\newRegion.html"); }
 
 void frmNewRegion::init(bool bUseEqual, std::int32_t lMinFinanced, bool financesInUse) {
     useEqual_ = bUseEqual;
@@ -168,7 +168,7 @@ void frmNewRegion::load() {
     const bool shown = !useEqual_ && financesInUse_;
     for (const char* id : {"txtFinances", "lblFinances", "lblMinFinances"}) showElement(id, shown);
     if (shown) {
-        setText("lblMinFinances", "NOTE: You must assign at least " + modGlobals::formatMoney(Variant(minFinanced_)) +
+        setText("lblMinFinances", "NOTE: You must assign at least " + records::formatMoney(Variant(minFinanced_)) +
                                       " to this region.");
     }
     if (auto box = pageElement(doc_, "txtName")) box->focus();
@@ -188,8 +188,8 @@ void frmNewRegion::onEvent(dom::Event& e) {
     if (!e.srcElement) return;
     const std::string id = e.srcElement->id();
     if (e.type == "change" && id == "txtFinances" && !useEqual_ && financesInUse_ && boxAmount() < minFinanced_) {
-        modGlobals::common().inform("The minimum amount of financial resources for this association is " +
-                                        modGlobals::formatFixed(minFinanced_, 0, true, true),
+        ui::common().inform("The minimum amount of financial resources for this association is " +
+                                        records::formatFixed(minFinanced_, 0, true, true),
                                     false);
         if (auto box = pageElement(doc_, "txtFinances")) box->setValue(std::to_string(minFinanced_));
         return;
@@ -204,7 +204,7 @@ void frmNewRegion::onEvent(dom::Event& e) {
 
 void frmNewRegion::ok() {
     if (!useEqual_ && financesInUse_ && boxAmount() < minFinanced_) {
-        modGlobals::common().inform("Please enter at least " + std::to_string(minFinanced_) +
+        ui::common().inform("Please enter at least " + std::to_string(minFinanced_) +
                                         " for the region's financal resources.",
                                     false);
         if (auto box = pageElement(doc_, "txtFinances")) box->focus();
@@ -212,7 +212,7 @@ void frmNewRegion::ok() {
     }
     auto name = el("txtName");
     if (!name || corvane::trimWhitespace(name->value()).empty()) {
-        modGlobals::common().inform("Please enter a region name.", false);
+        ui::common().inform("Please enter a region name.", false);
         if (name) name->focus();
         return;
     }

@@ -38,7 +38,7 @@ enum Field { kRegion, kFinances, kClimate, kAAA, kAA, kA, kFieldCount };
 
 }  // namespace
 
-std::string frmChangeCity::DocName() { return modGlobals::programPath("\\html\\changeCity.html"); }
+std::string frmChangeCity::DocName() { return core::programPath("\\html\\changeCity.html"); }
 
 std::string frmChangeCity::value(const char* id) const {
     auto e = el(id);
@@ -53,13 +53,13 @@ std::int32_t frmChangeCity::boxFinances() const {
 }
 
 void frmChangeCity::load() {
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     finances_ = world.getBool(core::winFinances);
     simMinors_ = world.getBool(core::winSimMinors);
     if (auto box = pageElement(doc_, "txtNickName")) box->setValue(nicknameIn_);
     if (auto box = pageElement(doc_, "txtCity")) box->setValue(cityIn_);
     // The club's region, finances and minor-league affiliates as stored.
-    auto rs = modGlobals::openAssocRecordset(
+    auto rs = core::openAssocRecordset(
         "SELECT RegionID, FranchisePoints, TripleA, DoubleA, SingleA FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot,
         dao::dbForwardOnly, {teamID_});
     const std::int32_t region = rs->IsEOF() ? 0 : rs->get("RegionID").toLongOrZero();
@@ -75,11 +75,11 @@ void frmChangeCity::load() {
     money::CTeamFinancialState state;
     state.init(teamID_, 0);
     payroll_ = state.Payroll();
-    setText("lblPayroll", "Current Payroll: " + modGlobals::formatMoney(Variant(payroll_)));
-    if (auto box = pageElement(doc_, "txtRegion")) box->setValue(region > 0 ? modGlobals::getRegionName(region) : std::string());
+    setText("lblPayroll", "Current Payroll: " + records::formatMoney(Variant(payroll_)));
+    if (auto box = pageElement(doc_, "txtRegion")) box->setValue(region > 0 ? records::getRegionName(region) : std::string());
     if (auto box = pageElement(doc_, "txtFinances")) box->setValue(std::to_string(static_cast<long long>(points)));
     std::int32_t climate = 0;
-    auto r = modGlobals::openAssocRecordset("SELECT ClimatesID FROM Regions WHERE RegionsID = ?", dao::dbOpenSnapshot,
+    auto r = core::openAssocRecordset("SELECT ClimatesID FROM Regions WHERE RegionsID = ?", dao::dbOpenSnapshot,
                                             dao::dbForwardOnly, {region});
     if (!r->IsEOF()) climate = r->getValue(0).toLongOrZero();
     r->Close();
@@ -123,7 +123,7 @@ void frmChangeCity::cancel() {
 
 bool frmChangeCity::ok() {
     auto refuse = [&](const std::string& message, const char* focus) {
-        modGlobals::common().inform(message, false);
+        ui::common().inform(message, false);
         if (auto box = el(focus)) box->focus();
         return false;
     };
@@ -134,18 +134,18 @@ bool frmChangeCity::ok() {
     if (corvane::trimWhitespace(value("txtRegion")).empty()) return refuse("Invalid Region Name", "txtRegion");
     if (finances_ && payroll_ > boxFinances()) {
         return refuse("Please enter at least enough finances to cover this teams total payroll which is: " +
-                          modGlobals::formatMoney(Variant(payroll_)),
+                          records::formatMoney(Variant(payroll_)),
                       "txtFinances");
     }
     city_ = city;
     nickname_ = nickname;
-    modGlobals::assocCache().removeByPrefix("buildLinkableTeamName_", false);
+    core::assocCache().removeByPrefix("buildLinkableTeamName_", false);
     regionChanged_ = value("txtRegion") != loaded_[kRegion] || value("txtFinances") != loaded_[kFinances] ||
                      value("cboClimate") != loaded_[kClimate];
     affiliatesChanged_ = value("txtMinors_0") != loaded_[kAAA] || value("txtMinors_1") != loaded_[kAA] ||
                          value("txtMinors_2") != loaded_[kA];
     // One write for the region and the affiliates.
-    dao::Transaction write(modGlobals::assocDatabase());
+    dao::Transaction write(core::assocDatabase());
     if (regionChanged_) writeRegion();
     if (affiliatesChanged_ && simMinors_) writeAffiliates();
     write.commit();
@@ -154,13 +154,13 @@ bool frmChangeCity::ok() {
 }
 
 void frmChangeCity::writeRegion() {
-    auto& db = modGlobals::assocDatabase();
-    auto rs = modGlobals::openAssocRecordset("SELECT RegionID, FranchisePoints FROM Team WHERE TeamID = ?",
+    auto& db = core::assocDatabase();
+    auto rs = core::openAssocRecordset("SELECT RegionID, FranchisePoints FROM Team WHERE TeamID = ?",
                                              dao::dbOpenSnapshot, dao::dbForwardOnly, {teamID_});
     const std::int32_t region = rs->IsEOF() ? 0 : rs->getValue(0).toLongOrZero();
     const Variant oldPoints = rs->IsEOF() ? Variant() : rs->getValue(1);
     rs->Close();
-    auto count = modGlobals::openAssocRecordset("SELECT COUNT(*) FROM Team WHERE RegionID = ?", dao::dbOpenSnapshot,
+    auto count = core::openAssocRecordset("SELECT COUNT(*) FROM Team WHERE RegionID = ?", dao::dbOpenSnapshot,
                                                 dao::dbForwardOnly, {region});
     const bool shared = count->getValue(0).toLongOrZero() > 1;
     count->Close();
@@ -172,7 +172,7 @@ void frmChangeCity::writeRegion() {
     // a region of its own, and the others keep theirs.
     if (shared || region <= 0) {
         db.Execute("INSERT INTO Regions (RegionDesc, ClimatesID) VALUES (?, ?)", {name, climate});
-        auto last = modGlobals::openAssocRecordset("SELECT MAX(RegionsID) FROM Regions", dao::dbOpenSnapshot,
+        auto last = core::openAssocRecordset("SELECT MAX(RegionsID) FROM Regions", dao::dbOpenSnapshot,
                                                    dao::dbForwardOnly);
         target = last->getValue(0).toLongOrZero();
         last->Close();
@@ -185,7 +185,7 @@ void frmChangeCity::writeRegion() {
 }
 
 void frmChangeCity::writeAffiliates() {
-    modGlobals::assocDatabase().Execute(
+    core::assocDatabase().Execute(
         "UPDATE Team SET TripleA = ?, DoubleA = ?, SingleA = ? WHERE TeamID = ?",
         {corvane::trimWhitespace(value("txtMinors_0")).substr(0, 50), corvane::trimWhitespace(value("txtMinors_1")).substr(0, 50),
          corvane::trimWhitespace(value("txtMinors_2")).substr(0, 50), teamID_});

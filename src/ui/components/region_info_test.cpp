@@ -26,7 +26,7 @@ protected:
         corvane::ui::framework().messageService = common_;
         buildSandbox(corvane::league::ac_16Teams_2Leagues_2Div_4PerDiv, "Region Info Test");
         db().Execute("UPDATE World SET SimMinors = -1");
-        modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+        corvane::core::worldInfo().loadAssociationSettings(nullptr, false, 0);
     }
     void open(frmChangeCity& d, std::int32_t team) {
         d.setTeamID(team);

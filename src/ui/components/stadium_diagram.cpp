@@ -131,7 +131,7 @@ void CRenderStadium::renderPark(std::int32_t homeX, std::int32_t homeY, double s
 
 }  // namespace corvane::ui
 
-namespace modGlobals {
+namespace corvane::ui {
 namespace {
 
 // The renderer's fence points 1 to 9 in their columns' order.
@@ -164,4 +164,4 @@ void renderStadiumDiagram(bool fromReference, std::int32_t stadiumID, std::int32
     renderer.renderPark(homeX, homeY, scale, forceTextAbove, "black");
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::ui

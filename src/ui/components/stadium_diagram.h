@@ -40,7 +40,7 @@ private:
 
 }  // namespace corvane::ui
 
-namespace modGlobals {
+namespace corvane::ui {
 
 // Draws the park of that StadiumID, read from tables.dat (fromReference)
 // or from the open association, with home plate at (homeX, homeY) of the
@@ -48,4 +48,4 @@ namespace modGlobals {
 void renderStadiumDiagram(bool fromReference, std::int32_t stadiumID, std::int32_t homeX, std::int32_t homeY,
                           const corvane::dom::NodePtr& element, double scale, bool forceTextAbove);
 
-}  // namespace modGlobals
+}  // namespace corvane::ui

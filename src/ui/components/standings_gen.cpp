@@ -27,7 +27,7 @@ using corvane::Variant;
 std::string num(std::int64_t v) { return std::to_string(v); }
 
 std::string divisionName(std::int32_t leagueID, std::int32_t divisionID) {
-    auto rs = modGlobals::openAssocRecordset(
+    auto rs = core::openAssocRecordset(
         "SELECT DivisionName FROM Division WHERE LeagueID = ? AND DivisionID = ?", dao::dbOpenSnapshot, 0,
         {leagueID, divisionID});
     std::string name = rs->IsEOF() || rs->getValue(0).isNull() ? std::string() : rs->getValue(0).toText();
@@ -36,7 +36,7 @@ std::string divisionName(std::int32_t leagueID, std::int32_t divisionID) {
 }
 
 std::string teamName(std::int32_t teamID) {
-    auto rs = modGlobals::openAssocRecordset("SELECT TeamName FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot, 0,
+    auto rs = core::openAssocRecordset("SELECT TeamName FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot, 0,
                                              {teamID});
     std::string name = rs->IsEOF() || rs->getValue(0).isNull() ? std::string() : rs->getValue(0).toText();
     rs->Close();
@@ -44,7 +44,7 @@ std::string teamName(std::int32_t teamID) {
 }
 
 bool worldChampion(std::int32_t year, std::int32_t teamID) {
-    auto rs = modGlobals::openAssocRecordset("SELECT WorldChamp FROM SeasonResults WHERE YearNumber = ? AND TeamID = ?",
+    auto rs = core::openAssocRecordset("SELECT WorldChamp FROM SeasonResults WHERE YearNumber = ? AND TeamID = ?",
                                              dao::dbOpenSnapshot, 0, {year, teamID});
     const bool champ = !rs->IsEOF() && rs->getValue(0).toBool();
     rs->Close();
@@ -55,7 +55,7 @@ bool worldChampion(std::int32_t year, std::int32_t teamID) {
 
 std::string standingsPctText(std::int32_t winPct) {
     if (winPct <= 0) return ".000";
-    return modGlobals::formatFixed(winPct / 1000.0, 3, winPct >= 1000);
+    return records::formatFixed(winPct / 1000.0, 3, winPct >= 1000);
 }
 
 std::string standingsGbText(const std::string& gamesBehind) {
@@ -63,7 +63,7 @@ std::string standingsGbText(const std::string& gamesBehind) {
     for (char& c : text) {
         if (c == ',') c = '.';
     }
-    return modGlobals::leadingNumber(text) > 0 ? gamesBehind : "-";
+    return core::leadingNumber(text) > 0 ? gamesBehind : "-";
 }
 
 std::string compactStandingsHTML() {
@@ -79,13 +79,13 @@ void CStandingsHTMLGen::writeStandings(const std::shared_ptr<dom::Document>& doc
     container_ = container;
     fontSize_ = fontSize;
     compact_ = compact;
-    auto& world = modGlobals::worldInfo();
-    const std::int32_t boldTeam = core::simulation().unattendedAutoPlay ? 0 : modGlobals::getHumanTeamID();
+    auto& world = core::worldInfo();
+    const std::int32_t boldTeam = core::simulation().unattendedAutoPlay ? 0 : core::getHumanTeamID();
     const std::int32_t leagues = world.getLong(core::winNumLeagues);
     const std::int32_t divisions = world.getLong(core::winNumDivisions);
     const std::int32_t teamsInLeague = world.getLong(core::winNumTeamsInLeague);
     const bool wildCardFormat =
-        modGlobals::getPlayoffFormat(world.getLong(core::winAssnConfig)) == league::ply_3FirstPlaceTeamsWildCard;
+        league::getPlayoffFormat(world.getLong(core::winAssnConfig)) == league::ply_3FirstPlaceTeamsWildCard;
     const bool teamLinks = pageExists(kPageTeamView);
     const bool full = seasonYear == 0 && !compact;
     std::int32_t n = 0;
@@ -108,7 +108,7 @@ void CStandingsHTMLGen::writeStandings(const std::shared_ptr<dom::Document>& doc
                 table->setAttribute("cellspacing", "1");
                 table->setAttribute("cellpadding", "1");
             }
-            modGlobals::lockWindowUpdates(true);
+            lockWindowUpdates(true);
             stats::CDivStandings standings;
             standings.load(league, n, 0, seasonYear);
             std::int32_t place = 0;
@@ -154,19 +154,19 @@ void CStandingsHTMLGen::writeStandings(const std::shared_ptr<dom::Document>& doc
                     auto c = cell(num(w) + "-" + num(l), "center");
                     c->setAttribute("width", "60px");
                 }
-                cell(modGlobals::getLastTenRecord(team), "center");
+                cell(season::getLastTenRecord(team), "center");
                 auto streak = modUI::addTableCell(*row, "", fontSize_, "");
                 streak->setAttribute("align", "center");
                 streak->setInnerHTML(getStreakHTML(team, fontSize_));
             }
         }
     }
-    modGlobals::unlockWindowUpdates(true);
+    unlockWindowUpdates(true);
 }
 
 dom::NodePtr CStandingsHTMLGen::addDivisionTable(const dom::NodePtr& container, const std::string& tableID,
                                                  const std::string& division, bool pastSeason) {
-    const bool big = modGlobals::worldInfo().getLong(core::winNumTeamsInLeague) >= 20;
+    const bool big = core::worldInfo().getLong(core::winNumTeamsInLeague) >= 20;
     auto caption = doc_->createElement("DIV");
     caption->style().set("font-size", big ? "7pt" : "8pt");
     caption->setClassName("oDivisionDIV");
@@ -191,7 +191,7 @@ dom::NodePtr CStandingsHTMLGen::addDivisionTable(const dom::NodePtr& container, 
         const char* width;
         const char* title;
     };
-    const bool divisions = modGlobals::worldInfo().getLong(core::winNumDivisions) > 1;
+    const bool divisions = core::worldInfo().getLong(core::winNumDivisions) > 1;
     const Head heads[] = {{"Team", "10px", ""},        {"W", "30px", ""},       {"L", "30px", ""},
                           {"PCT", "40px", ""},         {"GB", "40px", ""},      {"RS", "40px", "Runs Scored"},
                           {"RA", "40px", "Runs Against"}, {"In Division", "60px", ""}, {"Last 10", "60px", ""},
@@ -216,7 +216,7 @@ dom::NodePtr CStandingsHTMLGen::addDivisionTable(const dom::NodePtr& container, 
 }
 
 std::string CStandingsHTMLGen::getStreakHTML(std::int32_t teamID, const std::string& fontSize) {
-    auto rs = modGlobals::openAssocRecordset(
+    auto rs = core::openAssocRecordset(
         "SELECT GamesID,HomeTeamID, VisTeamID, HomeScore AS HScore,VisScore AS VScore FROM Games WHERE (HomeTeamID = ? "
         "OR VisTeamID = ?) AND Completed ORDER BY GamesID DESC",
         dao::dbOpenSnapshot, 0, {teamID, teamID});

@@ -76,7 +76,7 @@ void CStandingsHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document
     if (auto e = pageElement(moDoc_, "StandingsContainer")) e->style().set("display", "");
     shuffleBackground(moDoc_);
     showStandings();
-    const std::string date = modGlobals::longDateText(modGlobals::leagueToday());
+    const std::string date = core::longDateText(core::leagueToday());
     for (const char* id : {"DateCap1", "DateCap2"}) {
         if (auto e = moDoc_->getElementById(id)) e->setInnerText(date);
     }
@@ -141,7 +141,7 @@ void CDLTimeSelectPrompt::init(std::int32_t lPlayerID) {
 void CDLTimeSelectPrompt::DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) {
     moDoc_ = oDoc;
     listening_ = uiSession().listen(*moDoc_, [this](dom::Event& e) { onEvent(e); });
-    auto rs = modGlobals::openAssocRecordset("SELECT FirstName, LastName FROM Player WHERE PlayerID = ?",
+    auto rs = core::openAssocRecordset("SELECT FirstName, LastName FROM Player WHERE PlayerID = ?",
                                              dao::dbOpenSnapshot, 0, {mlPlayerID_});
     if (!rs->IsEOF()) {
         auto text = [](const corvane::Variant& v) { return v.isNull() ? std::string() : v.toText(); };
@@ -157,7 +157,7 @@ void CDLTimeSelectPrompt::onEvent(dom::Event& e) {
     if (e.type != "click" || !e.srcElement) return;
     for (auto node = e.srcElement; node; node = node->parentElement()) {
         if (node->attributeLong("PlayerLink") == 1) {
-            modGlobals::handlePlayerLinkClick(nullptr, false, false, node->attributeLong("PlayerID"));
+            handlePlayerLinkClick(nullptr, false, false, node->attributeLong("PlayerID"));
             return;
         }
     }

@@ -17,7 +17,7 @@
 #include "ui/framework/busy_message.h"
 #include "ui/framework/html_grid.h"
 
-namespace modGlobals {
+namespace corvane::ui {
 namespace {
 
 using corvane::Variant;
@@ -43,7 +43,7 @@ std::string text(const dao::Recordset& rs, const char* column) {
     return v.isNull() || v.isEmpty() ? std::string() : v.toText();
 }
 std::string rate(const dao::Recordset& rs, const char* column) {
-    return formatFixed(real(rs, column), 3, false);
+    return records::formatFixed(real(rs, column), 3, false);
 }
 std::string firstInitial(const std::string& first) { return first.empty() ? std::string() : first.substr(0, 1); }
 
@@ -55,7 +55,7 @@ struct Names {
 // Career rows hold no names: every player's names in one pass.
 std::map<std::int32_t, Names> playerNames() {
     std::map<std::int32_t, Names> names;
-    auto rs = openAssocRecordset("SELECT PlayerID, FirstName, LastName, PrimaryPos FROM Player", dao::dbOpenSnapshot,
+    auto rs = core::openAssocRecordset("SELECT PlayerID, FirstName, LastName, PrimaryPos FROM Player", dao::dbOpenSnapshot,
                                  dao::dbForwardOnly);
     for (; !rs->IsEOF(); rs->MoveNext())
         names[whole(*rs, "PlayerID")] = {text(*rs, "FirstName"), text(*rs, "LastName"), whole(*rs, "PrimaryPos")};
@@ -66,7 +66,7 @@ std::map<std::int32_t, Names> playerNames() {
 // Assists and putouts of every player's major-league seasons, summed once.
 std::map<std::int32_t, std::pair<long long, long long>> careerFielding() {
     std::map<std::int32_t, std::pair<long long, long long>> sums;
-    auto rs = openAssocRecordset(
+    auto rs = core::openAssocRecordset(
         "SELECT PlayerID, SUM(Assists) AS A, SUM(PO) AS P FROM PlayerAccum WHERE PlayLevel = 2 GROUP BY PlayerID",
         dao::dbOpenSnapshot, dao::dbForwardOnly);
     for (; !rs->IsEOF(); rs->MoveNext())
@@ -76,11 +76,11 @@ std::map<std::int32_t, std::pair<long long, long long>> careerFielding() {
 }
 
 std::string rowStyle(std::int32_t playerID, std::int32_t humanTeam) {
-    return getTeamIDOfPlayer(playerID) == humanTeam ? "font-weight:bold" : "";
+    return records::getTeamIDOfPlayer(playerID) == humanTeam ? "font-weight:bold" : "";
 }
 
 std::shared_ptr<dao::Recordset> minorLine(std::int32_t playerID, std::int32_t level, std::int32_t year) {
-    auto rs = openAssocRecordset("SELECT * FROM MinorStats WHERE PlayerID = " + num(playerID) +
+    auto rs = core::openAssocRecordset("SELECT * FROM MinorStats WHERE PlayerID = " + num(playerID) +
                                      " AND [Level] = " + num(level) + " AND YearNumber = " + num(year),
                                  dao::dbOpenDynaset, 0);
     if (rs->IsEOF()) {
@@ -99,9 +99,9 @@ struct FillStart {
 FillStart beginFill(corvane::ui::CHTMLGrid& grid, std::int32_t year) {
     modHTML::showBusyMessage(true, "Loading, Please Wait...", false, false);
     grid.deleteAllRows();
-    auto& world = worldInfo();
+    auto& world = core::worldInfo();
     FillStart f{world.getLong(corvane::core::winCurrentYear), world.getLong(corvane::core::winStartYear),
-                getHumanTeamID(), {}};
+                core::getHumanTeamID(), {}};
     f.season = num(year - f.start + 1);
     return f;
 }
@@ -143,7 +143,7 @@ void fillBattingStatsGrid(std::int32_t year, corvane::ui::CHTMLGrid& grid, bool&
     } else {
         sql = "SELECT * FROM PlayerAccum WHERE (PlayLevel = 2) AND (TeamID = " + num(teamID) + ")";
     }
-    auto rs = openAssocRecordset(sql, dao::dbOpenDynaset, 0);
+    auto rs = core::openAssocRecordset(sql, dao::dbOpenDynaset, 0);
     std::map<std::int32_t, Names> names;
     std::map<std::int32_t, std::pair<long long, long long>> fielding;
     if (year == -1) {
@@ -166,18 +166,18 @@ void fillBattingStatsGrid(std::int32_t year, corvane::ui::CHTMLGrid& grid, bool&
             nameCell = "<SPAN style='cursor:hand;" + nameSize + "' " + link + ">" +
                        modHTML::escapeHtml(firstInitial(text(*rs, "FirstName")) + ". " + text(*rs, "LastName")) +
                        "&nbsp;'" + num(start + whole(*rs, "YearNumber") - 1) + "</SPAN><SPAN style='font-size:8pt;'> " +
-                       getPositionAbbrev(whole(*rs, "PrimaryPos"), false, 0) + "</SPAN>";
+                       records::getPositionAbbrev(whole(*rs, "PrimaryPos"), false, 0) + "</SPAN>";
         } else if (year == -1) {
             const Names& n = names[id];
             nameCell = "<SPAN style='cursor:hand;" + nameSize + "' " + link + ">" +
                        modHTML::escapeHtml(firstInitial(n.first) + ". " + n.last) +
-                       "</SPAN><SPAN style='font-size:8pt;'> " + getPositionAbbrev(n.pos, false, 0) + "</SPAN>";
+                       "</SPAN><SPAN style='font-size:8pt;'> " + records::getPositionAbbrev(n.pos, false, 0) + "</SPAN>";
         } else {
             const std::string colour = shortList ? (level != kMajors ? "red" : "black") : "";
             nameCell = "<SPAN style='color:" + colour + ";cursor:hand;" + nameSize + "' " + link + ">" +
                        modHTML::escapeHtml(text(*rs, "LastName")) +
                        "</SPAN>&nbsp;<SPAN style='font-size:8pt;font-family:arial'>" +
-                       getPositionAbbrev(whole(*rs, "PrimaryPos"), false, 0) + "</SPAN>";
+                       records::getPositionAbbrev(whole(*rs, "PrimaryPos"), false, 0) + "</SPAN>";
         }
         std::vector<Variant> cells;
         auto cell = [&](const std::string& content, const char* attributes = "") {
@@ -255,7 +255,7 @@ void fillPitchingStatsGrid(std::int32_t year, corvane::ui::CHTMLGrid& grid, bool
     } else {
         sql = "SELECT * FROM PlayerAccum WHERE PrimaryPos = 1 AND PlayLevel = 2";
     }
-    auto rs = openAssocRecordset(sql, dao::dbOpenDynaset, 0);
+    auto rs = core::openAssocRecordset(sql, dao::dbOpenDynaset, 0);
     const bool career = year == -1;
     const bool archived = career || sql.find("FROM PlayerAccum") != std::string::npos;
     std::map<std::int32_t, Names> names;
@@ -292,11 +292,11 @@ void fillPitchingStatsGrid(std::int32_t year, corvane::ui::CHTMLGrid& grid, bool
             cells.emplace_back(std::string(attributes));
         };
         cell(nameCell, "FullName");
-        cell(formatFixed(real(st, "P_ERA"), 2));
+        cell(records::formatFixed(real(st, "P_ERA"), 2));
         cell(value(st, m ? "P_Wins" : "Wins"));
         cell(value(st, m ? "P_Losses" : "Losses"));
         const std::int32_t outs = whole(st, m ? "P_OutsPitched" : "OutsPitched");
-        cell(outs > 0 ? formatFixed(outsToInnings(outs), 1, true, true) : "0");
+        cell(outs > 0 ? records::formatFixed(records::outsToInnings(outs), 1, true, true) : "0");
         cell(value(st, "P_Hits"));
         cell(minorLineShown ? "0" : value(st, "G"));
         cell(value(st, m ? "P_GS" : "GS"));
@@ -315,4 +315,4 @@ void fillPitchingStatsGrid(std::int32_t year, corvane::ui::CHTMLGrid& grid, bool
     endFill(grid, *rs, filled);
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::ui

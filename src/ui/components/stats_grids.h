@@ -11,7 +11,7 @@ namespace corvane::ui {
 class CHTMLGrid;
 }
 
-namespace modGlobals {
+namespace corvane::ui {
 
 // year: the current calendar year, a past year, 0 (every archived season)
 // or -1 (career totals). teamID 0 is the whole league; shortList (with a
@@ -24,4 +24,4 @@ void fillPitchingStatsGrid(std::int32_t year, corvane::ui::CHTMLGrid& grid, bool
 // The innings of a number of outs as the boards write them: 601 outs "200.1", none "0".
 std::string inningsText(std::int32_t outs);
 
-}  // namespace modGlobals
+}  // namespace corvane::ui

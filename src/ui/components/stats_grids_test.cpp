@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         RecordsTest::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(modGlobals::buildWorkDatabase());
+        ASSERT_TRUE(core::buildWorkDatabase());
         std::string host = "<html><body><div id=Pit cols=15 DIVHeader=PitHead DIVBody=PitBody";
         for (int c = 1; c <= 15; ++c) host += " Col" + std::to_string(c) + "='C" + std::to_string(c) + ",40,0,1,1,,Left,String'";
         doc_ = dom::Document::parse(host + "></div></body></html>", uiSession().newDocumentId("page"));
@@ -30,7 +30,7 @@ protected:
     }
     void TearDown() override {
         uiSession().showMain(nullptr);
-        modGlobals::closeWorkDatabase();
+        core::closeWorkDatabase();
         RecordsTest::TearDown();
     }
     // Column `col` (1-based) of every body row, in the grid's order.
@@ -54,7 +54,7 @@ TEST_F(PitchingGridTest, CareerInningsShowOneDecimalAndGroupThousands) {
     for (const auto& c : cases)
         exec("INSERT INTO CareerTotals (PlayerID, PlayLevel, OutsPitched) VALUES (?, 2, ?)", {c.player, c.outs});
     bool filled = false;
-    modGlobals::fillPitchingStatsGrid(-1, grid_, filled, 0, false);
+    fillPitchingStatsGrid(-1, grid_, filled, 0, false);
     EXPECT_TRUE(filled);
     std::vector<std::string> want;
     for (const auto& c : cases) want.push_back(c.innings);

@@ -11,7 +11,7 @@
 namespace corvane::ui {
 
 std::string teamLogoUrl(std::int32_t teamID) {
-    auto rs = modGlobals::openAssocRecordset("SELECT TeamName, NickName, Logo FROM Team WHERE TeamID = ?",
+    auto rs = core::openAssocRecordset("SELECT TeamName, NickName, Logo FROM Team WHERE TeamID = ?",
                                              dao::dbOpenSnapshot, 0, {teamID});
     if (rs->IsEOF()) return {};
     const corvane::Variant logo = rs->get("Logo");
@@ -20,14 +20,14 @@ std::string teamLogoUrl(std::int32_t teamID) {
     rs->Close();
     const std::string id = std::to_string(teamID);
     if (!logo.isNull() && !logo.isEmpty() && !logo.toText().empty()) {
-        modGlobals::exportTeamLogo(teamID, "", "");
+        records::exportTeamLogo(teamID, "", "");
         return "images/teamlogo" + id + ".gif";
     }
     const std::string file = "teamlogo" + id + ".svg";
     const auto folder = std::filesystem::path(core::process().homeFolder) / "html" / "images";
     std::filesystem::create_directories(folder);
     std::ofstream out(folder / file, std::ios::trunc);
-    out << modGlobals::drawnTeamLogoSvg(city, nick, teamID);
+    out << records::drawnTeamLogoSvg(city, nick, teamID);
     return "images/" + file;
 }
 

@@ -68,7 +68,7 @@ std::string num(std::int64_t v) { return std::to_string(v); }
 
 std::string teamCell(std::int32_t teamID) {
     if (teamID == 0) return {};
-    return modHTML::escapeHtml(modGlobals::truncateText(modGlobals::team_getTeamNameByID(teamID)));
+    return modHTML::escapeHtml(corvane::records::truncateText(corvane::records::team_getTeamNameByID(teamID)));
 }
 
 std::string buildLeaders(bool pitching, std::int32_t teamID, std::int32_t n) {
@@ -82,7 +82,7 @@ std::string buildLeaders(bool pitching, std::int32_t teamID, std::int32_t n) {
     const std::string column = cat.column;
     const std::string direction = cat.sortCode == 1 ? "DESC" : "ASC";
     const std::string positive = direction == "DESC" ? " AND (" + column + " > 0)" : "";
-    const std::int32_t g = cat.qualifier ? modGlobals::getTeamGamesPlayed(1) : 0;
+    const std::int32_t g = cat.qualifier ? corvane::records::getTeamGamesPlayed(1) : 0;
 
     std::string filter;
     if (pitching) {
@@ -104,11 +104,11 @@ std::string buildLeaders(bool pitching, std::int32_t teamID, std::int32_t n) {
                             " ORDER BY " + column + " " + direction;
     auto work = newLeaderWorkTable();
     {
-        auto rs = modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, 0, params);
+        auto rs = corvane::core::openAssocRecordset(sql, dao::dbOpenSnapshot, 0, params);
         for (; !rs->IsEOF(); rs->MoveNext()) {
             const Variant raw = rs->getValue(0);
             double value = 0;
-            if (column == "OutsPitched") value = modGlobals::outsToInnings(raw.toLongOrZero());
+            if (column == "OutsPitched") value = corvane::records::outsToInnings(raw.toLongOrZero());
             else if (!raw.isNull() && !raw.isEmpty()) value = raw.toDouble();
             work->addRow({rs->get("PlayerID"), Variant(value)});
         }
@@ -126,33 +126,33 @@ std::string buildLeaders(bool pitching, std::int32_t teamID, std::int32_t n) {
     for (; !rows->IsEOF() && j < n; rows->MoveNext()) {
         ++j;
         const std::int32_t player = rows->get("PlayerID").toLongOrZero();
-        const std::int32_t team = modGlobals::getTeamIDOfPlayer(player);
-        const bool human = team != 0 && modGlobals::isHumanOwned(team);
+        const std::int32_t team = corvane::records::getTeamIDOfPlayer(player);
+        const bool human = team != 0 && corvane::roster::isHumanOwned(team);
         const std::string b = human ? "style='font-weight:bold'" : "";
         const std::string value =
-            modGlobals::formatFixed(rows->get("StatValue").toDouble(), cat.decimals, cat.leadingZero, true);
+            corvane::records::formatFixed(rows->get("StatValue").toDouble(), cat.decimals, cat.leadingZero, true);
         const std::string valueCell = "</TD><TD align=right class=StatDetailValue>" + value + "</TD>";
         if (teamID == 0) {
-            const std::string name = modGlobals::buildLinkablePlayerName(player, pitching ? kS1 : s2(human), false,
+            const std::string name = corvane::records::buildLinkablePlayerName(player, pitching ? kS1 : s2(human), false,
                                                                          false, false, 0, true);
             html += "<TR " + b + "><TD " + b + " class=StatDetailRank>" + num(j) + ".</TD><TD class=StatDetail>" +
                     name + "</TD><TD class=TickerTeamLink>" + teamCell(team) + valueCell;
         } else if (pitching) {
             const std::string name =
-                modGlobals::buildLinkablePlayerName(player, s2(human), false, false, false, 0, false);
+                corvane::records::buildLinkablePlayerName(player, s2(human), false, false, false, 0, false);
             html += "<TR><TD class=StatDetailRank>" + num(j) + ".</TD><TD class=StatDetail>" + name + valueCell;
         } else {
-            const std::string name = modGlobals::buildLinkablePlayerName(player, kS1, false, false, false, 0, true);
+            const std::string name = corvane::records::buildLinkablePlayerName(player, kS1, false, false, false, 0, true);
             std::int32_t position = 0;
             {
-                auto p = modGlobals::openAssocRecordset("SELECT PrimaryPos FROM Player WHERE PlayerID = ?",
+                auto p = corvane::core::openAssocRecordset("SELECT PrimaryPos FROM Player WHERE PlayerID = ?",
                                                         dao::dbOpenSnapshot, 0, {player});
                 if (!p->IsEOF()) position = p->getValue(0).toLongOrZero();
                 p->Close();
             }
             html += "<TR " + b + "><TD class=StatDetailRank>" + num(j) + ".</TD><TD class=StatDetail>" + name +
                     "</TD><TD style='font-size:8pt;color:white'>" +
-                    modGlobals::getPositionAbbrev(position, false, player) + valueCell;
+                    corvane::records::getPositionAbbrev(position, false, player) + valueCell;
         }
         html += "</TR>";
     }
@@ -174,7 +174,7 @@ std::string buildPitchingLeaders(std::int32_t teamID, std::int32_t rows) { retur
 std::string buildBattingLeaders(std::int32_t teamID, std::int32_t rows) { return buildLeaders(false, teamID, rows); }
 
 std::string buildLatestIssueHeadlines() {
-    auto issue = modGlobals::openAssocRecordset("SELECT TOP 1 KVSNID, PublishDate FROM KVSN ORDER BY PublishDate DESC",
+    auto issue = corvane::core::openAssocRecordset("SELECT TOP 1 KVSNID, PublishDate FROM KVSN ORDER BY PublishDate DESC",
                                                 dao::dbOpenDynaset, 0);
     if (issue->IsEOF()) {
         issue->Close();
@@ -184,10 +184,10 @@ std::string buildLatestIssueHeadlines() {
     const std::string dateText = issue->get("PublishDate").isNull() ? std::string() : issue->get("PublishDate").toText();
     const auto date = corvane::core::Date::fromIso(dateText.substr(0, 10));
     std::string html = "<SPAN style='font-size:9pt;color:white;font-weight:bold'>" +
-                       (date ? modGlobals::longDateText(*date) : dateText) + "</SPAN>" +
+                       (date ? corvane::core::longDateText(*date) : dateText) + "</SPAN>" +
                        "<TABLE border=0 cellpadding=1 style='border-collapse:collapse;color:white;font-size:8pt;'>";
     issue->Close();
-    auto stories = modGlobals::openAssocRecordset("SELECT * FROM KVSNStories WHERE KVSNID = ?", dao::dbOpenDynaset, 0,
+    auto stories = corvane::core::openAssocRecordset("SELECT * FROM KVSNStories WHERE KVSNID = ?", dao::dbOpenDynaset, 0,
                                                   {id});
     for (; !stories->IsEOF(); stories->MoveNext()) {
         const Variant text = stories->get("HeaderText");

@@ -45,10 +45,10 @@ const std::vector<std::string>& debugRoutineNames() {
 }
 
 void CAdvancedDebug::invoke_BalanceRosters() {
-    const auto& maintain = modGlobals::lifecycleHooks().maintainTeamRoster;
+    const auto& maintain = core::lifecycleHooks().maintainTeamRoster;
     if (!maintain) return;
     std::vector<std::int32_t> teams;
-    auto rs = modGlobals::openAssocRecordset("SELECT TeamID FROM Team", dao::dbOpenSnapshot, 0);
+    auto rs = core::openAssocRecordset("SELECT TeamID FROM Team", dao::dbOpenSnapshot, 0);
     for (; !rs->IsEOF(); rs->MoveNext()) teams.push_back(rs->get("TeamID").toLongOrZero());
     rs->Close();
     dao::Transaction change(*core::session().assocDb);
@@ -57,7 +57,7 @@ void CAdvancedDebug::invoke_BalanceRosters() {
 }
 
 void CAdvancedDebug::invoke_RankAndScoutPlayers() {
-    auto& hooks = modGlobals::lifecycleHooks();
+    auto& hooks = core::lifecycleHooks();
     modHTML::showBusyMessage(true, "Rating and scouting every player...", false, false);
     {
         dao::Transaction change(*core::session().assocDb);
@@ -97,26 +97,26 @@ void frmDebug::load() {
     check("chkFastSim", core::simulation().fastSimulationMode);
     check("chkAvgPark", core::simulation().averageParkMode);
     check("chkKVSN", core::process().skipNewsIssues);
-    check("chkRosterMoves", modGlobals::unattendedSession().disableRosterMoves);
+    check("chkRosterMoves", core::unattendedSession().disableRosterMoves);
     // The news switch is there once a news network publishes issues.
     showElement("KVSNRow", static_cast<bool>(core::session().newsGenerator));
     for (const std::string& name : debugRoutineNames()) addOption("Combo1", name, 0);
     if (auto list = pageElement(doc_, "Combo1")) list->setSelectedIndex(0);
     const bool team = core::uiState().teamPageShowing && teamPageTeamID() > 0;
     showElement("Frame2", team);
-    if (team) setText("Frame2Caption", "Team 'cheats' for " + modGlobals::team_getTeamNameByID(teamPageTeamID()));
-    showElement("Frame1", modGlobals::InIDE());
+    if (team) setText("Frame2Caption", "Team 'cheats' for " + records::team_getTeamNameByID(teamPageTeamID()));
+    showElement("Frame1", core::InIDE());
 }
 
 void frmDebug::applySwitches() {
     core::simulation().fastSimulationMode = isChecked("chkFastSim");
     core::simulation().averageParkMode = isChecked("chkAvgPark");
     if (core::session().newsGenerator) core::process().skipNewsIssues = isChecked("chkKVSN");
-    modGlobals::unattendedSession().disableRosterMoves = isChecked("chkRosterMoves");
+    core::unattendedSession().disableRosterMoves = isChecked("chkRosterMoves");
 }
 
 void frmDebug::ageingTest() {
-    const std::int32_t year = modGlobals::worldInfo().getLong(core::winCurrentYear);
+    const std::int32_t year = core::worldInfo().getLong(core::winCurrentYear);
     players::CPlayerAger ager;
     dao::Transaction change(*core::session().assocDb);
     for (std::int32_t pass = 0; pass < kAgeingTestPasses; ++pass) {
@@ -132,16 +132,16 @@ void frmDebug::ageingTest() {
 
 void frmDebug::grantFranchisePoints() {
     const std::int32_t team = teamPageTeamID();
-    const std::string name = modGlobals::team_getTeamNameByID(team);
+    const std::string name = records::team_getTeamNameByID(team);
     auto box = el("Text1");
     std::string digits = box ? box->value() : std::string();
     const std::int32_t amount = wholeOrZero(digits);
-    auto& common = modGlobals::common();
+    auto& common = ui::common();
     if (amount <= 0) {
         common.inform("Please enter the amount you'd like to add to " + modHTML::escapeHtml(name) + "'s total");
         return;
     }
-    const std::string shown = modGlobals::formatFixed(amount, 2, true, true);
+    const std::string shown = records::formatFixed(amount, 2, true, true);
     if (common.confirm("Are you sure you want to add " + shown + " to " + modHTML::escapeHtml(name) + "?") !=
         core::kConfirmYes) {
         return;
@@ -150,8 +150,8 @@ void frmDebug::grantFranchisePoints() {
                                      {amount, team});
     money::CTeamFinancialState finances;
     finances.init(team, 0);
-    common.inform("Added " + modGlobals::formatMoney(corvane::Variant(amount)) + ".  " + modHTML::escapeHtml(name) +
-                  " now has " + modGlobals::formatMoney(corvane::Variant(finances.FreeMoney())) + " available.");
+    common.inform("Added " + records::formatMoney(corvane::Variant(amount)) + ".  " + modHTML::escapeHtml(name) +
+                  " now has " + records::formatMoney(corvane::Variant(finances.FreeMoney())) + " available.");
 }
 
 void frmDebug::filterAmount(const dom::NodePtr& box) const {

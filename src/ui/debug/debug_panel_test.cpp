@@ -19,8 +19,8 @@ using test::topWindow;
 class DebugPanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        modGlobals::resetGlobals();
-        modGlobals::unattendedSession() = {};
+        core::resetGlobals();
+        core::unattendedSession() = {};
         core::process().programFolder = CORVANE_TEST_APP_DIR;
     }
     // Opens the panel, lets the user act on it, and returns what it showed.
@@ -59,7 +59,7 @@ TEST_F(DebugPanelTest, DoneAppliesTheSwitchesAndTheCloseBoxDiscardsThem) {
     auto& G = core::simulation();
     EXPECT_FALSE(G.fastSimulationMode);
     EXPECT_FALSE(G.averageParkMode);
-    EXPECT_FALSE(modGlobals::unattendedSession().disableRosterMoves);
+    EXPECT_FALSE(core::unattendedSession().disableRosterMoves);
     // Outside the team page and the development mode: the switches alone.
     EXPECT_FALSE(seen.teamFrame);
     EXPECT_FALSE(seen.devFrame);
@@ -73,7 +73,7 @@ TEST_F(DebugPanelTest, DoneAppliesTheSwitchesAndTheCloseBoxDiscardsThem) {
     });
     EXPECT_TRUE(G.fastSimulationMode);
     EXPECT_TRUE(G.averageParkMode);
-    EXPECT_TRUE(modGlobals::unattendedSession().disableRosterMoves);
+    EXPECT_TRUE(core::unattendedSession().disableRosterMoves);
 
     // The boxes show the switches as they stand; unchecked and Done turns them off.
     bool shownChecked = false;

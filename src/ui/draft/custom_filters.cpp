@@ -26,7 +26,7 @@ const char* const kFieldTexts[] = {"(NO FILTER)", "Age",     "Contact", "Power",
                                    "Speed",       "Hands",   "Arm",     "Range",   "Stuff",
                                    "Control",     "Endurance", "Velocity", "Potential"};
 
-core::CWorldInfo& world() { return modGlobals::worldInfo(); }
+core::CWorldInfo& world() { return core::worldInfo(); }
 
 // The shortest decimal text of a number: 60, 37.5.
 std::string shortest(double v) {
@@ -48,7 +48,7 @@ std::string digitsOnly(const std::string& text) {
     return digits;
 }
 std::int32_t boxValue(const std::string& text) {
-    return static_cast<std::int32_t>(modGlobals::leadingNumber(modShell::clampText(text, kLeastValue, kMostValue)));
+    return static_cast<std::int32_t>(core::leadingNumber(modShell::clampText(text, kLeastValue, kMostValue)));
 }
 
 // The level options: 0 "Majors", 1 "Minors", 2 "Both"; the filter's level
@@ -249,7 +249,7 @@ CustomFilterOutcome runSharedCustomFilters(bool pitchersShown, std::int32_t mode
 void CFilters::init(std::int32_t scoutID, bool pitchersOnly, std::int32_t lvl) {
     // Online, the commissioner sees with club 1's scout and an owner with his own.
     if (!world().WorldEOF() && world().getBool(core::winMultiPlayer)) {
-        scoutID_ = modGlobals::isCommissionerMode() ? modGlobals::getScoutIDByTeam(1) : core::session().userScoutID;
+        scoutID_ = core::isCommissionerMode() ? records::getScoutIDByTeam(1) : core::session().userScoutID;
     } else {
         scoutID_ = scoutID != 0 ? scoutID : core::session().userScoutID;
     }

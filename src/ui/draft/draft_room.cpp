@@ -61,14 +61,14 @@ constexpr int kPageHome = 1;
 constexpr std::int32_t kMaxTeams = 40;
 constexpr std::int32_t kGameStyleHistorical = 2;
 
-core::CWorldInfo& world() { return modGlobals::worldInfo(); }
+core::CWorldInfo& world() { return core::worldInfo(); }
 bool financesOn() { return world().getLong(core::winFinances) != 0; }
 
 std::string textOf(const Variant& v) { return v.isNull() || v.isEmpty() ? std::string() : v.toText(); }
 std::int32_t wholeOf(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toLong(); }
 
 std::shared_ptr<dao::Recordset> query(const std::string& sql, const std::vector<Variant>& params = {}) {
-    return modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, 0, params);
+    return core::openAssocRecordset(sql, dao::dbOpenSnapshot, 0, params);
 }
 
 bool firstRealPlayersSeason() {
@@ -85,7 +85,7 @@ bool validTeam(std::int32_t teamID) { return teamID >= 1 && teamID <= kMaxTeams;
 bool openPlayerLink(const dom::NodePtr& el) {
     for (auto node = el; node; node = node->parentElement()) {
         if (node->attributeLong("PlayerLink") == 1 && node->attributeLong("PlayerID") > 0) {
-            modGlobals::handlePlayerLinkClick(nullptr, false, false, node->attributeLong("PlayerID"));
+            handlePlayerLinkClick(nullptr, false, false, node->attributeLong("PlayerID"));
             return true;
         }
     }
@@ -107,10 +107,10 @@ void CAutoDraftParams::init(std::int32_t teamID, std::int32_t round) {
 void CAutoDraftParams::DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) {
     moDoc_ = oDoc;
     listening_ = uiSession().listen(*moDoc_, [this](dom::Event& e) { onEvent(e); });
-    if (auto el = pageElement(moDoc_, "TeamName")) el->setInnerText(modGlobals::team_getTeamNameByID(teamID_));
+    if (auto el = pageElement(moDoc_, "TeamName")) el->setInnerText(records::team_getTeamNameByID(teamID_));
     // The next round first: the user takes the picks back from there.
     std::string rounds;
-    const std::int32_t last = modGlobals::getRosterSize();
+    const std::int32_t last = roster::getRosterSize();
     for (std::int32_t r = round_ + 1; r <= last; ++r) {
         rounds += std::string("<OPTION ") + (r == round_ + 1 ? "selected" : "") + " value=" + std::to_string(r) +
                   ">Until Round " + std::to_string(r) + "</OPTION>";
@@ -119,11 +119,11 @@ void CAutoDraftParams::DocumentComplete(const std::shared_ptr<dom::Document>& oD
     if (auto el = pageElement(moDoc_, "StopRound")) el->setInnerHTML(rounds);
     // -1 stands for the neutral strategy.
     std::string strategies = "<OPTION selected value=-1>" +
-                             modHTML::escapeHtml(modGlobals::getDraftStrategyText(money::dp_Neutral)) + "</OPTION>";
+                             modHTML::escapeHtml(money::getDraftStrategyText(money::dp_Neutral)) + "</OPTION>";
     for (std::int32_t s = money::dp_Neutral + 1; s <= money::dp_Last; ++s) {
         if (s == money::dp_ConservePoints && !financesOn()) continue;
         strategies += "<OPTION value=" + std::to_string(s) + ">" +
-                      modHTML::escapeHtml(modGlobals::getDraftStrategyText(s)) + "</OPTION>";
+                      modHTML::escapeHtml(money::getDraftStrategyText(s)) + "</OPTION>";
     }
     if (auto el = pageElement(moDoc_, "Philosophy")) el->setInnerHTML(strategies);
 }
@@ -195,8 +195,8 @@ FrontOfficeFigures showFrontOffice(const std::shared_ptr<dom::Document>& doc, st
     money.init(teamID, 0);
     FrontOfficeFigures figures;
     figures.freeMoney = corvane::whole(money.FreeMoney());
-    setElementText(doc, "TotSalaries", finances ? modGlobals::formatMoney(Variant(money.Payroll())) : "n/a");
-    setElementText(doc, "AvailPoints", finances ? modGlobals::formatMoney(Variant(money.FreeMoney())) : "n/a");
+    setElementText(doc, "TotSalaries", finances ? records::formatMoney(Variant(money.Payroll())) : "n/a");
+    setElementText(doc, "AvailPoints", finances ? records::formatMoney(Variant(money.FreeMoney())) : "n/a");
     if (counts) showRosterCounts(doc, teamID, figures);
     return figures;
 }
@@ -206,8 +206,8 @@ void showRosterCounts(const std::shared_ptr<dom::Document>& doc, std::int32_t te
     team.init(teamID);
     figures.pitchers = team.PitcherCount();
     figures.positionPlayers = team.PositionPlayerCount();
-    setElementText(doc, "TotPitchers", modGlobals::formatFixed(figures.pitchers, 0, true, true));
-    setElementText(doc, "TotPlayers", modGlobals::formatFixed(figures.positionPlayers, 0, true, true));
+    setElementText(doc, "TotPitchers", records::formatFixed(figures.pitchers, 0, true, true));
+    setElementText(doc, "TotPlayers", records::formatFixed(figures.positionPlayers, 0, true, true));
 }
 
 std::optional<bool> sortPoolGridByHeader(const dom::NodePtr& header, std::int32_t dir, PoolGridState& batters,
@@ -259,7 +259,7 @@ void fillPoolGrid(dom::Document& doc, CHTMLGrid& grid, const PoolGridState& stat
                   std::int32_t periodTeamID, const std::string& condition) {
     modHTML::showBusyMessageIn(doc, "");
     const bool period = periodTeamID != 0;
-    const std::int32_t scout = period                               ? modGlobals::getScoutIDByTeam(periodTeamID)
+    const std::int32_t scout = period                               ? records::getScoutIDByTeam(periodTeamID)
                                : core::session().userScoutID != 0 ? core::session().userScoutID
                                                                   : 1;
     const std::string ending = " ORDER BY " + state.sortField + " " + state.sortDir;
@@ -282,12 +282,12 @@ void fillPoolGrid(dom::Document& doc, CHTMLGrid& grid, const PoolGridState& stat
     std::vector<std::int32_t> ids;
     std::vector<double> values;
     for (; !rs->IsEOF(); rs->MoveNext()) {
-        const auto rating = [&](const char* column) { return Variant(modGlobals::toRatingsScale(rs->get(column))); };
+        const auto rating = [&](const char* column) { return Variant(records::toRatingsScale(rs->get(column))); };
         const std::int32_t id = wholeOf(rs->get("PlayerID"));
         const std::string magnifier =
             "<IMG PlayerLink=1 PlayerID=" + std::to_string(id) + " src='images/mag.svg' style='cursor:hand' >";
         const std::string name = modHTML::escapeHtml(textOf(rs->get("FirstName")) + " " + textOf(rs->get("LastName")));
-        const std::string salary = modGlobals::formatMoney(rs->get("SalaryRequest1"));
+        const std::string salary = records::formatMoney(rs->get("SalaryRequest1"));
         std::vector<Variant> cells;
         const auto add = [&cells](Variant v) {
             cells.push_back(std::move(v));
@@ -301,36 +301,36 @@ void fillPoolGrid(dom::Document& doc, CHTMLGrid& grid, const PoolGridState& stat
             add("<IMG src='images/mag.svg' style='position:relative;top:0;left:" + std::string(pitchers ? "6" : "9") +
                 ";cursor:hand' " + modDice::playerLinkAttributes(id, 0, 0) + ">");
             add(modHTML::escapeHtml(corvane::firstCharacter(first) + "." + textOf(rs->get("LastName"))));
-            if (pitchers) add(modGlobals::getThrowsLetter(wholeOf(rs->get("Throws"))));
-            add(favourite > 0 ? "<B>" + modHTML::escapeHtml(modGlobals::team_getTeamNameByID(favourite)) + "</B>"
+            if (pitchers) add(records::getThrowsLetter(wholeOf(rs->get("Throws"))));
+            add(favourite > 0 ? "<B>" + modHTML::escapeHtml(records::team_getTeamNameByID(favourite)) + "</B>"
                               : std::string("*None*"));
             add(rs->get("Age"));
-            if (!pitchers) add(modGlobals::getPositionAbbrev(wholeOf(rs->get("PrimaryPos")), false, 0));
+            if (!pitchers) add(records::getPositionAbbrev(wholeOf(rs->get("PrimaryPos")), false, 0));
             for (const char* c : pitchers ? std::vector<const char*>{"Stuff", "Velocity", "Control", "FuturePotential",
                                                                       "Endurance", "Hands"}
                                           : std::vector<const char*>{"Contact", "Power", "FuturePotential", "Eye",
                                                                       "Hands", "Speed", "Arm", "Range"})
                 add(rating(c));
             add(salary);
-            add(modGlobals::buildPlayerSummaryHTML(id, true));
+            add(records::buildPlayerSummaryHTML(id, true));
         } else if (pitchers) {
             const std::int32_t cls = wholeOf(rs->get("PitcherClass"));
             const char* role = cls == 1 ? "(SP)" : cls == 2 ? "(RP)" : cls == 3 ? "(CL)" : "";
             add(magnifier);
             add(name + "&nbsp;<SPAN style='font-size:8pt'>" + role + "</SPAN>");
-            add(modGlobals::getThrowsLetter(wholeOf(rs->get("Throws"))));
+            add(records::getThrowsLetter(wholeOf(rs->get("Throws"))));
             add(rs->get("Age"));
             for (const char* c : {"Stuff", "Velocity", "Control", "FuturePotential", "Endurance", "Hands"}) add(rating(c));
             add(salary);
         } else {
-            std::string pos = modGlobals::getPositionAbbrev(wholeOf(rs->get("PrimaryPos")), false, 0);
+            std::string pos = records::getPositionAbbrev(wholeOf(rs->get("PrimaryPos")), false, 0);
             const std::int32_t secondary = wholeOf(rs->get("SecondaryPos"));
-            if (secondary != 0) pos += "/" + modGlobals::getPositionAbbrev(secondary, false, 0);
+            if (secondary != 0) pos += "/" + records::getPositionAbbrev(secondary, false, 0);
             add(magnifier);
             add(name);
             add(rs->get("Age"));
-            add(modGlobals::getThrowsLetter(wholeOf(rs->get("Bats"))) + "/" +
-                modGlobals::getThrowsLetter(wholeOf(rs->get("Throws"))));
+            add(records::getThrowsLetter(wholeOf(rs->get("Bats"))) + "/" +
+                records::getThrowsLetter(wholeOf(rs->get("Throws"))));
             add(pos);
             for (const char* c : {"Contact", "Power", "FuturePotential", "Eye", "Hands", "Speed", "Arm", "Range"}) {
                 add(rating(c));
@@ -346,7 +346,7 @@ void fillPoolGrid(dom::Document& doc, CHTMLGrid& grid, const PoolGridState& stat
     grid.resetRows();
     grid.deleteAllRows();
     if (rows.empty()) {
-        modGlobals::common().inform(pitchers ? "No Pitchers met search criteria."
+        ui::common().inform(pitchers ? "No Pitchers met search criteria."
                                              : "No Position Players met search criteria.");
     } else {
         for (const std::size_t i : listedPoolRows(values, state.viewPercent)) {
@@ -411,7 +411,7 @@ void CDraftPlayerView::buildPage() {
     // The buttons each use of the room offers; an owner in a multi-player association creates no players.
     selectedPlayerID_ = 0;
     if (mode_ == money::dmGenericPlayerList && world().getBool(core::winMultiPlayer) &&
-        !modGlobals::isCommissionerMode() && moDoc_->getElementById("createhitter")) {
+        !core::isCommissionerMode() && moDoc_->getElementById("createhitter")) {
         for (const char* id : {"ImportReal", "createhitter", "createpitcher"}) show(id, false);
     }
     if (mode_ == money::dmInitialDraft) {
@@ -425,8 +425,8 @@ void CDraftPlayerView::buildPage() {
             show("SkipAll", true);
             show("SignAmmy", true);
         }
-        modGlobals::RosterCount count;
-        setText("TotPlayers1", std::to_string(modGlobals::countRoster(teamID_, count)) + "/" +
+        roster::RosterCount count;
+        setText("TotPlayers1", std::to_string(roster::countRoster(teamID_, count)) + "/" +
                                    std::to_string(world().getLong(core::winRosterSize)));
     }
     // The salary columns go when there is no money in the game.
@@ -444,19 +444,19 @@ void CDraftPlayerView::buildPage() {
     const FrontOfficeFigures office = showFrontOffice(moDoc_, teamID_, finances(), initialDraft);
     freeMoney_ = office.freeMoney;
     if (initialDraft) {
-        setText("TotPlayers1", modGlobals::formatFixed(office.pitchers + office.positionPlayers, 0, true, true));
+        setText("TotPlayers1", records::formatFixed(office.pitchers + office.positionPlayers, 0, true, true));
         const auto firstChild = [this](const char* id) {
             auto el = moDoc_->getElementById(id);
             return el ? el->firstChild() : nullptr;
         };
         // Shown as the whole numbers a roster is held to (halves to even).
         if (auto c = firstChild("NumPitDraft")) {
-            c->setInnerText("# Pitchers Drafted (" + std::to_string(corvane::whole(modGlobals::getMaxPitchersDrafted())) +
+            c->setInnerText("# Pitchers Drafted (" + std::to_string(corvane::whole(records::getMaxPitchersDrafted())) +
                             " Pitcher Maximum):");
         }
         if (auto c = firstChild("NumPosDraft")) {
             c->setInnerText("# Position Players Drafted (" +
-                            std::to_string(corvane::whole(modGlobals::getTargetPositionPlayers())) + " Player Maximum):");
+                            std::to_string(corvane::whole(records::getTargetPositionPlayers())) + " Player Maximum):");
         }
     } else {
         show("NumPitDraft", false);
@@ -531,14 +531,14 @@ void CDraftPlayerView::showContractChoices(const dom::NodePtr& row) {
     if (rs->IsEOF()) return;
     const std::int32_t n =
         world().getLong(core::winReplayMode) != 0 ? 1 : std::min(std::max(core::settings().maxYearDeal, 1), 7);
-    const std::string name = modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(selectedPlayerID_));
+    const std::string name = modHTML::escapeHtml(records::player_getPlayerNameByID(selectedPlayerID_));
     std::string html;
     for (std::int32_t i = 1; i <= n; ++i) {
         if (finances()) {
             const Variant request = rs->get("SalaryRequest" + std::to_string(i));
             html += "<SPAN ID=SignYears Points=" + std::to_string(wholeOf(request)) + " Years=" + std::to_string(i) +
                     ">Sign " + name + " to a " + std::to_string(i) + " year deal. At " +
-                    modGlobals::formatMoney(request) + " " + modHTML::escapeHtml(core::settings().moneyUnitWord) +
+                    records::formatMoney(request) + " " + modHTML::escapeHtml(core::settings().moneyUnitWord) +
                     " per year.</SPAN><BR>";
         } else {
             html += "<SPAN ID=SignYears Points=0 Years=1>Sign " + name + "</SPAN><BR>";
@@ -613,10 +613,10 @@ void CDraftPlayerView::onClick(const dom::NodePtr& el) {
         sign();
     } else if (id == "skipall") {
         const std::string q = world().getLong(core::winMultiPlayer) != 0
-                                  ? "Are you sure you want " + modHTML::escapeHtml(modGlobals::team_getTeamNameByID(teamID_)) +
+                                  ? "Are you sure you want " + modHTML::escapeHtml(records::team_getTeamNameByID(teamID_)) +
                                         " to skip the rest of the amateur draft?"
                                   : "Are you sure you would like to skip to the end of the Amateur draft?";
-        if (modGlobals::common().confirm(q) == core::kConfirmYes) {
+        if (ui::common().confirm(q) == core::kConfirmYes) {
             selectedPlayerID_ = -1;
             closeHost();
         }
@@ -640,12 +640,12 @@ void CDraftPlayerView::sign() {
     const bool money = finances();
     if (!OKToUnload()) {
         if (mode_ == money::dmAmmyDraft) {
-            modGlobals::common().inform(money ? "Please select a player and contract terms.<BR>If you have completed "
+            ui::common().inform(money ? "Please select a player and contract terms.<BR>If you have completed "
                                                 "your amateur picks, click \"Skip to End\""
                                               : "Please select a player.<BR>If you have completed your amateur "
                                                 "picks, click \"Skip to End\"");
         } else {
-            modGlobals::common().inform(money ? "Please select a player and contract terms."
+            ui::common().inform(money ? "Please select a player and contract terms."
                                               : "Please select a player from the grid.");
         }
         return;
@@ -664,7 +664,7 @@ void CDraftPlayerView::sign() {
                         {selectedPlayerID_});
         if (wholeOf(rs->getValue(0)) == 0) {
             selectedPlayerID_ = contractYears_ = contractSalary_ = 0;
-            modGlobals::common().inform(kSignedElsewhere);
+            ui::common().inform(kSignedElsewhere);
             fillGrid(pitchersShown_);
             return;
         }
@@ -676,39 +676,39 @@ void CDraftPlayerView::sign() {
         if (team.isRosterFullFor(selectedPlayerID_)) {
             auto rs = query("SELECT PrimaryPos FROM Player WHERE PlayerID = ?", {selectedPlayerID_});
             const bool pitcher = !rs->IsEOF() && wholeOf(rs->getValue(0)) == 1;
-            modGlobals::common().inform(std::string("All ") + (pitcher ? "Pitcher" : "Position Player") +
+            ui::common().inform(std::string("All ") + (pitcher ? "Pitcher" : "Position Player") +
                                         " slots are full, you must select a " +
                                         (pitcher ? "Position Player" : "Pitcher"));
             return;
         }
     }
-    if (modGlobals::wasReleasedThisSeason(teamID_, selectedPlayerID_)) {
+    if (money::wasReleasedThisSeason(teamID_, selectedPlayerID_)) {
         selectedPlayerID_ = contractYears_ = contractSalary_ = 0;
-        modGlobals::common().inform("Association Rules prohibit re-signing a player you released in the current season.");
+        ui::common().inform("Association Rules prohibit re-signing a player you released in the current season.");
         return;
     }
     if (money && contractSalary_ > freeMoney_) {
         selectedPlayerID_ = contractYears_ = contractSalary_ = 0;
-        modGlobals::common().inform("You don't have enough financial resources available to sign this player.");
+        ui::common().inform("You don't have enough financial resources available to sign this player.");
         return;
     }
-    const std::string name = modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(selectedPlayerID_));
+    const std::string name = modHTML::escapeHtml(records::player_getPlayerNameByID(selectedPlayerID_));
     const std::string q = money ? "Are you sure you want to sign " + name + " to a " + std::to_string(contractYears_) +
-                                      " year deal worth " + modGlobals::formatMoney(Variant(contractSalary_)) +
+                                      " year deal worth " + records::formatMoney(Variant(contractSalary_)) +
                                       " a year?"
                                 : "Are you sure you want to sign " + name + "?";
     // An owner's signing is claimed on the server first, so that no two
     // owners sign one man, and queued for the commissioner.
-    if (modGlobals::isOnlineAssociation() && !modGlobals::isCommissionerMode()) {
+    if (roster::isOnlineAssociation() && !core::isCommissionerMode()) {
         auto& net = online::internet();
         // What the exchange left to tell comes before the room's own messages.
         auto tell = [](const std::string& text) {
             core::showNotices();
-            modGlobals::common().inform(text);
+            ui::common().inform(text);
         };
         bool yes = false;
         if (net.connectedToInternet()) {
-            yes = modGlobals::common().confirm(q) == core::kConfirmYes;
+            yes = ui::common().confirm(q) == core::kConfirmYes;
         } else {
             tell("Unable to sign free agent at this time.  Unable to communicate with association server.");
         }
@@ -721,12 +721,12 @@ void CDraftPlayerView::sign() {
             tell("Unable to sign player.  Error communicating with the server.");
             return;
         }
-        modGlobals::queueFreeAgentSigningRequest(selectedPlayerID_, teamID_, contractYears_);
+        online::queueFreeAgentSigningRequest(selectedPlayerID_, teamID_, contractYears_);
         tell("Congratulations!  This player is available and has been signed to your team.");
         closeHost();
         return;
     }
-    if (modGlobals::common().confirm(q) == core::kConfirmYes) closeHost();
+    if (ui::common().confirm(q) == core::kConfirmYes) closeHost();
 }
 
 bool CDraftPlayerView::isPlayerClaimedOnline(std::int32_t playerID) {
@@ -734,7 +734,7 @@ bool CDraftPlayerView::isPlayerClaimedOnline(std::int32_t playerID) {
     bool claimed = true;
     try {
         // Without a server nobody can vouch for the man: taken as claimed.
-        if (!modGlobals::worldInfo().getText(core::winFTPAddress).empty())
+        if (!core::worldInfo().getText(core::winFTPAddress).empty())
             claimed = online::internet().fileExistsOnFTP("fa_" + std::to_string(playerID), false);
     } catch (const std::exception&) {
         claimed = true;
@@ -951,7 +951,7 @@ void CDraftHTMLHandler::onClick(const dom::NodePtr& el) {
             return;
         }
         if (id == "nopause") {
-            if (modGlobals::common().confirm(
+            if (ui::common().confirm(
                     "Are you sure you want to quick draft (Quick Draft Will Not Pause Between Rounds)?") ==
                 core::kConfirmYes) {
                 nextRound_ = true;
@@ -974,7 +974,7 @@ void CDraftHTMLHandler::onClick(const dom::NodePtr& el) {
         return;
     }
     if (auto s = pageElement(moDoc_, "DraftPickSummary")) s->setInnerText("");
-    modGlobals::pumpMessages();
+    core::pumpMessages();
     // The page may have gone while the messages ran.
     if (!moDoc_) return;
     runDraftEngine();
@@ -988,7 +988,7 @@ void CDraftHTMLHandler::runDraftEngine() {
     if (finished) {
         // Until the home page takes it over: the roster pass into spring training.
         modHTML::showBusyMessage(true, "Loading, Please Wait...");
-        modGlobals::advanceToSpringTraining(nullptr);
+        roster::advanceToSpringTraining(nullptr);
     }
     if (pages) pages->SetActiveHandlerByIndex(kPageHome);
 }
@@ -1029,14 +1029,14 @@ void CDraftHTMLHandler::PlayerPicked(const std::string& sPlayerName, const std::
                        modHTML::escapeHtml(sPlayerName) + "</SPAN> a " + std::to_string(wholeOf(rs->get("Age"))) +
                        " Year old " +
                        // Without the blank that pads "P " and "C " to two letters.
-                       corvane::trimWhitespace(modGlobals::getPositionAbbrev(wholeOf(rs->get("PrimaryPos")), false, 0));
+                       corvane::trimWhitespace(records::getPositionAbbrev(wholeOf(rs->get("PrimaryPos")), false, 0));
     if (financesOn()) {
-        line += ". " + std::to_string(lYears) + " Year Deal worth " + modGlobals::formatMoney(Variant(lSalary)) +
+        line += ". " + std::to_string(lYears) + " Year Deal worth " + records::formatMoney(Variant(lSalary)) +
                 " Per Season.";
     } else {
         line += ".";
     }
-    const bool human = modGlobals::isHumanOwned(lTeam);
+    const bool human = roster::isHumanOwned(lTeam);
     const std::string html = std::string("<SPAN style='") + (human ? ";font-weight:bold;color:cyan" : "") +
                              "' class=PickLine" + (human ? " HumanPick=1" : "") + ">" + line + "</SPAN><BR>";
     if (auto s = pageElement(moDoc_, "DraftPickSummary")) s->insertAdjacentHTML("afterbegin", html);
@@ -1048,18 +1048,18 @@ void CDraftHTMLHandler::RoundCompleted(std::int32_t) {
         return;
     }
     if (firstRealPlayersSeason()) {
-        modGlobals::pumpMessages();
+        core::pumpMessages();
         show("DraftControls", false);
-        modGlobals::pumpMessages();
+        core::pumpMessages();
         nextRound_ = false;
         return;
     }
     show("DraftControls", true);
     uiSession().flush();
     // The pause: the page's clicks run meanwhile ("NextRound", "NoPause", player names).
-    while (!nextRound_ && moDoc_ && !core::process().quitting) modGlobals::pumpMessages();
+    while (!nextRound_ && moDoc_ && !core::process().quitting) core::pumpMessages();
     show("DraftControls", false);
-    modGlobals::pumpMessages();
+    core::pumpMessages();
     nextRound_ = false;
 }
 

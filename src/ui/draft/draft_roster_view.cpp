@@ -56,14 +56,14 @@ std::int32_t CDraftRosterView::showRoster(std::int32_t lTeamID) {
     level_ = kAllLevels;
     window_ = std::make_shared<CGenericHTMLWindow>(uiSession());
     window_->init(*this);
-    return changed_ ? modGlobals::kLinkShownChanged : modGlobals::kLinkShownUnchanged;
+    return changed_ ? kLinkShownChanged : kLinkShownUnchanged;
 }
 
 void CDraftRosterView::DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) {
     moDoc_ = oDoc;
     listening_ = uiSession().listen(*moDoc_, [this](dom::Event& e) { onEvent(e); });
     if (auto title = pageElement(moDoc_, "RosterTeam")) {
-        title->setInnerText(modGlobals::team_getTeamNameByID(teamID_) + " " + modGlobals::getTeamNickname(teamID_));
+        title->setInnerText(records::team_getTeamNameByID(teamID_) + " " + records::getTeamNickname(teamID_));
     }
     fillRoster();
 }
@@ -91,8 +91,8 @@ void CDraftRosterView::onEvent(dom::Event& e) {
 void CDraftRosterView::onClick(const dom::NodePtr& el) {
     for (auto node = el; node; node = node->parentElement()) {
         if (node->attributeLong("PlayerLink") == 1 && node->attributeLong("PlayerID") > 0) {
-            if (modGlobals::handlePlayerLinkClick(nullptr, false, false, node->attributeLong("PlayerID")) ==
-                modGlobals::kLinkShownChanged) {
+            if (handlePlayerLinkClick(nullptr, false, false, node->attributeLong("PlayerID")) ==
+                kLinkShownChanged) {
                 changed_ = true;
                 if (moDoc_) fillRoster();
             }
@@ -107,12 +107,12 @@ void CDraftRosterView::fillRoster() {
     if (!moDoc_) return;
     // The club's men with its own scout's ratings, at the levels asked for.
     if (auto box = pageElement(moDoc_, "DraftRoster")) box->style().set("display", "");
-    const std::int32_t scout = modGlobals::getScoutIDByTeam(teamID_);
+    const std::int32_t scout = records::getScoutIDByTeam(teamID_);
     std::string levelCondition;
     if (level_ == kMajorsOnly) levelCondition = " AND PlayLevel = 2";
     else if (level_ != kAllLevels) levelCondition = " AND PlayLevel <> 2";
     // Player and ScoutEvals share the names of three ratings: the scout's are named apart.
-    auto rs = modGlobals::openAssocRecordset(
+    auto rs = core::openAssocRecordset(
         "SELECT Player.PlayerID, Player.LastName, Player.Throws, Player.PrimaryPos, Player.PlayLevel, "
         "TeamPlayer.TeamID, ScoutEvals.Velocity, ScoutEvals.Stuff, ScoutEvals.Control, ScoutEvals.Endurance, "
         "ScoutEvals.Contact, ScoutEvals.Power, ScoutEvals.Speed AS ScoutSpeed, ScoutEvals.Range AS ScoutRange, "
@@ -149,15 +149,15 @@ void CDraftRosterView::fillRoster() {
             modHTML::escapeHtml(rs->get("LastName").isNull() ? std::string() : rs->get("LastName").toText()) +
             "</SPAN>");
         const auto rating = [&](const char* column) {
-            row->insertCell(-1)->setInnerText(std::to_string(modGlobals::toRatingsScale(rs->get(column))));
+            row->insertCell(-1)->setInnerText(std::to_string(records::toRatingsScale(rs->get(column))));
         };
         const auto summary = [&] {
             auto cell = row->insertCell(-1);
             cell->setAttribute("align", "right");
-            cell->setInnerHTML(modGlobals::buildPlayerSummaryHTML(playerID, false));
+            cell->setInnerHTML(records::buildPlayerSummaryHTML(playerID, false));
         };
         if (pos == kPitcher) {
-            row->insertCell(-1)->setInnerText(modGlobals::getThrowsLetter(wholeOf(rs->get("Throws"))));
+            row->insertCell(-1)->setInnerText(records::getThrowsLetter(wholeOf(rs->get("Throws"))));
             if (ratings_) {
                 for (const char* c : {"Velocity", "Stuff", "Control", "Endurance"}) rating(c);
             } else {
@@ -184,7 +184,7 @@ void CDraftRosterView::fillRoster() {
 }
 
 void registerDraftRosterView() {
-    modGlobals::viewTargets().newDraftRosterView = [] { return std::make_shared<CDraftRosterView>(); };
+    records::viewTargets().newDraftRosterView = [] { return std::make_shared<CDraftRosterView>(); };
 }
 
 }  // namespace corvane::ui

@@ -69,14 +69,14 @@ std::string text(const Variant& v) { return v.isNull() || v.isEmpty() ? std::str
 std::int32_t whole(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toLong(); }
 double number(const Variant& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble(); }
 
-dao::Database& db() { return modGlobals::assocDatabase(); }
+dao::Database& db() { return core::assocDatabase(); }
 
 std::shared_ptr<dao::Recordset> rows(const std::string& sql, const std::vector<Variant>& params = {}) {
-    return modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly, params);
+    return core::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly, params);
 }
 
 // ".300": three decimals without the digit before the point.
-std::string rate3(double v) { return modGlobals::formatFixed(v, 3, false); }
+std::string rate3(double v) { return records::formatFixed(v, 3, false); }
 
 template <std::size_t N>
 std::string gridHost(const char* id, const Column (&cols)[N]) {
@@ -105,14 +105,14 @@ int compareKeys(const Variant& a, const Variant& b) {
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 
-bool yes(const std::string& question) { return modGlobals::common().confirm(question) == core::kConfirmYes; }
-void inform(const std::string& text) { modGlobals::common().inform(text); }
+bool yes(const std::string& question) { return ui::common().confirm(question) == core::kConfirmYes; }
+void inform(const std::string& text) { ui::common().inform(text); }
 
 }  // namespace
 
 // ------------------------------------------------------------ frmNameGoal
 
-std::string frmNameGoal::DocName() { return modGlobals::programPath("\\html\\namegoal.html"); }
+std::string frmNameGoal::DocName() { return core::programPath("\\html\\namegoal.html"); }
 
 void frmNameGoal::load() {
     if (auto box = pageElement(doc_, "txtGoalName")) {
@@ -199,7 +199,7 @@ frmFAProfile::~frmFAProfile() {
         if (g.grid) g.grid->setEvents(nullptr);
 }
 
-std::string frmFAProfile::DocName() { return modGlobals::programPath("\\html\\faprofile.html"); }
+std::string frmFAProfile::DocName() { return core::programPath("\\html\\faprofile.html"); }
 
 void frmFAProfile::closeDown() {
     for (auto& g : grids_)
@@ -209,7 +209,7 @@ void frmFAProfile::closeDown() {
 }
 
 void frmFAProfile::load() {
-    teamID_ = modGlobals::getHumanTeamID();
+    teamID_ = core::getHumanTeamID();
     modUI::dimMainWindow(true, 2);
     addGridHosts();
     loadAvailablePlayers();
@@ -253,7 +253,7 @@ void frmFAProfile::loadAvailablePlayers() {
         "PlayerAccum AS A ON A.PlayerID = Player.PlayerID AND A.YearNumber = (SELECT MAX(YearNumber) FROM "
         "PlayerAccum WHERE PlayerAccum.PlayerID = Player.PlayerID) WHERE ScoutEvals.ScoutID = ? AND Player.PlayerID "
         "NOT IN (SELECT PlayerID FROM TeamPlayer)",
-        {modGlobals::getScoutIDByTeam(teamID_)});
+        {records::getScoutIDByTeam(teamID_)});
     std::vector<std::int32_t> seen;
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const std::int32_t id = whole(rs->getValue(0));
@@ -269,7 +269,7 @@ void frmFAProfile::loadAvailablePlayers() {
             r.keys.push_back(std::move(key));
         };
         auto rating = [&](int col) {
-            const std::int32_t v = modGlobals::toRatingsScale(rs->getValue(col));
+            const std::int32_t v = records::toRatingsScale(rs->getValue(col));
             cell(num(v), Variant(v));
         };
         auto stat = [&](int col, std::string shown) {
@@ -279,17 +279,17 @@ void frmFAProfile::loadAvailablePlayers() {
         cell(text(rs->getValue(1)) + " " + text(rs->getValue(2)), rs->getValue(2));
         cell(num(whole(rs->getValue(3))), Variant(whole(rs->getValue(3))));
         if (pitcher) {
-            const std::string role = modGlobals::getPitcherRoleAbbrev(whole(rs->getValue(5)));
+            const std::string role = records::getPitcherRoleAbbrev(whole(rs->getValue(5)));
             cell(role, Variant(role));
-            const double ip = modGlobals::outsToInnings(whole(rs->getValue(23)));
-            stat(23, modGlobals::formatFixed(ip, 1));
-            stat(24, modGlobals::formatFixed(number(rs->getValue(24)), 2));
+            const double ip = records::outsToInnings(whole(rs->getValue(23)));
+            stat(23, records::formatFixed(ip, 1));
+            stat(24, records::formatFixed(number(rs->getValue(24)), 2));
             stat(25, num(whole(rs->getValue(25))));
             stat(26, num(whole(rs->getValue(26))));
             stat(27, num(whole(rs->getValue(27))));
             for (int c = 14; c <= 18; ++c) rating(c);
         } else {
-            const std::string pos = modGlobals::getPositionAbbrev(whole(rs->getValue(4)), false, 0);
+            const std::string pos = records::getPositionAbbrev(whole(rs->getValue(4)), false, 0);
             cell(pos, Variant(whole(rs->getValue(4))));
             stat(19, rate3(number(rs->getValue(19))));
             stat(20, rate3(number(rs->getValue(20))));
@@ -298,7 +298,7 @@ void frmFAProfile::loadAvailablePlayers() {
             for (int c = 7; c <= 13; ++c) rating(c);
             rating(18);
         }
-        cell(modGlobals::formatMoney(rs->getValue(6)), Variant(whole(rs->getValue(6))));
+        cell(records::formatMoney(rs->getValue(6)), Variant(whole(rs->getValue(6))));
         grids_[static_cast<std::size_t>(pitcher ? kPitchers : kHitters)].rows.push_back(std::move(r));
     }
     rs->Close();
@@ -326,9 +326,9 @@ void frmFAProfile::loadGoalPlayers() {
         const std::vector<std::pair<std::string, Variant>> cells = {
             {text(rs->getValue(3)) + " " + text(rs->getValue(4)), rs->getValue(4)},
             {num(whole(rs->getValue(5))), Variant(whole(rs->getValue(5)))},
-            {modGlobals::getPositionAbbrev(pos, false, 0), Variant(pos)},
+            {records::getPositionAbbrev(pos, false, 0), Variant(pos)},
             {num(years), Variant(years)},
-            {modGlobals::formatMoney(Variant(salary)), Variant(salary)},
+            {records::formatMoney(Variant(salary)), Variant(salary)},
         };
         for (const auto& [shown, key] : cells) {
             r.cells.push_back(shown);
@@ -546,7 +546,7 @@ void frmFAProfile::closeWithQuestion() {
 }
 
 void frmFAProfile::openCard(std::int32_t playerID) {
-    if (playerID > 0) modGlobals::handlePlayerLinkClick(nullptr, false, false, playerID);
+    if (playerID > 0) handlePlayerLinkClick(nullptr, false, false, playerID);
 }
 
 void frmFAProfile::onEvent(dom::Event& e) {
@@ -573,7 +573,7 @@ void frmFAProfile::onEvent(dom::Event& e) {
     else if (id == "optShow_2") showGrid(kGoal);
     else if (id == "cmdAdd") addPlayer();
     else if (id == "cmdRemove") removePlayer();
-    else if (id == "cmdViewRoster") modGlobals::showDraftRosterView(teamID_);
+    else if (id == "cmdViewRoster") showDraftRosterView(teamID_);
     else if (id == "cmdDone") submitGoals();
     else if (id == "cmdCancel") closeWithQuestion();
     else if (id == "CloseBox") close();

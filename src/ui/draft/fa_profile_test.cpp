@@ -29,9 +29,9 @@ protected:
         if (HasFatalFailure()) return;
         common_ = std::make_shared<ui::CHeadlessCommon>();
         corvane::ui::framework().messageService = common_;
-        ASSERT_TRUE(modGlobals::buildWorkDatabase());
+        ASSERT_TRUE(core::buildWorkDatabase());
         corvane::ui::mainWindow() = std::make_shared<ui::frmMain>();
-        modGlobals::setHumanTeamID(1);
+        core::setHumanTeamID(1);
         const std::int32_t scout = scalar("SELECT ScoutID FROM Team WHERE TeamID = 1").toLong();
         exec("INSERT INTO ScoutEvals (PlayerID, ScoutID, Contact, Power) SELECT PlayerID, ?, 60, 40 FROM Player "
              "WHERE PlayerID NOT IN (SELECT PlayerID FROM TeamPlayer)",
@@ -47,7 +47,7 @@ protected:
     }
     void TearDown() override {
         corvane::ui::mainWindow().reset();
-        modGlobals::closeWorkDatabase();
+        core::closeWorkDatabase();
         RecordsTest::TearDown();
     }
     std::string lastMessage() const { return common_->shown().empty() ? "" : common_->shown().back().prompt; }

@@ -37,18 +37,18 @@ constexpr std::int32_t kFreeAgentSigning = 4;
 constexpr std::int32_t kFreeAgentRound = -2;
 constexpr std::int32_t kHumanOfferMagic = -1;
 
-core::CWorldInfo& world() { return modGlobals::worldInfo(); }
+core::CWorldInfo& world() { return core::worldInfo(); }
 std::string textOf(const Variant& v) { return v.isNull() || v.isEmpty() ? std::string() : v.toText(); }
 std::int32_t wholeOf(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toLong(); }
 double numberOf(const Variant& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble(); }
 std::shared_ptr<dao::Recordset> query(const std::string& sql, const std::vector<Variant>& params = {}) {
-    return modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, 0, params);
+    return core::openAssocRecordset(sql, dao::dbOpenSnapshot, 0, params);
 }
 void exec(const std::string& sql, const std::vector<Variant>& params = {}) {
     core::session().assocDb->Execute(sql, params);
 }
 std::string lowerId(const dom::NodePtr& el) { return el ? corvane::lowerAscii(el->id()) : std::string(); }
-std::string moneyText(double amount) { return modGlobals::formatMoney(Variant(amount)); }
+std::string moneyText(double amount) { return records::formatMoney(Variant(amount)); }
 std::string unitWord() { return modHTML::escapeHtml(core::settings().moneyUnitWord); }
 std::int32_t longestDeal() { return std::clamp(core::settings().maxYearDeal, 1, 7); }
 
@@ -102,7 +102,7 @@ void CFreeAgentOfferSheet::DocumentComplete(const std::shared_ptr<dom::Document>
     if (auto el = pageElement(moDoc_, "Player")) {
         el->setInnerHTML(modHTML::playerLinkTag(playerID_, teamID_, core::session().userScoutID, "QZOverColor=gold",
                                                 true, "") +
-                         modHTML::escapeHtml(first + " " + last) + " (" + modGlobals::getPositionAbbrev(pos, false, 0) +
+                         modHTML::escapeHtml(first + " " + last) + " (" + records::getPositionAbbrev(pos, false, 0) +
                          ")</SPAN>");
     }
     auto points = moDoc_->getElementById("AddPoints");
@@ -111,9 +111,9 @@ void CFreeAgentOfferSheet::DocumentComplete(const std::shared_ptr<dom::Document>
         years_ = minYears_;
         salaryToBeat_ = otherSalary_;
         if (auto info = pageElement(moDoc_, "CounterInfo")) {
-            info->setInnerText(modGlobals::player_getPlayerNameByID(playerID_) + " will sign a " +
+            info->setInnerText(records::player_getPlayerNameByID(playerID_) + " will sign a " +
                                std::to_string(years_) + " year, " + moneyText(salaryToBeat_) + " offer with " +
-                               modGlobals::team_getTeamNameByID(otherTeamID_) +
+                               records::team_getTeamNameByID(otherTeamID_) +
                                " if you do not make a more attractive counter offer.");
             info->style().set("display", "");
         }
@@ -186,22 +186,22 @@ void CFreeAgentOfferSheet::onEvent(dom::Event& e) {
         if (years_ == 0) return;
         const std::int32_t salary = offeredSalary();
         if (salary < salaryToBeat_) {
-            modGlobals::common().inform(
+            ui::common().inform(
                 "You must offer this player more money if you want him to consider your offer, regardless of how "
                 "many years you are offering.  He currently has an offer for " +
                 moneyText(salaryToBeat_) + " on the table from another team.");
         } else if (salary < freeMoneyOf(teamID_)) {
             const std::string q =
                 "Are you sure you want to offer " +
-                modGlobals::buildLinkablePlayerName(playerID_, "font-size:11pt;text-decoration:underline", false,
+                records::buildLinkablePlayerName(playerID_, "font-size:11pt;text-decoration:underline", false,
                                                     false, false, 0, false) +
                 " a " + std::to_string(years_) + " year deal worth " + moneyText(salary) + " a year?";
-            if (modGlobals::common().confirm(q) == core::kConfirmYes) {
+            if (ui::common().confirm(q) == core::kConfirmYes) {
                 confirmed_ = true;
                 if (window_) window_->closeWindow();
             }
         } else {
-            modGlobals::common().inform("You do not have enough available finances to make this offer.");
+            ui::common().inform("You do not have enough available finances to make this offer.");
         }
     } else if (id == "signyears") {
         for (const auto& option : moDoc_->getElementsById("SignYears")) {
@@ -313,8 +313,8 @@ void CFreeAgentPeriodHTML::listOffersAndSignings() {
         const std::int32_t fav =
             wholeOf(query("SELECT CurrentFavoriteFATeam FROM Player WHERE PlayerID = ?", {player})->getValue(0));
         std::string colour = "blue", note = "Currently leaning towards your offer.";
-        modGlobals::RosterCount count;
-        if (fav != 0 && fav != teamID_ && modGlobals::countRoster(fav, count) < rosterSize) {
+        roster::RosterCount count;
+        if (fav != 0 && fav != teamID_ && roster::countRoster(fav, count) < rosterSize) {
             auto theirs = query("SELECT YearOffer, SalaryOffer FROM FreeAgentAI WHERE PlayerID = ? AND TeamID = ?",
                                 {player, fav});
             colour.clear();
@@ -323,7 +323,7 @@ void CFreeAgentPeriodHTML::listOffersAndSignings() {
                 const std::int32_t y2 = std::max(wholeOf(theirs->get("YearOffer")), 1);
                 const double base2 = request(player, y2);
                 colour = "red";
-                note = "Currently leaning towards: " + modHTML::escapeHtml(modGlobals::team_getTeamNameByID(fav)) +
+                note = "Currently leaning towards: " + modHTML::escapeHtml(records::team_getTeamNameByID(fav)) +
                        "'s possible " + std::to_string(y2) + " Year, " +
                        moneyText(base2 + 0.01 * numberOf(theirs->get("SalaryOffer")) * base2) + " offer.";
             }
@@ -331,7 +331,7 @@ void CFreeAgentPeriodHTML::listOffersAndSignings() {
         offers += "<DIV class=offer-line><SPAN style='font-size:9pt;color:" + colour +
                   "' OfferLink=1 PlayerID=" + std::to_string(player) + " Years=" + std::to_string(y) +
                   " PCT=" + Variant(pct).toText() + " QZMouseOver=1 QZUnderlineOver=1>" +
-                  modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(player)) + " " + std::to_string(stored) +
+                  modHTML::escapeHtml(records::player_getPlayerNameByID(player)) + " " + std::to_string(stored) +
                   (stored == 1 ? " year" : " years") + " at " + moneyText(amount) +
                   ".  (Click to change/cancel this offer)</SPAN><BR><SPAN class=offer-note style='color:black;"
                   "font-size:8pt'>(" + note + ")</SPAN><BR></DIV>";
@@ -339,7 +339,7 @@ void CFreeAgentPeriodHTML::listOffersAndSignings() {
     rs->Close();
     if (auto el = pageElement(moDoc_, "SubmittedOffers")) el->setInnerHTML(offers);
     std::string mine, others;
-    const std::int32_t scout = modGlobals::getScoutIDByTeam(teamID_);
+    const std::int32_t scout = records::getScoutIDByTeam(teamID_);
     auto signings = query("SELECT PlayerID, SourceTeamID, variable, variable2 FROM Transactions WHERE TransactionType "
                           "= ? AND RoundDrafted = ? AND YearNumber = ? ORDER BY Sequence",
                           {kFreeAgentSigning, kFreeAgentRound, world().getLong(core::winCurrentYear)});
@@ -347,14 +347,14 @@ void CFreeAgentPeriodHTML::listOffersAndSignings() {
         const std::int32_t player = wholeOf(signings->get("PlayerID"));
         const std::int32_t club = wholeOf(signings->get("SourceTeamID"));
         const std::string line = modHTML::playerLinkTag(player, club, scout, "", true, "") + " Signed " +
-                                 modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(player) +
-                                                    modGlobals::getPositionAgeText(player)) +
+                                 modHTML::escapeHtml(records::player_getPlayerNameByID(player) +
+                                                    records::getPositionAgeText(player)) +
                                  " to a " +
                                  std::to_string(wholeOf(signings->get("variable"))) + " Year deal worth " +
                                  moneyText(numberOf(signings->get("variable2"))) + " " + unitWord() +
                                  " per season.</SPAN><BR><BR>";
         if (club == teamID_) mine += line;
-        else others += "<B>" + modHTML::escapeHtml(modGlobals::team_getTeamNameByID(club)) + "</B>" + line;
+        else others += "<B>" + modHTML::escapeHtml(records::team_getTeamNameByID(club)) + "</B>" + line;
     }
     if (auto el = pageElement(moDoc_, "AcceptedOffers")) el->setInnerHTML(mine);
     if (auto el = pageElement(moDoc_, "OtherSignings")) el->setInnerHTML(others);
@@ -392,7 +392,7 @@ void CFreeAgentPeriodHTML::onClick(const dom::NodePtr& el) {
     if (openPlayerLink(el)) return;
     const std::string id = lowerId(el);
     if (id == "skiprest") {
-        if (modGlobals::common().confirm(
+        if (ui::common().confirm(
                 "Are you sure you want to retract all your bids and skip the rest of the free agent period?") ==
             core::kConfirmYes) {
             skipRest_ = true;
@@ -430,7 +430,7 @@ void CFreeAgentPeriodHTML::onClick(const dom::NodePtr& el) {
 void CFreeAgentPeriodHTML::showCurrentRoster() {
     // What a player window of the roster changed shows in the counts; the
     // money stays as the week began.
-    if (modGlobals::showDraftRosterView(teamID_) != modGlobals::kLinkShownChanged || !moDoc_) return;
+    if (showDraftRosterView(teamID_) != kLinkShownChanged || !moDoc_) return;
     FrontOfficeFigures figures;
     showRosterCounts(moDoc_, teamID_, figures);
 }

@@ -47,12 +47,12 @@ constexpr int kPagePlayers = 9;
 constexpr std::int32_t kRegularSeason = 8;
 constexpr std::int32_t kBackgrounds = 16;
 
-core::CWorldInfo& world() { return modGlobals::worldInfo(); }
+core::CWorldInfo& world() { return core::worldInfo(); }
 std::int32_t wholeOf(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toLong(); }
 
 // Online owners may not add players; the commissioner and every offline user may.
 bool commissionerRule() {
-    if (!world().getBool(core::winMultiPlayer) || modGlobals::isCommissionerMode()) return true;
+    if (!world().getBool(core::winMultiPlayer) || core::isCommissionerMode()) return true;
     showCommissionerOnlyNotice();
     return false;
 }
@@ -110,8 +110,8 @@ void CDraftPlayerView::setUpPlayersPage() {
     core::uiState().uiBusy = true;
     mode_ = money::dmGenericPlayerList;
     buildPage();
-    const bool commissionerRule = !world().getBool(core::winMultiPlayer) || modGlobals::isCommissionerMode();
-    show("ImportReal", commissionerRule && modGlobals::viewTargets().showImportRealPlayer != nullptr);
+    const bool commissionerRule = !world().getBool(core::winMultiPlayer) || core::isCommissionerMode();
+    show("ImportReal", commissionerRule && records::viewTargets().showImportRealPlayer != nullptr);
     core::uiState().uiBusy = false;
 }
 
@@ -137,7 +137,7 @@ void CDraftPlayerView::fillListGrid(bool pitchers) {
                    "Player.PlayerID) LEFT JOIN Team ON Team.TeamID = TeamPlayer.TeamID WHERE (Player.PrimaryPos <> 1) "
                    "AND ScoutEvals.ScoutID = ?";
     const std::string filter = filterClause().empty() ? std::string() : " " + filterClause();
-    auto rs = modGlobals::openAssocRecordset(sql + filter + " ORDER BY " + state.sortField + " " + state.sortDir,
+    auto rs = core::openAssocRecordset(sql + filter + " ORDER BY " + state.sortField + " " + state.sortDir,
                                              dao::dbOpenSnapshot, 0, {Variant(scout)});
     // The pool is counted first; cells are built for the listed share only.
     std::vector<std::vector<Variant>> records;
@@ -160,7 +160,7 @@ void CDraftPlayerView::fillListGrid(bool pitchers) {
     rs->Close();
     // The whole pool is never empty; a filter's list may be.
     if (records.empty() && !filter.empty()) {
-        modGlobals::common().inform(pitchers ? "No Pitchers met search criteria."
+        ui::common().inform(pitchers ? "No Pitchers met search criteria."
                                              : "No Position Players met search criteria.");
     }
     grid.resetRows();
@@ -177,28 +177,28 @@ void CDraftPlayerView::fillListGrid(bool pitchers) {
             cells.push_back(std::move(v));
             cells.emplace_back("");
         };
-        const auto rating = [&](const char* column) { add(Variant(modGlobals::toRatingsScale(at(column)))); };
-        const std::string name = modGlobals::buildLinkablePlayerName(id, "", true, false, false, 0, false);
+        const auto rating = [&](const char* column) { add(Variant(records::toRatingsScale(at(column)))); };
+        const std::string name = records::buildLinkablePlayerName(id, "", true, false, false, 0, false);
         if (pitchers) {
             const std::int32_t cls = wholeOf(at("PitcherClass"));
             const char* role = cls == 1 ? "(SP)" : cls == 2 ? "(RP)" : cls == 3 ? "(CL)" : "";
             add(name + "&nbsp;<SPAN style='font-size:8pt'>" + role + "</SPAN>");
             add(teamSpan(team, at("TeamName").isNull() ? std::string() : at("TeamName").toText()));
-            add(modGlobals::getThrowsLetter(wholeOf(at("Throws"))));
+            add(records::getThrowsLetter(wholeOf(at("Throws"))));
             add(at("Age"));
             for (const char* c : {"Stuff", "Velocity", "Control", "FuturePotential", "Endurance", "Hands"}) rating(c);
         } else {
             add(name);
             add(teamSpan(team, at("TeamName").isNull() ? std::string() : at("TeamName").toText()));
             add(at("Age"));
-            add(modGlobals::getThrowsLetter(wholeOf(at("Bats"))) + "/" +
-                modGlobals::getThrowsLetter(wholeOf(at("Throws"))));
-            add(modGlobals::getPositionAbbrev(wholeOf(at("PrimaryPos")), false, 0));
+            add(records::getThrowsLetter(wholeOf(at("Bats"))) + "/" +
+                records::getThrowsLetter(wholeOf(at("Throws"))));
+            add(records::getPositionAbbrev(wholeOf(at("PrimaryPos")), false, 0));
             for (const char* c : {"Contact", "Power", "FuturePotential", "Eye", "Hands", "Speed", "Arm", "Range"}) {
                 rating(c);
             }
         }
-        add(modGlobals::formatMoney(at("SalaryRequest1")));
+        add(records::formatMoney(at("SalaryRequest1")));
         std::string attributes = "PlayerID=" + std::to_string(id);
         grid.addRow("", id, attributes, cells);
     }
@@ -212,13 +212,13 @@ void CDraftPlayerView::fillListGrid(bool pitchers) {
 bool CDraftPlayerView::runListCommand(const std::string& id) {
     if (id == "curroster") {
         // The answer is not needed: nothing on this view shows the club's roster.
-        modGlobals::showDraftRosterView(teamID_);
+        showDraftRosterView(teamID_);
         return false;
     }
     if (id == "importreal") {
         // The button is hidden from an online owner, but a page may still offer it.
         if (!commissionerRule()) return true;
-        if (const auto& importWindow = modGlobals::viewTargets().showImportRealPlayer) {
+        if (const auto& importWindow = records::viewTargets().showImportRealPlayer) {
             if (importWindow()) refreshGridsForFilters(true);
             core::uiState().uiBusy = false;
         }
@@ -243,7 +243,7 @@ void CDraftPlayerView::createPlayer(bool pitcher) {
 
 void CDraftPlayerView::refreshGridsAfterPlayerEdit() {
     auto& G = ui::pageState();
-    if (world().getBool(core::winMultiPlayer) && !modGlobals::isCommissionerMode()) return;
+    if (world().getBool(core::winMultiPlayer) && !core::isCommissionerMode()) return;
     if (!G.playerEditedFlag) return;
     refreshBothGrids();
     G.playerEditedFlag = false;
@@ -288,7 +288,7 @@ void CDraftPlayerView::runCustomFilters() {
     auto& G = core::uiState();
     // The page shows busy before the dialog opens.
     G.uiBusy = true;
-    modGlobals::pumpMessages();
+    core::pumpMessages();
     if (!moDoc_) return;
     // The players page lists the organisations' men at both levels.
     const CustomFilterOutcome outcome =

@@ -46,7 +46,7 @@ protected:
         RecordsTest::SetUp();
         if (HasFatalFailure()) return;
         corvane::ui::framework().messageService = std::make_shared<ui::CHeadlessCommon>();
-        ASSERT_TRUE(modGlobals::buildWorkDatabase());
+        ASSERT_TRUE(core::buildWorkDatabase());
         corvane::ui::mainWindow() = std::make_shared<ui::frmMain>();
         // Every scout rates every man alike; arm 100 is 20 on the 1-20 scale.
         for (int scout : {1, 2, 12, 4, 5, 6, 7}) {
@@ -58,12 +58,12 @@ protected:
     }
     void TearDown() override {
         corvane::ui::mainWindow().reset();
-        modGlobals::closeWorkDatabase();
+        core::closeWorkDatabase();
         RecordsTest::TearDown();
     }
     void setWorld(const std::string& assignments) {
         exec("UPDATE World SET " + assignments);
-        modGlobals::worldInfo().loadAssociationSettings(nullptr, false, core::session().humanTeamID);
+        core::worldInfo().loadAssociationSettings(nullptr, false, core::session().humanTeamID);
     }
 };
 
@@ -95,7 +95,7 @@ TEST_F(PlayersPageTest, RosterPopUpFiltersLevelsAndSwitchesToStatistics) {
              EXPECT_EQ(rows(d, "TB9"), 1u) << "another club's right fielder";
              const auto catcher = d.getElementById("TB2")->rows().item(1);
              ASSERT_EQ(catcher->cells().length(), 6u) << "name, contact, power, speed, range, arm";
-             EXPECT_EQ(catcher->cells().item(1)->innerText(), std::to_string(modGlobals::toRatingsScale(60)))
+             EXPECT_EQ(catcher->cells().item(1)->innerText(), std::to_string(records::toRatingsScale(60)))
                  << "on the association's scale";
              EXPECT_EQ(catcher->cells().item(5)->innerText(), "20") << "the scout's arm, not the player's";
              EXPECT_EQ(catcher->style().get("color"), "aqua") << "a major leaguer";
@@ -123,7 +123,7 @@ TEST_F(PlayersPageTest, RosterPopUpFiltersLevelsAndSwitchesToStatistics) {
          }},
     });
     CDraftRosterView view;
-    EXPECT_EQ(view.showRoster(1), modGlobals::kLinkShownUnchanged);
+    EXPECT_EQ(view.showRoster(1), kLinkShownUnchanged);
     EXPECT_TRUE(user.finished());
     EXPECT_FALSE(view.RosterChanged());
 }
@@ -273,8 +273,8 @@ TEST_F(PoolShareTest, TheTopShareOfThePickViewIsTheScoutsBestInTheChosenOrder) {
 
 // A created player is scouted but the lists stay as they were drawn.
 TEST_F(PlayersPageTest, ACreatedPlayerLeavesTheListsAsTheyWere) {
-    modGlobals::openReferenceDatabases();
-    ASSERT_TRUE(modGlobals::loadEngineSettings(""));
+    core::openReferenceDatabases();
+    ASSERT_TRUE(core::loadEngineSettings(""));
     league::poolServices().randomRegionID = [] { return 1; };
     // The new man opens in the player editor, as the program registers it.
     corvane::ui::registerPlayerEditor();
@@ -293,14 +293,14 @@ TEST_F(PlayersPageTest, ACreatedPlayerLeavesTheListsAsTheyWere) {
     EXPECT_EQ(page.listed("BatBody"), 7u);
     corvane::ui::resetWindows();
     league::poolServices() = {};
-    modGlobals::closeReferenceDatabases();
+    core::closeReferenceDatabases();
 }
 
 // An online owner gets the notice for the import even from a button left
 // on the page; the commissioner gets the import window.
 TEST_F(PlayersPageTest, OnlyTheCommissionerImportsRealPlayersOnline) {
     int imports = 0;
-    auto& targets = modGlobals::viewTargets();
+    auto& targets = records::viewTargets();
     const auto saved = targets;
     targets.showImportRealPlayer = [&] { return ++imports, false; };
     const auto notices = [] {

@@ -30,10 +30,10 @@ namespace {
 
 using corvane::Variant;
 
-core::CWorldInfo& world() { return modGlobals::worldInfo(); }
+core::CWorldInfo& world() { return core::worldInfo(); }
 
 Variant scalar(const std::string& sql, const std::vector<Variant>& params = {}) {
-    auto rs = modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly, params);
+    auto rs = core::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly, params);
     Variant v = rs->IsEOF() ? Variant() : rs->getValue(0);
     rs->Close();
     return v;
@@ -65,7 +65,7 @@ std::string proposedNickname(std::int32_t team) { return "[ Expansion Team " + s
 
 // --- Expansion Team Details ---
 
-std::string frmExpansionTeamSelect::DocName() { return modGlobals::programPath("\\html\\expansionTeam.html"); }
+std::string frmExpansionTeamSelect::DocName() { return core::programPath("\\html\\expansionTeam.html"); }
 
 void frmExpansionTeamSelect::init(std::int32_t expansionTeam) {
     team_ = expansionTeam;
@@ -73,7 +73,7 @@ void frmExpansionTeamSelect::init(std::int32_t expansionTeam) {
     region_ = choice.regionID;
     regionText_.clear();
     if (region_ == -1) regionText_ = maintenance::customRegion(team_).name;
-    else if (region_ != 0) regionText_ = modGlobals::getRegionText(region_, false);
+    else if (region_ != 0) regionText_ = records::getRegionText(region_, false);
     lastText_ = choice.nickname.empty() ? proposedNickname(team_) : choice.nickname;
     edited_ = false;
 }
@@ -89,7 +89,7 @@ void frmExpansionTeamSelect::load() {
         if (region == -1) {
             auto& custom = maintenance::customRegion(team_);
             custom.name = corvane::trimWhitespace(text);
-            custom.finances = modGlobals::leadingNumber(corvane::trimWhitespace(points));
+            custom.finances = core::leadingNumber(corvane::trimWhitespace(points));
         }
         regionText_ = text;
         setText("lblRegion", text);
@@ -121,11 +121,11 @@ void frmExpansionTeamSelect::ok() {
     const std::string text = box ? corvane::trimWhitespace(box->value()) : std::string();
     if (box && box->value() != lastText_) edited_ = true;
     if (region_ == 0) {
-        modGlobals::common().inform("Please select a region.", false);
+        ui::common().inform("Please select a region.", false);
         return;
     }
     if (text.empty()) {
-        modGlobals::common().inform("Please enter a team nickname.", false);
+        ui::common().inform("Please enter a team nickname.", false);
         if (box) box->focus();
         return;
     }
@@ -136,7 +136,7 @@ void frmExpansionTeamSelect::ok() {
         for (std::size_t i = 1; i < choices.size() && !taken; ++i)
             taken = static_cast<std::int32_t>(i) != team_ && corvane::equalsNoCase(choices[i].nickname, text);
         if (taken) {
-            modGlobals::common().inform("The nickname " + modHTML::escapeHtml(text) +
+            ui::common().inform("The nickname " + modHTML::escapeHtml(text) +
                                             " is already taken.  Please enter another team nickname.",
                                         false);
             if (box) box->focus();
@@ -150,17 +150,17 @@ void frmExpansionTeamSelect::ok() {
 
 // --- Expansion Options ---
 
-std::string frmExpansionOptions::DocName() { return modGlobals::programPath("\\html\\expansionOptions.html"); }
+std::string frmExpansionOptions::DocName() { return core::programPath("\\html\\expansionOptions.html"); }
 
 std::int32_t frmExpansionOptions::expansionCount() const {
     return config_ == 0 ? 0
-                        : modGlobals::countTeamsInConfiguration(config_) - world().getLong(core::winNumTeamsInLeague);
+                        : league::countTeamsInConfiguration(config_) - world().getLong(core::winNumTeamsInLeague);
 }
 
 void frmExpansionOptions::load() {
     // The choices of an earlier visit are forgotten.
     core::session().expansionTeamChoices.clear();
-    modGlobals::clearExpansionTeamChoices();
+    league::clearExpansionTeamChoices();
     maintenance::clearCustomRegions();
     modUI::dimMainWindow(true, 2);
     selecting_ = true;
@@ -168,7 +168,7 @@ void frmExpansionOptions::load() {
     firstExpansionID_ = maxTeamID() + 1;
     // Where each club sits now; the second league's DivisionIDs follow the first's.
     const std::int32_t divisions = world().getLong(core::winNumDivisions);
-    auto rs = modGlobals::openAssocRecordset("SELECT TeamID, LeagueID, DivisionID FROM Team ORDER BY LeagueID ASC, "
+    auto rs = core::openAssocRecordset("SELECT TeamID, LeagueID, DivisionID FROM Team ORDER BY LeagueID ASC, "
                                              "DivisionID ASC, TeamID ASC",
                                              dao::dbOpenSnapshot, dao::dbForwardOnly);
     std::int32_t filled[3][4] = {};
@@ -184,9 +184,9 @@ void frmExpansionOptions::load() {
     const std::int32_t teams = world().getLong(core::winNumTeamsInLeague);
     std::string options;
     for (std::int32_t c : kOfferedConfigurations) {
-        if (modGlobals::countTeamsInConfiguration(c) <= teams) continue;
+        if (league::countTeamsInConfiguration(c) <= teams) continue;
         options += "<option value=\"" + std::to_string(c) + "\">" +
-                   modHTML::escapeHtml(modGlobals::getLeagueStructureName(c)) + "</option>";
+                   modHTML::escapeHtml(records::getLeagueStructureName(c)) + "</option>";
     }
     if (auto list = pageElement(doc_, "cmbConfiguration")) {
         list->setInnerHTML(options);
@@ -195,7 +195,7 @@ void frmExpansionOptions::load() {
     // The configuration the association's growth suggests, when there is one.
     std::int32_t newCount = 0;
     bool realign = false;
-    const std::int32_t suggested = modGlobals::getExpansionConfiguration(newCount, realign);
+    const std::int32_t suggested = season::getExpansionConfiguration(newCount, realign);
     core::session().expansionTeamCount = 0;
     if (suggested != 0 && selectValue("cmbConfiguration", suggested)) chooseConfiguration(suggested);
     titleFrames();
@@ -241,8 +241,8 @@ void frmExpansionOptions::chooseConfiguration(std::int32_t c) {
                 " expansion teams.  Select an expansion team from a dropdown below and click 'Edit Expansion Team "
                 "Details' to modify each expansion team.");
     // The league and division frames the configuration has.
-    const std::int32_t leagues = modGlobals::getNumLeagues(c);
-    const std::int32_t divisions = modGlobals::getNumDivisions(c);
+    const std::int32_t leagues = league::getNumLeagues(c);
+    const std::int32_t divisions = league::getNumDivisions(c);
     showElement("frameLeague2", leagues == 2);
     for (std::int32_t l = 1; l <= 2; ++l)
         for (std::int32_t d = 1; d <= 3; ++d) {
@@ -259,7 +259,7 @@ void frmExpansionOptions::chooseConfiguration(std::int32_t c) {
     });
     std::vector<std::int32_t> existing;
     {
-        auto rs = modGlobals::openAssocRecordset("SELECT TeamID FROM Team ORDER BY LeagueID, DivisionID, TeamID",
+        auto rs = core::openAssocRecordset("SELECT TeamID FROM Team ORDER BY LeagueID, DivisionID, TeamID",
                                                  dao::dbOpenSnapshot, dao::dbForwardOnly);
         for (; !rs->IsEOF(); rs->MoveNext()) existing.push_back(whole(rs->getValue(0)));
         rs->Close();
@@ -268,7 +268,7 @@ void frmExpansionOptions::chooseConfiguration(std::int32_t c) {
     std::int32_t expansionPlaced = 0;
     for (std::int32_t l = 1; l <= leagues; ++l)
         for (std::int32_t d = 1; d <= divisions; ++d)
-            for (std::int32_t k = 1; k <= modGlobals::getTeamsInDivision(c, l, d) && k <= kSlots; ++k) {
+            for (std::int32_t k = 1; k <= league::getTeamsInDivision(c, l, d) && k <= kSlots; ++k) {
                 auto list = el(listID(l, d, k - 1).c_str());
                 if (!list) continue;
                 fillList(list);
@@ -286,7 +286,7 @@ void frmExpansionOptions::chooseConfiguration(std::int32_t c) {
 
 void frmExpansionOptions::fillList(const dom::NodePtr& list) {
     std::string options;
-    auto rs = modGlobals::openAssocRecordset("SELECT TeamID, TeamName FROM Team ORDER BY TeamName COLLATE NAMES ASC",
+    auto rs = core::openAssocRecordset("SELECT TeamID, TeamName FROM Team ORDER BY TeamName COLLATE NAMES ASC",
                                              dao::dbOpenSnapshot, dao::dbForwardOnly);
     for (; !rs->IsEOF(); rs->MoveNext()) {
         options += "<option value=\"" + std::to_string(whole(rs->getValue(0))) + "\">" +
@@ -299,7 +299,7 @@ void frmExpansionOptions::fillList(const dom::NodePtr& list) {
         const auto& choice = maintenance::expansionChoice(i);
         std::string text = proposedNickname(i);
         if (choice.regionID == -1) text = maintenance::customRegion(i).name;
-        else if (choice.regionID != 0) text = modGlobals::getRegionText(choice.regionID, true);
+        else if (choice.regionID != 0) text = records::getRegionText(choice.regionID, true);
         options += "<option value=\"" + std::to_string(m + i) + "\">" + modHTML::escapeHtml(text) + "</option>";
     }
     list->setInnerHTML(options);
@@ -370,14 +370,14 @@ void frmExpansionOptions::editDetails() {
 
 void frmExpansionOptions::cancel() {
     enable("cmdExpDetails", false);
-    if (modGlobals::common().confirm("Are you sure you want to cancel?", core::kConfirmNo) == core::kConfirmYes) close();
+    if (ui::common().confirm("Are you sure you want to cancel?", core::kConfirmNo) == core::kConfirmYes) close();
 }
 
 void frmExpansionOptions::continueExpansion() {
     enable("cmdExpDetails", false);
     if (applied_) return;
     if (config_ == 0) {
-        modGlobals::common().inform("Please select the association configuration you would like to use.", false);
+        ui::common().inform("Please select the association configuration you would like to use.", false);
         return;
     }
     // Every expansion club needs a region and a nickname.
@@ -385,7 +385,7 @@ void frmExpansionOptions::continueExpansion() {
     for (std::int32_t i = 1; i <= n; ++i) {
         const auto& choice = maintenance::expansionChoice(i);
         if (choice.nickname.empty() || choice.regionID == 0) {
-            modGlobals::common().inform(
+            ui::common().inform(
                 "Expansion teams must be assigned a region and nickname before continuing.  Please select each "
                 "expansion team from the dropdown it is displayed in, and click the 'Edit Expansion Details' button "
                 "at the bottom of the screen.  Please do this for each expansion team.",
@@ -393,7 +393,7 @@ void frmExpansionOptions::continueExpansion() {
             return;
         }
     }
-    if (modGlobals::common().confirm("Are you sure you want to continue with these settings?", core::kConfirmNo) !=
+    if (ui::common().confirm("Are you sure you want to continue with these settings?", core::kConfirmNo) !=
         core::kConfirmYes) {
         return;
     }
@@ -401,9 +401,9 @@ void frmExpansionOptions::continueExpansion() {
     // steps, so that a stop anywhere leaves the association as it was.
     modHTML::showBusyMessage(true, "Expanding the association, please wait...", false, false);
     {
-        dao::Transaction expansion(modGlobals::assocDatabase());
+        dao::Transaction expansion(core::assocDatabase());
         writeExpansionParams();
-        maintenance::CExpansion().init(config_, modGlobals::countTeamsInConfiguration(config_), true);
+        maintenance::CExpansion().init(config_, league::countTeamsInConfiguration(config_), true);
         if (inSameWrite) inSameWrite();
         expansion.commit();
     }
@@ -415,7 +415,7 @@ void frmExpansionOptions::continueExpansion() {
 }
 
 void frmExpansionOptions::writeExpansionParams() {
-    auto& db = modGlobals::assocDatabase();
+    auto& db = core::assocDatabase();
     db.Execute("DELETE FROM ExpansionParams");
     std::int32_t added[3][4] = {};
     forEachListInOrder([&](int l, int d, int k) {
@@ -430,7 +430,7 @@ void frmExpansionOptions::writeExpansionParams() {
 
 void frmExpansionOptions::titleFrames() {
     std::vector<std::int32_t> leagues;
-    auto rs = modGlobals::openAssocRecordset("SELECT LeagueID, LeagueName FROM League ORDER BY LeagueID",
+    auto rs = core::openAssocRecordset("SELECT LeagueID, LeagueName FROM League ORDER BY LeagueID",
                                              dao::dbOpenSnapshot, dao::dbForwardOnly);
     for (int l = 1; !rs->IsEOF() && l <= 2; rs->MoveNext(), ++l) {
         leagues.push_back(whole(rs->getValue(0)));
@@ -438,7 +438,7 @@ void frmExpansionOptions::titleFrames() {
     }
     rs->Close();
     for (std::size_t l = 0; l < leagues.size(); ++l) {
-        auto div = modGlobals::openAssocRecordset(
+        auto div = core::openAssocRecordset(
             "SELECT DivisionName FROM Division WHERE LeagueID = ? ORDER BY DivisionID", dao::dbOpenSnapshot,
             dao::dbForwardOnly, {leagues[l]});
         for (int d = 1; !div->IsEOF() && d <= 3; div->MoveNext(), ++d) {

@@ -47,7 +47,7 @@ TEST_F(ExpansionOptionsTest, OffersLargerStructuresLaysOutEveryClubOnceAndSwapsA
     ASSERT_GT(options.length(), 0u);
     EXPECT_EQ(options.item(0)->innerText(), "1 League, 18 Teams, 2 9 Team Divisions");
     for (std::size_t i = 0; i < options.length(); ++i)
-        EXPECT_GT(modGlobals::countTeamsInConfiguration(options.item(i)->attributeLong("value")), 16);
+        EXPECT_GT(corvane::league::countTeamsInConfiguration(options.item(i)->attributeLong("value")), 16);
 
     dialog.chooseConfiguration(ac_20Teams_2Leagues_2Div_5PerDiv);
     EXPECT_NE(doc->getElementById("lblExpansionVerbiage")->innerText().find("This will require 4 expansion teams."),

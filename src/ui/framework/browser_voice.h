@@ -3,7 +3,7 @@
 
 namespace corvane::ui {
 
-// Makes the browser the voice of modGlobals::speak.
+// Makes the browser the voice of core::speak.
 void installBrowserVoice();
 
 }  // namespace corvane::ui

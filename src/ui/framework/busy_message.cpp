@@ -155,7 +155,7 @@ void showSelectElements(bool hide, Document& doc) {
 }
 
 void installBusyText() {
-    auto& hooks = modGlobals::lifecycleHooks();
+    auto& hooks = corvane::core::lifecycleHooks();
     hooks.showBusyMessage = [](bool show, const std::string& text, bool minor, bool hideSelectBoxes) {
         showBusyMessage(show, text, minor, hideSelectBoxes);
     };

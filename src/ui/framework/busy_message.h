@@ -33,7 +33,7 @@ void showSelectElements(bool hide, corvane::dom::Document& doc);
 void replaceBusyText(const std::string& text);
 
 // The busy texts and the wait cursor of the work below the pages
-// (modGlobals::showBusyText, hideBusyText and setWaitCursor, the minor
+// (core::showBusyText, hideBusyText and setWaitCursor, the minor
 // leagues' progress) go to the main window's page.
 void installBusyText();
 

@@ -17,7 +17,7 @@
 #include "ui/framework/main_window.h"
 #include "ui/framework/main_window_paint.h"
 
-namespace modGlobals {
+namespace corvane::ui {
 namespace {
 
 using corvane::records::IPageElement;
@@ -73,7 +73,7 @@ std::int32_t handlePlayerLinkClick(const IPageElement* element, bool hideRosterC
     }
     if (playerID == 0) return kLinkNotHandled;
 
-    auto& targets = viewTargets();
+    auto& targets = records::viewTargets();
     if (targets.audio) targets.audio->playSound(corvane::records::kSoundPlayerWindow, 0);
     if (!targets.newPlayerDataWindow)
         throw corvane::Error(corvane::records::kViewNotAvailable, "The player data window is not available.");
@@ -101,10 +101,10 @@ std::int32_t handlePlayerLinkClick(const IPageElement* element, bool hideRosterC
 bool handleTeamLinkClick(const IPageElement& element) {
     if (!isOne(element.getAttribute("TeamLink"))) return false;
     const auto id = element.getAttribute("TeamID");
-    const double teamID = id ? corvane::roundHalfEven(leadingNumber(*id)) : 0;
+    const double teamID = id ? corvane::roundHalfEven(core::leadingNumber(*id)) : 0;
     if (!(teamID > 0) || teamID > INT32_MAX) return false;
     mainHost().SetActiveHandlerByIndex(corvane::core::kPageTeam, static_cast<std::int32_t>(teamID));
     return true;
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::ui

@@ -12,7 +12,7 @@ namespace corvane::records {
 class IPageElement;
 }
 
-namespace modGlobals {
+namespace corvane::ui {
 
 // Answers of handlePlayerLinkClick.
 inline constexpr std::int32_t kLinkNotHandled = 0;
@@ -33,4 +33,4 @@ bool handleTeamLinkClick(const corvane::records::IPageElement& element);
 // The main window's page switching; raises an error when there is no main window.
 corvane::ui::IHost& mainHost();
 
-}  // namespace modGlobals
+}  // namespace corvane::ui

@@ -35,7 +35,7 @@ public:
                  std::to_string(reuse));
     }
     void showModal() override {
-        log_.add(modGlobals::viewTargets().openPlayerWindow.get() == this ? "modal (shared reference held)" : "modal");
+        log_.add(corvane::records::viewTargets().openPlayerWindow.get() == this ? "modal (shared reference held)" : "modal");
         if (corvane::ui::uiSession().dimmed()) log_.add("main page dimmed");
     }
     bool RosterChanged() const override { return check(flags_.roster); }
@@ -65,16 +65,16 @@ private:
 class ClickRoutingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        modGlobals::resetGlobals();
-        modGlobals::resetViewTargets();
-        auto& t = modGlobals::viewTargets();
+        corvane::core::resetGlobals();
+        corvane::records::resetViewTargets();
+        auto& t = corvane::records::viewTargets();
         t.audio = std::make_shared<FakeAudio>(log);
         t.newPlayerDataWindow = [this] { return std::make_shared<FakePlayerWindow>(log, flags); };
         corvane::ui::mainWindow() = std::make_shared<corvane::ui::frmMain>();
     }
     void TearDown() override {
-        modGlobals::resetViewTargets();
-        modGlobals::resetGlobals();
+        corvane::records::resetViewTargets();
+        corvane::core::resetGlobals();
     }
     corvane::ui::frmMain& mainWindow() { return *corvane::ui::mainWindow(); }
 
@@ -108,12 +108,12 @@ TEST_F(ClickRoutingTest, PlayerLinkCases) {
         log.calls.clear();
         FakeElement element(c.attributes);
         const std::int32_t r =
-            modGlobals::handlePlayerLinkClick(c.withElement ? &element : nullptr, false, false, c.argument);
+            corvane::ui::handlePlayerLinkClick(c.withElement ? &element : nullptr, false, false, c.argument);
         if (c.opened == 0) {
-            EXPECT_EQ(r, modGlobals::kLinkNotHandled) << c.name;
+            EXPECT_EQ(r, corvane::ui::kLinkNotHandled) << c.name;
             EXPECT_TRUE(log.calls.empty()) << c.name << ": no sound, no window";
         } else {
-            EXPECT_EQ(r, modGlobals::kLinkShownUnchanged) << c.name;
+            EXPECT_EQ(r, corvane::ui::kLinkShownUnchanged) << c.name;
             ASSERT_EQ(log.calls.size(), 3u) << c.name;
             EXPECT_EQ(log.calls[1], "showPlayer " + std::to_string(c.opened) + " mode 1 roster 0 trade 0 reuse 0")
                 << c.name;
@@ -131,9 +131,9 @@ public:
         : FakePlayerWindow(log, flags), opensAnother_(opensAnother) {}
     void showModal() override {
         if (!opensAnother_) return;
-        const auto held = modGlobals::viewTargets().openPlayerWindow.get();
-        modGlobals::handlePlayerLinkClick(nullptr, false, false, 2);
-        heldAfter = held == this && modGlobals::viewTargets().openPlayerWindow.get() == this;
+        const auto held = corvane::records::viewTargets().openPlayerWindow.get();
+        corvane::ui::handlePlayerLinkClick(nullptr, false, false, 2);
+        heldAfter = held == this && corvane::records::viewTargets().openPlayerWindow.get() == this;
     }
     bool heldAfter = false;
 
@@ -145,16 +145,16 @@ TEST_F(ClickRoutingTest, ASecondWindowOverTheFirstLeavesTheFirstInItsPlace) {
     std::vector<std::weak_ptr<NestingPlayerWindow>> made;
     std::shared_ptr<NestingPlayerWindow> firstAfter;
     flags.roster = true;
-    modGlobals::viewTargets().newPlayerDataWindow = [&] {
+    corvane::records::viewTargets().newPlayerDataWindow = [&] {
         auto w = std::make_shared<NestingPlayerWindow>(log, flags, made.empty());
         made.push_back(w);
         if (made.size() == 1) firstAfter = w;
         return w;
     };
-    EXPECT_EQ(modGlobals::handlePlayerLinkClick(nullptr, false, false, 1), modGlobals::kLinkShownChanged);
+    EXPECT_EQ(corvane::ui::handlePlayerLinkClick(nullptr, false, false, 1), corvane::ui::kLinkShownChanged);
     ASSERT_EQ(made.size(), 2u);
     EXPECT_TRUE(firstAfter->heldAfter) << "the first window is the open one again once the second has closed";
-    EXPECT_FALSE(modGlobals::viewTargets().openPlayerWindow);
+    EXPECT_FALSE(corvane::records::viewTargets().openPlayerWindow);
 }
 
 // A link in a pop-up over the dimmed main page: once the player window has
@@ -165,16 +165,16 @@ TEST_F(ClickRoutingTest, PlayerWindowIsShownModallyBetweenTheSoundAndTheUndimmin
     session.openWindow(popup, {});
     session.setDimmed(true);
     FakeElement element({{"PlayerLink", "1"}, {"PlayerID", "12"}});
-    EXPECT_EQ(modGlobals::handlePlayerLinkClick(&element, true, false, 0), modGlobals::kLinkShownUnchanged);
+    EXPECT_EQ(corvane::ui::handlePlayerLinkClick(&element, true, false, 0), corvane::ui::kLinkShownUnchanged);
     const std::vector<std::string> expected = {"sound 1004 0", "showPlayer 12 mode 1 roster 1 trade 0 reuse 0",
                                                "modal (shared reference held)", "main page dimmed"};
     EXPECT_EQ(log.calls, expected);
     EXPECT_FALSE(session.dimmed());
     session.closeWindow(*popup);
-    EXPECT_FALSE(modGlobals::viewTargets().openPlayerWindow) << "the shared reference is cleared afterwards";
+    EXPECT_FALSE(corvane::records::viewTargets().openPlayerWindow) << "the shared reference is cleared afterwards";
 
     log.calls.clear();
-    EXPECT_EQ(modGlobals::handlePlayerLinkClick(nullptr, false, true, 3), modGlobals::kLinkShownUnchanged);
+    EXPECT_EQ(corvane::ui::handlePlayerLinkClick(nullptr, false, true, 3), corvane::ui::kLinkShownUnchanged);
     EXPECT_EQ(log.calls[1], "showPlayer 3 mode 1 roster 0 trade 1 reuse 0");
 }
 
@@ -190,18 +190,18 @@ TEST_F(ClickRoutingTest, AnyChangeInTheWindowAnswersMinusOne) {
     };
     for (const auto& c : cases) {
         flags = c.flags;
-        EXPECT_EQ(modGlobals::handlePlayerLinkClick(nullptr, false, false, 4), c.answer)
+        EXPECT_EQ(corvane::ui::handlePlayerLinkClick(nullptr, false, false, 4), c.answer)
             << c.flags.roster << c.flags.trade << c.flags.data << c.flags.throws;
-        EXPECT_FALSE(modGlobals::viewTargets().openPlayerWindow);
+        EXPECT_FALSE(corvane::records::viewTargets().openPlayerWindow);
     }
 }
 
 TEST_F(ClickRoutingTest, WithoutSoundOrDimmingTheWindowStillOpens) {
-    modGlobals::viewTargets().audio.reset();
-    EXPECT_EQ(modGlobals::handlePlayerLinkClick(nullptr, false, false, 4), modGlobals::kLinkShownUnchanged);
+    corvane::records::viewTargets().audio.reset();
+    EXPECT_EQ(corvane::ui::handlePlayerLinkClick(nullptr, false, false, 4), corvane::ui::kLinkShownUnchanged);
     ASSERT_EQ(log.calls.size(), 2u);
-    modGlobals::viewTargets().newPlayerDataWindow = nullptr;
-    EXPECT_THROW(modGlobals::handlePlayerLinkClick(nullptr, false, false, 4), corvane::Error);
+    corvane::records::viewTargets().newPlayerDataWindow = nullptr;
+    EXPECT_THROW(corvane::ui::handlePlayerLinkClick(nullptr, false, false, 4), corvane::Error);
 }
 
 TEST_F(ClickRoutingTest, TeamLinkCases) {
@@ -229,7 +229,7 @@ TEST_F(ClickRoutingTest, TeamLinkCases) {
     for (const auto& c : cases) {
         mainWindow().SetActiveHandlerByIndex(0, corvane::Variant());
         FakeElement element(c.attributes);
-        const bool opened = modGlobals::handleTeamLinkClick(element);
+        const bool opened = corvane::ui::handleTeamLinkClick(element);
         std::string what;
         for (auto& [k, v] : c.attributes) what += k + "=" + v + " ";
         EXPECT_EQ(opened, c.team != 0) << what;

@@ -130,7 +130,7 @@ public:
 
     // True when a file was chosen (control.Filename holds it).
     bool run() {
-        const std::string page = modGlobals::programPath("\\html\\filedialog.html");
+        const std::string page = core::programPath("\\html\\filedialog.html");
         doc_ = dom::Document::loadFile(page, control_.session_.newDocumentId("filedialog"));
         fillStatic();
         navigate(startFolder());
@@ -415,7 +415,7 @@ private:
             return;
         }
         if (save_ && isFile && (control_.Flags & cdlOFNOverwritePrompt)) {
-            const int answer = modGlobals::common().confirm(modHTML::escapeHtml(path.filename().string()) +
+            const int answer = ui::common().confirm(modHTML::escapeHtml(path.filename().string()) +
                                                                 " already exists.<BR>Do you want to replace it?",
                                                             kAnswerNo);
             if (answer != kAnswerYes) return;
@@ -513,7 +513,7 @@ std::string CCommonDialog::addFolder(const std::string& absolutePath, fs::path& 
     auto list = settings->selectSingleNode(std::string("//") + kFoldersElement);
     if (!list) list = settings->documentElement().appendChild(kFoldersElement);
     list.appendChild(kFolderElement).setText(resolved.string());
-    modGlobals::saveUserSettings();
+    core::saveUserSettings();
     return {};
 }
 

@@ -93,7 +93,7 @@ protected:
             "<USER_SETTINGS><LAST_ASSOCIATION></LAST_ASSOCIATION></USER_SETTINGS>");
     }
     void TearDown() override {
-        modGlobals::resetGlobals();
+        core::resetGlobals();
         fs::remove_all(root_);
     }
 
@@ -113,7 +113,7 @@ protected:
     }
     static std::string headerDate(const fs::path& file) {
         std::string date;
-        modGlobals::readAssociationHeader(file.string(), date);
+        core::readAssociationHeader(file.string(), date);
         return date;
     }
     static std::string canon(const fs::path& p) { return fs::canonical(p).string(); }
@@ -605,7 +605,7 @@ TEST_F(TitleMenuLoadTest, QuickLoadIsTheUsersOpenOfTheLastAssociation) {
         db->Execute("UPDATE World SET State = ?", {core::assnState::kRolloverWritten});
         db->Close();
     }
-    modGlobals::setXMLValue("//LAST_ASSOCIATION", file_, core::settings().userSettings);
+    core::setXMLValue("//LAST_ASSOCIATION", file_, core::settings().userSettings);
     shown_.reset();
     shown_.emplace();
     uiSession().receive(eventFor(*shown_->doc, "quick"));

@@ -6,7 +6,7 @@
 #include "ui/framework/framework_state.h"
 #include "ui/framework/generic_window.h"
 
-namespace modGlobals {
+namespace corvane::ui {
 
 using corvane::ui::IForm;
 
@@ -35,4 +35,4 @@ void centerForm(IForm& form) {
     centerForm(form, corvane::core::kStageWidth * kTwipsPerPixel, corvane::core::kStageHeight * kTwipsPerPixel);
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::ui

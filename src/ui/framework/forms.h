@@ -73,7 +73,7 @@ protected:
 
 }  // namespace corvane::ui
 
-namespace modGlobals {
+namespace corvane::ui {
 
 // The open forms, in load order.
 std::vector<std::shared_ptr<corvane::ui::IForm>>& openForms();
@@ -88,4 +88,4 @@ inline constexpr std::int32_t kCenterFormLift = 350;
 void centerForm(corvane::ui::IForm& form, std::int32_t screenWidthTwips, std::int32_t screenHeightTwips);
 void centerForm(corvane::ui::IForm& form);
 
-}  // namespace modGlobals
+}  // namespace corvane::ui

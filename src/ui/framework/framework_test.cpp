@@ -103,8 +103,8 @@ struct HeardCues : records::IAudio {
 // Installed for one test.
 struct ScopedCues {
     std::shared_ptr<HeardCues> cues = std::make_shared<HeardCues>();
-    ScopedCues() { modGlobals::viewTargets().audio = cues; }
-    ~ScopedCues() { modGlobals::viewTargets().audio.reset(); }
+    ScopedCues() { records::viewTargets().audio = cues; }
+    ~ScopedCues() { records::viewTargets().audio.reset(); }
 };
 
 class PageHostTest : public ::testing::Test {
@@ -732,7 +732,7 @@ TEST_F(WebBridgeTest, WhileAWriteHoldsAClickWhatLeavesTheAssociationAlonePassesA
     std::vector<std::string> clicks;
     session.listen(*page, [&](dom::Event& e) {
         if (e.type != "click") return;
-        clicks.push_back(std::to_string(e.clientX) + (modGlobals::associationWriteOpen() ? " inside" : " outside"));
+        clicks.push_back(std::to_string(e.clientX) + (core::associationWriteOpen() ? " inside" : " outside"));
     });
     CWebBridge bridge(server, session);
     bridge.start();
@@ -795,7 +795,7 @@ TEST_F(WebBridgeTest, OneYieldRunsEveryClickAlreadySent) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!core::appLoop().hasRunnable() && std::chrono::steady_clock::now() < until) std::this_thread::yield();
     ASSERT_TRUE(core::appLoop().hasRunnable());
-    modGlobals::yieldToMessages();
+    core::yieldToMessages();
     EXPECT_EQ(clicks, 4);
     bridge.stop();
 }
@@ -976,32 +976,32 @@ TEST_F(PageHostTest, AWindowCoversTheMainPagesBusyBoxWhileItIsUp) {
 TEST_F(PageHostTest, TheWorksBusyTextsShowOnThePageAndGo) {
     show(7);
     const auto doc = host_->currentDocument();
-    auto& hooks = modGlobals::lifecycleHooks();
+    auto& hooks = core::lifecycleHooks();
     const auto keptShow = hooks.showBusyMessage;
     const auto keptHide = hooks.hideBusyMessage;
     modHTML::installBusyText();
     for (const char* text : {"Teams are making roster and lineup assignments...",
                              "Running Expansion Draft, please wait...", "Building Association, Please Wait..."}) {
         SCOPED_TRACE(text);
-        modGlobals::showBusyText(text);
+        core::showBusyText(text);
         EXPECT_EQ(doc->getElementById("CorvaneBusy")->style().get("display"), "");
         EXPECT_EQ(doc->getElementById("KVBusyMsg")->innerText(), text);
         EXPECT_TRUE(core::uiState().uiBusy);
-        modGlobals::hideBusyText();
+        core::hideBusyText();
         EXPECT_EQ(doc->getElementById("CorvaneBusy")->style().get("display"), "none");
         EXPECT_FALSE(core::uiState().uiBusy);
     }
     // The hourglass over the page, and back.
     for (const bool hourglass : {true, false}) {
-        modGlobals::setWaitCursor(hourglass);
+        core::setWaitCursor(hourglass);
         EXPECT_EQ(doc->body()->style().get("cursor"), hourglass ? "wait" : "default");
     }
     // The minor leagues' progress replaces the line of the box already up.
-    modGlobals::showBusyText("Updating statistics. 0% Complete...");
+    core::showBusyText("Updating statistics. 0% Complete...");
     corvane::season::minorsHooks().setBusyText("Updating statistics. 40% Complete...");
     EXPECT_EQ(doc->getElementById("KVBusyMsg")->innerText(), "Updating statistics. 40% Complete...");
     EXPECT_EQ(doc->getElementById("CorvaneBusy")->style().get("display"), "");
-    modGlobals::hideBusyText();
+    core::hideBusyText();
     hooks.showBusyMessage = keptShow;
     hooks.hideBusyMessage = keptHide;
     hooks.setWaitCursor = nullptr;
@@ -1163,13 +1163,13 @@ TEST_F(PopupTest, TheUpdateLockHoldsTheMainPageAndPumpingShowsChangesFirst) {
         return false;
     };
     sent_.clear();
-    modGlobals::lockWindowUpdates(false);
+    lockWindowUpdates(false);
     page->getElementById("a")->setInnerText("held");
     view.doc->getElementById("Ask")->setInnerText("shown");
     uiSession().flush();
     EXPECT_FALSE(sentFor(*page, "held"));
     EXPECT_TRUE(sentFor(*view.doc, "shown")) << "a window above the page still shows";
-    modGlobals::unlockWindowUpdates(false);
+    unlockWindowUpdates(false);
     EXPECT_TRUE(sentFor(*page, "held")) << "releasing the lock shows what waited";
 
     // A long operation's keep-alive shows its progress before anything else runs.
@@ -1177,7 +1177,7 @@ TEST_F(PopupTest, TheUpdateLockHoldsTheMainPageAndPumpingShowsChangesFirst) {
     page->getElementById("a")->setInnerText("progress");
     bool shownFirst = false;
     core::appLoop().post([&] { shownFirst = sentFor(*page, "progress"); });
-    modGlobals::pumpMessages();
+    core::pumpMessages();
     EXPECT_TRUE(shownFirst);
 
     view.window->closeWindow();
@@ -1189,7 +1189,7 @@ TEST_F(PopupTest, TheUpdateLockHoldsTheMainPageAndPumpingShowsChangesFirst) {
 class ScreenShotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        modGlobals::resetGlobals();
+        core::resetGlobals();
         home_ = fs::temp_directory_path() / ("corvane-shots-" + std::to_string(::getpid()));
         fs::create_directories(home_);
         core::process().homeFolder = home_.string();
@@ -1209,7 +1209,7 @@ protected:
     }
     void TearDown() override {
         uiSession().setSender(nullptr);
-        modGlobals::resetGlobals();
+        core::resetGlobals();
         fs::remove_all(home_);
     }
     std::string lastMessage() const { return messages_->shown().empty() ? "" : messages_->shown().back().prompt; }
@@ -1271,7 +1271,7 @@ TEST_F(ScreenShotTest, EveryFailureIsReportedAndWritesNothing) {
 class TitleMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        modGlobals::resetGlobals();
+        core::resetGlobals();
         core::process().programFolder = CORVANE_TEST_APP_DIR;
         corvane::ui::framework().messageService = messages_;
         folder_ = fs::temp_directory_path() / ("corvane-title-" + std::to_string(::getpid()));
@@ -1292,7 +1292,7 @@ protected:
     }
     void TearDown() override {
         shown_.reset();
-        modGlobals::resetGlobals();
+        core::resetGlobals();
         fs::remove_all(folder_);
     }
     void pointer(const char* type, const char* cardId) {

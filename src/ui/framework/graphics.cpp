@@ -12,7 +12,7 @@
 #include "ui/framework/window_helpers.h"
 #include "platform/base/error.h"
 
-namespace modGlobals {
+namespace corvane::ui {
 namespace {
 
 using corvane::core::kStageHeight;
@@ -46,11 +46,11 @@ void initDirectXGraphics(const corvane::ui::GraphicsHost& host) {
         corvane::ui::framework().graphicsEngine = host.engine;
         auto engine = corvane::ui::framework().graphicsEngine;
         if (engine) {
-            engine->setMediaFolder(programPath("\\html\\images"));
+            engine->setMediaFolder(core::programPath("\\html\\images"));
             engine->initialise();
         }
         layoutRenderBox(host);
-        pumpMessages();
+        core::pumpMessages();
         lockWindowUpdates(false);
         bool started = false;
         if (engine) {
@@ -92,7 +92,7 @@ void fadeInSplash() {
                 engine->drawTexture(corvane::ui::kSplashTexture, 0, 0, kStageWidth, kStageHeight, opacity,
                                     corvane::ui::kWhite);
                 engine->present();
-                DoEvents();
+                core::DoEvents();
                 if (opacity >= kOpaque) break;
             }
         }
@@ -101,4 +101,4 @@ void fadeInSplash() {
     }
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::ui

@@ -75,7 +75,7 @@ inline constexpr double kSplashFadeRate = 0.2;
 
 }  // namespace corvane::ui
 
-namespace modGlobals {
+namespace corvane::ui {
 
 // Starts the host's engine; the graphics-ready flag tells the outcome.
 void initDirectXGraphics(const corvane::ui::GraphicsHost& host);
@@ -88,4 +88,4 @@ void fadeInSplash();
 corvane::ui::GraphicsDisplaySettings graphicsDisplaySettings(std::int32_t colorDepth, std::int64_t mainWindow,
                                                                std::int64_t renderBox);
 
-}  // namespace modGlobals
+}  // namespace corvane::ui

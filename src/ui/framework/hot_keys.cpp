@@ -4,7 +4,7 @@
 #include "core/app_context.h"
 #include "ui/framework/page_state.h"
 
-namespace modGlobals {
+namespace corvane::ui {
 namespace {
 
 struct HotKey {
@@ -37,7 +37,7 @@ int flagOf(std::int32_t keyCode) {
     for (const auto& k : kHotKeys) {
         if (k.keyCode == keyCode) return k.flag;
     }
-    if (keyCode == kPageUp.keyCode && InIDE()) return kPageUp.flag;
+    if (keyCode == kPageUp.keyCode && core::InIDE()) return kPageUp.flag;
     return 0;
 }
 
@@ -62,4 +62,4 @@ bool isHotKeyDisabled(std::int32_t keyCode) {
 void setLineupEditorOpen(bool open) { corvane::ui::pageState().lineupEditorOpen = open; }
 bool isLineupEditorOpen() { return corvane::ui::pageState().lineupEditorOpen; }
 
-}  // namespace modGlobals
+}  // namespace corvane::ui

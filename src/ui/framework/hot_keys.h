@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace modGlobals {
+namespace corvane::ui {
 
 // Key code -1 stands for every key.
 inline constexpr std::int32_t kAllHotKeys = -1;
@@ -17,4 +17,4 @@ bool isHotKeyDisabled(std::int32_t keyCode);
 void setLineupEditorOpen(bool open);
 bool isLineupEditorOpen();
 
-}  // namespace modGlobals
+}  // namespace corvane::ui

@@ -997,7 +997,7 @@ void CHTMLGrid::cancelEdit() {
 // ---------------------------------------------------------------- paging
 
 void CHTMLGrid::synchroniseCursor() {
-    auto rs = modGlobals::persistentRecordset(core::kRsPlayer);
+    auto rs = core::persistentRecordset(core::kRsPlayer);
     if (!rs || !rs->isOpen() || rs->IsEOF() || rs->IsBOF()) return;
     const std::int32_t id = rs->get("PlayerID").toLongOrZero();
     const auto at = std::find(navList_.begin(), navList_.end(), id);

@@ -78,7 +78,7 @@ protected:
         home_ = fs::temp_directory_path() / ("corvane-grid-" + std::to_string(::getpid()));
         fs::create_directories(home_);
         core::process().homeFolder = home_.string();
-        ASSERT_TRUE(modGlobals::buildWorkDatabase());
+        ASSERT_TRUE(core::buildWorkDatabase());
         doc_ = dom::Document::parse(kPage, uiSession().newDocumentId("page"));
         uiSession().setSender([this](std::string message) { sent_ += message; });
         uiSession().showMain(doc_);
@@ -91,7 +91,7 @@ protected:
         core::windows().currentRecordNavigator.reset();
         uiSession().showMain(nullptr);
         uiSession().setSender(nullptr);
-        modGlobals::closeWorkDatabase();
+        core::closeWorkDatabase();
         core::session().workDb.reset();
         fs::remove_all(home_);
     }

@@ -78,8 +78,8 @@ bool isModalCancelClick(const NodePtr& element) { return hasAncestorWithTag("MOD
 
 std::string templatePath(int number) {
     switch (number) {
-        case 2: return modGlobals::programPath("\\html\\box prototype.html");
-        case 5: return modGlobals::programPath("\\html\\rep_container.html");
+        case 2: return corvane::core::programPath("\\html\\box prototype.html");
+        case 5: return corvane::core::programPath("\\html\\rep_container.html");
         default: return {};
     }
 }
@@ -144,12 +144,12 @@ std::string buildInjuryReport(std::int32_t teamID) {
               "ORDER BY Disabled DESC, TeamName COLLATE NAMES ASC, PlayLevel DESC, InjurySeverity ASC"
             : "SELECT * FROM RostersWithInjuries WHERE TeamID = " + num(teamID) +
                   " AND ((InjurySeverity > 0) OR (Disabled)) ORDER BY Disabled DESC, PlayLevel DESC, InjurySeverity ASC";
-    ScopedClose rows(modGlobals::openAssocRecordset(sql, dao::dbOpenDynaset, 0));
+    ScopedClose rows(corvane::core::openAssocRecordset(sql, dao::dbOpenDynaset, 0));
 
     // The disabled list read once: (original days, days remaining) by player.
     std::map<std::int32_t, std::pair<std::int32_t, std::int32_t>> disabledList;
     {
-        ScopedClose dl(modGlobals::openAssocRecordset(
+        ScopedClose dl(corvane::core::openAssocRecordset(
             "SELECT PlayerID, OriginalDays, DaysRemaining FROM DisabledList", dao::dbOpenSnapshot, 0));
         for (; !dl->IsEOF(); dl->MoveNext())
             disabledList.try_emplace(dl->get("PlayerID").toLongOrZero(), dl->get("OriginalDays").toLongOrZero(),
@@ -182,20 +182,20 @@ std::string buildInjuryReport(std::int32_t teamID) {
             const std::int32_t pitches = rows->get("Pitches").toLongOrZero();
             const std::int32_t condition =
                 pitches > 0 ? corvane::whole(100.0 * rows->get("AvailPitches").toLongOrZero() / pitches) : 100;
-            level = modGlobals::getConditionLevel(condition, severity, true);
+            level = corvane::records::getConditionLevel(condition, severity, true);
         } else {
-            level = modGlobals::getConditionLevel(rows->get("Rest").toLongOrZero(), severity, false);
+            level = corvane::records::getConditionLevel(rows->get("Rest").toLongOrZero(), severity, false);
         }
         std::string colour = "white";
-        const std::string condition = modGlobals::getConditionText(level, playerID, colour, false);
+        const std::string condition = corvane::records::getConditionText(level, playerID, colour, false);
 
         std::string team;
         if (wholeAssociation)
-            team = " " + modGlobals::buildLinkableTeamName(rows->get("TeamID").toLongOrZero(), "color:white");
+            team = " " + corvane::records::buildLinkableTeamName(rows->get("TeamID").toLongOrZero(), "color:white");
         const std::string name =
-            modGlobals::buildLinkablePlayerName(playerID, disabled ? "" : "color:white;", false, false, false, 0, false);
+            corvane::records::buildLinkablePlayerName(playerID, disabled ? "" : "color:white;", false, false, false, 0, false);
         sb.append("<TR><TD valign=top width=" + width + ">" + name + " (" +
-                  modGlobals::getPositionAbbrev(position, false, playerID) + ")" + team + "</TD><TD>" +
+                  corvane::records::getPositionAbbrev(position, false, playerID) + ")" + team + "</TD><TD>" +
                   "<SPAN style='color:white'>" + condition + "</SPAN>");
         if (!disabled) {
             sb.append("</TD></TR>");
@@ -206,7 +206,7 @@ std::string buildInjuryReport(std::int32_t teamID) {
         if (dl != disabledList.end()) {
             const auto [originalDays, daysRemaining] = dl->second;
             sb.append(" -- Currently On the " + num(originalDays) + " day DL " +
-                      (daysRemaining > 0 ? "(Eligible to return " + modGlobals::describeTimeSpan(daysRemaining) + ")"
+                      (daysRemaining > 0 ? "(Eligible to return " + corvane::core::describeTimeSpan(daysRemaining) + ")"
                                          : std::string(" Eligible to return now.")));
         }
         sb.append("</TD></TR>");

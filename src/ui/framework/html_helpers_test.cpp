@@ -311,16 +311,16 @@ protected:
     void SetUp() override {
         RecordsTest::SetUp();
         if (HasFatalFailure()) return;
-        modGlobals::resetViewTargets();
+        corvane::records::resetViewTargets();
         injury_ = std::make_shared<corvane::test::FakeInjury>();
         injury_->severity = 10;
         injury_->injuryText = "Sore <Arm>";
         injury_->recovery = "in 2 weeks";
-        modGlobals::viewTargets().injury = injury_;
+        corvane::records::viewTargets().injury = injury_;
         exec("INSERT INTO DisabledList (PlayerID, TeamID, OriginalDays, DaysRemaining) VALUES (4, 1, 15, 3)");
     }
     void TearDown() override {
-        modGlobals::resetViewTargets();
+        corvane::records::resetViewTargets();
         RecordsTest::TearDown();
     }
     static std::size_t at(const std::string& text, const std::string& part) { return text.find(part); }
@@ -378,7 +378,7 @@ TEST_F(InjuryReportTest, ActiveInjuredComeFirstThenTheDisabledList) {
 }
 
 TEST_F(InjuryReportTest, AFailureEndsTheBusyMessage) {
-    modGlobals::closePersistentRecordsets();
+    corvane::core::closePersistentRecordsets();
     corvane::core::session().assocDb->Close();
     corvane::core::session().assocDb.reset();
     EXPECT_ANY_THROW(modHTML::buildInjuryReport(1));

@@ -28,7 +28,7 @@ constexpr int kStageHeight = 768;
 // Alt+B: the Browse button's access key.
 constexpr int kKeyB = 66;
 
-std::string kvaFolder() { return modGlobals::homePath("\\kva"); }
+std::string kvaFolder() { return core::homePath("\\kva"); }
 
 void enable(const std::shared_ptr<dom::Document>& doc, const char* id, bool enabled) {
     if (auto el = doc->getElementById(id)) el->setDisabled(!enabled);
@@ -37,7 +37,7 @@ void enable(const std::shared_ptr<dom::Document>& doc, const char* id, bool enab
 }  // namespace
 
 void frmSimpleLoad::show() {
-    const std::string page = modGlobals::programPath("\\html\\loaddialog.html");
+    const std::string page = core::programPath("\\html\\loaddialog.html");
     doc_ = dom::Document::loadFile(page, session_.newDocumentId("loaddialog"));
     closed_ = false;
     const int listening = session_.listen(*doc_, [this](dom::Event& e) { onEvent(e); });
@@ -81,12 +81,12 @@ void frmSimpleLoad::fillList() {
         const std::string path = (std::filesystem::path(folder) / file).string();
         std::string dateText;
         std::string name;
-        std::string defect = modGlobals::associationDefect(path);
+        std::string defect = core::associationDefect(path);
         if (defect.empty()) {
             try {
-                name = modGlobals::readAssociationHeader(path, dateText);
+                name = core::readAssociationHeader(path, dateText);
             } catch (const std::exception&) {
-                defect = modGlobals::kDamagedOrNoDatabase;
+                defect = core::kDamagedOrNoDatabase;
             }
         }
         // A row without a name is shown by its file.
@@ -160,7 +160,7 @@ void frmSimpleLoad::browse() {
 }
 
 void frmSimpleLoad::deleteSelected() {
-    if (modGlobals::common().confirm(kDeleteAssociationQuestion) != kAnswerYes) return;
+    if (ui::common().confirm(kDeleteAssociationQuestion) != kAnswerYes) return;
     selectedFile_ = selectedPath();
     try {
         // Only the association file itself, and only one this dialog listed.

@@ -23,7 +23,7 @@ namespace corvane::ui {
 bool openChosenAssociationFile(const std::string& file) {
     core::session().userOpenFlag = true;
     modHTML::showBusyMessage(true, "Loading, Please Wait...", false, false);
-    if (modGlobals::openAssociation(file, false, 0, false, corvane::ui::pageAnswers())) return true;
+    if (core::openAssociation(file, false, 0, false, corvane::ui::pageAnswers())) return true;
     modHTML::hideBusyMessage(true);
     return false;
 }

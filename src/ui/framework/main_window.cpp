@@ -47,9 +47,9 @@ frmMain::~frmMain() = default;
 bool frmMain::Load() {
     auto& G = core::windows();
     G.mainWindowHandle = kWindowHandle;
-    modGlobals::lifecycleHooks().mainWindow = shared_from_this();
-    if (!modGlobals::buildWorkDatabase()) {
-        modGlobals::quitApplication();
+    core::lifecycleHooks().mainWindow = shared_from_this();
+    if (!core::buildWorkDatabase()) {
+        quitApplication();
         return false;
     }
     return true;
@@ -58,7 +58,7 @@ bool frmMain::Load() {
 void frmMain::Show() {
     if (!shown_) {
         shown_ = true;
-        modGlobals::loadForm(shared_from_this());
+        loadForm(shared_from_this());
     }
     setUpFirstPage();
 }
@@ -84,7 +84,7 @@ void frmMain::setUpFirstPage() {
             core::simulation().unattendedAutoPlay = false;
         }
     }
-    if (modGlobals::isFastSwitchOn()) core::simulation().fastSimulationMode = true;
+    if (core::isFastSwitchOn()) core::simulation().fastSimulationMode = true;
     core::simulation().averageParkMode = command.find(kAveragePark) != std::string::npos;
     if (upper.find(kAutoResume) != std::string::npos) {
         core::simulation().unattendedAutoPlay = true;
@@ -107,7 +107,7 @@ void frmMain::Clear() {
 
 void frmMain::ClearScratchDoc() {
     core::uiState().homePageShown = false;
-    scratch_ = corvane::dom::Document::loadFile(modGlobals::programPath("\\html\\scratch.html"), "scratch");
+    scratch_ = corvane::dom::Document::loadFile(core::programPath("\\html\\scratch.html"), "scratch");
 }
 
 const std::shared_ptr<corvane::dom::Document>& frmMain::scratchDocument() {
@@ -127,7 +127,7 @@ void frmMain::Quit() {
 }
 
 void frmMain::AssnStateChange(std::int32_t& lNewState) {
-    modGlobals::noteUnattendedState(lNewState);
+    core::noteUnattendedState(lNewState);
     if (addInListener_ && (!statePassed_ || lNewState != lastPassedState_)) {
         statePassed_ = true;
         lastPassedState_ = lNewState;
@@ -144,7 +144,7 @@ void frmMain::Unload() { shutdown(); }
 
 void frmMain::deleteStaleWorkDatabases() {
     try {
-        modGlobals::deleteStaleWorkDatabases(core::process().homeFolder);
+        core::deleteStaleWorkDatabases(core::process().homeFolder);
     } catch (...) {
         // Left for the next shutdown.
     }
@@ -161,18 +161,18 @@ void frmMain::shutdown() {
         }
     }
     try {
-        modGlobals::closeAssociation();
+        core::closeAssociation();
     } catch (...) {
         // The remaining clean-up still runs.
     }
-    modGlobals::closeReferenceDatabases();
+    core::closeReferenceDatabases();
     try {
-        modGlobals::closeWorkDatabase();
+        core::closeWorkDatabase();
     } catch (...) {
     }
     deleteStaleWorkDatabases();
-    modGlobals::saveUserSettings();
-    auto& hooks = modGlobals::lifecycleHooks();
+    core::saveUserSettings();
+    auto& hooks = core::lifecycleHooks();
     if (hooks.mainWindow.get() == this) hooks.mainWindow.reset();
 }
 
@@ -196,7 +196,7 @@ void installMainWindowHooks() {
 
 }  // namespace corvane::ui
 
-namespace modGlobals {
+namespace corvane::ui {
 
 void quitApplication() {
     corvane::core::process().quitting = true;
@@ -213,4 +213,4 @@ void quitApplication() {
     }
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::ui

@@ -156,10 +156,10 @@ void installMainWindowHooks();
 
 }  // namespace corvane::ui
 
-namespace modGlobals {
+namespace corvane::ui {
 
 // Orderly shutdown through the main window; when it cannot be told to quit,
 // the program ends at once (ImmediateEnd).
 void quitApplication();
 
-}  // namespace modGlobals
+}  // namespace corvane::ui

@@ -16,7 +16,7 @@ namespace modUI {
 
 void refreshBrowser(bool yield) {
     corvane::ui::uiSession().flush();
-    if (yield) modGlobals::pumpMessages();
+    if (yield) corvane::core::pumpMessages();
 }
 
 void dimMainWindow(bool dim, int baseFormCount) {
@@ -49,11 +49,11 @@ std::string firstFreeScreenShot(const std::filesystem::path& folder) {
 void saveScreenShot(const std::string& givenPath, bool userShot, long long /*sourceDC*/) {
     try {
         std::string path = givenPath;
-        const std::filesystem::path shots = modGlobals::homePath("\\screen_shots");
+        const std::filesystem::path shots = corvane::core::homePath("\\screen_shots");
         if (userShot) {
             corvane::os::createFolders(shots);
         } else if (path.empty()) {
-            path = modGlobals::homePath("\\html\\images\\screen_buffer.bmp");
+            path = corvane::core::homePath("\\html\\images\\screen_buffer.bmp");
             corvane::os::createFolders(std::filesystem::path(path).parent_path());
         }
         if (path.empty()) path = firstFreeScreenShot(shots);
@@ -61,9 +61,9 @@ void saveScreenShot(const std::string& givenPath, bool userShot, long long /*sou
                                                           kCaptureTimeout);
         if (shot.picture.empty()) throw corvane::Error(corvane::err::kDeviceIo, shot.error);
         corvane::os::writeFileAtomic(path, corvane::Bytes(shot.picture.begin(), shot.picture.end()));
-        if (userShot) modGlobals::common().inform("Screen shot saved to file: " + path);
+        if (userShot) corvane::ui::common().inform("Screen shot saved to file: " + path);
     } catch (const std::exception& e) {
-        modGlobals::common().inform(std::string("Unable to save screen shot.  Error: ") + e.what());
+        corvane::ui::common().inform(std::string("Unable to save screen shot.  Error: ") + e.what());
     }
 }
 

@@ -65,43 +65,43 @@ protected:
 // ------------------------------------------------------------- start-up
 
 TEST_F(MainWindowStartTest, StartUpShowsTheMainWindowWithItsWorkDatabase) {
-    ASSERT_EQ(modGlobals::Main(options_), StartupResult::Started);
+    ASSERT_EQ(corvane::core::Main(options_), StartupResult::Started);
     ASSERT_TRUE(corvane::ui::mainWindow());
     EXPECT_TRUE(corvane::ui::mainWindow()->isShown());
     EXPECT_TRUE(corvane::core::session().workDb);
     EXPECT_TRUE(fs::is_regular_file(corvane::core::session().workDbPath));
     EXPECT_EQ(corvane::core::windows().mainWindowHandle, corvane::ui::frmMain::kWindowHandle);
-    ASSERT_FALSE(modGlobals::openForms().empty());
-    EXPECT_EQ(modGlobals::openForms().front(), corvane::ui::mainWindow()) << "the main window is the first form";
+    ASSERT_FALSE(corvane::ui::openForms().empty());
+    EXPECT_EQ(corvane::ui::openForms().front(), corvane::ui::mainWindow()) << "the main window is the first form";
     // The headless message service stands in until the pages install theirs.
     EXPECT_FALSE(corvane::ui::framework().messageService);
 
     // A second start on the same home folder keeps the first one's window.
     auto first = corvane::ui::mainWindow();
-    EXPECT_EQ(modGlobals::Main(options_), StartupResult::AlreadyRunning);
+    EXPECT_EQ(corvane::core::Main(options_), StartupResult::AlreadyRunning);
     EXPECT_EQ(corvane::ui::mainWindow(), first);
 }
 
 // The work below the pages shows a page and the status line on the main
 // window while there is one, and nothing once the fatal exit let it go.
 TEST_F(MainWindowStartTest, TheWorkBelowThePagesReachesTheWindowUntilTheFatalExitLetsItGo) {
-    EXPECT_EQ(modGlobals::mainWindowProgress(), nullptr);
-    modGlobals::showMainPage(corvane::core::kPageTeam, 3);  // no window: nothing happens
+    EXPECT_EQ(corvane::core::mainWindowProgress(), nullptr);
+    corvane::core::showMainPage(corvane::core::kPageTeam, 3);  // no window: nothing happens
 
     auto window = std::make_shared<corvane::ui::frmMain>();
     corvane::ui::mainWindow() = window;
-    modGlobals::showMainPage(corvane::core::kPageTeam, 3);
+    corvane::core::showMainPage(corvane::core::kPageTeam, 3);
     EXPECT_EQ(window->currentPageIndex(), corvane::core::kPageTeam);
     EXPECT_EQ(window->currentPageArgument().toLong(), 3);
-    ASSERT_EQ(modGlobals::mainWindowProgress(), window.get());
+    ASSERT_EQ(corvane::core::mainWindowProgress(), window.get());
     std::string text = "Working...";
-    modGlobals::mainWindowProgress()->statusMessage(text);
+    corvane::core::mainWindowProgress()->statusMessage(text);
     EXPECT_EQ(window->progressText(), "Working...");
 
-    EXPECT_THROW(modGlobals::saveBadCopyAndExit(), corvane::core::FatalExit);
+    EXPECT_THROW(corvane::core::saveBadCopyAndExit(), corvane::core::FatalExit);
     EXPECT_FALSE(corvane::ui::mainWindow());
-    EXPECT_EQ(modGlobals::mainWindowProgress(), nullptr);
-    modGlobals::showMainPage(corvane::core::kPageAssociationHome, {});
+    EXPECT_EQ(corvane::core::mainWindowProgress(), nullptr);
+    corvane::core::showMainPage(corvane::core::kPageAssociationHome, {});
     EXPECT_EQ(window->currentPageIndex(), corvane::core::kPageTeam);
 }
 
@@ -116,7 +116,7 @@ TEST_F(ExitTest, QuitShutsTheMainWindowDownInOrder) {
     ASSERT_TRUE(fs::exists(workFile));
     fs::remove(folder_.path() / "user.xml");
 
-    modGlobals::quitApplication();
+    corvane::ui::quitApplication();
     EXPECT_TRUE(corvane::core::process().quitting);
     EXPECT_FALSE(corvane::ui::mainWindow());
     EXPECT_TRUE(window->isShutDown());
@@ -128,10 +128,10 @@ TEST_F(ExitTest, QuitShutsTheMainWindowDownInOrder) {
 }
 
 TEST(QuitTest, WithoutAMainWindowTheProgramEndsAtOnce) {
-    modGlobals::resetGlobals();
-    EXPECT_THROW(modGlobals::quitApplication(), corvane::core::ImmediateEnd);
+    corvane::core::resetGlobals();
+    EXPECT_THROW(corvane::ui::quitApplication(), corvane::core::ImmediateEnd);
     EXPECT_TRUE(corvane::core::process().quitting);
-    modGlobals::resetGlobals();
+    corvane::core::resetGlobals();
 }
 
 
@@ -157,7 +157,7 @@ TEST(MainWindowTest, FirstPageSetUpReadsTheSwitches) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.commandLine);
-        modGlobals::resetGlobals();
+        corvane::core::resetGlobals();
         corvane::core::process().commandLine = c.commandLine;
         corvane::core::process().fatalExitFlag = c.fatal;
         corvane::core::simulation().averageParkMode = true;  // cleared without the switch
@@ -170,7 +170,7 @@ TEST(MainWindowTest, FirstPageSetUpReadsTheSwitches) {
         EXPECT_EQ(corvane::core::simulation().averageParkMode, c.averagePark);
         EXPECT_TRUE(corvane::core::session().gFictionalPlayers && corvane::core::newAssociation().gRealPlayersChosen);
     }
-    modGlobals::resetGlobals();
+    corvane::core::resetGlobals();
 }
 
 TEST(MainWindowTest, StateChangesReachAddInsWhenChangedAndTheHomePageWhenShowing) {

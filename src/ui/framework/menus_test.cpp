@@ -103,7 +103,7 @@ protected:
         corvane::ui::mainWindow()->setPageHost(switches_);
         resetPlayerMenuServices();
         resetStandardMenuServices();
-        modGlobals::resetViewTargets();
+        records::resetViewTargets();
         installPageMenus();
         schedule();
     }
@@ -115,7 +115,7 @@ protected:
         resetPlayerMenuServices();
         resetWindows();
         resetStandardMenuServices();
-        modGlobals::resetViewTargets();
+        records::resetViewTargets();
         RecordsTest::TearDown();
     }
 
@@ -150,7 +150,7 @@ protected:
         registerWindow(windows::kRatingsHistory, note("ratings_history"));
         registerWindow(windows::kStatsHistory, note("stats_history"));
         registerWindow(windows::kPlayerEdit, noteTrue("edit_bio"));
-        modGlobals::viewTargets().newPlayerDataWindow = [] { return std::make_shared<NullPlayerWindow>(); };
+        records::viewTargets().newPlayerDataWindow = [] { return std::make_shared<NullPlayerWindow>(); };
     }
 
     // A page of player names (p<id>) and a plain element, with menus built
@@ -208,7 +208,7 @@ protected:
     }
 
     void setWorld(const std::string& assignments) { exec("UPDATE World SET " + assignments); reload(); }
-    void reload() { modGlobals::worldInfo().loadAssociationSettings(nullptr, false, core::session().humanTeamID); }
+    void reload() { core::worldInfo().loadAssociationSettings(nullptr, false, core::session().humanTeamID); }
     // Ten games of team 1 on 1 to 10 June; the trading deadline is the
     // game at 70 % of them (8 June), and today is the first game not played.
     void schedule() {
@@ -220,7 +220,7 @@ protected:
     }
     void passTheDeadline() {
         exec("UPDATE Games SET Completed = -1 WHERE GamesID <= 9");
-        modGlobals::createAssocCache();  // as a new day starts
+        core::createAssocCache();  // as a new day starts
     }
 
     std::shared_ptr<ScriptedMessages> messages_ = std::make_shared<ScriptedMessages>();
@@ -352,7 +352,7 @@ TEST_F(UiMenusTest, ItemsWhoseServicesAreNotThereAreAbsent) {
     registerWindow(windows::kPlayerGameLog, [](std::int32_t) {});
     registerWindow(windows::kStatsHistory, [](std::int32_t) {});
     s.sendDownToMinors = [](std::int32_t, std::int32_t) { return true; };
-    modGlobals::viewTargets().newPlayerDataWindow = [] { return std::make_shared<NullPlayerWindow>(); };
+    records::viewTargets().newPlayerDataWindow = [] { return std::make_shared<NullPlayerWindow>(); };
     showPage(nullptr);
     rightClick("p1");
     EXPECT_EQ(shownMenu(menus_->userMenu()), "open_card - game_log stats_history");
@@ -449,7 +449,7 @@ TEST_F(UiMenusTest, ShortcutsSwitchPagesByKeySeasonAndLogin) {
         setWorld(std::string("MultiPlayer = 0, ") + c.world);
         exec("UPDATE Games SET Completed = 0");
         if (c.pastDeadline) passTheDeadline();
-        modGlobals::createAssocCache();
+        core::createAssocCache();
         core::session().humanTeamID = c.team;
         switches_->pages.clear();
         messages_->said.clear();
@@ -463,7 +463,7 @@ TEST_F(UiMenusTest, ShortcutsSwitchPagesByKeySeasonAndLogin) {
 
 TEST_F(UiMenusTest, TheKeyOfAWindowNotBuiltDoesNothing) {
     setWorld("MultiPlayer = 0, State = 8");
-    modGlobals::createAssocCache();
+    core::createAssocCache();
     int panels = 0;
     struct Case {
         const char* what;
@@ -511,9 +511,9 @@ TEST_F(UiMenusTest, ShortcutsWaitWhileBusyAndStopForDisabledKeysOrARun) {
     core::simulation().autoPlayRunning = true;
     EXPECT_EQ(press(), "1/72/0") << "recorded, but no shortcut during a run";
     core::simulation().autoPlayRunning = false;
-    modGlobals::setHotKeyDisabled('H', true);
+    setHotKeyDisabled('H', true);
     EXPECT_EQ(press(), "1/72/0") << "a disabled key is recorded only";
-    modGlobals::setHotKeyDisabled('H', false);
+    setHotKeyDisabled('H', false);
     EXPECT_EQ(press(), "1/72/1");
 }
 
@@ -662,11 +662,11 @@ TEST_F(StandardMenuTest, TheFirstGamePlayedEnablesItsItemsOnThePageShownOnce) {
     setWorld("State = 8, YearsPlayed = 0");
     exec("UPDATE Team SET Wins = 0, Losses = 0 WHERE TeamID = 1");
     exec("INSERT INTO Transactions (YearNumber, TransactionType, PlayerID) VALUES (2005, 1, 5)");
-    modGlobals::createAssocCache();
+    core::createAssocCache();
     load();
     ASSERT_EQ(disabledItems(), "Highlights Almanac");
     installGamePlayedItems();
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     world.checkSeasonComplete(-1);
     EXPECT_EQ(disabledItems(), "Highlights Almanac") << "no game played yet";
     exec("UPDATE Team SET Wins = 1, Losses = 0 WHERE TeamID = 1");
@@ -677,7 +677,7 @@ TEST_F(StandardMenuTest, TheFirstGamePlayedEnablesItsItemsOnThePageShownOnce) {
     bar_->setItemDisabled(true, doc_->getElementById("Highlights"));
     world.checkSeasonComplete(-1);
     EXPECT_EQ(disabledItems(), "Highlights");
-    auto& hooks = modGlobals::lifecycleHooks();
+    auto& hooks = core::lifecycleHooks();
     hooks.hasCurrentPage = nullptr;
     hooks.pageHasElement = nullptr;
     hooks.enablePageItem = nullptr;

@@ -22,7 +22,7 @@ int CHeadlessUserCommon::confirm(const std::string& prompt, int defaultAnswer) {
 void CHeadlessCommon::tell(const std::string& text, bool force) {
     HeadlessAnswers::tell(text, force);
     if (!force) return;
-    modGlobals::writeDebugLog(text, true, false);
+    core::writeDebugLog(text, true, false);
     modUI::msgBox(text, modUI::vbInformation);
 }
 
@@ -42,7 +42,7 @@ CCommon& installedService() {
 class CWriteScopeGate final : public CCommon {
 public:
     int inform(const std::string& prompt, bool force) override {
-        if (!modGlobals::associationWriteOpen()) return installedService().inform(prompt, force);
+        if (!core::associationWriteOpen()) return installedService().inform(prompt, force);
         core::afterWrite([prompt, force] { installedService().inform(prompt, force); });
         return 0;
     }
@@ -63,7 +63,7 @@ void showNoticeOnThePages(const Notice& notice) { ui::installedService().inform(
 
 }  // namespace corvane::core
 
-namespace modGlobals {
+namespace corvane::ui {
 
 corvane::ui::CCommon& common() {
     // Stateless: it hands on to the current context's service.
@@ -73,4 +73,4 @@ corvane::ui::CCommon& common() {
 
 corvane::ui::CCommon& installedMessageService() { return corvane::ui::installedService(); }
 
-}  // namespace modGlobals
+}  // namespace corvane::ui

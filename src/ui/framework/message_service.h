@@ -48,7 +48,7 @@ public:
 
 }  // namespace corvane::ui
 
-namespace modGlobals {
+namespace corvane::ui {
 
 // The program-wide message service, through the write scope's gate (see
 // core/write_scope.h): a notice asked for inside a write of the association
@@ -60,4 +60,4 @@ corvane::ui::CCommon& common();
 // a test) installs another.
 corvane::ui::CCommon& installedMessageService();
 
-}  // namespace modGlobals
+}  // namespace corvane::ui

@@ -34,7 +34,7 @@ std::string readText(const fs::path& p) {
 }
 
 TEST(MessageServiceTest, HeadlessAnswers) {
-    modGlobals::resetGlobals();
+    corvane::core::resetGlobals();
     TempFolder home;
     corvane::core::process().homeFolder = home.path().string();
     std::vector<std::string> boxes;
@@ -67,24 +67,24 @@ TEST(MessageServiceTest, HeadlessAnswers) {
     EXPECT_TRUE(shown[3].question);
     EXPECT_EQ(shown[4].prompt, "first");
     EXPECT_EQ(shown[5].answer, corvane::core::kConfirmNo);
-    modGlobals::resetGlobals();
+    corvane::core::resetGlobals();
 }
 
 TEST(MessageServiceTest, TheProgramWideServiceIsHeadlessUntilReplaced) {
-    modGlobals::resetGlobals();
-    auto& first = modGlobals::installedMessageService();
+    corvane::core::resetGlobals();
+    auto& first = corvane::ui::installedMessageService();
     EXPECT_NE(dynamic_cast<CHeadlessCommon*>(&first), nullptr);
-    EXPECT_NE(&modGlobals::common(), &first);  // the gate stands before it
+    EXPECT_NE(&corvane::ui::common(), &first);  // the gate stands before it
     auto mine = std::make_shared<CHeadlessCommon>();
     corvane::ui::framework().messageService = mine;
-    EXPECT_EQ(&modGlobals::installedMessageService(), mine.get());
-    modGlobals::resetGlobals();
+    EXPECT_EQ(&corvane::ui::installedMessageService(), mine.get());
+    corvane::core::resetGlobals();
 }
 
 // Linked with the pages, a notice nobody else shows goes to the message
 // service installed, as it stands when the notice is shown.
 TEST(MessageServiceTest, NoticesGoToTheServiceInstalled) {
-    modGlobals::resetGlobals();
+    corvane::core::resetGlobals();
     auto service = std::make_shared<CHeadlessCommon>();
     corvane::ui::framework().messageService = service;
     corvane::core::leaveNotice("outside");
@@ -98,7 +98,7 @@ TEST(MessageServiceTest, NoticesGoToTheServiceInstalled) {
     EXPECT_FALSE(service->shown()[0].forced);
     EXPECT_EQ(service->shown()[1].prompt, "repaired");
     EXPECT_TRUE(service->shown()[1].forced);
-    modGlobals::resetGlobals();
+    corvane::core::resetGlobals();
 }
 
 class AppLoopTransactionTest : public corvane::test::AssociationTest {};
@@ -117,10 +117,10 @@ TEST_F(AppLoopTransactionTest, NothingWaitsForTheUserInsideAWrite) {
     };
     {
         dao::Transaction game(db());
-        modGlobals::common().inform("injured");
+        corvane::ui::common().inform("injured");
         {
             dao::Transaction step(db());
-            modGlobals::common().inform("released", true);
+            corvane::ui::common().inform("released", true);
             step.commit();
         }
         EXPECT_TRUE(service->shown().empty());
@@ -130,10 +130,10 @@ TEST_F(AppLoopTransactionTest, NothingWaitsForTheUserInsideAWrite) {
     EXPECT_TRUE(service->shown()[1].forced);
     {
         dao::Transaction undone(db());
-        modGlobals::common().inform("rolled back");
+        corvane::ui::common().inform("rolled back");
     }
     EXPECT_EQ(prompts().back(), "rolled back");
-    modGlobals::common().inform("outside");
+    corvane::ui::common().inform("outside");
     EXPECT_EQ(prompts().back(), "outside");
     EXPECT_EQ(corvane::core::afterWriteActionsPending(), 0u);
 
@@ -144,7 +144,7 @@ TEST_F(AppLoopTransactionTest, NothingWaitsForTheUserInsideAWrite) {
         ask();
         game.commit();
     };
-    EXPECT_DEATH(askInside([] { modGlobals::common().confirm("Place him on the DL?", corvane::core::kConfirmYes); }),
+    EXPECT_DEATH(askInside([] { corvane::ui::common().confirm("Place him on the DL?", corvane::core::kConfirmYes); }),
                  "waited for the user inside a database write \\(question: Place him on the DL\\?\\)");
     EXPECT_DEATH(askInside([] { modUI::msgBox("Trade?", modUI::vbYesNo); }),
                  "waited for the user inside a database write \\(message box: Trade\\?\\)");
@@ -153,14 +153,14 @@ TEST_F(AppLoopTransactionTest, NothingWaitsForTheUserInsideAWrite) {
     const auto previous = corvane::core::setWriteScopeViolationHandler(
         [&](const std::string& what) { violations.push_back(what); });
     askInside([] {
-        EXPECT_EQ(modGlobals::common().confirm("Place him on the DL?", corvane::core::kConfirmYes),
+        EXPECT_EQ(corvane::ui::common().confirm("Place him on the DL?", corvane::core::kConfirmYes),
                   corvane::core::kConfirmYes);
         EXPECT_EQ(modUI::msgBox("Trade?", modUI::vbYesNo), modUI::vbNo);
     });
     EXPECT_EQ(violations, (std::vector<std::string>{"question: Place him on the DL?", "message box: Trade?"}));
     EXPECT_EQ(prompts().back(), "outside");
     corvane::core::setWriteScopeViolationHandler(previous);
-    modGlobals::resetGlobals();
+    corvane::core::resetGlobals();
 }
 
 }  // namespace

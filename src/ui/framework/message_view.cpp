@@ -43,7 +43,7 @@ void CCorvaneMessageView::DocumentComplete(const std::shared_ptr<dom::Document>&
     moDoc_ = oDoc;
     listening_ = session_.listen(*moDoc_, [this](dom::Event& e) { onEvent(e); });
     if (auto el = moDoc_->getElementById("Message")) el->setInnerHTML(message_);
-    if (const auto& sound = modGlobals::viewTargets().audio) sound->playSound(records::kSoundMessage, 0);
+    if (const auto& sound = records::viewTargets().audio) sound->playSound(records::kSoundMessage, 0);
     answer_ = kAnswerDismissed;
     if (style_ == kStyleInformation) {
         show(moDoc_, "OKSelect");
@@ -119,7 +119,7 @@ std::optional<int> CWebCommon::showInWindow(const std::string& prompt, int style
 
 int CWebCommon::inform(const std::string& prompt, bool force) {
     if (core::simulation().unattendedAutoPlay && !force) return 0;
-    if (modGlobals::nobodyAtThePages()) {
+    if (core::nobodyAtThePages()) {
         modUI::answerUnattended(prompt, modUI::vbInformation, {});
         return 0;
     }
@@ -133,7 +133,7 @@ int CWebCommon::inform(const std::string& prompt, bool force) {
 }
 
 int CWebCommon::confirm(const std::string& prompt, int defaultAnswer) {
-    if (modGlobals::nobodyAtThePages()) {
+    if (core::nobodyAtThePages()) {
         modUI::answerUnattended(prompt + (defaultAnswer == kAnswerYes ? " (answered Yes)" : " (answered No)"),
                                 modUI::vbQuestion, {});
         return defaultAnswer;
@@ -147,7 +147,7 @@ int CWebCommon::confirm(const std::string& prompt, int defaultAnswer) {
 
 void installBrowserMessageBox(CUiSession& session) {
     modUI::setMsgBoxHandler([&session](const std::string& text, int style, const std::string& title) {
-        if (modGlobals::nobodyAtThePages()) return modUI::answerUnattended(text, style, title);
+        if (core::nobodyAtThePages()) return modUI::answerUnattended(text, style, title);
         const bool yesNo = (style & 0x7) == modUI::vbYesNo;
         std::string html =
             "<!DOCTYPE html><html><head><link rel=\"stylesheet\" href=\"corvane.css\"></head>"

@@ -26,14 +26,14 @@ int show(const std::string& text, int style, const std::string& caption) {
 
 int answerUnattended(const std::string& text, int style, const std::string& title) {
     const std::string caption = title.empty() ? appTitle() : title;
-    modGlobals::writeDebugLog(caption + ": " + text, true, false);
+    corvane::core::writeDebugLog(caption + ": " + text, true, false);
     writeToStderr(text, style, caption);
     return (style & 0x7) == vbYesNo ? vbNo : vbOK;
 }
 
 int msgBox(const std::string& text, int style, const std::string& title) {
     const std::string caption = title.empty() ? appTitle() : title;
-    if (modGlobals::associationWriteOpen()) {
+    if (corvane::core::associationWriteOpen()) {
         // An OK box waits for the write's end; a question cannot be asked.
         if ((style & 0x7) == vbOKOnly) {
             corvane::core::afterWrite([text, style, caption] { show(text, style, caption); });

@@ -5,7 +5,7 @@
 namespace corvane::ui {
 
 core::Answerer& pageAnswers() {
-    static ui::AnswersThrough user(modGlobals::common());
+    static ui::AnswersThrough user(ui::common());
     return user;
 }
 

@@ -123,9 +123,9 @@ bool CPageBehaviors2::isPlayerLink(const NodePtr& el) { return el && attrBool(el
 
 bool CPageBehaviors2::isOwnPlayer(const NodePtr& el) {
     if (!isPlayerLink(el)) return false;
-    const std::int32_t team = modGlobals::getTeamIDOfPlayer(attrLong(el, "PlayerID"));
-    if (isMultiplayerAssociation() && modGlobals::isCommissionerMode()) return true;
-    return team == modGlobals::getHumanTeamID();
+    const std::int32_t team = records::getTeamIDOfPlayer(attrLong(el, "PlayerID"));
+    if (isMultiplayerAssociation() && core::isCommissionerMode()) return true;
+    return team == core::getHumanTeamID();
 }
 
 dom::NodePtr CPageBehaviors2::findNextEditField(std::int32_t tabIndex) const {
@@ -224,7 +224,7 @@ void CPageBehaviors2::addWindowButtons() {
 void CPageBehaviors2::fillTeamCaption(dom::Document& doc) {
     if (noAssociation()) return;
     dao::Recordset& teams = records::db::persistent(corvane::core::kRsTeam);
-    if (!records::db::seekEqual(teams, modGlobals::getHumanTeamID())) return;
+    if (!records::db::seekEqual(teams, core::getHumanTeamID())) return;
     const std::string text = teams["TeamName"].toText() + " " + teams["NickName"].toText() + " (" +
                              teams["Wins"].toText() + " - " + teams["Losses"].toText() + ")";
     for (const char* id : {"TeamNameBlack", "TeamName"}) {
@@ -290,14 +290,14 @@ bool CPageBehaviors2::onClick(dom::Event& e) {
                 // A group that cannot be found: the clicked image is still selected.
             }
             el->setSrc(kRadioSelectedImage);
-            modGlobals::pumpMessages();
+            core::pumpMessages();
             el->setAttribute("bool", "1");
             if (radioClick) radioClick(el);
         }
         if (isCheck(el)) {
             const bool wasChecked = attrLong(el, "bool") == 1;
             el->setSrc(wasChecked ? kUncheckedImage : kCheckedImage);
-            modGlobals::pumpMessages();
+            core::pumpMessages();
             el->setAttribute("bool", wasChecked ? "0" : "1");
             if (checkClick) checkClick(el);
         }
@@ -333,14 +333,14 @@ bool CPageBehaviors2::askToQuit() {
         beep();
         return false;
     }
-    const int answer = modGlobals::common().confirm("Are you sure you want to quit " + modUI::appTitle() + "?");
+    const int answer = ui::common().confirm("Are you sure you want to quit " + modUI::appTitle() + "?");
     if (answer != corvane::core::kConfirmYes) return false;
     if (core::uiState().uiBusy) {
         // Work started while the question was open.
         beep();
         return false;
     }
-    modGlobals::quitApplication();
+    quitApplication();
     return true;
 }
 

@@ -61,7 +61,7 @@ protected:
         behaviors_.closeDown();
         uiSession().showMain(nullptr);
         uiSession().setSender(nullptr);
-        modGlobals::resetGlobals();
+        core::resetGlobals();
     }
     void show(const char* html) {
         behaviors_.closeDown();
@@ -414,7 +414,7 @@ TEST(BehaviorsAttachTest, PagesAndPopUpsGetThemUnlessTheyKeepTheirOwnOrOverrideT
         EXPECT_FALSE(keep->pageBehaviors());
     }
     uiSession().showMain(nullptr);
-    modGlobals::resetGlobals();
+    core::resetGlobals();
     fs::remove(page);
 }
 
@@ -468,17 +468,17 @@ TEST_F(OwnPlayerTest, TheUsersPlayersFollowTheTeamTheObserverAndTheCommissioner)
         SCOPED_TRACE(std::to_string(c.humanTeam) + (c.multiplayer ? " multiplayer" : "") +
                      (c.commissioner ? " commissioner" : ""));
         exec("UPDATE World SET MultiPlayer = ?", {c.multiplayer ? -1 : 0});
-        modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
-        modGlobals::setHumanTeamID(c.humanTeam);
-        modGlobals::setCommissionerMode(c.commissioner);
+        core::worldInfo().loadAssociationSettings(nullptr, false, 0);
+        core::setHumanTeamID(c.humanTeam);
+        core::setCommissionerMode(c.commissioner);
         std::vector<std::int32_t> own;
         for (std::int32_t player : {1, 7, 8}) {
             if (CPageBehaviors2::isOwnPlayer(link(*doc, player))) own.push_back(player);
         }
         EXPECT_EQ(own, c.own);
     }
-    modGlobals::setCommissionerMode(false);
-    modGlobals::setHumanTeamID(1);
+    core::setCommissionerMode(false);
+    core::setHumanTeamID(1);
     show(nullptr);
     web::InboundMessage m;
     m.event.doc = doc_->id();
@@ -489,7 +489,7 @@ TEST_F(OwnPlayerTest, TheUsersPlayersFollowTheTeamTheObserverAndTheCommissioner)
 }
 
 TEST_F(OwnPlayerTest, TheCaptionNamesTheUsersTeamAndItsRecordTwice) {
-    modGlobals::setHumanTeamID(2);
+    core::setHumanTeamID(2);
     show(std::make_shared<CaptionPage>());
     for (const char* id : {"TeamName", "TeamNameBlack"}) {
         ASSERT_TRUE(doc_->getElementById(id)) << id;
@@ -497,7 +497,7 @@ TEST_F(OwnPlayerTest, TheCaptionNamesTheUsersTeamAndItsRecordTwice) {
     }
     EXPECT_EQ(doc_->body()->children().item(0)->id(), "TeamName");
     // A user without a team gets the caption's place but no text.
-    modGlobals::setHumanTeamID(0);
+    core::setHumanTeamID(0);
     show(std::make_shared<CaptionPage>());
     EXPECT_EQ(doc_->getElementById("TeamName")->innerText(), "");
 }

@@ -36,7 +36,7 @@ bool hasNoPage(int pageIndex) {
 void reportUnexpected(const std::exception& e) {
     const std::string text = "Unexpected " + core::failureText(e);
     modUI::msgBox(text, modUI::vbExclamation);
-    if (modGlobals::nobodyAtThePages()) {
+    if (core::nobodyAtThePages()) {
         endUnattendedRun("unattended auto play stopped on the error above", core::kExitFatal);
     }
 }
@@ -49,7 +49,7 @@ void endUnattendedSession() {
     core::uiState().uiBusy = false;
     core::simulation().fastSimulationMode = false;
     core::simulation().averageParkMode = false;
-    modGlobals::unattendedSession() = {};
+    core::unattendedSession() = {};
     core::simulation().autoPlayUntilDate = false;
     core::simulation().autoPlayTargetYear = 0;
     core::simulation().autoPlayTargetDate = corvane::core::Date{1967, 12, 13};
@@ -58,16 +58,16 @@ void endUnattendedSession() {
 void endUnattendedRun(const std::string& reason, int exitStatus) {
     // What the work left to say (why a file was refused) comes before the run's end.
     core::showNotices();
-    modGlobals::writeDebugLog(reason, true, false);
+    core::writeDebugLog(reason, true, false);
     std::cerr << "corvane: " << corvane::terminalSafe(reason) << std::endl;
     endUnattendedSession();
     core::process().exitStatus = exitStatus;
-    core::appLoop().post([] { modGlobals::quitApplication(); });
+    core::appLoop().post([] { quitApplication(); });
 }
 
 void stopUnattendedAt(const std::string& step) {
     endUnattendedSession();
-    modGlobals::common().inform(
+    ui::common().inform(
         "Unattended auto play has stopped: " + step + " is not part of this version of " + modUI::appTitle() + " yet.",
         true);
 }
@@ -106,7 +106,7 @@ void CPageHost::registerProgID(const std::string& progId, Factory factory) { pro
 
 void CPageHost::SetActiveHandlerByIndex(int pageIndex, const corvane::Variant& args) {
     pageLoaded_ = false;
-    modGlobals::unloadAllForms(false);
+    unloadAllForms(false);
     core::uiState().uiBusy = false;
     if (handler_) {
         bool cancel = false;
@@ -121,14 +121,14 @@ void CPageHost::SetActiveHandlerByIndex(int pageIndex, const corvane::Variant& a
             stopUnattendedAt(unbuiltPageName(pageIndex));
             return;
         }
-        modGlobals::common().inform("That page is not part of this version of " + modUI::appTitle() + " yet.", true);
+        ui::common().inform("That page is not part of this version of " + modUI::appTitle() + " yet.", true);
         return;
     }
     HandlerPtr handler = factory->second();
     // A page whose opening dialog was cancelled: the request ends here.
     if (!handler) return;
     modHTML::showBusyMessage(true, kLoadingText, false, false);
-    modGlobals::lockWindowUpdates(false);
+    lockWindowUpdates(false);
     const int previous = std::exchange(currentPageIndex_, pageIndex);
     if (!activatePageHandler(std::move(handler), args.isEmpty() ? nullptr : &args)) currentPageIndex_ = previous;
 }
@@ -150,13 +150,13 @@ bool CPageHost::activatePageHandler(HandlerPtr handler, const corvane::Variant* 
     // that is missing or does not parse leaves the current page as it is.
     std::shared_ptr<dom::Document> doc;
     core::uiState().homePageShown = false;
-    if (const auto& sound = modGlobals::viewTargets().audio) sound->playSound(records::kSoundPageSwitch, 0);
+    if (const auto& sound = records::viewTargets().audio) sound->playSound(records::kSoundPageSwitch, 0);
     try {
         doc = dom::Document::loadFile(path, session_.newDocumentId("page"));
     } catch (const std::exception& e) {
-        modGlobals::unlockWindowUpdates(false);
+        unlockWindowUpdates(false);
         modHTML::hideBusyMessage(true);
-        modGlobals::common().inform("The page " + path + " could not be loaded: " + e.what(), true);
+        ui::common().inform("The page " + path + " could not be loaded: " + e.what(), true);
         return false;
     }
     DocVisible(false);
@@ -205,7 +205,7 @@ void CPageHost::onDocumentComplete(const std::shared_ptr<dom::Document>& doc) {
             reportUnexpected(e);
         }
     }
-    modGlobals::unlockWindowUpdates(false);
+    unlockWindowUpdates(false);
     modHTML::hideBusyMessage(true);
     if (doc_ == doc) pageLoaded_ = true;
     if (!firstPageDone_) {

@@ -48,7 +48,7 @@ void switchTo(int page, const corvane::Variant& args = {}) {
 
 // In a multiplayer association only the commissioner; the others are told.
 bool commissionerAllowed() {
-    if (!isMultiplayerAssociation() || modGlobals::isCommissionerMode()) return true;
+    if (!isMultiplayerAssociation() || core::isCommissionerMode()) return true;
     showCommissionerOnlyNotice();
     return false;
 }
@@ -68,26 +68,26 @@ int teamSection(int key) {
 }
 
 void runCtrlShortcut(int key, bool inSeason, const dom::Document* doc) {
-    const std::int32_t team = modGlobals::getHumanTeamID();
+    const std::int32_t team = core::getHumanTeamID();
     if (key == kKeyTeamAlternate) key = 'T';
     if (key == 'H') {
         switchTo(kPageHome);
     } else if (key == kKeyF9) {
-        if (modGlobals::common().confirm(kBackupPrompt) == core::kConfirmYes) {
-            modGlobals::backupAssociation(true, true);
+        if (ui::common().confirm(kBackupPrompt) == core::kConfirmYes) {
+            core::backupAssociation(true, true);
             switchTo(kPageHome);
         }
     } else if (key == kKeyF10) {
-        const std::string question = modGlobals::restoreBackupQuestion();
-        if (!question.empty() && modGlobals::common().confirm(question) != core::kConfirmYes) return;
-        if (modGlobals::restoreAssociationBackup(true)) switchTo(kPageHome);
+        const std::string question = core::restoreBackupQuestion();
+        if (!question.empty() && ui::common().confirm(question) != core::kConfirmYes) return;
+        if (core::restoreAssociationBackup(true)) switchTo(kPageHome);
     } else if (key == kKeyF12) {
         if (doc) {
             modUI::beep(*doc);
             try {
                 modHTML::saveDocumentToFile(*doc, core::process().homeFolder + "/" + kDumpFile);
             } catch (const corvane::Error& e) {
-                modGlobals::common().inform("The page could not be saved: " + e.description());
+                ui::common().inform("The page could not be saved: " + e.description());
             }
         }
         modUI::saveScreenShot("", true, 0);
@@ -104,8 +104,8 @@ void runCtrlShortcut(int key, bool inSeason, const dom::Document* doc) {
         if (team != 0) switchTo(kPageTeam, corvane::Variant(team));
     } else if (const int section = teamSection(key); section != 0 && team != 0) {
         if (section == 6) {
-            if (modGlobals::isPastTradingDeadline()) {
-                modGlobals::common().inform(kDeadlinePassed);
+            if (season::isPastTradingDeadline()) {
+                ui::common().inform(kDeadlinePassed);
                 return;
             }
             if (!commissionerAllowed()) return;
@@ -117,12 +117,12 @@ void runCtrlShortcut(int key, bool inSeason, const dom::Document* doc) {
 void runPlainShortcut(int key, bool inSeason) {
     if (key == kKeyF8) {
         if (!commissionerAllowed()) return;
-        if (modGlobals::common().confirm(kResetPrompt) != core::kConfirmYes) return;
+        if (ui::common().confirm(kResetPrompt) != core::kConfirmYes) return;
         resetSeason();
         switchTo(kPageHome);
     } else if (key == kKeyF11) {
         if (!commissionerAllowed() || !inSeason) return;
-        modGlobals::confirmUnattendedAutoPlay(false, true);
+        confirmUnattendedAutoPlay(false, true);
     } else if (key == kKeyPlus && inSeason) {
         const auto& panel = shortcutServices().showDebugPanel;
         if (!panel) return;
@@ -139,7 +139,7 @@ ShortcutServices& shortcutServices() {
 
 bool shortcutSeasonCondition() {
     if (!core::session().assocDb) return true;
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     if (world.WorldEOF()) return true;
     return world.getLong(core::winState) >= 8;
 }
@@ -147,13 +147,13 @@ bool shortcutSeasonCondition() {
 void resetSeason() {
     modHTML::showBusyMessage(true, kResetBusy, false, false);
     try {
-        modGlobals::resetStatistics();
-        modGlobals::resetAssociationToSeasonStart(true);
+        core::resetStatistics();
+        core::resetAssociationToSeasonStart(true);
         if (auto& news = core::session().newsGenerator) {
-            core::Date date = modGlobals::getCurrentDate(true);
+            core::Date date = season::getCurrentDate(true);
             news->publishIssue(date);
         }
-        modGlobals::createAssocCache();
+        core::createAssocCache();
     } catch (...) {
         modHTML::hideBusyMessage(true);
         throw;
@@ -167,7 +167,7 @@ void handlePageKeyDown(const dom::Event& e, const dom::Document* doc) {
     ui::pageState().keyPressed = true;
     ui::pageState().lastKeyCode = e.keyCode;
     const int key = e.keyCode;
-    if (modGlobals::isHotKeyDisabled(key) || !core::session().assocDb || core::simulation().autoPlayRunning) return;
+    if (isHotKeyDisabled(key) || !core::session().assocDb || core::simulation().autoPlayRunning) return;
     if (e.ctrlKey) {
         runCtrlShortcut(key, inSeason, doc);
     } else {

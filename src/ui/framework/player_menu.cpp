@@ -39,12 +39,12 @@ std::int32_t playerIdOf(const dom::NodePtr& element) {
 
 // Moves the shared Player cursor to the player; false when there is none.
 bool seekPlayer(std::int32_t playerID) {
-    dao::Recordset& rs = modGlobals::requirePersistentRecordset(core::kRsPlayer);
+    dao::Recordset& rs = core::requirePersistentRecordset(core::kRsPlayer);
     rs.Seek("=", {corvane::Variant(playerID)});
     return !rs.NoMatch();
 }
 
-dao::Recordset& playerRow() { return modGlobals::requirePersistentRecordset(core::kRsPlayer); }
+dao::Recordset& playerRow() { return core::requirePersistentRecordset(core::kRsPlayer); }
 
 // The item's service is there: only then is the item added.
 int addIf(CPopupMenu& menu, bool present, const char* caption, const char* key) {
@@ -55,7 +55,7 @@ void enable(CPopupMenu& menu, const char* key, bool enabled) {
     if (const int n = menu.itemNumberOfKey(key)) menu.enableItem(n, enabled);
 }
 
-bool playerWindowPresent() { return static_cast<bool>(modGlobals::viewTargets().newPlayerDataWindow); }
+bool playerWindowPresent() { return static_cast<bool>(records::viewTargets().newPlayerDataWindow); }
 
 }  // namespace
 
@@ -76,12 +76,12 @@ bool rosterChangesAllowed() {
 }
 
 bool showCommissionerOnlyNotice() {
-    modGlobals::common().inform(kCommissionerOnly);
+    ui::common().inform(kCommissionerOnly);
     return false;
 }
 
 bool isOnShortList(std::int32_t playerID, std::int32_t teamID) {
-    dao::Recordset& rs = modGlobals::requirePersistentRecordset(core::kRsShortList);
+    dao::Recordset& rs = core::requirePersistentRecordset(core::kRsShortList);
     rs.Seek("=", {corvane::Variant(playerID), corvane::Variant(teamID)});
     return !rs.NoMatch();
 }
@@ -96,7 +96,7 @@ void refreshAfterPlayerChange() {
         return;
     }
     const auto& refreshEditor = playerMenuServices().refreshLineupEditor;
-    if (modGlobals::isLineupEditorOpen() && refreshEditor) {
+    if (isLineupEditorOpen() && refreshEditor) {
         refreshEditor();
         return;
     }
@@ -141,8 +141,8 @@ void CPlayerMenus::build(const std::shared_ptr<dom::Document>& doc, IGenericHTML
         other.setSidePicture(kSidePicture);
         addIf(other, playerWindowPresent(), "&Open Player Card", "open_card");
         mlShortListItem_ =
-            addIf(other, modGlobals::getHumanTeamID() != 0 && s.addToShortList, "&Add to short list", "short_list");
-        const bool trades = rosterMoves && (!isMultiplayerAssociation() || modGlobals::isCommissionerMode());
+            addIf(other, core::getHumanTeamID() != 0 && s.addToShortList, "&Add to short list", "short_list");
+        const bool trades = rosterMoves && (!isMultiplayerAssociation() || core::isCommissionerMode());
         mlTradeOfferItem_ =
             addIf(other, trades && s.tradeForPlayer && tradeWindowAvailable(), "&Trade Offer", "trade_offer");
         addCommonMenuItems(other, rosterMoves);
@@ -214,7 +214,7 @@ void CPlayerMenus::showUserMenu(const dom::NodePtr& element, int x, int y) {
     enable(menu, "demote", majors);
     enable(menu, "promote", !majors);
     enableViewItems(menu, retired);
-    if (mlShopItem_) menu.enableItem(mlShopItem_, CPageBehaviors2::isOwnPlayer(element) && !modGlobals::isPastTradingDeadline());
+    if (mlShopItem_) menu.enableItem(mlShopItem_, CPageBehaviors2::isOwnPlayer(element) && !season::isPastTradingDeadline());
     if (menu.itemCount() > 0) menu.show(moDoc_, x, y);
 }
 
@@ -223,14 +223,14 @@ void CPlayerMenus::showNonUserMenu(const dom::NodePtr& element, int x, int y) {
     if (!moMenuNonUser_ || !seekPlayer(mlMenuPlayerID_)) return;
     CPopupMenu& menu = *moMenuNonUser_;
     const bool retired = playerRow().get("Retired").toBool();
-    const std::int32_t team = modGlobals::getTeamIDOfPlayer(mlMenuPlayerID_);
+    const std::int32_t team = records::getTeamIDOfPlayer(mlMenuPlayerID_);
     if (team == 0) enable(menu, "trade_offer", false);
     if (mlShortListItem_) {
         menu.enableItem(mlShortListItem_,
-                        !retired && !isOnShortList(mlMenuPlayerID_, modGlobals::getHumanTeamID()));
+                        !retired && !isOnShortList(mlMenuPlayerID_, core::getHumanTeamID()));
     }
     enableViewItems(menu, retired);
-    if (mlTradeOfferItem_ && team != 0) menu.enableItem(mlTradeOfferItem_, !modGlobals::isPastTradingDeadline());
+    if (mlTradeOfferItem_ && team != 0) menu.enableItem(mlTradeOfferItem_, !season::isPastTradingDeadline());
     if (menu.itemCount() > 0) menu.show(moDoc_, x, y);
 }
 
@@ -259,13 +259,13 @@ bool CPlayerMenus::runPlayerMenuAction(CPopupMenu& menu, int itemNumber) {
     } else if (key == "stats_history") {
         openWindow(windows::kStatsHistory, player);
     } else if (key == "edit_bio") {
-        if (isMultiplayerAssociation() && !modGlobals::isCommissionerMode()) {
+        if (isMultiplayerAssociation() && !core::isCommissionerMode()) {
             showCommissionerOnlyNotice();
         } else {
             refreshWhen(openWindow(windows::kPlayerEdit, player));
         }
     } else if (key == "demote") {
-        if (rosterChangesAllowed()) refreshWhen(s.sendDownToMinors(player, modGlobals::getTeamIDOfPlayer(player)));
+        if (rosterChangesAllowed()) refreshWhen(s.sendDownToMinors(player, records::getTeamIDOfPlayer(player)));
     } else if (key == "promote") {
         if (rosterChangesAllowed()) refreshWhen(s.callUpToMajors(player));
     } else if (key == "release") {
@@ -281,8 +281,8 @@ bool CPlayerMenus::runPlayerMenuAction(CPopupMenu& menu, int itemNumber) {
 }
 
 void CPlayerMenus::openCard(bool refreshOnChange) {
-    const std::int32_t answer = modGlobals::handlePlayerLinkClick(nullptr, false, false, mlMenuPlayerID_);
-    if (refreshOnChange && answer == modGlobals::kLinkShownChanged) refreshAfterPlayerChange();
+    const std::int32_t answer = handlePlayerLinkClick(nullptr, false, false, mlMenuPlayerID_);
+    if (refreshOnChange && answer == kLinkShownChanged) refreshAfterPlayerChange();
 }
 
 void CPlayerMenus::moMenu_Click(int itemNumber) {
@@ -297,7 +297,7 @@ void CPlayerMenus::moMenuNonUser_Click(int itemNumber) {
     if (key == "open_card") {
         openCard(false);
     } else if (key == "short_list") {
-        s.addToShortList(mlMenuPlayerID_, modGlobals::getHumanTeamID());
+        s.addToShortList(mlMenuPlayerID_, core::getHumanTeamID());
     } else if (key == "trade_offer") {
         if (s.tradeForPlayer(mlMenuPlayerID_)) refreshAfterPlayerChange();
     }
@@ -305,7 +305,7 @@ void CPlayerMenus::moMenuNonUser_Click(int itemNumber) {
 
 bool changePlayerPicture(std::int32_t playerID) {
     std::string refusal;
-    if (modGlobals::choosePlayerPicture(playerID, refusal)) return true;
+    if (records::choosePlayerPicture(playerID, refusal)) return true;
     if (!refusal.empty()) modUI::msgBox(refusal, modUI::vbExclamation);
     return false;
 }

@@ -64,7 +64,7 @@ bool stateIn(std::int32_t state, std::initializer_list<std::int32_t> states) {
 }
 
 bool isOnlineAssociation() {
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     return !world.WorldEOF() && world.getBool(core::winMultiPlayer) && !world.getText(core::winFTPAddress).empty();
 }
 
@@ -117,7 +117,7 @@ void CStandardMenu::init(IStandardMenu* page) {
     if (menuNode_) buildMenuBar(menuNode_);
     liveMenus().insert(this);
     updateMenuItemStates();
-    modGlobals::pumpMessages();
+    core::pumpMessages();
 }
 
 void CStandardMenu::closeDown() {
@@ -170,7 +170,7 @@ void CStandardMenu::buildMenuBar(const dom::NodePtr& node) {
     (void)page_->getItemNormalColor();
     (void)page_->getItemColor();
     if (!byId("TeamsCombo")) {
-        appendCell(*table, modGlobals::buildTeamsComboHTML(homeStyle, false));
+        appendCell(*table, records::buildTeamsComboHTML(homeStyle, false));
         table->rows().item(table->rows().length() - 1)->cells().item(0)->setId("teamComboCell");
         appendCell(*table, "&nbsp;");
         node->appendChild(table);
@@ -181,13 +181,13 @@ void CStandardMenu::buildMenuBar(const dom::NodePtr& node) {
         }
         const bool open = static_cast<bool>(core::session().assocDb);
         appendCell(*table, open && services.addInHandler ? services.addInHandler->addInsComboHTML(homeStyle) : "");
-        appendCell(*table, !modGlobals::worldInfo().WorldEOF() ? buildLoginPanelHTML() : "");
+        appendCell(*table, !core::worldInfo().WorldEOF() ? buildLoginPanelHTML() : "");
     }
     if (auto list = byId("AddinCombo")) moAddInsList_ = list;
     if (UserOnHomePage()) {
         const char* team = "";
         const char* others = "";
-        if (modGlobals::isCommissionerMode()) {
+        if (core::isCommissionerMode()) {
             team = others = "none";
         } else if (isOnlineAssociation()) {
             team = nullptr;
@@ -201,12 +201,12 @@ void CStandardMenu::buildMenuBar(const dom::NodePtr& node) {
 }
 
 std::string CStandardMenu::buildLoginPanelHTML() {
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     if (!world.getBool(core::winMultiPlayer)) return {};
     const auto& services = standardMenuServices();
     const bool canLogIn = static_cast<bool>(services.loginAndSyncAssociation);
     std::string html;
-    if (modGlobals::isCommissionerMode()) {
+    if (core::isCommissionerMode()) {
         if (core::uiState().homePageShown && !world.getText(core::winFTPAddress).empty() && services.uploadAvailable) {
             html += panelLink("UploadAssn", "Upload Association File",
                               "Click here to compress and upload the latest copy of the association.  After upload "
@@ -231,8 +231,8 @@ std::string CStandardMenu::buildLoginPanelHTML() {
         return html;
     }
     if (byId("LOGIN")) return {};
-    const std::int32_t team = modGlobals::getHumanTeamID();
-    const std::string who = team != 0 ? modGlobals::team_getTeamNameByID(team) : std::string("Observer");
+    const std::int32_t team = core::getHumanTeamID();
+    const std::string who = team != 0 ? records::team_getTeamNameByID(team) : std::string("Observer");
     return panelLink("LOGIN", "Logged in as: " + who + ".", "Click here to switch login.", "5px", canLogIn);
 }
 
@@ -271,7 +271,7 @@ void CStandardMenu::updateMenuItemStates() {
             // Each step on its own: a page without some items gets the rest.
         }
     };
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     const bool open = static_cast<bool>(core::session().assocDb) && !world.WorldEOF();
     // The options of an open association, where the dialog is there.
     if (!open || !standardMenuServices().showOptions) {
@@ -302,7 +302,7 @@ void CStandardMenu::updateMenuItemStates() {
     step([&] { setItemDisabled(state == 1 && played == 0 && seasons == 0, byId("KVSN")); });
     step([&] { setItemDisabled(!stateIn(state, {8, 9, 10, 11, 12, 99}), byId("Injuries")); });
     step([&] {
-        auto rs = modGlobals::openAssocRecordset("SELECT COUNT(*) FROM Transactions", dao::dbOpenSnapshot, 0);
+        auto rs = core::openAssocRecordset("SELECT COUNT(*) FROM Transactions", dao::dbOpenSnapshot, 0);
         const bool none = rs->getValue(0).toLong() == 0;
         rs->Close();
         setItemDisabled(none, byId("Transactions"));
@@ -313,7 +313,7 @@ void CStandardMenu::updateMenuItemStates() {
 }
 
 void installGamePlayedItems() {
-    auto& hooks = modGlobals::lifecycleHooks();
+    auto& hooks = core::lifecycleHooks();
     hooks.hasCurrentPage = [] { return mainPageDocument() != nullptr; };
     hooks.pageHasElement = [](std::string_view id) {
         auto* doc = mainPageDocument();
@@ -355,7 +355,7 @@ void CStandardMenu::setItemDisabled(bool bDisabled, const dom::NodePtr& element)
 }
 
 void CStandardMenu::refreshTeamCombo() {
-    if (auto cell = byId("teamComboCell")) cell->setInnerHTML(modGlobals::buildTeamsComboHTML(false, false));
+    if (auto cell = byId("teamComboCell")) cell->setInnerHTML(records::buildTeamsComboHTML(false, false));
     moTeamList_ = byId("TeamsCombo");
 }
 
@@ -423,7 +423,7 @@ void CStandardMenu::extensionItemClick(const dom::NodePtr& element) {
         click(std::atoi(id.c_str() + prefix.size()));
     } catch (const std::exception& e) {
         modHTML::hideBusyMessage(true);
-        modGlobals::common().inform("Error loading expansion pack.  Error code: " + modHTML::escapeHtml(e.what()));
+        ui::common().inform("Error loading expansion pack.  Error code: " + modHTML::escapeHtml(e.what()));
         corvane::ui::mainWindow()->SetActiveHandlerByIndex(1, corvane::Variant());
     }
 }
@@ -437,9 +437,9 @@ void CStandardMenu::runItem(const std::string& id) {
     }
     const auto& services = standardMenuServices();
     if (corvane::equalsNoCase(id, "PrintPage")) {
-        if (auto* doc = mainPageDocument(); doc && doc->body()) modGlobals::exportDebugHTML(doc->body()->outerHTML());
+        if (auto* doc = mainPageDocument(); doc && doc->body()) core::exportDebugHTML(doc->body()->outerHTML());
     } else if (corvane::equalsNoCase(id, "CloseChildren")) {
-        modGlobals::unloadAllForms(false);
+        unloadAllForms(false);
     } else if (corvane::equalsNoCase(id, "MNUOptions")) {
         if (services.showOptions) services.showOptions();
     } else if (corvane::equalsNoCase(id, "LOGIN")) {
@@ -521,7 +521,7 @@ void CStandardMenu::moAddInsList_onchange(dom::Event& e) {
             if (handler->isModalAddIn()) handler->showModalAddIn(number);
             else handler->startAddIn();
         } catch (const corvane::Error& err) {
-            modGlobals::common().inform("The add-in could not be started: " + err.description());
+            ui::common().inform("The add-in could not be started: " + err.description());
         }
     }
     list->setSelectedIndex(0);

@@ -72,7 +72,7 @@ std::string CMainGameMenuHTMLHandler::GetHTMLDocument() {
 }
 
 void CMainGameMenuHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
-    if (!keepAssociation_) modGlobals::closeAssociation();
+    if (!keepAssociation_) core::closeAssociation();
     moTimer_ = std::make_unique<CTimer>([this] { onTimer(); });
     moDoc_ = doc;
     listening_ = uiSession().listen(*moDoc_, [this](dom::Event& e) { onEvent(e); });
@@ -109,18 +109,18 @@ void CMainGameMenuHTMLHandler::setHtml(const char* id, const std::string& html) 
 void CMainGameMenuHTMLHandler::writeWelcome() {
     // Of the user settings, not the engine's (which the reader falls back on).
     auto& settings = core::settings().userSettings;
-    const corvane::Variant stored = settings ? modGlobals::getXMLValue("//LAST_ASSOCIATION", settings) : corvane::Variant();
+    const corvane::Variant stored = settings ? core::getXMLValue("//LAST_ASSOCIATION", settings) : corvane::Variant();
     std::string last = stored.isEmpty() || stored.isNull() ? std::string() : stored.toText();
     // A last association that cannot be opened is named with its reason, and offers no Quick Load.
     std::string defect;
     if (quickLoadName_.empty() && !last.empty()) {
         if (modWinAPI::fileExists(last)) {
-            defect = modGlobals::associationDefect(last);
+            defect = core::associationDefect(last);
             std::string dateText;
             try {
-                if (defect.empty()) quickLoadName_ = modGlobals::readAssociationHeader(last, dateText);
+                if (defect.empty()) quickLoadName_ = core::readAssociationHeader(last, dateText);
             } catch (const std::exception&) {
-                defect = modGlobals::kDamagedOrNoDatabase;
+                defect = core::kDamagedOrNoDatabase;
             }
             quickLoadPath_ = last;
         } else {
@@ -202,7 +202,7 @@ void CMainGameMenuHTMLHandler::click(const dom::NodePtr& target) {
     if (id == "new") {
         stopTimer();
         modHTML::showBusyMessage(true, kLoadingText, false, false);
-        modGlobals::closeAssociation();
+        core::closeAssociation();
         switchTo(kPageCreateAssn);
         modHTML::hideBusyMessage(true);
     } else if (id == "load") {
@@ -212,25 +212,25 @@ void CMainGameMenuHTMLHandler::click(const dom::NodePtr& target) {
     } else if (id == "quick") {
         stopTimer();
         if (quickLoadName_.empty()) {
-            modGlobals::common().inform("No Quick-Load Association exists.", false);
+            ui::common().inform("No Quick-Load Association exists.", false);
             return;
         }
         core::session().userOpenFlag = true;
-        if (!modGlobals::openAssociation(quickLoadPath_, false, 0, false, corvane::ui::pageAnswers())) {
+        if (!core::openAssociation(quickLoadPath_, false, 0, false, corvane::ui::pageAnswers())) {
             switchTo(kPageTitleMenu);
             return;
         }
         // A file the online login replaced by a download is not the one chosen.
-        if (core::login().associationReopened) modGlobals::closeAssociation();
+        if (core::login().associationReopened) core::closeAssociation();
         switchTo(core::session().assocDb ? kPageMainMenu : kPageTitleMenu);
     } else if (const auto* served = servedCommand(id, servedCommands())) {
         // Its element is on the page only while the service is set.
         if (*served) (*served)();
     } else if (id == "exit" || id == "close") {
         stopTimer();
-        if (modGlobals::common().confirm("Are you sure you want to quit " + modUI::appTitle() + "  ?") ==
+        if (ui::common().confirm("Are you sure you want to quit " + modUI::appTitle() + "  ?") ==
             kAnswerYes) {
-            modGlobals::quitApplication();
+            quitApplication();
         }
     }
 }
@@ -244,19 +244,19 @@ void CMainGameMenuHTMLHandler::loadChosenAssociation() {
             dialog.show();
         } catch (const std::exception& e) {
             modHTML::hideBusyMessage(true);
-            modGlobals::common().inform(std::string("The Load window could not be shown: ") + e.what(), true);
+            ui::common().inform(std::string("The Load window could not be shown: ") + e.what(), true);
             return;
         }
         file = dialog.selectedFile();
     }
     if (file.empty()) return;
     core::session().userOpenFlag = true;
-    const bool opened = modGlobals::openAssociation(file, false, 0, false, corvane::ui::pageAnswers());
+    const bool opened = core::openAssociation(file, false, 0, false, corvane::ui::pageAnswers());
     if (!core::login().associationReopened) {
         switchTo(opened ? kPageMainMenu : kPageTitleMenu);
     } else if (!opened) {
         // The online login replaced the file by a download: open that one.
-        switchTo(modGlobals::openAssociation(file, false, 0, false, corvane::ui::pageAnswers()) ? kPageMainMenu
+        switchTo(core::openAssociation(file, false, 0, false, corvane::ui::pageAnswers()) ? kPageMainMenu
                                                                                                 : kPageTitleMenu);
     }
 }

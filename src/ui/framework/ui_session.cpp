@@ -449,7 +449,7 @@ CUiSession& uiSession() {
     struct Session {
         CUiSession session;
         Session() {
-            modGlobals::setScreenFlush([] { uiSession().flush(); });
+            core::setScreenFlush([] { uiSession().flush(); });
         }
     };
     return core::perContext<Session>().session;

@@ -19,7 +19,7 @@
 #include "ui/framework/player_menu.h"
 #include "records/view_targets.h"
 
-namespace modGlobals {
+namespace corvane::ui {
 namespace {
 
 using corvane::records::Factory;
@@ -50,54 +50,54 @@ std::string unattendedPrompt() {
 
 }  // namespace
 
-void showGameLog(std::int32_t gameID) { make(viewTargets().newGameLogView, "game log view")->showGameLog(gameID); }
+void showGameLog(std::int32_t gameID) { make(records::viewTargets().newGameLogView, "game log view")->showGameLog(gameID); }
 
 void showBoxScore(std::int32_t gameID) {
-    make(viewTargets().newBoxScoreView, "box score view")->showBoxScore(gameID, nullptr, false);
+    make(records::viewTargets().newBoxScoreView, "box score view")->showBoxScore(gameID, nullptr, false);
 }
 
 void showMainMenu() { mainHost().SetActiveHandlerByIndex(corvane::core::kPageAssociationHome, corvane::Variant()); }
 
 std::int32_t showDraftRosterView(std::int32_t teamID) {
-    auto view = make(viewTargets().newDraftRosterView, "draft roster view");
+    auto view = make(records::viewTargets().newDraftRosterView, "draft roster view");
     return view->showRoster(teamID);
 }
 
 void showNewsPage() {
-    const auto& latest = viewTargets().latestIssueDate;
+    const auto& latest = records::viewTargets().latestIssueDate;
     if (!latest) throw corvane::Error(corvane::records::kViewNotAvailable, "The news generator is not available.");
-    auto view = make(viewTargets().newNewsIssueView, "news-issue window");
+    auto view = make(records::viewTargets().newNewsIssueView, "news-issue window");
     view->init(latest(), false, false, false);
 }
 
 void showRatingsChangesReport(std::int32_t teamID) {
-    if (teamID == 0) teamID = getHumanTeamID();
-    auto report = make(viewTargets().newRatingsChangesReport, "ratings changes report");
+    if (teamID == 0) teamID = core::getHumanTeamID();
+    auto report = make(records::viewTargets().newRatingsChangesReport, "ratings changes report");
     report->showReport(teamID);
     report->releaseDocument();
 }
 
 void showAmateurDraftHistoryReport(std::int32_t teamID) {
-    auto report = make(viewTargets().newAmateurDraftHistoryReport, "amateur draft history report");
+    auto report = make(records::viewTargets().newAmateurDraftHistoryReport, "amateur draft history report");
     report->showReport(teamID);
     report->releaseDocument();
 }
 
 void installViewOpeners() {
-    lifecycleHooks().showNewsPage = [] {
-        const auto& views = viewTargets();
+    core::lifecycleHooks().showNewsPage = [] {
+        const auto& views = records::viewTargets();
         if (views.latestIssueDate && views.newNewsIssueView) showNewsPage();
     };
 }
 
 bool confirmUnattendedAutoPlay(bool noPrompt, bool showOptions) {
-    if (worldInfo().WorldInfoData(corvane::core::winMultiPlayer).toBool() && !isCommissionerMode()) {
+    if (core::worldInfo().WorldInfoData(corvane::core::winMultiPlayer).toBool() && !core::isCommissionerMode()) {
         corvane::ui::showCommissionerOnlyNotice();
         return false;
     }
     if (!noPrompt && common().confirm(unattendedPrompt(), corvane::core::kConfirmNo) != corvane::core::kConfirmYes)
         return false;
-    if (showOptions) make(viewTargets().newUnattendedOptionsWindow, "unattended auto-play options window")->showModal();
+    if (showOptions) make(records::viewTargets().newUnattendedOptionsWindow, "unattended auto-play options window")->showModal();
     auto& G = corvane::core::simulation();
     G.unattendedAutoPlay = true;
     G.autoPlayFromSwitch = false;
@@ -106,7 +106,7 @@ bool confirmUnattendedAutoPlay(bool noPrompt, bool showOptions) {
 }
 
 void browseAlmanac(std::int32_t teamID, std::int32_t playerID) {
-    const std::string folder = almanacFolder();
+    const std::string folder = core::almanacFolder();
     std::string page;
     bool generateNow = false;
     if (teamID != 0) {
@@ -128,12 +128,12 @@ void browseAlmanac(std::int32_t teamID, std::int32_t playerID) {
             generateNow = true;
         }
     }
-    auto browser = make(viewTargets().newWebBrowserWindow, "almanac browser");
+    auto browser = make(records::viewTargets().newWebBrowserWindow, "almanac browser");
     browser->init(page, kAlmanacBrowser, generateNow);
     browser->showModal();
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::ui
 
 namespace corvane::ui {
 namespace {

@@ -15,7 +15,7 @@ namespace corvane::sim {
 class CGameSimulator;
 }
 
-namespace modGlobals {
+namespace corvane::ui {
 
 // The schedule page of the main window; it runs unattended play.
 inline constexpr int kPageSchedule = 6;
@@ -45,7 +45,7 @@ bool confirmUnattendedAutoPlay(bool noPrompt, bool showOptions);
 // the offer to generate the almanac when it does not exist).
 void browseAlmanac(std::int32_t teamID, std::int32_t playerID);
 
-}  // namespace modGlobals
+}  // namespace corvane::ui
 
 namespace corvane::ui {
 

@@ -75,8 +75,8 @@ protected:
         corvane::ui::mainWindow() = std::make_shared<corvane::ui::frmMain>();
         messages = std::make_shared<corvane::ui::CHeadlessCommon>();
         corvane::ui::framework().messageService = messages;
-        modGlobals::resetViewTargets();
-        auto& t = modGlobals::viewTargets();
+        corvane::records::resetViewTargets();
+        auto& t = corvane::records::viewTargets();
         auto views = std::make_shared<LoggingViews>(log);
         t.newGameLogView = [views] { return views; };
         t.newBoxScoreView = [views] { return views; };
@@ -89,7 +89,7 @@ protected:
         t.latestIssueDate = [] { return corvane::core::Date{2005, 5, 30}; };
     }
     void TearDown() override {
-        modGlobals::resetViewTargets();
+        corvane::records::resetViewTargets();
         RecordsTest::TearDown();
     }
     corvane::ui::frmMain& mainWindow() { return *corvane::ui::mainWindow(); }
@@ -99,43 +99,43 @@ protected:
 };
 
 TEST_F(ViewOpenersTest, EachOpenerCallsItsView) {
-    modGlobals::showGameLog(11);
-    modGlobals::showBoxScore(12);
-    EXPECT_EQ(modGlobals::showDraftRosterView(3), -1);
-    modGlobals::showNewsPage();
-    modGlobals::showAmateurDraftHistoryReport(0);
-    modGlobals::setHumanTeamID(4);
-    modGlobals::showRatingsChangesReport(0);
-    modGlobals::showRatingsChangesReport(6);
+    corvane::ui::showGameLog(11);
+    corvane::ui::showBoxScore(12);
+    EXPECT_EQ(corvane::ui::showDraftRosterView(3), -1);
+    corvane::ui::showNewsPage();
+    corvane::ui::showAmateurDraftHistoryReport(0);
+    corvane::core::setHumanTeamID(4);
+    corvane::ui::showRatingsChangesReport(0);
+    corvane::ui::showRatingsChangesReport(6);
     const std::vector<std::string> expected = {
         "game log 11",   "box score 12 no world", "roster 3",          "news 2005-05-30 000", "draft history 0",
         "draft history released", "ratings 4", "ratings released", "ratings 6", "ratings released"};
     EXPECT_EQ(log.calls, expected);
 
-    modGlobals::showMainMenu();
+    corvane::ui::showMainMenu();
     EXPECT_EQ(mainWindow().currentPageIndex(), corvane::core::kPageAssociationHome);
 
-    modGlobals::viewTargets().newGameLogView = nullptr;
-    EXPECT_THROW(modGlobals::showGameLog(1), corvane::Error) << "a view whose subsystem is not there";
+    corvane::records::viewTargets().newGameLogView = nullptr;
+    EXPECT_THROW(corvane::ui::showGameLog(1), corvane::Error) << "a view whose subsystem is not there";
 }
 
 // The life cycle shows the newest issue through the hook the openers
 // install; without the issue viewer (headless runs) it shows nothing.
 TEST_F(ViewOpenersTest, TheNewsPageHookShowsTheNewestIssueWhereTheViewerIs) {
-    auto& hooks = modGlobals::lifecycleHooks();
+    auto& hooks = corvane::core::lifecycleHooks();
     const auto kept = hooks.showNewsPage;
-    modGlobals::installViewOpeners();
+    corvane::ui::installViewOpeners();
     ASSERT_TRUE(hooks.showNewsPage);
     hooks.showNewsPage();
-    modGlobals::viewTargets().newNewsIssueView = nullptr;
+    corvane::records::viewTargets().newNewsIssueView = nullptr;
     hooks.showNewsPage();
     hooks.showNewsPage = kept;
     EXPECT_EQ(log.calls, std::vector<std::string>{"news 2005-05-30 000"});
 }
 
 TEST_F(ViewOpenersTest, RatingsReportForTheObserverKeepsTeamZero) {
-    modGlobals::setCommissionerMode(true);
-    modGlobals::showRatingsChangesReport(0);
+    corvane::core::setCommissionerMode(true);
+    corvane::ui::showRatingsChangesReport(0);
     EXPECT_EQ(log.calls.front(), "ratings 0");
 }
 
@@ -143,7 +143,7 @@ TEST_F(ViewOpenersTest, UnattendedAutoPlay) {
     auto& G = corvane::core::simulation();
     // Asked and refused.
     messages->scriptAnswer(corvane::core::kConfirmNo);
-    EXPECT_FALSE(modGlobals::confirmUnattendedAutoPlay(false, true));
+    EXPECT_FALSE(corvane::ui::confirmUnattendedAutoPlay(false, true));
     ASSERT_EQ(messages->shown().size(), 1u);
     EXPECT_EQ(messages->shown()[0].prompt,
               "Are you sure you want to run Corvane in unattended auto play mode?  <B>WARNING!</B> During unattended "
@@ -156,50 +156,50 @@ TEST_F(ViewOpenersTest, UnattendedAutoPlay) {
     // Asked and accepted, with the options window.
     G.autoPlayFromSwitch = true;
     messages->scriptAnswer(corvane::core::kConfirmYes);
-    EXPECT_TRUE(modGlobals::confirmUnattendedAutoPlay(false, true));
+    EXPECT_TRUE(corvane::ui::confirmUnattendedAutoPlay(false, true));
     EXPECT_EQ(log.calls, std::vector<std::string>{"modal"});
     EXPECT_TRUE(G.unattendedAutoPlay);
     EXPECT_FALSE(G.autoPlayFromSwitch);
-    EXPECT_EQ(mainWindow().currentPageIndex(), modGlobals::kPageSchedule);
+    EXPECT_EQ(mainWindow().currentPageIndex(), corvane::ui::kPageSchedule);
 
     // No prompt, no options: started at once.
     log.calls.clear();
     G.unattendedAutoPlay = false;
     const auto asked = messages->shown().size();
-    EXPECT_TRUE(modGlobals::confirmUnattendedAutoPlay(true, false));
+    EXPECT_TRUE(corvane::ui::confirmUnattendedAutoPlay(true, false));
     EXPECT_EQ(messages->shown().size(), asked);
     EXPECT_TRUE(log.calls.empty());
     EXPECT_TRUE(G.unattendedAutoPlay);
 }
 
 TEST_F(ViewOpenersTest, UnattendedAutoPlayInAnOnlineLeagueIsForTheCommissioner) {
-    modGlobals::worldInfo().WorldInfoData(corvane::core::winMultiPlayer, true);
-    modGlobals::setHumanTeamID(2);
-    EXPECT_FALSE(modGlobals::confirmUnattendedAutoPlay(true, false));
+    corvane::core::worldInfo().WorldInfoData(corvane::core::winMultiPlayer, true);
+    corvane::core::setHumanTeamID(2);
+    EXPECT_FALSE(corvane::ui::confirmUnattendedAutoPlay(true, false));
     ASSERT_EQ(messages->shown().size(), 1u);
     EXPECT_EQ(messages->shown()[0].prompt,
               "This feature is only available to the commissioner in multiplayer associations.");
     EXPECT_TRUE(log.calls.empty());
     EXPECT_FALSE(corvane::core::simulation().unattendedAutoPlay);
-    modGlobals::setCommissionerMode(true);
-    EXPECT_TRUE(modGlobals::confirmUnattendedAutoPlay(true, false));
+    corvane::core::setCommissionerMode(true);
+    EXPECT_TRUE(corvane::ui::confirmUnattendedAutoPlay(true, false));
 }
 
 TEST_F(ViewOpenersTest, BrowsingTheAlmanac) {
-    const fs::path folder = modGlobals::almanacFolder();
+    const fs::path folder = corvane::core::almanacFolder();
     fs::create_directories(folder);
     corvane::os::writeTextFile(folder / "team_3.html", "t");
     corvane::os::writeTextFile(folder / "player_5.html", "p");
 
-    modGlobals::browseAlmanac(3, 5);
-    modGlobals::browseAlmanac(0, 5);
+    corvane::ui::browseAlmanac(3, 5);
+    corvane::ui::browseAlmanac(0, 5);
     EXPECT_EQ(log.calls, (std::vector<std::string>{"browser " + (folder / "team_3.html").string() + " type 1", "modal",
                                                    "browser " + (folder / "player_5.html").string() + " type 1",
                                                    "modal"}));
     // Both ids: only the team page counts.
     log.calls.clear();
-    modGlobals::browseAlmanac(4, 5);
-    modGlobals::browseAlmanac(0, 6);
+    corvane::ui::browseAlmanac(4, 5);
+    corvane::ui::browseAlmanac(0, 6);
     EXPECT_TRUE(log.calls.empty());
     ASSERT_EQ(messages->shown().size(), 2u);
     EXPECT_EQ(messages->shown()[0].prompt, "No browsable almanac exists for this team.");
@@ -207,10 +207,10 @@ TEST_F(ViewOpenersTest, BrowsingTheAlmanac) {
 
     // No index page: offered to generate; No opens nothing, Yes generates now.
     messages->scriptAnswer(corvane::core::kConfirmNo);
-    modGlobals::browseAlmanac(0, 0);
+    corvane::ui::browseAlmanac(0, 0);
     EXPECT_TRUE(log.calls.empty());
     messages->scriptAnswer(corvane::core::kConfirmYes);
-    modGlobals::browseAlmanac(0, 0);
+    corvane::ui::browseAlmanac(0, 0);
     EXPECT_EQ(log.calls, (std::vector<std::string>{"browser " + (folder / "index.html").string() + " type 1 generate",
                                                    "modal"}));
     EXPECT_EQ(messages->shown().back().prompt,
@@ -218,7 +218,7 @@ TEST_F(ViewOpenersTest, BrowsingTheAlmanac) {
               "season.  Would you like to generate an almanac now?");
     log.calls.clear();
     corvane::os::writeTextFile(folder / "index.html", "i");
-    modGlobals::browseAlmanac(0, 0);
+    corvane::ui::browseAlmanac(0, 0);
     EXPECT_EQ(log.calls.front(), "browser " + (folder / "index.html").string() + " type 1");
 }
 

@@ -11,7 +11,7 @@
 #include "platform/os/clock.h"
 #include "ui/framework/page_state.h"
 
-namespace modGlobals {
+namespace corvane::ui {
 namespace {
 
 using corvane::ui::IForm;
@@ -75,7 +75,7 @@ void lockWindowUpdates(bool force) {
 void unlockWindowUpdates(bool force) {
     if (corvane::ui::pageState().updateLockHeld && (!corvane::core::simulation().unattendedAutoPlay || force)) {
         corvane::ui::pageState().updateLockHeld = false;
-        flushScreen();
+        core::flushScreen();
     }
 }
 
@@ -118,7 +118,7 @@ void onFormWindowCreated(std::int64_t /*windowHandle*/) {}
 
 bool alwaysTrue(const std::string& /*text*/) { return true; }
 
-}  // namespace modGlobals
+}  // namespace corvane::ui
 
 namespace modShell {
 

@@ -13,7 +13,7 @@ class IForm;
 class IPlaceable;
 }  // namespace corvane::ui
 
-namespace modGlobals {
+namespace corvane::ui {
 
 // Where an invisible window goes, in twips: out of sight but still loaded.
 inline constexpr std::int32_t kOffScreenTop = -900000;
@@ -47,7 +47,7 @@ void unloadAllForms(bool all);
 void onFormWindowCreated(std::int64_t windowHandle);
 bool alwaysTrue(const std::string& text);
 
-}  // namespace modGlobals
+}  // namespace corvane::ui
 
 namespace modShell {
 

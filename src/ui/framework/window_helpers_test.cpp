@@ -23,8 +23,8 @@ namespace {
 
 class CleanGlobals : public ::testing::Test {
 protected:
-    void SetUp() override { modGlobals::resetGlobals(); }
-    void TearDown() override { modGlobals::resetGlobals(); }
+    void SetUp() override { corvane::core::resetGlobals(); }
+    void TearDown() override { corvane::core::resetGlobals(); }
 };
 
 }  // namespace
@@ -35,40 +35,40 @@ using HotKeysTest = CleanGlobals;
 
 TEST_F(HotKeysTest, EachKeyHasItsFlagAndMinusOneCoversAll) {
     constexpr int kK = 75, kM = 77, kF9 = 120, kQ = 81, kPageUp = 33;
-    modGlobals::setHotKeyDisabled(kK, true);
-    EXPECT_TRUE(modGlobals::isHotKeyDisabled(kK));
+    corvane::ui::setHotKeyDisabled(kK, true);
+    EXPECT_TRUE(corvane::ui::isHotKeyDisabled(kK));
     for (int other : {kM, 65, 71, 82, 76, 84, 72, kF9, 121, 107, 122, 123, 88}) {
-        EXPECT_FALSE(modGlobals::isHotKeyDisabled(other)) << other;
+        EXPECT_FALSE(corvane::ui::isHotKeyDisabled(other)) << other;
     }
 
-    modGlobals::setHotKeyDisabled(modGlobals::kAllHotKeys, true);
-    for (int key : {kK, kM, kQ, kPageUp, 0}) EXPECT_TRUE(modGlobals::isHotKeyDisabled(key)) << key;
-    modGlobals::setHotKeyDisabled(modGlobals::kAllHotKeys, false);
-    EXPECT_TRUE(modGlobals::isHotKeyDisabled(kK)) << "each key keeps its own flag";
-    EXPECT_FALSE(modGlobals::isHotKeyDisabled(kM));
+    corvane::ui::setHotKeyDisabled(corvane::ui::kAllHotKeys, true);
+    for (int key : {kK, kM, kQ, kPageUp, 0}) EXPECT_TRUE(corvane::ui::isHotKeyDisabled(key)) << key;
+    corvane::ui::setHotKeyDisabled(corvane::ui::kAllHotKeys, false);
+    EXPECT_TRUE(corvane::ui::isHotKeyDisabled(kK)) << "each key keeps its own flag";
+    EXPECT_FALSE(corvane::ui::isHotKeyDisabled(kM));
 
     // A key not in the table changes nothing and reads as enabled.
-    modGlobals::setHotKeyDisabled(kQ, true);
-    EXPECT_FALSE(modGlobals::isHotKeyDisabled(kQ));
+    corvane::ui::setHotKeyDisabled(kQ, true);
+    EXPECT_FALSE(corvane::ui::isHotKeyDisabled(kQ));
 }
 
 TEST_F(HotKeysTest, PageUpIsAKeyOnlyWhileDeveloping) {
     constexpr int kPageUp = 33;
     corvane::core::process().inIdeChecked = true;
     corvane::core::process().inIdeAnswer = false;
-    modGlobals::setHotKeyDisabled(kPageUp, true);
-    EXPECT_FALSE(modGlobals::isHotKeyDisabled(kPageUp));
+    corvane::ui::setHotKeyDisabled(kPageUp, true);
+    EXPECT_FALSE(corvane::ui::isHotKeyDisabled(kPageUp));
     EXPECT_FALSE(corvane::ui::pageState().hotKeyDisabled[16]);
 
     corvane::core::process().inIdeAnswer = true;
-    modGlobals::setHotKeyDisabled(kPageUp, true);
-    EXPECT_TRUE(modGlobals::isHotKeyDisabled(kPageUp));
+    corvane::ui::setHotKeyDisabled(kPageUp, true);
+    EXPECT_TRUE(corvane::ui::isHotKeyDisabled(kPageUp));
 }
 
 TEST_F(HotKeysTest, LineupEditorFlags) {
-    EXPECT_FALSE(modGlobals::isLineupEditorOpen());
-    modGlobals::setLineupEditorOpen(true);
-    EXPECT_TRUE(modGlobals::isLineupEditorOpen());
+    EXPECT_FALSE(corvane::ui::isLineupEditorOpen());
+    corvane::ui::setLineupEditorOpen(true);
+    EXPECT_TRUE(corvane::ui::isLineupEditorOpen());
 }
 
 // ----------------------------------------------------- window helpers
@@ -122,10 +122,10 @@ using WindowHelpersTest = CleanGlobals;
 
 TEST_F(WindowHelpersTest, SetOnScreen) {
     FakeForm form;
-    modGlobals::setOnScreen(form, false);
-    EXPECT_EQ(form.TopTwips(), modGlobals::kOffScreenTop);
+    corvane::ui::setOnScreen(form, false);
+    EXPECT_EQ(form.TopTwips(), corvane::ui::kOffScreenTop);
     EXPECT_TRUE(form.zOrders.empty());
-    modGlobals::setOnScreen(form, true);
+    corvane::ui::setOnScreen(form, true);
     EXPECT_EQ(form.TopTwips(), 0);
     EXPECT_EQ(form.zOrders, std::vector<int>{0});
 }
@@ -146,11 +146,11 @@ TEST_F(WindowHelpersTest, SmallScreenStyleCases) {
         {"windowed", 768, true, false, false},
     };
     for (const auto& c : cases) {
-        modGlobals::resetGlobals();
+        corvane::core::resetGlobals();
         corvane::core::windows().screenInfo = std::make_shared<FakeScreen>(c.height, c.windowed);
         corvane::core::settings().userOptions.force1024 = c.force1024;
         FakeForm form;
-        modGlobals::applySmallScreenFormStyle(form, true, false);
+        corvane::ui::applySmallScreenFormStyle(form, true, false);
         EXPECT_EQ(form.restyles, c.restyled ? 1 : 0) << c.name;
         EXPECT_EQ(corvane::ui::pageState().lastStyleApplied, c.restyled) << c.name;
         if (c.restyled) {
@@ -165,45 +165,45 @@ TEST_F(WindowHelpersTest, SmallScreenStyleIsAppliedOnceUnlessForcedOrChanged) {
     corvane::core::windows().screenInfo = std::make_shared<FakeScreen>(768, false);
     FakeForm form;
     form.setWindowStyleBits(ws::WS_CAPTION | ws::WS_SYSMENU | 0x1);
-    modGlobals::applySmallScreenFormStyle(form, false, false);
+    corvane::ui::applySmallScreenFormStyle(form, false, false);
     EXPECT_EQ(form.windowStyleBits(), 0x1) << "the frame bits go, the others stay";
-    modGlobals::applySmallScreenFormStyle(form, false, false);
+    corvane::ui::applySmallScreenFormStyle(form, false, false);
     EXPECT_EQ(form.restyles, 1);
-    modGlobals::applySmallScreenFormStyle(form, false, true);
+    corvane::ui::applySmallScreenFormStyle(form, false, true);
     EXPECT_EQ(form.restyles, 2);
-    modGlobals::applySmallScreenFormStyle(form, true, false);
+    corvane::ui::applySmallScreenFormStyle(form, true, false);
     EXPECT_EQ(form.restyles, 3);
     EXPECT_TRUE(corvane::ui::pageState().lastStyleCaptioned);
 }
 
 TEST_F(WindowHelpersTest, UpdateLockRules) {
-    modGlobals::unlockWindowUpdates(false);
+    corvane::ui::unlockWindowUpdates(false);
     EXPECT_FALSE(corvane::ui::pageState().updateLockHeld);
-    modGlobals::lockWindowUpdates(false);
+    corvane::ui::lockWindowUpdates(false);
     EXPECT_TRUE(corvane::ui::pageState().updateLockHeld);
-    modGlobals::unlockWindowUpdates(false);
-    modGlobals::unlockWindowUpdates(false);
+    corvane::ui::unlockWindowUpdates(false);
+    corvane::ui::unlockWindowUpdates(false);
     EXPECT_FALSE(corvane::ui::pageState().updateLockHeld);
 
     corvane::core::simulation().unattendedAutoPlay = true;
-    modGlobals::lockWindowUpdates(false);
+    corvane::ui::lockWindowUpdates(false);
     EXPECT_FALSE(corvane::ui::pageState().updateLockHeld) << "no lock during unattended play";
-    modGlobals::lockWindowUpdates(true);
+    corvane::ui::lockWindowUpdates(true);
     EXPECT_TRUE(corvane::ui::pageState().updateLockHeld);
-    modGlobals::unlockWindowUpdates(false);
+    corvane::ui::unlockWindowUpdates(false);
     EXPECT_TRUE(corvane::ui::pageState().updateLockHeld) << "a forced lock needs a forced unlock";
-    modGlobals::unlockWindowUpdates(true);
+    corvane::ui::unlockWindowUpdates(true);
     EXPECT_FALSE(corvane::ui::pageState().updateLockHeld);
 }
 
 TEST_F(WindowHelpersTest, FadeLevels) {
     using V = std::vector<std::int32_t>;
-    EXPECT_EQ(modGlobals::fadeLevels(true, false, 200), V{255});
-    EXPECT_EQ(modGlobals::fadeLevels(true, true, 200), V{255});
-    EXPECT_EQ(modGlobals::fadeLevels(false, true, 110), (V{110, 90, 70, 50}));
-    EXPECT_EQ(modGlobals::fadeLevels(false, true, 40), V{});
-    EXPECT_EQ(modGlobals::fadeLevels(false, false, 60), (V{0, 20, 40, 60, 255}));
-    EXPECT_EQ(modGlobals::fadeLevels(false, false, 50), (V{0, 20, 40, 255}));
+    EXPECT_EQ(corvane::ui::fadeLevels(true, false, 200), V{255});
+    EXPECT_EQ(corvane::ui::fadeLevels(true, true, 200), V{255});
+    EXPECT_EQ(corvane::ui::fadeLevels(false, true, 110), (V{110, 90, 70, 50}));
+    EXPECT_EQ(corvane::ui::fadeLevels(false, true, 40), V{});
+    EXPECT_EQ(corvane::ui::fadeLevels(false, false, 60), (V{0, 20, 40, 60, 255}));
+    EXPECT_EQ(corvane::ui::fadeLevels(false, false, 50), (V{0, 20, 40, 255}));
 }
 
 TEST_F(WindowHelpersTest, CenterForm) {
@@ -215,11 +215,11 @@ TEST_F(WindowHelpersTest, CenterForm) {
         }
     } form;
     form.setSize(9000, 6000);
-    modGlobals::centerForm(form, 15360, 11520);
+    corvane::ui::centerForm(form, 15360, 11520);
     EXPECT_EQ(form.Left(), 3180);
     EXPECT_EQ(form.TopTwips(), 2585);
     form.Move(0, 0);
-    modGlobals::centerForm(form);  // the stage is that screen
+    corvane::ui::centerForm(form);  // the stage is that screen
     EXPECT_EQ(form.Left(), 3180);
     EXPECT_EQ(form.TopTwips(), 2585);
 }
@@ -227,24 +227,24 @@ TEST_F(WindowHelpersTest, CenterForm) {
 TEST_F(WindowHelpersTest, UnloadAllFormsKeepsTheMainWindowAndTaggedForms) {
     std::vector<std::string> unloads;
     auto build = [&] {
-        modGlobals::openForms().clear();
-        for (const char* tag : {"main", "a", modGlobals::kAlwaysOpenTag, "b"}) {
-            modGlobals::loadForm(std::make_shared<FakeForm>(tag, &unloads));
+        corvane::ui::openForms().clear();
+        for (const char* tag : {"main", "a", corvane::ui::kAlwaysOpenTag, "b"}) {
+            corvane::ui::loadForm(std::make_shared<FakeForm>(tag, &unloads));
         }
     };
     build();
-    modGlobals::unloadAllForms(false);
+    corvane::ui::unloadAllForms(false);
     EXPECT_EQ(unloads, (std::vector<std::string>{"b", "a"}));
-    ASSERT_EQ(modGlobals::openForms().size(), 2u);
-    EXPECT_EQ(modGlobals::openForms()[0]->Tag(), "main");
-    EXPECT_EQ(modGlobals::openForms()[1]->Tag(), modGlobals::kAlwaysOpenTag);
+    ASSERT_EQ(corvane::ui::openForms().size(), 2u);
+    EXPECT_EQ(corvane::ui::openForms()[0]->Tag(), "main");
+    EXPECT_EQ(corvane::ui::openForms()[1]->Tag(), corvane::ui::kAlwaysOpenTag);
 
     unloads.clear();
     build();
-    modGlobals::unloadAllForms(true);
-    EXPECT_EQ(unloads, (std::vector<std::string>{"b", modGlobals::kAlwaysOpenTag, "a"}));
-    ASSERT_EQ(modGlobals::openForms().size(), 1u);
-    EXPECT_EQ(modGlobals::openForms()[0]->Tag(), "main");
+    corvane::ui::unloadAllForms(true);
+    EXPECT_EQ(unloads, (std::vector<std::string>{"b", corvane::ui::kAlwaysOpenTag, "a"}));
+    ASSERT_EQ(corvane::ui::openForms().size(), 1u);
+    EXPECT_EQ(corvane::ui::openForms()[0]->Tag(), "main");
 }
 
 // -------------------------------------------------------------- graphics
@@ -322,7 +322,7 @@ protected:
 }  // namespace
 
 TEST_F(GraphicsTest, AStartedEngineGetsItsSurfaceSoundsTexturesAndTheSplash) {
-    modGlobals::initDirectXGraphics(host_);
+    corvane::ui::initDirectXGraphics(host_);
     EXPECT_TRUE(corvane::core::windows().graphicsReady);
     EXPECT_FALSE(corvane::ui::pageState().updateLockHeld);
     EXPECT_EQ(engine_->folder, "/opt/corvane/html/images");
@@ -342,7 +342,7 @@ TEST_F(GraphicsTest, AStartedEngineGetsItsSurfaceSoundsTexturesAndTheSplash) {
 
 TEST_F(GraphicsTest, AnEngineThatRefusesToStartLeavesTheBoxBehindQuietly) {
     engine_->starts = false;
-    modGlobals::initDirectXGraphics(host_);
+    corvane::ui::initDirectXGraphics(host_);
     EXPECT_FALSE(corvane::core::windows().graphicsReady);
     EXPECT_FALSE(corvane::ui::pageState().updateLockHeld);
     EXPECT_EQ(box_->log.back(), "z1");
@@ -353,7 +353,7 @@ TEST_F(GraphicsTest, AnEngineThatRefusesToStartLeavesTheBoxBehindQuietly) {
 
 TEST_F(GraphicsTest, WithoutAnEngineNothingStartsAndNothingIsSaid) {
     host_.engine = nullptr;
-    modGlobals::initDirectXGraphics(host_);
+    corvane::ui::initDirectXGraphics(host_);
     EXPECT_FALSE(corvane::core::windows().graphicsReady);
     EXPECT_EQ(box_->log.back(), "z1");
     EXPECT_TRUE(common_->shown().empty());
@@ -361,7 +361,7 @@ TEST_F(GraphicsTest, WithoutAnEngineNothingStartsAndNothingIsSaid) {
 
 TEST_F(GraphicsTest, AnErrorIsToldWithItsDescriptionAndUnlocks) {
     engine_->failInit = true;
-    modGlobals::initDirectXGraphics(host_);
+    corvane::ui::initDirectXGraphics(host_);
     EXPECT_FALSE(corvane::core::windows().graphicsReady);
     EXPECT_FALSE(corvane::ui::pageState().updateLockHeld);
     corvane::core::showNotices();
@@ -374,12 +374,12 @@ TEST_F(GraphicsTest, AnErrorIsToldWithItsDescriptionAndUnlocks) {
 
 TEST_F(GraphicsTest, SplashEndsOnEscapeOrWithoutItsPicture) {
     engine_->escapeAfter = 1;
-    modGlobals::initDirectXGraphics(host_);
+    corvane::ui::initDirectXGraphics(host_);
     EXPECT_EQ(engine_->opacities, std::vector<double>{80});
 
     engine_ = std::make_shared<FakeEngine>();
     engine_->splashMissing = true;
-    modGlobals::initDirectXGraphics(host_);
+    corvane::ui::initDirectXGraphics(host_);
     EXPECT_TRUE(corvane::core::windows().graphicsReady);
     EXPECT_TRUE(engine_->opacities.empty());
 }

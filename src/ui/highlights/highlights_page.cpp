@@ -64,9 +64,9 @@ RowTeams rowTeams(dao::Recordset& rs) {
     const bool atHome = rs.get("HomeVisIndex").toLong() == 1;
     r.team = atHome ? home : vis;
     r.opponent = atHome ? vis : home;
-    r.scout = modGlobals::getScoutIDByTeam(r.team);
+    r.scout = records::getScoutIDByTeam(r.team);
     // Every row is dated in the association's current year.
-    r.date = corvane::core::Date{modGlobals::worldInfo().getLong(core::winCurrentYear), rs.get("GameMonth").toLong(),
+    r.date = corvane::core::Date{core::worldInfo().getLong(core::winCurrentYear), rs.get("GameMonth").toLong(),
                                  rs.get("GameDay").toLong()};
     return r;
 }
@@ -135,19 +135,19 @@ void CHighlightsHTMLHandler::customItemClick(const dom::NodePtr& /*element*/) {
 void CHighlightsHTMLHandler::onClick(const dom::NodePtr& el) {
     // A player link opens his window, a team link the team page (each
     // once its window or page is part of the program).
-    const auto& views = modGlobals::viewTargets();
+    const auto& views = records::viewTargets();
     if (el->attributeLong("PlayerLink") == 1 && el->attributeLong("PlayerID") > 0 && views.newPlayerDataWindow)
-        modGlobals::handlePlayerLinkClick(nullptr, false, false, el->attributeLong("PlayerID"));
+        handlePlayerLinkClick(nullptr, false, false, el->attributeLong("PlayerID"));
     CMenuPageHandler::onClick(el);
     // The feat opens the game's box score.
-    if (el->attribute("Action") == "BOX" && views.newBoxScoreView) modGlobals::showBoxScore(el->attributeLong("GameID"));
+    if (el->attribute("Action") == "BOX" && views.newBoxScoreView) ui::showBoxScore(el->attributeLong("GameID"));
 }
 
 void CHighlightsHTMLHandler::buildBatterHighlights() {
     const BatterThresholds t = readBatterThresholds();
     corvane::CString sb;
     sb.init(kListCapacity);
-    auto rs = modGlobals::openAssocRecordset(
+    auto rs = core::openAssocRecordset(
         "SELECT BoxHittingDetail.*, BoxMaster.GameID, BoxMaster.HomeTeam, BoxMaster.VisTeam, Games.GamesID, "
         "Games.GameMonth, Games.GameDay FROM (BoxHittingDetail INNER JOIN BoxMaster ON BoxHittingDetail.BoxID = "
         "BoxMaster.BoxID) INNER JOIN Games ON BoxMaster.GameID = Games.GamesID WHERE (BoxHittingDetail.Hits >= ? OR "
@@ -185,7 +185,7 @@ void CHighlightsHTMLHandler::buildPitcherHighlights() {
     const PitcherThresholds t = readPitcherThresholds();
     corvane::CString sb;
     sb.init(kListCapacity);
-    auto rs = modGlobals::openAssocRecordset(
+    auto rs = core::openAssocRecordset(
         "SELECT BoxPitchingDetail.*, BoxMaster.GameID, BoxMaster.HomeTeam, BoxMaster.VisTeam, Games.GamesID, "
         "Games.GameMonth, Games.GameDay FROM (BoxPitchingDetail INNER JOIN BoxMaster ON BoxPitchingDetail.BoxID = "
         "BoxMaster.BoxID) INNER JOIN Games ON BoxMaster.GameID = Games.GamesID WHERE ((BoxPitchingDetail.Hits <= ? "
@@ -217,24 +217,24 @@ void CHighlightsHTMLHandler::appendHighlightRow(corvane::CString& sb, const corv
                                                 std::int32_t playerID, const std::string& position,
                                                 std::int32_t teamID, std::int32_t scoutID, std::int32_t opponentID,
                                                 std::int32_t gameID, const std::string& feat) {
-    const bool bold = modGlobals::isHumanOwned(teamID);
+    const bool bold = roster::isHumanOwned(teamID);
     // The user's clubs' feats are bold.
     sb.append(bold ? "<B>" : "");
-    sb.append("<SPAN style='color:white'>" + modHTML::escapeHtml(modGlobals::longDateText(gameDate)) +
+    sb.append("<SPAN style='color:white'>" + modHTML::escapeHtml(core::longDateText(gameDate)) +
               "</SPAN>&nbsp;");
     sb.append(modHTML::styledPlayerLinkTag(playerID, "color:white;text-decoration:underline;", teamID, scoutID));
-    sb.append(modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(playerID)) + "&nbsp;(" +
+    sb.append(modHTML::escapeHtml(records::player_getPlayerNameByID(playerID)) + "&nbsp;(" +
               modHTML::escapeHtml(position) +
               ")</SPAN>&nbsp;<SPAN style='color:white;cursor:hand;' QZUnderlineOver=1 TeamLink=1 TeamID=" +
-              std::to_string(teamID) + ">(" + modHTML::escapeHtml(modGlobals::team_getTeamNameByID(teamID)) +
+              std::to_string(teamID) + ">(" + modHTML::escapeHtml(records::team_getTeamNameByID(teamID)) +
               ")</SPAN>&nbsp;");
     // A link to the box score once there is one.
-    const bool boxScore = static_cast<bool>(modGlobals::viewTargets().newBoxScoreView);
+    const bool boxScore = static_cast<bool>(records::viewTargets().newBoxScoreView);
     sb.append(std::string(boxScore ? "<SPAN style='cursor:hand;text-decoration:underline;font-weight:bold;color:white' "
                                      "QZUnderlineOver=1 "
                                    : "<SPAN style='font-weight:bold;color:white' ") +
               "Action=BOX GameID=" + std::to_string(gameID) + ">" + modHTML::escapeHtml(feat) + " vs. " +
-              modHTML::escapeHtml(modGlobals::team_getTeamNameByID(opponentID)) + "</SPAN><BR>");
+              modHTML::escapeHtml(records::team_getTeamNameByID(opponentID)) + "</SPAN><BR>");
     sb.append(bold ? "</B>" : "");
 }
 

@@ -121,10 +121,10 @@ TEST_F(HighlightsTest, TheFeatLinksToTheBoxScoreOnlyOnceThereIsOne) {
         return lower.substr(at, lower.find('>', at) - at);
     };
     EXPECT_EQ(feat(build().battersHtml).find("underline"), std::string::npos) << "no box score window";
-    modGlobals::viewTargets().newBoxScoreView = [] { return std::shared_ptr<records::IBoxScoreView>(); };
+    records::viewTargets().newBoxScoreView = [] { return std::shared_ptr<records::IBoxScoreView>(); };
     const std::string linked = feat(build().battersHtml);
     EXPECT_NE(linked.find("underline"), std::string::npos) << linked;
-    modGlobals::resetViewTargets();
+    records::resetViewTargets();
 }
 
 TEST_F(HighlightsTest, APitchersLineShowsItsFirstFeatOnly) {

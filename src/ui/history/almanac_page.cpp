@@ -50,7 +50,7 @@ constexpr const char* kSections[] = {"CareerRecords", "MenuBarO", "SeasonRecords
 
 
 std::shared_ptr<dao::Recordset> query(const std::string& sql, std::vector<Variant> params = {}) {
-    return modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, 0, std::move(params));
+    return core::openAssocRecordset(sql, dao::dbOpenSnapshot, 0, std::move(params));
 }
 
 std::string fixed(double value, int decimals) {
@@ -71,7 +71,7 @@ std::string innings(std::int32_t outs) {
     return outs % 3 ? num(outs / 3) + "." + num(outs % 3) : num(outs / 3);
 }
 
-std::string teamName(std::int32_t teamID) { return modHTML::escapeHtml(modGlobals::team_getTeamNameByID(teamID)); }
+std::string teamName(std::int32_t teamID) { return modHTML::escapeHtml(records::team_getTeamNameByID(teamID)); }
 
 // The value formats of the leader tables.
 enum Format { kAsStored, kThreeDecimals, kTwoDecimals, kInnings };
@@ -217,7 +217,7 @@ std::string CAlmanacHTMLHandler::GetHTMLDocument() { return core::process().prog
 
 const std::vector<CAlmanacHTMLHandler::Item>& CAlmanacHTMLHandler::items() {
     if (!items_.empty()) return items_;
-    const auto& views = modGlobals::viewTargets();
+    const auto& views = records::viewTargets();
     // Items whose window is not there are left off.
     if (views.newWebBrowserWindow) items_.push_back({"ABrowse", "Open HTML Almanac..."});
     items_.push_back({"CRecs", "Career Records"});
@@ -260,7 +260,7 @@ void CAlmanacHTMLHandler::customItemClick(const dom::NodePtr& element) {
     const std::string id = element->id();
     kvsnView_ = false;
     if (id == "ABrowse") {
-        modGlobals::browseAlmanac(0, 0);
+        browseAlmanac(0, 0);
     } else if (id == "CRecs") {
         showSections({"CareerRecords", "MenuBarO"});
         setTitle("Career Records");
@@ -290,7 +290,7 @@ void CAlmanacHTMLHandler::customItemClick(const dom::NodePtr& element) {
     } else if (id == "KVSNY") {
         kvsnView_ = true;
         showSections({"HistoryKVSN"});
-        if (modGlobals::worldInfo().getLong(core::winNumSeasonsCompleted) != 0) {
+        if (core::worldInfo().getLong(core::winNumSeasonsCompleted) != 0) {
             auto select = moDoc_->getElementById("YearFilterP");
             const std::int32_t year = select ? selectedNumber(select) : 0;
             setTitle("The Year in KVSN - " + num(year));
@@ -317,7 +317,7 @@ void CAlmanacHTMLHandler::buildPage() {
     modHTML::showBusyMessage(true, "Loading, Please Wait...", false, false);
     for (const char* id : {"OPerformances", "MenuBarO"})
         if (auto el = moDoc_->getElementById(id)) el->setInnerHTML("");
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     seasonsCompleted_ = world.getLong(core::winNumSeasonsCompleted);
     gamesPerSeason_ = world.getLong(core::winNumGames);
     const std::int32_t teams = world.getLong(core::winNumTeamsInLeague);
@@ -350,7 +350,7 @@ std::string CAlmanacHTMLHandler::leaderTable(const std::string& title, const std
         if (real(v) == 0) break;
         html += std::string("<TR style='") + (i % 2 ? kRowGrey : kRowWhite) + "font-family:arial;font-size:8pt'>";
         html += "<TD style='color:black'>" + num(i + 1) + ".</TD><TD>" +
-                modGlobals::buildLinkablePlayerName(whole(rs->getValue(1)), "font-size:8pt;font-family:arial", false,
+                records::buildLinkablePlayerName(whole(rs->getValue(1)), "font-size:8pt;font-family:arial", false,
                                                     false, true, 0, false) +
                 "</TD><TD style='color:black'>" + valueText(v, format) + "</TD></TR>";
     }
@@ -400,13 +400,13 @@ std::string CAlmanacHTMLHandler::buildSingleSeasonRecords(std::int32_t teamID) {
     corvane::CString sb;
     sb.init(65535);
     modHTML::showBusyMessage(true, "Calculating Single Season Records...", false, true);
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     const std::int32_t startYear = world.getLong(core::winStartYear);
     int shown = 0;
     if (world.getLong(core::winNumSeasonsCompleted) != 0) {
         sb.append("<TABLE cellpadding=4 cellspacing=4>");
         if (!pageLoading_)
-            setTitle(teamID ? "Top 10 Single Season Records - " + modGlobals::team_getTeamNameByID(teamID)
+            setTitle(teamID ? "Top 10 Single Season Records - " + records::team_getTeamNameByID(teamID)
                             : std::string("Top 10 Single Season Records"));
         const std::string threshold = fixed(3.1 * gamesPerSeason_, 1);
         for (const auto& c : kSeason) {
@@ -443,7 +443,7 @@ std::string CAlmanacHTMLHandler::buildSingleSeasonRecords(std::int32_t teamID) {
                 sb.append(std::string("<TR style='") + (i % 2 ? kRowGrey : kRowWhite) + "'>");
                 sb.append("<TD valign=top>" + num(i + 1) + ".</TD>");
                 std::string cell = "<TD valign=top>" +
-                                   modGlobals::buildLinkablePlayerName(player, "font-size:8pt", false, false, false, 0, false);
+                                   records::buildLinkablePlayerName(player, "font-size:8pt", false, false, false, 0, false);
                 if (!teamID) {
                     cell += "&nbsp;&nbsp;<SPAN style='font-family:arial;font-size:8pt'>(";
                     auto teams = query("SELECT TeamID FROM PlayerTeamHistory WHERE PlayerID = ? AND YearNumber = ?",
@@ -553,8 +553,8 @@ void CAlmanacHTMLHandler::buildHallOfFame() {
     for (int i = 0; !rs->IsEOF(); ++i, rs->MoveNext()) {
         const std::int32_t player = whole(rs->getValue(0));
         sb.append(std::string("<TR style='") + (i % 2 ? kRowGrey : kRowWhite) + "font-size:9pt'><TD style='color:black'>" +
-                  modGlobals::buildLinkablePlayerName(player, "", false, false, false, 0, false) + "&nbsp;(" +
-                  modGlobals::getPositionAbbrev(whole(rs->getValue(2)), false, 0) + ")</TD><TD align=right>" +
+                  records::buildLinkablePlayerName(player, "", false, false, false, 0, false) + "&nbsp;(" +
+                  records::getPositionAbbrev(whole(rs->getValue(2)), false, 0) + ")</TD><TD align=right>" +
                   num(whole(rs->getValue(1))) + "</TD><TD>" + careerLineText(player) + "</TD></TR>");
     }
     rs->Close();
@@ -595,14 +595,14 @@ void CAlmanacHTMLHandler::buildAwardsList() {
             const std::int32_t player = whole(rs->getValue(2)), league = whole(rs->getValue(3));
             if (year != y) {
                 y = year;
-                if (const auto& status = modGlobals::lifecycleHooks().setStatusText)
+                if (const auto& status = core::lifecycleHooks().setStatusText)
                     status("Loading awards for season " + num(y), true);
                 ++seasons;
             }
             sb.append("<TR AwardRow=1 AwardID=" + num(award) + " style='" + (seasons % 2 ? kRowGrey : kRowWhite) +
                       "font-size:9pt'><TD style='color:black'>" + num(year) + "</TD><TD style='font-size:9pt'>" +
-                      modHTML::escapeHtml(awards.getAwardName(award) + " (" + modGlobals::getLeagueName(league) + ")") +
-                      "</TD><TD>" + modGlobals::buildLinkablePlayerName(player, "", false, false, true, year, false) +
+                      modHTML::escapeHtml(awards.getAwardName(award) + " (" + records::getLeagueName(league) + ")") +
+                      "</TD><TD>" + records::buildLinkablePlayerName(player, "", false, false, true, year, false) +
                       "</TD><TD>" + modHTML::escapeHtml(text(awards.getVoteText(award, year, 0, player))) + "</TD></TR>");
         }
         sb.append("</TABLE>");
@@ -628,7 +628,7 @@ void CAlmanacHTMLHandler::buildChampions() {
         std::string line = "<TD>" + num(year) +
                            "</TD><TD style='color:black;cursor:hand;color:blue;text-decoration:underline' TeamLink=1 "
                            "TeamID=" + num(team) + ">" + teamName(team) + " " +
-                           modHTML::escapeHtml(modGlobals::getTeamNickname(team));
+                           modHTML::escapeHtml(records::getTeamNickname(team));
         auto pairs = query("SELECT DISTINCT GameSequence, HomeTeamID, VisTeamID FROM PlayoffGameHistory WHERE "
                            "PlayoffRound = 5 AND GameSequence = ?",
                            {year});
@@ -679,14 +679,14 @@ void CAlmanacHTMLHandler::buildYearSelect() {
     auto standings = moDoc_->getElementById("HistoryStandings");
     if (!standings) return;
     const bool existed = moDoc_->getElementById("YearFilter") != nullptr;
-    const std::string select = existed ? std::string() : modGlobals::buildSeasonSelect(true, false, "YearFilter");
+    const std::string select = existed ? std::string() : season::buildSeasonSelect(true, false, "YearFilter");
     if (!select.empty() || existed) {
         if (!existed) standings->insertAdjacentHTML("afterbegin", select);
         showStandingsForYear(static_cast<std::int32_t>(scalar("SELECT MAX(YearNumber) FROM SeasonResults")));
         // The news year's select; its issues wait for the menu or a change.
         auto news = moDoc_->getElementById("HistoryKVSN");
         if (news && !moDoc_->getElementById("YearFilterP"))
-            news->insertAdjacentHTML("afterbegin", modGlobals::buildSeasonSelect(true, false, "YearFilterP"));
+            news->insertAdjacentHTML("afterbegin", season::buildSeasonSelect(true, false, "YearFilterP"));
     } else {
         standings->setInnerHTML(kNoDataSpan);
         if (auto info = pageElement(moDoc_, "KVSNInfo")) info->setInnerHTML(kNoDataSpan);
@@ -695,7 +695,7 @@ void CAlmanacHTMLHandler::buildYearSelect() {
 
 void CAlmanacHTMLHandler::showStandingsForYear(std::int32_t year) {
     const std::string y = num(year);
-    std::string header = modGlobals::worldInfo().getLong(core::winNumDivisions) > 1
+    std::string header = core::worldInfo().getLong(core::winNumDivisions) > 1
                              ? "<BR><SPAN style='color:white'><B>" + y +
                                    " Final Standings &nbsp;&nbsp;</B></SPAN><SPAN QZMouseOver=1 QZOverColor=gold "
                                    "style='cursor:hand;color:white;text-decoration:underline' PostDetails=1 Year=" +
@@ -733,7 +733,7 @@ void CAlmanacHTMLHandler::showKVSNYear(std::int32_t year) {
     for (const char* id : {"KVSNInfo", "kvsnData"})
         if (auto el = moDoc_->getElementById(id)) el->setInnerHTML("");
     auto data = moDoc_->getElementById("kvsnData");
-    const auto& newView = modGlobals::viewTargets().newNewsIssueView;
+    const auto& newView = records::viewTargets().newNewsIssueView;
     if (data && newView) {
         auto rs = query("SELECT KVSNID, PublishDate FROM KVSN WHERE PublishDate >= ? AND PublishDate < ? ORDER BY "
                         "PublishDate ASC",
@@ -750,7 +750,7 @@ void CAlmanacHTMLHandler::showKVSNYear(std::int32_t year) {
                 issue->init(*date, false, true, true);
                 html = neutraliseIssueIds(issue->IssueHTML());
             }
-            data->insertAdjacentHTML("beforeend", "<BR><SPAN style='color:white'><B>" + modGlobals::longDateText(*date) +
+            data->insertAdjacentHTML("beforeend", "<BR><SPAN style='color:white'><B>" + core::longDateText(*date) +
                                                       " Issue</B></SPAN><BR>");
             data->insertAdjacentHTML("beforeend", "<div id=issue_" + id +
                                                       " style='background-color:white;zoom:.55;width:75;'>" + html +
@@ -782,14 +782,14 @@ void CAlmanacHTMLHandler::onClick(const dom::NodePtr& el) {
     }
     if (el->id() == "ViewIssue") {
         const auto date = core::Date::fromIso(el->getAttribute("IssueDate").value_or(""));
-        const auto& newView = modGlobals::viewTargets().newNewsIssueView;
+        const auto& newView = records::viewTargets().newNewsIssueView;
         if (date && newView) newView()->init(*date, false, false, true);
         return;
     }
     for (auto node = el; node; node = node->parentElement()) {
         if (node->attributeLong("PlayerLink") == 1 && node->attributeLong("PlayerID") > 0) {
-            if (modGlobals::handlePlayerLinkClick(nullptr, false, false, node->attributeLong("PlayerID")) ==
-                modGlobals::kLinkShownChanged)
+            if (handlePlayerLinkClick(nullptr, false, false, node->attributeLong("PlayerID")) ==
+                kLinkShownChanged)
                 buildPage();
             return;
         }

@@ -71,7 +71,7 @@ void setHtml(dom::Document& doc, const std::string& id, const std::string& html)
 
 std::string playerLink(std::int32_t playerID) {
     return "<A PlayerIDLink=" + num(playerID) + modDice::playerLinkAttributes(playerID, 0, 0) + " href=\".\">" +
-           modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(playerID)) + "</A>";
+           modHTML::escapeHtml(records::player_getPlayerNameByID(playerID)) + "</A>";
 }
 
 // The box lines with errors and the boxes' games, kept for the association
@@ -254,7 +254,7 @@ private:
 };
 
 bool BoxScoreFill::load() {
-    auto rs = modGlobals::openAssocRecordset(
+    auto rs = core::openAssocRecordset(
         "SELECT BoxMaster.*, Games.GameType, Games.InningsPlayed, Games.VisTeamID, Games.HomeTeamID FROM BoxMaster "
         "INNER JOIN Games ON BoxMaster.GameID = Games.GamesID WHERE BoxMaster.GameID = ? AND BoxMaster.PlayLevel = ?",
         dao::dbOpenSnapshot, 0, {gameID_, kMajors});
@@ -273,7 +273,7 @@ bool BoxScoreFill::load() {
     visID_ = whole(masterValue("VisTeamID"));
     homeID_ = whole(masterValue("HomeTeamID"));
 
-    auto h = modGlobals::openAssocRecordset(
+    auto h = core::openAssocRecordset(
         "SELECT * FROM BoxHittingDetail WHERE BoxID = ? ORDER BY HomeVisIndex DESC, sequence ASC", dao::dbOpenSnapshot,
         0, {boxID_});
     for (; !h->IsEOF(); h->MoveNext()) {
@@ -283,7 +283,7 @@ bool BoxScoreFill::load() {
                             whole(h->get("K"))});
     }
     h->Close();
-    auto p = modGlobals::openAssocRecordset(
+    auto p = core::openAssocRecordset(
         "SELECT * FROM BoxPitchingDetail WHERE BoxID = ? ORDER BY HomeVisIndex DESC, sequence ASC",
         dao::dbOpenSnapshot, 0, {boxID_});
     for (; !p->IsEOF(); p->MoveNext()) {
@@ -293,8 +293,8 @@ bool BoxScoreFill::load() {
                              text(p->get("PitcherStats")), text(p->get("era"))});
     }
     p->Close();
-    visName_ = modGlobals::team_getTeamNameByID(visID_);
-    homeName_ = modGlobals::team_getTeamNameByID(homeID_);
+    visName_ = records::team_getTeamNameByID(visID_);
+    homeName_ = records::team_getTeamNameByID(homeID_);
     if (postseason_) {
         season::CPlayoffHelper helper;
         firstPost_ = helper.getFirstPlayoffGameID();
@@ -302,7 +302,7 @@ bool BoxScoreFill::load() {
     } else {
         // A regular-season game whose own plays are gone: the season's plays
         // were archived when the play-offs began.
-        auto plays = modGlobals::openAssocRecordset("SELECT TOP 1 GameEventID FROM Outcomes2 WHERE GamesID = ?",
+        auto plays = core::openAssocRecordset("SELECT TOP 1 GameEventID FROM Outcomes2 WHERE GamesID = ?",
                                                     dao::dbOpenSnapshot, dao::dbForwardOnly, {gameID_});
         playsArchived_ = plays->IsEOF() && !hitting_.empty();
         plays->Close();
@@ -314,7 +314,7 @@ bool BoxScoreFill::load() {
 void BoxScoreFill::loadBoxAverages() {
     // One pass for every batter of this box, over the season's box lines up
     // to this game.
-    auto rs = modGlobals::openAssocRecordset(
+    auto rs = core::openAssocRecordset(
         "SELECT d.PlayerID, Sum(d.Hits), Sum(d.ab) FROM (BoxHittingDetail AS d INNER JOIN BoxMaster AS m ON m.BoxID "
         "= d.BoxID) INNER JOIN Games AS g ON g.GamesID = m.GameID WHERE m.PlayLevel = ? AND g.GameType = 0 AND "
         "m.GameID <= ? AND d.PlayerID IN (SELECT PlayerID FROM BoxHittingDetail WHERE BoxID = ?) GROUP BY d.PlayerID",
@@ -323,7 +323,7 @@ void BoxScoreFill::loadBoxAverages() {
         const std::int32_t hits = whole(rs->getValue(1));
         const std::int32_t ab = whole(rs->getValue(2));
         boxAverages_[whole(rs->getValue(0))] =
-            modGlobals::formatFixed(hits > 0 && ab > 0 ? static_cast<double>(hits) / ab : 0.0, 3, false);
+            records::formatFixed(hits > 0 && ab > 0 ? static_cast<double>(hits) / ab : 0.0, 3, false);
     }
     rs->Close();
 }
@@ -404,7 +404,7 @@ void BoxScoreFill::battingTables() {
     const PlayerLines& lines = playoffLines() ? linesOfPlayoffGame() : own;
     for (const auto& l : hitting_) {
         auto table = l.side == kHome ? homeTable : visTable;
-        std::string lineText = modGlobals::player_getPlayerNameByID(l.playerID) + " " + l.pos;
+        std::string lineText = records::player_getPlayerNameByID(l.playerID) + " " + l.pos;
         if (!l.appear.empty()) lineText += " (" + l.appear + ")";
         const std::string avg = playsArchived_ ? boxAverages_[l.playerID] : lines.at(l.playerID).stat(62);
         const std::string avgText = leadingNumber(avg) == 0 ? std::string(".000") : avg;
@@ -444,7 +444,7 @@ void BoxScoreFill::pitchingTables() {
     const PlayerLines& lines = postseason_ ? linesOfPlayoffGame() : none;
     for (const auto& l : pitching_) {
         auto table = l.side == kHome ? homeTable : visTable;
-        const std::string name = modGlobals::player_getPlayerNameByID(l.playerID);
+        const std::string name = records::player_getPlayerNameByID(l.playerID);
         std::string lineText;
         std::string era = l.era;
         if (!postseason_) {
@@ -497,7 +497,7 @@ std::string BoxScoreFill::battingNote(std::int32_t side, std::int32_t teamID) {
     };
     for (const Hit& hit : {Hit{"Doubles", 2, "<BR><B>2B:</B>&nbsp;"}, Hit{"Triples", 3, "<BR><B>3B:</B>&nbsp;"},
                            Hit{"Hrs", 4, "<BR><B>HR:</B>&nbsp;"}}) {
-        auto rs = modGlobals::openAssocRecordset(std::string("SELECT PlayerID, ") + hit.column +
+        auto rs = core::openAssocRecordset(std::string("SELECT PlayerID, ") + hit.column +
                                                      " FROM BoxHittingDetail WHERE BoxID = ? AND HomeVisIndex = ? AND " +
                                                      hit.column + " > 0 ORDER BY " + hit.column + " DESC",
                                                  dao::dbOpenSnapshot, 0, {boxID_, side});
@@ -510,13 +510,13 @@ std::string BoxScoreFill::battingNote(std::int32_t side, std::int32_t teamID) {
             note += playerLink(player);
             if (count > 1) note += " " + num(count);
             note += " ";
-            auto hits = modGlobals::openAssocRecordset(
+            auto hits = core::openAssocRecordset(
                 "SELECT PitcherID FROM Outcomes2 WHERE BatterID = ? AND GamesID = ? AND HitType = ? ORDER BY GameEventID",
                 dao::dbOpenSnapshot, 0, {player, gameID_, hit.type});
             for (; !hits->IsEOF(); hits->MoveNext()) {
                 ++running;
                 note += "(" + std::to_string(running) + ", " +
-                        modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(whole(hits->getValue(0)))) + ")";
+                        modHTML::escapeHtml(records::player_getPlayerNameByID(whole(hits->getValue(0)))) + ")";
             }
             hits->Close();
             note += ";";
@@ -524,7 +524,7 @@ std::string BoxScoreFill::battingNote(std::int32_t side, std::int32_t teamID) {
         rs->Close();
     }
     {
-        auto rs = modGlobals::openAssocRecordset(
+        auto rs = core::openAssocRecordset(
             "SELECT PlayerID, rbi FROM BoxHittingDetail WHERE BoxID = ? AND HomeVisIndex = ? AND rbi > 0 ORDER BY rbi DESC",
             dao::dbOpenSnapshot, 0, {boxID_, side});
         if (!rs->IsEOF()) note += "<BR><B>RBI:</B>&nbsp;";
@@ -544,7 +544,7 @@ std::string BoxScoreFill::battingNote(std::int32_t side, std::int32_t teamID) {
     };
     for (const Event& ev : {Event{kEventSB, "<BR><B>SB:</B>&nbsp;"}, Event{kEventCS, "<BR><B>CS:</B>&nbsp;"},
                             Event{kEventGIDP, "<BR><B>GIDP:</B>&nbsp;"}}) {
-        auto rs = modGlobals::openAssocRecordset(
+        auto rs = core::openAssocRecordset(
             "SELECT COUNT(*), PlayerID FROM BoxMiscEvents WHERE BoxID = ? AND TeamID = ? AND InfoType = ? GROUP BY PlayerID",
             dao::dbOpenSnapshot, 0, {boxID_, teamID, ev.type});
         if (!rs->IsEOF()) note += ev.header;
@@ -561,7 +561,7 @@ std::string BoxScoreFill::battingNote(std::int32_t side, std::int32_t teamID) {
 
 std::string BoxScoreFill::fieldingNote(std::int32_t side, std::int32_t teamID) {
     std::string note;
-    auto rs = modGlobals::openAssocRecordset(
+    auto rs = core::openAssocRecordset(
         "SELECT PlayerID, e FROM BoxHittingDetail WHERE BoxID = ? AND HomeVisIndex = ? AND e > 0 ORDER BY e DESC",
         dao::dbOpenSnapshot, 0, {boxID_, side});
     if (!rs->IsEOF()) note += "<BR><B>Errors:</B>&nbsp;";
@@ -573,7 +573,7 @@ std::string BoxScoreFill::fieldingNote(std::int32_t side, std::int32_t teamID) {
     rs->Close();
     // A game's events are written with its box: the box's key finds them
     // without a pass over the whole season's events.
-    auto dp = modGlobals::openAssocRecordset(
+    auto dp = core::openAssocRecordset(
         "SELECT Description FROM BoxMiscEvents WHERE BoxID = ? AND InfoType = ? AND TeamID = ? AND GameID = ?",
         dao::dbOpenSnapshot, 0, {boxID_, kEventDPTurned, teamID, gameID_});
     std::vector<std::string> plays;
@@ -587,7 +587,7 @@ std::string BoxScoreFill::fieldingNote(std::int32_t side, std::int32_t teamID) {
 }
 
 std::string BoxScoreFill::pitchingNote(std::int32_t side) {
-    auto rs = modGlobals::openAssocRecordset(
+    auto rs = core::openAssocRecordset(
         "SELECT PlayerID, PitchesThrown, strikes, BF FROM BoxPitchingDetail WHERE BoxID = ? AND HomeVisIndex = ? "
         "ORDER BY BF DESC",
         dao::dbOpenSnapshot, 0, {boxID_, side});
@@ -604,7 +604,7 @@ std::string BoxScoreFill::pitchingNote(std::int32_t side) {
 
 void BoxScoreFill::loadRunningCounts() {
     auto each = [](const std::string& sql, const std::vector<Variant>& params, const auto& take) {
-        auto rs = modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, 0, params);
+        auto rs = core::openAssocRecordset(sql, dao::dbOpenSnapshot, 0, params);
         for (; !rs->IsEOF(); rs->MoveNext()) take(*rs);
         rs->Close();
     };
@@ -651,7 +651,7 @@ void BoxScoreFill::loadRunningCounts() {
 bool BoxScoreFill::errorsFromKeptLines() {
     auto& G = core::session();
     if (!G.assocDb || !G.assocDb->isOpen()) return false;
-    ErrorLines& kept = *core::cachedObject<ErrorLines>(modGlobals::assocCache(), "boxScoreErrorLines");
+    ErrorLines& kept = *core::cachedObject<ErrorLines>(core::assocCache(), "boxScoreErrorLines");
     kept.refresh(G.assocDb);
     if (kept.odd > 0) return false;
     std::map<std::int64_t, std::int64_t> errors;
@@ -715,7 +715,7 @@ public:
     CursorPlaces() {
         for (const int id : {core::kRsPlayer, core::kRsTeam, core::kRsTeamPlayer, core::kRsTeamPlayerByPlayer,
                              core::kRsScouts, core::kRsGames, core::kRsCareerTotals, core::kRsHittingCareerTotals}) {
-            auto rs = modGlobals::persistentRecordset(id);
+            auto rs = core::persistentRecordset(id);
             if (!rs || !rs->isOpen()) continue;
             const bool onRow = !rs->IsEOF() && !rs->IsBOF() && !rs->NoMatch();
             places_.push_back({rs, onRow ? rs->bookmark() : dao::Bookmark{}, onRow});
@@ -789,14 +789,14 @@ void CBoxScoreView::onEvent(dom::Event& e) {
         closeWindow();
         return;
     }
-    if (id == "VIEWLOG") modGlobals::showGameLog(gameID_);
+    if (id == "VIEWLOG") ui::showGameLog(gameID_);
     if (id == "PRINTPREVIEW" && moDoc_) CPrintSupport().printDialog(moDoc_, true);
     openClickedPlayer(e.srcElement);
     e.returnValue = false;
 }
 
 void registerHistoryViews() {
-    auto& views = modGlobals::viewTargets();
+    auto& views = records::viewTargets();
     views.newBoxScoreView = [] { return std::make_shared<CBoxScoreView>(); };
     views.newGameLogView = [] { return std::make_shared<CGameLogView>(); };
     registerSeasonEndDialogs();

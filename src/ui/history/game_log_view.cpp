@@ -38,7 +38,7 @@ struct Row {
 };
 
 Row open(const std::string& sql, std::int32_t id) {
-    return {modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, 0, {id})};
+    return {core::openAssocRecordset(sql, dao::dbOpenSnapshot, 0, {id})};
 }
 
 std::string parkAndWeather(const Row& game, const Row& homeTeam) {
@@ -59,7 +59,7 @@ std::string parkAndWeather(const Row& game, const Row& homeTeam) {
 }  // namespace
 
 bool fillGameLogPage(dom::Document& doc, std::int32_t gameID) {
-    const auto log = modGlobals::readGameLog(gameID);
+    const auto log = core::readGameLog(gameID);
     const Row game = open("SELECT * FROM Games WHERE GamesID = ?", gameID);
     const Row box = open("SELECT * FROM BoxMaster WHERE GameID = ? AND PlayLevel = 2", gameID);
     const bool found = log && !game.rs->IsEOF() && !box.rs->IsEOF();
@@ -82,8 +82,8 @@ bool fillGameLogPage(dom::Document& doc, std::int32_t gameID) {
     auto put = [&](const char* id, const std::string& value) {
         if (auto el = doc.getElementById(id)) el->setInnerText(value);
     };
-    put("VisTeamName", modGlobals::team_getTeamNameByID(whole(game["VisTeamID"])));
-    put("HomeTeamName", modGlobals::team_getTeamNameByID(whole(game["HomeTeamID"])));
+    put("VisTeamName", records::team_getTeamNameByID(whole(game["VisTeamID"])));
+    put("HomeTeamName", records::team_getTeamNameByID(whole(game["HomeTeamID"])));
     const char* totals[] = {"VR", "VisTotRuns", "VH", "VisTotHits", "VE", "VisTotErrors",
                             "HR", "HomeTotRuns", "HH", "HomeTotHits", "HE", "HomeTotErrors"};
     for (int i = 0; i < 12; i += 2) put(totals[i], text(box[totals[i + 1]]));
@@ -108,7 +108,7 @@ void CGameLogView::showGameLog(std::int32_t gameID) {
     openWindow();
 }
 
-std::string CGameLogView::DocName() { return modGlobals::programPath("\\html\\GameLog.html"); }
+std::string CGameLogView::DocName() { return core::programPath("\\html\\GameLog.html"); }
 std::int32_t CGameLogView::InitialHeight() { return modHTML::pixelsToTwipsY(690); }
 std::int32_t CGameLogView::InitialWidth() { return modHTML::pixelsToTwipsX(922); }
 

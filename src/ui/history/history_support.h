@@ -26,7 +26,7 @@ inline std::string upper(std::string s) {
 
 // The first column of the query's first row as a number; 0 without a row.
 inline long long scalar(const std::string& sql, std::vector<corvane::Variant> params = {}) {
-    auto rs = modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, 0, std::move(params));
+    auto rs = core::openAssocRecordset(sql, dao::dbOpenSnapshot, 0, std::move(params));
     const long long n = rs->IsEOF() ? 0 : whole(rs->getValue(0));
     rs->Close();
     return n;

@@ -73,12 +73,12 @@ TEST_F(HistoryTest, BoxScoreLineScoreHeadlineAndRunningCounts) {
     EXPECT_EQ(textOf(*doc, "HR"), "5");
     EXPECT_EQ(textOf(*doc, "VE"), "1");
     // A home win puts the home club first.
-    const std::string home = modGlobals::team_getTeamNameByID(1), vis = modGlobals::team_getTeamNameByID(2);
+    const std::string home = records::team_getTeamNameByID(1), vis = records::team_getTeamNameByID(2);
     EXPECT_EQ(textOf(*doc, "Box_H1"), home + " 5, " + vis + " 3");
     // Two doubles after five: the count, then (6, ...)(7, ...); RBI 3 after 5.
     const std::string notes = doc->getElementById("BattingVerbiageHome")->innerText();
-    EXPECT_NE(notes.find(" 2 (6, " + modGlobals::player_getPlayerNameByID(9) + ")(7, " +
-                         modGlobals::player_getPlayerNameByID(10) + ");"),
+    EXPECT_NE(notes.find(" 2 (6, " + records::player_getPlayerNameByID(9) + ")(7, " +
+                         records::player_getPlayerNameByID(10) + ");"),
               std::string::npos)
         << notes;
     EXPECT_NE(notes.find(" 3 (8);"), std::string::npos) << notes;
@@ -102,7 +102,7 @@ TEST_F(HistoryTest, ARegularSeasonBoxShowsTheSeasonsAverageOnceItsPlaysAreArchiv
     exec("DELETE FROM Outcomes2");
     namespace st = corvane::core::assnState;
     for (const std::int32_t state : {st::kDivisionRound, st::kSeasonOver}) {
-        modGlobals::worldInfo().WorldInfoData(corvane::core::winState, corvane::Variant(state));
+        core::worldInfo().WorldInfoData(corvane::core::winState, corvane::Variant(state));
         auto doc = page("box prototype.html");
         ASSERT_TRUE(fillBoxScorePage(*doc, 20));
         auto rows = doc->getElementById("HomeBattingDetail")->rows();
@@ -141,7 +141,7 @@ TEST_F(HistoryTest, APlayoffBoxCountsThePlayoffsForItsBattersAndPitchers) {
         auto cells = doc->getElementById(table)->rows().item(row)->cells();
         return std::pair{cells.item(0)->innerText(), cells.item(cells.length() - 1)->innerText()};
     };
-    const std::string name = modGlobals::player_getPlayerNameByID(7);
+    const std::string name = records::player_getPlayerNameByID(7);
     EXPECT_EQ(lastCellOf("HomeBattingDetail", 1), (std::pair{name + " P", std::string(".333")}));
     EXPECT_EQ(lastCellOf("HomePitchingDetail", 1), (std::pair{name + "(L, 1-1)", std::string("1.50")}));
 }
@@ -184,8 +184,8 @@ TEST_F(HistoryTest, TheErrorsToDateFollowEveryWriteSinceTheLastBox) {
 // cursors the game goes on with stay on their rows.
 TEST_F(HistoryTest, RenderingForTheHistoryRowLeavesTheSharedCursorsWhereTheyStood) {
     boxedGame();
-    auto player = modGlobals::persistentRecordset(core::kRsPlayer);
-    auto team = modGlobals::persistentRecordset(core::kRsTeam);
+    auto player = core::persistentRecordset(core::kRsPlayer);
+    auto team = core::persistentRecordset(core::kRsTeam);
     ASSERT_TRUE(records::db::seekEqual(*player, 3));
     ASSERT_TRUE(records::db::seekEqual(*team, 4));
     const std::string html = renderBoxScoreHTML(20);
@@ -217,7 +217,7 @@ TEST_F(HistoryTest, PostSeasonResultsNumberTheGamesAndNameTheSeriesWinner) {
          "VALUES (1, 3, 2019, 1, 2, 4, 2), (2, 3, 2019, 3, 4, 1, 6), (3, 3, 2019, 2, 1, 3, 3), "
          "(4, 3, 2018, 1, 2, 9, 0)");
     const std::string html = buildPostSeasonResults(2019);
-    const std::string one = modGlobals::team_getTeamNameByID(1), four = modGlobals::team_getTeamNameByID(4);
+    const std::string one = records::team_getTeamNameByID(1), four = records::team_getTeamNameByID(4);
     EXPECT_NE(html.find("Division Series (Game 2)"), std::string::npos);
     EXPECT_EQ(html.find("Game 3"), std::string::npos) << "a series counts only its own games";
     EXPECT_NE(html.find(one + " wins the series 1 - 0"), std::string::npos) << html;
@@ -227,12 +227,12 @@ TEST_F(HistoryTest, PostSeasonResultsNumberTheGamesAndNameTheSeriesWinner) {
 }
 
 TEST_F(HistoryTest, SeasonEndListsNameTheLastSeasonsTeamAndBoldTheUsersOwn) {
-    const std::int32_t season = modGlobals::worldInfo().getLong(core::winNumSeasonsCompleted);
+    const std::int32_t season = core::worldInfo().getLong(core::winNumSeasonsCompleted);
     exec("INSERT INTO PlayerAccum (PlayerID, TeamID, YearNumber, PlayLevel) VALUES (1, 1, ?, 2), (9, 2, ?, 2)",
          {season, season});
-    modGlobals::setHumanTeamID(1);
+    core::setHumanTeamID(1);
     const std::string html = retirementsListHTML({1, 9, 12});
-    const std::string one = modGlobals::team_getTeamNameByID(1), two = modGlobals::team_getTeamNameByID(2);
+    const std::string one = records::team_getTeamNameByID(1), two = records::team_getTeamNameByID(2);
     EXPECT_NE(html.find("<B>"), std::string::npos);
     EXPECT_LT(html.find("<B>"), html.find("(" + one + ")"));
     EXPECT_EQ(html.find("<B>", html.find("(" + one + ")")), std::string::npos) << "only the user's club is bold";
@@ -279,7 +279,7 @@ TEST_F(HistoryTest, AnnualAwardsListTheNewestSeasonFirstInItsOwnColour) {
     exec("INSERT INTO Awards (PlayerID, AwardID, YearNumber, LeagueID, fValue) VALUES (5, 2, 2004, 1, 10), "
          "(9, 1, 2005, 1, 3), (5, 2, 2005, 1, 20), (7, 2, 2005, 1, 30)");
     std::vector<std::string> status;
-    auto& hooks = modGlobals::lifecycleHooks();
+    auto& hooks = core::lifecycleHooks();
     const auto kept = hooks.setStatusText;
     hooks.setStatusText = [&](const std::string& text, bool) { status.push_back(text); };
     auto doc = page("almanac.html");
@@ -333,8 +333,8 @@ TEST_F(HistoryTest, TheYearInTheNewsShowsEverySeasonsIssueWithItsLink) {
          "(1, 2005, 80, 82, 3)");
     exec("INSERT INTO KVSN (KVSNID, PublishDate) VALUES (4, '2005-06-12'), (3, '2005-04-10'), (7, '2004-09-01')");
     exec("UPDATE World SET YearsPlayed = 2");
-    modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
-    auto& views = modGlobals::viewTargets();
+    core::worldInfo().loadAssociationSettings(nullptr, false, 0);
+    auto& views = records::viewTargets();
     const auto kept = views.newNewsIssueView;
     views.newNewsIssueView = [] { return std::make_shared<RenderedIssue>(); };
     RenderedIssue::opened.clear();
@@ -352,7 +352,7 @@ TEST_F(HistoryTest, TheYearInTheNewsShowsEverySeasonsIssueWithItsLink) {
     const std::string html = doc->getElementById("kvsnData")->innerHTML();
     EXPECT_LT(html.find("2005-04-10"), html.find("2005-06-12"));
     EXPECT_EQ(html.find("2004-09-01"), std::string::npos);
-    EXPECT_NE(html.find(modGlobals::longDateText(*core::Date::fromIso("2005-04-10")) + " Issue</B>"),
+    EXPECT_NE(html.find(core::longDateText(*core::Date::fromIso("2005-04-10")) + " Issue</B>"),
               std::string::npos);
     EXPECT_FALSE(doc->getElementById("KVBusyMsg")) << "the page's busy box keeps its id";
     EXPECT_TRUE(doc->getElementById("BlueDivKVSN"));

@@ -55,7 +55,7 @@ protected:
                   kGameDate.day + id - 1, id == kPlayoffGame ? 3 : 0});
         }
         exec("UPDATE World SET YearsPlayed = 1");
-        modGlobals::worldInfo().reopen();
+        core::worldInfo().reopen();
         // As the program's daily services set it.
         corvane::sim::autoPlayServices().archiveSeasonPlays = [] {
             return corvane::stats::CStatsAccumulator().archiveBeforePlayoffs();
@@ -68,8 +68,8 @@ protected:
                         kGameDate.day + kRegularGames - 1, none);
         ASSERT_EQ(scalar("SELECT COUNT(*) FROM Games WHERE Completed <> 0").toLong(), kRegularGames);
         {
-            modGlobals::rollOverHistoryFile();
-            auto hist = dao::openDatabase(modGlobals::currentHistoryFilePath());
+            core::rollOverHistoryFile();
+            auto hist = dao::openDatabase(core::currentHistoryFilePath());
             std::vector<std::string> columns;
             for (const auto& f : db().tableDef("Outcomes2").fields) columns.push_back(f.name);
             hist->appendRowsFrom("Outcomes_History", db(), "Outcomes2", columns, {{"YearNumber", Variant(kYear - 1)}});
@@ -79,8 +79,8 @@ protected:
         player.autoPlay(nullptr, corvane::sim::auto_PlayRestOfSeason, 0, 0, none);
         corvane::sim::autoPlayServices().archiveSeasonPlays = {};
         exec("UPDATE World SET State = 99, CurrentMonth = ?, CurrentDay = ?", {kGameDate.month, kTodayDay});
-        modGlobals::worldInfo().reopen();
-        history_ = dao::openDatabase(modGlobals::currentHistoryFilePath());
+        core::worldInfo().reopen();
+        history_ = dao::openDatabase(core::currentHistoryFilePath());
     }
     void TearDown() override {
         if (history_) history_->Close();

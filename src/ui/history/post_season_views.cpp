@@ -49,7 +49,7 @@ bool isLastSeriesGame(std::int32_t year, std::int32_t id, std::int32_t team, std
 }
 
 std::string seriesResultText(std::int32_t year, std::int32_t team, std::int32_t round) {
-    auto rs = modGlobals::openAssocRecordset(std::string("SELECT HomeTeamID, VisTeamID") + kSeries,
+    auto rs = core::openAssocRecordset(std::string("SELECT HomeTeamID, VisTeamID") + kSeries,
                                              dao::dbOpenSnapshot, 0, {year, round, team, team});
     const std::int32_t a = rs->IsEOF() ? 0 : whole(rs->getValue(0));
     const std::int32_t b = rs->IsEOF() ? 0 : whole(rs->getValue(1));
@@ -60,7 +60,7 @@ std::string seriesResultText(std::int32_t year, std::int32_t team, std::int32_t 
                scalar(std::string(base) + "VisTeamID = ? AND VisScore > HomeScore", {year, round, t});
     };
     const long long aw = wins(a), bw = wins(b);
-    auto name = [](std::int32_t t) { return modHTML::escapeHtml(modGlobals::team_getTeamNameByID(t)); };
+    auto name = [](std::int32_t t) { return modHTML::escapeHtml(records::team_getTeamNameByID(t)); };
     return aw > bw ? name(a) + " wins the series " + std::to_string(aw) + " - " + std::to_string(bw)
                    : name(b) + " wins the series " + std::to_string(bw) + " - " + std::to_string(aw);
 }
@@ -72,7 +72,7 @@ std::string upperId(const dom::NodePtr& el) { return el ? upper(el->id()) : std:
 std::string buildPostSeasonResults(std::int32_t year) {
     corvane::CString sb;
     sb.init(32768);
-    auto rs = modGlobals::openAssocRecordset(
+    auto rs = core::openAssocRecordset(
         "SELECT ID, PlayoffRound, HomeTeamID, VisTeamID, HomeScore, VisScore FROM PlayoffGameHistory WHERE "
         "GameSequence = ? ORDER BY ID ASC",
         dao::dbOpenSnapshot, 0, {year});
@@ -85,7 +85,7 @@ std::string buildPostSeasonResults(std::int32_t year) {
                   num(gameNumberInSeries(year, id, home, round)) + ")</SPAN><BR>");
         sb.append("<DIV style='position:relative;left:10px'>");
         auto teamLine = [&](std::int32_t team, std::int32_t runs, bool won) {
-            sb.append(std::string(won ? "<B>" : "") + modHTML::escapeHtml(modGlobals::team_getTeamNameByID(team)) +
+            sb.append(std::string(won ? "<B>" : "") + modHTML::escapeHtml(records::team_getTeamNameByID(team)) +
                       "&nbsp;&nbsp;" + num(runs) + (won ? "</B>" : "") + "<BR>");
         };
         teamLine(vis, vs, vs > hs);
@@ -106,7 +106,7 @@ void CPostDetailHTMLHandler::showYear(std::int32_t year) {
     openWindow();
 }
 
-std::string CPostDetailHTMLHandler::DocName() { return modGlobals::programPath("\\html\\postdetail.html"); }
+std::string CPostDetailHTMLHandler::DocName() { return core::programPath("\\html\\postdetail.html"); }
 std::int32_t CPostDetailHTMLHandler::InitialHeight() { return modHTML::pixelsToTwipsY(600); }
 std::int32_t CPostDetailHTMLHandler::InitialWidth() { return modHTML::pixelsToTwipsX(800); }
 
@@ -131,7 +131,7 @@ void CPostDetailHTMLHandler::onEvent(dom::Event& e) {
 
 void CBoxStaticHTMLView::init(std::int32_t gameID) {
     gameID_ = gameID;
-    auto rs = modGlobals::openAssocRecordset("SELECT BoxHTML FROM PlayoffGameHistory WHERE ID = ?",
+    auto rs = core::openAssocRecordset("SELECT BoxHTML FROM PlayoffGameHistory WHERE ID = ?",
                                              dao::dbOpenSnapshot, 0, {gameID});
     stored_ = rs->IsEOF() || rs->getValue(0).isNull() ? std::string() : rs->getValue(0).toText();
     rs->Close();

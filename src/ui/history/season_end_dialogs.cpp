@@ -31,12 +31,12 @@ namespace {
 
 // "(Team)" of the player's row of the season just completed; empty without one.
 std::string lastTeamText(std::int32_t playerID) {
-    auto rs = modGlobals::openAssocRecordset("SELECT TeamID FROM PlayerAccum WHERE PlayerID = ? AND YearNumber = ?",
+    auto rs = core::openAssocRecordset("SELECT TeamID FROM PlayerAccum WHERE PlayerID = ? AND YearNumber = ?",
                                              dao::dbOpenSnapshot, dao::dbForwardOnly,
-                                             {playerID, modGlobals::worldInfo().getLong(core::winNumSeasonsCompleted)});
+                                             {playerID, core::worldInfo().getLong(core::winNumSeasonsCompleted)});
     const std::int32_t team = rs->IsEOF() ? 0 : whole(rs->getValue(0));
     rs->Close();
-    return team ? "(" + modHTML::escapeHtml(modGlobals::team_getTeamNameByID(team)) + ")" : std::string();
+    return team ? "(" + modHTML::escapeHtml(records::team_getTeamNameByID(team)) + ")" : std::string();
 }
 
 struct PlayerFacts {
@@ -44,7 +44,7 @@ struct PlayerFacts {
 };
 
 PlayerFacts playerFacts(std::int32_t playerID) {
-    auto rs = modGlobals::openAssocRecordset("SELECT Age, PrimaryPos FROM Player WHERE PlayerID = ?",
+    auto rs = core::openAssocRecordset("SELECT Age, PrimaryPos FROM Player WHERE PlayerID = ?",
                                              dao::dbOpenSnapshot, 0, {playerID});
     PlayerFacts f;
     if (!rs->IsEOF()) f = {whole(rs->getValue(0)), whole(rs->getValue(1))};
@@ -58,12 +58,12 @@ std::string retirementsListHTML(const std::vector<std::int32_t>& players) {
     corvane::CString sb;
     sb.init(32766);
     const std::string human =
-        "(" + modHTML::escapeHtml(modGlobals::team_getTeamNameByID(modGlobals::getHumanTeamID())) + ")";
+        "(" + modHTML::escapeHtml(records::team_getTeamNameByID(core::getHumanTeamID())) + ")";
     for (const std::int32_t id : players) {
         const std::string team = lastTeamText(id);
         const bool bold = team == human;
         sb.append(std::string("<DIV>") + (bold ? "<B>" : "") +
-                  modGlobals::buildLinkablePlayerName(id, "", false, false, false, 0, false) +
+                  records::buildLinkablePlayerName(id, "", false, false, false, 0, false) +
                   "&nbsp;<SPAN style='color:black'>(Age: " + std::to_string(playerFacts(id).age) +
                   ")</SPAN>&nbsp;&nbsp;<SPAN>" + team + "</SPAN>" + (bold ? "</B>" : "") + "</DIV>");
     }
@@ -71,7 +71,7 @@ std::string retirementsListHTML(const std::vector<std::int32_t>& players) {
 }
 
 std::string hallOfFameListHTML(std::int32_t year) {
-    auto rs = modGlobals::openAssocRecordset("SELECT PlayerID FROM HallOfFame WHERE YearElected = ?",
+    auto rs = core::openAssocRecordset("SELECT PlayerID FROM HallOfFame WHERE YearElected = ?",
                                              dao::dbOpenSnapshot, 0, {year});
     if (rs->IsEOF()) {
         rs->Close();
@@ -82,8 +82,8 @@ std::string hallOfFameListHTML(std::int32_t year) {
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const std::int32_t id = whole(rs->getValue(0));
         const PlayerFacts f = playerFacts(id);
-        sb.append("<DIV>" + modGlobals::buildLinkablePlayerName(id, "color:black", false, false, false, 0, false) +
-                  "&nbsp;<SPAN style='font-size:9pt;color:black'>(" + modGlobals::getPositionAbbrev(f.position, false, 0) +
+        sb.append("<DIV>" + records::buildLinkablePlayerName(id, "color:black", false, false, false, 0, false) +
+                  "&nbsp;<SPAN style='font-size:9pt;color:black'>(" + records::getPositionAbbrev(f.position, false, 0) +
                   ")</SPAN><SPAN style='color:black'>(Age: " + std::to_string(f.age) + ")</SPAN>&nbsp;&nbsp;<SPAN>" +
                   lastTeamText(id) + "</SPAN></DIV>");
     }
@@ -101,9 +101,9 @@ void CSeasonEndDialog::show(Kind kind, std::string detail, std::vector<std::int3
 
 std::string CSeasonEndDialog::DocName() {
     switch (kind_) {
-        case Kind::BrokenRecords: return modGlobals::programPath("\\html\\records.html");
-        case Kind::Retirements: return modGlobals::programPath("\\html\\retirements.html");
-        default: return modGlobals::programPath("\\html\\hof.html");
+        case Kind::BrokenRecords: return core::programPath("\\html\\records.html");
+        case Kind::Retirements: return core::programPath("\\html\\retirements.html");
+        default: return core::programPath("\\html\\hof.html");
     }
 }
 

@@ -48,7 +48,7 @@ std::string fmt(double v) {
 
 SeasonGraph buildSeasonGraph(std::int32_t playerID, std::int32_t lastGameID) {
     SeasonGraph graph;
-    auto player = modGlobals::openAssocRecordset(
+    auto player = core::openAssocRecordset(
         "SELECT FirstName, LastName, PrimaryPos, PlayLevel FROM Player WHERE PlayerID = ?", dao::dbOpenSnapshot, 0,
         {playerID});
     if (player->IsEOF()) {
@@ -60,10 +60,10 @@ SeasonGraph buildSeasonGraph(std::int32_t playerID, std::int32_t lastGameID) {
     const std::string name = text(player->get("FirstName")) + " " + text(player->get("LastName"));
     player->Close();
     // The title's date is the league's, as no last game bounds the graph.
-    const corvane::core::Date through = modGlobals::getCurrentDate();
+    const corvane::core::Date through = season::getCurrentDate();
     // The season's games at his level, from its plays wherever they are kept.
     std::map<std::int32_t, std::pair<std::int32_t, std::int32_t>> dates;
-    for (auto g = modGlobals::openAssocRecordset("SELECT GamesID, GameMonth, GameDay FROM Games", dao::dbOpenSnapshot,
+    for (auto g = core::openAssocRecordset("SELECT GamesID, GameMonth, GameDay FROM Games", dao::dbOpenSnapshot,
                                                  dao::dbForwardOnly);
          !g->IsEOF(); g->MoveNext()) {
         dates[whole(g->getValue(0))] = {whole(g->getValue(1)), whole(g->getValue(2))};
@@ -77,7 +77,7 @@ SeasonGraph buildSeasonGraph(std::int32_t playerID, std::int32_t lastGameID) {
         p.label = two(date->second.first) + "/" + two(date->second.second);
         graph.points.push_back(p);
     }
-    graph.title = name + (graph.pitcher ? " ERA through " : " Batting Avg. through ") + modGlobals::longDateText(through);
+    graph.title = name + (graph.pitcher ? " ERA through " : " Batting Avg. through ") + core::longDateText(through);
     if (graph.points.size() < 2) return graph;
     for (auto& p : graph.points) {
         stats::CPlayerAccumStats line;
@@ -138,7 +138,7 @@ void CSeasonGraphView::showPlayer(std::int32_t playerID) {
     openWindow();
 }
 
-std::string CSeasonGraphView::DocName() { return modGlobals::programPath("\\html\\seasongraph.html"); }
+std::string CSeasonGraphView::DocName() { return core::programPath("\\html\\seasongraph.html"); }
 
 void CSeasonGraphView::DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) {
     attach(oDoc);

@@ -24,17 +24,17 @@
 namespace corvane::ui {
 namespace {
 
-core::CWorldInfo& world() { return modGlobals::worldInfo(); }
+core::CWorldInfo& world() { return core::worldInfo(); }
 
 bool found(const std::string& sql, const std::vector<corvane::Variant>& params = {}) {
-    auto rs = modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, 0, params);
+    auto rs = core::openAssocRecordset(sql, dao::dbOpenSnapshot, 0, params);
     const bool any = !rs->IsEOF();
     rs->Close();
     return any;
 }
 
 std::int32_t countOf(const std::string& sql) {
-    auto rs = modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, 0);
+    auto rs = core::openAssocRecordset(sql, dao::dbOpenSnapshot, 0);
     const std::int32_t n = rs->IsEOF() ? 0 : rs->getValue(0).toLongOrZero();
     rs->Close();
     return n;
@@ -61,16 +61,16 @@ AssocCheckServices& assocCheckServices() {
 }
 
 bool isExpansionYear() {
-    return found("SELECT * FROM ExpansionYears WHERE ExpansionYear = ?", {modGlobals::leagueToday().year});
+    return found("SELECT * FROM ExpansionYears WHERE ExpansionYear = ?", {core::leagueToday().year});
 }
 
 bool offerExpansion() {
     auto& G = core::simulation();
-    if (world().getBool(core::winReplayMode) || modGlobals::unattendedSession().disableExpansion) return false;
-    if (modGlobals::countTeamsInConfiguration(world().getLong(core::winAssnConfig)) >= 40) return false;
+    if (world().getBool(core::winReplayMode) || core::unattendedSession().disableExpansion) return false;
+    if (league::countTeamsInConfiguration(world().getLong(core::winAssnConfig)) >= 40) return false;
     if (isExpansionYear()) return false;
     if (G.unattendedAutoPlay) return false;
-    return modGlobals::common().confirm("Would you like to expand the association at this time?") ==
+    return ui::common().confirm("Would you like to expand the association at this time?") ==
            core::kConfirmYes;
 }
 
@@ -84,7 +84,7 @@ bool ensurePlayerPool() {
                countOf("SELECT COUNT(*) FROM Player WHERE (PlayLevel <> 0) AND (Retired = False)");
     };
     if (present() >= requiredPoolSize()) return true;
-    if (modGlobals::common().confirm(kPoolWarning) != core::kConfirmYes) return false;
+    if (ui::common().confirm(kPoolWarning) != core::kConfirmYes) return false;
     modHTML::showBusyMessage(true, "Generating Players...", false, false);
     // Fictional players toward the pool's size, made as the generator makes
     // a first pool (a sandbox asks how), then the pool rated anew.
@@ -96,10 +96,10 @@ bool ensurePlayerPool() {
 }
 
 std::int32_t countTeamsNotReady() {
-    auto rs = modGlobals::openAssocRecordset("SELECT TeamID FROM Team ORDER BY TeamID", dao::dbOpenSnapshot, 0);
+    auto rs = core::openAssocRecordset("SELECT TeamID FROM Team ORDER BY TeamID", dao::dbOpenSnapshot, 0);
     std::int32_t n = 0;
     for (; !rs->IsEOF(); rs->MoveNext()) {
-        if (!modGlobals::areTeamLineupsValid(rs->getValue(0).toLongOrZero(), false)) ++n;
+        if (!roster::areTeamLineupsValid(rs->getValue(0).toLongOrZero(), false)) ++n;
     }
     rs->Close();
     return n;
@@ -107,30 +107,30 @@ std::int32_t countTeamsNotReady() {
 
 void finalizeRosters() {
     modHTML::showBusyMessage(true, "Finalizing rosters, please wait...", false, false);
-    modGlobals::setAllTeamFlags(true);
+    core::setAllTeamFlags(true);
     try {
-        auto rs = modGlobals::openAssocRecordset("SELECT TeamID FROM Team ORDER BY TeamID", dao::dbOpenSnapshot, 0);
+        auto rs = core::openAssocRecordset("SELECT TeamID FROM Team ORDER BY TeamID", dao::dbOpenSnapshot, 0);
         const auto& maintain = roster::rosterServices().maintainRoster;
         for (; !rs->IsEOF(); rs->MoveNext()) {
             const std::int32_t team = rs->getValue(0).toLongOrZero();
-            if (modGlobals::areTeamLineupsValid(team, false)) continue;
+            if (roster::areTeamLineupsValid(team, false)) continue;
             if (maintain) maintain(team, false);
-            modGlobals::rebuildTeamLineups(team, 0, false, true);
+            roster::rebuildTeamLineups(team, 0, false, true);
         }
         rs->Close();
     } catch (...) {
-        modGlobals::setAllTeamFlags(false);
+        core::setAllTeamFlags(false);
         throw;
     }
-    modGlobals::setAllTeamFlags(false);
+    core::setAllTeamFlags(false);
 }
 
 bool areComputerRostersValid() {
     if (world().getLong(core::winState) == 1) return true;
-    auto rs = modGlobals::openAssocRecordset("SELECT TeamID FROM Team WHERE HumanOwned = False ORDER BY TeamID",
+    auto rs = core::openAssocRecordset("SELECT TeamID FROM Team WHERE HumanOwned = False ORDER BY TeamID",
                                              dao::dbOpenSnapshot, 0);
     bool valid = true;
-    for (; valid && !rs->IsEOF(); rs->MoveNext()) valid = modGlobals::areTeamLineupsValid(rs->getValue(0).toLongOrZero(), false);
+    for (; valid && !rs->IsEOF(); rs->MoveNext()) valid = roster::areTeamLineupsValid(rs->getValue(0).toLongOrZero(), false);
     rs->Close();
     return valid;
 }

@@ -54,7 +54,7 @@ namespace {
 using corvane::Variant;
 namespace fs = std::filesystem;
 
-core::CWorldInfo& world() { return modGlobals::worldInfo(); }
+core::CWorldInfo& world() { return core::worldInfo(); }
 bool multiOwner() { return world().getBool(core::winMultiPlayer); }
 bool sandbox() { return world().getBool(core::winSandBox); }
 
@@ -94,7 +94,7 @@ void showPage(int page, Variant args = {}) {
 
 // In a multi-owner association only the commissioner may.
 bool commissionerAllowed() {
-    if (!multiOwner() || modGlobals::isCommissionerMode()) return true;
+    if (!multiOwner() || core::isCommissionerMode()) return true;
     return showCommissionerOnlyNotice();
 }
 
@@ -104,8 +104,8 @@ Variant teamView(std::int32_t team, std::int32_t view, std::int32_t report = 0) 
     return pageArgs(std::move(items));
 }
 
-int confirm(const std::string& prompt) { return modGlobals::common().confirm(prompt); }
-void inform(const std::string& text) { modGlobals::common().inform(text, false); }
+int confirm(const std::string& prompt) { return ui::common().confirm(prompt); }
+void inform(const std::string& text) { ui::common().inform(text, false); }
 
 constexpr const char* kUnableToConnect =
     "Unable to connect to the FTP server.  Please check your Internet connection and FTP settings.";
@@ -119,19 +119,19 @@ void CMainMenuHTMLHandler::moDoc_onclick(const dom::NodePtr& e) {
     if (id.empty()) return;
     // A headline of the news pane opens the newest issue.
     if (id == "KVSNLaunch") {
-        if (modGlobals::viewTargets().newNewsIssueView) modGlobals::showNewsPage();
+        if (records::viewTargets().newNewsIssueView) ui::showNewsPage();
         return;
     }
     const int page = homeActionPage(id);
     // An action of the panel whose work is not built does nothing (the panel leaves it out).
     if (statusPanelActionIds().count(id) && !homeActionAvailable(id)) return;
     auto whiten = [&] { e->style().set("color", "white"); };
-    const std::int32_t human = modGlobals::getHumanTeamID();
+    const std::int32_t human = core::getHumanTeamID();
 
     if (id == "UploadAssn" || id == "COMMISH_UPLOAD") {
         stopTickers();
         if (!commissionerAllowed()) return;
-        if (modGlobals::common().confirm("Are you sure you want to upload the association file?") != core::kConfirmYes)
+        if (ui::common().confirm("Are you sure you want to upload the association file?") != core::kConfirmYes)
             return;
         auto& net = online::internet();
         if (!net.connectedToInternet()) {
@@ -156,8 +156,8 @@ void CMainMenuHTMLHandler::moDoc_onclick(const dom::NodePtr& e) {
             showPage(kPageHome);
         }
     } else if (id == "DownloadAssn") {
-        if (!modGlobals::isOnlineAssociation()) return;
-        if (modGlobals::common().confirm("Are you sure you want to download the latest association file?") !=
+        if (!roster::isOnlineAssociation()) return;
+        if (ui::common().confirm("Are you sure you want to download the latest association file?") !=
             core::kConfirmYes)
             return;
         stopTickers();
@@ -168,7 +168,7 @@ void CMainMenuHTMLHandler::moDoc_onclick(const dom::NodePtr& e) {
         }
         const std::string file = G.currentAssociationFile;
         if (net.downloadLatestAssociationFile()) {
-            modGlobals::openAssociation(file, false, human, false, corvane::ui::pageAnswers());
+            core::openAssociation(file, false, human, false, corvane::ui::pageAnswers());
             openWindow(windows::kExchangeMessage, "Download complete.");
             showPage(kPageHome);
         }
@@ -178,12 +178,12 @@ void CMainMenuHTMLHandler::moDoc_onclick(const dom::NodePtr& e) {
         if (const auto& show = homeOnlineServices().showFreeAgentGoals) show();
     } else if (id == "SubmitMP" || id == "SubmitMP2") {
         if (!rosterChangesAllowed()) return;
-        if (modGlobals::common().confirm("Are you sure you want to upload your latest roster moves?") !=
+        if (ui::common().confirm("Are you sure you want to upload your latest roster moves?") !=
             core::kConfirmYes)
             return;
         online::internet().submitRosterMoves(human);
     } else if (id == "ActionSaveTemplate") {
-        if (sandbox() && !modGlobals::checkComputerTeamsLineups()) {
+        if (sandbox() && !roster::checkComputerTeamsLineups()) {
             inform("Please make sure all team rosters are valid before saving a template.");
             return;
         }
@@ -202,7 +202,7 @@ void CMainMenuHTMLHandler::moDoc_onclick(const dom::NodePtr& e) {
         springIntoSeason([this] { return startSpring(); });
         modHTML::hideBusyMessage(true);
     } else if (id == "ActionFinalize") {
-        if (modGlobals::isOnlineAssociation()) {
+        if (roster::isOnlineAssociation()) {
             finalizeRosters();
             setState(2);
             modHTML::hideBusyMessage(true);
@@ -215,11 +215,11 @@ void CMainMenuHTMLHandler::moDoc_onclick(const dom::NodePtr& e) {
             return;
         }
         // The panes go on while the question is up: a No leaves the page as it was.
-        modGlobals::confirmUnattendedAutoPlay(false, true);
+        confirmUnattendedAutoPlay(false, true);
     } else if (id == "ActionDraft") {
         if (multiOwner()) {
             if (!commissionerAllowed()) return;
-            if (modGlobals::isOnlineAssociation() && !homeValues().assocInSync) {
+            if (roster::isOnlineAssociation() && !homeValues().assocInSync) {
                 inform("You must upload the latest copy of the association before starting the draft.  This will "
                        "give owners the opportunity to submit their draft profiles.");
                 return;
@@ -275,7 +275,7 @@ void CMainMenuHTMLHandler::moDoc_onclick(const dom::NodePtr& e) {
         } else if (world().getBool(core::winReplayMode)) {
             if (confirm("Are you sure you want to end the season?") != core::kConfirmYes) return;
         } else if (world().getBool(core::winFinances)) {
-            if (modGlobals::countHumanOwnedTeams() != 0) {
+            if (roster::countHumanOwnedTeams() != 0) {
                 const std::string note = world().getBool(core::winFired)
                                              ? std::string()
                                              : "Note: Make sure you have offered all contract extensions before "
@@ -301,8 +301,8 @@ void CMainMenuHTMLHandler::moDoc_onclick(const dom::NodePtr& e) {
         showPage(kPageTeamView, Variant(human));
     } else if (id == "AssnMgmtMenu_0" || id == "ActionLink1") {
         whiten();
-        modGlobals::closeAssociation();
-        modGlobals::resetCachedSettings();
+        core::closeAssociation();
+        roster::resetCachedSettings();
         showPage(kPageNewAssociation);
     } else if (id == "AssnMgmtMenu_1" || id == "ActionLink2") {
         openChosenAssociation(false);
@@ -317,21 +317,21 @@ void CMainMenuHTMLHandler::moDoc_onclick(const dom::NodePtr& e) {
     } else if (id == "HelpMenu_1") {
         openWindow(windows::kAbout);
     } else if (id == "TeamAlmanacLaunch" || id == "AlmanacLaunch") {
-        if (!modGlobals::viewTargets().newWebBrowserWindow) return;
+        if (!records::viewTargets().newWebBrowserWindow) return;
         stopTickers();
-        modGlobals::browseAlmanac(id == "AlmanacLaunch" ? 0 : e->attributeLong("TeamAlmanacID"), 0);
+        browseAlmanac(id == "AlmanacLaunch" ? 0 : e->attributeLong("TeamAlmanacID"), 0);
     }
     (void)page;
 }
 
 void CMainMenuHTMLHandler::openChosenAssociation(bool forDelete) {
-    const auto& choose = modGlobals::viewTargets().showOpenFileDialog;
+    const auto& choose = records::viewTargets().showOpenFileDialog;
     if (!choose) return;
     records::FileDialogRequest request;
     request.title = forDelete ? "Select Association File to Delete" : "Select Association File";
     request.filter = modUI::appTitle() + " Association Files (*.KVA)|*.KVA";
     request.defaultExt = "KVA";
-    request.initialFolder = modGlobals::homePath("\\kva");
+    request.initialFolder = core::homePath("\\kva");
     request.checkExtension = true;
     const std::string file = choose(request);
     // The link that opened the dialog lost the pointer to it.
@@ -354,7 +354,7 @@ void CMainMenuHTMLHandler::deleteAssociation(const std::string& file) {
     if (G.assocDb && os::equalsIgnoreCase(fs::path(G.currentAssociationFile).lexically_normal().string(),
                                           fs::path(file).lexically_normal().string())) {
         stopTickers();
-        modGlobals::closeAssociation();
+        core::closeAssociation();
         wasOpen = true;
     }
     bool failed = false;
@@ -373,7 +373,7 @@ void CMainMenuHTMLHandler::deleteAssociation(const std::string& file) {
 }
 
 bool CMainMenuHTMLHandler::confirmDraftResume() {
-    auto rs = modGlobals::openAssocRecordset("SELECT DraftRound FROM World", dao::dbOpenSnapshot, 0);
+    auto rs = core::openAssocRecordset("SELECT DraftRound FROM World", dao::dbOpenSnapshot, 0);
     const Variant round = rs->IsEOF() ? Variant() : rs->getValue(0);
     if (round.isNull() || round.isEmpty() || round.toLong() == 0) {
         rs->Close();
@@ -381,7 +381,7 @@ bool CMainMenuHTMLHandler::confirmDraftResume() {
     }
     const std::string title = modUI::appTitle();
     // Nobody to ask keeps the draft: the draft page resumes it.
-    const int answer = modGlobals::common().confirm(
+    const int answer = ui::common().confirm(
         title +
             " has detected that this association did not properly complete its draft. Would you like to resume the "
             "draft that was in progress prior to the abnormal termination?  NOTE: If you answer NO here, then " +
@@ -390,11 +390,11 @@ bool CMainMenuHTMLHandler::confirmDraftResume() {
     rs->Close();
     if (answer != core::kConfirmNo) return true;
     // The file stays on disk; only the next start no longer opens it.
-    modGlobals::closeAssociation();
+    core::closeAssociation();
     auto& G = core::settings();
     if (G.userSettings) {
-        modGlobals::setXMLValue("//LAST_ASSOCIATION", Variant(std::string()), G.userSettings);
-        modGlobals::saveUserSettings();
+        core::setXMLValue("//LAST_ASSOCIATION", Variant(std::string()), G.userSettings);
+        core::saveUserSettings();
     }
     modUI::refreshBrowser(false);
     throw core::ImmediateEnd(core::kExitOk);
@@ -403,7 +403,7 @@ bool CMainMenuHTMLHandler::confirmDraftResume() {
 void CMainMenuHTMLHandler::finalizeRosterMoves() {
     modHTML::showBusyMessage(true, "Loading, Please Wait...", false, false);
     core::session().expansionDraftRunning = false;
-    if (modGlobals::checkHumanRostersBeforePlay(0, true)) {
+    if (roster::checkHumanRostersBeforePlay(0, true)) {
         const auto& expansion = assocCheckServices().showExpansionOptions;
         // Without the expansion subsystem no expansion is offered.
         if (expansion && offerExpansion() && !isExpansionYear()) {
@@ -429,7 +429,7 @@ void CMainMenuHTMLHandler::finalizeRosterMoves() {
 }
 
 void CMainMenuHTMLHandler::advanceToSpringTraining() {
-    modGlobals::advanceToSpringTraining(corvane::ui::mainWindow().get());
+    roster::advanceToSpringTraining(corvane::ui::mainWindow().get());
     modHTML::hideBusyMessage(true);
 }
 
@@ -445,13 +445,13 @@ void CMainMenuHTMLHandler::continueUnattended(std::int32_t state) {
             if (auto* pages = mainPages()) pages->SetActiveHandlerByIndex(page, Variant());
         });
     };
-    if (modGlobals::unattendedSeasonsDone()) {
+    if (core::unattendedSeasonsDone()) {
         // The seasons asked for are played and rolled over: the program ends.
-        modGlobals::reportUnattendedProgress("done: " + std::to_string(core::simulation().autoPlaySeasons) +
+        core::reportUnattendedProgress("done: " + std::to_string(core::simulation().autoPlaySeasons) +
                                              " seasons played");
-        modGlobals::writeTotalTime(modGlobals::millisecondsSinceProgramStart(), true);
+        core::writeTotalTime(core::millisecondsSinceProgramStart(), true);
         endUnattendedSession();
-        core::appLoop().post([] { modGlobals::quitApplication(); });
+        core::appLoop().post([] { quitApplication(); });
         return;
     }
     switch (state) {
@@ -467,13 +467,13 @@ void CMainMenuHTMLHandler::continueUnattended(std::int32_t state) {
     case 2:
         core::session().expansionDraftRunning = false;
         modHTML::showBusyMessage(true, "Loading, Please Wait...", false, false);
-        modGlobals::advanceToSpringTraining(corvane::ui::mainWindow().get());
+        roster::advanceToSpringTraining(corvane::ui::mainWindow().get());
         [[fallthrough]];
     case 6:
         if (!springIntoSeason([this] { return startSpring(); })) {
             endUnattendedSession();
             modHTML::hideBusyMessage(true);
-            modGlobals::common().inform(kNoMajorLeaguePlayers, true);
+            ui::common().inform(kNoMajorLeaguePlayers, true);
             return;
         }
         modHTML::hideBusyMessage(true);
@@ -482,12 +482,12 @@ void CMainMenuHTMLHandler::continueUnattended(std::int32_t state) {
             core::simulation().unattendedAutoPlay = false;
             if (!multiOwner()) {
                 core::session().assocDb->Execute("UPDATE Team Set HumanOwned = True Where TeamID = 1");
-                modGlobals::assocCache().removeByPrefix("human_owned_", false);
-                modGlobals::common().inform(modUI::appTitle() + " has assigned you " +
-                                                modHTML::escapeHtml(modGlobals::team_getTeamNameByID(1)),
+                core::assocCache().removeByPrefix("human_owned_", false);
+                ui::common().inform(modUI::appTitle() + " has assigned you " +
+                                                modHTML::escapeHtml(records::team_getTeamNameByID(1)),
                                             true);
-                modGlobals::setHumanTeamID(1);
-                core::session().userScoutID = modGlobals::getScoutIDByTeam(1);
+                core::setHumanTeamID(1);
+                core::session().userScoutID = records::getScoutIDByTeam(1);
             }
             next(kPageHome);
             return;

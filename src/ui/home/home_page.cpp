@@ -60,13 +60,13 @@ using core::EWorlInfoFields;
 
 std::string num(std::int64_t v) { return std::to_string(v); }
 
-core::CWorldInfo& world() { return modGlobals::worldInfo(); }
+core::CWorldInfo& world() { return core::worldInfo(); }
 bool multiOwner() { return world().getBool(core::winMultiPlayer); }
 bool sandbox() { return world().getBool(core::winSandBox); }
-bool online() { return modGlobals::isOnlineAssociation(); }
-bool commissioner() { return modGlobals::isCommissionerMode(); }
+bool online() { return roster::isOnlineAssociation(); }
+bool commissioner() { return core::isCommissionerMode(); }
 bool inSync() { return homeValues().assocInSync; }
-std::string today() { return modGlobals::longDateText(modGlobals::leagueToday()); }
+std::string today() { return core::longDateText(core::leagueToday()); }
 
 std::string fileCount(const char* extension) {
     auto& count = homeOnlineServices().countFilesByExtension;
@@ -179,15 +179,15 @@ void CMainMenuHTMLHandler::offerRealScheduleOnce() {
     // question waits for that write's end, and asks only if it still holds.
     core::afterWrite([] {
         constexpr std::int32_t kHistoricalStyle = 2;
-        auto& w = modGlobals::worldInfo();
+        auto& w = core::worldInfo();
         if (!core::session().assocDb || w.getLong(core::winState) != 8) return;
         if (!w.getBool(core::winRealPlayers) || w.getLong(core::winGameStyle) != kHistoricalStyle) return;
         const std::string year = std::to_string(w.getLong(core::winCurrentYear));
         const std::string key = "retrosheet_" + year;
-        auto& cache = modGlobals::assocCache();
+        auto& cache = core::assocCache();
         if (w.getText(core::winScheduleFile).find(year) != std::string::npos || cache.exists(key)) return;
         const auto& offer = assocCheckServices().offerRealSchedule;
-        if (!offer || modGlobals::hasCompletedGames()) return;
+        if (!offer || records::hasCompletedGames()) return;
         cache.addValue(key, corvane::Variant(true));
         offer();
     });
@@ -233,7 +233,7 @@ void CMainMenuHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
         if (pages) pages->DocVisible(true);
         return;
     }
-    if (modGlobals::allGamesCompleted()) StateChange(99);
+    if (season::allGamesCompleted()) StateChange(99);
     menu_ = std::make_unique<CStandardMenu>();
     menu_->init(this);
     const std::string title = buildPageTitle();
@@ -256,7 +256,7 @@ void CMainMenuHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
 
     show("QuickLinks_Caption", true);
     if (auto e = pageElement(moDoc_, "Options")) e->style().set("top", multiOwner() && commissioner() ? "-11" : "0");
-    const std::int32_t human = modGlobals::getHumanTeamID();
+    const std::int32_t human = core::getHumanTeamID();
     setClubPaneTitle(human);
     if (state != 8) {
         for (const char* id : {"Options", "Opening", "MainMenu"}) show(id, true);
@@ -268,7 +268,7 @@ void CMainMenuHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
             for (const char* id : {"MyTeam", "MyRotation", "MyLineups"}) show(id, false);
         }
         show("Options", true);
-        if (!online() || modGlobals::isPastTradingDeadline()) {
+        if (!online() || season::isPastTradingDeadline()) {
             if (auto e = pageElement(moDoc_, "KVSN_Content")) e->setInnerHTML(modTicker::buildLatestIssueHeadlines());
         } else {
             if (auto e = pageElement(moDoc_, "AssnNews")) {
@@ -280,7 +280,7 @@ void CMainMenuHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
         if (world().getLong(core::winNumSeasonsCompleted) > 0) {
             if (auto e = pageElement(moDoc_, "Almanac_Content")) e->setInnerHTML(buildAssociationHistoryPane());
         }
-        if (auto e = pageElement(moDoc_, "LatestScores")) e->setInnerHTML(modGlobals::buildNewsTicker());
+        if (auto e = pageElement(moDoc_, "LatestScores")) e->setInnerHTML(records::buildNewsTicker());
         buildMyTeamPane();
         setClubPaneTitle(human);
         moTimerMyTeam_ThatTime();
@@ -288,7 +288,7 @@ void CMainMenuHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
 
     // The team links lead to the team page; until it exists they are left out.
     const bool teamPage = pageExists(kPageTeamView);
-    const std::string teamName = human ? modGlobals::team_getTeamNameByID(human) : std::string();
+    const std::string teamName = human ? records::team_getTeamNameByID(human) : std::string();
     if (human != 0 && teamPage && online()) {
         if (auto e = pageElement(moDoc_, "MyTeam")) e->setInnerHTML("<BR>" + modHTML::escapeHtml(teamName) + " Front Office Screen");
         show("MyTeam", true);
@@ -320,9 +320,9 @@ void CMainMenuHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
 void CMainMenuHTMLHandler::showRatingsChangesOnce() {
     auto& G = core::simulation();
     if (G.unattendedAutoPlay || world().getBool(core::winReplayMode) ||
-        world().getLong(core::winNumSeasonsCompleted) <= 0 || !modGlobals::viewTargets().newRatingsChangesReport)
+        world().getLong(core::winNumSeasonsCompleted) <= 0 || !records::viewTargets().newRatingsChangesReport)
         return;
-    auto& cache = modGlobals::assocCache();
+    auto& cache = core::assocCache();
     const std::string key = "ratings_changes_" + num(world().getLong(core::winCurrentYear));
     if (cache.exists(key)) return;
     cache.addValue(key, Variant(true));
@@ -330,7 +330,7 @@ void CMainMenuHTMLHandler::showRatingsChangesOnce() {
     core::appLoop().post([] {
         if (homeValues().homePageActive && core::session().assocDb && !core::simulation().unattendedAutoPlay &&
             world().getLong(core::winState) == 7)
-            modGlobals::showRatingsChangesReport(0);
+            showRatingsChangesReport(0);
     });
 }
 
@@ -365,10 +365,10 @@ void CMainMenuHTMLHandler::onEvent(dom::Event& e) {
     // a linkable team name the team page, once it exists.
     for (auto node = e.srcElement; node; node = node->parentElement()) {
         if (node->attributeLong("PlayerLink") == 1 && node->attributeLong("PlayerID") > 0 &&
-            modGlobals::viewTargets().newPlayerDataWindow) {
-            modGlobals::handlePlayerLinkClick(nullptr, false, false, node->attributeLong("PlayerID"));
+            records::viewTargets().newPlayerDataWindow) {
+            handlePlayerLinkClick(nullptr, false, false, node->attributeLong("PlayerID"));
             // The window may have put him on the block or taken him off.
-            if (online() && !modGlobals::isPastTradingDeadline())
+            if (online() && !season::isPastTradingDeadline())
                 if (auto rumours = pageElement(moDoc_, "KVSN_Content")) rumours->setInnerHTML(buildRumorCorner());
             return;
         }
@@ -402,8 +402,8 @@ void CMainMenuHTMLHandler::moTimerPitchers_ThatTime() {
 
 void CMainMenuHTMLHandler::moTimerMyTeam_ThatTime() {
     if (!tickAllowed()) return;
-    const std::int32_t human = modGlobals::getHumanTeamID();
-    if (human == 0 || modGlobals::getTeamGamesPlayed(human) == 0) return;
+    const std::int32_t human = core::getHumanTeamID();
+    if (human == 0 || records::getTeamGamesPlayed(human) == 0) return;
     if (auto e = el("MyTeam_Stats")) {
         // Batting tables a little more often: a club has more batters.
         const bool pitching = core::randomSource().randomInt(1, 10) <= 4;
@@ -431,8 +431,8 @@ void CMainMenuHTMLHandler::statusMessage(const std::string& text) {
 // --- Panes ---
 
 void CMainMenuHTMLHandler::buildMyTeamPane() {
-    const std::int32_t t = modGlobals::getHumanTeamID();
-    if (t == 0 || modGlobals::getTeamGamesPlayed(t) == 0) return;
+    const std::int32_t t = core::getHumanTeamID();
+    if (t == 0 || records::getTeamGamesPlayed(t) == 0) return;
     const std::string logo = teamLogoUrl(t);
     if (auto cell = el("logoCell"); cell && !logo.empty()) {
         cell->setInnerHTML("<DIV style=\"display:inline-block;background-position:center;background-repeat:no-repeat;"
@@ -442,7 +442,7 @@ void CMainMenuHTMLHandler::buildMyTeamPane() {
                            " TeamID=" + num(t) + "></DIV>");
     }
     std::string division, place, record;
-    modGlobals::getDivisionPlaceText(t, division, place, record);
+    records::getDivisionPlaceText(t, division, place, record);
     if (auto cell = pageElement(moDoc_, "recordCell")) {
         cell->setInnerHTML("<SPAN style='font-size:12pt;color:white;font-family:arial'></SPAN><BR>" + record + "<BR>" +
                            place + " place<BR>" + modHTML::escapeHtml(division));
@@ -458,16 +458,16 @@ void CMainMenuHTMLHandler::buildMyTeamPane() {
 }
 
 std::string CMainMenuHTMLHandler::buildMyTeamTitle() {
-    const std::int32_t t = modGlobals::getHumanTeamID();
+    const std::int32_t t = core::getHumanTeamID();
     if (t == 0) return {};
-    auto rs = modGlobals::openAssocRecordset("SELECT TeamID FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot, 0, {t});
+    auto rs = core::openAssocRecordset("SELECT TeamID FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot, 0, {t});
     const bool found = !rs->IsEOF();
     rs->Close();
     if (!found) return {};
     const std::string link = pageExists(kPageTeamView) ? " TeamLink=1 TeamID=" + num(t) : std::string();
     return "<SPAN QZMouseOver=1 QZUnderlineOver=1 class=MyTeamTitle" + link + ">" +
-           modHTML::escapeHtml(modGlobals::truncateText(modGlobals::team_getTeamNameByID(t)) + " " +
-                               modGlobals::getTeamNickname(t)) +
+           modHTML::escapeHtml(records::truncateText(records::team_getTeamNameByID(t)) + " " +
+                               records::getTeamNickname(t)) +
            "</SPAN>";
 }
 
@@ -516,12 +516,12 @@ void CMainMenuHTMLHandler::buildLoginPanel() {
                ".</SPAN>";
     };
     const bool hasLogin = el("LOGIN") != nullptr;
-    const std::int32_t t = modGlobals::getHumanTeamID();
+    const std::int32_t t = core::getHumanTeamID();
     std::string p;
     if (commissioner()) {
         if (!hasLogin) p = loginLine("Commissioner", "14pt");
     } else if (t != 0) {
-        if (!hasLogin) p = loginLine(modGlobals::team_getTeamNameByID(t), "14pt");
+        if (!hasLogin) p = loginLine(records::team_getTeamNameByID(t), "14pt");
         const std::int32_t state = world().getLong(core::winState);
         const std::string style = " StandardMenu=1 QZMouseOver=1 QZOverColor=white style='position:relative;top:5px;"
                                   "text-decoration:underline;cursor:hand;color:yellow;font-weight:bold;font-size:14pt'";
@@ -545,13 +545,13 @@ void CMainMenuHTMLHandler::buildLoginPanel() {
 }
 
 std::string CMainMenuHTMLHandler::buildRumorCorner() {
-    if (modGlobals::isPastTradingDeadline()) {
+    if (season::isPastTradingDeadline()) {
         return "<SPAN style='color:aqua'>The trading deadline has passed, so we have no rumors to chase down at this "
                "time.</SPAN>";
     }
     // The trading block comes with the online league; a file without it has an empty block.
     auto rs = core::session().assocDb->tableExists("mp_PlayersOnBlock")
-                  ? modGlobals::openAssocRecordset("SELECT * FROM mp_PlayersOnBlock", dao::dbOpenSnapshot, 0)
+                  ? core::openAssocRecordset("SELECT * FROM mp_PlayersOnBlock", dao::dbOpenSnapshot, 0)
                   : nullptr;
     std::string text;
     if (!rs || rs->IsEOF()) {
@@ -560,7 +560,7 @@ std::string CMainMenuHTMLHandler::buildRumorCorner() {
         if (world().getLong(core::winNumGamesPlayedNorm162) > 80) {
             const auto deadline = core::Date::fromIso(world().getText(core::winTradeDeadlineDate).substr(0, 10));
             const std::int32_t d =
-                deadline ? std::abs(modGlobals::toDaySerial(*deadline) - modGlobals::toDaySerial(modGlobals::leagueToday()))
+                deadline ? std::abs(core::toDaySerial(*deadline) - core::toDaySerial(core::leagueToday()))
                          : 0;
             text += "<BR><BR><SPAN style='color:aqua'>We here at the KVSN news center are shocked that it is so quiet "
                     "given that there are only " +
@@ -571,27 +571,27 @@ std::string CMainMenuHTMLHandler::buildRumorCorner() {
     }
     text = "<SPAN style='color:aqua;font-size:9pt'>The KVSN staff has spoken to GMs around the league and we have "
            "some hot news on teams that are trying to deal:</SPAN><BR><BR>";
-    const std::int32_t human = modGlobals::getHumanTeamID();
+    const std::int32_t human = core::getHumanTeamID();
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const std::int32_t player = rs->get("PlayerID").toLongOrZero();
-        const std::int32_t team = modGlobals::getTeamIDOfPlayer(player);
+        const std::int32_t team = records::getTeamIDOfPlayer(player);
         if (team == 0) continue;
-        auto p = modGlobals::openAssocRecordset("SELECT PitcherClass, PrimaryPos FROM Player WHERE PlayerID = ?",
+        auto p = core::openAssocRecordset("SELECT PitcherClass, PrimaryPos FROM Player WHERE PlayerID = ?",
                                                 dao::dbOpenSnapshot, 0, {player});
         const std::int32_t cls = p->IsEOF() ? 0 : p->get("PitcherClass").toLongOrZero();
         const std::int32_t pos = p->IsEOF() ? 0 : p->get("PrimaryPos").toLongOrZero();
         p->Close();
-        const std::string name = modHTML::escapeHtml(modGlobals::team_getTeamNameByID(team));
+        const std::string name = modHTML::escapeHtml(records::team_getTeamNameByID(team));
         const Variant comment = rs->get("Comment");
         text += "<SPAN style='font-size:8pt;color:white'>" + name + " looking to move " + (cls == 1 ? "S" : "") +
-                modGlobals::getPositionAbbrev(pos, false, player) + " " +
-                modGlobals::buildLinkablePlayerName(player, "text-decoration:underline;font-size:8pt;color:white",
+                records::getPositionAbbrev(pos, false, player) + " " +
+                records::buildLinkablePlayerName(player, "text-decoration:underline;font-size:8pt;color:white",
                                                     false, false, false, 0, false) +
                 "</SPAN><BR>";
         text += "<SPAN style='color:yellow;font-size:8pt'>" + name + " GM says: \"" +
                 modHTML::escapeHtml(comment.isNull() ? std::string() : comment.toText()) + "\"</SPAN><BR>";
         if (team != human) {
-            auto o = modGlobals::openAssocRecordset("SELECT OwnerName FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot,
+            auto o = core::openAssocRecordset("SELECT OwnerName FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot,
                                                     0, {team});
             const std::string owner = o->IsEOF() || o->getValue(0).isNull() ? std::string() : o->getValue(0).toText();
             o->Close();
@@ -610,9 +610,9 @@ std::string CMainMenuHTMLHandler::buildPageTitle() {
     std::string title = modHTML::escapeHtml(world().getText(core::winWorldName)) + " - Association Menu ";
     if (!multiOwner()) return title;
     if (commissioner()) return title + "<SPAN style='font-size:12pt'>( Commissioner )</SPAN>";
-    const std::int32_t t = modGlobals::getHumanTeamID();
+    const std::int32_t t = core::getHumanTeamID();
     return title + "<SPAN style='font-size:12pt'>( " +
-           modHTML::escapeHtml(t ? modGlobals::team_getTeamNameByID(t) : std::string()) + " )</SPAN>";
+           modHTML::escapeHtml(t ? records::team_getTeamNameByID(t) : std::string()) + " )</SPAN>";
 }
 
 // --- Status panel ---
@@ -700,12 +700,12 @@ void CMainMenuHTMLHandler::StateChange(std::int32_t lState) {
             return;
         }
         if (core::simulation().unattendedAutoPlay) return;
-        if (modGlobals::countHumanOwnedTeams() == 0) {
+        if (roster::countHumanOwnedTeams() == 0) {
             values.expansionProtectMode = true;
             money::runExpansionDraft(pageAnswers());
             return;
         }
-        modGlobals::common().inform(k3A, false);
+        ui::common().inform(k3A, false);
         setPanel(k3B);
         return;
     case 4: {
@@ -747,7 +747,7 @@ void CMainMenuHTMLHandler::StateChange(std::int32_t lState) {
         if (online()) {
             if (!commissioner()) {
                 // Not for the observer: the goals are a club's.
-                if (modGlobals::getHumanTeamID() != 0) appendPanel(std::string(k5D) + k5E);
+                if (core::getHumanTeamID() != 0) appendPanel(std::string(k5D) + k5E);
             } else if (!inSync()) {
                 appendPanel(std::string(k4D) + k5F);
             } else {
@@ -781,9 +781,9 @@ void CMainMenuHTMLHandler::StateChange(std::int32_t lState) {
         offerRealScheduleOnce();
         setMessage("");
         std::string text = k8A + today() + k8B;
-        const core::Date now = modGlobals::leagueToday();
+        const core::Date now = core::leagueToday();
         if (const auto deadline = core::Date::fromIso(world().getText(core::winTradeDeadlineDate).substr(0, 10))) {
-            const std::int32_t n = modGlobals::toDaySerial(*deadline) - modGlobals::toDaySerial(now);
+            const std::int32_t n = core::toDaySerial(*deadline) - core::toDaySerial(now);
             if (n > 0 && n <= 7) {
                 text += k8C + num(n) + (n == 1 ? k8D : k8E) + k8F;
             } else if (n == 0) {
@@ -794,7 +794,7 @@ void CMainMenuHTMLHandler::StateChange(std::int32_t lState) {
         if (!multi && !sandbox()) {
             text += k8I + modUI::appTitle() + k8J;
             if (world().getLong(core::winNumSeasonsCompleted) == 0) {
-                auto first = modGlobals::openAssocRecordset("SELECT TOP 1 Completed FROM Games ORDER BY GamesID",
+                auto first = core::openAssocRecordset("SELECT TOP 1 Completed FROM Games ORDER BY GamesID",
                                                             dao::dbOpenSnapshot, 0);
                 if (!first->IsEOF() && !first->getValue(0).toBool()) text += k8K;
                 first->Close();
@@ -823,7 +823,7 @@ void CMainMenuHTMLHandler::StateChange(std::int32_t lState) {
         // The way on to the recap is offered whether or not a champion is
         // known (a format without a post-season has none).
         const std::int32_t champ = season::CPlayoffHelper().getChampionTeamID();
-        auto team = modGlobals::openAssocRecordset("SELECT TeamName, NickName FROM Team WHERE TeamID = ?",
+        auto team = core::openAssocRecordset("SELECT TeamName, NickName FROM Team WHERE TeamID = ?",
                                                    dao::dbOpenSnapshot, 0, {champ});
         auto textOf = [](const Variant& v) { return v.isNull() ? std::string() : v.toText(); };
         std::string champion;
@@ -854,7 +854,7 @@ void CMainMenuHTMLHandler::StateChange(std::int32_t lState) {
         if (!multi && !sandbox()) text += k99Q + modUI::appTitle() + k99R;
         setPanel(text);
         world().WorldInfoData(core::winState, Variant(99));
-        world().loadAssociationSettings(nullptr, false, modGlobals::getHumanTeamID());
+        world().loadAssociationSettings(nullptr, false, core::getHumanTeamID());
         return;
     }
     default:

@@ -54,8 +54,8 @@ protected:
         RecordsTest::SetUp();
         if (HasFatalFailure()) return;
         corvane::ui::framework().messageService = std::make_shared<ui::CHeadlessCommon>();
-        ASSERT_TRUE(modGlobals::buildWorkDatabase());
-        modGlobals::lifecycleHooks().getCurrentDate = [this] { return today_; };
+        ASSERT_TRUE(core::buildWorkDatabase());
+        core::lifecycleHooks().getCurrentDate = [this] { return today_; };
         homeValues() = HomeValues{};
         availableHomeActions() = statusPanelActionIds();
         corvane::ui::mainWindow() = std::make_shared<ui::frmMain>();
@@ -70,14 +70,14 @@ protected:
         corvane::ui::mainWindow().reset();
         pages_.reset();
         availableHomeActions().clear();
-        modGlobals::lifecycleHooks() = {};
-        modGlobals::closeWorkDatabase();
+        core::lifecycleHooks() = {};
+        core::closeWorkDatabase();
         RecordsTest::TearDown();
     }
 
     void setWorld(const std::string& assignments) {
         exec("UPDATE World SET " + assignments);
-        modGlobals::worldInfo().loadAssociationSettings(nullptr, false, core::session().humanTeamID);
+        core::worldInfo().loadAssociationSettings(nullptr, false, core::session().humanTeamID);
     }
 
     // A completed game: the winner first.
@@ -144,7 +144,7 @@ TEST_F(HomeTest, StatusPanelOffersTheActionsOfEachStateAndOwnerKind) {
         setWorld(kind.world);
         auto& G = core::session();
         G.humanTeamID = kind.human;
-        modGlobals::setCommissionerMode(kind.commissioner);
+        core::setCommissionerMode(kind.commissioner);
         CMainMenuHTMLHandler page;
         auto doc = loadHome(page);
         for (const Case& c : cases) {
@@ -155,7 +155,7 @@ TEST_F(HomeTest, StatusPanelOffersTheActionsOfEachStateAndOwnerKind) {
         }
         page.unload();
         uiSession().showMain(nullptr);
-        modGlobals::setCommissionerMode(false);
+        core::setCommissionerMode(false);
     }
 }
 
@@ -163,7 +163,7 @@ TEST_F(HomeTest, StatusPanelOffersTheActionsOfEachStateAndOwnerKind) {
 // clubs still have rosters to finalize.
 TEST_F(HomeTest, TheOnlineCommissionerSeesTheRostersLeftToFinalize) {
     setWorld("State = 7, MultiPlayer = True, SandBox = False, FTPAddress = 'ftp.example.org'");
-    modGlobals::setCommissionerMode(true);
+    core::setCommissionerMode(true);
     CMainMenuHTMLHandler page;
     auto doc = loadHome(page);
     // As after his upload.
@@ -178,7 +178,7 @@ TEST_F(HomeTest, TheOnlineCommissionerSeesTheRostersLeftToFinalize) {
     page.unload();
     uiSession().showMain(nullptr);
     homeValues().assocInSync = false;
-    modGlobals::setCommissionerMode(false);
+    core::setCommissionerMode(false);
 }
 
 // Ready for the free-agent period online: a logged-in owner gets the link
@@ -203,7 +203,7 @@ TEST_F(HomeTest, TheOnlineOwnerIsOfferedHisFreeAgentGoals) {
     } cases[] = {{"owner", false, 1, true}, {"observer", false, 0, false}, {"commissioner", true, 0, false}};
     for (const Case& c : cases) {
         core::session().humanTeamID = c.human;
-        modGlobals::setCommissionerMode(c.commissioner);
+        core::setCommissionerMode(c.commissioner);
         CMainMenuHTMLHandler page;
         auto doc = loadHome(page);
         doc->getElementById("StatusDiv")->setInnerHTML("");
@@ -215,7 +215,7 @@ TEST_F(HomeTest, TheOnlineOwnerIsOfferedHisFreeAgentGoals) {
         uiSession().showMain(nullptr);
     }
     EXPECT_EQ(opened, 1);
-    modGlobals::setCommissionerMode(false);
+    core::setCommissionerMode(false);
     availableHomeActions().erase("FA_PROFILE");
     online = kept;
 }
@@ -264,7 +264,7 @@ TEST_F(HomeTest, UnbuiltActionsAreLeftOutAndTheSeasonOverStoresItsState) {
     page.StateChange(99);
     EXPECT_NE(panel->innerText().find("The Season is over."), std::string::npos);
     EXPECT_TRUE(panelIds(*doc).empty());
-    EXPECT_EQ(modGlobals::worldInfo().getLong(core::winState), 99);
+    EXPECT_EQ(core::worldInfo().getLong(core::winState), 99);
 
     // Values no state names leave the panel alone.
     const std::string before = panel->innerHTML();
@@ -327,7 +327,7 @@ TEST_F(HomeTest, TheMenuBarFollowsTheSeasonStateAtOnceWhenSpringTrainingEnds) {
     const char* items[] = {"Schedule", "Standings", "Injuries"};
     for (const char* id : items) EXPECT_EQ(doc->getElementById(id)->attribute("disabled"), "1") << id;
     uiSession().receive(test::eventFor(*doc, "ActionSpring"));
-    EXPECT_EQ(modGlobals::worldInfo().getLong(core::winState), 8);
+    EXPECT_EQ(core::worldInfo().getLong(core::winState), 8);
     for (const char* id : items) EXPECT_EQ(doc->getElementById(id)->attribute("disabled"), "0") << id;
     page.unload();
     uiSession().showMain(nullptr);
@@ -345,7 +345,7 @@ TEST_F(HomeTest, TheRealScheduleIsOfferedAfterTheMoveIntoTheSeasonIsKept) {
     std::vector<bool> offeredInsideAWrite;
     auto& services = assocCheckServices();
     const auto saved = services.offerRealSchedule;
-    services.offerRealSchedule = [&] { offeredInsideAWrite.push_back(modGlobals::associationWriteOpen()); };
+    services.offerRealSchedule = [&] { offeredInsideAWrite.push_back(core::associationWriteOpen()); };
     CMainMenuHTMLHandler page;
     loadHome(page);
     {
@@ -368,13 +368,13 @@ TEST_F(HomeTest, TheRealScheduleIsOfferedAfterTheMoveIntoTheSeasonIsKept) {
 // computer clubs' roster pass and opens spring training.
 TEST_F(HomeTest, ThePanelOfFinalizedRostersMovesOnToSpringTraining) {
     core::session().humanTeamID = 1;
-    modGlobals::cacheLeagueDH();
-    modGlobals::cacheTeamLeagues();
+    core::cacheLeagueDH();
+    core::cacheTeamLeagues();
     // As the finalize action leaves it: state 2, told to the shown page.
     setWorld("State = 2, SpringTraining = True");
     CMainMenuHTMLHandler page;
     page.StateChange(2);
-    EXPECT_EQ(modGlobals::worldInfo().getLong(core::winState), 6);
+    EXPECT_EQ(core::worldInfo().getLong(core::winState), 6);
 }
 
 // The ratings changes open by themselves before a season that follows a
@@ -387,7 +387,7 @@ TEST_F(HomeTest, PreseasonShowsTheUsersRatingsChangesOnceAfterAPlayedSeason) {
         void releaseDocument() override {}
     };
     std::vector<std::int32_t> shown;
-    modGlobals::viewTargets().newRatingsChangesReport = [&] {
+    records::viewTargets().newRatingsChangesReport = [&] {
         auto r = std::make_shared<Report>();
         r->shown = &shown;
         return r;
@@ -410,7 +410,7 @@ TEST_F(HomeTest, PreseasonShowsTheUsersRatingsChangesOnceAfterAPlayedSeason) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.world + std::string(c.unattended ? ", unattended" : ""));
         shown.clear();
-        modGlobals::assocCache().removeByPrefix("ratings_changes_", false);
+        core::assocCache().removeByPrefix("ratings_changes_", false);
         setWorld(c.world);
         core::simulation().unattendedAutoPlay = c.unattended;
         for (int visit = 0; visit < 2; ++visit) {
@@ -423,7 +423,7 @@ TEST_F(HomeTest, PreseasonShowsTheUsersRatingsChangesOnceAfterAPlayedSeason) {
         EXPECT_EQ(shown, c.expected);
     }
     uiSession().showMain(nullptr);
-    modGlobals::viewTargets().newRatingsChangesReport = nullptr;
+    records::viewTargets().newRatingsChangesReport = nullptr;
 }
 
 TEST_F(HomeTest, AnActionLeadingToAPageIsThereOnlyWhileThePageIsRegistered) {
@@ -515,7 +515,7 @@ TEST_F(HomeTest, DecliningUnattendedPlayKeepsTheTickers) {
     CMainMenuHTMLHandler page;
     auto doc = loadHome(page);
     ASSERT_NE(doc->getElementById("ActionAutoTest"), nullptr);
-    auto& common = dynamic_cast<ui::CHeadlessCommon&>(modGlobals::installedMessageService());
+    auto& common = dynamic_cast<ui::CHeadlessCommon&>(installedMessageService());
     common.scriptAnswer(core::kConfirmNo);
     page.moDoc_onclick(doc->getElementById("ActionAutoTest"));
     ASSERT_FALSE(common.shown().empty());
@@ -556,7 +556,7 @@ TEST_F(HomeTest, ABrokenOffDraftIsResumedOrForgottenBeforeThePanelIsWritten) {
         core::settings().userSettings->loadString("<USER_SETTINGS><LAST_ASSOCIATION>" + assocPath_.string() +
                                    "</LAST_ASSOCIATION></USER_SETTINGS>");
         corvane::ui::framework().messageService = std::make_shared<ui::CHeadlessCommon>();
-        auto& common = dynamic_cast<ui::CHeadlessCommon&>(modGlobals::installedMessageService());
+        auto& common = dynamic_cast<ui::CHeadlessCommon&>(installedMessageService());
         if (c.answer) common.scriptAnswer(*c.answer);
         CMainMenuHTMLHandler page;
         std::shared_ptr<dom::Document> doc;
@@ -581,8 +581,8 @@ TEST_F(HomeTest, ABrokenOffDraftIsResumedOrForgottenBeforeThePanelIsWritten) {
             EXPECT_EQ(core::session().assocDb, nullptr);
             EXPECT_TRUE(std::filesystem::exists(assocPath_));
             auto saved = std::make_shared<xml::Document>();
-            ASSERT_TRUE(saved->loadFile(modGlobals::homePath("\\user.xml")));
-            EXPECT_EQ(modGlobals::getXMLValue("//LAST_ASSOCIATION", saved).toText(), "");
+            ASSERT_TRUE(saved->loadFile(core::homePath("\\user.xml")));
+            EXPECT_EQ(core::getXMLValue("//LAST_ASSOCIATION", saved).toText(), "");
         } else {
             ASSERT_NE(core::session().assocDb, nullptr);
             auto panel = page.currentDocument()->getElementById("ActionDraft");
@@ -641,10 +641,10 @@ TEST_F(HomeTest, TitleLoginPanelAndRumorCornerFollowTheLogin) {
     page.buildLoginPanel();
     EXPECT_NE(panel->innerText().find("Logged in as: Observer."), std::string::npos);
     EXPECT_NE(panel->innerHTML().find("12pt"), std::string::npos);
-    modGlobals::setCommissionerMode(true);
+    core::setCommissionerMode(true);
     EXPECT_EQ(page.buildPageTitle(),
               "Fixture League - Association Menu <SPAN style='font-size:12pt'>( Commissioner )</SPAN>");
-    modGlobals::setCommissionerMode(false);
+    core::setCommissionerMode(false);
 
     // No trading block before the deadline (31 May in a season of 81 games); nothing to chase after it.
     for (std::int32_t id = 1; id <= 81; ++id) {
@@ -791,7 +791,7 @@ TEST_F(StandingsTest, LeagueDivisionAndTeamNamesWithMarkupShowAsText) {
     exec("UPDATE Team SET TeamName = ? WHERE TeamID = 8", {team});
     exec("INSERT INTO SeasonResults (YearNumber, TeamID, Wins, Losses, Place, WorldChamp) VALUES "
          "(2004, 8, 90, 72, 1, True), (2004, 9, 80, 82, 2, False)");
-    modGlobals::worldInfo().loadLeagueNames();
+    core::worldInfo().loadLeagueNames();
     for (const std::int32_t year : {0, 2004}) {
         SCOPED_TRACE(year);
         auto doc = dom::Document::parse("<html><body><div id=C></div></body></html>");

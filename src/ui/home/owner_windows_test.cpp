@@ -41,7 +41,7 @@ protected:
     void SetUp() override {
         PageLifecycleTest::SetUp();
         ASSERT_TRUE(open());
-        modGlobals::assocExecute("UPDATE World SET MultiPlayer = -1");
+        core::assocExecute("UPDATE World SET MultiPlayer = -1");
         shellOpenHandler() = [this](const std::string& address) { opened_.push_back(address); };
     }
     void TearDown() override {
@@ -56,20 +56,20 @@ protected:
 };
 
 TEST_F(OwnerWindowsTest, TheBlockKeepsOneRowAPlayerAsAddedAndRemovesOneAtATime) {
-    modGlobals::addToTradingBlock(5, "Free to a good home");  // a free agent
+    online::addToTradingBlock(5, "Free to a good home");  // a free agent
     EXPECT_EQ(text("SELECT TeamID FROM mp_PlayersOnBlock WHERE PlayerID = 5"), "0");
     // Cut to 50 characters, a two-byte letter counting as one.
-    modGlobals::addToTradingBlock(2, std::string(49, 'a') + "\xC3\xA9" + "zz");
+    online::addToTradingBlock(2, std::string(49, 'a') + "\xC3\xA9" + "zz");
     EXPECT_EQ(text("SELECT Comment FROM mp_PlayersOnBlock WHERE PlayerID = 2"), std::string(49, 'a') + "\xC3\xA9");
     EXPECT_EQ(text("SELECT TeamID FROM mp_PlayersOnBlock WHERE PlayerID = 2"), "1");
-    modGlobals::addToTradingBlock(2, "Again");
+    online::addToTradingBlock(2, "Again");
     EXPECT_EQ(text("SELECT COUNT(*) FROM mp_PlayersOnBlock WHERE PlayerID = 2"), "2");
-    modGlobals::removeFromTradingBlock(2);
+    online::removeFromTradingBlock(2);
     EXPECT_EQ(text("SELECT COUNT(*) FROM mp_PlayersOnBlock WHERE PlayerID = 2"), "1");
-    EXPECT_TRUE(modGlobals::isOnTradingBlock(2));
-    modGlobals::removeFromTradingBlock(2);
-    EXPECT_FALSE(modGlobals::isOnTradingBlock(2));
-    EXPECT_TRUE(modGlobals::isOnTradingBlock(5));
+    EXPECT_TRUE(online::isOnTradingBlock(2));
+    online::removeFromTradingBlock(2);
+    EXPECT_FALSE(online::isOnTradingBlock(2));
+    EXPECT_TRUE(online::isOnTradingBlock(5));
 }
 
 TEST_F(OwnerWindowsTest, TheBlockCommentIsThePresetUnlessSomethingIsTyped) {
@@ -157,7 +157,7 @@ TEST(WebSiteAddress, OnlyWebAddressesGoToTheDesktop) {
 
 TEST_F(OwnerWindowsTest, AnOwnerMustTypeHisOldTeamPassword) {
     core::session().commissionerMode = false;
-    modGlobals::assocExecute("UPDATE Team SET Password = ? WHERE TeamID = 1", {os::hashPassword("Tm1")});
+    core::assocExecute("UPDATE Team SET Password = ? WHERE TeamID = 1", {os::hashPassword("Tm1")});
     auto stored = [this] { return text("SELECT Password FROM Team WHERE TeamID = 1"); };
     const std::string before = stored();
     Driven<online::frmPassword> dialog;

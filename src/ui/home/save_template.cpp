@@ -55,7 +55,7 @@ void markTemplate(const fs::path& file, const std::string& description) {
 
 }  // namespace
 
-fs::path userTemplateFolder() { return fs::path(modGlobals::homePath("\\kva_template")); }
+fs::path userTemplateFolder() { return fs::path(core::homePath("\\kva_template")); }
 
 std::function<void(const fs::path&, const fs::path&)>& templateCopyHook() {
     struct Hook {
@@ -65,7 +65,7 @@ std::function<void(const fs::path&, const fs::path&)>& templateCopyHook() {
 }
 
 std::string defaultTemplateDescription() {
-    auto& w = modGlobals::worldInfo();
+    auto& w = core::worldInfo();
     return std::to_string(w.getLong(core::winNumLeagues)) + " Leagues, " +
            std::to_string(w.getLong(core::winNumDivisions)) + " Divisions, " +
            std::to_string(w.getLong(core::winNumTeamsInLeague)) + " Teams, " +
@@ -73,7 +73,7 @@ std::string defaultTemplateDescription() {
                                             : std::string("Fictional Players"));
 }
 
-std::string frmTemplateDesc::DocName() { return modGlobals::programPath("\\html\\templatedesc.html"); }
+std::string frmTemplateDesc::DocName() { return core::programPath("\\html\\templatedesc.html"); }
 
 void frmTemplateDesc::load() {
     if (auto box = pageElement(doc_, "txtDescription")) {
@@ -93,7 +93,7 @@ void frmTemplateDesc::onEvent(dom::Event& e) {
 }
 
 bool saveAsTemplate() {
-    auto& common = modGlobals::common();
+    auto& common = ui::common();
     const fs::path folder = userTemplateFolder();
     try {
         os::createFolders(folder);
@@ -115,8 +115,8 @@ bool saveAsTemplate() {
     // finished template replaces the one there.
     const fs::path work = folder / (name + ".saving");
     std::string failure;
-    const std::int32_t human = modGlobals::getHumanTeamID();
-    modGlobals::closeAssociation();
+    const std::int32_t human = core::getHumanTeamID();
+    core::closeAssociation();
     try {
         copyClosedFile(source, work);
     } catch (const std::exception& e) {
@@ -124,7 +124,7 @@ bool saveAsTemplate() {
     }
     // Open again whatever the copy did.
     const bool reopened =
-        modGlobals::openAssociation(source.string(), false, human, false, corvane::ui::pageAnswers());
+        core::openAssociation(source.string(), false, human, false, corvane::ui::pageAnswers());
     if (failure.empty() && !reopened) failure = "the association could not be opened again";
     if (failure.empty()) {
         try {

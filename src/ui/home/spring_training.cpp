@@ -79,12 +79,12 @@ bool runSpringTraining(const ProgressText& progress) {
     // Emptied and refilled as one change: a run broken off leaves the last results.
     dao::Transaction t(db);
     db.Execute("DELETE FROM SpringTrainingResults");
-    auto avg = modGlobals::openAssocRecordset("SELECT * FROM AvgMajorLeagueSplits ORDER By Type ASC",
+    auto avg = core::openAssocRecordset("SELECT * FROM AvgMajorLeagueSplits ORDER By Type ASC",
                                               dao::dbOpenSnapshot, 0);
     if (avg->IsEOF()) {
         avg->Close();
         t.commit();
-        modGlobals::common().inform(kNoMajorLeaguePlayers, false);
+        ui::common().inform(kNoMajorLeaguePlayers, false);
         return false;
     }
     CRatedPlayer avgBatter = lineOf(*avg, sim::PlayerTypes::typBatter, 1.3);
@@ -93,7 +93,7 @@ bool runSpringTraining(const ProgressText& progress) {
     avgPitcher.PlayerType = sim::PlayerTypes::typPitcher;
     avg->Close();
 
-    auto roster = modGlobals::openAssocRecordset("SELECT * FROM RostersAndSalsByTeam", dao::dbOpenSnapshot, 0);
+    auto roster = core::openAssocRecordset("SELECT * FROM RostersAndSalsByTeam", dao::dbOpenSnapshot, 0);
     std::int64_t rows = 0;
     if (!roster->IsEOF()) {
         roster->MoveLast();
@@ -110,7 +110,7 @@ bool runSpringTraining(const ProgressText& progress) {
         const auto type = pitcher ? sim::PlayerTypes::typPitcher : sim::PlayerTypes::typBatter;
         const std::int32_t n = pitcher ? whole(3.5 * random.randomInt(11, 20)) : random.randomInt(50, 69);
         CRatedPlayer split[2];
-        auto lines = modGlobals::openAssocRecordset(
+        auto lines = core::openAssocRecordset(
             "SELECT * FROM SplitControlStats WHERE PlayerID = ? AND Type = ? ORDER BY Split ASC",
             dao::dbOpenForwardOnly, 0, {player, pitcher ? 2 : 1});
         std::int32_t found = 0;
@@ -170,7 +170,7 @@ bool runSpringTraining(const ProgressText& progress) {
 }
 
 std::int32_t agedSeason() {
-    auto rs = modGlobals::openAssocRecordset("SELECT DataValueLong FROM MiscData WHERE UniqueKey = ?",
+    auto rs = core::openAssocRecordset("SELECT DataValueLong FROM MiscData WHERE UniqueKey = ?",
                                              dao::dbOpenSnapshot, 0, {std::string(kAgedSeasonKey)});
     const std::int32_t year = rs->IsEOF() ? 0 : longOf(rs->getValue(0));
     rs->Close();
@@ -178,7 +178,7 @@ std::int32_t agedSeason() {
 }
 
 bool startSpring(core::IProgessInfo* seasonProgress, const ProgressText& progress) {
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     auto& db = *core::session().assocDb;
     const std::int32_t year = world.getLong(core::winCurrentYear);
     if (world.getLong(core::winNumSeasonsCompleted) > 0 && !world.getBool(core::winReplayMode) &&
@@ -186,7 +186,7 @@ bool startSpring(core::IProgessInfo* seasonProgress, const ProgressText& progres
         // The ageing and its mark are one change: a refused spring training
         // tried again, or a run killed half-way, never ages anyone twice.
         dao::Transaction t(db);
-        modGlobals::prepareForNewSeason(seasonProgress);
+        core::prepareForNewSeason(seasonProgress);
         db.Execute("DELETE FROM MiscData WHERE UniqueKey = ?", {std::string(kAgedSeasonKey)});
         db.Execute("INSERT INTO MiscData (UniqueKey, DataValueLong) VALUES (?, ?)", {std::string(kAgedSeasonKey), year});
         t.commit();

@@ -20,10 +20,10 @@ namespace {
 constexpr const char* kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
                                        "July",    "August",   "September", "October", "November", "December"};
 
-std::int32_t currentYear() { return modGlobals::worldInfo().getLong(core::winCurrentYear); }
+std::int32_t currentYear() { return core::worldInfo().getLong(core::winCurrentYear); }
 
 std::int32_t firstLong(const std::string& sql) {
-    auto rs = modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, 0);
+    auto rs = core::openAssocRecordset(sql, dao::dbOpenSnapshot, 0);
     const std::int32_t v = rs->IsEOF() || rs->getValue(0).isNull() ? 0 : rs->getValue(0).toLongOrZero();
     rs->Close();
     return v;
@@ -31,21 +31,21 @@ std::int32_t firstLong(const std::string& sql) {
 
 }  // namespace
 
-std::string frmUAOptions::DocName() { return modGlobals::programPath("\\html\\uaoptions.html"); }
+std::string frmUAOptions::DocName() { return core::programPath("\\html\\uaoptions.html"); }
 
 void frmUAOptions::load() {
     modUI::dimMainWindow(true, 2);
     auto& G = core::simulation();
     if (auto year = pageElement(doc_, "txtYear")) year->setValue(std::to_string(currentYear() + 1));
     G.autoPlayTargetYear = 0;
-    if (auto box = pageElement(doc_, "chkDisableRosterMoves")) box->setChecked(modGlobals::unattendedSession().disableRosterMoves);
+    if (auto box = pageElement(doc_, "chkDisableRosterMoves")) box->setChecked(core::unattendedSession().disableRosterMoves);
     if (auto box = pageElement(doc_, "chkAvgPark")) box->setChecked(G.averageParkMode);
-    showElement("ExpansionChoice", modGlobals::worldInfo().getBool(core::winExpansionPossible));
+    showElement("ExpansionChoice", core::worldInfo().getBool(core::winExpansionPossible));
     fillMonths();
 }
 
 void frmUAOptions::fillMonths() {
-    const std::int32_t m0 = modGlobals::leagueToday().month;
+    const std::int32_t m0 = core::leagueToday().month;
     const std::int32_t mLast = firstLong("SELECT MAX(GameMonth) From Games WHERE Completed = False");
     lastOpenGameDay_ = firstLong("SELECT TOP 1 GameDay From Games WHERE Completed = False ORDER BY GamesID DESC");
     bool any = false;
@@ -62,11 +62,11 @@ void frmUAOptions::fillMonths() {
 }
 
 core::Date frmUAOptions::getFirstOpenGameDate() {
-    auto rs = modGlobals::openAssocRecordset(
+    auto rs = core::openAssocRecordset(
         "SELECT GameMonth, GameDay FROM Games WHERE Completed = False ORDER BY GamesID ASC", dao::dbOpenSnapshot, 0);
     core::Date d = kNoTargetDate;
     if (!rs->IsEOF()) {
-        d = core::Date{modGlobals::leagueToday().year, static_cast<int>(rs->getValue(0).toLongOrZero()),
+        d = core::Date{core::leagueToday().year, static_cast<int>(rs->getValue(0).toLongOrZero()),
                        static_cast<int>(rs->getValue(1).toLongOrZero())};
     }
     rs->Close();
@@ -78,7 +78,7 @@ void frmUAOptions::fillDays() {
     auto months = el("cboMonth");
     if (!days || !months) return;
     days->setInnerHTML("");
-    const int y = modGlobals::leagueToday().year;
+    const int y = core::leagueToday().year;
     const int m = selectedValue("cboMonth");
     if (m < 1 || m > 12) return;
     const bool lastMonth = months->selectedIndex() == static_cast<int>(months->options().length()) - 1;
@@ -113,7 +113,7 @@ bool frmUAOptions::validateYear() {
     const std::string text = el("txtYear") ? el("txtYear")->value() : std::string();
     const std::int32_t year = text.empty() ? 0 : std::stoi(text);
     if (year < currentYear() + 1) {
-        modGlobals::common().inform("Please enter a valid season.<BR><BR><I>(" + std::to_string(currentYear() + 1) +
+        ui::common().inform("Please enter a valid season.<BR><BR><I>(" + std::to_string(currentYear() + 1) +
                                         " or later... )</I>",
                                     false);
         if (auto box = pageElement(doc_, "txtYear")) box->focus();
@@ -128,15 +128,15 @@ void frmUAOptions::unload() {
     auto& G = core::simulation();
     modUI::dimMainWindow(false, 1);
     if (isChecked("chkFast")) G.fastSimulationMode = true;
-    if (isChecked("chkDisableRosterMoves")) modGlobals::unattendedSession().disableRosterMoves = true;
-    if (isChecked("chkExpansion")) modGlobals::unattendedSession().disableExpansion = true;
+    if (isChecked("chkDisableRosterMoves")) core::unattendedSession().disableRosterMoves = true;
+    if (isChecked("chkExpansion")) core::unattendedSession().disableExpansion = true;
     if (isChecked("chkAvgPark")) G.averageParkMode = true;
     const int day = selectedValue("cboDay");
     if (isChecked("Option1_2") && day > 0) {
         G.autoPlayUntilDate = true;
         G.autoPlayRunning = true;
-        G.autoPlayTargetDate = core::Date{modGlobals::leagueToday().year, selectedValue("cboMonth"), day};
-        modGlobals::unattendedSession().stayOnPageAfterAutoPlay = true;
+        G.autoPlayTargetDate = core::Date{core::leagueToday().year, selectedValue("cboMonth"), day};
+        core::unattendedSession().stayOnPageAfterAutoPlay = true;
     } else {
         G.autoPlayUntilDate = false;
         G.autoPlayTargetDate = kNoTargetDate;
@@ -167,7 +167,7 @@ void frmUAOptions::onEvent(dom::Event& e) {
 }
 
 void registerUnattendedOptions() {
-    modGlobals::viewTargets().newUnattendedOptionsWindow = [] { return std::make_shared<frmUAOptions>(); };
+    records::viewTargets().newUnattendedOptionsWindow = [] { return std::make_shared<frmUAOptions>(); };
 }
 
 }  // namespace corvane::ui

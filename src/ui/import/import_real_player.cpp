@@ -43,8 +43,8 @@ constexpr Column kColumns[kRealPlayerColumns + 1] = {
     {"", 0, 0},      {"Name", 120, 2}, {"Age", 40, 0}, {"Year", 40, 0}, {"G", 40, 0},  {"Pos", 45, 1}, {"AVG", 40, 0},
     {"HR", 40, 0},   {"IP", 50, 0},    {"ERA", 40, 0}, {"W", 40, 0},    {"L", 40, 0},  {"SV", 40, 0},  {"LAHMANID", 1, 0}};
 
-corvane::core::CWorldInfo& world() { return modGlobals::worldInfo(); }
-void inform(const std::string& text) { modGlobals::common().inform(text, false); }
+corvane::core::CWorldInfo& world() { return core::worldInfo(); }
+void inform(const std::string& text) { ui::common().inform(text, false); }
 std::string num(std::int64_t n) { return std::to_string(n); }
 
 // A LIKE pattern of the text's beginning, its own wildcards taken literally.
@@ -66,7 +66,7 @@ std::string lower(std::string s) {
 
 frmImportRealPlayer::frmImportRealPlayer() = default;
 
-std::string frmImportRealPlayer::DocName() { return modGlobals::programPath("\\html\\importreal.html"); }
+std::string frmImportRealPlayer::DocName() { return core::programPath("\\html\\importreal.html"); }
 
 std::string frmImportRealPlayer::text(const char* id) const {
     auto node = el(id);
@@ -136,7 +136,7 @@ void frmImportRealPlayer::fillPlayerTypes() {
 void frmImportRealPlayer::fillTargetTeams() {
     if (auto list = ui::pageElement(doc_, "cboCorvaneTeam")) list->setInnerHTML("");
     addOption("cboCorvaneTeam", "( Free Agent Pool )", 0);
-    auto rs = modGlobals::openAssocRecordset("SELECT TeamID, TeamName FROM Team ORDER BY TeamName ASC", dao::dbOpenSnapshot,
+    auto rs = core::openAssocRecordset("SELECT TeamID, TeamName FROM Team ORDER BY TeamName ASC", dao::dbOpenSnapshot,
                                              dao::dbReadOnly);
     for (; !rs->IsEOF(); rs->MoveNext()) addOption("cboCorvaneTeam", rs->getValue(1).toText(), rs->getValue(0).toLong());
     selectValue("cboCorvaneTeam", 0);
@@ -253,7 +253,7 @@ void frmImportRealPlayer::runPass(bool pitchers, std::set<std::string>& keys) {
         keys.insert(key);
         Row row;
         row.cells[colName] = rs->getValue(1).toText() + ", " + rs->getValue(2).toText();
-        const auto born = static_cast<std::int32_t>(modGlobals::leadingNumber(rs->get("BornIn").toText()));
+        const auto born = static_cast<std::int32_t>(core::leadingNumber(rs->get("BornIn").toText()));
         row.cells[colAge] = num(born != 0 ? year - born : 0);
         row.cells[colYear] = num(year);
         row.cells[colG] = num(rs->get("srcG").toLongOrZero());
@@ -264,13 +264,13 @@ void frmImportRealPlayer::runPass(bool pitchers, std::set<std::string>& keys) {
             char ip[32];
             std::snprintf(ip, sizeof ip, "%d.%d", outs / 3, outs % 3);
             row.cells[colIP] = outs % 3 ? ip : num(outs / 3);
-            row.cells[colERA] = modGlobals::formatERA(rs->get("srcER").toLongOrZero(), outs);
+            row.cells[colERA] = records::formatERA(rs->get("srcER").toLongOrZero(), outs);
             row.cells[colW] = num(rs->get("srcW").toLongOrZero());
             row.cells[colL] = num(rs->get("srcL").toLongOrZero());
             row.cells[colSV] = num(rs->get("srcSV").toLongOrZero());
         } else {
             const double ab = rs->get("srcAB").toDouble(), h = rs->get("srcH").toDouble();
-            row.cells[colAVG] = modGlobals::formatFixed(ab > 0 && h > 0 ? h / ab : 0, 3, false);
+            row.cells[colAVG] = records::formatFixed(ab > 0 && h > 0 ? h / ab : 0, 3, false);
             row.cells[colHR] = num(rs->get("srcHR").toLongOrZero());
         }
         row.cells[colLahmanID] = id;
@@ -291,7 +291,7 @@ void frmImportRealPlayer::cmdFind_Click() {
     rows_.clear();
     std::fill(std::begin(order_), std::end(order_), SortOrder::None);
     drawGrid();
-    modGlobals::pumpMessages();
+    core::pumpMessages();
     if (kind != 2) runPass(false, keys);
     if (kind != 1) runPass(true, keys);
     enable("cmdImportAll", (selectedValue("cboYear") > 0 || selectedValue("cboTeam") > 0) && !rows_.empty());
@@ -329,7 +329,7 @@ void frmImportRealPlayer::selectRow(std::int32_t row, bool ctrl) {
     else selected_.insert(row);
     drawGrid();
     selectedPlayerID_ = cell(row, colLahmanID);
-    selectedYear_ = static_cast<std::int32_t>(modGlobals::leadingNumber(cell(row, colYear)));
+    selectedYear_ = static_cast<std::int32_t>(core::leadingNumber(cell(row, colYear)));
     setText("lblPlayerName", cell(row, colName));
     // The photo cache's photo of the name for the season, else a face drawn
     // for the man: no photo of a real person ships.
@@ -339,8 +339,8 @@ void frmImportRealPlayer::selectRow(std::int32_t row, bool ctrl) {
         const auto comma = name.find(", ");
         if (const auto& face = league::poolServices().facePicture; face && comma != std::string::npos)
             photo = face(name.substr(comma + 2), name.substr(0, comma), selectedYear_, false, true);
-        const auto age = static_cast<std::int32_t>(modGlobals::leadingNumber(cell(row, colAge)));
-        pic->setAttribute("src", modGlobals::previewPictureSource(photo, selectedPlayerID_, age));
+        const auto age = static_cast<std::int32_t>(core::leadingNumber(cell(row, colAge)));
+        pic->setAttribute("src", records::previewPictureSource(photo, selectedPlayerID_, age));
     }
     enable("cmdImport", !selected_.empty());
     showElement("cboCorvaneTeam", true);
@@ -359,7 +359,7 @@ void frmImportRealPlayer::headerClick(int column) {
         bool less;
         if (kind == 0) {
             // "-" sorts below every number.
-            const double u = x == "-" ? -1e18 : modGlobals::leadingNumber(x), v = y == "-" ? -1e18 : modGlobals::leadingNumber(y);
+            const double u = x == "-" ? -1e18 : core::leadingNumber(x), v = y == "-" ? -1e18 : core::leadingNumber(y);
             if (u == v) return false;
             less = u < v;
         } else if (kind == 2) {
@@ -380,12 +380,12 @@ void frmImportRealPlayer::headerClick(int column) {
 void frmImportRealPlayer::showWaitPicture(const std::string& waitText) {
     setText("lblWait", waitText);
     showElement("picWait", true);
-    modGlobals::pumpMessages();
+    core::pumpMessages();
 }
 
 void frmImportRealPlayer::setWaitText(const std::string& waitText) {
     setText("lblWait", waitText);
-    modGlobals::pumpMessages();
+    core::pumpMessages();
 }
 
 void frmImportRealPlayer::hideWaitPicture() { showElement("picWait", false); }
@@ -444,12 +444,12 @@ void frmImportRealPlayer::importRows(bool importAll, std::int32_t target) {
                                     "% Complete).  Please wait..."
                               : "Importing " + who + ".  Please wait...");
         const std::int32_t id = importOnePlayer(*hist_, cell(r, colLahmanID),
-                                                static_cast<std::int32_t>(modGlobals::leadingNumber(cell(r, colYear))), batch);
+                                                static_cast<std::int32_t>(core::leadingNumber(cell(r, colYear))), batch);
         if (id != 0) {
             ++importedCount_;
             if (batch) importedIDs_.push_back(id);
             else modHTML::hideBusyMessage(true);
-            setWaitText("Imported " + modGlobals::player_getPlayerNameByID(id) + "...");
+            setWaitText("Imported " + records::player_getPlayerNameByID(id) + "...");
             ++imports;
             lastID = id;
         } else {
@@ -464,7 +464,7 @@ void frmImportRealPlayer::importRows(bool importAll, std::int32_t target) {
         }
         if (target > 0) {
             for (std::int32_t id : importedIDs_) {
-                auto onTeam = modGlobals::openAssocRecordset("SELECT TeamID FROM TeamPlayer WHERE PlayerID = ?",
+                auto onTeam = core::openAssocRecordset("SELECT TeamID FROM TeamPlayer WHERE PlayerID = ?",
                                                              dao::dbOpenSnapshot, dao::dbReadOnly, {Variant(id)});
                 if (onTeam->IsEOF()) signToTeam(id, target);
             }
@@ -485,7 +485,7 @@ void frmImportRealPlayer::importRows(bool importAll, std::int32_t target) {
 
 void frmImportRealPlayer::importWholeSeason(std::int32_t season) {
     const std::string y = num(season);
-    if (modGlobals::common().confirm("Are you sure you want to import all players from " + y +
+    if (ui::common().confirm("Are you sure you want to import all players from " + y +
                                      " into the free agent pool?") != core::kConfirmYes) {
         return;
     }
@@ -512,7 +512,7 @@ void frmImportRealPlayer::cmdImportAll_Click() {
     auto targets = el("cboCorvaneTeam");
     if (targets && targets->selectedIndex() > 0) {
         const std::string entry = targets->options().item(targets->selectedIndex())->innerText();
-        if (modGlobals::common().confirm("Are you sure you want to import all listed players to " + entry + "?") !=
+        if (ui::common().confirm("Are you sure you want to import all listed players to " + entry + "?") !=
             core::kConfirmYes) {
             return;
         }
@@ -521,7 +521,7 @@ void frmImportRealPlayer::cmdImportAll_Click() {
     auto team = el("cboTeam");
     if (team && team->selectedIndex() > 0 && (!targets || targets->selectedIndex() <= 0)) {
         if (targets && targets->options().length() > 0 &&
-            modGlobals::common().confirm("Are you sure you want to import all of the " +
+            ui::common().confirm("Are you sure you want to import all of the " +
                                          team->options().item(team->selectedIndex())->innerText() +
                                          " players to the free agent pool?") != core::kConfirmYes) {
             return;
@@ -561,7 +561,7 @@ void frmImportRealPlayer::onEvent(dom::Event& e) {
 }
 
 bool showImportRealPlayer() {
-    if (world().getBool(core::winMultiPlayer) && !modGlobals::isCommissionerMode()) {
+    if (world().getBool(core::winMultiPlayer) && !core::isCommissionerMode()) {
         return corvane::ui::showCommissionerOnlyNotice();
     }
     frmImportRealPlayer window;

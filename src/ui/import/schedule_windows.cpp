@@ -35,14 +35,14 @@ constexpr const char* kMonthNames[] = {"", "January", "February", "March", "Apri
 constexpr std::int32_t kMarch = 3;
 constexpr std::int32_t kApril = 4;
 
-void inform(const std::string& text) { modGlobals::common().inform(text, false); }
+void inform(const std::string& text) { ui::common().inform(text, false); }
 // The messages are markup: what a file says shows as text.
 std::string told(const std::string& path, const std::string& why) { return modHTML::escapeHtml(fileFault(path, why)); }
-corvane::core::CWorldInfo& world() { return modGlobals::worldInfo(); }
+corvane::core::CWorldInfo& world() { return core::worldInfo(); }
 
 // The folder the user keeps downloaded schedules in, made on first use.
 std::string retrosheetFolder() {
-    const std::string folder = modGlobals::homePath("\\mods\\retrosheet");
+    const std::string folder = core::homePath("\\mods\\retrosheet");
     std::error_code ec;
     fs::create_directories(folder, ec);
     return folder;
@@ -52,7 +52,7 @@ std::string retrosheetFolder() {
 
 // ---- Retrosheet ----
 
-std::string frmRetrosheet::DocName() { return modGlobals::programPath("\\html\\retrosheet.html"); }
+std::string frmRetrosheet::DocName() { return core::programPath("\\html\\retrosheet.html"); }
 
 void frmRetrosheet::load() { showElement("Label2", false); }
 
@@ -76,8 +76,8 @@ bool frmRetrosheet::importSchedule(const std::string& path, bool busy) {
     // yield here would run them inside the home page's load.
     const bool showBusy = busy && !core::simulation().unattendedAutoPlay;
     if (showBusy) {
-        modGlobals::unlockWindowUpdates(false);
-        modGlobals::pumpMessages();
+        ui::unlockWindowUpdates(false);
+        core::pumpMessages();
         modHTML::showBusyMessage(true, "Generating Schedule, Please Wait...");
     }
     bool done = false;
@@ -142,7 +142,7 @@ void frmRetrosheet::checkAndImport(const std::string& path) {
                "the number of teams and leagues match.  " + told(path, why));
         return;
     }
-    if (modGlobals::common().confirm("Congratulations, this " + std::to_string(fileYear) +
+    if (ui::common().confirm("Congratulations, this " + std::to_string(fileYear) +
                                      " MLB Retrosheet schedule appears to be compatible with your association!  Would "
                                      "you like to import this schedule?") != core::kConfirmYes) {
         return;
@@ -151,19 +151,19 @@ void frmRetrosheet::checkAndImport(const std::string& path) {
     showElement("Command3", false);
     showElement("Command2", false);
     showElement("Label2", true);
-    modGlobals::pumpMessages();
+    core::pumpMessages();
     importSchedule(path, false);
     close();
 }
 
 // ---- The other game's schedules ----
 
-std::string frmImportOOTP::DocName() { return modGlobals::programPath("\\html\\importootp.html"); }
+std::string frmImportOOTP::DocName() { return core::programPath("\\html\\importootp.html"); }
 
 std::int32_t frmImportOOTP::year() const { return world().getLong(core::winCurrentYear); }
 
 void frmImportOOTP::load() {
-    setText("lblCorvaneConfig", modGlobals::getLeagueStructureName(world().getLong(core::winAssnConfig)));
+    setText("lblCorvaneConfig", records::getLeagueStructureName(world().getLong(core::winAssnConfig)));
     for (std::int32_t m : {kMarch, kApril}) addOption("cboMonth", kMonthNames[m], m);
     selectValue("cboMonth", kMarch);
     resetSelection();
@@ -186,7 +186,7 @@ void frmImportOOTP::updateStartDate() {
     const std::int32_t day = selectedValue("cboDays");
     if (month == 0 || day == 0) return;
     start_ = Date{year(), month, day};
-    setText("lblStartDateTrans", "Season starts on " + modGlobals::longDateText(start_));
+    setText("lblStartDateTrans", "Season starts on " + core::longDateText(start_));
 }
 
 void frmImportOOTP::enableChoice(bool on) {
@@ -289,7 +289,7 @@ void exportScheduleDefinitionTo(const std::string& path) {
 }
 
 void exportScheduleDefinitionFile() {
-    std::string suggestion = modGlobals::assocDatabase().Name();
+    std::string suggestion = core::assocDatabase().Name();
     std::transform(suggestion.begin(), suggestion.end(), suggestion.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (suggestion.size() > 4 && suggestion.ends_with(".kva")) suggestion.replace(suggestion.size() - 4, 4, ".kvc");
@@ -312,7 +312,7 @@ void importScheduleDefinitionFrom(const std::string& path) {
 }
 
 void importScheduleDefinitionFile() {
-    if (!modGlobals::canImportSchedule()) return;
+    if (!records::canImportSchedule()) return;
     ui::CFileDialog files;
     files.DialogTitle = "Select Corvane Schedule File";
     files.Filter = "Corvane Schedule Files (*.KVC)|*.KVC";
@@ -342,7 +342,7 @@ void offerRealSchedule() {
     }
     const std::string y = std::to_string(year);
     if (!core::simulation().unattendedAutoPlay &&
-        modGlobals::common().confirm("Corvane has detected that the actual " + y +
+        ui::common().confirm("Corvane has detected that the actual " + y +
                                      " league schedule is available and compatible with your association.  Would you "
                                      "like to use the real " + y + " schedule?") != core::kConfirmYes) {
         return;

@@ -33,7 +33,7 @@ TEST_F(ScheduleFilesTest, TheOOTPWindowTakesOnlyTheAssociationsClubs) {
     ASSERT_TRUE(window.document());
     // It opens on the last Sunday of March, shown before any file is chosen.
     const auto dateLabel = [&] { return window.document()->getElementById("lblStartDateTrans")->innerText(); };
-    EXPECT_EQ(dateLabel(), "Season starts on " + modGlobals::longDateText({kYear, 3, 27}));
+    EXPECT_EQ(dateLabel(), "Season starts on " + core::longDateText({kYear, 3, 27}));
     EXPECT_TRUE(window.document()->getElementById("lblStartDateTrans")->disabled());
     const std::string strange = write("strange.csv", "#h\n1,1,2,0\n1,3,4,0\n1,5,25,0\n2,6,1,0\n");
     window.chooseFile(strange);
@@ -53,7 +53,7 @@ TEST_F(ScheduleFilesTest, TheOOTPWindowTakesOnlyTheAssociationsClubs) {
 // file's own markup as text.
 TEST_F(ScheduleFilesTest, EveryScheduleReaderRefusesADamagedFileByNameAndKeepsTheSchedule) {
     db().Execute("UPDATE World SET Configuration = 12");
-    modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+    core::worldInfo().loadAssociationSettings(nullptr, false, 0);
     std::vector<test::HistoricalClub> clubs;
     for (int t = 1; t <= kTeams; ++t) clubs.push_back({"AL", "T" + std::to_string(t), "R" + std::to_string(t)});
     test::makeHomeHistoricalDatabase(folder_.path(), kYear, clubs);

@@ -106,7 +106,7 @@ CAudio& audio() {
 
 void installAudio() {
     // The object lives as long as the program: nothing to release.
-    modGlobals::viewTargets().audio = std::shared_ptr<records::IAudio>(std::shared_ptr<void>(), &audio());
+    records::viewTargets().audio = std::shared_ptr<records::IAudio>(std::shared_ptr<void>(), &audio());
 }
 
 }  // namespace corvane::ui

@@ -60,7 +60,7 @@ void CGamePlayHTMLHandler::moDoc_onclick(dom::Event& e) {
     // A linkable name opens the player's window, without roster commands.
     if (e.srcElement->attributeLong("PlayerLink") == 1 && e.srcElement->attributeLong("PlayerID") > 0) {
         G.gbRestrictPlayerWindow = true;
-        modGlobals::handlePlayerLinkClick(nullptr, true, true, e.srcElement->attributeLong("PlayerID"));
+        handlePlayerLinkClick(nullptr, true, true, e.srcElement->attributeLong("PlayerID"));
         G.gbRestrictPlayerWindow = false;
     }
     // A bar item's bold key letter stands for its item.
@@ -72,7 +72,7 @@ void CGamePlayHTMLHandler::moDoc_onclick(dom::Event& e) {
     if (id == "PARKWINDOW") {
         if (windowRegistered(windows::kParkWindow)) openWindow(windows::kParkWindow, mlStadiumID);
     } else if (id == "MAINMENU") {
-        modGlobals::mainHost().SetActiveHandlerByIndex(kPageMainMenu, {});
+        mainHost().SetActiveHandlerByIndex(kPageMainMenu, {});
     } else if (id == "OPTIONS") {
         openOptions();
     } else if (id == "AUTO") {
@@ -159,7 +159,7 @@ bool CGamePlayHTMLHandler::isUserBatting() const {
     if (!moSim) return false;
     tyGameState s;
     moSim->getGameState(s);
-    return s.oBatTeam && s.oBatTeam->TeamID() == modGlobals::getHumanTeamID();
+    return s.oBatTeam && s.oBatTeam->TeamID() == core::getHumanTeamID();
 }
 
 void CGamePlayHTMLHandler::showStrategyBar() { setStrategyBarHtml(); }
@@ -177,7 +177,7 @@ void CGamePlayHTMLHandler::setStrategyBarHtml() {
 
 void CGamePlayHTMLHandler::openLineupCard() {
     // The card is never opened in an online association.
-    if (modGlobals::worldInfo().getBool(core::winMultiPlayer)) return;
+    if (core::worldInfo().getBool(core::winMultiPlayer)) return;
     if (!windowRegistered(windows::kLineupCard) || !moSim) return;
     openWindow(windows::kLineupCard, *moSim);
     if (mbManageGame) {
@@ -212,7 +212,7 @@ void CGamePlayHTMLHandler::resumeNormalPlay() {
 
 void CGamePlayHTMLHandler::syncHumanManaged() {
     if (!moSim) return;
-    const std::int32_t user = modGlobals::getHumanTeamID();
+    const std::int32_t user = core::getHumanTeamID();
     for (std::int32_t side : {static_cast<std::int32_t>(idxHome), static_cast<std::int32_t>(idxvis)}) {
         CTeamGameState* team = moSim->getTeamState(side);
         if (team && team->TeamID() == user) team->setHumanManaged(!mbAutoPlaying);

@@ -128,7 +128,7 @@ void CGamePlayHTMLHandler::showStrikeoutOrWalkMark(const std::string& text) {
     auto box = el("LineResult");
     if (!box) return;
     const std::string color = containsNoCase(text, "struck") ? "red" : "green";
-    auto spot = modGlobals::openAssocRecordset("SELECT x, y FROM GraphicalLocs WHERE StadiumID = ? AND Code = '2'",
+    auto spot = core::openAssocRecordset("SELECT x, y FROM GraphicalLocs WHERE StadiumID = ? AND Code = '2'",
                                                dao::dbOpenSnapshot, 0, {corvane::Variant(mlStadiumID)});
     // A park without the catcher's spot keeps the box where it is.
     if (!spot->IsEOF()) {
@@ -162,7 +162,7 @@ void CGamePlayHTMLHandler::newHalfInning(const std::string& sInningTrans, std::i
         if (inning == mlAutoPlayInning && bottom == mbAutoPlayBottom) {
             // The auto-play message would stand over the notice.
             modHTML::hideBusyMessage(true);
-            modGlobals::common().inform("Picking up the action in the " + std::string(bottom ? "bottom" : "top") +
+            ui::common().inform("Picking up the action in the " + std::string(bottom ? "bottom" : "top") +
                                             " of inning " + std::to_string(inning) + "...",
                                         false);
             resumeNormalPlay();
@@ -198,7 +198,7 @@ void CGamePlayHTMLHandler::baseHit(std::int32_t lHit, const std::string& sHitTyp
     std::string place = sWhere;
     if (lHit > 0) {
         place = livegame::describeHitLocation(lHit, sLocationCode, mlPlayHitType);
-        if (place.empty()) place = "to " + modGlobals::getPositionAbbrev(lWhere, false, 0);
+        if (place.empty()) place = "to " + records::getPositionAbbrev(lWhere, false, 0);
     }
     if (auto* w = log()) w->baseHit(lHit, sHitType, place, sLocationCode, lWhere);
     if (!mbAutoPlaying) {
@@ -220,7 +220,7 @@ void CGamePlayHTMLHandler::FlyOut(std::int32_t lWhere, std::int32_t lDistanceHit
     if (!isHomeTeamPitching() && containsNoCase(sDepth, "deep")) crowdOhh();
     if (lWhere < 7) {
         const std::string verb = foul ? " fouled out to " : " popped out to ";
-        const std::string pos = modGlobals::getPositionAbbrev(lWhere, false, 0);
+        const std::string pos = records::getPositionAbbrev(lWhere, false, 0);
         showOnFieldResult(msBatterName + verb + pos);
         writePlayByPlay("<SPAN class=o>" + msBatterName + verb + pos + "</SPAN>", true);
     } else {
@@ -238,7 +238,7 @@ void CGamePlayHTMLHandler::FlyOut(std::int32_t lWhere, std::int32_t lDistanceHit
 
 void CGamePlayHTMLHandler::LineOut(std::int32_t lPos, const std::string& sLocationCode) {
     clapForOut();
-    writePlayAndResult(msBatterName + " Lined out to " + modGlobals::getPositionAbbrev(lPos, false, 0), true);
+    writePlayAndResult(msBatterName + " Lined out to " + records::getPositionAbbrev(lPos, false, 0), true);
     if (auto* w = log()) w->LineOut(lPos, sLocationCode);
     flushQueuedMessages();
 }
@@ -303,14 +303,14 @@ void CGamePlayHTMLHandler::announceAB(const std::string& sPitcher, std::int32_t 
     }
     // The voice says the batter's name up to an apostrophe.
     if (!mbAutoPlaying) {
-        std::string name = modGlobals::player_getPlayerNameByID(lBatterID);
+        std::string name = records::player_getPlayerNameByID(lBatterID);
         if (const std::size_t quote = name.find('\''); quote != std::string::npos) name.erase(quote);
-        modGlobals::speak("At Bat!, " + name, false);
+        core::speak("At Bat!, " + name, false);
     }
     msBatterName = sBatter;
     msPitcherName = sPitcher;
     writePlayAndResult("<IMG src=\"images/smallball.svg\"><SPAN style='color:white'>" + sPitcher + " Pitches to " +
-                           sBatter + " (" + modGlobals::buildBatterStatLine(lBatterID, 0, true, mbIsPostSeason) +
+                           sBatter + " (" + records::buildBatterStatLine(lBatterID, 0, true, mbIsPostSeason) +
                            ")</SPAN>",
                        true);
     hideWindowsForPlay();
@@ -428,7 +428,7 @@ void CGamePlayHTMLHandler::TodaysStats(const std::string& s) {
 }
 
 void CGamePlayHTMLHandler::EndGame() {
-    modGlobals::worldInfo().checkSeasonComplete(mlGameID);
+    core::worldInfo().checkSeasonComplete(mlGameID);
     if (auto* w = log()) w->EndGame();
 }
 

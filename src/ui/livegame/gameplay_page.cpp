@@ -62,7 +62,7 @@ constexpr const char* kTemporaryLogos[] = {"\\html\\images\\_vislogo.gif", "\\ht
 
 void removeHomeFile(const char* specPath) {
     try {
-        const std::string path = modGlobals::homePath(specPath);
+        const std::string path = core::homePath(specPath);
         if (os::exists(path)) os::deleteFile(path);
     } catch (...) {
         // A file that cannot be deleted stays.
@@ -149,7 +149,7 @@ CGamePlayHTMLHandler::~CGamePlayHTMLHandler() {
     if (moContinuousTimer) moContinuousTimer->setInterval(0);
 }
 
-std::string CGamePlayHTMLHandler::GetHTMLDocument() { return modGlobals::programPath("\\html\\gameplay.html"); }
+std::string CGamePlayHTMLHandler::GetHTMLDocument() { return core::programPath("\\html\\gameplay.html"); }
 
 void CGamePlayHTMLHandler::setArgs(const corvane::Variant& args) {
     const auto* values = args.isObject() ? dynamic_cast<const CPageArgs*>(args.object().get()) : nullptr;
@@ -163,7 +163,7 @@ void CGamePlayHTMLHandler::setArgs(const corvane::Variant& args) {
 
 void CGamePlayHTMLHandler::QueryUnload(bool& bCancel) {
     if (!mbGameComplete) {
-        modGlobals::common().inform(kCompleteGameFirst, false);
+        ui::common().inform(kCompleteGameFirst, false);
         bCancel = true;
         return;
     }
@@ -189,7 +189,7 @@ void CGamePlayHTMLHandler::setDisplay(const char* id, const char* display) {
     if (auto e = el(id)) e->style().set("display", display);
 }
 
-void CGamePlayHTMLHandler::pumpMessages() { modGlobals::pumpMessages(); }
+void CGamePlayHTMLHandler::pumpMessages() { core::pumpMessages(); }
 
 bool CGamePlayHTMLHandler::onlyMainWindowOpen() const { return uiSession().openWindowCount() == 0; }
 
@@ -202,11 +202,11 @@ void CGamePlayHTMLHandler::postContinue() {
 void CGamePlayHTMLHandler::checkParkPhotoSize() {
     try {
         std::int32_t width = 0, height = 0;
-        if (!modIntelJPGLib::loadJPG(modGlobals::homePath("\\html\\images\\park.jpg"), width, height)) {
+        if (!modIntelJPGLib::loadJPG(core::homePath("\\html\\images\\park.jpg"), width, height)) {
             modUI::msgBox(modIntelJPGLib::kJpgUnreadable, modUI::vbExclamation);
             return;
         }
-        if (width != 1024 || height != 768) modGlobals::common().inform(kParkPhotoSize, false);
+        if (width != 1024 || height != 768) ui::common().inform(kParkPhotoSize, false);
     } catch (const std::exception&) {
     }
 }
@@ -228,30 +228,30 @@ void CGamePlayHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
     // The team windows and the direction of the play-by-play follow the user's options.
     applyTeamWindowsOption();
     applyTextDirectionLayout();
-    modGlobals::unlockWindowUpdates(false);
+    unlockWindowUpdates(false);
     if (auto* pages = mainPages()) pages->DocVisible(true);
 
     // The park of the home team.
-    auto games = modGlobals::openAssocRecordset("SELECT HomeTeamID, VisTeamID FROM Games WHERE GamesID = ?",
+    auto games = core::openAssocRecordset("SELECT HomeTeamID, VisTeamID FROM Games WHERE GamesID = ?",
                                                 dao::dbOpenSnapshot, 0, {corvane::Variant(mlGameID)});
     if (!games->IsEOF()) {
         mlHomeTeamID = (*games)["HomeTeamID"].value().toLongOrZero();
         mlVisTeamID = (*games)["VisTeamID"].value().toLongOrZero();
     }
     games->Close();
-    auto team = modGlobals::openAssocRecordset("SELECT HomeStadium FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot,
+    auto team = core::openAssocRecordset("SELECT HomeStadium FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot,
                                                0, {corvane::Variant(mlHomeTeamID)});
     if (!team->IsEOF()) mlStadiumID = (*team)["HomeStadium"].value().toLongOrZero();
     team->Close();
-    auto stadium = modGlobals::openAssocRecordset(
+    auto stadium = core::openAssocRecordset(
         "SELECT StadiumName, BackgroundOffset, Pic FROM Stadium WHERE StadiumID = ?", dao::dbOpenSnapshot, 0,
         {corvane::Variant(mlStadiumID)});
     if (!stadium->IsEOF()) {
         msStadiumName = (*stadium)["StadiumName"].value().toText();
         // A park without a photo is drawn from its own fence.
-        const std::string photo = modGlobals::exportParkPicture(mlStadiumID);
+        const std::string photo = records::exportParkPicture(mlStadiumID);
         if (auto back = pageElement(moDoc, "StadiumBackDrop")) {
-            back->setSrc(photo.empty() ? modGlobals::exportDrawnParkPicture(mlStadiumID) : "images/park.jpg");
+            back->setSrc(photo.empty() ? records::exportDrawnParkPicture(mlStadiumID) : "images/park.jpg");
             back->style().setPixel("top", (*stadium)["BackgroundOffset"].value().toLongOrZero());
         }
         if (!photo.empty()) checkParkPhotoSize();
@@ -271,7 +271,7 @@ void CGamePlayHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
         }
     }
     // The park's origin, from which the ball's flight is drawn.
-    auto origin = modGlobals::openAssocRecordset(
+    auto origin = core::openAssocRecordset(
         "SELECT x, y FROM GraphicalLocs WHERE StadiumID = ? AND Code = 'Origin'", dao::dbOpenSnapshot, 0,
         {corvane::Variant(mlStadiumID)});
     if (!origin->IsEOF()) {
@@ -282,7 +282,7 @@ void CGamePlayHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
 
     // Keep the game's log when the options ask for every game's, or for the user's and this is one of his.
     const std::int32_t mode = core::settings().userOptions.save_all_logs;
-    const std::int32_t user = modGlobals::getHumanTeamID();
+    const std::int32_t user = core::getHumanTeamID();
     mbStoreLog = mode == corvane::sim::lm_SaveALL ||
                  (mode == corvane::sim::lm_SaveUser && (mlHomeTeamID == user || mlVisTeamID == user));
     if (mbStoreLog) moLogWriter = std::make_unique<corvane::sim::CFastSimHandler>();
@@ -340,7 +340,7 @@ void CGamePlayHTMLHandler::leaveForSchedule() {
     // Until the schedule page is part of the program, the home page follows.
     const CPageHost* pages = mainPages();
     const bool schedule = !pages || pages->hasPage(kPageSchedule);
-    modGlobals::mainHost().SetActiveHandlerByIndex(schedule ? kPageSchedule : kPageMainMenu, {});
+    mainHost().SetActiveHandlerByIndex(schedule ? kPageSchedule : kPageMainMenu, {});
 }
 
 void CGamePlayHTMLHandler::resetScoreboard() {
@@ -400,10 +400,10 @@ void CGamePlayHTMLHandler::playGame() {
     // The waits are the music's and the fly-by's: none while nothing sounds.
     const bool sounding = soundsHeard();
     audio().playSound(kMusicIntro, 0);
-    if (sounding) modGlobals::waitMilliseconds(kIntroMusicMs);
+    if (sounding) core::waitMilliseconds(kIntroMusicMs);
     if (isHomeOpener()) {
         audio().playJetFlyBy();
-        if (sounding) modGlobals::waitMilliseconds(kFlyByMs);
+        if (sounding) core::waitMilliseconds(kFlyByMs);
         showFireworks(0);
     }
     startCrowdAmbience(true);
@@ -456,12 +456,12 @@ void CGamePlayHTMLHandler::endOfGame() {
     pumpMessages();
     // The log goes in with the game; a new writer for the next one.
     if (mbStoreLog && moLogWriter) {
-        modGlobals::storeGameLog(mlGameID, moLogWriter->getLogText());
+        core::storeGameLog(mlGameID, moLogWriter->getLogText());
         moLogWriter = std::make_unique<corvane::sim::CFastSimHandler>();
     }
     // Pitchers recover from today's work.
     corvane::season::CRestDay().recoverPitchers(1);
-    if (mbIsPostSeason) modGlobals::processPlayoffGameResult(mlGameID);
+    if (mbIsPostSeason) season::processPlayoffGameResult(mlGameID);
     if (mbAutoPlaying) modHTML::hideBusyMessage(true);
     mbGameComplete = true;
 }
@@ -552,20 +552,20 @@ void CGamePlayHTMLHandler::pitchingChange() {
 
 void CGamePlayHTMLHandler::GetTagupDecision(bool& bTagup, const std::string& sMsg) {
     CTeamGameState* batting = moSim ? moSim->getBattingTeam() : nullptr;
-    if (mbAutoPlaying || !batting || batting->TeamID() != modGlobals::getHumanTeamID()) return;
-    bTagup = modGlobals::common().confirm(sMsg) == core::kConfirmYes;
+    if (mbAutoPlaying || !batting || batting->TeamID() != core::getHumanTeamID()) return;
+    bTagup = ui::common().confirm(sMsg) == core::kConfirmYes;
 }
 
 void CGamePlayHTMLHandler::GetTagupThrowDecision(bool& bMakeThrow, const std::string& sMsg) {
     CTeamGameState* batting = moSim ? moSim->getBattingTeam() : nullptr;
-    if (mbAutoPlaying || !batting || batting->TeamID() == modGlobals::getHumanTeamID()) return;
-    bMakeThrow = modGlobals::common().confirm(sMsg) == core::kConfirmYes;
+    if (mbAutoPlaying || !batting || batting->TeamID() == core::getHumanTeamID()) return;
+    bMakeThrow = ui::common().confirm(sMsg) == core::kConfirmYes;
 }
 
 void CGamePlayHTMLHandler::ParkInformationLoaded() {
     std::string matchup;
     const auto side = [&](std::int32_t teamID, const char* logoFile, const char* dataId, const char* logoId) {
-        auto rs = modGlobals::openAssocRecordset("SELECT Wins, Losses, Logo FROM Team WHERE TeamID = ?",
+        auto rs = core::openAssocRecordset("SELECT Wins, Losses, Logo FROM Team WHERE TeamID = ?",
                                                  dao::dbOpenSnapshot, 0, {corvane::Variant(teamID)});
         std::string record;
         std::string logoPath;
@@ -574,7 +574,7 @@ void CGamePlayHTMLHandler::ParkInformationLoaded() {
                      std::to_string((*rs)["Losses"].value().toLongOrZero()) + ")";
             const corvane::Variant logo = (*rs)["Logo"].value();
             if (!logo.isNull() && !logo.isEmpty() && !logo.toText().empty()) {
-                logoPath = modGlobals::exportTeamLogo(teamID, logoFile, {});
+                logoPath = records::exportTeamLogo(teamID, logoFile, {});
             }
         }
         rs->Close();
@@ -585,7 +585,7 @@ void CGamePlayHTMLHandler::ParkInformationLoaded() {
             img->style().set("display", "");
             img->setSrc(std::string("images/") + logoFile);
         }
-        const std::string name = modGlobals::team_getTeamNameByID(teamID);
+        const std::string name = records::team_getTeamNameByID(teamID);
         if (data) {
             data->setInnerHTML("<div class='lg-team-name'>" + modHTML::escapeHtml(name) + "</div><div>" + record +
                                "</div>");
@@ -599,7 +599,7 @@ void CGamePlayHTMLHandler::ParkInformationLoaded() {
         side(home ? home->TeamID() : mlHomeTeamID, "_homelogo.gif", "HomeTeamData", "LogoHome");
     matchup = visText + " @ " + homeText;
     if (auto cap = pageElement(moDoc, "PBPCap")) {
-        cap->setInnerHTML(modHTML::escapeHtml(modGlobals::longDateText(modGlobals::getCurrentDate(true))) + " " +
+        cap->setInnerHTML(modHTML::escapeHtml(core::longDateText(season::getCurrentDate(true))) + " " +
                           matchup);
     }
     mbLogosWritten = true;

@@ -56,7 +56,7 @@ std::map<std::int32_t, SeasonRow> seasonRows(const std::vector<std::int32_t>& id
         sql += i ? ",?" : "?";
         params.emplace_back(ids[i]);
     }
-    auto rs = modGlobals::openAssocRecordset(sql + ")", dao::dbOpenSnapshot, 0, params);
+    auto rs = core::openAssocRecordset(sql + ")", dao::dbOpenSnapshot, 0, params);
     for (; !rs->IsEOF(); rs->MoveNext()) {
         SeasonRow r;
         r.bats = rs->getValue(1).toLongOrZero();
@@ -88,14 +88,14 @@ std::string splitAverage(const std::string& stat) {
 
 std::string ratingText(const corvane::Variant& v) {
     if (v.isNull() || v.isEmpty()) return {};
-    return std::to_string(modGlobals::toRatingsScale(v));
+    return std::to_string(records::toRatingsScale(v));
 }
 
 // The scout's four evaluations, converted; empty texts without a row.
 std::vector<std::string> scoutRatings(std::int32_t playerID, std::int32_t scoutID, const char* columns) {
     std::vector<std::string> out(4);
     if (scoutID <= 0) return out;
-    auto rs = modGlobals::openAssocRecordset(std::string("SELECT ") + columns +
+    auto rs = core::openAssocRecordset(std::string("SELECT ") + columns +
                                                  " FROM ScoutEvals WHERE PlayerID = ? AND ScoutID = ?",
                                              dao::dbOpenSnapshot, 0, {corvane::Variant(playerID), corvane::Variant(scoutID)});
     if (!rs->IsEOF()) {
@@ -130,7 +130,7 @@ corvane::stats::CPlayerAccumStats seasonLine(std::int32_t playerID, bool postSea
 }
 
 std::string rating(const CPlayerState& p, ps::playerStateData n) {
-    return std::to_string(modGlobals::toRatingsScale(corvane::Variant(p.getLong(n))));
+    return std::to_string(records::toRatingsScale(corvane::Variant(p.getLong(n))));
 }
 
 }  // namespace
@@ -160,8 +160,8 @@ void CGamePlayHTMLHandler::refreshLineups(bool bPinchHitter) {
     CTeamGameState* home = moSim->getTeamState(idxHome);
     CTeamGameState* vis = moSim->getTeamState(idxvis);
     if (!home || !vis) return;
-    if (auto cap = pageElement(moDoc, "HomeLineupCaption")) cap->setInnerText(modGlobals::team_getTeamNameByID(home->TeamID()) + " Lineup");
-    if (auto cap = pageElement(moDoc, "VisLineupCaption")) cap->setInnerText(modGlobals::team_getTeamNameByID(vis->TeamID()) + " Lineup");
+    if (auto cap = pageElement(moDoc, "HomeLineupCaption")) cap->setInnerText(records::team_getTeamNameByID(home->TeamID()) + " Lineup");
+    if (auto cap = pageElement(moDoc, "VisLineupCaption")) cap->setInnerText(records::team_getTeamNameByID(vis->TeamID()) + " Lineup");
     // Both lineups' season lines are read in one query.
     const std::string open =
         "<TABLE width=200px cellpadding=1 style='color:white;border-collapse:collapse;font-size:7pt;font-family:verdana'>";
@@ -191,7 +191,7 @@ void CGamePlayHTMLHandler::refreshLineups(bool bPinchHitter) {
         if (!p) return std::string();
         const auto it = rows.find(p->playerID());
         const SeasonRow r = it == rows.end() ? SeasonRow{} : it->second;
-        const std::string side = " (" + modGlobals::getHandLetter(r.bats) + ")";
+        const std::string side = " (" + records::getHandLetter(r.bats) + ")";
         // An initial where the last name is twice in the lineup.
         bool twice = false;
         const std::string last = lowerAscii(p->getText(ps::psd_LastName));
@@ -199,12 +199,12 @@ void CGamePlayHTMLHandler::refreshLineups(bool bPinchHitter) {
             const CPlayerState* other = team->LineupSlot(j);
             twice = j != i && other && lowerAscii(other->getText(ps::psd_LastName)) == last;
         }
-        const std::string name = modGlobals::buildLinkablePlayerName(
+        const std::string name = records::buildLinkablePlayerName(
             p->playerID(), "font-weight:normal;font-size:8pt;font-family:arial", twice, false, false, 0, !twice);
         const bool lit = fielding && i == highlighted && team->TeamID() == fielding->TeamID();
         return "<TR " + std::string(lit ? "style='color:skyblue'" : "") + " id=" + prefix + std::to_string(i) + ">" +
                "<TD>" + std::to_string(i) + ".&nbsp;" +
-               modGlobals::getPositionAbbrev(p->getLong(ps::psd_CurPosition), false, 0) + "&nbsp;&nbsp;</TD><TD>" +
+               records::getPositionAbbrev(p->getLong(ps::psd_CurPosition), false, 0) + "&nbsp;&nbsp;</TD><TD>" +
                name + "</TD><TD>" + side + "</TD><TD align=right>" + lineupAverage(r, *p) + "</TD><TD align=right>" +
                std::to_string(r.hr + p->getLong(ps::psd_Batter_HR)) + "</TD><TD align=right>" +
                std::to_string(r.rbi + p->getLong(ps::psd_Batter_RBI)) + "</TD></TR>";
@@ -258,7 +258,7 @@ void CGamePlayHTMLHandler::refreshBenchSummary() {
                 sql += i ? ",?" : "?";
                 params.emplace_back(pitchers[i]->playerID());
             }
-            auto rs = modGlobals::openAssocRecordset(sql + ")", dao::dbOpenSnapshot, 0, params);
+            auto rs = core::openAssocRecordset(sql + ")", dao::dbOpenSnapshot, 0, params);
             for (; !rs->IsEOF(); rs->MoveNext()) roles[rs->getValue(0).toLongOrZero()] = rs->getValue(1).toLongOrZero();
             rs->Close();
         }
@@ -317,7 +317,7 @@ std::string CGamePlayHTMLHandler::buildPitcherSeasonLine(const CPlayerState& pit
     }
     char whip[32] = "0.00";
     if (outs > 0 && baserunners > 0) std::snprintf(whip, sizeof whip, "%.2f", baserunners / (outs / 3.0));
-    return "(" + wins + "-" + losses + ")&nbsp;&nbsp;" + modGlobals::formatERA(earned, outs) + "&nbsp;&nbsp;WHIP:&nbsp;" +
+    return "(" + wins + "-" + losses + ")&nbsp;&nbsp;" + records::formatERA(earned, outs) + "&nbsp;&nbsp;WHIP:&nbsp;" +
            whip;
 }
 
@@ -420,13 +420,13 @@ void CGamePlayHTMLHandler::rememberExtractedPic(std::int32_t picID) { mExtracted
 
 std::string CGamePlayHTMLHandler::extractPlayerPic(std::int32_t lPicID) {
     if (lPicID <= 0) return {};
-    auto rs = modGlobals::openAssocRecordset("SELECT Pic FROM PlayerPics WHERE ID = ?", dao::dbOpenSnapshot,
+    auto rs = core::openAssocRecordset("SELECT Pic FROM PlayerPics WHERE ID = ?", dao::dbOpenSnapshot,
                                              dao::dbForwardOnly, {corvane::Variant(lPicID)});
     std::string path;
     if (!rs->IsEOF()) {
-        const corvane::Bytes bytes = modGlobals::storedPictureBytes(rs->getValue(0));
+        const corvane::Bytes bytes = records::storedPictureBytes(rs->getValue(0));
         if (!bytes.empty()) {
-            path = modGlobals::homePath("\\html\\images\\playerPic_" + std::to_string(lPicID) + ".jpg");
+            path = core::homePath("\\html\\images\\playerPic_" + std::to_string(lPicID) + ".jpg");
             os::writeFile(path, bytes);
         }
     }
@@ -439,7 +439,7 @@ std::string CGamePlayHTMLHandler::buildPitcherCaption(std::int32_t pitcherID) {
         const CTeamGameState* fielding = moSim->getFieldingTeam();
         const CPlayerState* pitcher = fielding ? fielding->CurrentPitcher() : nullptr;
         if (!pitcher) return {};
-        return modGlobals::buildLinkablePlayerName(pitcherID, "font-weight:bold;font-size:9pt;font-family:arial", false,
+        return records::buildLinkablePlayerName(pitcherID, "font-weight:bold;font-size:9pt;font-family:arial", false,
                                                    false, false, 0, true) +
                (pitcher->getLong(ps::psd_Throws) == 1 ? " (L)" : " (R)");
     } catch (...) {
@@ -453,7 +453,7 @@ std::string CGamePlayHTMLHandler::buildBatterCaption(std::int32_t batterID, bool
         const CPlayerState* batter =
             !batting ? nullptr : bNextBatter ? batting->onDeckBatter() : batting->currentBatter();
         if (!batter) return {};
-        return modGlobals::buildLinkablePlayerName(batterID, "font-weight:bold;font-size:9pt;font-family:arial", false,
+        return records::buildLinkablePlayerName(batterID, "font-weight:bold;font-size:9pt;font-family:arial", false,
                                                    false, false, 0, true) +
                (batter->getLong(ps::psd_Bats) == 1 ? " (L)" : " (R)");
     } catch (...) {
@@ -469,7 +469,7 @@ void CGamePlayHTMLHandler::showPlayerPictures(std::int32_t lPitcherID, std::int3
     auto visPic = el("PlayerPicVis");
     auto homePic = el("PlayerPicHome");
     // Each side's photo, or the silhouette; a game playing itself shows only the silhouette.
-    if (modGlobals::worldInfo().getBool(core::winPhotos)) {
+    if (core::worldInfo().getBool(core::winPhotos)) {
         if (mbAutoPlaying) {
             if (visPic) visPic->setSrc(kNoPhoto);
             if (homePic) homePic->setSrc(kNoPhoto);
@@ -545,7 +545,7 @@ void CGamePlayHTMLHandler::showBatterLabel(const CPlayerState& batter) {
         const std::string title = "Contact:" + rating(batter, ps::psd_Contact_REAL) +
                                   " Power:" + rating(batter, ps::psd_Power_REAL) +
                                   " Eye:" + rating(batter, ps::psd_Eye_REAL);
-        label->setInnerHTML(modGlobals::buildLinkablePlayerName(batter.playerID(), "font-size:8pt;font-family:arial",
+        label->setInnerHTML(records::buildLinkablePlayerName(batter.playerID(), "font-size:8pt;font-family:arial",
                                                                 false, false, false, 0, true, title));
         label->style().setPixel("left", left);
         label->style().setPixel("top", top);
@@ -560,7 +560,7 @@ void CGamePlayHTMLHandler::loadStadiumMarkers() {
     std::string columns;
     for (int n = 1; n <= kSlots; ++n) columns += (n > 1 ? ", X" : "X") + std::to_string(n) + ", Y" + std::to_string(n);
     for (int n = 1; n <= 3; ++n) columns += ", XRunner" + std::to_string(n) + ", YRunner" + std::to_string(n);
-    auto rs = modGlobals::openAssocRecordset("SELECT " + columns + " FROM Stadium WHERE StadiumID = ?",
+    auto rs = core::openAssocRecordset("SELECT " + columns + " FROM Stadium WHERE StadiumID = ?",
                                              dao::dbOpenSnapshot, 0, {corvane::Variant(mlStadiumID)});
     if (!rs->IsEOF()) {
         int c = 0;
@@ -623,7 +623,7 @@ void CGamePlayHTMLHandler::showFielders() {
                                   " Arm:" + rating(*p, ps::psd_Arm_REAL);
         const std::string id = "Player_" + std::to_string(n);
         if (auto m = el(id.c_str())) {
-            m->setInnerHTML(modGlobals::buildLinkablePlayerName(p->playerID(), "font-size:8pt;font-family:arial", false,
+            m->setInnerHTML(records::buildLinkablePlayerName(p->playerID(), "font-size:8pt;font-family:arial", false,
                                                                 false, false, 0, true, title));
         }
         setDisplay((id + "BG").c_str(), "block");
@@ -648,7 +648,7 @@ void CGamePlayHTMLHandler::showRunners() {
             continue;
         }
         if (m) {
-            m->setInnerHTML(modGlobals::buildLinkablePlayerName(runner->playerID(),
+            m->setInnerHTML(records::buildLinkablePlayerName(runner->playerID(),
                                                                 "font-size:8pt;color:white;font-family:arial", false,
                                                                 false, false, 0, true) +
                             "&nbsp;(<SPAN style='font-size:8pt;color:white;font-family:arial'>" +

@@ -67,7 +67,7 @@ void CGamePlayHTMLHandler::runShow(const std::string& opJson, std::int64_t plann
     const std::int64_t deadline = nowMs() + plannedMs + kReportGraceMs;
     while (mlShowDone < number && !mbSkipFlight && moDoc && session.clientShowing() && nowMs() < deadline &&
            !core::process().quitting) {
-        modGlobals::pumpMessages();
+        core::pumpMessages();
     }
 }
 
@@ -86,7 +86,7 @@ void CGamePlayHTMLHandler::showPlayOnField() {
     const livegame::LandingCode code = livegame::landingCode(msPlayLocation, mbPlayWasHit);
     msPlayLocation = code.code;
     // A park without a point for the code draws nothing more.
-    auto spot = modGlobals::openAssocRecordset("SELECT x, y FROM GraphicalLocs WHERE StadiumID = ? AND Code = ?",
+    auto spot = core::openAssocRecordset("SELECT x, y FROM GraphicalLocs WHERE StadiumID = ? AND Code = ?",
                                                dao::dbOpenSnapshot, 0,
                                                {corvane::Variant(mlStadiumID), corvane::Variant(code.code)});
     if (spot->IsEOF()) {
@@ -125,7 +125,7 @@ void CGamePlayHTMLHandler::showPlayOnField() {
     setDisplay("AnimatedBall", "none");
     setDisplay("AnimatedBallShadow", "none");
     // Let the page draw before the cheer.
-    modGlobals::pumpMessages();
+    core::pumpMessages();
     // A home run for the home side: the crowd cheers and the fireworks go up.
     if (mlPlayHitType == livegame::kHitHomeRun && mbHomeBatting && !mbAutoPlaying) {
         audio().playSound(kEffectCheer, 0);
@@ -279,10 +279,10 @@ void CGamePlayHTMLHandler::playEndOfCountSounds(bool strikeThree) {
     if (mbAutoPlaying) return;
     audio().playSound(kEffectMitt, 0);
     // The umpire's call between two short pauses; a walk by the home pitcher may draw boos.
-    modGlobals::waitMilliseconds(moShowRandom.randomInt(100, 300));
+    core::waitMilliseconds(moShowRandom.randomInt(100, 300));
     if (strikeThree) audio().playStrike3();
     else audio().playBall4();
-    modGlobals::waitMilliseconds(moShowRandom.randomInt(100, 500));
+    core::waitMilliseconds(moShowRandom.randomInt(100, 500));
     if (!strikeThree && isHomeTeamPitching() && moShowRandom.randomInt(1, 100) <= 25) audio().playBoo();
     if (strikeThree) clapForOut();
 }
@@ -293,13 +293,13 @@ void CGamePlayHTMLHandler::startCrowdAmbience(bool bCheer) {
 }
 
 bool CGamePlayHTMLHandler::isHomeOpener() {
-    auto game = modGlobals::openAssocRecordset("SELECT GameType, HomeTeamID FROM Games WHERE GamesID = ?",
+    auto game = core::openAssocRecordset("SELECT GameType, HomeTeamID FROM Games WHERE GamesID = ?",
                                                dao::dbOpenSnapshot, 0, {corvane::Variant(mlGameID)});
     if (game->IsEOF()) return false;
     const corvane::Variant type = game->getValue(0);
     const corvane::Variant homeTeam = game->getValue(1);
     game->Close();
-    auto first = modGlobals::openAssocRecordset("SELECT MIN(GamesID) FROM Games WHERE HomeTeamID = ? AND GameType = ?",
+    auto first = core::openAssocRecordset("SELECT MIN(GamesID) FROM Games WHERE HomeTeamID = ? AND GameType = ?",
                                                 dao::dbOpenSnapshot, 0, {homeTeam, type});
     const bool opener = !first->IsEOF() && !first->getValue(0).isNull() && first->getValue(0).toLongOrZero() == mlGameID;
     first->Close();

@@ -13,7 +13,7 @@ constexpr int kStageHeight = 768;
 }  // namespace
 
 void CLiveDialog::prepare() {
-    doc_ = dom::Document::loadFile(modGlobals::programPath("\\html\\" + pageFile()),
+    doc_ = dom::Document::loadFile(core::programPath("\\html\\" + pageFile()),
                                    uiSession().newDocumentId("dialog"));
     closed_ = false;
     load();

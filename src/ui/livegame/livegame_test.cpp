@@ -123,7 +123,7 @@ TEST_F(LiveGameTest, AWatchedGamePlaysToItsEndWithTheScoreboardOfItsBoxScoreAndB
     ASSERT_TRUE(page->gameComplete());
     EXPECT_EQ(completed(), -1);
     EXPECT_EQ(corvane::ui::mainWindow()->currentPageIndex(), kPageSchedule);
-    EXPECT_FALSE(modGlobals::associationWriteOpen());
+    EXPECT_FALSE(core::associationWriteOpen());
     // The scoreboard's runs and hits are the box score's.
     const auto box = corvane::sim::books::rows(db(), corvane::sim::books::kBoxScore, {corvane::Variant(kGameID)});
     ASSERT_EQ(box.size(), 1U);
@@ -238,7 +238,7 @@ TEST_F(LiveGameTest, AutoPlayToTheBottomOfTheSeventhResumesNormalPlayThere) {
                                 page->onEvent(e);
                             });
               });
-    auto& common = dynamic_cast<ui::CHeadlessCommon&>(modGlobals::installedMessageService());
+    auto& common = dynamic_cast<ui::CHeadlessCommon&>(installedMessageService());
     page->DocumentComplete(doc_);
     ASSERT_TRUE(page->gameComplete());
     ASSERT_EQ(seen, (std::vector<std::string>{"14", "resumed"}));
@@ -277,7 +277,7 @@ TEST_F(LiveGameTest, EachBatterIsAnnouncedByNameUpToAnApostropheUntilAutoPlayBeg
     for (const auto& row : corvane::sim::books::rows(
              db(), "SELECT d.PlayerID FROM BoxHittingDetail d JOIN BoxMaster m ON m.BoxID = d.BoxID WHERE m.GameID = ?",
              {corvane::Variant(kGameID)})) {
-        const std::string name = modGlobals::player_getPlayerNameByID(static_cast<std::int32_t>(row[0]));
+        const std::string name = records::player_getPlayerNameByID(static_cast<std::int32_t>(row[0]));
         ASSERT_EQ(name.substr(name.size() - 2), "'s");
         announced.insert("At Bat!, " + name.substr(0, name.size() - 2));
     }
@@ -493,7 +493,7 @@ TEST_F(LiveGameTest, TheAutoCompleteDialogHandsBackTheChosenHalfInning) {
 }
 
 TEST_F(LiveGameTest, TheOptionsDialogWritesUserXmlAndThePitchDelayFollows) {
-    ASSERT_TRUE(modGlobals::loadUserSettings());
+    ASSERT_TRUE(core::loadUserSettings());
     auto& o = core::settings().userOptions;
     const std::int32_t customBefore = o.pbpSpeedCustom;
     struct Case {
@@ -521,8 +521,8 @@ TEST_F(LiveGameTest, TheOptionsDialogWritesUserXmlAndThePitchDelayFollows) {
         }
     }
     // Saved: the file read again gives the same options.
-    modGlobals::loadUserSettings();
-    modGlobals::applyUserOptions();
+    core::loadUserSettings();
+    core::applyUserOptions();
     EXPECT_EQ(o.pbpSpeed, 5);
     EXPECT_EQ(o.pbpSpeedCustom, 3200);
     // A stored custom delay out of the slider's range shows as 1500.
@@ -675,7 +675,7 @@ TEST_F(LiveGameTest, TheUsageHintsDialogLoadsEnablesAndWritesEveryHint) {
         EXPECT_EQ(hints(reliever).at(8), 4);
     }
     {  // Cancel after changes writes nothing; no trades hides the frame, OK still writes hint 3.
-        modGlobals::worldInfo().WorldInfoData(core::winAllowTrades, corvane::Variant(false));
+        core::worldInfo().WorldInfoData(core::winAllowTrades, corvane::Variant(false));
         const auto before = hints(reliever);
         frmSpecialPlayer dialog;
         auto e = open(dialog, reliever);

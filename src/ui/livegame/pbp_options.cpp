@@ -96,8 +96,8 @@ void frmPBPOptions::Command1_Click() {
         set("keepwindows", flag(checked("chkWindowsAlwaysVisible")));
         set("pbpSpeed", std::to_string(selectedSpeed()));
         // The options take effect at once, and are kept for the next run.
-        modGlobals::saveUserSettings();
-        modGlobals::applyUserOptions();
+        core::saveUserSettings();
+        core::applyUserOptions();
     }
     // No sounds to stop here: they stop with the audio service.
     close();

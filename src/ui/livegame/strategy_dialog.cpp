@@ -20,7 +20,7 @@ void frmStrategy::init(const corvane::sim::IGameSimulator& game) { game.getGameS
 
 void frmStrategy::load() {
     // The offense's orders when the user's side bats, the defense's when it fields.
-    bOffense = situation_.oBatTeam && situation_.oBatTeam->TeamID() == modGlobals::getHumanTeamID();
+    bOffense = situation_.oBatTeam && situation_.oBatTeam->TeamID() == core::getHumanTeamID();
     setSideOptions();
     setStealOptions();
     // The depths the orders hold; the pitching group opens on "Normal".

@@ -76,7 +76,7 @@ dao::Database& db() {
 }
 
 bool hasRow(const std::string& sql, std::int32_t playerID, corvane::Variant* first = nullptr) {
-    auto rs = modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly, {corvane::Variant(playerID)});
+    auto rs = core::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly, {corvane::Variant(playerID)});
     const bool found = !rs->IsEOF();
     if (found && first) *first = rs->getValue(0);
     rs->Close();
@@ -97,10 +97,10 @@ void frmSpecialPlayer::load() {
     saved_ = false;
     // The trading hints show only where trades are allowed.
     if (auto trading = el("Frame1")) {
-        trading->style().set("display", modGlobals::worldInfo().getBool(core::winAllowTrades) ? "" : "none");
+        trading->style().set("display", core::worldInfo().getBool(core::winAllowTrades) ? "" : "none");
     }
     if (auto caption = el("Caption")) {
-        caption->setInnerText("Player usage hints - " + modGlobals::player_getPlayerNameByID(playerID_));
+        caption->setInnerText("Player usage hints - " + records::player_getPlayerNameByID(playerID_));
     }
     fillLists();
     showHints();

@@ -6,7 +6,7 @@
 
 namespace corvane::ui {
 
-std::string CChoiceWindow::DocName() { return modGlobals::programPath("\\html\\choicewindow.html"); }
+std::string CChoiceWindow::DocName() { return core::programPath("\\html\\choicewindow.html"); }
 
 void CChoiceWindow::load() {
     setText("Caption", caption_);

@@ -73,7 +73,7 @@ CCreateAssnHTMLHandler::~CCreateAssnHTMLHandler() {
     if (listening_) uiSession().stopListening(std::exchange(listening_, 0));
 }
 
-std::string CCreateAssnHTMLHandler::GetHTMLDocument() { return modGlobals::programPath("\\html\\newAssnConfig.html"); }
+std::string CCreateAssnHTMLHandler::GetHTMLDocument() { return core::programPath("\\html\\newAssnConfig.html"); }
 
 CLeagueGenerator::TeamSlot& CCreateAssnHTMLHandler::slot(std::int32_t l, std::int32_t d, std::int32_t t) {
     CORVANE_ASSERT(l >= 1 && l <= league::kMaxLeagues && d >= 1 && d <= league::kMaxDivisions && t >= 1 &&
@@ -85,9 +85,9 @@ CLeagueGenerator::TeamSlot& CCreateAssnHTMLHandler::slot(std::int32_t l, std::in
 CLeagueGenerator::TeamSlot* CCreateAssnHTMLHandler::slotByNumber(std::int32_t n) {
     std::int32_t count = 0;
     const std::int32_t config = c_.configuration;
-    for (std::int32_t l = 1; l <= modGlobals::getNumLeagues(config); ++l) {
-        for (std::int32_t d = 1; d <= modGlobals::getNumDivisions(config); ++d) {
-            for (std::int32_t t = 1; t <= modGlobals::getTeamsInDivision(config, l, d); ++t) {
+    for (std::int32_t l = 1; l <= league::getNumLeagues(config); ++l) {
+        for (std::int32_t d = 1; d <= league::getNumDivisions(config); ++d) {
+            for (std::int32_t t = 1; t <= league::getTeamsInDivision(config, l, d); ++t) {
                 if (++count == n) return &slot(l, d, t);
             }
         }
@@ -95,7 +95,7 @@ CLeagueGenerator::TeamSlot* CCreateAssnHTMLHandler::slotByNumber(std::int32_t n)
     return nullptr;
 }
 
-std::int32_t CCreateAssnHTMLHandler::teamCount() const { return modGlobals::countTeamsInConfiguration(c_.configuration); }
+std::int32_t CCreateAssnHTMLHandler::teamCount() const { return league::countTeamsInConfiguration(c_.configuration); }
 
 void CCreateAssnHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
     // A multi-player association has no single user's team.
@@ -108,13 +108,13 @@ void CCreateAssnHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Documen
     behaviors_->init(doc, shared_from_this());
     behaviors_->EditComplete = [this](dom::NodePtr& el, std::string& text) { editComplete(el, text); };
     // The page starts from no association and the creation's defaults.
-    modGlobals::closeAssociation();
+    core::closeAssociation();
     creation::applyCreationSettings(c_);
     prepareEqualFinanceLevels();
     fillConfigurations();
     mlFPMode_ = fpMode_Realistic;
     // An unattended run releases the update lock itself: unattended play leaves it alone otherwise.
-    if (start_.unattended) modGlobals::unlockWindowUpdates(true);
+    if (start_.unattended) unlockWindowUpdates(true);
     try {
         setConfiguration(start_.unattended ? c_.configuration : ac_4Teams_1League_1Div);
         if (replay() && !applyReplay()) {
@@ -122,7 +122,7 @@ void CCreateAssnHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Documen
             return;
         }
     } catch (const std::exception& e) {
-        modGlobals::common().inform(std::string("The teams could not be drawn: ") + e.what(), true);
+        ui::common().inform(std::string("The teams could not be drawn: ") + e.what(), true);
     }
     mlEqualFPoints_ = 0;
     // Without finances the wizard skips the franchise points.
@@ -171,7 +171,7 @@ void CCreateAssnHTMLHandler::prepareEqualFinanceLevels() {
         const auto& level = levels.item(i);
         const double value = std::round(level->attributeLong("FValue") * mult);
         level->setAttribute("FValue", std::to_string(static_cast<std::int64_t>(value)));
-        std::string text = modGlobals::formatMoney(corvane::Variant(value)) + " per team.";
+        std::string text = records::formatMoney(corvane::Variant(value)) + " per team.";
         if (level->attributeBool("Max")) text += " (No financial concerns!)";
         else if (i == 0) text += " (Financially challenged!)";
         level->setInnerText(text);
@@ -190,7 +190,7 @@ void CCreateAssnHTMLHandler::fillConfigurations() {
         if (i >= offered.size()) return "<TD></TD><TD></TD>";
         return "<TD class=na-detail><DIV class=na-mark style='display:none'>&#9658;</DIV></TD><TD><DIV NAME=Format "
                "class=na-option Config=" + std::to_string(offered[i]) + ">" +
-               esc(modGlobals::getLeagueStructureName(offered[i])) + "</DIV></TD>";
+               esc(records::getLeagueStructureName(offered[i])) + "</DIV></TD>";
     };
     // Two columns, read down, so that the whole list fits the step; each
     // option still owns the cell before it.
@@ -255,9 +255,9 @@ void CCreateAssnHTMLHandler::setConfiguration(std::int32_t config) {
             for (auto& team : division) team = {};
         }
     }
-    for (std::int32_t l = 1; l <= modGlobals::getNumLeagues(config); ++l) {
-        for (std::int32_t d = 1; d <= modGlobals::getNumDivisions(config); ++d) {
-            for (std::int32_t t = 1; t <= modGlobals::getTeamsInDivision(config, l, d); ++t) {
+    for (std::int32_t l = 1; l <= league::getNumLeagues(config); ++l) {
+        for (std::int32_t d = 1; d <= league::getNumDivisions(config); ++d) {
+            for (std::int32_t t = 1; t <= league::getTeamsInDivision(config, l, d); ++t) {
                 slot(l, d, t).nickname = "L" + std::to_string(l) + " D" + std::to_string(d) + " T" + std::to_string(t);
             }
         }
@@ -290,7 +290,7 @@ bool CCreateAssnHTMLHandler::applyReplay() {
         setConfiguration(replay->getConfigurationForYear(c_.seedYear));
         historical::applyReplayLayout(*replay, c_.seedYear, c_);
     } catch (const std::exception& e) {
-        modGlobals::common().inform(modHTML::escapeHtml(e.what()), true);
+        ui::common().inform(modHTML::escapeHtml(e.what()), true);
         return false;
     }
     c_.name = "Replay " + std::to_string(c_.seedYear);
@@ -302,7 +302,7 @@ void CCreateAssnHTMLHandler::setDefaultNames() {
     // A quick start's or an unattended run's own name; else the default.
     c_.name = start_.unattended && !start_.choices.name.empty() ? start_.choices.name : kDefaultAssnName;
     c_.leagueNames[0] = "League 1";
-    c_.leagueNames[1] = modGlobals::getNumLeagues(c_.configuration) > 1 ? "League 2" : "";
+    c_.leagueNames[1] = league::getNumLeagues(c_.configuration) > 1 ? "League 2" : "";
     for (auto& league : c_.divisionNames) {
         for (std::int32_t d = 0; d < kMaxDivisions; ++d) league[d] = "Div" + std::to_string(d + 1);
     }
@@ -333,8 +333,8 @@ std::string CCreateAssnHTMLHandler::regionLabel(std::int32_t regionID) const {
 
 std::string CCreateAssnHTMLHandler::financeTitle(double money) const {
     if (!c_.useFinances) return {};
-    if (mlFPMode_ == fpMode_Equal) return modGlobals::formatMoney(corvane::Variant(static_cast<double>(mlEqualFPoints_))) + " Available Finances";
-    return modGlobals::formatMoney(corvane::Variant(money)) + " Available Finances";
+    if (mlFPMode_ == fpMode_Equal) return records::formatMoney(corvane::Variant(static_cast<double>(mlEqualFPoints_))) + " Available Finances";
+    return records::formatMoney(corvane::Variant(money)) + " Available Finances";
 }
 
 void CCreateAssnHTMLHandler::updateStep4Rows() {
@@ -359,7 +359,7 @@ void CCreateAssnHTMLHandler::updateStep4Rows() {
 void CCreateAssnHTMLHandler::buildTeamLists(bool forOwners) {
     const std::int32_t config = c_.configuration;
     std::int32_t n = 0;
-    for (std::int32_t l = 1; l <= modGlobals::getNumLeagues(config); ++l) {
+    for (std::int32_t l = 1; l <= league::getNumLeagues(config); ++l) {
         const std::string id = "Teams" + std::to_string(l) + (forOwners ? "Buy" : "");
         auto container = moDoc_->getElementById(id);
         if (!container) continue;
@@ -377,7 +377,7 @@ void CCreateAssnHTMLHandler::buildTeamLists(bool forOwners) {
         } else {
             html += "<DIV class=OwnerLeague>" + esc(c_.leagueNames[l - 1]) + "</DIV>";
         }
-        for (std::int32_t d = 1; d <= modGlobals::getNumDivisions(config); ++d) {
+        for (std::int32_t d = 1; d <= league::getNumDivisions(config); ++d) {
             ++mlTabCounter_;
             if (!forOwners) {
                 html += "<DIV QZTabindex=" + std::to_string(mlTabCounter_) + " editfield=1 ID=DivName Class=EditDivName LeagueIndex=" +
@@ -387,7 +387,7 @@ void CCreateAssnHTMLHandler::buildTeamLists(bool forOwners) {
                 html += "<DIV style='color:white;font-size:10pt;font-family:arial'>" + esc(c_.divisionNames[l - 1][d - 1]) + "</DIV>";
             }
             html += "<DIV class=TeamBlock style='width:440px;border-width:0px'>";
-            for (std::int32_t t = 1; t <= modGlobals::getTeamsInDivision(config, l, d); ++t) {
+            for (std::int32_t t = 1; t <= league::getTeamsInDivision(config, l, d); ++t) {
                 ++n;
                 const auto& team = slot(l, d, t);
                 html += "<DIV class=row style='border-width:0px;font-size:9pt;font-family:Arial;width:400px;display:inline'>";
@@ -395,7 +395,7 @@ void CCreateAssnHTMLHandler::buildTeamLists(bool forOwners) {
                     html += "<DIV ID=Owner class=KVButton OwnerToggle=1 Human=0 TeamNameIndex=" + std::to_string(n) +
                             " title='Toggle CPU/HUMAN Team Owner' style='width:30px;height:10px;font-size:8pt;padding:0;top:-1px'>CPU</DIV>";
                     const std::string region =
-                        team.regionID == CLeagueGenerator::kCustomRegion ? team.regionDesc : modGlobals::getRegionText(team.regionID, true);
+                        team.regionID == CLeagueGenerator::kCustomRegion ? team.regionDesc : records::getRegionText(team.regionID, true);
                     html += "<DIV class=OwnerTeam style='color:white;display:inline'>" + esc(region) + " " + esc(team.nickname) + "</DIV>";
                     html += "<DIV style='width:4px;display:inline'></DIV>";
                 } else {
@@ -445,7 +445,7 @@ void CCreateAssnHTMLHandler::onClick(const dom::NodePtr& src) {
         try {
             selectRandomTeamsAndRegions(0);
         } catch (const std::exception& e) {
-            modGlobals::common().inform(e.what(), false);
+            ui::common().inform(e.what(), false);
         }
     }
     if (src->attributeLong("RegionLink") == 1) {
@@ -465,7 +465,7 @@ void CCreateAssnHTMLHandler::onClick(const dom::NodePtr& src) {
             try {
                 setConfiguration(config);
             } catch (const std::exception& e) {
-                modGlobals::common().inform(e.what(), false);
+                ui::common().inform(e.what(), false);
             }
         }
     }
@@ -474,7 +474,7 @@ void CCreateAssnHTMLHandler::onClick(const dom::NodePtr& src) {
 
 bool CCreateAssnHTMLHandler::validateStep() {
     if (mlStep_ == 2 && mlEqualFPoints_ == 0) {
-        modGlobals::common().inform(kEqualAmountMessage, false);
+        ui::common().inform(kEqualAmountMessage, false);
         return false;
     }
     if (mlStep_ == 4) {
@@ -487,7 +487,7 @@ bool CCreateAssnHTMLHandler::validateStep() {
             if (!name || corvane::trimWhitespace(name->innerText()).empty() || !link ||
                 link->attributeLong("SelectedRegionID") == 0) {
                 if (auto img = pageElement(moDoc_, "WizNext")) img->setSrc("images/next3.svg");
-                modGlobals::common().inform(kTeamsMessage, false);
+                ui::common().inform(kTeamsMessage, false);
                 return false;
             }
         }
@@ -523,7 +523,7 @@ bool CCreateAssnHTMLHandler::confirmOverwrite() {
     const std::string file = associationTargetFile(c_.name);
     c_.replaceExisting = false;
     if (!file.empty() && corvane::os::exists(file)) {
-        if (modGlobals::common().confirm("Are you sure you want to overwrite the existing assocation named \"" + esc(c_.name) +
+        if (ui::common().confirm("Are you sure you want to overwrite the existing assocation named \"" + esc(c_.name) +
                                          "\"?") != core::kConfirmYes) {
             --mlStep_;
             return false;
@@ -599,7 +599,7 @@ void CCreateAssnHTMLHandler::openRegionWindow(const dom::NodePtr& link) {
     for (std::size_t i = 0; i < regions_.size(); ++i) {
         if (mlFPMode_ == fpMode_Realistic && c_.useFinances) {
             choices.emplace_back("(" + std::to_string(i + 1) + ") " + regions_[i].desc + " - " +
-                                     modGlobals::formatMoney(corvane::Variant(regions_[i].money)),
+                                     records::formatMoney(corvane::Variant(regions_[i].money)),
                                  regions_[i].id);
         } else {
             choices.emplace_back("(" + std::to_string(i + 1) + ") " + regions_[i].desc, regions_[i].id);
@@ -633,7 +633,7 @@ void CCreateAssnHTMLHandler::openMinimumWindow() {
     try {
         selectRandomTeamsAndRegions(minimum);
     } catch (const std::exception& e) {
-        modGlobals::common().inform(e.what(), false);
+        ui::common().inform(e.what(), false);
     }
 }
 
@@ -661,7 +661,7 @@ void CCreateAssnHTMLHandler::editComplete(dom::NodePtr& el, std::string& text) {
             el->setInnerText(kDefaultAssnName);
             c_.name = kDefaultAssnName;
         } else if (!validFileName(name)) {
-            modGlobals::common().inform(kInvalidNameMessage, false);
+            ui::common().inform(kInvalidNameMessage, false);
             el->setInnerText(kDefaultAssnName);
             c_.name = kDefaultAssnName;
         } else {
@@ -681,7 +681,7 @@ bool CCreateAssnHTMLHandler::buildAssociation() {
         frmCreateOptions options;
         options.Configuration = c_.configuration;
         options.LeagueName[0] = c_.leagueNames[0];
-        if (modGlobals::getNumLeagues(c_.configuration) > 1) options.LeagueName[1] = c_.leagueNames[1];
+        if (league::getNumLeagues(c_.configuration) > 1) options.LeagueName[1] = c_.leagueNames[1];
         options.show();
         if (options.Cancelled()) return false;
         c_.dhChoice = options.DHConfig();
@@ -704,34 +704,34 @@ bool CCreateAssnHTMLHandler::buildAssociation() {
     if (!moDoc_) return false;
     building_ = true;
     G.uiBusy = true;
-    if (start_.quickStart || start_.unattended) modGlobals::showBusyText("Building Association, Please Wait...");
+    if (start_.quickStart || start_.unattended) core::showBusyText("Building Association, Please Wait...");
     try {
         builtFile_ = creation::buildAssociation(c_, this);
     } catch (const std::exception& e) {
         building_ = false;
         G.uiBusy = false;
-        modGlobals::hideBusyText();
+        core::hideBusyText();
         const auto* numbered = dynamic_cast<const corvane::Error*>(&e);
         failure_ = numbered ? numbered->description() : std::string(e.what());
-        if (modGlobals::nobodyAtThePages()) {
+        if (core::nobodyAtThePages()) {
             // Nobody is there to start again: the run ends, saying why.
             const bool refused = numbered && numbered->number() == corvane::err::kFileExists;
             endUnattendedRun("the association could not be built: " + failure_,
                              refused ? core::kExitStartupRefused : core::kExitFatal);
             return false;
         }
-        modGlobals::common().inform("The association could not be built: " + esc(failure_), true);
+        ui::common().inform("The association could not be built: " + esc(failure_), true);
         return false;
     }
     building_ = false;
     G.uiBusy = false;
-    modGlobals::hideBusyText();
+    core::hideBusyText();
     if (handOverAfterBuild) handOverNewAssociation();
     return true;
 }
 
 void CCreateAssnHTMLHandler::leaveToTitleMenu() {
-    modGlobals::closeAssociation();
+    core::closeAssociation();
     if (auto& window = corvane::ui::mainWindow()) window->SetActiveHandlerByIndex(kPageTitleMenu, corvane::Variant());
 }
 

@@ -28,7 +28,7 @@ constexpr const char* kRealPlayersWarning =
 
 }  // namespace
 
-std::string frmCreateOptions::DocName() { return modGlobals::programPath("\\html\\createoptions.html"); }
+std::string frmCreateOptions::DocName() { return core::programPath("\\html\\createoptions.html"); }
 
 std::string frmCreateOptions::rosterTip(std::int32_t size) {
     if (size == 35) {
@@ -67,7 +67,7 @@ void frmCreateOptions::load() {
     selectValue("cmbRotSize", rotation_);
     for (const std::int32_t games : kGames) addOption("cmbNumGames", std::to_string(games), games);
     selectValue("cmbNumGames", 162);
-    const std::int32_t leagues = modGlobals::getNumLeagues(Configuration);
+    const std::int32_t leagues = league::getNumLeagues(Configuration);
     addOption("cmbDH", "Do NOT use Designated Hitter", dh_None);
     if (leagues > 1) {
         addOption("cmbDH", "DH For " + LeagueName[0] + " only.", dh_League_1);
@@ -106,7 +106,7 @@ void frmCreateOptions::load() {
         for (const char* id : {"Option1_0", "Option1_1", "GenerationHead"}) enable(id, false);
     }
     // Expansion only while the configuration has room for more teams.
-    showElement("ExpansionRow", modGlobals::countTeamsInConfiguration(Configuration) < kFullTeams);
+    showElement("ExpansionRow", league::countTeamsInConfiguration(Configuration) < kFullTeams);
 }
 
 void frmCreateOptions::realPlayersChosen() {
@@ -128,7 +128,7 @@ void frmCreateOptions::readControls() {
     replayMode_ = isChecked("chkReplayMode") && !core::session().gMultiplayer;
     injuries_ = isChecked("chkInjuries");
     trades_ = isChecked("Check1");
-    expansion_ = isChecked("chkExpansion") && modGlobals::countTeamsInConfiguration(Configuration) < kFullTeams;
+    expansion_ = isChecked("chkExpansion") && league::countTeamsInConfiguration(Configuration) < kFullTeams;
     affinity_ = isChecked("chkRealPlayerAffinity");
     photos_ = isChecked("chkPhotos");
     closer_ = isChecked("chkCloser");
@@ -167,7 +167,7 @@ void frmCreateOptions::onEvent(dom::Event& e) {
 }
 
 void frmCreateOptions::cancel() {
-    if (modGlobals::common().confirm("Are you sure you want to cancel?") != core::kConfirmYes) return;
+    if (ui::common().confirm("Are you sure you want to cancel?") != core::kConfirmYes) return;
     cancelled_ = true;
     close();
 }

@@ -95,7 +95,7 @@ std::string digits(double value) {
 
 }  // namespace
 
-std::string frmInitAssnCreateOptions::DocName() { return modGlobals::programPath("\\html\\initassnoptions.html"); }
+std::string frmInitAssnCreateOptions::DocName() { return core::programPath("\\html\\initassnoptions.html"); }
 
 int frmInitAssnCreateOptions::moneyScaleForYear(std::int32_t y) {
     if (y >= 2000) return 100;
@@ -107,14 +107,14 @@ int frmInitAssnCreateOptions::moneyScaleForYear(std::int32_t y) {
 
 void frmInitAssnCreateOptions::load() {
     useFinances_ = true;
-    const std::string engine = modGlobals::programPath("\\xml\\corvane.xml");
+    const std::string engine = core::programPath("\\xml\\corvane.xml");
     if (corvane::os::exists(engine)) engineFile_ = engine;
     fillTemplates();
     modHTML::hideBusyMessage(true);
     for (const auto& r : kRatingScales) addOption("cboRatingsScale", r.text, r.value);
     for (const auto& m : kMarkets) addOption("cboMarketSize", m.text, m.value);
     for (const std::int32_t config : kOfferedStructures) {
-        addOption("cmbQuickFormat", modGlobals::getLeagueStructureName(config), config);
+        addOption("cmbQuickFormat", records::getLeagueStructureName(config), config);
     }
     if (auto year = pageElement(doc_, "txtStartYear")) year->setValue(std::to_string(presentYear()));
     startYearChanged();
@@ -150,7 +150,7 @@ void frmInitAssnCreateOptions::convertDatabank() {
     auto box = el("txtDatabank");
     const std::string folder = box ? corvane::trimWhitespace(box->value()) : std::string();
     if (folder.empty()) {
-        modGlobals::common().inform("Please enter the folder of the databank's CSV release (the one that holds "
+        ui::common().inform("Please enter the folder of the databank's CSV release (the one that holds "
                                     "People.csv).",
                                     false);
         return;
@@ -165,7 +165,7 @@ void frmInitAssnCreateOptions::convertDatabank() {
         });
     } catch (const std::exception& e) {
         modHTML::hideBusyMessage(true);
-        modGlobals::common().inform("No historical database was made: " + modHTML::escapeHtml(e.what()), true);
+        ui::common().inform("No historical database was made: " + modHTML::escapeHtml(e.what()), true);
         return;
     }
     modHTML::hideBusyMessage(true);
@@ -185,7 +185,7 @@ void frmInitAssnCreateOptions::fillTemplates() {
     addOption("cboAssnTemplate", "< Select a template >", 0);
     // The templates that ship, then those the user saved (in the home folder).
     std::vector<std::string> paths;
-    for (const std::string& folder : {modGlobals::programPath("\\kva_template"), modGlobals::homePath("\\kva_template")}) {
+    for (const std::string& folder : {core::programPath("\\kva_template"), core::homePath("\\kva_template")}) {
         try {
             for (const auto& file : corvane::os::listFiles(folder, "*.kva")) {
                 paths.push_back((std::filesystem::path(folder) / file).string());
@@ -203,7 +203,7 @@ void frmInitAssnCreateOptions::fillTemplates() {
             db->Close();
             if (!marked) continue;
             std::string dateText;
-            const std::string name = modGlobals::readAssociationHeader(path, dateText);
+            const std::string name = core::readAssociationHeader(path, dateText);
             if (name.empty()) continue;
             templatePaths_.push_back(path);
             addOption("cboAssnTemplate", name, static_cast<std::int32_t>(templatePaths_.size()));
@@ -292,7 +292,7 @@ void frmInitAssnCreateOptions::showTemplateInfo() {
         db->Close();
     } catch (const std::exception&) {
     }
-    modGlobals::common().inform(text, false);
+    ui::common().inform(text, false);
 }
 
 void frmInitAssnCreateOptions::onEvent(dom::Event& e) {
@@ -357,7 +357,7 @@ void frmInitAssnCreateOptions::ok() {
     if (auto box = pageElement(doc_, "txtStartYear")) startYear_ = static_cast<std::int32_t>(leadingNumber(box->value()));
     if (option == opt_Template) {
         if (selectedValue("cboAssnTemplate") < 1) {
-            modGlobals::common().inform(kSelectTemplateMessage, false);
+            ui::common().inform(kSelectTemplateMessage, false);
             if (auto list = pageElement(doc_, "cboAssnTemplate")) list->focus();
             return;
         }
@@ -368,7 +368,7 @@ void frmInitAssnCreateOptions::ok() {
         return;
     }
     if (option == opt_Classic && (startYear_ < kFirstStartYear || startYear_ > kLastStartYear)) {
-        modGlobals::common().inform(kStartYearMessage, false);
+        ui::common().inform(kStartYearMessage, false);
         if (auto box = pageElement(doc_, "txtStartYear")) box->focus();
         return;
     }
@@ -389,7 +389,7 @@ bool frmInitAssnCreateOptions::startFromTemplate(const std::string& path) {
         corvane::os::copyFile(path, templateWorkFile());
     } catch (const std::exception& e) {
         showElement("picWait", false);
-        modGlobals::common().inform("The template could not be copied: " + modHTML::escapeHtml(e.what()), true);
+        ui::common().inform("The template could not be copied: " + modHTML::escapeHtml(e.what()), true);
         return false;
     }
     frmUseTemplateOptions options;
@@ -415,7 +415,7 @@ void frmInitAssnCreateOptions::closing() {
     if (gameStyle_ == kv_game_QuickStart) {
         for (int n = 1;; ++n) {
             const std::string name = "Quick Association " + std::to_string(n);
-            if (!corvane::os::exists(modGlobals::homePath("\\kva\\" + name + ".kva"))) {
+            if (!corvane::os::exists(core::homePath("\\kva\\" + name + ".kva"))) {
                 quickName_ = name;
                 break;
             }

@@ -51,7 +51,7 @@ HandlerPtr newAssociationPage() {
         start.unattended = true;
         start.fromSwitch = true;
         c.gameStyle = kv_game_Classic;
-        c.configuration = modGlobals::countTeamsInConfiguration(core::simulation().gAutoAssnConfig) > 0
+        c.configuration = league::countTeamsInConfiguration(core::simulation().gAutoAssnConfig) > 0
                               ? core::simulation().gAutoAssnConfig
                               : kDefaultAutoConfiguration;
         c.name = kAutoAssociationName;
@@ -137,7 +137,7 @@ void startUnattendedCreation() {
 void resumeUnattendedPlay() {
     core::appLoop().post([] {
         const corvane::Variant stored =
-            core::settings().userSettings ? modGlobals::getXMLValue("//LAST_ASSOCIATION", core::settings().userSettings)
+            core::settings().userSettings ? core::getXMLValue("//LAST_ASSOCIATION", core::settings().userSettings)
                                           : corvane::Variant();
         std::string last = stored.isEmpty() || stored.isNull() ? std::string() : stored.toText();
         // Killed between its build and its first opening: the association is there, unnamed in the settings.
@@ -149,20 +149,20 @@ void resumeUnattendedPlay() {
             std::string cause;
             bool opened = false;
             try {
-                opened = modGlobals::openAssociation(last, false, 0, false, corvane::ui::pageAnswers()) &&
+                opened = core::openAssociation(last, false, 0, false, corvane::ui::pageAnswers()) &&
                          core::session().assocDb && !core::login().associationReopened;
             } catch (const std::exception& e) {
                 cause = ": " + std::string(e.what());
             }
             if (opened) {
-                modGlobals::reportUnattendedProgress("resumed");
+                core::reportUnattendedProgress("resumed");
                 // The home page goes on by the season state.
                 if (auto& window = corvane::ui::mainWindow())
                     window->SetActiveHandlerByIndex(kPageMainMenu, corvane::Variant());
                 return;
             }
             try {
-                if (core::session().assocDb) modGlobals::closeAssociation();
+                if (core::session().assocDb) core::closeAssociation();
             } catch (const std::exception&) {
                 // The run ends either way.
             }

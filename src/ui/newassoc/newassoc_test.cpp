@@ -268,10 +268,10 @@ TEST_F(NewAssocTest, TheStadiumDiagramLabelsTheNinePointsInOrderAndRefusesAMissi
                                 .tablesDb->OpenRecordset("SELECT MIN(StadiumID) FROM Stadium", dao::dbOpenSnapshot)
                                 ->getValue(0)
                                 .toLong();
-    EXPECT_THROW(modGlobals::renderStadiumDiagram(true, 99999, 350, 315, el, 0.55, true), std::exception);
+    EXPECT_THROW(renderStadiumDiagram(true, 99999, 350, 315, el, 0.55, true), std::exception);
     EXPECT_EQ(el->innerText(), "kept");
     el->setInnerHTML("");
-    modGlobals::renderStadiumDiagram(true, id, 350, 315, el, 0.55, true);
+    renderStadiumDiagram(true, id, 350, 315, el, 0.55, true);
     auto rs = core::session().tablesDb->OpenRecordset("SELECT * FROM Stadium WHERE StadiumID = ?", dao::dbOpenSnapshot,
                                                       0, {id});
     // Drawn in the order left pole, right pole, then left to right.
@@ -481,7 +481,7 @@ TEST_F(NewAssocTest, TheWizardBuildsWhatTheHeadlessBuildBuilds) {
                             post(d, "cmdOK");
                         }}});
     click("randomTeams");
-    EXPECT_EQ(firstChoice, "At Least " + modGlobals::formatMoney(corvane::Variant(
+    EXPECT_EQ(firstChoice, "At Least " + records::formatMoney(corvane::Variant(
                                              corvane::roundHalfEven(350000 * core::settings().pointsMultiplier))));
     EXPECT_NE(links.item(0)->attributeLong("SelectedRegionID"), 0);
     click(links.item(7));
@@ -546,7 +546,7 @@ TEST_F(NewAssocTest, TheWizardBuildsWhatTheHeadlessBuildBuilds) {
     EXPECT_EQ(scalar("SELECT NickName FROM Team WHERE TeamID = 3").toText(), typed);
     const std::uint64_t byPage = digestOf(db());
 
-    modGlobals::closeAssociation();
+    core::closeAssociation();
     core::randomSource().seed(777);
     buildAssociation(c);
     EXPECT_EQ(digestOf(db()), byPage);
@@ -607,7 +607,7 @@ protected:
             if (forceExisting) writeMiscData(db(), "mbForceUseExisting", 1);
             t.commit();
         }
-        modGlobals::closeAssociation();
+        core::closeAssociation();
         corvane::os::copyFile(kvaFile("League"), templateWorkFile());
         std::ofstream(kvaFile("League_1")) << "taken";
     }

@@ -29,7 +29,7 @@ constexpr const char* kPoolTables[] = {"SpringTrainingResults", "FielderDraft", 
 constexpr std::int32_t kStateInitialDraft = 1;
 constexpr std::int32_t kStateRegularSeason = 8;
 
-std::string kvaFile(const std::string& name) { return modGlobals::homePath("\\kva\\" + name + ".kva"); }
+std::string kvaFile(const std::string& name) { return core::homePath("\\kva\\" + name + ".kva"); }
 
 bool validName(const std::string& name) {
     if (name.size() > kMaxNameLength) return false;
@@ -48,7 +48,7 @@ bool hasRow(dao::Database& db, const std::string& sql) {
 
 }  // namespace
 
-std::string templateWorkFile() { return modGlobals::homePath("\\kva\\template_interim.kva"); }
+std::string templateWorkFile() { return core::homePath("\\kva\\template_interim.kva"); }
 
 void writeMiscData(dao::Database& db, const std::string& key, std::int32_t longValue, const std::string& memo) {
     db.Execute("DELETE FROM MiscData WHERE UniqueKey = ?", {corvane::Variant(key)});
@@ -59,7 +59,7 @@ void writeMiscData(dao::Database& db, const std::string& key, std::int32_t longV
 
 frmUseTemplateOptions::~frmUseTemplateOptions() { closeWork(); }
 
-std::string frmUseTemplateOptions::DocName() { return modGlobals::programPath("\\html\\usetemplateoptions.html"); }
+std::string frmUseTemplateOptions::DocName() { return core::programPath("\\html\\usetemplateoptions.html"); }
 
 void frmUseTemplateOptions::closeWork() {
     if (!work_) return;
@@ -102,7 +102,7 @@ void frmUseTemplateOptions::load() {
         if (auto box = pageElement(doc_, "txtAssociationName")) box->setValue(suggestion);
     } catch (const std::exception& e) {
         closeWork();
-        modGlobals::common().inform(std::string("The template could not be opened: ") + modHTML::escapeHtml(e.what()),
+        ui::common().inform(std::string("The template could not be opened: ") + modHTML::escapeHtml(e.what()),
                                     true);
         cancelled_ = true;
         // Closed once the window is up: it is still being shown.
@@ -137,17 +137,17 @@ void frmUseTemplateOptions::onEvent(dom::Event& e) {
 void frmUseTemplateOptions::proceed() {
     if (!work_) return;
     const std::int32_t team = selectedValue("cboTeams");
-    if (team == 0 && modGlobals::common().confirm(kAllComputerTeams) != core::kConfirmYes) return;
+    if (team == 0 && ui::common().confirm(kAllComputerTeams) != core::kConfirmYes) return;
     auto box = el("txtAssociationName");
     const std::string name = corvane::trimWhitespace(box ? box->value() : std::string());
     if (name.empty()) return;
     if (!validName(name)) {
-        modGlobals::common().inform(kTemplateNameRule, false);
+        ui::common().inform(kTemplateNameRule, false);
         if (box) box->focus();
         return;
     }
     if (corvane::os::exists(kvaFile(name))) {
-        modGlobals::common().inform("There is already an association named <b>" + modHTML::escapeHtml(name) +
+        ui::common().inform("There is already an association named <b>" + modHTML::escapeHtml(name) +
                                         "</b>.  Please enter a unique name for this association.",
                                     false);
         return;
@@ -182,7 +182,7 @@ void frmUseTemplateOptions::proceed() {
         std::error_code ignored;
         std::filesystem::remove(target, ignored);
         showElement("picWait", false);
-        modGlobals::common().inform("The association could not be created from the template: " +
+        ui::common().inform("The association could not be created from the template: " +
                                         modHTML::escapeHtml(e.what()),
                                     true);
         cancelled_ = true;

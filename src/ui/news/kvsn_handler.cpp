@@ -41,14 +41,14 @@ core::Date dateOf(const Variant& v) {
 std::string text(const Variant& v) { return v.isNull() || v.isEmpty() ? std::string() : v.toText(); }
 
 bool exists(const std::string& sql, const std::vector<Variant>& params) {
-    auto rs = modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly, params);
+    auto rs = core::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly, params);
     const bool found = !rs->IsEOF();
     rs->Close();
     return found;
 }
 
 std::int32_t scalarLong(const std::string& sql, const std::vector<Variant>& params = {}) {
-    auto rs = modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly, params);
+    auto rs = core::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly, params);
     const std::int32_t value = rs->IsEOF() ? 0 : rs->getValue(0).toLongOrZero();
     rs->Close();
     return value;
@@ -61,7 +61,7 @@ void CKVSNHandler::init(const core::Date& issueDate, bool useLatestDate, bool ht
     htmlOnly_ = htmlOnly;
     dateToShow_ = issueDate;
     if (useLatestDate) {
-        const auto& latest = modGlobals::viewTargets().latestIssueDate;
+        const auto& latest = records::viewTargets().latestIssueDate;
         dateToShow_ = latest ? latest() : core::Date{};
     }
     // Off screen the page is filled without a window.
@@ -109,21 +109,21 @@ void CKVSNHandler::clearIssue() {
     if (auto main = page_ ? page_->getElementById("mainScreen") : nullptr) main->setInnerHTML("");
 }
 
-void CKVSNHandler::inform(const std::string& message) { modGlobals::common().inform(message); }
+void CKVSNHandler::inform(const std::string& message) { ui::common().inform(message); }
 
 void CKVSNHandler::showIssue(std::int32_t issueID) {
     if (!page_) return;
     auto main = page_->getElementById("mainScreen");
     clearIssue();
     // Of two issues of one date, the later one (a special report) is shown.
-    auto issue = issueID != 0 ? modGlobals::openAssocRecordset("SELECT KVSNID, PublishDate FROM KVSN WHERE KVSNID = ?",
+    auto issue = issueID != 0 ? core::openAssocRecordset("SELECT KVSNID, PublishDate FROM KVSN WHERE KVSNID = ?",
                                                               dao::dbOpenSnapshot, dao::dbForwardOnly, {Variant(issueID)})
-                              : modGlobals::openAssocRecordset(
+                              : core::openAssocRecordset(
                                     "SELECT KVSNID, PublishDate FROM KVSN WHERE PublishDate = ? ORDER BY KVSNID DESC",
                                     dao::dbOpenSnapshot, dao::dbForwardOnly, {Variant(dateToShow_.toIso())});
     if (issue->IsEOF()) {
         issue->Close();
-        if (main) main->setInnerHTML("<BR><BR>No stories published for " + modGlobals::formatShortDate(dateToShow_));
+        if (main) main->setInnerHTML("<BR><BR>No stories published for " + records::formatShortDate(dateToShow_));
         return;
     }
     shownIssueID_ = issue->getValue(0).toLongOrZero();
@@ -131,14 +131,14 @@ void CKVSNHandler::showIssue(std::int32_t issueID) {
     issue->Close();
     if (!htmlOnly_) {
         if (auto title = pageElement(page_, "issue"))
-            title->setInnerHTML("Issue #" + std::to_string(shownIssueID_) + " " + modGlobals::longDateText(published));
+            title->setInnerHTML("Issue #" + std::to_string(shownIssueID_) + " " + core::longDateText(published));
     }
-    auto stories = modGlobals::openAssocRecordset(
+    auto stories = core::openAssocRecordset(
         "SELECT HeaderText, StoryDetail FROM KVSNStories WHERE KVSNID = ? ORDER BY StoryID", dao::dbOpenSnapshot,
         dao::dbForwardOnly, {Variant(shownIssueID_)});
     if (stories->IsEOF()) {
         stories->Close();
-        const std::string none = "No stories were published on " + modGlobals::longDateText(published);
+        const std::string none = "No stories were published on " + core::longDateText(published);
         if (main) main->setInnerText(none);
         if (!htmlOnly_) {
             if (auto contents = pageElement(page_, "in_this_issue")) contents->setInnerHTML("");
@@ -173,7 +173,7 @@ void CKVSNHandler::showIssue(std::int32_t issueID) {
 }
 
 std::int32_t CKVSNHandler::firstIssueOfYear() {
-    const std::int32_t year = modGlobals::worldInfo().getLong(core::winCurrentYear);
+    const std::int32_t year = core::worldInfo().getLong(core::winCurrentYear);
     return scalarLong("SELECT Min(KVSNID) FROM KVSN WHERE PublishDate >= ? AND PublishDate < ?",
                       {Variant(core::Date{year, 1, 1}.toIso()), Variant(core::Date{year + 1, 1, 1}.toIso())});
 }
@@ -231,7 +231,7 @@ void CKVSNHandler::moDoc_onclick(const dom::NodePtr& element) {
         if (exists("SELECT BoxMaster.GameID FROM BoxMaster INNER JOIN Games ON BoxMaster.GameID = Games.GamesID "
                    "WHERE BoxMaster.GameID = ? AND BoxMaster.PlayLevel = 2",
                    {Variant(gameID)})) {
-            modGlobals::showBoxScore(gameID);
+            ui::showBoxScore(gameID);
         } else {
             inform("Box scores from past seasons may not be viewed.");
         }
@@ -246,7 +246,7 @@ std::string renderIssueHTML(const core::Date& issueDate) {
 }
 
 void registerNewsViews() {
-    modGlobals::viewTargets().newNewsIssueView = [] { return std::make_shared<CKVSNHandler>(); };
+    records::viewTargets().newNewsIssueView = [] { return std::make_shared<CKVSNHandler>(); };
 }
 
 }  // namespace corvane::ui

@@ -58,7 +58,7 @@ void CKVSNOnDemandHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Docum
     homeValues().lastTeamPageView.clear();
     // The scratch table outlives the page; a later load empties it.
     auto& work = workDatabase();
-    if (modGlobals::tableExists(kScratchTable, work)) {
+    if (core::tableExists(kScratchTable, work)) {
         work.Execute("DELETE FROM KVSNStories");
     } else {
         work.Execute(kCreateScratch);
@@ -78,7 +78,7 @@ void CKVSNOnDemandHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Docum
             bg->setAttribute("src", "images/kvbg_" + std::to_string(n) + ".svg");
     }
     showCurrentIssue();
-    const std::string date = modGlobals::longDateText(modGlobals::leagueToday());
+    const std::string date = core::longDateText(core::leagueToday());
     for (const char* id : {"DateCap1", "DateCap2"}) {
         if (auto e = moDoc_->getElementById(id)) e->setInnerText(date);
     }
@@ -113,14 +113,14 @@ void CKVSNOnDemandHTMLHandler::showCurrentIssue() {
 void CKVSNOnDemandHTMLHandler::fillCurrentIssue() {
     auto data = moDoc_->getElementById("kvsnData");
     if (!data) return;
-    auto rs = modGlobals::openAssocRecordset("SELECT TOP 1 KVSNID, PublishDate FROM KVSN ORDER BY PublishDate DESC",
+    auto rs = core::openAssocRecordset("SELECT TOP 1 KVSNID, PublishDate FROM KVSN ORDER BY PublishDate DESC",
                                              dao::dbOpenSnapshot, dao::dbForwardOnly);
     if (!rs->IsEOF()) {
         const auto date = core::Date::fromIso(rs->getValue(1).toText().substr(0, 10));
         const std::string id = rs->getValue(0).toText();
         if (date) {
             const std::string html = neutraliseIssueIds(renderIssueHTML(*date));
-            const std::string when = modGlobals::longDateText(*date);
+            const std::string when = core::longDateText(*date);
             data->insertAdjacentHTML("beforeend", "<SPAN style='color:white'><B>Current Issue - " + when +
                                                       " Issue</B></SPAN><BR>");
             data->insertAdjacentHTML("beforeend", "<div id=issue_" + id + " style='background-color:white;zoom:.75;'>" +
@@ -200,18 +200,18 @@ void CKVSNOnDemandHTMLHandler::getCustomItemAttributes(int lIndex, std::string& 
 void CKVSNOnDemandHTMLHandler::customItemClick(const dom::NodePtr& element) {
     std::string id = element ? element->id() : std::string();
     for (char& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (id == "currentissue") modGlobals::showNewsPage();
+    if (id == "currentissue") ui::showNewsPage();
 }
 
 void CKVSNOnDemandHTMLHandler::onClick(const dom::NodePtr& el) {
-    if (el->id() == "ViewIssue") modGlobals::showNewsPage();
-    const auto& views = modGlobals::viewTargets();
+    if (el->id() == "ViewIssue") ui::showNewsPage();
+    const auto& views = records::viewTargets();
     if (el->attributeLong("PlayerLink") == 1 && el->attributeLong("PlayerID") > 0 && views.newPlayerDataWindow) {
-        modGlobals::handlePlayerLinkClick(nullptr, false, false, el->attributeLong("PlayerID"));
+        handlePlayerLinkClick(nullptr, false, false, el->attributeLong("PlayerID"));
         return;
     }
     if (el->attribute("Action") == "BOX" && el->attributeLong("GameID") > 0 && views.newBoxScoreView) {
-        modGlobals::showBoxScore(el->attributeLong("GameID"));
+        ui::showBoxScore(el->attributeLong("GameID"));
         return;
     }
     CMenuPageHandler::onClick(el);

@@ -20,7 +20,7 @@
 namespace corvane::online {
 namespace {
 
-core::CWorldInfo& world() { return modGlobals::worldInfo(); }
+core::CWorldInfo& world() { return core::worldInfo(); }
 void inform(const std::string& text) { tellAfterExchange(text); }
 
 constexpr const char* kInitialText =
@@ -49,7 +49,7 @@ std::vector<std::int32_t> offeredDraftStrategies(std::int32_t kind) {
 }
 
 std::string draftInstructionLine(const money::DraftInstruction& line) {
-    const std::string text = modGlobals::getDraftStrategyText(line.strategy);
+    const std::string text = money::getDraftStrategyText(line.strategy);
     if (line.fromRound == line.toRound) return "Round " + std::to_string(line.fromRound) + " - " + text;
     return "Round " + std::to_string(line.fromRound) + " to " + std::to_string(line.toRound) + " - " + text;
 }
@@ -62,10 +62,10 @@ void frmNewInstruction::init(std::int32_t firstRound, std::int32_t lastRound, st
     kind_ = kind;
 }
 
-std::string frmNewInstruction::DocName() { return modGlobals::programPath("\\html\\newinstruction.html"); }
+std::string frmNewInstruction::DocName() { return core::programPath("\\html\\newinstruction.html"); }
 
 void frmNewInstruction::load() {
-    for (std::int32_t s : offeredDraftStrategies(kind_)) addOption("cboStrat", modGlobals::getDraftStrategyText(s), s);
+    for (std::int32_t s : offeredDraftStrategies(kind_)) addOption("cboStrat", money::getDraftStrategyText(s), s);
     for (std::int32_t r = first_; r <= last_; ++r) addOption("cboUntil", "Until Round " + std::to_string(r), r);
     Strategy = selectedValue("cboStrat");
     UntilRound = selectedValue("cboUntil");
@@ -100,7 +100,7 @@ void frmDProfile::init(std::int32_t kind) {
     roundLimit_ = draftProfileRoundLimit(kind);
 }
 
-std::string frmDProfile::DocName() { return modGlobals::programPath("\\html\\dprofile.html"); }
+std::string frmDProfile::DocName() { return core::programPath("\\html\\dprofile.html"); }
 
 void frmDProfile::load() {
     modUI::dimMainWindow(true, 2);
@@ -143,8 +143,8 @@ bool frmDProfile::submit() {
         inform("This association is not configured for FTP upload.");
         return true;
     }
-    const std::string name = modGlobals::getDraftProfileFileName(modGlobals::getHumanTeamID(), kind_);
-    const std::string local = modGlobals::homePath("\\" + name);
+    const std::string name = money::getDraftProfileFileName(core::getHumanTeamID(), kind_);
+    const std::string local = core::homePath("\\" + name);
     bool uploaded = false;
     if (money::writeDraftProfileFile(local, kind_, lines_)) {
         uploaded = internet().uploadFile(local, name);
@@ -177,7 +177,7 @@ bool frmDProfile::loadFile(const std::string& path) {
 bool frmDProfile::OKToUnload() {
     if (closing_) return true;
     // The window's close box.
-    return modGlobals::common().confirm("Are you sure you want to cancel?") == core::kConfirmYes;
+    return ui::common().confirm("Are you sure you want to cancel?") == core::kConfirmYes;
 }
 
 void frmDProfile::finish() {
@@ -208,14 +208,14 @@ void frmDProfile::onEvent(dom::Event& e) {
         files.Filter = std::string(initial ? "Corvane Initial Draft Instruction Files" : "Corvane Amateur Draft Instruction Files") +
                        "(*" + ext + ")|*" + ext;
         files.DefaultExt = ext.substr(1);
-        const std::string path = files.showOpen(ui::commonDialog1(), modGlobals::homePath(""), true);
+        const std::string path = files.showOpen(ui::commonDialog1(), core::homePath(""), true);
         if (!path.empty()) loadFile(path);
     } else if (id == "cmdSave") {
         if (!complete()) return;
         ui::CFileDialog files;
         files.Filter = "Corvane Initial Draft Instruction Files(*.pi)|*.pi";
         const std::string path =
-            files.showSave(ui::commonDialog1(), modGlobals::homePath("\\profile.pi"), "Enter Output FileName");
+            files.showSave(ui::commonDialog1(), core::homePath("\\profile.pi"), "Enter Output FileName");
         if (path.empty()) return;
         if (!money::writeDraftProfileFile(path, kind_, lines_)) {
             inform(modHTML::escapeHtml("The profile could not be saved to file: " + path));

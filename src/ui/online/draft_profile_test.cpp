@@ -43,7 +43,7 @@ protected:
         }
         ASSERT_TRUE(open());
         core::session().commissionerMode = false;
-        modGlobals::setHumanTeamID(1);
+        core::setHumanTeamID(1);
         renewInternet();
         installOnlineServices();
     }
@@ -102,8 +102,8 @@ TEST_F(DraftProfileTest, InstructionsRunOnFromRoundOneAndTheButtonsFollow) {
     d.addInstruction(money::dp_StartingPitchers, 4);
     d.addInstruction(money::dp_PowerHitters, 5);
     const std::vector<std::string> expected = {
-        "Round 1 to 4 - " + modGlobals::getDraftStrategyText(money::dp_StartingPitchers),
-        "Round 5 - " + modGlobals::getDraftStrategyText(money::dp_PowerHitters)};
+        "Round 1 to 4 - " + money::getDraftStrategyText(money::dp_StartingPitchers),
+        "Round 5 - " + money::getDraftStrategyText(money::dp_PowerHitters)};
     EXPECT_EQ(lines(d), expected);
     EXPECT_TRUE(d.complete());
     EXPECT_FALSE(enabled(d, "cmdAdd"));
@@ -133,7 +133,7 @@ TEST_F(DraftProfileTest, SubmitNeedsEveryRoundAndUploadsTheFileUnderTheOwnersNam
               "Profile upload complete.  You can change/re-upload your instructions as many times as you'd like up "
               "until the commissioner starts the draft.");
     EXPECT_EQ(words(remote("profile_1.pa")), (std::vector<std::int32_t>{2, 2, 1, 3, 3, 4, 5, 10}));
-    EXPECT_FALSE(fs::exists(modGlobals::homePath("\\profile_1.pa"))) << "the local copy is removed";
+    EXPECT_FALSE(fs::exists(core::homePath("\\profile_1.pa"))) << "the local copy is removed";
 
     db().Execute("UPDATE World SET FTPAddress = ''");
     world().reopen();
@@ -219,9 +219,9 @@ TEST_F(DraftProfileTest, EveryDamagedProfileIsRefusedByNameAndChangesNothing) {
 TEST_F(DraftProfileTest, TheCommissionersDraftTakesTheServersProfileBeforeALocalOne) {
     ASSERT_TRUE(money::writeDraftProfileFile(remote("profile_1.pi").string(), money::pdt_Initial,
                                              {{1, 10, money::dp_ReliefPitchers}, {11, 25, money::dp_PowerHitters}}));
-    ASSERT_TRUE(money::writeDraftProfileFile(modGlobals::homePath("\\profile_1.pi"), money::pdt_Initial,
+    ASSERT_TRUE(money::writeDraftProfileFile(core::homePath("\\profile_1.pi"), money::pdt_Initial,
                                              {{1, 25, money::dp_Neutral}}));
-    ASSERT_TRUE(money::writeDraftProfileFile(modGlobals::homePath("\\profile_2.pi"), money::pdt_Initial,
+    ASSERT_TRUE(money::writeDraftProfileFile(core::homePath("\\profile_2.pi"), money::pdt_Initial,
                                              {{1, 25, money::dp_Youth}}));
     core::session().commissionerMode = true;
     money::CDraftManager draft;
@@ -235,8 +235,8 @@ TEST_F(DraftProfileTest, TheCommissionersDraftTakesTheServersProfileBeforeALocal
     EXPECT_EQ(draft.profileStrategy(1, 10), money::dp_ReliefPitchers);
     EXPECT_EQ(draft.profileStrategy(1, 11), money::dp_PowerHitters);
     EXPECT_EQ(draft.profileStrategy(2, 1), money::dp_Youth);
-    EXPECT_FALSE(fs::exists(modGlobals::homePath("\\profile_1.pi"))) << "the downloaded copy is removed";
-    EXPECT_TRUE(fs::exists(modGlobals::homePath("\\profile_2.pi"))) << "a local-only profile stays";
+    EXPECT_FALSE(fs::exists(core::homePath("\\profile_1.pi"))) << "the downloaded copy is removed";
+    EXPECT_TRUE(fs::exists(core::homePath("\\profile_2.pi"))) << "a local-only profile stays";
     EXPECT_TRUE(fs::exists(remote("profile_1.pi")));
 }
 
@@ -256,9 +256,9 @@ TEST_F(DraftProfileTest, TheAmateurDraftFetchesTheProfilesAndClearsThemAfterward
     EXPECT_TRUE(drafts.hasDraftProfile(1));
     EXPECT_EQ(drafts.draftProfileStrategy(1, 2), money::dp_ReliefPitchers);
     EXPECT_EQ(drafts.draftProfileStrategy(1, 5), money::dp_SpeedAndDefense);
-    EXPECT_FALSE(fs::exists(modGlobals::homePath("\\profile_1.pa")));
+    EXPECT_FALSE(fs::exists(core::homePath("\\profile_1.pa")));
     EXPECT_FALSE(drafts.hasDraftProfile(2));
-    EXPECT_TRUE(fs::exists(modGlobals::homePath("\\profile_2.pa"))) << "kept for a look";
+    EXPECT_TRUE(fs::exists(core::homePath("\\profile_2.pa"))) << "kept for a look";
     EXPECT_FALSE(drafts.hasDraftProfile(3)) << "an initial-draft profile is not the amateur draft's";
 
     drafts.removeServerPhaseFiles();

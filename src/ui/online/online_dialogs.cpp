@@ -23,22 +23,22 @@ constexpr int kWorldFields[] = {core::winFTPAddress, core::winFTPUserName, core:
                                 core::winURL};
 constexpr int kPasswordBox = 2;
 
-core::CWorldInfo& world() { return modGlobals::worldInfo(); }
+core::CWorldInfo& world() { return core::worldInfo(); }
 
 }  // namespace
 
-std::string frmLogin::DocName() { return modGlobals::programPath("\\html\\login.html"); }
+std::string frmLogin::DocName() { return core::programPath("\\html\\login.html"); }
 
 void frmLogin::load() {
     core::login().loginCancelled = false;
     onlineSession().syncCheckedThisLogin = false;
     modUI::dimMainWindow(true, 2);
     addOption("cboTeam", "[ Commissioner Login ]", 0);
-    auto rs = modGlobals::openAssocRecordset("SELECT TeamID, TeamName FROM Team WHERE HumanOwned = True ORDER BY "
+    auto rs = core::openAssocRecordset("SELECT TeamID, TeamName FROM Team WHERE HumanOwned = True ORDER BY "
                                              "TeamName ASC",
                                              dao::dbOpenSnapshot, 0);
     for (; !rs->IsEOF(); rs->MoveNext()) addOption("cboTeam", rs->getValue(1).toText(), rs->getValue(0).toLong());
-    const std::int32_t current = modGlobals::getHumanTeamID();
+    const std::int32_t current = core::getHumanTeamID();
     SelectedTeamID = current != 0 && selectValue("cboTeam", current) ? current : 0;
     if (SelectedTeamID == 0) selectValue("cboTeam", 0);
     if (auto box = ui::pageElement(doc_, "txtPassword")) box->focus();
@@ -52,7 +52,7 @@ void frmLogin::onEvent(dom::Event& e) {
         const std::string typed = el("txtPassword") ? el("txtPassword")->value() : std::string();
         if (!passwordMatches(typed, storedPassword(SelectedTeamID == 0, SelectedTeamID))) {
             if (auto box = ui::pageElement(doc_, "txtPassword")) box->setValue("");
-            modGlobals::common().inform("Invalid password.");
+            ui::common().inform("Invalid password.");
             return;
         }
         modUI::dimMainWindow(false, 1);
@@ -65,7 +65,7 @@ void frmLogin::onEvent(dom::Event& e) {
     }
 }
 
-std::string frmCommishInfo::DocName() { return modGlobals::programPath("\\html\\commishinfo.html"); }
+std::string frmCommishInfo::DocName() { return core::programPath("\\html\\commishinfo.html"); }
 
 std::string frmCommishInfo::text(const char* id) const {
     auto box = el(id);
@@ -193,7 +193,7 @@ void frmCommishInfo::onEvent(dom::Event& e) {
     }
 }
 
-std::string frmPassword::DocName() { return modGlobals::programPath("\\html\\password.html"); }
+std::string frmPassword::DocName() { return core::programPath("\\html\\password.html"); }
 
 std::string frmPassword::box(const char* id) const {
     auto b = el(id);
@@ -202,7 +202,7 @@ std::string frmPassword::box(const char* id) const {
 
 void frmPassword::load() {
     modUI::dimMainWindow(true, 2);
-    const bool commish = modGlobals::isCommissionerMode();
+    const bool commish = core::isCommissionerMode();
     enable("cmdReset", commish);
     if (commissioner()) {
         setText("Caption", "Set Commissioner Password");
@@ -220,7 +220,7 @@ void frmPassword::load() {
 
 void frmPassword::ok() {
     const std::string typed = box("txtNewPass");
-    auto& common = modGlobals::common();
+    auto& common = ui::common();
     if (typed.size() > 8) {
         common.inform("Passwords have a maximum length of 8 characters.");
         return;
@@ -237,7 +237,7 @@ void frmPassword::ok() {
     }
     if (!changed_ && !typed.empty()) changed_ = true;
     if (!changed_) return;
-    if (!modGlobals::isCommissionerMode() && !commissioner()) {
+    if (!core::isCommissionerMode() && !commissioner()) {
         if (!passwordMatches(box("txtOldPass"), stored_)) {
             common.inform("Old password invalid.");
             return;
@@ -258,8 +258,8 @@ void frmPassword::ok() {
 }
 
 void frmPassword::reset() {
-    auto& common = modGlobals::common();
-    if (!modGlobals::isCommissionerMode() && !passwordMatches(box("txtOldPass"), stored_)) {
+    auto& common = ui::common();
+    if (!core::isCommissionerMode() && !passwordMatches(box("txtOldPass"), stored_)) {
         common.inform("Old password is not valid.");
         return;
     }

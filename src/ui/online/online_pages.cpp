@@ -31,12 +31,12 @@ public:
 
 void tellAfterExchange(const std::string& text, bool force) {
     core::showNotices();
-    modGlobals::common().inform(text, force);
+    ui::common().inform(text, force);
 }
 
 int askAfterExchange(const std::string& question) {
     core::showNotices();
-    return modGlobals::common().confirm(question);
+    return ui::common().confirm(question);
 }
 
 void installOnlineServices() {
@@ -44,17 +44,17 @@ void installOnlineServices() {
     static BusyLine busyLine;
     setOnlineProgress(&busyLine);
     installExchangeServices();
-    modGlobals::setOnlineLoginHandler([](bool initial) { modGlobals::loginAndSyncAssociation(initial); });
-    ui::playerMenuServices().rosterChangesAllowed = [] { return modGlobals::rosterChangesAllowed(); };
+    records::setOnlineLoginHandler([](bool initial) { online::loginAndSyncAssociation(initial); });
+    ui::playerMenuServices().rosterChangesAllowed = [] { return online::rosterChangesAllowed(); };
     auto& menu = ui::standardMenuServices();
-    menu.loginAndSyncAssociation = [](bool initial) { modGlobals::loginAndSyncAssociation(initial); };
+    menu.loginAndSyncAssociation = [](bool initial) { online::loginAndSyncAssociation(initial); };
     menu.changeCommissionerPassword = [] {
         frmPassword dialog;
         dialog.init(-1);
         dialog.show();
     };
     menu.importAllRosterMoves = [](std::int32_t team, bool showMessages) {
-        modGlobals::importAllRosterMoves(team, showMessages);
+        online::importAllRosterMoves(team, showMessages);
     };
     // The home page serves the bar's upload link with the upload of this library.
     menu.uploadAvailable = true;
@@ -79,7 +79,7 @@ void registerOnlineWindows() {
 
 }  // namespace corvane::online
 
-namespace modGlobals {
+namespace corvane::online {
 using corvane::online::internet;
 using corvane::online::tellAfterExchange;
 
@@ -90,13 +90,13 @@ void logInAndCatchUp(bool initialLogin) {
     login.InitialLogin = initialLogin;
     login.show();
     if (login.cancel) {
-        if (initialLogin) showMainMenu();
+        if (initialLogin) ui::showMainMenu();
         return;
     }
     const std::int32_t team = login.SelectedTeamID;
     if (team != 0) {
         setLoggedInTeam(team);
-        if (!isOnlineAssociation()) return;
+        if (!roster::isOnlineAssociation()) return;
         const std::string path = corvane::core::session().currentAssociationFile;
         auto& net = internet();
         if (!net.connectedToInternet()) {
@@ -107,15 +107,15 @@ void logInAndCatchUp(bool initialLogin) {
             tellAfterExchange("The commissioner has uploaded a newer version of the association.  Please wait while "
                               "the updated data is downloaded.");
             if (net.downloadLatestAssociationFile()) {
-                openAssociation(path, false, team, false);
+                core::openAssociation(path, false, team, false);
                 corvane::core::login().associationReopened = true;
             }
         }
         modHTML::hideBusyMessage();
         return;
     }
-    setCommissionerMode(true);
-    if (isOnlineAssociation() && !internet().fileExistsOnFTP(corvane::online::kSimmingFileName))
+    core::setCommissionerMode(true);
+    if (roster::isOnlineAssociation() && !internet().fileExistsOnFTP(corvane::online::kSimmingFileName))
         importAllRosterMoves(0, false);
 }
 
@@ -139,8 +139,8 @@ bool rosterChangesAllowed() {
 }
 
 bool showNotInMultiplayerNotice() {
-    common().inform("This feature is not available in multiplayer associations.");
+    ui::common().inform("This feature is not available in multiplayer associations.");
     return false;
 }
 
-}  // namespace modGlobals
+}  // namespace corvane::online

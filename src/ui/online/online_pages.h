@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace modGlobals {
+namespace corvane::online {
 
 // The login dialog; an owner's login of an online association catches his
 // copy up with the server, the commissioner's imports the owners' files.
@@ -15,7 +15,7 @@ bool rosterChangesAllowed();
 
 bool showNotInMultiplayerNotice();
 
-}  // namespace modGlobals
+}  // namespace corvane::online
 
 namespace corvane::online {
 

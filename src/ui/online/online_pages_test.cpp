@@ -24,13 +24,13 @@ protected:
         }
         ASSERT_TRUE(open());
         core::session().commissionerMode = false;
-        modGlobals::setHumanTeamID(1);
+        core::setHumanTeamID(1);
         renewInternet();
     }
 };
 
 TEST_F(OnlinePagesTest, WhatTheExchangeLeftIsReadBeforeThePagesOwnMessage) {
-    EXPECT_FALSE(modGlobals::rosterChangesAllowed());
+    EXPECT_FALSE(online::rosterChangesAllowed());
     const auto shown = prompts();
     ASSERT_EQ(shown.size(), 2u) << ::testing::PrintToString(shown);
     EXPECT_EQ(shown[0], "Unable to download association control file.");

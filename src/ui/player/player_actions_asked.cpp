@@ -10,8 +10,8 @@ namespace corvane::ui {
 namespace {
 
 // The check's refusal shown, or its question asked: true on the user's Yes.
-bool mayGoOn(const modGlobals::PlayerActionCheck& check) {
-    auto& common = modGlobals::common();
+bool mayGoOn(const roster::PlayerActionCheck& check) {
+    auto& common = ui::common();
     if (!check.refusal.empty()) {
         common.inform(check.refusal, false);
         return false;
@@ -22,32 +22,32 @@ bool mayGoOn(const modGlobals::PlayerActionCheck& check) {
 // The action's refusal shown: true when there was none.
 bool done(const std::string& refusal) {
     if (refusal.empty()) return true;
-    modGlobals::common().inform(refusal, false);
+    ui::common().inform(refusal, false);
     return false;
 }
 
 }  // namespace
 
 bool sendDownToMinorsAsked(std::int32_t playerID, std::int32_t teamID) {
-    return mayGoOn(modGlobals::checkSendDown(playerID)) && done(modGlobals::sendDownToMinors(playerID, teamID));
+    return mayGoOn(roster::checkSendDown(playerID)) && done(roster::sendDownToMinors(playerID, teamID));
 }
 
 bool callUpToMajorsAsked(std::int32_t playerID) {
-    return mayGoOn(modGlobals::checkCallUp(playerID)) && done(modGlobals::callUpToMajors(playerID));
+    return mayGoOn(roster::checkCallUp(playerID)) && done(roster::callUpToMajors(playerID));
 }
 
 bool releasePlayerWithConfirm(std::int32_t playerID) {
-    if (!mayGoOn(modGlobals::checkRelease(playerID))) return false;
-    const auto& hooks = modGlobals::lifecycleHooks();
+    if (!mayGoOn(roster::checkRelease(playerID))) return false;
+    const auto& hooks = core::lifecycleHooks();
     if (hooks.showBusyMessage) hooks.showBusyMessage(true, "Loading, Please Wait...", false, false);
-    modGlobals::releaseUsersPlayer(playerID);
+    roster::releaseUsersPlayer(playerID);
     if (hooks.hideBusyMessage) hooks.hideBusyMessage(true);
     return true;
 }
 
 bool addToShortListAsked(std::int32_t playerID, std::int32_t teamID) {
-    if (!mayGoOn(modGlobals::checkShortList(playerID))) return false;
-    modGlobals::addToShortList(playerID, teamID);
+    if (!mayGoOn(roster::checkShortList(playerID))) return false;
+    roster::addToShortList(playerID, teamID);
     return true;
 }
 

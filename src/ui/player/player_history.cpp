@@ -29,11 +29,11 @@ using corvane::Variant;
 using namespace player;
 using season::Awards;
 
-std::string rate(double v) { return modGlobals::formatFixed(v, 3, false); }
-std::string two(double v) { return modGlobals::formatFixed(v, 2); }
+std::string rate(double v) { return records::formatFixed(v, 3, false); }
+std::string two(double v) { return records::formatFixed(v, 2); }
 std::string esc(const std::string& s) { return modHTML::escapeHtml(s); }
 
-std::int32_t startYear() { return modGlobals::worldInfo().getLong(core::winStartYear); }
+std::int32_t startYear() { return core::worldInfo().getLong(core::winStartYear); }
 
 std::string innings(long long outs) {
     return num(outs / 3) + (outs % 3 ? "." + num(outs % 3) : std::string());
@@ -172,7 +172,7 @@ bool pitchingTable(HistoryContext& c, bool post, bool& leaderMarked) {
                 cell(num(app)) + cell(num(gs)) + cell(num(cg)) + cell(num(sho)) + cell(innings(outs)) + cell(num(h)) +
                 cell(num(r)) + cell(num(er)) + cell(num(hr)) + cell(num(bb)) + cell(num(so)) + cell(num(w)) +
                 cell(num(l)) + cell(num(sv)) +
-                cell(modGlobals::formatERA(static_cast<std::int32_t>(er), static_cast<std::int32_t>(outs))) +
+                cell(records::formatERA(static_cast<std::int32_t>(er), static_cast<std::int32_t>(outs))) +
                 cell(h + bb < 1 || wholeInnings < 1 ? "0.00" : two(double(h + bb) / double(wholeInnings))) + "</tr>";
     }
     fill(c.doc, post ? "HistoticalPitcherPost" : "HistoticalPitcher", html);
@@ -193,8 +193,8 @@ std::string minorHead(bool pitcher, bool withYear) {
 }
 
 std::string minorCells(dao::Recordset& rs, bool pitcher) {
-    std::string row = cell(modGlobals::minorLevelName(whole(rs.get("Level")))) +
-                      cell(esc(modGlobals::team_getTeamNameByID(whole(rs.get("TeamID")))));
+    std::string row = cell(core::minorLevelName(whole(rs.get("Level")))) +
+                      cell(esc(records::team_getTeamNameByID(whole(rs.get("TeamID")))));
     if (pitcher) {
         row += cell(innings(whole(rs.get("P_OutsPitched"))));
         for (const char* c : {"P_Hits", "P_ER", "P_HR", "P_BB", "P_K", "P_Wins", "P_Losses", "P_Saves"})
@@ -226,7 +226,7 @@ std::string getTeamsOfYearText(std::int32_t playerID, std::int32_t year, bool po
     if (teams.empty()) return {};
     std::string out = " ";
     for (std::size_t i = 0; i < teams.size(); ++i)
-        out += (i ? "," : "") + esc(modGlobals::team_getTeamNameByID(teams[i]));
+        out += (i ? "," : "") + esc(records::team_getTeamNameByID(teams[i]));
     return out + " ";
 }
 
@@ -254,7 +254,7 @@ void buildPitchingHistoryTable(HistoryContext& c) {
 
 void buildMinorHistory(HistoryContext& c, bool pitcher) {
     auto rs = query("SELECT * FROM MinorStats WHERE PlayerID = ? AND YearNumber <= ? ORDER BY YearNumber ASC, [Level] DESC",
-                    {c.playerID, modGlobals::worldInfo().getLong(core::winCurrentYear)});
+                    {c.playerID, core::worldInfo().getLong(core::winCurrentYear)});
     if (rs->IsEOF()) return;
     std::string html = "<div class=pd-block-title>Historical Minor League " + std::string(pitcher ? "Pitching" : "Batting") +
                        " Stats</div><table id=MinorHistoryTable class=pd-hist>" + minorHead(pitcher, true);
@@ -306,7 +306,7 @@ void writeCurrentSeason(dom::Document& doc, dao::Recordset& p, bool pitcher) {
         put("p_HLD2", n("Holds"));
         put("p_WP2", n("P_WP"));
         put("p_DP2", n("P_DP"));
-        put("p_PGS2", gs > 0 && pitches > 0 ? modGlobals::formatFixed(pitches / gs, 1) : "---");
+        put("p_PGS2", gs > 0 && pitches > 0 ? records::formatFixed(pitches / gs, 1) : "---");
         put("p_BAA2", outs > 0 ? rate(number(p.get("P_Avg_Against"))) : "---");
         put("P_VSL2", rate(corvane::Variant(splits.stat(31)).toDouble()));
         put("P_VSR2", rate(corvane::Variant(splits.stat(32)).toDouble()));
@@ -329,7 +329,7 @@ void writeCurrentSeason(dom::Document& doc, dao::Recordset& p, bool pitcher) {
         put("B_OBP2", rate(number(p.get("B_OBP"))));
         put("B_SLG2", rate(number(p.get("B_Slug"))));
         put("B_AVG2", rate(number(p.get("B_Avg"))));
-        auto grouped = [&](const char* column) { return modGlobals::formatFixed(number(p.get(column)), 0, true, true); };
+        auto grouped = [&](const char* column) { return records::formatFixed(number(p.get(column)), 0, true, true); };
         put("B_AS2", grouped("Assists"));
         put("B_PO2", grouped("PO"));
         put("B_DP2", grouped("B_DP"));
@@ -356,7 +356,7 @@ std::string awardsListHtml(std::int32_t playerID) {
             html += "<tr style='font-size:9pt;color:purple'><td>" +
                     esc(when + "Elected to the All Star Team (" +
                         (award == season::kv_AllStarTeam ? "Reserve" : "Starter") + ").  Received " +
-                        modGlobals::formatFixed(number(rs->get("fValue")), 0, true, true) + " votes.") +
+                        records::formatFixed(number(rs->get("fValue")), 0, true, true) + " votes.") +
                     "</td></tr>";
             continue;
         }
@@ -381,22 +381,22 @@ std::string transactionHistoryHtml(std::int32_t playerID, bool neverPro) {
                     "ORDER BY Sequence DESC",
                     {playerID, playerID});
     if (rs->IsEOF()) return "<div class=pd-note>No transactions.</div>";
-    const bool finances = modGlobals::worldInfo().getBool(core::winFinances);
+    const bool finances = core::worldInfo().getBool(core::winFinances);
     std::string html = "<table id=TransactionTable width=99% cellpadding=3 class=pd-list>";
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const std::int32_t type = whole(rs->get("TransactionType"));
         const std::int32_t source = whole(rs->get("SourceTeamID"));
-        const std::string by = source > 0 ? " by " + esc(modGlobals::team_getTeamNameByID(source)) + " " : "";
-        const std::string money2 = modGlobals::formatMoney(rs->get("variable2"));
+        const std::string by = source > 0 ? " by " + esc(records::team_getTeamNameByID(source)) + " " : "";
+        const std::string money2 = records::formatMoney(rs->get("variable2"));
         const std::string stored = text(rs->get("VariableDate"));
         const auto when = stored.size() >= 10 ? core::Date::fromIso(stored.substr(0, 10)) : std::nullopt;
-        std::string date = esc(when ? modGlobals::formatShortDate(*when) : stored);
+        std::string date = esc(when ? records::formatShortDate(*when) : stored);
         std::string colour = "black", line;
         switch (type) {
             case 1: {
                 // The trade sentence writes both cells, the cash note included.
                 records::RowText cells;
-                modGlobals::buildTradeText(when.value_or(core::Date{}), source, whole(rs->get("PlayerID")),
+                records::buildTradeText(when.value_or(core::Date{}), source, whole(rs->get("PlayerID")),
                                            whole(rs->get("TargetTeamID")), whole(rs->get("variable")),
                                            whole(rs->get("variable2")), &cells, true, true, "white");
                 html += "<tr>" + cells.markup() + "</tr>";
@@ -406,7 +406,7 @@ std::string transactionHistoryHtml(std::int32_t playerID, bool neverPro) {
                 line = "Retired at the age of " +
                        num(whole(query("SELECT Age FROM Player WHERE PlayerID = ?", {playerID})->getValue(0)));
                 line += neverPro ? std::string(" after never making it to pro ball.")
-                                 : " after a " + num(modGlobals::countPlayerSeasons(playerID)) + " Year Career";
+                                 : " after a " + num(season::countPlayerSeasons(playerID)) + " Year Career";
                 break;
             }
             case 3: line = "Released" + by; break;
@@ -424,7 +424,7 @@ std::string transactionHistoryHtml(std::int32_t playerID, bool neverPro) {
             case 10:
                 colour = type == 5 ? "" : "navy";
                 line = std::string(type == 5 ? "Signed a " : "Rejected a ") + num(whole(rs->get("variable2"))) +
-                       " Year Contract Extension worth " + modGlobals::formatMoney(rs->get("Variable3")) +
+                       " Year Contract Extension worth " + records::formatMoney(rs->get("Variable3")) +
                        " per season" + by;
                 break;
             case 7: line = "Sent down to the minors" + by; break;
@@ -567,7 +567,7 @@ std::string buildHistoricalStatsTable(dao::Database& hist, const std::string& hi
         for (std::size_t i = 0; i < 4; ++i) html += right(num(sums[i]));
         html += right(innings(outsSum));
         for (std::size_t i = 4; i < counts.size(); ++i) html += right(num(sums[i]));
-        html += right(modGlobals::formatERA(static_cast<std::int32_t>(sumOf("ER")), static_cast<std::int32_t>(outsSum))) +
+        html += right(records::formatERA(static_cast<std::int32_t>(sumOf("ER")), static_cast<std::int32_t>(outsSum))) +
                 right(whip(double(sumOf("H") + sumOf("BB")), double(outsSum)));
     } else {
         for (const long long v : sums) html += right(num(v));

@@ -21,7 +21,7 @@ inline std::string num(long long v) { return std::to_string(v); }
 
 // A read-only pass over the rows of a query.
 inline std::shared_ptr<dao::Recordset> query(std::string_view sql, const std::vector<corvane::Variant>& params) {
-    return modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly, params);
+    return core::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly, params);
 }
 
 }  // namespace corvane::ui::player

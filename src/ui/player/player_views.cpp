@@ -102,7 +102,7 @@ public:
     bool OKToUnload() override { return !building_; }
     std::string DocName() override { return core::process().programFolder + "/html/playerLog.html"; }
     std::string Caption() override {
-        return name_ + " - " + num(modGlobals::worldInfo().getLong(core::winCurrentYear)) + " " +
+        return name_ + " - " + num(core::worldInfo().getLong(core::winCurrentYear)) + " " +
                (pitcher_ ? "Pitching" : "Hitting") + " Log";
     }
     bool ShowTitleBar() override { return true; }
@@ -127,8 +127,8 @@ private:
                                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
         if (auto n = pageElement(doc_, "PlayerName")) n->setInnerText(name_ + " - Major League Game Log");
         auto log = doc_->getElementById("GameLog");
-        const auto today = modGlobals::getCurrentDate();
-        std::string buffer = "<SPAN style='color:black;font-size:9pt'>Through " + esc(modGlobals::longDateText(today)) +
+        const auto today = season::getCurrentDate();
+        std::string buffer = "<SPAN style='color:black;font-size:9pt'>Through " + esc(core::longDateText(today)) +
                              "</SPAN><BR>" + header();
         // One row per completed game he took part in, with his box-score line:
         // the season's plays, archived or not, name the games.
@@ -145,8 +145,8 @@ private:
                     whole(b->getValue(6))};
         }
         int counter = 0;
-        const bool boxViews = static_cast<bool>(modGlobals::viewTargets().newBoxScoreView);
-        const bool logs = static_cast<bool>(modGlobals::viewTargets().newGameLogView);
+        const bool boxViews = static_cast<bool>(records::viewTargets().newBoxScoreView);
+        const bool logs = static_cast<bool>(records::viewTargets().newGameLogView);
         for (const auto& [gameID, level] : stats::seasonGamesOf(playerID_, pitcher_)) {
             const auto box = boxes.find(std::make_pair(gameID, level));
             if (box == boxes.end()) continue;
@@ -164,7 +164,7 @@ private:
             std::string row = "<TR style='background-color:" + std::string(counter % 2 ? "white" : "lightcyan") +
                               "'><TD>" + kMonths[month - 1] + ". " + (box->second.day < 10 ? "0" : "") +
                               num(box->second.day) + "</TD><TD>" + (home ? "" : "@") +
-                              esc(modGlobals::team_getTeamNameByID(opponent)) + (level != 2 ? " (Minor) " : " (Major) ") +
+                              esc(records::team_getTeamNameByID(opponent)) + (level != 2 ? " (Minor) " : " (Major) ") +
                               "</TD>";
             stats::CPlayerAccumStats running;
             running.loadRange(playerID_, gameID, 0, false, false, true);
@@ -195,8 +195,8 @@ private:
     void onEvent(dom::Event& e) override {
         if (e.type != "click" || building_ || !e.srcElement) return;
         const std::string action = corvane::upperAscii(e.srcElement->attribute("Action"));
-        if (action == "BOX") modGlobals::showBoxScore(e.srcElement->attributeLong("GameID"));
-        else if (action == "GAMELOG") modGlobals::showGameLog(e.srcElement->attributeLong("GameID"));
+        if (action == "BOX") ui::showBoxScore(e.srcElement->attributeLong("GameID"));
+        else if (action == "GAMELOG") ui::showGameLog(e.srcElement->attributeLong("GameID"));
         else if (action == "CLOSE") closeWindow();
     }
 
@@ -224,7 +224,7 @@ constexpr PaneSource kHitterRatings[] = {{"Contact", "ContactRating", "Contact"}
                                          {"Eye", "EyeRating", "Eye"},             {"Hands", "Hands", "Hands"},
                                          {"Range", "range", "Range"},             {"Potential", "ImprovementSeed", "FuturePotential"}};
 
-std::int32_t currentSeasonYear() { return modGlobals::getCurrentDate().year; }
+std::int32_t currentSeasonYear() { return season::getCurrentDate().year; }
 
 // A chart window: its panes as SVG, a zoomed pane, the OK button.
 class CHistoryChart : public CPlayerPopup {
@@ -273,7 +273,7 @@ private:
     }
     double maximum() const {
         if (stats_) return 0;
-        switch (modGlobals::worldInfo().getLong(core::winRatingsScale)) {
+        switch (core::worldInfo().getLong(core::winRatingsScale)) {
             case 1: return 5;
             case 2: return 8;
             case 3: return 10;
@@ -296,7 +296,7 @@ private:
     }
     void onChange(dom::Event& e) {
         if (!e.srcElement || corvane::lowerAscii(e.srcElement->id()) != "cmbminorsmajors") return;
-        level_ = static_cast<std::int32_t>(modGlobals::leadingNumber(e.srcElement->value()));
+        level_ = static_cast<std::int32_t>(core::leadingNumber(e.srcElement->value()));
         panes_ = statsHistoryPanes(playerID_, level_);
         const PlayerHead head = headOf(playerID_, "Statistical History");
         if (head.retired && (panes_.empty() || panes_.front().points.empty())) {
@@ -349,22 +349,22 @@ std::vector<ChartPane> ratingsHistoryPanes(std::int32_t playerID) {
     const auto sources = head.pitcher ? std::vector<PaneSource>(std::begin(kPitcherRatings), std::end(kPitcherRatings))
                                       : std::vector<PaneSource>(std::begin(kHitterRatings), std::end(kHitterRatings));
     for (const auto& s : sources) panes.push_back({s.title, {}});
-    const std::int32_t start = modGlobals::worldInfo().getLong(core::winStartYear);
+    const std::int32_t start = core::worldInfo().getLong(core::winStartYear);
     for (auto rs = query("SELECT * FROM PlayerAccum WHERE PlayerID = ? ORDER BY YearNumber ASC", {playerID});
          !rs->IsEOF(); rs->MoveNext()) {
         const std::string label = seasonLabel(start + whole(rs->get("YearNumber")) - 1);
         for (std::size_t i = 0; i < sources.size(); ++i)
-            panes[i].points.push_back({label, true, double(modGlobals::toRatingsScale(rs->get(sources[i].history)))});
+            panes[i].points.push_back({label, true, double(records::toRatingsScale(rs->get(sources[i].history)))});
     }
     if (!head.retired) {
         auto eval = query("SELECT * FROM ScoutEvals WHERE PlayerID = ? AND ScoutID = ?",
                           {playerID, core::session().userScoutID ? core::session().userScoutID
-                                                                  : modGlobals::getScoutIDByTeam(1)});
+                                                                  : records::getScoutIDByTeam(1)});
         const std::string label = seasonLabel(currentSeasonYear());
         for (std::size_t i = 0; i < sources.size(); ++i)
             panes[i].points.push_back(eval->IsEOF() ? ChartPoint{label, false, 0}
                                                     : ChartPoint{label, true,
-                                                                 double(modGlobals::toRatingsScale(
+                                                                 double(records::toRatingsScale(
                                                                      eval->get(sources[i].current)))});
     }
     return panes;
@@ -395,7 +395,7 @@ std::vector<ChartPane> statsHistoryPanes(std::int32_t playerID, std::int32_t lev
                                            {"OPS", "B_OPS", "B_OPS", "B_OPS", 1000},
                                            {"SLG", "B_Slug", "B_SLG", "B_Slug", 1000}};
     for (const auto& s : sources) panes.push_back({s.title, {}});
-    const std::int32_t start = modGlobals::worldInfo().getLong(core::winStartYear);
+    const std::int32_t start = core::worldInfo().getLong(core::winStartYear);
     auto rs = majors ? query("SELECT * FROM PlayerAccum WHERE PlayerID = ? ORDER BY YearNumber ASC", {playerID})
                      : query("SELECT * FROM MinorStats WHERE PlayerID = ? AND Level = ? ORDER BY YearNumber ASC",
                              {playerID, level});
@@ -440,7 +440,7 @@ std::string chartSvg(const ChartPane& pane, double maximum, int width, int heigh
         const double v = top_ * i / 5;
         svg += "<line x1='" + num(left) + "' x2='" + num(left + plotW) + "' y1='" + num(y) + "' y2='" + num(y) +
                "' class='pc-grid'/><text x='" + num(left - 4) + "' y='" + num(y + 4) + "' class='pc-axis' text-anchor='end'>" +
-               modGlobals::formatFixed(v, v == std::floor(v) ? 0 : 2) + "</text>";
+               records::formatFixed(v, v == std::floor(v) ? 0 : 2) + "</text>";
     }
     const std::size_t n = pane.points.size();
     auto xOf = [&](std::size_t i) { return left + (n <= 1 ? plotW / 2 : 12 + int(double(plotW - 24) * i / (n - 1))); };
@@ -457,8 +457,8 @@ std::string chartSvg(const ChartPane& pane, double maximum, int width, int heigh
                esc(p.label) + "</text>";
         if (p.hasValue)
             svg += "<circle class='pc-point' cx='" + num(xOf(i)) + "' cy='" + num(yOf(p.value)) +
-                   "' r='4' data-label=\"" + esc(p.label) + "\" data-value='" + modGlobals::formatFixed(p.value, 2) +
-                   "'><title>" + esc(p.label) + ": " + modGlobals::formatFixed(p.value, p.value == std::floor(p.value) ? 0 : 2) +
+                   "' r='4' data-label=\"" + esc(p.label) + "\" data-value='" + records::formatFixed(p.value, 2) +
+                   "'><title>" + esc(p.label) + ": " + records::formatFixed(p.value, p.value == std::floor(p.value) ? 0 : 2) +
                    "</title></circle>";
         else
             svg += "<circle class='pc-point pc-empty' cx='" + num(xOf(i)) + "' cy='" + num(top + plotH) +

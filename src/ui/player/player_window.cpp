@@ -57,10 +57,10 @@ constexpr std::int32_t kWindowHeightTwips = 10290;
 constexpr std::int32_t kMajors = 2;
 
 bool flag(const Variant& v) { return !(v.isNull() || v.isEmpty()) && v.toBool(); }
-std::string avg(const Variant& v) { return modGlobals::formatFixed(number(v), 3, false); }
-std::string era(const Variant& v) { return modGlobals::formatFixed(number(v), 2); }
+std::string avg(const Variant& v) { return records::formatFixed(number(v), 3, false); }
+std::string era(const Variant& v) { return records::formatFixed(number(v), 2); }
 
-core::CWorldInfo& world() { return modGlobals::worldInfo(); }
+core::CWorldInfo& world() { return core::worldInfo(); }
 
 std::string pitcherRoleLabel(std::int32_t role) {
     switch (role) {
@@ -97,7 +97,7 @@ std::string playerCard(const std::string& name, dao::Recordset& eval, bool pitch
     auto add = [&](const CardRating& r) {
         const Variant value = eval.get(r.column);
         const std::int32_t plain = whole(value);
-        const std::int32_t scaled = modGlobals::toRatingsScale(Variant(plain));
+        const std::int32_t scaled = records::toRatingsScale(Variant(plain));
         variables += std::string(" data-") + r.variable + "='" + num(plain) + "' data-" + r.variable + "Scaled='" +
                      num(scaled) + "'";
         const int y = 40 + row * 17;
@@ -159,10 +159,10 @@ void frmPlayerData::showPlayer(std::int32_t playerID, std::int32_t& /*unused*/, 
     mlPlayerID_ = playerID;
     mlScoutID_ = core::session().userScoutID;
     mbNoTradeOffer_ = world().getBool(core::winMultiPlayer) || hideTradeCommand;
-    if (mlScoutID_ == 0) mlScoutID_ = modGlobals::getScoutIDByTeam(1);
-    mlTeamID_ = modGlobals::getTeamIDOfPlayer(playerID);
+    if (mlScoutID_ == 0) mlScoutID_ = records::getScoutIDByTeam(1);
+    mlTeamID_ = records::getTeamIDOfPlayer(playerID);
     // The title bar is set when the window opens, before the page is filled.
-    if (const std::string name = modGlobals::player_getPlayerNameByID(playerID); !name.empty()) caption_ = name;
+    if (const std::string name = records::player_getPlayerNameByID(playerID); !name.empty()) caption_ = name;
     if (reuseDocument && moDoc_) {
         moDoc_->getElementById("PlayerPage")->setInnerHTML(msBodyHTML_);
         fillPage();
@@ -204,7 +204,7 @@ void frmPlayerData::fillPage() {
         display("PicDiv", "none");
         if (auto page = pageElement(moDoc_, "PlayerPage")) page->setClassName("pd-nophoto");
     } else if (auto p = pageElement(moDoc_, "PlayerPic")) {
-        p->setSrc(modGlobals::playerPictureSource(mlPlayerID_));
+        p->setSrc(records::playerPictureSource(mlPlayerID_));
     }
     buildPlayerPage();
     if (mbExists_) {
@@ -233,7 +233,7 @@ void frmPlayerData::buildPlayerPage() {
         frmPlayerData& w;
         ~Clear() { w.mbFilling_ = false; }
     } clear{*this};
-    auto p = modGlobals::openAssocRecordset("SELECT * FROM Player WHERE PlayerID = ?", dao::dbOpenSnapshot,
+    auto p = core::openAssocRecordset("SELECT * FROM Player WHERE PlayerID = ?", dao::dbOpenSnapshot,
                                             dao::dbForwardOnly, {mlPlayerID_});
     mbExists_ = !p->IsEOF();
     if (!mbExists_) {
@@ -318,8 +318,8 @@ void frmPlayerData::buildPlayerPage() {
     caption_ = first + " " + last;
 
     if (mlTeamID_ != 0) {
-        setText("PlayerTeamName", modGlobals::team_getTeamNameByID(mlTeamID_));
-        setText("CurrentRole", "(" + modGlobals::buildRosterStatusText(mlPlayerID_, false) + ")");
+        setText("PlayerTeamName", records::team_getTeamNameByID(mlTeamID_));
+        setText("CurrentRole", "(" + records::buildRosterStatusText(mlPlayerID_, false) + ")");
     } else if (retired) {
         for (const char* link : {"Def", "GameLog", "Trend"}) display(link, "none");
         mbRetired_ = true;
@@ -327,13 +327,13 @@ void frmPlayerData::buildPlayerPage() {
         if (!tr->IsEOF()) {
             std::string sentence;
             const std::int32_t year = whole(tr->get("YearNumber"));
-            const std::int32_t seasons = modGlobals::countPlayerSeasons(mlPlayerID_);
+            const std::int32_t seasons = season::countPlayerSeasons(mlPlayerID_);
             if (whole(player.get("SpareField3")) != 0) {
                 sentence = "RETIRED due to a career-ending injury.";
             } else if (const std::int32_t source = whole(tr->get("SourceTeamID")); source != 0) {
-                sentence = "<B>RETIRED</B> From " + modHTML::escapeHtml(modGlobals::team_getTeamNameByID(source)) +
+                sentence = "<B>RETIRED</B> From " + modHTML::escapeHtml(records::team_getTeamNameByID(source)) +
                            " in " + num(year) + " after a " + num(seasons) + " year career.";
-            } else if (modGlobals::hasCareerStats(mlPlayerID_)) {
+            } else if (roster::hasCareerStats(mlPlayerID_)) {
                 sentence = "<B>RETIRED</B> in " + num(year) + " after a " + num(seasons) + " year career.";
             } else {
                 sentence = "<B>RETIRED</B> in " + num(year) + " after never making it to pro ball.";
@@ -351,14 +351,14 @@ void frmPlayerData::buildPlayerPage() {
         if (pitcher) {
             const double availPitches = number(player.get("AvailPitches")), pitches = number(player.get("Pitches"));
             if (availPitches > 0 && pitches > 0)
-                level = modGlobals::getConditionLevel(
+                level = records::getConditionLevel(
                     static_cast<std::int32_t>(std::nearbyint(availPitches / pitches * 100)),
                     whole(player.get("InjurySeverity")), true);
         } else {
-            level = modGlobals::getConditionLevel(whole(player.get("Rest")), whole(player.get("InjurySeverity")), false);
+            level = records::getConditionLevel(whole(player.get("Rest")), whole(player.get("InjurySeverity")), false);
         }
         std::string colour;
-        const std::string condition = modGlobals::getConditionText(level, mlPlayerID_, colour, true);
+        const std::string condition = records::getConditionText(level, mlPlayerID_, colour, true);
         setHTML("condition", "<SPAN style='color:" + colour + "'>" + condition + "</SPAN>");
     } else {
         display("CondCap", "none");
@@ -370,16 +370,16 @@ void frmPlayerData::buildPlayerPage() {
             if (auto c = pageElement(moDoc_, "condition"))
                 c->setInnerHTML(c->innerHTML() + "<br>Currently On the " + num(whole(dl->get("OriginalDays"))) +
                                 " day DL (Eligible to return " +
-                                modGlobals::describeTimeSpan(whole(dl->get("DaysRemaining"))) + ")");
+                                core::describeTimeSpan(whole(dl->get("DaysRemaining"))) + ")");
         }
     }
 
     // Biography.
     const std::string historicalID = text(player.get("SpareTextField1"));
-    if (historicalID.empty()) setText("Region", modGlobals::getRegionText(whole(player.get("HomeRegion")), false));
+    if (historicalID.empty()) setText("Region", records::getRegionText(whole(player.get("HomeRegion")), false));
     else if (const auto place = historical::historicalBirthplace(historicalID)) setText("Region", *place);
     setText("College", text(player.get("College")));
-    std::string position = modGlobals::getPositionAbbrev(whole(player.get("PrimaryPos")), false, 0);
+    std::string position = records::getPositionAbbrev(whole(player.get("PrimaryPos")), false, 0);
     if (pitcher) position += pitcherRoleLabel(whole(player.get("PitcherClass")));
     setText("PrimaryPos", position);
     if (player.get("ht").isNull()) {
@@ -389,11 +389,11 @@ void frmPlayerData::buildPlayerPage() {
         setText("DataHeight", text(player.get("ht")));
         setText("DataWeight", text(player.get("Wt")));
     }
-    setText("DataBats", modGlobals::getThrowsLetter(whole(player.get("Bats"))));
-    setText("DataThrows", modGlobals::getThrowsLetter(whole(player.get("Throws"))));
-    std::string positions = modGlobals::getPositionAbbrev(whole(player.get("PrimaryPos")), false, 0);
+    setText("DataBats", records::getThrowsLetter(whole(player.get("Bats"))));
+    setText("DataThrows", records::getThrowsLetter(whole(player.get("Throws"))));
+    std::string positions = records::getPositionAbbrev(whole(player.get("PrimaryPos")), false, 0);
     if (whole(player.get("SecondaryPos")) > 0)
-        positions += " " + modGlobals::getPositionAbbrev(whole(player.get("SecondaryPos")), false, 0);
+        positions += " " + records::getPositionAbbrev(whole(player.get("SecondaryPos")), false, 0);
     setText("DataPos", positions);
     std::string debut;
     if (number(query("SELECT SUM(G) FROM CareerTotals WHERE PlayerID = ? AND PlayLevel = 2", {mlPlayerID_})
@@ -413,7 +413,7 @@ void frmPlayerData::buildPlayerPage() {
     // The card and the contract.
     std::string trend;
     if (!retired) {
-        setHTML("Contract", modGlobals::buildContractStatusHTML(mlPlayerID_));
+        setHTML("Contract", records::buildContractStatusHTML(mlPlayerID_));
         const Variant peak = player.get("PeakAge"), decline = player.get("DeclineAge");
         const std::int32_t age = whole(player.get("Age"));
         if (!peak.isNull() && !decline.isNull()) {
@@ -478,11 +478,11 @@ void frmPlayerData::buildMilestonesList() {
     std::string html = "<TABLE width=99% class=pd-list>";
     for (; !rs->IsEOF(); rs->MoveNext()) {
         std::string milestone;
-        if (const auto& m = modGlobals::mileStones())
+        if (const auto& m = stats::mileStones())
             milestone = m->milestoneText(whole(rs->get("MilestoneID")), whole(rs->get("MilestoneValue")));
         const std::string stored = text(rs->get("DateAchieved"));
         const auto date = stored.size() >= 10 ? core::Date::fromIso(stored.substr(0, 10)) : std::nullopt;
-        html += "<TR><TD width=14%>" + modHTML::escapeHtml(date ? modGlobals::formatShortDate(*date) : stored) +
+        html += "<TR><TD width=14%>" + modHTML::escapeHtml(date ? records::formatShortDate(*date) : stored) +
                 "</TD><TD align=left>" + modHTML::escapeHtml(milestone) + "</TD></TR>";
     }
     setHTML("Milestones", html + "</TABLE>");
@@ -508,7 +508,7 @@ void frmPlayerData::updateShortListLinks() {
         display("removeShort", "none");
     } else if (!listed) {
         display("removeShort", "none");
-        display("shortlist", modGlobals::isHumanOwned(mlTeamID_) ? "none" : "");
+        display("shortlist", roster::isHumanOwned(mlTeamID_) ? "none" : "");
     } else {
         display("shortlist", "none");
         display("removeShort", "");
@@ -521,11 +521,11 @@ void frmPlayerData::updateCommandVisibility() {
     const bool majors = whole(p->get("PlayLevel")) == kMajors;
     const std::int32_t state = world().getLong(core::winState);
     const bool sandbox = world().getBool(core::winSandBox);
-    const std::int32_t human = modGlobals::getHumanTeamID();
-    const std::int32_t team = modGlobals::getTeamIDOfPlayer(mlPlayerID_);
+    const std::int32_t human = core::getHumanTeamID();
+    const std::int32_t team = records::getTeamIDOfPlayer(mlPlayerID_);
     const bool viewOnly = core::session().gbRestrictPlayerWindow;
     const bool running = core::simulation().autoPlayRunning;
-    const bool owner = (team != 0 && team == human) || modGlobals::isCommissionerMode();
+    const bool owner = (team != 0 && team == human) || core::isCommissionerMode();
     auto levelLinks = [&] {
         display("demote", majors ? "" : "none");
         display("promote", majors ? "none" : "");
@@ -537,7 +537,7 @@ void frmPlayerData::updateCommandVisibility() {
     display("TradingBlockOFF", "none");
     if (team != 0 && (!multiPlayer || owner)) {
         if (state >= 8 && state <= 12 && majors && !viewOnly && !mbNoRosterActions_) display("UsageHints", "");
-        if (multiPlayer) display(modGlobals::isOnTradingBlock(mlPlayerID_) ? "TradingBlockOFF" : "TradingBlockON", "");
+        if (multiPlayer) display(online::isOnTradingBlock(mlPlayerID_) ? "TradingBlockOFF" : "TradingBlockON", "");
     }
     updateShortListLinks();
     if (flag(p->get("Disabled")) || whole(p->get("InjurySeverity")) > 0) {
@@ -558,10 +558,10 @@ void frmPlayerData::updateCommandVisibility() {
                 display("releasePlayer", "");
                 display("offerExt",
                         world().getBool(core::winFinances) && !world().getBool(core::winReplayMode) ? "" : "none");
-                if (!modGlobals::isCommissionerMode()) display("shop", world().getBool(core::winAllowTrades) ? "" : "none");
+                if (!core::isCommissionerMode()) display("shop", world().getBool(core::winAllowTrades) ? "" : "none");
                 levelLinks();
             }
-        } else if (!viewOnly && !modGlobals::isHumanOwned(team) && !modGlobals::isCommissionerMode() &&
+        } else if (!viewOnly && !roster::isHumanOwned(team) && !core::isCommissionerMode() &&
                    !mbNoTradeOffer_) {
             display("tradeForPlayer", "");
         }
@@ -631,7 +631,7 @@ std::int32_t frmPlayerData::neighbourByName(bool next) {
 void frmPlayerData::afterRosterMove() {
     setText("CurrentRole", "");
     mbRosterChanged_ = true;
-    mlTeamID_ = modGlobals::getTeamIDOfPlayer(mlPlayerID_);
+    mlTeamID_ = records::getTeamIDOfPlayer(mlPlayerID_);
     // The page shows the player as he stands now.
     std::int32_t unused = 0;
     bool reuse = true;
@@ -640,11 +640,11 @@ void frmPlayerData::afterRosterMove() {
 }
 
 bool frmPlayerData::runCommand(const std::string& key, bool& rosterMove) {
-    auto& common = modGlobals::common();
+    auto& common = ui::common();
     const std::int32_t id = mlPlayerID_;
     if (key == "CHANGEPIC") {
         if (changePlayerPicture(id)) {
-            if (auto p = pageElement(moDoc_, "PlayerPic")) p->setSrc(modGlobals::playerPictureSource(id));
+            if (auto p = pageElement(moDoc_, "PlayerPic")) p->setSrc(records::playerPictureSource(id));
         }
     } else if (key == "USAGEHINTS") {
         openWindow(windows::kUsageHints, id);
@@ -659,13 +659,13 @@ bool frmPlayerData::runCommand(const std::string& key, bool& rosterMove) {
     } else if (key == "STATSHISTORY") {
         showStatsHistory(id);
     } else if (key == "SHOP") {
-        if (!modGlobals::isCommissionerMode() && modGlobals::offerPlayerInTrade(id)) {
+        if (!core::isCommissionerMode() && roster::offerPlayerInTrade(id)) {
             mbTradeMade_ = true;
             closeWindow();
             return false;
         }
     } else if (key == "TRADEFORPLAYER") {
-        if (modGlobals::tradeForPlayer(id)) {
+        if (roster::tradeForPlayer(id)) {
             mbTradeMade_ = true;
             closeWindow();
             return false;
@@ -673,16 +673,16 @@ bool frmPlayerData::runCommand(const std::string& key, bool& rosterMove) {
     } else if (key == "SHORTLIST") {
         if (world().getBool(core::winMultiPlayer)) {
             common.inform("The short list is not available in multiplayer associations.");
-        } else if (addToShortListAsked(id, modGlobals::getHumanTeamID())) {
+        } else if (addToShortListAsked(id, core::getHumanTeamID())) {
             display("shortlist", "none");
             display("removeShort", "");
         }
     } else if (key == "REMOVESHORT") {
-        if (modGlobals::getHumanTeamID() != 0 && !world().getBool(core::winMultiPlayer)) {
+        if (core::getHumanTeamID() != 0 && !world().getBool(core::winMultiPlayer)) {
             if (common.confirm("Are you sure you want to remove this player from your short list?") ==
                 core::kConfirmYes) {
-                modGlobals::assocDatabase().Execute("DELETE FROM ShortList WHERE PlayerID = ?", {id});
-                common.inform(modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(id)) +
+                core::assocDatabase().Execute("DELETE FROM ShortList WHERE PlayerID = ?", {id});
+                common.inform(modHTML::escapeHtml(records::player_getPlayerNameByID(id)) +
                               " has been removed from your short list.");
                 display("shortlist", "");
                 display("removeShort", "none");
@@ -720,7 +720,7 @@ bool frmPlayerData::runCommand(const std::string& key, bool& rosterMove) {
         return false;
     } else if (key == "OFFEREXT") {
         if (!world().getBool(core::winReplayMode) && openExtensionOfferIfBuilt(id)) {
-            setHTML("Contract", modGlobals::buildContractStatusHTML(id));
+            setHTML("Contract", records::buildContractStatusHTML(id));
             mbRosterChanged_ = true;
         }
     } else if (key == "RELEASEPLAYER") {
@@ -754,7 +754,7 @@ bool frmPlayerData::runCommand(const std::string& key, bool& rosterMove) {
         CPrintSupport().printDialog(moDoc_, false);
         display("ChangePic", "");
     } else if (key == "VIEWALMANAC") {
-        modGlobals::browseAlmanac(0, id);
+        browseAlmanac(0, id);
     } else if (key == "PDCLOSE") {
         closeWindow();
         return false;
@@ -780,13 +780,13 @@ void frmPlayerData::onClick(dom::Event& e) {
         return;
     }
     if (src->attributeLong("PlayerLink") == 1) {
-        modGlobals::handlePlayerLinkClick(nullptr, false, false, src->attributeLong("PlayerID"));
+        handlePlayerLinkClick(nullptr, false, false, src->attributeLong("PlayerID"));
         return;
     }
     if (src->attributeLong("TeamLink") == 1) return;
     bool rosterMove = false;
     if (!runCommand(corvane::upperAscii(id), rosterMove)) return;
-    if (rosterMove && modGlobals::isLineupEditorOpen()) {
+    if (rosterMove && isLineupEditorOpen()) {
         mbRosterChanged_ = true;
         closeWindow();
     }
@@ -797,14 +797,14 @@ void frmPlayerData::onClick(dom::Event& e) {
 namespace corvane::ui {
 
 void registerPlayerWindow() {
-    modGlobals::viewTargets().newPlayerDataWindow = [] { return std::make_shared<frmPlayerData>(); };
+    records::viewTargets().newPlayerDataWindow = [] { return std::make_shared<frmPlayerData>(); };
     registerWindow(windows::kPlayerGameLog, showPlayerGameLog);
     registerWindow(windows::kRatingsHistory, showRatingsHistory);
     registerWindow(windows::kStatsHistory, showStatsHistory);
     auto& menu = playerMenuServices();
     // The trade commands ask the trade window's opener, once it is registered.
-    menu.offerPlayerInTrade = modGlobals::offerPlayerInTrade;
-    menu.tradeForPlayer = modGlobals::tradeForPlayer;
+    menu.offerPlayerInTrade = roster::offerPlayerInTrade;
+    menu.tradeForPlayer = roster::tradeForPlayer;
     auto& roster = roster::rosterServices();
     if (!roster.showTradeWindow) {
         roster.showTradeWindow = [](std::int32_t partnerTeamID, std::int32_t offeredPlayerID,

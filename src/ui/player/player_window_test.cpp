@@ -57,17 +57,17 @@ protected:
         db.Execute("INSERT INTO PlayerAccum (PlayerID, YearNumber, PlayLevel, G, P_Appearances, OutsPitched, P_Hits, "
                    "P_BB, ER, Wins, Losses) VALUES (2, 1, 2, 10, 10, 32, 10, 4, 5, 1, 1), "
                    "(2, 2, 2, 20, 20, 62, 20, 8, 9, 2, 2), (2, 3, 2, 5, 5, 16, 6, 2, 3, 0, 1)");
-        modGlobals::createWorldInfo();
-        modGlobals::openPersistentRecordsets();
+        corvane::core::createWorldInfo();
+        corvane::core::openPersistentRecordsets();
         corvane::core::session().humanTeamID = 1;
-        modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 1);
+        corvane::core::worldInfo().loadAssociationSettings(nullptr, false, 1);
     }
     void TearDown() override {
         ui::tradeOpeners() = {};
-        modGlobals::closeStoredQueries();
+        corvane::core::closeStoredQueries();
         corvane::core::session().keptQueries.clear();
         corvane::core::session().keptQueriesFilled = false;
-        modGlobals::closePersistentRecordsets();
+        corvane::core::closePersistentRecordsets();
         corvane::core::session().assocDb.reset();
         std::error_code ec;
         fs::remove_all(home_, ec);
@@ -154,7 +154,7 @@ TEST_F(PlayerWindowTest, MilestonesShowTheShortDate) {
     auto doc = show(w, 1);
     const auto rows = doc->getElementById("Milestones")->getElementsByTagName("TR");
     ASSERT_EQ(rows.length(), 1u);
-    EXPECT_EQ(cells(rows.item(0))[0], modGlobals::formatShortDate(core::Date{2006, 5, 4}));
+    EXPECT_EQ(cells(rows.item(0))[0], corvane::records::formatShortDate(core::Date{2006, 5, 4}));
 }
 
 TEST_F(PlayerWindowTest, RetirementSentenceCountsTheSeasonsPlayedActive) {
@@ -210,10 +210,10 @@ TEST_F(PlayerWindowTest, TransactionHistorySentences) {
         got.push_back(texts);
     }
     const std::vector<std::vector<std::string>> expected = {
-        {modGlobals::formatShortDate(core::Date{2007, 10, 1}), "Retired at the age of 29 after a 2 Year Career"},
-        {modGlobals::formatShortDate(core::Date{2006, 3, 1}), "Signed in round 2 of the 2006 expansion draft."},
-        {modGlobals::formatShortDate(core::Date{2005, 6, 10}), ""},
-        {modGlobals::formatShortDate(core::Date{2006, 5, 4}), "Traded by Bears to Anglers for Cy Other (Also received 5 points."}};
+        {corvane::records::formatShortDate(core::Date{2007, 10, 1}), "Retired at the age of 29 after a 2 Year Career"},
+        {corvane::records::formatShortDate(core::Date{2006, 3, 1}), "Signed in round 2 of the 2006 expansion draft."},
+        {corvane::records::formatShortDate(core::Date{2005, 6, 10}), ""},
+        {corvane::records::formatShortDate(core::Date{2006, 5, 4}), "Traded by Bears to Anglers for Cy Other (Also received 5 points."}};
     EXPECT_EQ(got, expected);
 }
 
@@ -349,7 +349,7 @@ TEST_F(PlayerWindowTest, ARosterActionIsAskedFirstAndARefusalAsksNothing) {
     const auto before = corvane::ui::framework().messageService;
     corvane::ui::framework().messageService = messages;
     const auto level = [] {
-        auto rs = modGlobals::assocDatabase().OpenRecordset("SELECT PlayLevel FROM Player WHERE PlayerID = 1");
+        auto rs = corvane::core::assocDatabase().OpenRecordset("SELECT PlayLevel FROM Player WHERE PlayerID = 1");
         return rs->getValue(0).toLong();
     };
     messages->scriptAnswer(core::kConfirmNo);
@@ -357,7 +357,7 @@ TEST_F(PlayerWindowTest, ARosterActionIsAskedFirstAndARefusalAsksNothing) {
     EXPECT_EQ(level(), 2) << "declined: nothing changes";
     messages->scriptAnswer(core::kConfirmNo);
     EXPECT_FALSE(ui::addToShortListAsked(1, 1));
-    modGlobals::assocDatabase().Execute("INSERT INTO ShortList (PlayerID, TeamID) VALUES (1, 1)");
+    corvane::core::assocDatabase().Execute("INSERT INTO ShortList (PlayerID, TeamID) VALUES (1, 1)");
     EXPECT_FALSE(ui::addToShortListAsked(1, 1));
     corvane::ui::framework().messageService = before;
     ASSERT_EQ(messages->shown().size(), 3u);

@@ -52,7 +52,7 @@ constexpr const char* kSeasonOverNote =
     "over.  Go on from the <SPAN ID=SeasonOverHome style='color:orange;text-decoration:underline;cursor:pointer'>"
     "main menu</SPAN> to the season's recap and the off season.</DIV>";
 
-core::CWorldInfo& world() { return modGlobals::worldInfo(); }
+core::CWorldInfo& world() { return core::worldInfo(); }
 std::int32_t state() { return world().getLong(core::winState); }
 bool postseasonState() {
     const std::int32_t s = state();
@@ -60,7 +60,7 @@ bool postseasonState() {
 }
 bool online() { return world().getBool(core::winMultiPlayer); }
 std::string num(std::int64_t v) { return std::to_string(v); }
-std::int32_t longOf(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : modGlobals::toLongVariant(v); }
+std::int32_t longOf(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : season::toLongVariant(v); }
 
 const char* const kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
                                    "July",    "August",   "September", "October", "November", "December"};
@@ -79,7 +79,7 @@ std::string era(const std::string& text) {
 
 // Left-handers carry a mark after the name.
 bool throwsLeft(std::int32_t playerID) {
-    auto rs = modGlobals::openAssocRecordset("SELECT Throws FROM Player WHERE PlayerID = ?", dao::dbOpenSnapshot, 0,
+    auto rs = core::openAssocRecordset("SELECT Throws FROM Player WHERE PlayerID = ?", dao::dbOpenSnapshot, 0,
                                              {playerID});
     if (rs->IsEOF()) {
         rs->Close();
@@ -106,8 +106,8 @@ bool autoPlayFlag(dao::Recordset& games) {
 
 void CScheduleHTMLHandler::drawCalendar(const Date& dtShown) {
     if (!moDoc_) return;
-    const Date today = modGlobals::getCurrentDate();
-    if (auto e = el("DateText")) e->setInnerText(modGlobals::longDateText(today));
+    const Date today = season::getCurrentDate();
+    if (auto e = el("DateText")) e->setInnerText(core::longDateText(today));
     if (core::simulation().fastSimulationMode) return;
     CORVANE_ASSERT(dtShown.month >= 1 && dtShown.month <= 12, "calendar of month " + num(dtShown.month));
     if (auto e = el("MonthText")) e->setInnerText(std::string(kMonthNames[dtShown.month - 1]) + " " + num(dtShown.year));
@@ -134,7 +134,7 @@ void CScheduleHTMLHandler::drawCalendar(const Date& dtShown) {
             style.set("font-weight", "");
             continue;
         }
-        const Date d = modGlobals::addDays(Date{dtShown.year, dtShown.month, 1}, i - first);
+        const Date d = core::addDays(Date{dtShown.year, dtShown.month, 1}, i - first);
         if (d == today) {
             style.set("font-weight", "bold");
             style.set("color", "white");
@@ -153,7 +153,7 @@ void CScheduleHTMLHandler::drawCalendar(const Date& dtShown) {
 
 std::int32_t CScheduleHTMLHandler::countOpenTeamGames(std::int32_t teamID, const Date& from, const Date& to) {
     // Games carry month and day: every game is dated in the year of the range's end.
-    auto rs = modGlobals::openAssocRecordset(
+    auto rs = core::openAssocRecordset(
         "SELECT Count(*) FROM Games WHERE (HomeTeamID = ? OR VisTeamID = ?) AND GameMonth * 100 + GameDay BETWEEN ? "
         "AND ? AND Completed = False AND GameType <> -1",
         dao::dbOpenSnapshot, 0,
@@ -170,7 +170,7 @@ void CScheduleHTMLHandler::getTeamAndProbableStarter(std::int32_t gameID, std::i
     if (!teamTable_) openTables();
     teamTable_->Seek("=", Variant(teamID));
     if (teamTable_->NoMatch()) throw corvane::Error(0, "No team " + num(teamID));
-    weight = modGlobals::isHumanOwned(teamID) ? "bold" : "normal";
+    weight = roster::isHumanOwned(teamID) ? "bold" : "normal";
     teamText = modHTML::escapeHtml(teamTable_->get("TeamName").toText()) +
                " <SPAN style='font-size:12pt;color:white'>(" + num(longOf(teamTable_->get("Wins"))) + "-" +
                num(longOf(teamTable_->get("Losses"))) + ")</SPAN>";
@@ -180,7 +180,7 @@ void CScheduleHTMLHandler::getTeamAndProbableStarter(std::int32_t gameID, std::i
     for (std::int32_t i = 0; i < gamesAhead; ++i) slot = wrapNext(slot);
     std::int32_t candidate = 0;
     for (int query = 1; query <= kStarterQueries; ++query) {
-        auto rs = modGlobals::openAssocRecordset(
+        auto rs = core::openAssocRecordset(
             "SELECT PitchingStaffRoles.PlayerID FROM PitchingStaffRoles WHERE TeamID = ? AND Role = 1 AND Depth = ? "
             "AND PlayLevel = 2",
             dao::dbOpenSnapshot, 0, {Variant(teamID), Variant(slot)});
@@ -193,16 +193,16 @@ void CScheduleHTMLHandler::getTeamAndProbableStarter(std::int32_t gameID, std::i
         slot = wrapNext(slot);
     }
     if (namedStarters_.size() < kStarterSlots) namedStarters_.push_back(candidate);
-    if (postseasonState() && modGlobals::getGameType(gameID)) {
+    if (postseasonState() && season::getGameType(gameID)) {
         season::CPlayoffHelper playoffs;
         stats::CPlayerAccumStats line;
         line.setFromBoxScores(true);
         line.loadRange(candidate, gameID, playoffs.getFirstPlayoffGameID(), false, false, true);
-        starterText = modGlobals::buildLinkablePlayerName(candidate, "", false, false, false, 0, false) +
+        starterText = records::buildLinkablePlayerName(candidate, "", false, false, false, 0, false) +
                       (throwsLeft(candidate) ? "* " : " ") + "(" + line.stat(kWins) + "-" + line.stat(kLosses) + ") " +
                       era(line.stat(kEra));
     } else {
-        starterText = modGlobals::buildPitcherRecordText(candidate, true);
+        starterText = records::buildPitcherRecordText(candidate, true);
     }
     starterID = candidate;
 }
@@ -227,11 +227,11 @@ void CScheduleHTMLHandler::fillSimSummary() {
     if (!moDoc_) return;
     if (auto e = el("Story1")) e->setInnerHTML(modTicker::buildBattingLeaders(0, 10));
     if (auto e = el("Story2")) e->setInnerHTML(modTicker::buildPitchingLeaders(0, 10));
-    std::int32_t club = modGlobals::getHumanTeamID();
+    std::int32_t club = core::getHumanTeamID();
     auto& random = core::randomSource();
     if (club == 0) club = random.randomInt(1, std::max<std::int32_t>(1, world().getLong(core::winNumTeamsInLeague)));
     if (auto e = el("Header3"))
-        e->setInnerHTML(modHTML::escapeHtml(modGlobals::truncateText(modGlobals::team_getTeamNameByID(club))));
+        e->setInnerHTML(modHTML::escapeHtml(records::truncateText(records::team_getTeamNameByID(club))));
     if (auto e = el("Story3")) {
         e->setInnerHTML(random.randomInt(1, 100) > 50 ? modTicker::buildPitchingLeaders(club, 5)
                                                       : modTicker::buildBattingLeaders(club, 5));
@@ -242,14 +242,14 @@ void CScheduleHTMLHandler::fillSimSummary() {
 
 std::string CScheduleHTMLHandler::pitcherText(std::int32_t pitcherID, bool postSeason, bool save) {
     if (!postSeason) {
-        return save ? buildSavePitcherText(0, pitcherID) : modGlobals::buildPitcherRecordText(pitcherID, true);
+        return save ? buildSavePitcherText(0, pitcherID) : records::buildPitcherRecordText(pitcherID, true);
     }
     season::CPlayoffHelper playoffs;
     const std::int32_t first = playoffs.getFirstPlayoffGameID();
     const std::int32_t last = playoffs.getLastPlayoffGameID();
     stats::CPlayerAccumStats line;
     line.loadRange(pitcherID, last, first, false, save, true);
-    const std::string name = modGlobals::buildLinkablePlayerName(pitcherID, "", false, false, false, 0, false) +
+    const std::string name = records::buildLinkablePlayerName(pitcherID, "", false, false, false, 0, false) +
                              (throwsLeft(pitcherID) ? "* " : " ");
     if (save) return name + "(" + line.stat(kSaves) + ")";
     return name + "(" + line.stat(kWins) + "-" + line.stat(kLosses) + ") " + era(line.stat(kEra));
@@ -257,20 +257,20 @@ std::string CScheduleHTMLHandler::pitcherText(std::int32_t pitcherID, bool postS
 
 std::string CScheduleHTMLHandler::buildSavePitcherText(std::int32_t, std::int32_t playerID) {
     if (!playerTable_) {
-        modGlobals::unregisterTableKeeper(*this);
-        modGlobals::registerTableKeeper(shared_from_this());
+        core::unregisterTableKeeper(*this);
+        core::registerTableKeeper(shared_from_this());
         openTables();
     }
     playerTable_->Seek("=", Variant(playerID));
     if (playerTable_->NoMatch()) throw corvane::Error(0, "No player " + num(playerID));
-    return modGlobals::buildLinkablePlayerName(playerID, "", false, false, false, 0, false) +
+    return records::buildLinkablePlayerName(playerID, "", false, false, false, 0, false) +
            (longOf(playerTable_->get("Throws")) == 1 ? "*" : "") + " (" + num(longOf(playerTable_->get("Saves"))) +
            ")";
 }
 
 namespace {
 std::int32_t homeRunsThrough(std::int32_t batter, std::int32_t gameID) {
-    auto rs = modGlobals::openAssocRecordset(
+    auto rs = core::openAssocRecordset(
         "SELECT SUM(h.HRs) FROM BoxHittingDetail h INNER JOIN BoxMaster b ON b.BoxID = h.BoxID INNER JOIN Games g ON "
         "g.GamesID = b.GameID WHERE h.PlayerID = ? AND b.PlayLevel = 2 AND g.GameType = 0 AND g.GamesID <= ?",
         dao::dbOpenSnapshot, dao::dbForwardOnly, {Variant(batter), Variant(gameID)});
@@ -282,7 +282,7 @@ std::int32_t homeRunsThrough(std::int32_t batter, std::int32_t gameID) {
 
 std::string CScheduleHTMLHandler::buildHomeRunsText(std::int32_t homeVisIndex, std::int32_t teamID,
                                                     std::int32_t gameID, std::int32_t playLevel) {
-    auto box = modGlobals::openAssocRecordset("SELECT BoxID FROM BoxMaster WHERE GameID = ? AND PlayLevel = ?",
+    auto box = core::openAssocRecordset("SELECT BoxID FROM BoxMaster WHERE GameID = ? AND PlayLevel = ?",
                                               dao::dbOpenSnapshot, 0, {Variant(gameID), Variant(playLevel)});
     if (box->IsEOF()) {
         box->Close();
@@ -290,15 +290,15 @@ std::string CScheduleHTMLHandler::buildHomeRunsText(std::int32_t homeVisIndex, s
     }
     const std::int32_t boxID = longOf(box->get("BoxID"));
     box->Close();
-    auto rs = modGlobals::openAssocRecordset(
+    auto rs = core::openAssocRecordset(
         "SELECT PlayerID, HRs FROM BoxHittingDetail WHERE BoxID = ? AND HomeVisIndex = ? AND (HRs > 0)",
         dao::dbOpenSnapshot, 0, {Variant(boxID), Variant(homeVisIndex)});
-    const std::string team = modGlobals::buildLinkableTeamName(teamID, "color:white;font-size:8pt");
+    const std::string team = records::buildLinkableTeamName(teamID, "color:white;font-size:8pt");
     if (rs->IsEOF()) {
         rs->Close();
         return team + " - none ";
     }
-    const bool past = selectedDate_ < modGlobals::getCurrentDate();
+    const bool past = selectedDate_ < season::getCurrentDate();
     std::string text;
     for (bool firstItem = true; !rs->IsEOF(); rs->MoveNext(), firstItem = false) {
         const std::int32_t batter = longOf(rs->get("PlayerID"));
@@ -306,7 +306,7 @@ std::string CScheduleHTMLHandler::buildHomeRunsText(std::int32_t homeVisIndex, s
         stats::CPlayerAccumStats season;
         season.loadRange(batter, gameID, 0, past, true, past);
         text += firstItem ? team + " - " : "&nbsp;&nbsp;";
-        text += modGlobals::buildLinkablePlayerName(batter, "font-size:8pt", false, false, false, 0, false);
+        text += records::buildLinkablePlayerName(batter, "font-size:8pt", false, false, false, 0, false);
         if (homers > 1) text += " " + num(homers);
         std::string total = season.stat(kHomeRuns);
         // A pitcher's lines over past games stop at his pitching: his home
@@ -337,11 +337,11 @@ void CScheduleHTMLHandler::showTodaysGames() {
     try {
         if (!container) throw corvane::Error(0, "The page has no list of games");
         container->setInnerHTML("");
-        auto games = modGlobals::openAssocRecordset(
+        auto games = core::openAssocRecordset(
             "SELECT * FROM Games WHERE GameMonth = ? AND GameDay = ? AND (GameType <> -1) ORDER BY GamesID",
             dao::dbOpenSnapshot, 0, {Variant(selectedDate_.month), Variant(selectedDate_.day)});
-        const Date today = modGlobals::getCurrentDate();
-        const std::string longDate = modGlobals::longDateText(selectedDate_);
+        const Date today = season::getCurrentDate();
+        const std::string longDate = core::longDateText(selectedDate_);
         if (games->IsEOF()) {
             container->setInnerText((selectedDate_ < today ? "No games were played on " : "No games are scheduled for ") +
                                     longDate);
@@ -355,7 +355,7 @@ void CScheduleHTMLHandler::showTodaysGames() {
                                      ? "Probable starters for " + longDate + "<BR><BR>"
                                      : longDate);
             container->appendChild(header);
-            const std::int32_t human = modGlobals::getHumanTeamID();
+            const std::int32_t human = core::getHumanTeamID();
             const bool twoPasses = !online() && human != 0;
             for (int pass = twoPasses ? 1 : 0; pass <= (twoPasses ? 2 : 0); ++pass) {
                 for (games->MoveFirst(); !games->IsEOF(); games->MoveNext()) {
@@ -374,11 +374,11 @@ void CScheduleHTMLHandler::showTodaysGames() {
         // told where the season goes on.
         if (state() == 99 && noGameLeft()) container->insertAdjacentHTML("afterbegin", kSeasonOverNote);
     } catch (const corvane::Error& e) {
-        modGlobals::common().inform("Debug: " + e.description());
+        ui::common().inform("Debug: " + e.description());
     }
     if (!moDoc_) return;
     drawCalendar(selectedDate_);
-    modGlobals::unlockWindowUpdates(false);
+    unlockWindowUpdates(false);
     modHTML::hideBusyMessage(true);
     showSimThroughDate();
 }
@@ -423,7 +423,7 @@ void CScheduleHTMLHandler::buildGameTable(const std::shared_ptr<dao::Recordset>&
         gapCell->setInnerHTML("&nbsp;");
     }
     if (games->get("Completed").toBool()) {
-        auto box = modGlobals::openAssocRecordset("SELECT * FROM BoxMaster WHERE GameID = ? AND PlayLevel = 2",
+        auto box = core::openAssocRecordset("SELECT * FROM BoxMaster WHERE GameID = ? AND PlayLevel = 2",
                                                   dao::dbOpenSnapshot, 0, {gameID});
         if (box->IsEOF()) {
             box->Close();
@@ -479,7 +479,7 @@ void CScheduleHTMLHandler::buildGameTable(const std::shared_ptr<dao::Recordset>&
         line(true);
         box->Close();
         // The box score and the game log, of the views there are.
-        const auto& views = modGlobals::viewTargets();
+        const auto& views = records::viewTargets();
         std::string viewLinks;
         for (const auto& [action, caption, built] :
              {std::tuple{"BOX", "Box Score", static_cast<bool>(views.newBoxScoreView)},
@@ -517,7 +517,7 @@ void CScheduleHTMLHandler::buildGameTable(const std::shared_ptr<dao::Recordset>&
         container->appendChild(table);
         return;
     }
-    const std::int32_t human = modGlobals::getHumanTeamID();
+    const std::int32_t human = core::getHumanTeamID();
     const bool usersGame = human != 0 && (homeID == human || visID == human);
     const std::string u = usersGame ? "1" : "0";
     auto r1 = modUI::addTableRow(*table, "10pt");
@@ -542,7 +542,7 @@ void CScheduleHTMLHandler::buildGameTable(const std::shared_ptr<dao::Recordset>&
     if (autoPlayFlag(*games)) {
         // The mark of a game played opens its box score, once there is one.
         const std::string mark = "<img src='images/play_done.svg' width=42 height=23 border=0";
-        commands->setInnerHTML(modGlobals::viewTargets().newBoxScoreView
+        commands->setInnerHTML(records::viewTargets().newBoxScoreView
                                    ? "<A style='color:white' href=\".\">" + mark + " GameLink=1 GamePlayed=1 GameID=" +
                                          num(gameID) + "></a>"
                                    : mark + ">");
@@ -553,12 +553,12 @@ void CScheduleHTMLHandler::buildGameTable(const std::shared_ptr<dao::Recordset>&
         std::string bar = "<DIV class=schedCommands style='display:inline;position:relative;left:" +
                           std::string(usersGame ? "1px" : "100px") +
                           ";font-family:arial;letter-spacing:-1px;font-size:14pt'>";
-        if (!multi || modGlobals::isCommissionerMode()) {
+        if (!multi || core::isCommissionerMode()) {
             bar += "<A style='color:white' href=\"#\" border=0 GameLink=1 Sim=1 UserGame=" + u +
                    " GamePlayed=0 GameID=" + num(gameID) + ">Quick Sim</a>";
         }
         // Watching and managing open the live game, where it exists.
-        if (liveGame && (!multi || modGlobals::isCommissionerMode())) {
+        if (liveGame && (!multi || core::isCommissionerMode())) {
             bar += "&nbsp;&nbsp;|&nbsp;&nbsp;<A style='color:white' href=\"#\" border=0 GameLink=1 Play=1 GamePlayed=0 "
                    "UserGame=" + u + " GameID=" + num(gameID) + ">Watch KVSNCast</a>";
             if (!multi) {

@@ -63,7 +63,7 @@ constexpr std::uint32_t kStandingsInterval = 2000;
 // A team repair that does not make the game's teams ready is tried this often.
 constexpr int kRepairAttempts = 3;
 
-core::CWorldInfo& world() { return modGlobals::worldInfo(); }
+core::CWorldInfo& world() { return core::worldInfo(); }
 std::int32_t state() { return world().getLong(core::winState); }
 bool online() { return world().getBool(core::winMultiPlayer); }
 std::string num(std::int64_t v) { return std::to_string(v); }
@@ -77,7 +77,7 @@ const char* const kMonthNames[] = {"January", "February", "March",     "April", 
 
 int weekdayOf(const Date& date) {
     // 1899-12-30, serial 0, was a Saturday.
-    const std::int32_t serial = modGlobals::toDaySerial(date);
+    const std::int32_t serial = core::toDaySerial(date);
     return static_cast<int>(((serial % 7) + 7 + 6) % 7) + 1;
 }
 
@@ -102,7 +102,7 @@ CScheduleHTMLHandler::CScheduleHTMLHandler() = default;
 
 CScheduleHTMLHandler::~CScheduleHTMLHandler() {
     try {
-        if (registered_) modGlobals::unregisterTableKeeper(*this);
+        if (registered_) core::unregisterTableKeeper(*this);
     } catch (...) {
         // Nothing left to release.
     }
@@ -131,7 +131,7 @@ void CScheduleHTMLHandler::display(std::string_view id, const std::string& value
 void CScheduleHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
     auto& G = core::simulation();
     homeValues().lastTeamPageView.clear();
-    modGlobals::setDatabaseReopened(false);
+    season::setDatabaseReopened(false);
     modHTML::showBusyMessage(true, kLoadingText, false, false);
     moDoc_ = doc;
     shuffleBackground(moDoc_);
@@ -145,7 +145,7 @@ void CScheduleHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
     menu_ = std::make_unique<CStandardMenu>();
     menu_->init(this);
     currentDate_ = selectedDate_ = nextGameDate();
-    modGlobals::registerTableKeeper(shared_from_this());
+    core::registerTableKeeper(shared_from_this());
     registered_ = true;
     openTables();
     if (G.unattendedAutoPlay) drawCalendar(currentDate_);
@@ -153,14 +153,14 @@ void CScheduleHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
     if (!G.unattendedAutoPlay) showTodaysGames();
     modHTML::hideBusyMessage(true);
     if (G.unattendedAutoPlay && moDoc_) {
-        selectedDate_ = Date{modGlobals::getCurrentDate().year, 12, 31};
+        selectedDate_ = Date{season::getCurrentDate().year, 12, 31};
         showTodaysGames();
         if (auto item = el("AutoPlay")) customItemClick(item);
-        modGlobals::checkSeasonOver();
+        season::checkSeasonOver();
         if (G.unattendedAutoPlay) {
-            if (G.autoPlayUntilDate && modGlobals::getCurrentDate() == G.autoPlayTargetDate) {
+            if (G.autoPlayUntilDate && season::getCurrentDate() == G.autoPlayTargetDate) {
                 G.autoPlayUntilDate = false;
-                modGlobals::unattendedSession().stayOnPageAfterAutoPlay = true;
+                core::unattendedSession().stayOnPageAfterAutoPlay = true;
                 return;
             }
             if (menu_) menu_->goToMainMenu();
@@ -175,12 +175,12 @@ void CScheduleHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
         }
         playThroughSelectedDate();
     }
-    if (auto e = pageElement(moDoc_, "LatestScores")) e->setInnerHTML(modGlobals::buildNewsTicker());
-    if (modGlobals::viewTargets().newNewsIssueView) display("KVSNLaunch", "");
+    if (auto e = pageElement(moDoc_, "LatestScores")) e->setInnerHTML(records::buildNewsTicker());
+    if (records::viewTargets().newNewsIssueView) display("KVSNLaunch", "");
 }
 
 bool CScheduleHTMLHandler::noGameLeft() {
-    auto rs = modGlobals::openAssocRecordset("SELECT COUNT(*) FROM Games WHERE Completed = False AND GameType <> -1",
+    auto rs = core::openAssocRecordset("SELECT COUNT(*) FROM Games WHERE Completed = False AND GameType <> -1",
                                              dao::dbOpenSnapshot, 0);
     const bool none = rs->getValue(0).toLong() == 0;
     rs->Close();
@@ -188,11 +188,11 @@ bool CScheduleHTMLHandler::noGameLeft() {
 }
 
 Date CScheduleHTMLHandler::nextGameDate() {
-    const Date next = modGlobals::getNextGameDate();
+    const Date next = season::getNextGameDate();
     if (!noGameLeft()) return next;
     // The league's date then stands past every game (the schedule's last
     // month with its largest day): the page stays where play ended.
-    auto last = modGlobals::openAssocRecordset(
+    auto last = core::openAssocRecordset(
         "SELECT GameMonth, GameDay FROM Games WHERE Completed = True AND GameType <> -1 ORDER BY GameMonth DESC, "
         "GameDay DESC LIMIT 1",
         dao::dbOpenSnapshot, 0);
@@ -212,7 +212,7 @@ bool CScheduleHTMLHandler::unload() {
 
 void CScheduleHTMLHandler::releasePage() {
     try {
-        if (registered_) modGlobals::unregisterTableKeeper(*this);
+        if (registered_) core::unregisterTableKeeper(*this);
         registered_ = false;
     } catch (...) {
     }
@@ -228,9 +228,9 @@ void CScheduleHTMLHandler::releasePage() {
 }
 
 void CScheduleHTMLHandler::openTables() {
-    teamTable_ = modGlobals::openAssocRecordset("Team", dao::dbOpenTable, 0);
+    teamTable_ = core::openAssocRecordset("Team", dao::dbOpenTable, 0);
     teamTable_->setIndex("PrimaryKey");
-    playerTable_ = modGlobals::openAssocRecordset("Player", dao::dbOpenTable, 0);
+    playerTable_ = core::openAssocRecordset("Player", dao::dbOpenTable, 0);
     playerTable_->setIndex("PrimaryKey");
 }
 
@@ -253,7 +253,7 @@ void CScheduleHTMLHandler::statusMessage(std::string& text) { modHTML::showBusyM
 int CScheduleHTMLHandler::NumCustomItems() {
     if (customItemCount_ != 0) return customItemCount_;
     // Unattended play needs its options window; online associations never offer it.
-    const bool unattended = !online() && static_cast<bool>(modGlobals::viewTargets().newUnattendedOptionsWindow);
+    const bool unattended = !online() && static_cast<bool>(records::viewTargets().newUnattendedOptionsWindow);
     customItemCount_ = unattended ? 6 : 5;
     return customItemCount_;
 }
@@ -270,7 +270,7 @@ void CScheduleHTMLHandler::getCustomItemAttributes(int lIndex, std::string& sCap
 }
 
 bool CScheduleHTMLHandler::restrictedAllowed() {
-    if (!online() || modGlobals::isCommissionerMode()) return true;
+    if (!online() || core::isCommissionerMode()) return true;
     showCommissionerOnlyNotice();
     return false;
 }
@@ -291,17 +291,17 @@ void CScheduleHTMLHandler::customItemClick(const dom::NodePtr& element) {
             moveDate(id);
         } else if (id == "SimWeek" || id == "SimMonth" || id == "SimSeason") {
             if (!restrictedAllowed()) return;
-            const Date today = modGlobals::getCurrentDate();
-            if (id == "SimWeek") selectedDate_ = modGlobals::addDays(today, 7);
+            const Date today = season::getCurrentDate();
+            if (id == "SimWeek") selectedDate_ = core::addDays(today, 7);
             else if (id == "SimMonth") selectedDate_ = addMonth(today, 1);
             else selectedDate_ = Date{world().getLong(core::winCurrentYear), 12, 31};
             playThroughSelectedDate();
         } else if (id == "UAutoPlay") {
-            if (online()) modGlobals::common().inform(kNotMultiplayer);
-            else modGlobals::confirmUnattendedAutoPlay(false, true);
+            if (online()) ui::common().inform(kNotMultiplayer);
+            else confirmUnattendedAutoPlay(false, true);
         }
     } catch (const corvane::Error& e) {
-        modGlobals::common().inform("Error loading expansion pack.  Error code: " + modHTML::escapeHtml(e.description()));
+        ui::common().inform("Error loading expansion pack.  Error code: " + modHTML::escapeHtml(e.description()));
         if (auto* pages = mainPages()) pages->SetActiveHandlerByIndex(kPageHome);
     }
 }
@@ -319,13 +319,13 @@ void CScheduleHTMLHandler::moveDate(const std::string& id) {
     const Date before = selectedDate_;
     if (id == "NextDay") {
         // The next day is not held to the current year.
-        selectedDate_ = modGlobals::addDays(selectedDate_, 1);
+        selectedDate_ = core::addDays(selectedDate_, 1);
         showTodaysGames();
         return;
     }
-    if (id == "PrevDay") selectedDate_ = modGlobals::addDays(selectedDate_, -1);
-    else if (id == "NextWeek") selectedDate_ = modGlobals::addDays(selectedDate_, 7);
-    else if (id == "PrevWeek") selectedDate_ = modGlobals::addDays(selectedDate_, -7);
+    if (id == "PrevDay") selectedDate_ = core::addDays(selectedDate_, -1);
+    else if (id == "NextWeek") selectedDate_ = core::addDays(selectedDate_, 7);
+    else if (id == "PrevWeek") selectedDate_ = core::addDays(selectedDate_, -7);
     else if (id == "NextMonth") selectedDate_ = addMonth(selectedDate_, 1);
     else if (id == "PrevMonth") selectedDate_ = addMonth(selectedDate_, -1);
     if (selectedDate_.year == world().getLong(core::winCurrentYear)) showTodaysGames();
@@ -335,15 +335,15 @@ void CScheduleHTMLHandler::moveDate(const std::string& id) {
 void CScheduleHTMLHandler::onClick(const dom::NodePtr& clicked) {
     const std::string id = clicked->id();
     if (id == "KVSNLaunch") {
-        if (modGlobals::viewTargets().newNewsIssueView) modGlobals::showNewsPage();
+        if (records::viewTargets().newNewsIssueView) ui::showNewsPage();
         return;
     }
     // A player's name opens his window; what it changed shows on the list.
     for (auto node = clicked; node; node = node->parentElement()) {
         if (node->attributeLong("PlayerLink") == 1 && node->attributeLong("PlayerID") > 0) {
             if (simRunning_) return;
-            const auto answer = modGlobals::handlePlayerLinkClick(nullptr, false, false, node->attributeLong("PlayerID"));
-            if (answer == modGlobals::kLinkShownChanged && !core::uiState().uiBusy &&
+            const auto answer = handlePlayerLinkClick(nullptr, false, false, node->attributeLong("PlayerID"));
+            if (answer == kLinkShownChanged && !core::uiState().uiBusy &&
                 !core::simulation().autoPlayRunning && moDoc_)
                 showTodaysGames();
             return;
@@ -357,7 +357,7 @@ void CScheduleHTMLHandler::onClick(const dom::NodePtr& clicked) {
         }
     }
     if (id == "StopSim") {
-        if (!modGlobals::wasDatabaseReopened()) stopCommand();
+        if (!season::wasDatabaseReopened()) stopCommand();
         return;
     }
     if (simRunning_) return;
@@ -393,17 +393,17 @@ void CScheduleHTMLHandler::onClick(const dom::NodePtr& clicked) {
     const std::int32_t gameID = clicked->attributeLong("GameID");
     const std::string action = clicked->attribute("Action");
     if (action == "BOX") {
-        if (state() <= 8 || modGlobals::getGameType(gameID)) modGlobals::showBoxScore(gameID);
-        else modGlobals::common().inform(kBoxAfterSeason);
+        if (state() <= 8 || season::getGameType(gameID)) ui::showBoxScore(gameID);
+        else ui::common().inform(kBoxAfterSeason);
         return;
     }
     if (action == "LOG") {
-        modGlobals::showGameLog(gameID);
+        ui::showGameLog(gameID);
         return;
     }
     if (clicked->attributeLong("GameLink") != 1) return;
     if (clicked->attributeLong("GamePlayed") != 0) {
-        modGlobals::showBoxScore(gameID);
+        ui::showBoxScore(gameID);
         return;
     }
     // A command of a list that is out of date (the game was played since,
@@ -427,12 +427,12 @@ void CScheduleHTMLHandler::onClick(const dom::NodePtr& clicked) {
         }
     } else {
         for (int attempt = 0;; ++attempt) {
-            if (clicked->attributeLong("UserGame") == 1 && !modGlobals::checkHumanRostersBeforePlay(0, false)) return;
+            if (clicked->attributeLong("UserGame") == 1 && !roster::checkHumanRostersBeforePlay(0, false)) return;
             ready = !services.gameTeamsReadyToPlay || services.gameTeamsReadyToPlay(gameID);
             if (ready || attempt >= kRepairAttempts || !services.repairGameTeams) break;
             services.repairGameTeams(gameID);
         }
-        if (!ready) modGlobals::common().inform(kNotReady);
+        if (!ready) ui::common().inform(kNotReady);
     }
     if (!ready || !moDoc_) return;
     if (sim) {
@@ -451,7 +451,7 @@ void CScheduleHTMLHandler::onClick(const dom::NodePtr& clicked) {
 
 bool CScheduleHTMLHandler::gameOpen(std::int32_t gameID) {
     if (gameID <= 0) return false;
-    auto rs = modGlobals::openAssocRecordset(
+    auto rs = core::openAssocRecordset(
         "SELECT Completed FROM Games WHERE GamesID = ? AND GameType <> -1", dao::dbOpenSnapshot, 0, {gameID});
     const bool open = !rs->IsEOF() && !rs->get("Completed").toBool();
     rs->Close();
@@ -461,9 +461,9 @@ bool CScheduleHTMLHandler::gameOpen(std::int32_t gameID) {
 void CScheduleHTMLHandler::stopCommand() {
     // Only a run can be stopped.
     if (!simRunning_) return;
-    modGlobals::common().inform(kAborted);
+    ui::common().inform(kAborted);
     if (core::simulation().unattendedAutoPlay) {
-        modGlobals::common().inform(kUnattendedStop, true);
+        ui::common().inform(kUnattendedStop, true);
         core::simulation().autoPlayUntilDate = false;
         core::simulation().autoPlayTargetDate = Date{1967, 12, 13};
     } else {
@@ -473,7 +473,7 @@ void CScheduleHTMLHandler::stopCommand() {
     stopRequested_ = true;
     if (!core::session().assocDb || !moDoc_) return;
     if (auto combo = el("teamsCombo"); combo && combo->runtimeStyle().get("display") != "none") {
-        modGlobals::refreshHumanTeamGlobals(Variant(), false);
+        records::refreshHumanTeamGlobals(Variant(), false);
         if (menu_) menu_->refreshTeamCombo();
     }
 }
@@ -505,14 +505,14 @@ void CScheduleHTMLHandler::simulateOneGame(std::int32_t gameID) {
 void CScheduleHTMLHandler::finishDayAfterSingleGame() {
     if (modShell::hasOpenGamesOnDate(selectedDate_.month, selectedDate_.day)) return;
     const Date previous = currentDate_;
-    const Date next = modGlobals::addDays(currentDate_, 1);
+    const Date next = core::addDays(currentDate_, 1);
     bool stop = false;
     DayComplete(true, next.month, next.day, stop);
     currentDate_ = nextGameDate();
     {
         // Written whole or not at all.
         dao::Transaction transaction(core::session().assocDb);
-        modGlobals::applyOffDayRest(previous, currentDate_);
+        season::applyOffDayRest(previous, currentDate_);
         transaction.commit();
     }
     showTodaysGames();
@@ -535,7 +535,7 @@ void CScheduleHTMLHandler::endSimDisplay() {
         display("LatestScores", "");
         if (moDoc_) {
             display("StopSim", "none");
-            if (auto e = pageElement(moDoc_, "LatestScores")) e->setInnerHTML(modGlobals::buildNewsTicker());
+            if (auto e = pageElement(moDoc_, "LatestScores")) e->setInnerHTML(records::buildNewsTicker());
         }
         stopRequested_ = stopPending_ = false;
         simRunning_ = false;
@@ -564,20 +564,20 @@ void CScheduleHTMLHandler::playThroughSelectedDate() {
             modHTML::hideBusyMessage(true);
         }
         core::uiState().uiBusy = false;
-        modGlobals::common().inform("Autoplay session complete.  Welcome to " + num(year), true);
+        ui::common().inform("Autoplay session complete.  Welcome to " + num(year), true);
         core::simulation().autoPlayRunning = false;
         core::simulation().unattendedAutoPlay = false;
         core::simulation().autoPlayTargetYear = 0;
         if (auto* pages = mainPages()) pages->SetActiveHandlerByIndex(kPageHome);
         return;
     }
-    if (selectedDate_ < modGlobals::getCurrentDate()) {
-        modGlobals::common().inform(kDayCompleted);
+    if (selectedDate_ < season::getCurrentDate()) {
+        ui::common().inform(kDayCompleted);
         return;
     }
     modHTML::showBusyMessage(true, "Loading, please wait...", false, false);
-    modGlobals::markTime();
-    if (!modGlobals::checkHumanRostersBeforePlay(0, online())) {
+    core::markTime();
+    if (!roster::checkHumanRostersBeforePlay(0, online())) {
         modHTML::hideBusyMessage(true);
         return;
     }
@@ -613,7 +613,7 @@ void CScheduleHTMLHandler::playThroughSelectedDate() {
     player->autoPlay(self, sim::auto_PlayThroughDate, selectedDate_.month, selectedDate_.day, none);
     if (core::simulation().unattendedAutoPlay && world().getBool(core::winSandBox)) {
         core::simulation().unattendedAutoPlay = false;
-        modGlobals::common().inform(
+        ui::common().inform(
             "Auto play session complete.  This is a sandbox association.  At this time you may want to update the "
             "player pool using " + modUI::appTitle() + "'s import tools.");
         core::simulation().stopAutoPlay = true;
@@ -655,13 +655,13 @@ void CScheduleHTMLHandler::setCurrentDate(std::int32_t month, std::int32_t day) 
 void CScheduleHTMLHandler::DayComplete(bool bFromSingleGame, std::int32_t lNewMonth, std::int32_t lNewDay, bool& bStop) {
     auto self = shared_from_this();
     bool newsIssue = false;
-    corvane::orchestration::processDayComplete(this, world(), modGlobals::lifecycleHooks().mainWindow, newsIssue,
+    corvane::orchestration::processDayComplete(this, world(), core::lifecycleHooks().mainWindow, newsIssue,
                                                pageAnswers());
     if (state() < 10) setCurrentDate(lNewMonth, lNewDay);
     else setCurrentDate(world().getLong(core::winCurrentMonth), world().getLong(core::winCurrentDay));
     drawCalendar(selectedDate_);
     modHTML::hideBusyMessage(true);
-    if (std::exchange(stopPending_, false) && !modGlobals::wasDatabaseReopened()) stopCommand();
+    if (std::exchange(stopPending_, false) && !season::wasDatabaseReopened()) stopCommand();
     if (!bFromSingleGame && !stopRequested_ && !core::simulation().stopAutoPlay) {
         // Rewriting the standings of a large league costs more than a day
         // of games: they follow the run at most every two seconds.
@@ -677,8 +677,8 @@ void CScheduleHTMLHandler::DayComplete(bool bFromSingleGame, std::int32_t lNewMo
         core::simulation().autoPlayRunning = false;
         core::simulation().fastSimulationMode = false;
         core::simulation().averageParkMode = false;
-        modGlobals::unattendedSession().disableRosterMoves = false;
-        modGlobals::unattendedSession().disableExpansion = false;
+        core::unattendedSession().disableRosterMoves = false;
+        core::unattendedSession().disableExpansion = false;
         bStop = true;
     } else {
         bStop = false;
@@ -689,20 +689,20 @@ void CScheduleHTMLHandler::refreshRunStatus() {
     if (core::simulation().fastSimulationMode) {
         if (auto results = pageElement(moDoc_, "Results"))
             results->setInnerHTML("Fast simulation mode.  Today is: " +
-                                  modGlobals::formatShortDate(modGlobals::getCurrentDate()));
+                                  records::formatShortDate(season::getCurrentDate()));
         return;
     }
     try {
         if (state() < 10 && standingsGen_ && moDoc_) {
             if (auto container = el("StandingsContainer")) {
                 container->setInnerHTML("");
-                modGlobals::lockWindowUpdates(false);
+                lockWindowUpdates(false);
                 standingsGen_->writeStandings(moDoc_, container, "10pt", 0, false);
-                modGlobals::unlockWindowUpdates(false);
+                unlockWindowUpdates(false);
             }
         }
     } catch (const corvane::Error&) {
-        modGlobals::unlockWindowUpdates(false);
+        unlockWindowUpdates(false);
     }
     modHTML::hideBusyMessage(true);
 }

@@ -32,7 +32,7 @@ protected:
         corvane::ui::framework().messageService = messages_;
         // The season is over; every club the computer's, so the recap writes nothing.
         exec("UPDATE World SET State = 99");
-        modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+        core::worldInfo().loadAssociationSettings(nullptr, false, 0);
         core::session().humanTeamID = 0;
         titleMenuServices() = {};
     }

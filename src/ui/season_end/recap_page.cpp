@@ -24,7 +24,7 @@ namespace {
 using namespace corvane::core;
 
 corvane::Variant teamValue(std::int32_t teamID, const char* column) {
-    auto rs = modGlobals::openAssocRecordset(std::string("SELECT ") + column + " FROM Team WHERE TeamID = ?",
+    auto rs = core::openAssocRecordset(std::string("SELECT ") + column + " FROM Team WHERE TeamID = ?",
                                              dao::dbOpenSnapshot, 0, {teamID});
     corvane::Variant v = rs->IsEOF() ? corvane::Variant() : rs->getValue(0);
     rs->Close();
@@ -48,7 +48,7 @@ void CEndOfSeasonReCap::setHtml(const char* id, const std::string& html) {
 
 void CEndOfSeasonReCap::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
     auto& G = core::simulation();
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     if (!G.unattendedAutoPlay) {
         moDoc_ = doc;
         listening_ = uiSession().listen(*moDoc_, [this](dom::Event& e) { onEvent(e); });
@@ -61,7 +61,7 @@ void CEndOfSeasonReCap::DocumentComplete(const std::shared_ptr<dom::Document>& d
                                           : modHTML::escapeHtml(teamValue(champion, "TeamName").toText() + " " +
                                                                 teamValue(champion, "NickName").toText()));
         setHtml("Standings", season::CEndOfSeason().buildStandingsHTML());
-        const auto human = modGlobals::getHumanTeamID();
+        const auto human = core::getHumanTeamID();
         if (world.getBool(winMultiPlayer)) {
             setHtml("MajorRecord", "(N/A)");
             setHtml("AppRating", "(N/A)");

@@ -34,14 +34,14 @@ void CDefDetailHTMLHandler::showDefenseDetail(std::int32_t playerID) {
     closeBoxAllowed() = true;
     playerID_ = playerID;
     appearances_.fill(0);
-    auto rs = modGlobals::openAssocRecordset(
+    auto rs = core::openAssocRecordset(
         "SELECT COUNT(PosDesc), PosDesc FROM BoxHittingDetail WHERE PlayerID = " + std::to_string(playerID) +
             " GROUP BY PosDesc",
         dao::dbOpenDynaset, 0);
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const Variant desc = rs->getValue(1);
         if (desc.isNull() || desc.isEmpty()) continue;
-        const std::int32_t code = modGlobals::parsePositionAbbrev(desc.toText());
+        const std::int32_t code = records::parsePositionAbbrev(desc.toText());
         if (code >= 1 && code <= 10) appearances_[static_cast<std::size_t>(code)] = rs->getValue(0).toLongOrZero();
     }
     rs->Close();
@@ -52,10 +52,10 @@ void CDefDetailHTMLHandler::showDefenseDetail(std::int32_t playerID) {
 void CDefDetailHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) {
     moDoc_ = oDoc;
     listening_ = uiSession().listen(*moDoc_, [this](dom::Event& e) { onEvent(e); });
-    auto player = modGlobals::openAssocRecordset("SELECT * FROM Player WHERE PlayerID = " + std::to_string(playerID_),
+    auto player = core::openAssocRecordset("SELECT * FROM Player WHERE PlayerID = " + std::to_string(playerID_),
                                                  dao::dbOpenDynaset, 0);
     const std::int32_t scout = core::session().userScoutID != 0 ? core::session().userScoutID : 1;
-    auto eval = modGlobals::openAssocRecordset("SELECT * FROM ScoutEvals WHERE PlayerID = " + std::to_string(playerID_) +
+    auto eval = core::openAssocRecordset("SELECT * FROM ScoutEvals WHERE PlayerID = " + std::to_string(playerID_) +
                                                    " AND ScoutID = " + std::to_string(scout),
                                                dao::dbOpenDynaset, 0);
     if (player->IsEOF()) {
@@ -84,9 +84,9 @@ void CDefDetailHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document
         const double f = real(*player, "Pos" + std::to_string(i) + "Reduction") / 100.0;
         const auto r = static_cast<std::int32_t>(corvane::roundHalfEven(f * range));
         const auto h = static_cast<std::int32_t>(corvane::roundHalfEven(f * hands));
-        std::string html = "Range: " + std::to_string(modGlobals::toRatingsScale(Variant(r))) +
-                           "&nbsp;/&nbsp;Hands: " + std::to_string(modGlobals::toRatingsScale(Variant(h))) +
-                           "&nbsp;/&nbsp;Arm: " + std::to_string(modGlobals::toRatingsScale(arm));
+        std::string html = "Range: " + std::to_string(records::toRatingsScale(Variant(r))) +
+                           "&nbsp;/&nbsp;Hands: " + std::to_string(records::toRatingsScale(Variant(h))) +
+                           "&nbsp;/&nbsp;Arm: " + std::to_string(records::toRatingsScale(arm));
         if (appearances_[static_cast<std::size_t>(i)] > 0)
             html += "<SPAN style='position:relative;left:4px;font-size:8pt'>(" +
                     std::to_string(appearances_[static_cast<std::size_t>(i)]) + "&nbsp;App)</SPAN>";

@@ -83,12 +83,12 @@ void CExportDialog::runExport() {
     if (path.empty() || !moDoc_) return;
     running_ = true;
     busyLook(kProgress);
-    modGlobals::pumpMessages();
+    core::pumpMessages();
     std::string error;
     try {
         const ExportTable table = buildPlayerExportTable();
         error = writeExport(table, format, path,
-                            "Export Results For " + modGlobals::worldInfo().getText(core::winWorldName));
+                            "Export Results For " + core::worldInfo().getText(core::winWorldName));
     } catch (const std::exception& e) {
         error = "Error processing export. " + modHTML::escapeHtml(e.what());
     }
@@ -96,14 +96,14 @@ void CExportDialog::runExport() {
     if (!moDoc_) return;
     if (!error.empty()) {
         restoreForm();
-        modGlobals::common().inform(error, false);
+        ui::common().inform(error, false);
         return;
     }
     busyLook("Export Complete.");
     for (const char* id : {"cmdOK", "cmdClose"})
         if (auto el = moDoc_->getElementById(id)) el->removeAttribute("disabled");
     if (os::hasDesktop()) {
-        modGlobals::common().inform("Export Complete.<BR><BR>" + modUI::appTitle() +
+        ui::common().inform("Export Complete.<BR><BR>" + modUI::appTitle() +
                                         " will now open the file with its associated application.",
                                     false);
         try {
@@ -112,7 +112,7 @@ void CExportDialog::runExport() {
             // Without a program for the file it stays where it was written.
         }
     } else {
-        modGlobals::common().inform("Export Complete.<BR><BR>The file was written to " + modHTML::escapeHtml(path) + ".",
+        ui::common().inform("Export Complete.<BR><BR>The file was written to " + modHTML::escapeHtml(path) + ".",
                                     false);
     }
 }

@@ -108,8 +108,8 @@ void CReportGridPage::onEvent(dom::Event& e) {
     for (auto node = e.srcElement; node; node = node->parentElement()) {
         if (node->attributeLong("PlayerLink") == 1 && node->attributeLong("PlayerID") > 0) {
             // Until the player window exists a name opens nothing.
-            if (modGlobals::viewTargets().newPlayerDataWindow)
-                modGlobals::handlePlayerLinkClick(nullptr, false, false, node->attributeLong("PlayerID"));
+            if (records::viewTargets().newPlayerDataWindow)
+                handlePlayerLinkClick(nullptr, false, false, node->attributeLong("PlayerID"));
             return;
         }
     }
@@ -119,7 +119,7 @@ void CReportGridPage::onEvent(dom::Event& e) {
 
 std::string CAmmyDraftHistReport::title() {
     return wholeAssociation_ ? "Association Amateur Draft History"
-                             : modGlobals::team_getTeamNameByID(teamID_) + " - Amateur Draft History";
+                             : records::team_getTeamNameByID(teamID_) + " - Amateur Draft History";
 }
 
 std::string CAmmyDraftHistReport::description() {
@@ -144,13 +144,13 @@ void CAmmyDraftHistReport::fillRows(CHTMLGrid& grid) {
             ? "SELECT * FROM Transactions WHERE TransactionType = " + std::to_string(kAmateurSigning) + " ORDER BY Sequence ASC"
             : "SELECT * FROM Transactions WHERE SourceTeamID = " + std::to_string(teamID_) +
                   " AND TransactionType = " + std::to_string(kAmateurSigning) + " ORDER BY Sequence ASC";
-    auto rs = modGlobals::openAssocRecordset(sql, dao::dbOpenDynaset, dao::dbForwardOnly);
+    auto rs = core::openAssocRecordset(sql, dao::dbOpenDynaset, dao::dbForwardOnly);
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const std::int32_t id = rs->get("PlayerID").toLongOrZero();
         std::int32_t pos = 0, level = 0;
         bool retired = false;
         {
-            auto p = modGlobals::openAssocRecordset("SELECT PrimaryPos, Retired, PlayLevel FROM Player WHERE PlayerID = ?",
+            auto p = core::openAssocRecordset("SELECT PrimaryPos, Retired, PlayLevel FROM Player WHERE PlayerID = ?",
                                                     dao::dbOpenSnapshot, 0, {Variant(id)});
             if (!p->IsEOF()) {
                 pos = p->get("PrimaryPos").toLongOrZero();
@@ -160,27 +160,27 @@ void CAmmyDraftHistReport::fillRows(CHTMLGrid& grid) {
             p->Close();
         }
         std::string career = "n/a";
-        auto c = modGlobals::openAssocRecordset("SELECT * FROM CareerTotals WHERE PlayerID = " + std::to_string(id) +
+        auto c = core::openAssocRecordset("SELECT * FROM CareerTotals WHERE PlayerID = " + std::to_string(id) +
                                                     " AND PlayLevel = 2",
                                                 dao::dbOpenDynaset, 0);
         if (!c->IsEOF()) {
             auto real = [&](const char* col) { return c->get(col).isNull() ? 0.0 : c->get(col).toDouble(); };
             auto whole = [&](const char* col) { return std::to_string(c->get(col).toLongOrZero()); };
-            career = pos == 1 ? modGlobals::formatFixed(real("P_ERA"), 2) + " (" + whole("Wins") + "-" + whole("Losses") + ")"
-                              : modGlobals::formatFixed(real("B_AVG"), 3, false) + " " + whole("B_HR") + " " + whole("rbi");
+            career = pos == 1 ? records::formatFixed(real("P_ERA"), 2) + " (" + whole("Wins") + "-" + whole("Losses") + ")"
+                              : records::formatFixed(real("B_AVG"), 3, false) + " " + whole("B_HR") + " " + whole("rbi");
         }
         c->Close();
         std::string current = "Retired";
         if (!retired) {
-            const std::int32_t team = modGlobals::getTeamIDOfPlayer(id);
+            const std::int32_t team = records::getTeamIDOfPlayer(id);
             current = team == 0 ? "Free Agent"
-                                : modGlobals::team_getTeamNameByID(team) + (level == 2 ? " (Majors)" : " (Minors)");
+                                : records::team_getTeamNameByID(team) + (level == 2 ? " (Majors)" : " (Minors)");
         }
         std::vector<std::string> cells = {text(rs->get("YearNumber"))};
         if (wholeAssociation_)
-            cells.push_back(modHTML::escapeHtml(modGlobals::team_getTeamNameByID(rs->get("SourceTeamID").toLongOrZero())));
-        for (const auto& c : {text(rs->get("RoundDrafted")), modGlobals::getPositionAbbrev(pos, false, 0),
-                              modGlobals::buildLinkablePlayerName(id, "", false, false, false, 0, false),
+            cells.push_back(modHTML::escapeHtml(records::team_getTeamNameByID(rs->get("SourceTeamID").toLongOrZero())));
+        for (const auto& c : {text(rs->get("RoundDrafted")), records::getPositionAbbrev(pos, false, 0),
+                              records::buildLinkablePlayerName(id, "", false, false, false, 0, false),
                               modHTML::escapeHtml(current), career})
             cells.push_back(c);
         addRow(grid, id, cells);
@@ -203,9 +203,9 @@ std::vector<std::string> CRatingsChangesReportView::columns() {
 }
 
 void CRatingsChangesReportView::fillRows(CHTMLGrid& grid) {
-    const std::int32_t team = teamID_ != 0 ? teamID_ : modGlobals::getHumanTeamID();
-    const std::int32_t scout = modGlobals::getScoutIDByTeam(team);
-    auto roster = modGlobals::openAssocRecordset(
+    const std::int32_t team = teamID_ != 0 ? teamID_ : core::getHumanTeamID();
+    const std::int32_t scout = records::getScoutIDByTeam(team);
+    auto roster = core::openAssocRecordset(
         "SELECT Player.PlayerID, Player.Age, Player.PrimaryPos, Player.speed, Player.Hands, Player.arm, "
         "Player.StuffRating, Player.ControlRating, Player.VelocityRating, ScoutEvals.Contact, ScoutEvals.Power, "
         "ScoutEvals.Eye FROM (Player INNER JOIN TeamPlayer ON TeamPlayer.PlayerID = Player.PlayerID) LEFT JOIN "
@@ -214,7 +214,7 @@ void CRatingsChangesReportView::fillRows(CHTMLGrid& grid) {
         dao::dbOpenDynaset, 0);
     for (; !roster->IsEOF(); roster->MoveNext()) {
         const std::int32_t id = roster->get("PlayerID").toLongOrZero();
-        auto past = modGlobals::openAssocRecordset(
+        auto past = core::openAssocRecordset(
             "SELECT TOP 1 * FROM PlayerAccum WHERE PlayerID = " + std::to_string(id) + " ORDER BY YearNumber DESC",
             dao::dbOpenSnapshot, 0);
         if (past->IsEOF()) {
@@ -222,12 +222,12 @@ void CRatingsChangesReportView::fillRows(CHTMLGrid& grid) {
             continue;
         }
         auto change = [&](const char* now, const char* before) {
-            const std::int32_t d = modGlobals::toRatingsScale(roster->get(now)) - modGlobals::toRatingsScale(past->get(before));
+            const std::int32_t d = records::toRatingsScale(roster->get(now)) - records::toRatingsScale(past->get(before));
             return (d > 0 ? "+" : "") + std::to_string(d);
         };
         std::vector<std::string> cells = {
             modHTML::styledPlayerLinkTag(id, "font-size:9pt;font-family:arial", team, scout) +
-                modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(id)) + "</SPAN>",
+                modHTML::escapeHtml(records::player_getPlayerNameByID(id)) + "</SPAN>",
             text(roster->get("Age")),    change("Contact", "ContactRating"), change("Power", "PowerRating"),
             change("Eye", "EyeRating"),  change("speed", "speed"),           change("Hands", "Hands"),
             change("arm", "arm")};
@@ -246,7 +246,7 @@ void CRatingsChangesReportView::fillRows(CHTMLGrid& grid) {
 // --- Expansion draft results ---
 
 std::string CExpDraftRepView::title() {
-    return std::to_string(modGlobals::worldInfo().getLong(core::winCurrentYear)) + " Expansion Draft";
+    return std::to_string(core::worldInfo().getLong(core::winCurrentYear)) + " Expansion Draft";
 }
 
 std::string CExpDraftRepView::description() { return "This report details the picks made in the expansion draft"; }
@@ -258,33 +258,33 @@ std::vector<std::string> CExpDraftRepView::columns() {
 }
 
 void CExpDraftRepView::fillRows(CHTMLGrid& grid) {
-    auto rs = modGlobals::openAssocRecordset(
+    auto rs = core::openAssocRecordset(
         "SELECT PlayerID, RoundDrafted, TargetTeamID FROM Transactions WHERE TransactionType = ? AND YearNumber = ? "
         "ORDER BY RoundDrafted ASC",
         dao::dbOpenSnapshot, dao::dbForwardOnly,
-        {Variant(kExpansionPick), Variant(modGlobals::worldInfo().getLong(core::winCurrentYear))});
+        {Variant(kExpansionPick), Variant(core::worldInfo().getLong(core::winCurrentYear))});
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const std::int32_t id = rs->get("PlayerID").toLongOrZero();
         std::int32_t pos = 0;
         {
-            auto p = modGlobals::openAssocRecordset("SELECT PrimaryPos FROM Player WHERE PlayerID = ?",
+            auto p = core::openAssocRecordset("SELECT PrimaryPos FROM Player WHERE PlayerID = ?",
                                                     dao::dbOpenSnapshot, 0, {Variant(id)});
             if (!p->IsEOF()) pos = p->get("PrimaryPos").toLongOrZero();
             p->Close();
         }
-        const std::int32_t team = modGlobals::getTeamIDOfPlayer(id);
+        const std::int32_t team = records::getTeamIDOfPlayer(id);
         const std::int32_t previous = rs->get("TargetTeamID").toLongOrZero();
         addRow(grid, id,
-               {text(rs->get("RoundDrafted")), modGlobals::getPositionAbbrev(pos, false, 0),
-                modGlobals::buildLinkablePlayerName(id, "", false, false, false, 0, false),
-                team == 0 ? std::string() : modHTML::escapeHtml(modGlobals::team_getTeamNameByID(team)),
-                previous == 0 ? std::string("n/a") : modHTML::escapeHtml(modGlobals::team_getTeamNameByID(previous))});
+               {text(rs->get("RoundDrafted")), records::getPositionAbbrev(pos, false, 0),
+                records::buildLinkablePlayerName(id, "", false, false, false, 0, false),
+                team == 0 ? std::string() : modHTML::escapeHtml(records::team_getTeamNameByID(team)),
+                previous == 0 ? std::string("n/a") : modHTML::escapeHtml(records::team_getTeamNameByID(previous))});
     }
     rs->Close();
 }
 
 std::string CDLReport::title() {
-    return wholeAssociation_ ? "Disabled List Report" : modGlobals::team_getTeamNameByID(teamID_) + " - Disabled List Report";
+    return wholeAssociation_ ? "Disabled List Report" : records::team_getTeamNameByID(teamID_) + " - Disabled List Report";
 }
 
 std::string CDLReport::description() {
@@ -305,13 +305,13 @@ void CDLReport::fillRows(CHTMLGrid& grid) {
     const std::string sql = wholeAssociation_ ? "SELECT * FROM DisabledList ORDER BY DaysRemaining ASC"
                                               : "SELECT * FROM DisabledList WHERE TeamID = " + std::to_string(teamID_) +
                                                     " ORDER BY DaysRemaining ASC";
-    auto rs = modGlobals::openAssocRecordset(sql, dao::dbOpenDynaset, dao::dbForwardOnly);
+    auto rs = core::openAssocRecordset(sql, dao::dbOpenDynaset, dao::dbForwardOnly);
     auto& injuries = sim::loadsupport::injuries();
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const std::int32_t id = rs->get("PlayerID").toLongOrZero();
         std::int32_t injury = 0;
         {
-            auto p = modGlobals::openAssocRecordset("SELECT InjuryID FROM Player WHERE PlayerID = ?", dao::dbOpenSnapshot, 0,
+            auto p = core::openAssocRecordset("SELECT InjuryID FROM Player WHERE PlayerID = ?", dao::dbOpenSnapshot, 0,
                                                     {Variant(id)});
             if (!p->IsEOF()) injury = p->get("InjuryID").toLongOrZero();
             p->Close();
@@ -319,8 +319,8 @@ void CDLReport::fillRows(CHTMLGrid& grid) {
         injuries.initWithPlayer(id);
         std::vector<std::string> cells;
         if (wholeAssociation_)
-            cells.push_back(modHTML::escapeHtml(modGlobals::team_getTeamNameByID(rs->get("TeamID").toLongOrZero())));
-        for (const auto& c : {modGlobals::buildLinkablePlayerName(id, "", false, false, false, 0, false),
+            cells.push_back(modHTML::escapeHtml(records::team_getTeamNameByID(rs->get("TeamID").toLongOrZero())));
+        for (const auto& c : {records::buildLinkablePlayerName(id, "", false, false, false, 0, false),
                               text(rs->get("OriginalDays")), text(rs->get("DaysRemaining")),
                               modHTML::escapeHtml(injuries.getInjuryDescription(injury)),
                               std::to_string(injuries.getSeverity())})

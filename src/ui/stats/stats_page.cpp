@@ -52,9 +52,9 @@ std::string plain(const dao::Recordset& rs, const char* column) {
     const Variant v = rs.get(column);
     return v.isNull() || v.isEmpty() ? std::string() : num(static_cast<long long>(v.toDouble()));
 }
-std::string rate(double v) { return modGlobals::formatFixed(v, 3, false); }
+std::string rate(double v) { return records::formatFixed(v, 3, false); }
 std::string rateOf(const dao::Recordset& rs, const char* column) { return rate(real(rs, column)); }
-std::string ratio(double v) { return modGlobals::formatFixed(v, 2, false); }
+std::string ratio(double v) { return records::formatFixed(v, 2, false); }
 
 std::string headerCells(const std::vector<const char*>& labels, std::size_t bold, bool eraRight = false) {
     std::string html = "<TD>RANK</TD><TD>NAME</TD>";
@@ -154,21 +154,21 @@ const std::map<std::string, Category>& battingCategories() {
 
 // Innings as a number the way the boards divide by it: "200.2" is 200.2.
 double inningsNumber(const std::string& ip) { return std::atof(ip.c_str()); }
-std::string era(const dao::Recordset& r) { return modGlobals::formatFixed(real(r, "P_ERA"), 2); }
+std::string era(const dao::Recordset& r) { return records::formatFixed(real(r, "P_ERA"), 2); }
 std::string pitchesPerInning(const dao::Recordset& r, double innings) {
     if (innings <= 0) return "-";
-    return modGlobals::formatFixed(real(r, "P_NumPitches") / innings, 3, false, true);
+    return records::formatFixed(real(r, "P_NumPitches") / innings, 3, false, true);
 }
 std::string perNine(const dao::Recordset& r, const char* column, double innings) {
     const double v = real(r, column);
     const double nine = innings / 9;
     if (v <= 0 || nine <= 0) return "-";
-    return modGlobals::formatFixed(v / nine, 2, false);
+    return records::formatFixed(v / nine, 2, false);
 }
 std::string soPerWalk(const dao::Recordset& r) {
     const double k = real(r, "P_K");
     const double bb = real(r, "P_BB");
-    return k > 0 && bb > 0 ? modGlobals::formatFixed(k / bb, 2, false, true) : "-";
+    return k > 0 && bb > 0 ? records::formatFixed(k / bb, 2, false, true) : "-";
 }
 
 using PitchCells = std::function<std::vector<std::string>(const dao::Recordset&, const std::string& ip)>;
@@ -273,7 +273,7 @@ std::string joinCells(const std::vector<std::string>& cells) {
 using RowWriter = std::function<void(const dao::Recordset&, std::int32_t playerID, std::int32_t teamID, CString& out)>;
 std::string writeBoard(const std::string& sql, const char* width, const std::string& header, int limit,
                        const RowWriter& writeRow) {
-    auto rs = modGlobals::openAssocRecordset(sql, dao::dbOpenDynaset, dao::dbForwardOnly);
+    auto rs = core::openAssocRecordset(sql, dao::dbOpenDynaset, dao::dbForwardOnly);
     CString out;
     out.init(65536);
     out.append(std::string("<TABLE class=stats cellpadding=1 width=") + width +
@@ -287,8 +287,8 @@ std::string writeBoard(const std::string& sql, const char* width, const std::str
             break;
         }
         const std::int32_t id = rs->get("PlayerID").toLongOrZero();
-        const std::int32_t team = modGlobals::getTeamIDOfPlayer(id);
-        out.append(rowOpen(rank, modGlobals::isHumanOwned(team)) + "<TD>" + num(rank) + "</TD>");
+        const std::int32_t team = records::getTeamIDOfPlayer(id);
+        out.append(rowOpen(rank, roster::isHumanOwned(team)) + "<TD>" + num(rank) + "</TD>");
         writeRow(*rs, id, team, out);
         out.append("</TR>");
         ++rank;
@@ -337,7 +337,7 @@ void CStatsHTMLHandler::hideAllViews() {
 
 void CStatsHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
     homeValues().lastTeamPageView.clear();
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     currentYear_ = world.getLong(core::winCurrentYear);
     currentView_ = 1;
     if (core::settings().userOptions.ShufflePix) {
@@ -347,8 +347,8 @@ void CStatsHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& d
     level_ = 2;
     attach(doc);
     {
-        auto rs = modGlobals::openAssocRecordset("SELECT TeamID FROM Team ORDER BY TeamID", dao::dbOpenSnapshot, 0);
-        gamesPlayedRef_ = rs->IsEOF() ? 0 : modGlobals::getTeamGamesPlayed(rs->get("TeamID").toLongOrZero());
+        auto rs = core::openAssocRecordset("SELECT TeamID FROM Team ORDER BY TeamID", dao::dbOpenSnapshot, 0);
+        gamesPlayedRef_ = rs->IsEOF() ? 0 : records::getTeamGamesPlayed(rs->get("TeamID").toLongOrZero());
         rs->Close();
     }
     auto grid = [&](const char* host, bool navigable) {
@@ -364,7 +364,7 @@ void CStatsHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& d
     batCategory_ = moDoc_->getElementById("B_AVG");
     pitCategory_ = moDoc_->getElementById("P_ERA");
     if (auto filters = pageElement(moDoc_, "YearFilters"))
-        filters->setInnerHTML(modGlobals::buildSeasonSelect(false, true, "YearFilter"));
+        filters->setInnerHTML(season::buildSeasonSelect(false, true, "YearFilter"));
     moYear_ = moDoc_->getElementById("YearFilter");
     buildReportsSelect();
     showBattingLeaders();
@@ -383,13 +383,13 @@ bool CStatsHTMLHandler::unload() {
 void CStatsHTMLHandler::fillBattingGrid() {
     bool filled = false;
     moBatGrid_->clearDisplay();
-    modGlobals::fillBattingStatsGrid(currentYear_, *moBatGrid_, filled, 0, false);
+    fillBattingStatsGrid(currentYear_, *moBatGrid_, filled, 0, false);
 }
 
 void CStatsHTMLHandler::fillPitchingGrid() {
     bool filled = false;
     moPitGrid_->clearDisplay();
-    modGlobals::fillPitchingStatsGrid(currentYear_, *moPitGrid_, filled, 0, false);
+    fillPitchingStatsGrid(currentYear_, *moPitGrid_, filled, 0, false);
 }
 
 void CStatsHTMLHandler::customItemClick(const dom::NodePtr& element) {
@@ -438,7 +438,7 @@ void CStatsHTMLHandler::showMiscReports() {
     hideAllViews();
     show("YearFilters", false);
     show("MiscReports2", true);
-    if (modGlobals::worldInfo().getBool(core::winFinances)) showTeamFinancials();
+    if (core::worldInfo().getBool(core::winFinances)) showTeamFinancials();
     else showTeamAges();
 }
 
@@ -473,14 +473,14 @@ void CStatsHTMLHandler::onClick(const dom::NodePtr& el) {
         }
         if (node->attributeLong("PlayerLink") == 1 && node->attributeLong("PlayerID") > 0) {
             // Until the player window exists a name opens nothing.
-            if (!modGlobals::viewTargets().newPlayerDataWindow) return;
+            if (!records::viewTargets().newPlayerDataWindow) return;
             // The window's Previous and Next walk the grid the name is in:
             // the grid hears the click only after the page.
             for (auto* grid : {&moBatGrid_, &moPitGrid_, &moBatGridTot_, &moPitGridTot_}) {
                 if (*grid && (*grid)->navigateFrom(node)) break;
             }
-            const auto answer = modGlobals::handlePlayerLinkClick(nullptr, false, false, node->attributeLong("PlayerID"));
-            if (answer != modGlobals::kLinkShownChanged || !moDoc_) return;
+            const auto answer = handlePlayerLinkClick(nullptr, false, false, node->attributeLong("PlayerID"));
+            if (answer != kLinkShownChanged || !moDoc_) return;
             auto reports = moDoc_->getElementById("MiscReports2");
             if (reports && reports->style().get("display").empty()) showReport(currentReportID_);
             else refreshView();
@@ -551,7 +551,7 @@ void CStatsHTMLHandler::refreshPitchingView() {
 }
 
 std::string CStatsHTMLHandler::sourceTable(std::string& filter) const {
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     if (currentYear_ == world.getLong(core::winCurrentYear)) return "Player";
     if (currentYear_ == -1) {
         filter += " AND (PlayLevel = " + num(level_) + ")";
@@ -565,7 +565,7 @@ std::string CStatsHTMLHandler::sourceTable(std::string& filter) const {
 // --- Batting leaders ---
 
 std::string CStatsHTMLHandler::battingQualificationClause(bool qualified, const std::string& sortColumn) {
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     std::int32_t games = world.getLong(core::winNumGames);
     if (currentYear_ == world.getLong(core::winCurrentYear)) games = gamesPlayedRef_;
     else if (currentYear_ == -1) games = 1;
@@ -591,16 +591,16 @@ void CStatsHTMLHandler::renderBattingLeaders(const std::string& sql, const std::
     const auto& table = battingCategories();
     const auto category = table.find(key);
     const std::string header = category != table.end() ? category->second.header : std::string();
-    const std::int32_t start = modGlobals::worldInfo().getLong(core::winStartYear);
+    const std::int32_t start = core::worldInfo().getLong(core::winStartYear);
     const std::string html =
         writeBoard(sql, "100%", header, kMaxLeaders, [&](const dao::Recordset& rs, std::int32_t id, std::int32_t, CString& out) {
             if (currentYear_ == 0) {
                 const std::int32_t year = start + rs.get("YearNumber").toLongOrZero() - 1;
-                out.append("<TD align=left>" + modGlobals::buildLinkablePlayerName(id, "", false, false, true, year, false) +
+                out.append("<TD align=left>" + records::buildLinkablePlayerName(id, "", false, false, true, year, false) +
                            "<SPAN>&nbsp'" + num(year) + "</SPAN></TD>");
             } else {
                 out.append("<TD align=left>" +
-                           modGlobals::buildLinkablePlayerName(id, "", false, false, true,
+                           records::buildLinkablePlayerName(id, "", false, false, true,
                                                                currentYear_ == -1 ? 0 : currentYear_, false) +
                            "</TD>");
             }
@@ -618,7 +618,7 @@ void CStatsHTMLHandler::renderBattingLeaders(const std::string& sql, const std::
 // --- Pitching leaders ---
 
 std::string CStatsHTMLHandler::pitchingQualificationClause(bool qualified, const std::string& sortColumn) {
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     const std::int32_t minimum =
         currentYear_ == world.getLong(core::winCurrentYear) ? gamesPlayedRef_ : world.getLong(core::winNumGames);
     if (currentYear_ == -1) return " Where (G > 0) AND (" + sortColumn + " > 0)";
@@ -643,11 +643,11 @@ void CStatsHTMLHandler::renderPitchingLeaders(const std::string& sql, const std:
     const auto& table = pitchingCategories();
     const auto category = table.find(key);
     const std::string header = category != table.end() ? category->second.header : std::string();
-    const std::int32_t start = modGlobals::worldInfo().getLong(core::winStartYear);
+    const std::int32_t start = core::worldInfo().getLong(core::winStartYear);
     const std::string html = writeBoard(sql, "99%", header, 0, [&](const dao::Recordset& rs, std::int32_t id, std::int32_t team, CString& out) {
         const std::string teamSpan = "<SPAN style='cursor:hand' TeamLink=1 TeamID=" + num(team) + ">" +
-                                     modHTML::escapeHtml(modGlobals::team_getTeamNameByID(team)) + "</SPAN>";
-        std::string cell = "<TD align=left>" + modGlobals::buildLinkablePlayerName(id, "", false, false, false, 0, false);
+                                     modHTML::escapeHtml(records::team_getTeamNameByID(team)) + "</SPAN>";
+        std::string cell = "<TD align=left>" + records::buildLinkablePlayerName(id, "", false, false, false, 0, false);
         if (currentYear_ == -1) cell += ", " + teamSpan + "</TD>";
         else if (currentYear_ == 0)
             cell += ", " + teamSpan + "<SPAN>&nbsp'" + num(start + rs.get("YearNumber").toLongOrZero() - 1) +
@@ -657,7 +657,7 @@ void CStatsHTMLHandler::renderPitchingLeaders(const std::string& sql, const std:
         if (key != "P_Loss") out.append("<TD style='font-weight:bold'>");
         if (category == table.end()) return;
         try {
-            const auto cells = category->second.cells(rs, modGlobals::inningsText(rs.get("OutsPitched").toLongOrZero()));
+            const auto cells = category->second.cells(rs, ui::inningsText(rs.get("OutsPitched").toLongOrZero()));
             if (key == "P_Loss") {
                 // The losses bold, after the plain wins.
                 out.append("<TD>" + cells[0] + "</TD><TD style='font-weight:bold'>" +
@@ -675,7 +675,7 @@ void CStatsHTMLHandler::renderPitchingLeaders(const std::string& sql, const std:
 void registerStatsPages(CPageHost& host) {
     host.registerPage(kPageStats, [] { return std::make_shared<CStatsHTMLHandler>(); });
     // The openers of the home page, the team page and this page.
-    auto& targets = modGlobals::viewTargets();
+    auto& targets = records::viewTargets();
     targets.newRatingsChangesReport = [] { return std::make_shared<CRatingsChangesReportView>(); };
     targets.newAmateurDraftHistoryReport = [] { return std::make_shared<CAmmyDraftHistReport>(); };
     targets.newExpansionDraftReport = [] { return std::make_shared<CExpDraftRepView>(); };

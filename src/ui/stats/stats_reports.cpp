@@ -33,14 +33,14 @@ std::string reportRow(std::int32_t n) {
 double real(const Variant& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble(); }
 // An age of a level the club has nobody at: shown as a dash.
 std::string ageText(const Variant& v, int decimals) {
-    return v.isNull() || v.isEmpty() ? "-" : modGlobals::formatFixed(v.toDouble(), decimals);
+    return v.isNull() || v.isEmpty() ? "-" : records::formatFixed(v.toDouble(), decimals);
 }
 
 }  // namespace
 
 void CStatsHTMLHandler::buildReportsSelect() {
     std::string html = "<SELECT ID=Reports style='width:250px;'>";
-    if (modGlobals::worldInfo().getBool(core::winFinances))
+    if (core::worldInfo().getBool(core::winFinances))
         html += "<option ReportID=1 selected>Team Financials</option><option ReportID=2>Player Salaries</option>";
     html += "<option ReportID=3>Team Ages</option><option ReportID=4>Association Amateur Draft History</option>";
     html += "</SELECT>";
@@ -77,7 +77,7 @@ void CStatsHTMLHandler::showTeamFinancials() {
     core::CWorkTableWrapper work;
     for (const char* column : {"TeamID", "FranchisePoints", "PlayerSalaries", "Available"}) work.addColumn(column, "long", true);
     work.createTable();
-    auto teams = modGlobals::openAssocRecordset("SELECT TeamID FROM Team", dao::dbOpenDynaset, dao::dbForwardOnly);
+    auto teams = core::openAssocRecordset("SELECT TeamID FROM Team", dao::dbOpenDynaset, dao::dbForwardOnly);
     for (; !teams->IsEOF(); teams->MoveNext()) {
         const std::int32_t id = teams->get("TeamID").toLongOrZero();
         money::CTeamFinancialState state;
@@ -96,10 +96,10 @@ void CStatsHTMLHandler::showTeamFinancials() {
     std::int32_t n = 0;
     for (; !rs->IsEOF(); rs->MoveNext()) {
         out.append(reportRow(++n) + "<TD>" +
-                   modGlobals::buildLinkableTeamName(rs->get("TeamID").toLongOrZero(), "color:blue;text-decoration:underline") +
+                   records::buildLinkableTeamName(rs->get("TeamID").toLongOrZero(), "color:blue;text-decoration:underline") +
                    "</TD>");
         for (const char* column : {"FranchisePoints", "PlayerSalaries", "Available"})
-            out.append("<TD align=right>" + modGlobals::formatMoney(rs->get(column)) + "</TD>");
+            out.append("<TD align=right>" + records::formatMoney(rs->get(column)) + "</TD>");
         out.append("</TR>");
     }
     rs->Close();
@@ -112,7 +112,7 @@ void CStatsHTMLHandler::showPlayerSalaries() {
     if (!output) return;
     output->setInnerHTML("");
     // Every club's rostered players with their contracts, the highest salary first.
-    auto rs = modGlobals::openAssocRecordset(
+    auto rs = core::openAssocRecordset(
         "SELECT RostersAndSalsByTeam.PlayerID, Player.Age, RostersAndSalsByTeam.PrimaryPos, "
         "RostersAndSalsByTeam.SecondaryPos, RostersAndSalsByTeam.ContractSalary, "
         "RostersAndSalsByTeam.ContractYearsRemaining FROM RostersAndSalsByTeam INNER JOIN Player ON Player.PlayerID = "
@@ -126,16 +126,16 @@ void CStatsHTMLHandler::showPlayerSalaries() {
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const std::int32_t id = rs->get("PlayerID").toLongOrZero();
         const std::int32_t secondary = rs->get("SecondaryPos").toLongOrZero();
-        const std::int32_t team = modGlobals::getTeamIDOfPlayer(id);
+        const std::int32_t team = records::getTeamIDOfPlayer(id);
         out.append(reportRow(++n) + "<TD>" +
-                   modGlobals::buildLinkablePlayerName(id, "font-size:8pt", false, false, false, 0, false) + "</TD><TD>" +
+                   records::buildLinkablePlayerName(id, "font-size:8pt", false, false, false, 0, false) + "</TD><TD>" +
                    std::to_string(rs->get("Age").toLongOrZero()) + "</TD><TD>" +
-                   modGlobals::getPositionAbbrev(rs->get("PrimaryPos").toLongOrZero(), false, 0) +
-                   (secondary > 0 ? "/" + modGlobals::getPositionAbbrev(secondary, false, 0) : std::string()) + "</TD>" +
-                   (team != 0 ? "<TD align=left>" + modGlobals::buildLinkableTeamName(team, "font-size:8pt") + "</TD>"
+                   records::getPositionAbbrev(rs->get("PrimaryPos").toLongOrZero(), false, 0) +
+                   (secondary > 0 ? "/" + records::getPositionAbbrev(secondary, false, 0) : std::string()) + "</TD>" +
+                   (team != 0 ? "<TD align=left>" + records::buildLinkableTeamName(team, "font-size:8pt") + "</TD>"
                               : std::string("<TD align=left>Free Agent</TD>")) +
-                   "<TD align=Right>" + modGlobals::formatMoney(rs->get("ContractSalary")) + "</TD><TD align=Right>" +
-                   modGlobals::formatFixed(real(rs->get("ContractYearsRemaining")), 0) + "</TD></TR>");
+                   "<TD align=Right>" + records::formatMoney(rs->get("ContractSalary")) + "</TD><TD align=Right>" +
+                   records::formatFixed(real(rs->get("ContractYearsRemaining")), 0) + "</TD></TR>");
     }
     rs->Close();
     out.append("</TABLE>");
@@ -152,10 +152,10 @@ void CStatsHTMLHandler::showTeamAges() {
     work.addColumn("AgeMin", "double", true);
     for (const char* column : {"OldMaj", "YoungMaj", "OldMin", "YoungMin"}) work.addColumn(column, "long", true);
     work.createTable();
-    const std::int32_t teams = modGlobals::worldInfo().getLong(core::winNumTeamsInLeague);
+    const std::int32_t teams = core::worldInfo().getLong(core::winNumTeamsInLeague);
     for (std::int32_t id = 1; id <= teams; ++id) {
         auto ages = [&](const char* level) {
-            auto rs = modGlobals::openAssocRecordset(
+            auto rs = core::openAssocRecordset(
                 "SELECT AVG(Age), MAX(Age), MIN(Age) FROM Player INNER Join TeamPlayer ON Player.PlayerID = "
                 "TeamPlayer.PlayerID WHERE TeamID = " + std::to_string(id) + level,
                 dao::dbOpenDynaset, 0);
@@ -176,7 +176,7 @@ void CStatsHTMLHandler::showTeamAges() {
     std::int32_t n = 0;
     for (; !rs->IsEOF(); rs->MoveNext()) {
         out.append(reportRow(++n) + "<TD>" +
-                   modGlobals::buildLinkableTeamName(rs->get("TeamID").toLongOrZero(), "color:blue;text-decoration:underline") +
+                   records::buildLinkableTeamName(rs->get("TeamID").toLongOrZero(), "color:blue;text-decoration:underline") +
                    "</TD>");
         const std::pair<const char*, int> cells[] = {{"AgeMaj", 2}, {"OldMaj", 0}, {"YoungMaj", 0},
                                                      {"AgeMin", 2}, {"OldMin", 0}, {"YoungMin", 0}};

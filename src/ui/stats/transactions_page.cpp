@@ -106,8 +106,8 @@ void CAssnTransHTMLHandler::onClick(const dom::NodePtr& el) {
     for (auto node = el; node; node = node->parentElement()) {
         if (node->attributeLong("PlayerLink") == 1 && node->attributeLong("PlayerID") > 0) {
             // Until the player window exists a name opens nothing.
-            if (modGlobals::viewTargets().newPlayerDataWindow)
-                modGlobals::handlePlayerLinkClick(nullptr, false, false, node->attributeLong("PlayerID"));
+            if (records::viewTargets().newPlayerDataWindow)
+                handlePlayerLinkClick(nullptr, false, false, node->attributeLong("PlayerID"));
             return;
         }
         if (node->attributeLong("TeamLink") == 1) {
@@ -121,7 +121,7 @@ std::string CAssnTransHTMLHandler::filterClause() {
     // Outside the select's values the page shows this season's list.
     if (filterType_ < 1 || filterType_ > 12) filterType_ = 0;
     const Filter& f = kFilters[filterType_];
-    const bool finances = modGlobals::worldInfo().getBool(core::winFinances);
+    const bool finances = core::worldInfo().getBool(core::winFinances);
     if (moDoc_) {
         if (auto caption = pageElement(moDoc_, "TranTypesCaption"))
             caption->setInnerText(finances ? f.captionWithFinances : f.caption);
@@ -152,14 +152,14 @@ std::string transactionTableHTML(const std::string& condition, const std::string
 }
 
 std::string transactionRows(const std::string& where, const std::string& order, const std::string& colour) {
-    auto& world = modGlobals::worldInfo();
+    auto& world = core::worldInfo();
     const std::int32_t year = world.getLong(core::winCurrentYear);
     const bool finances = world.getBool(core::winFinances);
     const std::string sql =
         where.empty() ? "SELECT * FROM Transactions WHERE YearNumber = " + num(year) +
                             " AND RoundDrafted <= 0  ORDER BY Sequence DESC"
                       : "SELECT * FROM Transactions " + where + order;
-    auto rs = modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly);
+    auto rs = core::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly);
     StyleText rowStyle, dateStyle, teamStyle, normal, coloured;
     rowStyle.set("FONT-SIZE", "9pt");
     rowStyle.set("COLOR", colour);
@@ -185,17 +185,17 @@ std::string transactionRows(const std::string& where, const std::string& order, 
         const auto date = dateOf(*rs);
         const std::int32_t source = whole(*rs, "SourceTeamID");
         rows += rowStart;
-        rows += cell(dateStyle, date ? modHTML::escapeHtml(modGlobals::formatShortDate(*date)) : std::string());
+        rows += cell(dateStyle, date ? modHTML::escapeHtml(records::formatShortDate(*date)) : std::string());
         rows += cell(teamStyle,
                      "<SPAN TeamLink=1 TeamID=" + num(source) + ">" +
-                         modHTML::escapeHtml(modGlobals::team_getTeamNameByID(source)) + "</SPAN>",
+                         modHTML::escapeHtml(records::team_getTeamNameByID(source)) + "</SPAN>",
                      " width=\"100px\"");
         const std::int32_t playerID = whole(*rs, "PlayerID");
-        auto player = [&] { return modGlobals::buildLinkablePlayerName(playerID, "", false, false, false, 0, false); };
-        auto age = [&] { return modGlobals::getPositionAgeText(playerID); };
+        auto player = [&] { return records::buildLinkablePlayerName(playerID, "", false, false, false, 0, false); };
+        auto age = [&] { return records::getPositionAgeText(playerID); };
         auto deal = [&](const char* yearsColumn, const char* salaryColumn, const char* tail) {
             return " to a " + num(whole(*rs, yearsColumn)) + " Year deal worth " +
-                   modGlobals::formatMoney(rs->get(salaryColumn)) + " " + unit + tail;
+                   records::formatMoney(rs->get(salaryColumn)) + " " + unit + tail;
         };
         const std::string yearText = num(whole(*rs, "YearNumber"));
         const std::int32_t round = whole(*rs, "RoundDrafted");
@@ -214,7 +214,7 @@ std::string transactionRows(const std::string& where, const std::string& order, 
             }
             case 1: {
                 RowText cells;
-                modGlobals::buildTradeText(date.value_or(core::Date{}), source, playerID, whole(*rs, "TargetTeamID"),
+                records::buildTradeText(date.value_or(core::Date{}), source, playerID, whole(*rs, "TargetTeamID"),
                                            whole(*rs, "variable"), whole(*rs, "variable2"), &cells, false, false, colour);
                 rows += cells.markup();
                 sentenceCell = false;
@@ -253,12 +253,12 @@ std::string transactionRows(const std::string& where, const std::string& order, 
                 break;
             case 10:
                 sentence = player() + age() + " rejected a " + num(whole(*rs, "variable2")) +
-                           " Year Contract Extension worth " + modGlobals::formatMoney(rs->get("Variable3")) + " " + unit +
+                           " Year Contract Extension worth " + records::formatMoney(rs->get("Variable3")) + " " + unit +
                            " per year</SPAN>";
                 break;
             case 5:
                 sentence = "Signed " + player() + age() + " to a " + num(whole(*rs, "variable2")) +
-                           " Year Contract Extension worth " + modGlobals::formatMoney(rs->get("Variable3")) + " " + unit +
+                           " Year Contract Extension worth " + records::formatMoney(rs->get("Variable3")) + " " + unit +
                            " per year</SPAN>";
                 break;
             case 7:

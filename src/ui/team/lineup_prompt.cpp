@@ -39,7 +39,7 @@ void CAutoLineupPrompt::DocumentComplete(const std::shared_ptr<dom::Document>& o
 void CAutoLineupPrompt::onEvent(dom::Event& e) {
     if (e.type != "click" || !e.srcElement) return;
     if (e.srcElement->attributeLong("PlayerLink") == 1) {
-        modGlobals::handlePlayerLinkClick(nullptr, false, false, e.srcElement->attributeLong("PlayerID"));
+        handlePlayerLinkClick(nullptr, false, false, e.srcElement->attributeLong("PlayerID"));
         return;
     }
     // Only the clicked element's own id counts.

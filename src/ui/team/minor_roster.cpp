@@ -62,8 +62,8 @@ dao::Database& db() {
 }
 
 std::string positions(std::int32_t primary, std::int32_t secondary) {
-    std::string s = modGlobals::getPositionAbbrev(primary, false, 0);
-    if (secondary != 0) s += "," + modGlobals::getPositionAbbrev(secondary, false, 0);
+    std::string s = records::getPositionAbbrev(primary, false, 0);
+    if (secondary != 0) s += "," + records::getPositionAbbrev(secondary, false, 0);
     return s;
 }
 
@@ -142,7 +142,7 @@ frmMinorRoster::~frmMinorRoster() {
 
 void frmMinorRoster::init(std::int32_t lTeamID) {
     teamID_ = lTeamID;
-    caption_ = modGlobals::team_getTeamNameByID(lTeamID) + " - Manage Minor League Rosters";
+    caption_ = records::team_getTeamNameByID(lTeamID) + " - Manage Minor League Rosters";
 }
 
 void frmMinorRoster::Show() {
@@ -158,7 +158,7 @@ std::int32_t frmMinorRoster::InitialWidth() { return kWindowWidthTwips; }
 void frmMinorRoster::DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) {
     moDoc_ = oDoc;
     listening_ = uiSession().listen(*moDoc_, [this](dom::Event& e) { onEvent(e); });
-    auto team = modGlobals::openAssocRecordset("SELECT TripleA, DoubleA, SingleA FROM Team WHERE TeamID = ?",
+    auto team = core::openAssocRecordset("SELECT TripleA, DoubleA, SingleA FROM Team WHERE TeamID = ?",
                                                dao::dbOpenSnapshot, dao::dbForwardOnly, {teamID_});
     for (int i = 0; i < kMinorLevelCount; ++i) {
         if (auto frame = moDoc_->getElementById("Frame3_" + num(i)))
@@ -189,8 +189,8 @@ void frmMinorRoster::DocumentComplete(const std::shared_ptr<dom::Document>& oDoc
 
 void frmMinorRoster::fillGrids() {
     for (auto& g : grids_) g.rows.clear();
-    const std::int32_t year = modGlobals::worldInfo().getLong(core::winCurrentYear);
-    auto players = modGlobals::openAssocRecordset(
+    const std::int32_t year = core::worldInfo().getLong(core::winCurrentYear);
+    auto players = core::openAssocRecordset(
         "SELECT Player.* FROM Player INNER JOIN TeamPlayer ON Player.PlayerID = TeamPlayer.PlayerID WHERE "
         "TeamPlayer.TeamID = ? AND PlayLevel <> 2 ORDER BY PlayLevel ASC",
         dao::dbOpenSnapshot, dao::dbForwardOnly, {teamID_});
@@ -199,12 +199,12 @@ void frmMinorRoster::fillGrids() {
         const std::int32_t level = whole(players->get("PlayLevel"));
         const bool pitcher = whole(players->get("PrimaryPos")) == 1;
         GridState& g = grids_[static_cast<std::size_t>(levelIndexOf(level) * 2 + (pitcher ? 1 : 0))];
-        auto season = modGlobals::openAssocRecordset(
+        auto season = core::openAssocRecordset(
             "SELECT * FROM MinorStats WHERE PlayerID = ? AND YearNumber = ? AND Level = ?", dao::dbOpenSnapshot,
             dao::dbForwardOnly, {id, year, level});
         const bool has = !season->IsEOF();
         auto stat = [&](const char* column) { return has ? season->get(column) : Variant(); };
-        auto rating = [&](const char* column) { return modGlobals::toRatingsScale(players->get(column)); };
+        auto rating = [&](const char* column) { return records::toRatingsScale(players->get(column)); };
         Row row;
         row.playerID = id;
         auto add = [&](std::string cell, Variant key) {
@@ -218,9 +218,9 @@ void frmMinorRoster::fillGrids() {
             const std::int32_t cls = whole(players->get("PitcherClass"));
             const char* kind = cls == 1 ? "S" : cls == 2 ? "R" : cls == 3 ? "C" : "";
             add(kind, Variant(std::string(kind)));
-            const double innings = modGlobals::outsToInnings(static_cast<std::int32_t>(number(stat("P_OutsPitched"))));
-            add(modGlobals::formatFixed(innings, 1), Variant(innings));
-            add(modGlobals::formatFixed(number(stat("P_ERA")), 2), Variant(number(stat("P_ERA"))));
+            const double innings = records::outsToInnings(static_cast<std::int32_t>(number(stat("P_OutsPitched"))));
+            add(records::formatFixed(innings, 1), Variant(innings));
+            add(records::formatFixed(number(stat("P_ERA")), 2), Variant(number(stat("P_ERA"))));
             for (const char* c : {"P_Wins", "P_Losses", "P_Saves"}) add(num(whole(stat(c))), Variant(whole(stat(c))));
             for (const char* c : {"ImprovementSeed", "StuffRating", "ControlRating", "VelocityRating"})
                 add(num(rating(c)), Variant(rating(c)));
@@ -228,7 +228,7 @@ void frmMinorRoster::fillGrids() {
             const std::int32_t primary = whole(players->get("PrimaryPos"));
             add(positions(primary, whole(players->get("SecondaryPos"))), Variant(primary));
             const double avg = number(stat("B_AVG"));
-            add(modGlobals::formatFixed(avg, 3, false), Variant(avg));
+            add(records::formatFixed(avg, 3, false), Variant(avg));
             for (const char* c : {"B_HR", "B_RBI"}) add(num(whole(stat(c))), Variant(whole(stat(c))));
             for (const char* c : {"ImprovementSeed", "ContactRating", "PowerRating", "EyeRating"})
                 add(num(rating(c)), Variant(rating(c)));
@@ -281,7 +281,7 @@ void frmMinorRoster::selectRow(GridState& g, const dom::NodePtr& row) {
     const std::string box =
         std::string(g.pitchers ? "grdPitchers" : "grdPlayers") + num(levelIndexOf(g.level)) + "Box";
     if (auto e = moDoc_->getElementById(box))
-        e->setTitle(g.pitchers ? "Double click to open player card for " + modGlobals::player_getPlayerNameByID(selected_)
+        e->setTitle(g.pitchers ? "Double click to open player card for " + records::player_getPlayerNameByID(selected_)
                                : std::string("Double click to open player card for selected player"));
 }
 
@@ -351,7 +351,7 @@ void frmMinorRoster::signFreeAgent() {
 
 void frmMinorRoster::graphicalRoster() {
     // The graphical roster may move players: the page then redraws.
-    if (modGlobals::showDraftRosterView(teamID_) != modGlobals::kLinkShownChanged) return;
+    if (showDraftRosterView(teamID_) != kLinkShownChanged) return;
     rosterChanged_ = true;
     refresh();
 }
@@ -359,27 +359,27 @@ void frmMinorRoster::graphicalRoster() {
 void frmMinorRoster::promote() {
     if (selected_ == 0) return;
     const std::int32_t player = selected_;
-    if (modGlobals::common().confirm("Are you sure you want to promote " +
-                                     modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(player)) +
+    if (ui::common().confirm("Are you sure you want to promote " +
+                                     modHTML::escapeHtml(records::player_getPlayerNameByID(player)) +
                                      " to the major league roster?") != core::kConfirmYes)
         return;
     rosterChanged_ = true;
     {
         dao::Transaction tx(db());
         money::transactions().promoteToMajors(teamID_, player, false);
-        auto rs = modGlobals::openAssocRecordset("SELECT PrimaryPos FROM Player WHERE PlayerID = ?", dao::dbOpenSnapshot,
+        auto rs = core::openAssocRecordset("SELECT PrimaryPos FROM Player WHERE PlayerID = ?", dao::dbOpenSnapshot,
                                                  dao::dbForwardOnly, {player});
         const bool pitcher = !rs->IsEOF() && whole(rs->get("PrimaryPos")) == 1;
         rs->Close();
         if (pitcher) {
-            auto depth = modGlobals::openAssocRecordset(
+            auto depth = core::openAssocRecordset(
                 "SELECT MAX(Depth) FROM PitchingStaffByTeam WHERE TeamID = ? AND Role = 2", dao::dbOpenSnapshot,
                 dao::dbForwardOnly, {teamID_});
             const std::int32_t next = (depth->IsEOF() ? 0 : whole(depth->getValue(0))) + 1;
             depth->Close();
             db().Execute("INSERT INTO PitchingStaffRoles (TeamID, PlayerID, PlayLevel, Role, Depth) VALUES (?, ?, 2, ?, ?)",
                          {teamID_, player, kReliefRole, next});
-            modGlobals::renumberPitchingStaffDepths(teamID_);
+            roster::renumberPitchingStaffDepths(teamID_);
         }
         tx.commit();
     }
@@ -389,8 +389,8 @@ void frmMinorRoster::promote() {
 void frmMinorRoster::assignLevel(std::int32_t level) {
     if (selected_ == 0) return;
     const char* tag = level == 1 ? " to the (AAA) roster?" : level == -2 ? " to the (AA) roster?" : " to the (A) roster?";
-    if (modGlobals::common().confirm("Are you sure you want to assign " +
-                                     modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(selected_)) + tag) !=
+    if (ui::common().confirm("Are you sure you want to assign " +
+                                     modHTML::escapeHtml(records::player_getPlayerNameByID(selected_)) + tag) !=
         core::kConfirmYes)
         return;
     db().Execute("UPDATE Player SET PlayLevel = ? WHERE PlayerID = ?", {level, selected_});
@@ -399,7 +399,7 @@ void frmMinorRoster::assignLevel(std::int32_t level) {
 }
 
 void frmMinorRoster::autoAssign() {
-    if (modGlobals::common().confirm("Are you sure you want to auto-assign players to minor league levels?") !=
+    if (ui::common().confirm("Are you sure you want to auto-assign players to minor league levels?") !=
         core::kConfirmYes)
         return;
     frontoffice::CRosterAssigner assigner(pageAnswers());
@@ -410,7 +410,7 @@ void frmMinorRoster::autoAssign() {
 
 void frmMinorRoster::openCard(std::int32_t playerID) {
     selected_ = playerID;
-    if (modGlobals::handlePlayerLinkClick(nullptr, false, false, playerID) == modGlobals::kLinkShownChanged) {
+    if (handlePlayerLinkClick(nullptr, false, false, playerID) == kLinkShownChanged) {
         rosterChanged_ = true;
         refresh();
     }

@@ -79,7 +79,7 @@ constexpr std::int32_t kExpandedPitchers = 840, kNarrowPitchers = 226;
 
 std::string num(std::int32_t v) { return std::to_string(v); }
 
-auto& world() { return modGlobals::worldInfo(); }
+auto& world() { return core::worldInfo(); }
 dao::Database& db() {
     auto& d = core::session().assocDb;
     if (!d) throw dao::Error(dao::errnum::kNoDatabase, "No association is open.");
@@ -87,7 +87,7 @@ dao::Database& db() {
 }
 void exec(const std::string& sql, const std::vector<Variant>& params = {}) { db().Execute(sql, params); }
 Variant scalar(const std::string& sql, const std::vector<Variant>& params = {}) {
-    auto rs = modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly, params);
+    auto rs = core::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly, params);
     Variant v = rs->IsEOF() ? Variant() : rs->getValue(0);
     rs->Close();
     return v;
@@ -122,7 +122,7 @@ std::string text(const Variant& v) { return v.isNull() || v.isEmpty() ? std::str
 std::string rateText(const std::string& s) {
     if (s.empty()) return ".000";
     try {
-        return modGlobals::formatFixed(Variant(s).toDouble(), 3, false);
+        return records::formatFixed(Variant(s).toDouble(), 3, false);
     } catch (const corvane::Error&) {
         return s;
     }
@@ -136,7 +136,7 @@ struct SlotPlayer {
 };
 
 SlotPlayer readSlotPlayer(std::int32_t playerID) {
-    auto rs = modGlobals::openAssocRecordset(
+    auto rs = core::openAssocRecordset(
         "SELECT FirstName, LastName, PrimaryPos, SecondaryPos, Bats, Throws, Rest, AvailPitches, Pitches, "
         "injurySeverity FROM Player WHERE PlayerID = ?",
         dao::dbOpenSnapshot, dao::dbForwardOnly, {playerID});
@@ -165,12 +165,12 @@ std::string conditionColour(std::int32_t playerID, const SlotPlayer& p) {
             p.availPitches > 0 && p.pitches > 0
                 ? static_cast<std::int32_t>(std::nearbyint(100.0 * p.availPitches / p.pitches))
                 : 0;
-        level = modGlobals::getConditionLevel(condition, p.injury, true);
+        level = records::getConditionLevel(condition, p.injury, true);
     } else {
-        level = modGlobals::getConditionLevel(p.rest, p.injury, false);
+        level = records::getConditionLevel(p.rest, p.injury, false);
     }
     std::string colour;
-    modGlobals::getConditionText(level, playerID, colour, true);
+    records::getConditionText(level, playerID, colour, true);
     return colour;
 }
 
@@ -180,13 +180,13 @@ std::string playerCardIconHTML(std::int32_t playerID) {
 }
 
 std::string playerStatText(std::int32_t playerID, const SlotPlayer& p) {
-    if (p.primaryPos == 1) return modGlobals::buildPitcherRecordText(playerID, false);
-    return "&nbsp;" + modGlobals::buildBatterStatLine(playerID, 0, false, false);
+    if (p.primaryPos == 1) return records::buildPitcherRecordText(playerID, false);
+    return "&nbsp;" + records::buildBatterStatLine(playerID, 0, false, false);
 }
 
 std::string positionsText(std::int32_t primary, std::int32_t secondary) {
-    std::string s = modGlobals::getPositionAbbrev(primary, false, 0);
-    if (secondary != 0) s += "/" + modGlobals::getPositionAbbrev(secondary, false, 0);
+    std::string s = records::getPositionAbbrev(primary, false, 0);
+    if (secondary != 0) s += "/" + records::getPositionAbbrev(secondary, false, 0);
     return s;
 }
 
@@ -231,8 +231,8 @@ CLinRosMod::~CLinRosMod() {
     try {
         if (moMajorBatterGrid) moMajorBatterGrid->setEvents(nullptr);
         if (moMajorPitcherGrid) moMajorPitcherGrid->setEvents(nullptr);
-        modGlobals::setLineupEditorOpen(false);
-        modGlobals::setHotKeyDisabled(modGlobals::kAllHotKeys, false);
+        setLineupEditorOpen(false);
+        setHotKeyDisabled(kAllHotKeys, false);
         if (moDoc) {
             show("mod_Close", false);
             moDoc.reset();
@@ -255,7 +255,7 @@ void CLinRosMod::beep() {
 
 bool CLinRosMod::editingPermitted() const {
     if (!world().getBool(core::winMultiPlayer)) return true;
-    return modGlobals::isCommissionerMode() || modGlobals::getHumanTeamID() == mlTeamID;
+    return core::isCommissionerMode() || core::getHumanTeamID() == mlTeamID;
 }
 
 // ------------------------------------------------------------------ opening
@@ -264,19 +264,19 @@ void CLinRosMod::openEditor(CTeamHTMLHandler* teamPage, const std::shared_ptr<do
                             std::int32_t teamID, std::int32_t scoutID, std::int32_t returnMode) {
     mTeamPage = teamPage;
     modHTML::showBusyMessage(true, kLoading, false, false);
-    modGlobals::lockWindowUpdates(false);
+    lockWindowUpdates(false);
     if (mTeamPage) mTeamPage->showSection(kSectionInfo);
     modUI::hideStandardMenu();
     mlTeamID = teamID;
-    mbUsesDH = modGlobals::teamUsesDH(teamID);
-    modGlobals::setLineupEditorOpen(true);
+    mbUsesDH = records::teamUsesDH(teamID);
+    setLineupEditorOpen(true);
     mlReturnMode = returnMode;
     mlScoutID = scoutID;
     if (!moDoc) moDoc = doc;
     if (world().getBool(core::winMultiPlayer)) {
-        const bool own = modGlobals::getHumanTeamID() == mlTeamID;
+        const bool own = core::getHumanTeamID() == mlTeamID;
         show("mod_SignFreeAgent", own);
-        if (!modGlobals::isCommissionerMode()) {
+        if (!core::isCommissionerMode()) {
             show("mod_AskScout", false);
             if (!own) {
                 for (const char* id : {"mod_SignFreeAgent", "mod_AskScout", "NextStarter1", "NextStarter2",
@@ -297,10 +297,10 @@ void CLinRosMod::openEditor(CTeamHTMLHandler* teamPage, const std::shared_ptr<do
     }
     if (auto e = el("ModAll")) e->style().set("visibility", "visible");
     show("mod_Close", true);
-    show("mod_GraphView", static_cast<bool>(modGlobals::viewTargets().newDraftRosterView));
+    show("mod_GraphView", static_cast<bool>(records::viewTargets().newDraftRosterView));
     reloadPage(true, true);
     showPositionCells(false);
-    modGlobals::unlockWindowUpdates(false);
+    unlockWindowUpdates(false);
     modHTML::hideBusyMessage(true);
 }
 
@@ -349,9 +349,9 @@ void CLinRosMod::loadRosterGrids() {
 void CLinRosMod::fillGrid(bool pitchers, std::int32_t lastGameID) {
     CHTMLGrid& grid = pitchers ? *moMajorPitcherGrid : *moMajorBatterGrid;
     stats::CScoutEvalsByTeam evals;
-    evals.load(mlTeamID, modGlobals::getUserScoutID(mlTeamID), stats::CScoutEvalsByTeam::kMajorLevel, msSortColumn,
+    evals.load(mlTeamID, records::getUserScoutID(mlTeamID), stats::CScoutEvalsByTeam::kMajorLevel, msSortColumn,
                msSortDirection, 0);
-    auto& players = modGlobals::requirePersistentRecordset(core::kRsPlayer);
+    auto& players = core::requirePersistentRecordset(core::kRsPlayer);
     const bool over = world().getLong(core::winState) == kStateSeasonOver;
     for (; !evals.isAtEnd(); evals.moveNext()) {
         auto holder = std::dynamic_pointer_cast<stats::FieldObject<records::CPlayer>>(evals.Fields(25).object());
@@ -374,7 +374,7 @@ void CLinRosMod::fillGrid(bool pitchers, std::int32_t lastGameID) {
         const std::string colour = conditionColour(id, condition);
         const std::string fullName =
             modHTML::escapeHtml(text(players.get("FirstName")) + " " + text(players.get("LastName")));
-        auto rating = [&](int field) { return Variant(modGlobals::toRatingsScale(evals.Fields(field))); };
+        auto rating = [&](int field) { return Variant(records::toRatingsScale(evals.Fields(field))); };
         auto stat = [&](int field) { return Variant(text(totals.Fields(field))); };
         std::vector<Variant> cells;
         auto cell = [&](Variant content, const char* word = "") {
@@ -387,17 +387,17 @@ void CLinRosMod::fillGrid(bool pitchers, std::int32_t lastGameID) {
         if (pitchers) {
             cell(modHTML::escapeHtml(player.LastName()), "FullName");
             cell(Variant(wholeValue(players.get("Age"))));
-            cell(modGlobals::getThrowsLetter(wholeValue(players.get("Throws"))), "Throws");
-            cell(modGlobals::formatFixed(number(totals.Fields(19)), 1));
+            cell(records::getThrowsLetter(wholeValue(players.get("Throws"))), "Throws");
+            cell(records::formatFixed(number(totals.Fields(19)), 1));
             for (int f : {9, 11, 12}) cell(stat(f));
-            cell(modGlobals::formatFixed(number(totals.Fields(13)), 2));
+            cell(records::formatFixed(number(totals.Fields(13)), 2));
             for (int f : {14, 15, 16, 17, 18}) cell(stat(f));
             cell(rating(16), "Stuff");
             cell(rating(18), "Velocity");
             cell(rating(17), "Control");
             cell(rating(23), "Endurance");
             cell(rating(9), "Pot");
-            cell(modGlobals::formatMoney(players.get("ContractSalary")), "Sal");
+            cell(records::formatMoney(players.get("ContractSalary")), "Sal");
             cell(Variant(years), "Yrs");
             attributes = "title=\"" + fullName + "\" PlayerID=" + num(id) + " PitcherGrid=1";
         } else {
@@ -406,8 +406,8 @@ void CLinRosMod::fillGrid(bool pitchers, std::int32_t lastGameID) {
             cell(modHTML::escapeHtml(player.LastName()), "LastName");
             cell(Variant(wholeValue(players.get("Age"))));
             cell(positionsText(player.PrimaryPos(), wholeValue(players.get("SecondaryPos"))), "PrimaryPos");
-            cell(modGlobals::getThrowsLetter(wholeValue(players.get("Bats"))), "Bats");
-            for (int f : {1, 35, 34}) cell(modGlobals::formatFixed(number(totals.Fields(f)), 3, false));
+            cell(records::getThrowsLetter(wholeValue(players.get("Bats"))), "Bats");
+            for (int f : {1, 35, 34}) cell(records::formatFixed(number(totals.Fields(f)), 3, false));
             cell(Variant(text(Variant(splits.stat(41)))));
             cell(rateText(splits.stat(63)));
             cell(rateText(splits.stat(64)));
@@ -420,7 +420,7 @@ void CLinRosMod::fillGrid(bool pitchers, std::int32_t lastGameID) {
             cell(rating(20), "Range");
             cell(rating(21), "Arm");
             cell(rating(9), "Pot");
-            cell(modGlobals::formatMoney(players.get("ContractSalary")), "Sal");
+            cell(records::formatMoney(players.get("ContractSalary")), "Sal");
             cell(Variant(years), "Yrs");
             attributes = "title=\"" + fullName + "\" Pitcher=0 Level=" + num(wholeValue(evals.Fields(4))) +
                          " PlayerID=" + num(id) + " BatterGrid=1";
@@ -433,11 +433,11 @@ void CLinRosMod::fillGrid(bool pitchers, std::int32_t lastGameID) {
 }
 
 void CLinRosMod::writeCounters() {
-    modGlobals::RosterCount c;
-    modGlobals::countRoster(mlTeamID, c);
+    roster::RosterCount c;
+    roster::countRoster(mlTeamID, c);
     const std::int32_t total = c.organisation();
     if (auto e = el("totRosterPlayers")) {
-        e->style().set("color", total == modGlobals::getRosterSize() ? "blue" : "red");
+        e->style().set("color", total == roster::getRosterSize() ? "blue" : "red");
         e->setInnerText(num(total));
     }
     auto put = [&](const char* id, std::int32_t v) {
@@ -454,7 +454,7 @@ void CLinRosMod::writeCounters() {
         if (world().getBool(core::winFinances)) {
             money::CTeamFinancialState money;
             money.init(mlTeamID, 0);
-            e->setInnerText(modGlobals::formatMoney(Variant(money.FreeMoney())));
+            e->setInnerText(records::formatMoney(Variant(money.FreeMoney())));
         } else {
             e->setInnerText("n/a");
         }
@@ -464,7 +464,7 @@ void CLinRosMod::writeCounters() {
 // ------------------------------------------------------------------ lineups
 
 std::shared_ptr<dao::Recordset> CLinRosMod::openLineupRecordset(std::int32_t lineupType) {
-    return modGlobals::openAssocRecordset("SELECT * FROM LineupByTeam2 WHERE TeamID = ? AND Type = ?",
+    return core::openAssocRecordset("SELECT * FROM LineupByTeam2 WHERE TeamID = ? AND Type = ?",
                                           dao::dbOpenDynaset, 0, {mlTeamID, lineupType});
 }
 
@@ -503,7 +503,7 @@ void CLinRosMod::showMajorStaff() {
     clearStaffSlots();
     const std::int32_t turn = wholeValue(scalar("SELECT CurrentPitchingRotationTurn FROM Team WHERE TeamID = ?", {mlTeamID}));
     for (std::int32_t role = 1; role <= 3; ++role) {
-        auto rs = modGlobals::openAssocRecordset(
+        auto rs = core::openAssocRecordset(
             "SELECT * FROM PitchingStaffByTeamInternal WHERE TeamID = ? AND Role = ? AND PlayLevel = 2",
             dao::dbOpenDynaset, 0, {mlTeamID, role});
         for (; !rs->IsEOF(); rs->MoveNext()) {
@@ -530,7 +530,7 @@ void CLinRosMod::hideNextStarterLinks() {
 }
 
 void CLinRosMod::showNextStarterLinks() {
-    auto rs = modGlobals::openAssocRecordset("SELECT RotationType, CurrentPitchingRotationTurn FROM Team WHERE TeamID = ?",
+    auto rs = core::openAssocRecordset("SELECT RotationType, CurrentPitchingRotationTurn FROM Team WHERE TeamID = ?",
                                              dao::dbOpenSnapshot, dao::dbForwardOnly, {mlTeamID});
     const std::int32_t size = rs->IsEOF() ? 0 : wholeValue(rs->get("RotationType"));
     const std::int32_t turn = rs->IsEOF() ? 0 : wholeValue(rs->get("CurrentPitchingRotationTurn"));
@@ -547,8 +547,8 @@ void CLinRosMod::showNextStarterLinks() {
 }
 
 std::int32_t CLinRosMod::countPitchers(std::int32_t level) {
-    modGlobals::RosterCount c;
-    modGlobals::countRoster(mlTeamID, c);
+    roster::RosterCount c;
+    roster::countRoster(mlTeamID, c);
     return level == 2 ? c.majorPitchers : c.minorPitchers;
 }
 
@@ -577,9 +577,9 @@ void CLinRosMod::showBatterInSlot(const dom::NodePtr& slot, std::int32_t playerI
     setWhole(slot, "PlayerID", playerID);
     setWhole(slot, "PlayLevel", 2);
     setWhole(slot, "DefPos", position);
-    const std::string hand = modGlobals::getBatsLetter(p.bats);
+    const std::string hand = records::getBatsLetter(p.bats);
     slot->setInnerHTML(playerCardIconHTML(playerID) + "<SPAN class=slot-pos>" +
-                       modGlobals::getPositionAbbrev(position, false, 0) + "</SPAN>&nbsp;(" + hand + ")" + name);
+                       records::getPositionAbbrev(position, false, 0) + "</SPAN>&nbsp;(" + hand + ")" + name);
     slot->style().set("font-size", "8pt");
 }
 
@@ -590,7 +590,7 @@ void CLinRosMod::showPitcherInSlot(const dom::NodePtr& slot, std::int32_t player
     const SlotPlayer p = readSlotPlayer(playerID);
     slot->style().set("color", colour);
     setWhole(slot, "PlayerID", playerID);
-    slot->setInnerHTML(playerCardIconHTML(playerID) + "(" + modGlobals::getBatsLetter(p.throws) + ")" + name +
+    slot->setInnerHTML(playerCardIconHTML(playerID) + "(" + records::getBatsLetter(p.throws) + ")" + name +
                        (nextStarter ? "<IMG title='Next scheduled starter' class=next-starter "
                                       "src='images/ballBullet_small.svg'>"
                                     : ""));
@@ -604,7 +604,7 @@ void CLinRosMod::setSlotPosition(const dom::NodePtr& slot, std::int32_t position
     setWhole(slot, "DefPos", position);
     for (const auto& span : slot->getElementsByTagName("span")) {
         if (span->className() != "slot-pos") continue;
-        span->setInnerText(modGlobals::getPositionAbbrev(position, false, 0));
+        span->setInnerText(records::getPositionAbbrev(position, false, 0));
         return;
     }
     showBatterInSlot(slot, whole(slot, "PlayerID"), position);
@@ -855,7 +855,7 @@ void CLinRosMod::setFieldingPosition(const dom::NodePtr& cell) {
 void CLinRosMod::placePitcher(const dom::NodePtr& target, const dom::NodePtr& source) {
     const dom::NodePtr from = whole(source, "Role") == 0 ? findStaffSlotByPlayer(whole(source, "PlayerID")) : source;
     if (!from) {
-        modGlobals::common().inform("Please place this pitcher in an empty rotation slot.");
+        ui::common().inform("Please place this pitcher in an empty rotation slot.");
         beep();
         return;
     }
@@ -914,7 +914,7 @@ void CLinRosMod::saveLineupsAndStaff(int flags) {
     try {
         dao::Transaction tx(db());
         if (flags & kSaveLineups) {
-            auto old = modGlobals::openAssocRecordset("SELECT LineUpID FROM LineUp WHERE TeamID = ? AND PlayLevel = 2",
+            auto old = core::openAssocRecordset("SELECT LineUpID FROM LineUp WHERE TeamID = ? AND PlayLevel = 2",
                                                       dao::dbOpenSnapshot, dao::dbForwardOnly, {t});
             std::vector<Variant> ids;
             for (; !old->IsEOF(); old->MoveNext()) ids.push_back(old->getValue(0));
@@ -959,13 +959,13 @@ void CLinRosMod::saveLineupsAndStaff(int flags) {
                 if (p != 0) add(p, 2, ++c);
             }
             if (const std::int32_t p = whole(el("closer"), "PlayerID"); p > 0) add(p, 3, 1);
-            modGlobals::renumberPitchingStaffDepths(t);
+            roster::renumberPitchingStaffDepths(t);
         }
         tx.commit();
     } catch (const corvane::Error& e) {
         reloadPage(true, true);
         modHTML::hideBusyMessage(true);
-        modGlobals::common().inform("The changes could not be saved: " + e.description());
+        ui::common().inform("The changes could not be saved: " + e.description());
         return;
     }
     if (flags & kSaveStaff) reloadPage(true, true);
@@ -987,7 +987,7 @@ void CLinRosMod::signFreeAgent() {
     const std::int32_t player = signFreeAgentFromPool(mlTeamID, -1, level);
     if (player == 0) return;
     modHTML::showBusyMessage(true, kLoading, false, false);
-    modGlobals::common().inform(modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(player)) +
+    ui::common().inform(modHTML::escapeHtml(records::player_getPlayerNameByID(player)) +
                                 " Has been placed on the " + (level == 1 ? "minor" : "major") +
                                 " league roster.");
     reloadPage(true, true);
@@ -1016,52 +1016,52 @@ struct ScoutSigning : money::IDraftEngineCallback {
 void CLinRosMod::askTheScout() {
     money::CTeamFinancialState money;
     money.init(mlTeamID, 0);
-    if (!modGlobals::isFreeAgentSigningAllowed()) {
-        modGlobals::common().inform("You may not sign players at this time.");
+    if (!roster::isFreeAgentSigningAllowed()) {
+        ui::common().inform("You may not sign players at this time.");
         return;
     }
     // The whole organisation's count against the roster size.
-    modGlobals::RosterCount count;
-    modGlobals::countRoster(mlTeamID, count);
+    roster::RosterCount count;
+    roster::countRoster(mlTeamID, count);
     const std::int32_t total = count.majorPitchers + count.majorPositionPlayers + count.minorPositionPlayers +
                                count.minorPitchers + count.disabledTotal;
-    const std::int32_t size = modGlobals::getRosterSize();
+    const std::int32_t size = roster::getRosterSize();
     if (total > size) {
         // A suggestion only: nobody is released.
         frontoffice::CPlayerCutter cutter;
         const std::int32_t id =
             cutter.releaseSurplusPlayers(world().getLong(core::winCurrentYear), nullptr, mlTeamID, true, 0, 0);
         if (id != 0) {
-            modGlobals::common().inform(" Suggestion: Release " +
-                                        modGlobals::buildLinkablePlayerName(id, "text-decoration:underline;font-size:12pt",
+            ui::common().inform(" Suggestion: Release " +
+                                        records::buildLinkablePlayerName(id, "text-decoration:underline;font-size:12pt",
                                                                             false, false, false, 0, false));
             refreshPage();
         } else {
-            modGlobals::common().inform("Please release some players -- there are more than " + num(size) +
+            ui::common().inform("Please release some players -- there are more than " + num(size) +
                                         " on the roster.");
         }
         return;
     }
     if (total == size) {
-        modGlobals::common().inform("No suggestions.  The roster is fully stocked.");
+        ui::common().inform("No suggestions.  The roster is fully stocked.");
         return;
     }
     // The club gets the price of the cheapest man when it cannot pay him.
     double free = money.FreeMoney();
-    double cheapest = modGlobals::getCheapestFreeAgentSalary(mlTeamID, false);
+    double cheapest = money::getCheapestFreeAgentSalary(mlTeamID, false);
     if (free < cheapest) {
         exec("UPDATE Team SET FranchisePoints = FranchisePoints + ? WHERE TeamID = ?", {cheapest, mlTeamID});
         money.init(mlTeamID, 0);
     }
     free = money.FreeMoney();
-    cheapest = modGlobals::getCheapestFreeAgentSalary(mlTeamID, false);
+    cheapest = money::getCheapestFreeAgentSalary(mlTeamID, false);
     if (free > cheapest) {
         ScoutSigning callback(*this);
         money::CDraftManager engine;
         engine.init(&callback, true, false, mlTeamID, false);
         engine.runDraft(1, mlTeamID, pageAnswers());
     } else {
-        modGlobals::common().inform("Sorry, not enough financial resources to sign a player.");
+        ui::common().inform("Sorry, not enough financial resources to sign a player.");
     }
 }
 
@@ -1080,8 +1080,8 @@ void CLinRosMod::moRotSize_CloseWindow(std::int32_t lAnswer) {
 void CLinRosMod::moWhichLin_CloseWindow(std::int32_t lAnswer) {
     if (lAnswer == 0) return;
     modHTML::showBusyMessage(true, kLoading, false, false);
-    const std::int32_t scout = modGlobals::getUserScoutID(mlTeamID);
-    const bool dh = modGlobals::teamUsesDH(mlTeamID);
+    const std::int32_t scout = records::getUserScoutID(mlTeamID);
+    const bool dh = records::teamUsesDH(mlTeamID);
     auto build = [&](std::int32_t type) {
         roster::CLineupGenerator generator;
         generator.init(mlTeamID, scout, true, true);
@@ -1199,7 +1199,7 @@ void CLinRosMod::runCommand(const std::string& id) {
         if (allowed.rosterChangesAllowed())
             autoFill();
         else
-            modGlobals::common().inform("Roster moves are not allowed at this time.");
+            ui::common().inform("Roster moves are not allowed at this time.");
     } else if (id == "clear_locked") {
         if (allowed.rosterChangesAllowed()) clearLocked();
     } else if (id == "mod_AutoLineup") {
@@ -1212,8 +1212,8 @@ void CLinRosMod::runCommand(const std::string& id) {
         if (allowed.rosterChangesAllowed()) autoRotation();
     } else if (id == "mod_SignFreeAgent") {
         if (world().getBool(core::winMultiPlayer) && !allowed.rosterChangesAllowed()) return;
-        if (!modGlobals::isFreeAgentSigningAllowed()) {
-            modGlobals::common().inform("You may not sign players at this time.");
+        if (!roster::isFreeAgentSigningAllowed()) {
+            ui::common().inform("You may not sign players at this time.");
             return;
         }
         signFreeAgent();
@@ -1227,7 +1227,7 @@ void CLinRosMod::runCommand(const std::string& id) {
         keep->init();
     } else if (id == "mod_GraphView") {
         // What the pop-up's player windows changed shows here.
-        if (modGlobals::showDraftRosterView(mlTeamID) == modGlobals::kLinkShownChanged) reloadPage(true, true);
+        if (showDraftRosterView(mlTeamID) == kLinkShownChanged) reloadPage(true, true);
     } else if (id == "show_dl" || id == "mod_DLReport") {
         openWindow(windows::kDisabledListReport, mlTeamID);
     } else if (id == "ShowMajors2") {
@@ -1238,15 +1238,15 @@ void CLinRosMod::runCommand(const std::string& id) {
 }
 
 bool rosterEditorMayClose(std::int32_t teamID) {
-    const bool c = modGlobals::areLineupsComplete(teamID);
+    const bool c = roster::areLineupsComplete(teamID);
     std::int32_t level = 0;
-    const bool s = modGlobals::isPitchingStaffValid(teamID, level);
-    const bool v = modGlobals::areTeamLineupsValid(teamID, false);
+    const bool s = roster::isPitchingStaffValid(teamID, level);
+    const bool v = roster::areTeamLineupsValid(teamID, false);
     const bool p = world().getLong(core::winState) == kStatePreseasonMoves && v;
     if ((c && s && v) || !core::session().rosterFixPending || p) return true;
-    if (!v) modGlobals::showInvalidRosterMessage();
-    else if (c) modGlobals::showRotationInvalidMessage();
-    else modGlobals::showLineupsInvalidMessage();
+    if (!v) roster::showInvalidRosterMessage();
+    else if (c) roster::showRotationInvalidMessage();
+    else roster::showLineupsInvalidMessage();
     return false;
 }
 
@@ -1254,7 +1254,7 @@ void CLinRosMod::closeEditor() {
     if (!rosterEditorMayClose(mlTeamID)) return;
     if (core::session().rosterFixPending) {
         if (homeValues().expansionProtectMode &&
-            modGlobals::common().confirm("Are you sure you have assigned all players you'd like to protect to the "
+            ui::common().confirm("Are you sure you have assigned all players you'd like to protect to the "
                                          "major league roster?") != core::kConfirmYes)
             return;
         if (auto* pages = mainPages()) pages->SetActiveHandlerByIndex(kPageHome);
@@ -1263,7 +1263,7 @@ void CLinRosMod::closeEditor() {
             pages->SetActiveHandlerByIndex(kPageTeamView, pageArgs({Variant(mlTeamID), Variant(kTeamViewLineups)}));
     } else if (mTeamPage) {
         CTeamHTMLHandler* page = std::exchange(mTeamPage, nullptr);
-        modGlobals::setLineupEditorOpen(false);
+        setLineupEditorOpen(false);
         if (auto e = el("ModAll")) e->style().set("visibility", "hidden");
         modUI::showStandardMenu();
         page->editorClosed();
@@ -1271,7 +1271,7 @@ void CLinRosMod::closeEditor() {
 }
 
 void CLinRosMod::autoRosters() {
-    if (modGlobals::common().confirm("Are you sure you want to automatically rebuild all rosters and lineups?") !=
+    if (ui::common().confirm("Are you sure you want to automatically rebuild all rosters and lineups?") !=
         core::kConfirmYes)
         return;
     exec("UPDATE Player SET PlayLevel = 1 WHERE PlayerID IN (SELECT TeamPlayer.PlayerID FROM TeamPlayer INNER JOIN "
@@ -1281,7 +1281,7 @@ void CLinRosMod::autoRosters() {
     modHTML::showBusyMessage(true, "Working, Please Wait...", false, false);
     frontoffice::CRosterAssigner assigner(pageAnswers());
     if (!assigner.assignRoster(mlTeamID, 0))
-        modGlobals::rebuildTeamLineups(mlTeamID, modGlobals::getScoutIDByTeam(mlTeamID), false, true);
+        roster::rebuildTeamLineups(mlTeamID, records::getScoutIDByTeam(mlTeamID), false, true);
     reloadPage(true, true);
     clearGridSelections();
     dropSelection();
@@ -1289,7 +1289,7 @@ void CLinRosMod::autoRosters() {
 }
 
 void CLinRosMod::autoFill() {
-    if (modGlobals::common().confirm(
+    if (ui::common().confirm(
             "Are you sure you want the computer to automatically sign players until the roster is filled?") !=
         core::kConfirmYes)
         return;
@@ -1304,11 +1304,11 @@ void CLinRosMod::autoFill() {
 }
 
 void CLinRosMod::autoRotation() {
-    if (modGlobals::common().confirm("Are you sure you want to automatically rebuild the pitching rotation?") !=
+    if (ui::common().confirm("Are you sure you want to automatically rebuild the pitching rotation?") !=
         core::kConfirmYes)
         return;
     if (countPitchers(2) < kMinPitchersForRotation) {
-        modGlobals::common().inform("Not enough pitchers available to build a rotation.");
+        ui::common().inform("Not enough pitchers available to build a rotation.");
         return;
     }
     modHTML::showBusyMessage(true, kLoading, false, false);
@@ -1320,11 +1320,11 @@ void CLinRosMod::autoRotation() {
 }
 
 void CLinRosMod::clearLocked() {
-    if (modGlobals::common().confirm(
+    if (ui::common().confirm(
             "Are you sure you want to clear all custom player usage and locked role settings?") != core::kConfirmYes)
         return;
     exec("DELETE FROM AIHints WHERE TeamID = ?", {mlTeamID});
-    modGlobals::common().inform("Player usage settings have been cleared.");
+    ui::common().inform("Player usage settings have been cleared.");
 }
 
 void CLinRosMod::expandHitters() {

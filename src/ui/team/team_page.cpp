@@ -76,7 +76,7 @@ bool tradesBuilt() { return static_cast<bool>(tradeOpeners().openTradeWindow); }
 
 // The user's short list belongs on his own club's page.
 bool ownShortList() {
-    const std::int32_t human = modGlobals::getHumanTeamID();
+    const std::int32_t human = core::getHumanTeamID();
     return human > 0 && teamPageTeamID() == human;
 }
 
@@ -124,9 +124,9 @@ void CTeamHTMLHandler::customItemClick(const dom::NodePtr& element) {
     if (id == kTradesItem.id) {
         openTrades();
     } else if (id == "showRatingsChangeReport") {
-        modGlobals::showRatingsChangesReport(teamID_);
+        showRatingsChangesReport(teamID_);
     } else if (id == "TeamAmmyRep") {
-        modGlobals::showAmateurDraftHistoryReport(teamID_);
+        showAmateurDraftHistoryReport(teamID_);
     } else if (id == "Help") {
         modHTML::showHelp("help_team.html", "");
     } else {
@@ -135,14 +135,14 @@ void CTeamHTMLHandler::customItemClick(const dom::NodePtr& element) {
 }
 
 bool CTeamHTMLHandler::mayManage() const {
-    if (!modGlobals::worldInfo().getBool(core::winMultiPlayer)) return true;
-    return modGlobals::isCommissionerMode() || modGlobals::getHumanTeamID() == teamID_;
+    if (!core::worldInfo().getBool(core::winMultiPlayer)) return true;
+    return core::isCommissionerMode() || core::getHumanTeamID() == teamID_;
 }
 
 std::string CTeamHTMLHandler::runBy() const {
-    if (teamID_ == modGlobals::getHumanTeamID()) return "you";
-    if (!modGlobals::isHumanOwned(teamID_)) return "the computer";
-    auto rs = modGlobals::openAssocRecordset("SELECT OwnerName FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot,
+    if (teamID_ == core::getHumanTeamID()) return "you";
+    if (!roster::isHumanOwned(teamID_)) return "the computer";
+    auto rs = core::openAssocRecordset("SELECT OwnerName FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot,
                                              dao::dbForwardOnly, {teamID_});
     const std::string owner = rs->IsEOF() ? std::string() : text(rs->get("OwnerName"));
     rs->Close();
@@ -152,7 +152,7 @@ std::string CTeamHTMLHandler::runBy() const {
 void CTeamHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
     moDoc_ = doc;
     listening_ = uiSession().listen(*moDoc_, [this](dom::Event& e) { onEvent(e); });
-    if (teamID_ <= 0) teamID_ = modGlobals::getHumanTeamID();
+    if (teamID_ <= 0) teamID_ = core::getHumanTeamID();
     core::uiState().teamPageShowing = true;
     teamPageTeamID() = teamID_;
     menu_ = std::make_unique<CStandardMenu>();
@@ -174,7 +174,7 @@ void CTeamHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& do
     else if (view_ == kTeamViewStaff) section = kSectionStaff;
     else if (reopensSection(homeValues().lastTeamPageView)) section = homeValues().lastTeamPageView;
     if (auto* pages = mainPages()) pages->DocVisible(true);
-    const bool ownTeam = teamID_ == modGlobals::getHumanTeamID() || modGlobals::isCommissionerMode();
+    const bool ownTeam = teamID_ == core::getHumanTeamID() || core::isCommissionerMode();
     if (core::session().rosterFixPending && ownTeam) {
         openRosterEditor(0);
     } else {
@@ -188,15 +188,15 @@ void CTeamHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& do
 void CTeamHTMLHandler::openTrades() {
     const auto& open = tradeOpeners().openTradeWindow;
     if (!open) return;
-    if (modGlobals::isPastTradingDeadline()) {
-        modGlobals::common().inform(modGlobals::kTradeDeadlineText);
+    if (season::isPastTradingDeadline()) {
+        ui::common().inform(roster::kTradeDeadlineText);
         return;
     }
     if (!mayManage()) {
         showCommissionerOnlyNotice();
         return;
     }
-    const std::int32_t partner = teamID_ == modGlobals::getHumanTeamID() ? 0 : teamID_;
+    const std::int32_t partner = teamID_ == core::getHumanTeamID() ? 0 : teamID_;
     if (open(partner, 0) && moDoc_) refillSections();
 }
 
@@ -212,14 +212,14 @@ void CTeamHTMLHandler::refillSections() {
 
 void CTeamHTMLHandler::QueryUnload(bool& bCancel) {
     // The editor is not left with an invalid roster the user must repair.
-    if (modGlobals::isLineupEditorOpen() && rosterEditor() && rosterEditor()->hasDocument() &&
+    if (isLineupEditorOpen() && rosterEditor() && rosterEditor()->hasDocument() &&
         !rosterEditorMayClose(teamID_))
         bCancel = true;
 }
 
 bool CTeamHTMLHandler::unload() {
     if (listening_) uiSession().stopListening(std::exchange(listening_, 0));
-    if (teamID_ == modGlobals::getHumanTeamID() || modGlobals::isCommissionerMode())
+    if (teamID_ == core::getHumanTeamID() || core::isCommissionerMode())
         core::session().rosterFixPending = false;
     // The editor goes with the page that holds its document.
     rosterEditor().reset();
@@ -236,7 +236,7 @@ bool CTeamHTMLHandler::unload() {
 void CTeamHTMLHandler::onEvent(dom::Event& e) {
     if (!e.srcElement) return;
     auto editor = rosterEditor();
-    const bool editing = editor && editor->hasDocument() && modGlobals::isLineupEditorOpen();
+    const bool editing = editor && editor->hasDocument() && isLineupEditorOpen();
     if (e.type == "click") {
         onClick(e.srcElement);
         if (editing && moDoc_) editor->moDoc_onclick(e.srcElement);
@@ -262,9 +262,9 @@ void CTeamHTMLHandler::onClick(const dom::NodePtr& src) {
                 if (*grid && (*grid)->navigateFrom(node)) break;
             }
             const std::int32_t answer =
-                modGlobals::handlePlayerLinkClick(nullptr, false, false, node->attributeLong("PlayerID"));
-            if (answer == modGlobals::kLinkShownChanged && moDoc_) {
-                if (modGlobals::isLineupEditorOpen() && rosterEditor()) rosterEditor()->refreshPage();
+                handlePlayerLinkClick(nullptr, false, false, node->attributeLong("PlayerID"));
+            if (answer == kLinkShownChanged && moDoc_) {
+                if (isLineupEditorOpen() && rosterEditor()) rosterEditor()->refreshPage();
                 // A released or moved player leaves the roster table too.
                 refillSections();
             }
@@ -306,7 +306,7 @@ bool CTeamHTMLHandler::runOwnCommand(const std::string& id) {
         dialog.show();
     } else if (id == "ModBatLin") {
         if (mayManage()) openRosterEditor(1);
-        else modGlobals::common().inform("Only the owner of this team may change its lineups.");
+        else ui::common().inform("Only the owner of this team may change its lineups.");
     } else {
         return false;
     }
@@ -316,13 +316,13 @@ bool CTeamHTMLHandler::runOwnCommand(const std::string& id) {
 void CTeamHTMLHandler::editRegion() {
     frmChangeCity dialog;
     dialog.setTeamID(teamID_);
-    dialog.setNickname(modGlobals::getTeamNickname(teamID_));
-    dialog.setCityName(modGlobals::team_getTeamNameByID(teamID_));
+    dialog.setNickname(records::getTeamNickname(teamID_));
+    dialog.setCityName(records::team_getTeamNameByID(teamID_));
     dialog.show();
     if (dialog.CityName().empty()) return;
-    modGlobals::assocExecute("UPDATE Team SET TeamName = ?, NickName = ? WHERE TeamID = ?",
+    core::assocExecute("UPDATE Team SET TeamName = ?, NickName = ? WHERE TeamID = ?",
                              {Variant(dialog.CityName()), Variant(dialog.Nickname()), Variant(teamID_)});
-    modGlobals::assocCache().removeByPrefix(std::string(modGlobals::kTeamNameKeyPrefix) + num(teamID_), false);
+    core::assocCache().removeByPrefix(std::string(records::kTeamNameKeyPrefix) + num(teamID_), false);
     fillHeader();
     fillInfo();
 }
@@ -331,7 +331,7 @@ void CTeamHTMLHandler::openRosterEditor(std::int32_t returnMode) {
     auto& editor = rosterEditor();
     if (!editor) editor = std::make_shared<CLinRosMod>();
     auto keep = editor;
-    keep->openEditor(this, moDoc_, teamID_, modGlobals::getScoutIDByTeam(teamID_), returnMode);
+    keep->openEditor(this, moDoc_, teamID_, records::getScoutIDByTeam(teamID_), returnMode);
     section_ = kSectionRoster;
     homeValues().lastTeamPageView = kSectionRoster;
 }
@@ -379,14 +379,14 @@ void CTeamHTMLHandler::editorClosed() {
 // ------------------------------------------------------------------ sections
 
 void CTeamHTMLHandler::fillHeader() {
-    const std::string name = modGlobals::team_getTeamNameByID(teamID_) + " " + modGlobals::getTeamNickname(teamID_);
+    const std::string name = records::team_getTeamNameByID(teamID_) + " " + records::getTeamNickname(teamID_);
     if (auto e = pageElement(moDoc_, "TeamTitle")) e->setInnerText(name);
     if (auto e = pageElement(moDoc_, "TeamLogo")) {
         const std::string logo = teamLogoUrl(teamID_);
         e->style().set("background-image", logo.empty() ? "" : "url('" + logo + "')");
     }
     std::string division, place, record;
-    modGlobals::getDivisionPlaceText(teamID_, division, place, record);
+    records::getDivisionPlaceText(teamID_, division, place, record);
     if (auto e = pageElement(moDoc_, "TeamRecord"))
         e->setInnerHTML(record + " &middot; " + place + " place &middot; " + modHTML::escapeHtml(division));
 }
@@ -395,7 +395,7 @@ void CTeamHTMLHandler::fillHeader() {
 void CTeamHTMLHandler::fillInfo() {
     auto info = el("TeamInfoText");
     if (info) {
-        auto rs = modGlobals::openAssocRecordset(
+        auto rs = core::openAssocRecordset(
             "SELECT Team.RotationType, Team.TripleA, Team.DoubleA, Team.SingleA, Stadium.StadiumName FROM Team LEFT "
             "JOIN Stadium ON Team.HomeStadium = Stadium.StadiumID WHERE Team.TeamID = ?",
             dao::dbOpenSnapshot, dao::dbForwardOnly, {teamID_});
@@ -413,7 +413,7 @@ void CTeamHTMLHandler::fillInfo() {
             line("Run by:", runBy());
             // A multiplayer association's owners: how to reach them, and the
             // club's own password and details for the one who runs it.
-            if (modGlobals::worldInfo().getBool(core::winMultiPlayer)) {
+            if (core::worldInfo().getBool(core::winMultiPlayer)) {
                 html += "<div><span id=\"ViewContactInfoMP\" class=\"ed-report-link\">View Owner Contact "
                         "Information...</span></div>";
                 if (mayManage())
@@ -431,7 +431,7 @@ void CTeamHTMLHandler::fillInfo() {
     }
     auto list = el("TeamRoster");
     if (!list) return;
-    auto rs = modGlobals::openAssocRecordset(
+    auto rs = core::openAssocRecordset(
         "SELECT Player.PlayerID, FirstName, LastName, PrimaryPos, SecondaryPos, Age, Bats, Throws, Disabled FROM "
         "Player INNER JOIN TeamPlayer ON Player.PlayerID = TeamPlayer.PlayerID WHERE TeamPlayer.TeamID = ? AND "
         "Player.PlayLevel = 2 ORDER BY (PrimaryPos = 1), LastName COLLATE NAMES",
@@ -443,16 +443,16 @@ void CTeamHTMLHandler::fillInfo() {
         const std::int32_t id = whole(rs->get("PlayerID"));
         rosterIDs_.push_back(id);
         const std::int32_t primary = whole(rs->get("PrimaryPos"));
-        std::string pos = modGlobals::getPositionAbbrev(primary, false, 0);
+        std::string pos = records::getPositionAbbrev(primary, false, 0);
         if (const std::int32_t second = whole(rs->get("SecondaryPos")); second != 0)
-            pos += "/" + modGlobals::getPositionAbbrev(second, false, 0);
+            pos += "/" + records::getPositionAbbrev(second, false, 0);
         const bool disabled = whole(rs->get("Disabled")) != 0;
         html += "<tr><td>" + playerLink(id, text(rs->get("FirstName")) + " " + text(rs->get("LastName"))) +
                 (disabled ? " <span class=dl-mark>DL</span>" : "") + "</td><td>" + pos + "</td><td>" +
-                num(whole(rs->get("Age"))) + "</td><td>" + modGlobals::getBatsLetter(whole(rs->get("Bats"))) + "/" +
-                modGlobals::getBatsLetter(whole(rs->get("Throws"))) + "</td><td>" +
-                (primary == 1 ? modGlobals::buildPitcherRecordText(id, false)
-                              : modGlobals::buildBatterStatLine(id, 0, false, false)) +
+                num(whole(rs->get("Age"))) + "</td><td>" + records::getBatsLetter(whole(rs->get("Bats"))) + "/" +
+                records::getBatsLetter(whole(rs->get("Throws"))) + "</td><td>" +
+                (primary == 1 ? records::buildPitcherRecordText(id, false)
+                              : records::buildBatterStatLine(id, 0, false, false)) +
                 "</td></tr>";
     }
     rs->Close();
@@ -463,7 +463,7 @@ void CTeamHTMLHandler::fillLineups() {
     for (std::int32_t type = 1; type <= 2; ++type) {
         auto box = el("TeamLineup" + num(type));
         if (!box) continue;
-        auto rs = modGlobals::openAssocRecordset(
+        auto rs = core::openAssocRecordset(
             "SELECT LineupByTeam2.PlayerID, BattingPos, FieldingPos, LineupByTeam2.Bats, Player.FirstName, "
             "Player.LastName FROM "
             "LineupByTeam2 INNER JOIN Player ON LineupByTeam2.PlayerID = Player.PlayerID WHERE LineupByTeam2.TeamID "
@@ -477,10 +477,10 @@ void CTeamHTMLHandler::fillLineups() {
             any = true;
             const std::int32_t id = whole(rs->get("PlayerID"));
             html += "<tr><td class=order>" + num(whole(rs->get("BattingPos"))) + ".</td><td>" +
-                    modGlobals::getPositionAbbrev(whole(rs->get("FieldingPos")), false, 0) + "</td><td>" +
+                    records::getPositionAbbrev(whole(rs->get("FieldingPos")), false, 0) + "</td><td>" +
                     playerLink(id, text(rs->get("FirstName")) + " " + text(rs->get("LastName"))) + " (" +
-                    modGlobals::getBatsLetter(whole(rs->get("Bats"))) + ")</td><td>" +
-                    modGlobals::buildBatterStatLine(id, 0, false, false) + "</td></tr>";
+                    records::getBatsLetter(whole(rs->get("Bats"))) + ")</td><td>" +
+                    records::buildBatterStatLine(id, 0, false, false) + "</td></tr>";
         }
         rs->Close();
         if (!any) html += "<tr><td colspan=4>No lineup has been set.</td></tr>";
@@ -492,7 +492,7 @@ void CTeamHTMLHandler::fillStaff() {
     auto box = el("TeamStaffList");
     if (!box) return;
     const std::int32_t turn = whole([&] {
-        auto rs = modGlobals::openAssocRecordset("SELECT CurrentPitchingRotationTurn FROM Team WHERE TeamID = ?",
+        auto rs = core::openAssocRecordset("SELECT CurrentPitchingRotationTurn FROM Team WHERE TeamID = ?",
                                                  dao::dbOpenSnapshot, dao::dbForwardOnly, {teamID_});
         Variant v = rs->IsEOF() ? Variant() : rs->getValue(0);
         rs->Close();
@@ -501,7 +501,7 @@ void CTeamHTMLHandler::fillStaff() {
     std::string html;
     const char* titles[] = {"", "Rotation", "Bullpen", "Closer"};
     for (std::int32_t role = 1; role <= 3; ++role) {
-        auto rs = modGlobals::openAssocRecordset(
+        auto rs = core::openAssocRecordset(
             "SELECT PitchingStaffByTeamInternal.PlayerID, Depth, Player.FirstName, Player.LastName, Player.Throws FROM "
             "PitchingStaffByTeamInternal INNER JOIN Player ON PitchingStaffByTeamInternal.PlayerID = Player.PlayerID "
             "WHERE PitchingStaffByTeamInternal.TeamID = ? AND Role = ? AND PitchingStaffByTeamInternal.PlayLevel = 2 "
@@ -513,9 +513,9 @@ void CTeamHTMLHandler::fillStaff() {
             const std::int32_t depth = whole(rs->get("Depth"));
             html += "<tr><td class=order>" + num(depth) + ".</td><td>" +
                     playerLink(id, text(rs->get("FirstName")) + " " + text(rs->get("LastName"))) + " (" +
-                    modGlobals::getBatsLetter(whole(rs->get("Throws"))) + ")" +
+                    records::getBatsLetter(whole(rs->get("Throws"))) + ")" +
                     (role == 1 && depth == turn ? " <span class=next-mark>next</span>" : "") + "</td><td>" +
-                    modGlobals::buildPitcherRecordText(id, false) + "</td></tr>";
+                    records::buildPitcherRecordText(id, false) + "</td></tr>";
         }
         rs->Close();
         html += "</table>";
@@ -526,13 +526,13 @@ void CTeamHTMLHandler::fillStaff() {
 void CTeamHTMLHandler::fillStatsGrids() {
     if (!batGrid_ || !pitGrid_) return;
     if (auto e = pageElement(moDoc_, "StatsCaption"))
-        e->setInnerText(shortList_ ? "Short List" : modGlobals::team_getTeamNameByID(teamID_) + " Statistics");
-    const std::int32_t year = modGlobals::worldInfo().getLong(core::winCurrentYear);
+        e->setInnerText(shortList_ ? "Short List" : records::team_getTeamNameByID(teamID_) + " Statistics");
+    const std::int32_t year = core::worldInfo().getLong(core::winCurrentYear);
     bool ready = false;
     batGrid_->clearDisplay();
-    modGlobals::fillBattingStatsGrid(year, *batGrid_, ready, teamID_, shortList_);
+    fillBattingStatsGrid(year, *batGrid_, ready, teamID_, shortList_);
     pitGrid_->clearDisplay();
-    modGlobals::fillPitchingStatsGrid(year, *pitGrid_, ready, teamID_, shortList_);
+    fillPitchingStatsGrid(year, *pitGrid_, ready, teamID_, shortList_);
     gridsReady_ = ready;
 }
 

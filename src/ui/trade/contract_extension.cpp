@@ -29,15 +29,15 @@ constexpr std::int32_t kTypeDeclined = 10;
 std::int32_t whole(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toLong(); }
 
 Variant playerField(std::int32_t playerID, const std::string& column) {
-    auto rs = modGlobals::openAssocRecordset("SELECT " + column + " FROM Player WHERE PlayerID = ?",
+    auto rs = core::openAssocRecordset("SELECT " + column + " FROM Player WHERE PlayerID = ?",
                                              dao::dbOpenSnapshot, dao::dbForwardOnly, {playerID});
     Variant v = rs->IsEOF() ? Variant() : rs->getValue(0);
     rs->Close();
     return v;
 }
 
-bool finances() { return modGlobals::worldInfo().getBool(core::winFinances); }
-std::string name(std::int32_t playerID) { return modGlobals::player_getPlayerNameByID(playerID); }
+bool finances() { return core::worldInfo().getBool(core::winFinances); }
+std::string name(std::int32_t playerID) { return records::player_getPlayerNameByID(playerID); }
 
 }  // namespace
 
@@ -52,14 +52,14 @@ std::int32_t extensionSalary(std::int32_t playerID, std::int32_t years) {
 
 std::string extensionRefusal(std::int32_t playerID, std::int32_t teamID) {
     if (playerField(playerID, "PlayerID").isNull()) return "This player is no longer in the association.";
-    if (teamID == 0 || modGlobals::getTeamIDOfPlayer(playerID) != teamID)
+    if (teamID == 0 || records::getTeamIDOfPlayer(playerID) != teamID)
         return "Only a player of your own team can be offered a contract extension.";
-    if (!modGlobals::isExtensionEligible(playerID))
+    if (!money::isExtensionEligible(playerID))
         return name(playerID) + " was signed during the season and cannot be offered an extension until it is over.";
-    auto rs = modGlobals::openAssocRecordset(
+    auto rs = core::openAssocRecordset(
         "SELECT COUNT(*) FROM Transactions WHERE PlayerID = ? AND TransactionType = ? AND YearNumber = ?",
         dao::dbOpenSnapshot, dao::dbForwardOnly,
-        {playerID, kTypeDeclined, modGlobals::getCurrentDate(true).year});
+        {playerID, kTypeDeclined, season::getCurrentDate(true).year});
     const bool declined = !rs->IsEOF() && whole(rs->getValue(0)) > 0;
     rs->Close();
     if (declined) return name(playerID) + " has already turned down an extension this year.";
@@ -75,33 +75,33 @@ bool offerExtension(std::int32_t playerID, std::int32_t teamID, std::int32_t yea
         corvane::money::CTeamFinancialState state;
         state.init(teamID, 0);
         if (rise > 0 && state.FreeMoney() < rise) {
-            modGlobals::common().inform("Unfortunately, you do not have enough financial resources available to "
+            ui::common().inform("Unfortunately, you do not have enough financial resources available to "
                                         "offer this extension.  You are " +
-                                        modGlobals::formatMoney(Variant(rise - corvane::whole(state.FreeMoney()))) +
+                                        records::formatMoney(Variant(rise - corvane::whole(state.FreeMoney()))) +
                                         " short.");
             return false;
         }
     }
     std::int32_t asked = years;
-    const bool accepts = modGlobals::getExtensionAcceptanceChance(playerID, salary, asked);
+    const bool accepts = money::getExtensionAcceptanceChance(playerID, salary, asked);
     auto& ledger = corvane::money::transactions();
     const std::string who = modHTML::escapeHtml(name(playerID));
     if (accepts) {
         ledger.extendContract(teamID, playerID, asked, salary);
-        modGlobals::common().inform(who + " has accepted your offer of a " + std::to_string(asked) +
-                                    "-year extension at " + modGlobals::formatMoney(Variant(salary)) + " a season.");
+        ui::common().inform(who + " has accepted your offer of a " + std::to_string(asked) +
+                                    "-year extension at " + records::formatMoney(Variant(salary)) + " a season.");
         return true;
     }
     ledger.recordDeclinedExtension(teamID, playerID, asked, salary);
-    modGlobals::common().inform(who + " has turned down your offer of a contract extension.");
+    ui::common().inform(who + " has turned down your offer of a contract extension.");
     return false;
 }
 
 void CContractExtHTMLView::init(std::int32_t playerID) {
     playerID_ = playerID;
-    teamID_ = modGlobals::getHumanTeamID();
+    teamID_ = core::getHumanTeamID();
     if (const std::string why = extensionRefusal(playerID, teamID_); !why.empty()) {
-        modGlobals::common().inform(modHTML::escapeHtml(why));
+        ui::common().inform(modHTML::escapeHtml(why));
         return;
     }
     show();
@@ -114,7 +114,7 @@ std::int32_t CContractExtHTMLView::InitialWidth() { return kWindowWidthTwips; }
 void CContractExtHTMLView::load() {
     setText("PlayerName", name(playerID_));
     const std::int32_t remaining = whole(playerField(playerID_, "ContractYearsRemaining"));
-    setText("CurrentContract", modGlobals::formatMoney(playerField(playerID_, "ContractSalary")) + " a season, " +
+    setText("CurrentContract", records::formatMoney(playerField(playerID_, "ContractSalary")) + " a season, " +
                                    std::to_string(remaining) + (remaining == 1 ? " year" : " years") + " left");
     for (std::int32_t y = 1; y <= extensionRoom(playerID_); ++y)
         addOption("cmbYears", std::to_string(y) + (y == 1 ? " year" : " years"), y);
@@ -124,7 +124,7 @@ void CContractExtHTMLView::load() {
 
 void CContractExtHTMLView::showAsking() {
     const std::int32_t years = selectedValue("cmbYears");
-    setText("AskingSalary", modGlobals::formatMoney(Variant(extensionSalary(playerID_, years))) + " a season");
+    setText("AskingSalary", records::formatMoney(Variant(extensionSalary(playerID_, years))) + " a season");
 }
 
 void CContractExtHTMLView::onEvent(dom::Event& e) {

@@ -71,7 +71,7 @@ void CShopTradeHTMLHandler::load() {
     if (auto e = pageElement(doc_, "OfferText"))
         e->setInnerHTML("Based on our conversations with the other GMs these are the players they will offer straight "
                         "up for " +
-                        modGlobals::buildLinkablePlayerName(playerID_, "", false, false, false, 0, false) + ".");
+                        records::buildLinkablePlayerName(playerID_, "", false, false, false, 0, false) + ".");
     for (std::size_t i = 0; i < grids_.size(); ++i) {
         if (auto box = el((std::string(kGrids[i]) + "Box").c_str())) box->setInnerHTML(gridHost(kGrids[i]));
         grids_[i] = std::make_shared<CHTMLGrid>();
@@ -79,7 +79,7 @@ void CShopTradeHTMLHandler::load() {
         grids_[i]->setEvents(sinks_[i].get());
         grids_[i]->init(doc_, doc_->getElementById(kGrids[i]), false);
     }
-    if (!modGlobals::viewTargets().newDraftRosterView) showElement("RosterLink", false);
+    if (!records::viewTargets().newDraftRosterView) showElement("RosterLink", false);
     auto& work = core::session().workDb;
     if (!work) return;
     auto rs = work->OpenRecordset("SELECT * FROM [" + tableName_ + "] ORDER BY CurrentTradeValue DESC",
@@ -87,7 +87,7 @@ void CShopTradeHTMLHandler::load() {
     bool any[2] = {false, false};
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const std::int32_t id = whole(rs->get("PlayerID"));
-        auto p = modGlobals::openAssocRecordset("SELECT FirstName, LastName, PrimaryPos, Age FROM Player WHERE "
+        auto p = core::openAssocRecordset("SELECT FirstName, LastName, PrimaryPos, Age FROM Player WHERE "
                                                 "PlayerID = ?",
                                                 dao::dbOpenSnapshot, dao::dbForwardOnly, {id});
         if (p->IsEOF()) continue;
@@ -99,8 +99,8 @@ void CShopTradeHTMLHandler::load() {
             cells.emplace_back(std::string());
         };
         add(modHTML::escapeHtml(text(p->get("FirstName")) + " " + text(p->get("LastName"))));
-        add(modHTML::escapeHtml(modGlobals::team_getTeamNameByID(whole(rs->get("TeamID")))));
-        add(modGlobals::getPositionAbbrev(pos, true, id));
+        add(modHTML::escapeHtml(records::team_getTeamNameByID(whole(rs->get("TeamID")))));
+        add(records::getPositionAbbrev(pos, true, id));
         add(num(whole(p->get("Age"))));
         add(num(whole(rs->get("CurrentTradeValue"))));
         p->Close();
@@ -119,14 +119,14 @@ void CShopTradeHTMLHandler::onEvent(dom::Event& e) {
     if (e.type != "click" || !e.srcElement) return;
     for (auto node = e.srcElement; node; node = node->parentElement()) {
         if (node->attributeLong("PlayerLink") == 1 && node->attributeLong("PlayerID") > 0) {
-            modGlobals::handlePlayerLinkClick(nullptr, true, true, node->attributeLong("PlayerID"));
+            handlePlayerLinkClick(nullptr, true, true, node->attributeLong("PlayerID"));
             return;
         }
     }
     const std::string id = e.srcElement->id();
     if (id == "MakeTradeLink") {
         if (selected_ == 0) {
-            modGlobals::common().inform("Please Select A Player In 'Hitters' or 'Pitchers' Grid");
+            ui::common().inform("Please Select A Player In 'Hitters' or 'Pitchers' Grid");
             return;
         }
         tradeChosen_ = true;
@@ -135,8 +135,8 @@ void CShopTradeHTMLHandler::onEvent(dom::Event& e) {
         selected_ = 0;
         close();
     } else if (id == "RosterLink") {
-        modGlobals::showDraftRosterView(selected_ != 0 ? modGlobals::getTeamIDOfPlayer(selected_)
-                                                       : modGlobals::getHumanTeamID());
+        showDraftRosterView(selected_ != 0 ? records::getTeamIDOfPlayer(selected_)
+                                                       : core::getHumanTeamID());
     }
 }
 

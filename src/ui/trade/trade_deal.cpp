@@ -31,7 +31,7 @@ constexpr std::int32_t kSignedInSeason = -1;
 std::int32_t whole(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toLong(); }
 
 Variant scalar(const std::string& sql, const std::vector<Variant>& params) {
-    auto rs = modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly, params);
+    auto rs = core::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly, params);
     Variant v = rs->IsEOF() ? Variant() : rs->getValue(0);
     rs->Close();
     return v;
@@ -52,8 +52,8 @@ double placeFactor(std::size_t place, std::int32_t value, double before) {
     return 1;
 }
 
-std::string name(std::int32_t playerID) { return modGlobals::player_getPlayerNameByID(playerID); }
-std::string teamName(std::int32_t teamID) { return modGlobals::team_getTeamNameByID(teamID); }
+std::string name(std::int32_t playerID) { return records::player_getPlayerNameByID(playerID); }
+std::string teamName(std::int32_t teamID) { return records::team_getTeamNameByID(teamID); }
 
 std::int32_t salarySum(const std::vector<std::int32_t>& players) {
     std::int32_t sum = 0;
@@ -120,7 +120,7 @@ DealAnswer answerForDifference(std::int32_t d) {
 }
 
 std::int32_t adjustTradeValue(std::int32_t playerID, std::int32_t value, std::int32_t userTeam) {
-    auto rs = modGlobals::openAssocRecordset("SELECT SpareField2, PlayLevel, Age, PrimaryPos FROM Player WHERE "
+    auto rs = core::openAssocRecordset("SELECT SpareField2, PlayLevel, Age, PrimaryPos FROM Player WHERE "
                                              "PlayerID = ?",
                                              dao::dbOpenSnapshot, dao::dbForwardOnly, {playerID});
     if (rs->IsEOF()) return value;
@@ -129,7 +129,7 @@ std::int32_t adjustTradeValue(std::int32_t playerID, std::int32_t value, std::in
     const std::int32_t age = whole(rs->get("Age"));
     const bool pitcher = whole(rs->get("PrimaryPos")) == kPitcher;
     rs->Close();
-    if (modGlobals::getTeamIDOfPlayer(playerID) == userTeam) {
+    if (records::getTeamIDOfPlayer(playerID) == userTeam) {
         if (value <= 30) return 1;
         return marked ? corvane::whole(value * 0.25) : value;
     }
@@ -140,7 +140,7 @@ std::int32_t adjustTradeValue(std::int32_t playerID, std::int32_t value, std::in
         return value;
     }
     if (pitcher) {
-        auto roles = modGlobals::openAssocRecordset("SELECT Role, Depth FROM PitchingStaffRoles WHERE PlayerID = ?",
+        auto roles = core::openAssocRecordset("SELECT Role, Depth FROM PitchingStaffRoles WHERE PlayerID = ?",
                                                     dao::dbOpenSnapshot, dao::dbForwardOnly, {playerID});
         if (roles->IsEOF()) return value;
         const std::int32_t role = whole(roles->get("Role")), depth = whole(roles->get("Depth"));
@@ -151,7 +151,7 @@ std::int32_t adjustTradeValue(std::int32_t playerID, std::int32_t value, std::in
         }
         return role == 3 ? value + 3 : value;
     }
-    auto slots = modGlobals::openAssocRecordset(
+    auto slots = core::openAssocRecordset(
         "SELECT LineupPlayer.BattingPos FROM LineupPlayer INNER JOIN Lineup ON LineupPlayer.LineupID = "
         "Lineup.LineupID WHERE PlayerID = ?",
         dao::dbOpenSnapshot, dao::dbForwardOnly, {playerID});
@@ -171,11 +171,11 @@ std::int32_t adjustTradeValue(std::int32_t playerID, std::int32_t value, std::in
 std::string dealFinancesRefusal(std::int32_t userTeam, std::int32_t partnerTeam,
                                 const std::vector<std::int32_t>& given, const std::vector<std::int32_t>& received) {
     const std::int32_t salaryOut = salarySum(given), salaryIn = salarySum(received);
-    const bool multiplayer = modGlobals::worldInfo().getBool(core::winMultiPlayer);
+    const bool multiplayer = core::worldInfo().getBool(core::winMultiPlayer);
     if (salaryIn > salaryOut) {
         const std::int32_t free = freeMoney(userTeam);
         if (free < salaryIn - salaryOut) {
-            const std::string shortBy = modGlobals::formatMoney(Variant((salaryIn - salaryOut) - free));
+            const std::string shortBy = records::formatMoney(Variant((salaryIn - salaryOut) - free));
             if (multiplayer)
                 return "Unfortunately, " + teamName(userTeam) +
                        " does not have enough financial resources available to do this deal.  They are " + shortBy +
@@ -201,12 +201,12 @@ std::string dealFinancesRefusal(std::int32_t userTeam, std::int32_t partnerTeam,
 
 std::string dealRulesRefusal(std::int32_t userTeam, std::int32_t partnerTeam, bool partnerHuman,
                              const std::vector<std::int32_t>& given, const std::vector<std::int32_t>& received) {
-    if (modGlobals::isPastTradingDeadline()) return modGlobals::kTradeDeadlineText;
+    if (season::isPastTradingDeadline()) return roster::kTradeDeadlineText;
     if (given.empty() || received.empty()) return "Both teams must put at least one player into the deal.";
-    const std::int32_t year = modGlobals::getCurrentDate(true).year;
+    const std::int32_t year = season::getCurrentDate(true).year;
     auto check = [&](const std::vector<std::int32_t>& players, std::int32_t club) -> std::string {
         for (const std::int32_t p : players) {
-            if (modGlobals::getTeamIDOfPlayer(p) != club)
+            if (records::getTeamIDOfPlayer(p) != club)
                 return name(p) + " is no longer with " + teamName(club) + ".  The deal cannot be made.";
             const Variant round = scalar(
                 "SELECT RoundDrafted FROM Transactions WHERE PlayerID = ? AND TransactionType = ? AND YearNumber = ? "
@@ -221,10 +221,10 @@ std::string dealRulesRefusal(std::int32_t userTeam, std::int32_t partnerTeam, bo
     };
     if (auto why = check(given, userTeam); !why.empty()) return why;
     if (auto why = check(received, partnerTeam); !why.empty()) return why;
-    const std::int32_t limit = modGlobals::getRosterSize();
+    const std::int32_t limit = roster::getRosterSize();
     auto over = [&](std::int32_t club, std::int32_t in, std::int32_t out) -> std::string {
-        modGlobals::RosterCount count;
-        modGlobals::countRoster(club, count);
+        roster::RosterCount count;
+        roster::countRoster(club, count);
         const std::int32_t after = count.organisation() + in - out;
         if (in <= out || after <= limit) return {};
         return "This trade would give " + teamName(club) + " " + std::to_string(after) +

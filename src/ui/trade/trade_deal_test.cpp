@@ -101,7 +101,7 @@ protected:
     void SetUp() override {
         MoneyTest::SetUp();
         if (HasFatalFailure()) return;
-        modGlobals::setHumanTeamID(kUser);
+        core::setHumanTeamID(kUser);
         exec("UPDATE Team SET HumanOwned = True WHERE TeamID = 4");
         money(kUser, 100000);
         money(kPartner, 100000);
@@ -109,7 +109,7 @@ protected:
     }
     void TearDown() override {
         corvane::money::transactions().closeTables();
-        modGlobals::setHumanTeamID(0);
+        core::setHumanTeamID(0);
         MoneyTest::TearDown();
     }
     std::int32_t teamOf(std::int32_t player) {
@@ -205,18 +205,18 @@ TEST_F(TradeDealTest, BadDealsAreRefusedAndWriteNothing) {
         std::function<void()> arrange, undo;
         const char* reason;
     };
-    const std::string year = std::to_string(modGlobals::getCurrentDate(true).year);
+    const std::string year = std::to_string(season::getCurrentDate(true).year);
     const Bad bad[] = {
         {"the deadline", {900}, {901}, 
          [&] {
              // Two games: the deadline falls on the second (May 1), played; today is June 14.
              exec("INSERT INTO Games (GamesID, HomeTeamID, VisTeamID, GameMonth, GameDay, Completed) VALUES (2, 1, 2, "
                   "5, 1, -1)");
-             modGlobals::createAssocCache();
+             core::createAssocCache();
          },
          [&] {
              exec("DELETE FROM Games WHERE GamesID = 2");
-             modGlobals::createAssocCache();
+             core::createAssocCache();
          },
          "The trading deadline has passed."},
         {"a player who left the partner", {900}, {903}, [] {}, [] {}, "No903 is no longer with Eagles."},
@@ -234,13 +234,13 @@ TEST_F(TradeDealTest, BadDealsAreRefusedAndWriteNothing) {
     for (const Bad& b : bad) {
         SCOPED_TRACE(b.what);
         b.arrange();
-        modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+        core::worldInfo().loadAssociationSettings(nullptr, false, 0);
         const std::int32_t before = ledgerRows();
         const std::string why = tr::dealRulesRefusal(kUser, kPartner, false, b.given, b.received);
         EXPECT_NE(why.find(b.reason), std::string::npos) << why;
         EXPECT_EQ(ledgerRows(), before);
         b.undo();
-        modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+        core::worldInfo().loadAssociationSettings(nullptr, false, 0);
     }
     EXPECT_EQ(ledgerRows(), rows);
     EXPECT_EQ(teamOf(900), kUser);
@@ -300,7 +300,7 @@ TEST_F(TradeDealTest, SigkillDuringATradeLeavesTheWholeTradeOrNone) {
     for (const int delay : kDelaysMs) {
         SCOPED_TRACE("kill after " + std::to_string(delay) + " ms");
         corvane::money::transactions().closeTables();
-        modGlobals::closePersistentRecordsets();
+        core::closePersistentRecordsets();
         core::session().assocDb->Close();
         int channel[2];
         ASSERT_EQ(pipe(channel), 0);
@@ -310,7 +310,7 @@ TEST_F(TradeDealTest, SigkillDuringATradeLeavesTheWholeTradeOrNone) {
             close(channel[0]);
             try {
                 core::session().assocDb = dao::openDatabase(assocPath_.string());
-                modGlobals::openPersistentRecordsets();
+                core::openPersistentRecordsets();
                 // Each man's detail row takes a while: the kills land inside the writes.
                 exec("CREATE TEMP TRIGGER SlowDetail AFTER INSERT ON main.TradeDetail BEGIN SELECT "
                      "length(randomblob(2000000)); END");

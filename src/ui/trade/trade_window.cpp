@@ -132,15 +132,15 @@ void frmTrades::Show() {
     G.gbRestrictPlayerWindow = true;
     // The pages' shortcuts stay off: the window is left by its own buttons,
     // and Ctrl+F9 is its own key.
-    const bool keysOff = modGlobals::isHotKeyDisabled(modGlobals::kAllHotKeys);
-    modGlobals::setHotKeyDisabled(modGlobals::kAllHotKeys, true);
+    const bool keysOff = isHotKeyDisabled(kAllHotKeys);
+    setHotKeyDisabled(kAllHotKeys, true);
     keep->init(*this);
-    modGlobals::setHotKeyDisabled(modGlobals::kAllHotKeys, keysOff);
+    setHotKeyDisabled(kAllHotKeys, keysOff);
     G.gbRestrictPlayerWindow = restricted;
     openWindow() = nullptr;
 }
 
-std::int32_t frmTrades::humanTeam() const { return mlHumanTeamID != 0 ? mlHumanTeamID : modGlobals::getHumanTeamID(); }
+std::int32_t frmTrades::humanTeam() const { return mlHumanTeamID != 0 ? mlHumanTeamID : core::getHumanTeamID(); }
 std::string frmTrades::DocName() { return core::process().programFolder + "/html/trades.html"; }
 std::int32_t frmTrades::InitialHeight() { return kWindowHeightTwips; }
 std::int32_t frmTrades::InitialWidth() { return kWindowWidthTwips; }
@@ -165,7 +165,7 @@ void frmTrades::DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) {
         s->addColumn("TradeValue", "long", true);
         s->createTable();
     }
-    if (mlScoutID == 0) mlScoutID = modGlobals::getUserScoutID(humanTeam());
+    if (mlScoutID == 0) mlScoutID = records::getUserScoutID(humanTeam());
     activating_ = true;
     showWait("");
     fillPartnerList();
@@ -184,7 +184,7 @@ void frmTrades::DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) {
     }
     if (auto e = pageElement(moDoc_, "FrameHuman")) e->setInnerText(getSideTeamName(1));
     // The roster view is another window's: its button only while it is built in.
-    if (auto e = el("cmdRoster"); e && !modGlobals::viewTargets().newDraftRosterView) e->style().set("display", "none");
+    if (auto e = el("cmdRoster"); e && !records::viewTargets().newDraftRosterView) e->style().set("display", "none");
     addPlayerToDeal(1, mlHumanPlayerID);
     addPlayerToDeal(2, mlRequestedPlayerID);
     showProposedDeal();
@@ -195,9 +195,9 @@ void frmTrades::DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) {
 void frmTrades::fillPartnerList() {
     auto list = el("Combo1");
     if (!list) return;
-    const bool online = modGlobals::worldInfo().getBool(core::winMultiPlayer);
-    const std::int32_t own = online ? humanTeam() : modGlobals::getHumanTeamID();
-    auto rs = modGlobals::openAssocRecordset(
+    const bool online = core::worldInfo().getBool(core::winMultiPlayer);
+    const std::int32_t own = online ? humanTeam() : core::getHumanTeamID();
+    auto rs = core::openAssocRecordset(
         std::string("SELECT TeamID, TeamName FROM Team WHERE TeamID <> ?") + (online ? " AND HumanOwned = True" : "") +
             " ORDER BY TeamName COLLATE NAMES ASC",
         dao::dbOpenSnapshot, dao::dbForwardOnly, {own});
@@ -235,7 +235,7 @@ void frmTrades::onPartnerChange() {
     auto option = list->options().item(static_cast<std::size_t>(list->selectedIndex()));
     if (!option) return;
     mlComputerTeamID = option->attributeLong("value");
-    mbBothHuman = modGlobals::isHumanOwned(mlComputerTeamID);
+    mbBothHuman = roster::isHumanOwned(mlComputerTeamID);
     captionPartnerFrames();
     if (!activating_) {
         clearOffer(true);
@@ -257,7 +257,7 @@ void frmTrades::fillGrid(GridIndex g) {
     grid->resetRows();
     selected_[static_cast<std::size_t>(g)] = 0;
     enable(kAddButtons[g], false);
-    auto rs = modGlobals::openAssocRecordset(
+    auto rs = core::openAssocRecordset(
         std::string("SELECT Player.PlayerID, FirstName, LastName, PrimaryPos, SecondaryPos, PitcherClass, Age, "
                     "PlayLevel, ContractSalary, Disabled, s.Contact, s.Power, s.Eye, s.Speed, s.Stuff, s.Control, "
                     "s.Velocity, s.Endurance FROM (Player INNER JOIN TeamPlayer ON Player.PlayerID = "
@@ -275,16 +275,16 @@ void frmTrades::fillGrid(GridIndex g) {
         const bool disabled = whole(rs->get("Disabled")) != 0;
         add(modHTML::escapeHtml(text(rs->get("FirstName")) + " " + text(rs->get("LastName"))) +
             (disabled ? " <span class=dl-mark>DL</span>" : ""));
-        std::string pos = modGlobals::getPositionAbbrev(whole(rs->get("PrimaryPos")), pitchers, id);
+        std::string pos = records::getPositionAbbrev(whole(rs->get("PrimaryPos")), pitchers, id);
         if (!pitchers && whole(rs->get("SecondaryPos")) != 0)
-            pos += "/" + modGlobals::getPositionAbbrev(whole(rs->get("SecondaryPos")), false, 0);
+            pos += "/" + records::getPositionAbbrev(whole(rs->get("SecondaryPos")), false, 0);
         add(pos);
         add(num(whole(rs->get("Age"))));
         add(levelText(whole(rs->get("PlayLevel"))));
         const char* const hitting[] = {"Contact", "Power", "Eye", "Speed"};
         const char* const pitching[] = {"Stuff", "Control", "Velocity", "Endurance"};
-        for (const char* c : pitchers ? pitching : hitting) add(num(modGlobals::toRatingsScale(rs->get(c))));
-        add(modGlobals::formatMoney(rs->get("ContractSalary")));
+        for (const char* c : pitchers ? pitching : hitting) add(num(records::toRatingsScale(rs->get(c))));
+        add(records::formatMoney(rs->get("ContractSalary")));
         std::string attributes = "PlayerID=" + num(id);
         grid->addRow("", id, attributes, cells);
     }
@@ -313,7 +313,7 @@ bool frmTrades::isSideFull(std::int32_t s) const {
 }
 
 std::string frmTrades::getSideTeamName(std::int32_t s) const {
-    if (s == 1) return modGlobals::team_getTeamNameByID(humanTeam());
+    if (s == 1) return records::team_getTeamNameByID(humanTeam());
     auto list = el("Combo1");
     if (!list || list->selectedIndex() < 0) return {};
     auto option = list->options().item(static_cast<std::size_t>(list->selectedIndex()));
@@ -327,16 +327,16 @@ void frmTrades::addDealRow(std::int32_t s, std::int32_t playerID, std::int32_t t
 void frmTrades::addPlayerToDeal(std::int32_t s, std::int32_t playerID) {
     if (playerID == 0 || isPlayerInDeal(s, playerID)) return;
     // A missing evaluation of the partner's scout counts as 0.
-    auto rs = modGlobals::openAssocRecordset(
+    auto rs = core::openAssocRecordset(
         "SELECT CurrentTradeValue FROM ScoutEvals WHERE PlayerID = ? AND ScoutID = ?", dao::dbOpenSnapshot,
-        dao::dbForwardOnly, {playerID, modGlobals::getScoutIDByTeam(mlComputerTeamID)});
+        dao::dbForwardOnly, {playerID, records::getScoutIDByTeam(mlComputerTeamID)});
     std::int32_t value = rs->IsEOF() ? 0 : whole(rs->getValue(0));
     rs->Close();
     if (isSideFull(s)) {
-        modGlobals::common().inform(modHTML::escapeHtml(getSideTeamName(s)) + " already has " +
+        ui::common().inform(modHTML::escapeHtml(getSideTeamName(s)) + " already has " +
                                     num(tr::kMaxPlayersPerSide) + " players in the deal.");
     } else {
-        if (modGlobals::getTeamIDOfPlayer(playerID) == mlComputerTeamID)
+        if (records::getTeamIDOfPlayer(playerID) == mlComputerTeamID)
             value = tr::adjustTradeValue(playerID, value, humanTeam());
         addDealRow(s, playerID, value);
     }
@@ -365,7 +365,7 @@ void frmTrades::clearOffer(bool bKeepHumanSide) {
         side(1).deleteAllRows();
         clearDealHighlights(1);
     }
-    if (bKeepHumanSide && !modGlobals::worldInfo().getBool(core::winMultiPlayer)) {
+    if (bKeepHumanSide && !core::worldInfo().getBool(core::winMultiPlayer)) {
         // Each kept player is valued again by the new partner's scout.
         for (const std::int32_t p : sidePlayers(1)) {
             removePlayerFromDeal(1, p);
@@ -382,15 +382,15 @@ void frmTrades::showProposedDeal() {
             html += "<SPAN style='color:black;font-weight:bold'>" + modHTML::escapeHtml(getSideTeamName(s)) +
                     "</SPAN> offer:<BR>";
             for (const std::int32_t p : sidePlayers(s)) {
-                auto rs = modGlobals::openAssocRecordset("SELECT PrimaryPos FROM Player WHERE PlayerID = ?",
+                auto rs = core::openAssocRecordset("SELECT PrimaryPos FROM Player WHERE PlayerID = ?",
                                                          dao::dbOpenSnapshot, dao::dbForwardOnly, {p});
                 const std::int32_t pos = rs->IsEOF() ? 0 : whole(rs->getValue(0));
                 rs->Close();
-                html += "<SPAN Title='Click to remove " + modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(p)) +
+                html += "<SPAN Title='Click to remove " + modHTML::escapeHtml(records::player_getPlayerNameByID(p)) +
                         " from deal' TeamIndex=" + num(s) + " Action=DEL PlayerID=" + num(p) +
                         " style='cursor:hand;color:red;font-weight:bold'>&nbsp;[-]&nbsp;</SPAN>" +
-                        modGlobals::buildLinkablePlayerName(p, "", false, false, false, 0, false) +
-                        "&nbsp;<SPAN style='font-size:9pt'>" + modGlobals::getPositionAbbrev(pos, true, p) +
+                        records::buildLinkablePlayerName(p, "", false, false, false, 0, false) +
+                        "&nbsp;<SPAN style='font-size:9pt'>" + records::getPositionAbbrev(pos, true, p) +
                         "</SPAN>&nbsp;";
             }
             if (s == 1) html += "<HR>";
@@ -416,7 +416,7 @@ std::int32_t frmTrades::getDealValue(std::int32_t s) {
             players.push_back(p);
         }
         for (auto& p : players) {
-            auto pr = modGlobals::openAssocRecordset(
+            auto pr = core::openAssocRecordset(
                 "SELECT InjurySeverity, PrimaryPos, PitcherClass FROM Player WHERE PlayerID = ?", dao::dbOpenSnapshot,
                 dao::dbForwardOnly, {p.playerID});
             if (!pr->IsEOF()) {
@@ -470,20 +470,20 @@ void frmTrades::evaluateDeal() {
 std::string frmTrades::getSidePlayerLink(std::int32_t s) {
     const auto players = sidePlayers(s);
     return players.empty() ? std::string()
-                           : modGlobals::buildLinkablePlayerName(players.front(), "", false, false, false, 0, false);
+                           : records::buildLinkablePlayerName(players.front(), "", false, false, false, 0, false);
 }
 
 std::string frmTrades::addLink(std::int32_t s, std::int32_t playerID, bool offerList) {
-    auto rs = modGlobals::openAssocRecordset("SELECT PrimaryPos FROM Player WHERE PlayerID = ?", dao::dbOpenSnapshot,
+    auto rs = core::openAssocRecordset("SELECT PrimaryPos FROM Player WHERE PlayerID = ?", dao::dbOpenSnapshot,
                                              dao::dbForwardOnly, {playerID});
     const std::int32_t pos = rs->IsEOF() ? 0 : whole(rs->getValue(0));
     rs->Close();
-    return "<SPAN Title='Click to add " + modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(playerID)) +
+    return "<SPAN Title='Click to add " + modHTML::escapeHtml(records::player_getPlayerNameByID(playerID)) +
            " to the deal' TeamIndex=" + num(s) + " Action=ADD PlayerID=" + num(playerID) +
            " style='cursor:hand;color:green;font-weight:bold'>&nbsp;[+]&nbsp;</SPAN>" +
-           modGlobals::buildLinkablePlayerName(playerID, "", false, false, false, 0, false) +
+           records::buildLinkablePlayerName(playerID, "", false, false, false, 0, false) +
            (offerList ? "<SPAN style='font-size:9pt'>&nbsp;" : "&nbsp;<SPAN style='font-size:9pt'>") +
-           modGlobals::getPositionAbbrev(pos, true, playerID) + "</SPAN><BR>";
+           records::getPositionAbbrev(pos, true, playerID) + "</SPAN><BR>";
 }
 
 void frmTrades::showComputerInterests(bool append, std::int32_t threshold, bool offerList, bool requestList,
@@ -493,13 +493,13 @@ void frmTrades::showComputerInterests(bool append, std::int32_t threshold, bool 
     interests.addColumn("TradeValue", "long", true);
     interests.createTable();
     moStraightUpDeals->deleteAllRows();
-    const std::int32_t user = modGlobals::getHumanTeamID();
+    const std::int32_t user = core::getHumanTeamID();
     std::vector<std::int32_t> teams;
     std::int32_t margin = tr::kStraightUpMargin;
     if (allTeams) {
         margin = tr::kShopMargin;
         showWait("");
-        const std::int32_t count = modGlobals::worldInfo().getLong(core::winNumTeamsInLeague);
+        const std::int32_t count = core::worldInfo().getLong(core::winNumTeamsInLeague);
         for (std::int32_t t = 1; t <= count; ++t) teams.push_back(t);
     } else {
         teams.push_back(mlComputerTeamID);
@@ -508,14 +508,14 @@ void frmTrades::showComputerInterests(bool append, std::int32_t threshold, bool 
     if (offerList) {
         const std::int32_t offered = getDealValue(1);
         for (const std::int32_t t : teams) {
-            if (t == user || modGlobals::team_getTeamNameByID(t).empty()) continue;
-            if (allTeams) showWait("Contacting " + modGlobals::team_getTeamNameByID(t));
-            auto rs = modGlobals::openAssocRecordset(
+            if (t == user || records::team_getTeamNameByID(t).empty()) continue;
+            if (allTeams) showWait("Contacting " + records::team_getTeamNameByID(t));
+            auto rs = core::openAssocRecordset(
                 "SELECT Player.PlayerID, CurrentTradeValue, TeamPlayer.TeamID FROM (Player INNER JOIN TeamPlayer ON "
                 "Player.PlayerID = TeamPlayer.PlayerID) INNER JOIN ScoutEvals ON Player.PlayerID = "
                 "ScoutEvals.PlayerID WHERE ScoutEvals.ScoutID = ? AND (TeamPlayer.TeamID = ?) ORDER By "
                 "CurrentTradeValue DESC",
-                dao::dbOpenSnapshot, dao::dbForwardOnly, {modGlobals::getScoutIDByTeam(t), t});
+                dao::dbOpenSnapshot, dao::dbForwardOnly, {records::getScoutIDByTeam(t), t});
             std::vector<std::array<std::int32_t, 4>> rows;
             for (; !rs->IsEOF(); rs->MoveNext())
                 rows.push_back({whole(rs->getValue(0)), 0, whole(rs->getValue(1)), whole(rs->getValue(2))});
@@ -542,7 +542,7 @@ void frmTrades::showComputerInterests(bool append, std::int32_t threshold, bool 
                                 : "Here are the straight up deals we'd do for " + getSidePlayerLink(1) + ":<HR>" +
                                       rows + "<BR>";
     }
-    const std::int32_t partnerScout = modGlobals::getScoutIDByTeam(mlComputerTeamID);
+    const std::int32_t partnerScout = records::getScoutIDByTeam(mlComputerTeamID);
     const char* const kUserPlayers =
         "SELECT Player.PlayerID, CurrentTradeValue FROM (Player INNER JOIN TeamPlayer ON Player.PlayerID = "
         "TeamPlayer.PlayerID) INNER JOIN ScoutEvals ON Player.PlayerID = ScoutEvals.PlayerID WHERE "
@@ -550,7 +550,7 @@ void frmTrades::showComputerInterests(bool append, std::int32_t threshold, bool 
         "DESC";
     if (requestList) {
         const std::int32_t wanted = getDealValue(2);
-        auto rs = modGlobals::openAssocRecordset(kUserPlayers, dao::dbOpenSnapshot, dao::dbForwardOnly,
+        auto rs = core::openAssocRecordset(kUserPlayers, dao::dbOpenSnapshot, dao::dbForwardOnly,
                                                  {partnerScout, user, wanted + tr::kStraightUpMargin});
         for (; !rs->IsEOF(); rs->MoveNext())
             moStraightUpDeals->addRow(
@@ -568,7 +568,7 @@ void frmTrades::showComputerInterests(bool append, std::int32_t threshold, bool 
                                 : "Here are the players we would accept straight up for " + getSidePlayerLink(2) +
                                       ":<HR>" + rows + "<BR>";
     }
-    auto rs = modGlobals::openAssocRecordset(kUserPlayers, dao::dbOpenSnapshot, dao::dbForwardOnly,
+    auto rs = core::openAssocRecordset(kUserPlayers, dao::dbOpenSnapshot, dao::dbForwardOnly,
                                              {partnerScout, user, threshold});
     std::vector<std::pair<std::int32_t, std::int32_t>> wantedPlayers;
     for (; !rs->IsEOF(); rs->MoveNext()) wantedPlayers.emplace_back(whole(rs->getValue(0)), whole(rs->getValue(1)));
@@ -605,8 +605,8 @@ void frmTrades::clearDealHighlights(std::int32_t s) {
 }
 
 void frmTrades::shopPlayer() {
-    if (modGlobals::worldInfo().getBool(core::winMultiPlayer)) {
-        modGlobals::common().inform("This feature is not available in multiplayer associations.");
+    if (core::worldInfo().getBool(core::winMultiPlayer)) {
+        ui::common().inform("This feature is not available in multiplayer associations.");
         return;
     }
     showComputerInterests(true, tr::kInterestThreshold, true, false, true);
@@ -621,7 +621,7 @@ void frmTrades::shopPlayerToAllTeams(const std::string& tableName) {
     if (!shop.TradeChosen()) return;
     const std::int32_t chosen = shop.SelectedPlayerID();
     CORVANE_ASSERT(chosen > 0, "a shop's trade chosen without its player");
-    mlComputerTeamID = modGlobals::getTeamIDOfPlayer(chosen);
+    mlComputerTeamID = records::getTeamIDOfPlayer(chosen);
     selectPartnerTeam(mlComputerTeamID);
     onPartnerChange();
     addPlayerToDeal(2, chosen);
@@ -629,20 +629,20 @@ void frmTrades::shopPlayerToAllTeams(const std::string& tableName) {
 }
 
 void frmTrades::showTeamStatus(std::int32_t teamID) {
-    auto rs = modGlobals::openAssocRecordset("SELECT GMState, SpareTextField3 FROM Team WHERE TeamID = ?",
+    auto rs = core::openAssocRecordset("SELECT GMState, SpareTextField3 FROM Team WHERE TeamID = ?",
                                              dao::dbOpenSnapshot, dao::dbForwardOnly, {teamID});
     if (rs->IsEOF()) return;
     const std::int32_t state = whole(rs->get("GMState"));
-    std::string status = modGlobals::getGMStrategyText(state);
+    std::string status = records::getGMStrategyText(state);
     if (state >= 2 && state <= 5) status += " (" + text(rs->get("SpareTextField3")) + ")";
     rs->Close();
     if (auto e = pageElement(moDoc_, "lblDisp")) e->setInnerText(status);
     auto money = el("lblFinances");
     if (!money) return;
-    if (modGlobals::worldInfo().getBool(core::winFinances)) {
+    if (core::worldInfo().getBool(core::winFinances)) {
         money::CTeamFinancialState state2;
         state2.init(teamID, 0);
-        money->setInnerText(modGlobals::formatMoney(Variant(state2.FreeMoney())) + " available.");
+        money->setInnerText(records::formatMoney(Variant(state2.FreeMoney())) + " available.");
     } else {
         money->style().set("display", "none");
     }
@@ -655,27 +655,27 @@ void frmTrades::showWait(const std::string& text) {
     if (!text.empty())
         if (auto e = pageElement(moDoc_, "lblWait")) e->setInnerText(text);
     if (auto e = pageElement(moDoc_, "picWait")) e->style().set("display", "");
-    modGlobals::pumpMessages();
+    core::pumpMessages();
 }
 
 void frmTrades::hideWait() {
     if (auto e = pageElement(moDoc_, "picWait")) e->style().set("display", "none");
     if (auto e = pageElement(moDoc_, "lblWait")) e->setInnerText("");
-    modGlobals::pumpMessages();
+    core::pumpMessages();
     for (const char* id : {"Command12", "cmdClose", "Command9", "cmdRoster"}) enable(id, true);
 }
 
 void frmTrades::makeTrade() {
-    if (modGlobals::common().confirm("Are you sure you want to make this trade?") != core::kConfirmYes) return;
+    if (ui::common().confirm("Are you sure you want to make this trade?") != core::kConfirmYes) return;
     const auto given = sidePlayers(1), received = sidePlayers(2);
     // The window may have stood open while the league moved on.
     if (const std::string why = tr::dealRulesRefusal(humanTeam(), mlComputerTeamID, mbBothHuman, given, received);
         !why.empty()) {
-        modGlobals::common().inform(modHTML::escapeHtml(why));
+        ui::common().inform(modHTML::escapeHtml(why));
         return;
     }
     if (const std::string why = tr::dealFinancesRefusal(humanTeam(), mlComputerTeamID, given, received); !why.empty()) {
-        modGlobals::common().inform(modHTML::escapeHtml(why));
+        ui::common().inform(modHTML::escapeHtml(why));
         return;
     }
     showWait("");
@@ -707,7 +707,7 @@ void frmTrades::onClick(const dom::NodePtr& src) {
             return;
         }
         if (node->attributeLong("PlayerLink") == 1 && node->attributeLong("PlayerID") > 0) {
-            modGlobals::handlePlayerLinkClick(nullptr, true, true, node->attributeLong("PlayerID"));
+            handlePlayerLinkClick(nullptr, true, true, node->attributeLong("PlayerID"));
             return;
         }
     }
@@ -727,7 +727,7 @@ void frmTrades::onClick(const dom::NodePtr& src) {
     else if (id == "Command9") clearOffer(false);
     else if (id == "cmdMakeOffer") makeTrade();
     else if (id == "cmdShop") shopPlayer();
-    else if (id == "cmdRoster") modGlobals::showDraftRosterView(mlComputerTeamID);
+    else if (id == "cmdRoster") showDraftRosterView(mlComputerTeamID);
     else if (id == "cmdClose" && window_) window_->closeWindow();
 }
 
@@ -740,7 +740,7 @@ void frmTrades::onEvent(dom::Event& e) {
     } else if (e.type == "dblclick") {
         for (auto node = e.srcElement; node; node = node->parentElement()) {
             if (node->is("tr") && node->attributeLong("PlayerID") > 0) {
-                modGlobals::handlePlayerLinkClick(nullptr, true, true, node->attributeLong("PlayerID"));
+                handlePlayerLinkClick(nullptr, true, true, node->attributeLong("PlayerID"));
                 return;
             }
         }
@@ -764,10 +764,10 @@ void frmTrades::closeDown() {
 
 bool openTradeWindow(long teamId, long playerId) {
     const auto player = static_cast<std::int32_t>(playerId);
-    const std::int32_t own = modGlobals::getHumanTeamID();
-    const bool ours = player != 0 && modGlobals::getTeamIDOfPlayer(player) == own;
+    const std::int32_t own = core::getHumanTeamID();
+    const bool ours = player != 0 && records::getTeamIDOfPlayer(player) == own;
     // A man of no club (a free agent) is nobody's to trade.
-    const std::int32_t club = player != 0 ? modGlobals::getTeamIDOfPlayer(player) : 0;
+    const std::int32_t club = player != 0 ? records::getTeamIDOfPlayer(player) : 0;
     std::int32_t partner = static_cast<std::int32_t>(teamId);
     if (partner == 0 && !ours) partner = club;
     frmTrades window;
@@ -788,8 +788,8 @@ void registerTradeWindows() {
     hooks.openExtensionOffer = openExtensionOffer;
     // The player menus' "Shop Player..." and "Trade Offer" lead here now.
     auto& menu = playerMenuServices();
-    menu.offerPlayerInTrade = modGlobals::offerPlayerInTrade;
-    menu.tradeForPlayer = modGlobals::tradeForPlayer;
+    menu.offerPlayerInTrade = roster::offerPlayerInTrade;
+    menu.tradeForPlayer = roster::tradeForPlayer;
     // The rosters' trade commands and a computer club's offer open the window too.
     corvane::roster::rosterServices().showTradeWindow = [](std::int32_t partner, std::int32_t offered,
                                                            std::int32_t requested) {

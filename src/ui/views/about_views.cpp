@@ -98,7 +98,7 @@ void showReadMeOnce() {
     if (!core::settings().userSettings || core::simulation().unattendedAutoPlay ||
         core::simulation().autoPlayFromSwitch || core::process().quitting)
         return;
-    const corvane::Variant flag = modGlobals::getXMLValue(kReadMeKey, core::settings().userSettings);
+    const corvane::Variant flag = core::getXMLValue(kReadMeKey, core::settings().userSettings);
     bool show = false;
     try {
         show = !flag.isEmpty() && !flag.isNull() && flag.toBool();
@@ -110,8 +110,8 @@ void showReadMeOnce() {
         CReadMeView view;
         view.showReadMe();
     }
-    modGlobals::setXMLValue(kReadMeKey, corvane::Variant("false"), core::settings().userSettings);
-    modGlobals::saveUserSettings();
+    core::setXMLValue(kReadMeKey, corvane::Variant("false"), core::settings().userSettings);
+    core::saveUserSettings();
 }
 
 void registerInformationViews() {

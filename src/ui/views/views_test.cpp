@@ -26,7 +26,7 @@ using test::topWindow;
 class ViewsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        modGlobals::resetGlobals();
+        core::resetGlobals();
         core::process().programFolder = CORVANE_TEST_APP_DIR;
         shellOpenHandler() = [this](const std::string& address) { opened.push_back(address); };
     }

@@ -24,7 +24,7 @@ protected:
         // The old schedule every refusal must leave: one game on 2 April.
         exec("DELETE FROM Games");
         exec("INSERT INTO Games (VisTeamID, HomeTeamID, GameMonth, GameDay) VALUES (1, 2, 4, 2)");
-        modGlobals::setCurrentDate(4, 2, false);
+        season::setCurrentDate(4, 2, false);
         // The historical clubs of 2005 and of a season laid out the same.
         hist_ = dao::createDatabase(folder_.path().string() + "/hist.db");
         hist_->Execute("CREATE TABLE Teams (yearID LONG, lgID TEXT, TeamID TEXT, DivID TEXT, TeamIDRetro TEXT)");
@@ -55,7 +55,7 @@ protected:
         return out.str();
     }
     std::string date() {
-        auto& w = modGlobals::worldInfo();
+        auto& w = core::worldInfo();
         w.loadAssociationSettings(nullptr, false, 0);
         return std::to_string(w.getLong(core::winCurrentMonth)) + "/" + std::to_string(w.getLong(core::winCurrentDay));
     }

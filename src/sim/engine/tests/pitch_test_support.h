@@ -49,7 +49,7 @@ protected:
     void SetUp() override {
         EngineRunsTest::SetUp();
         game = std::make_unique<PitchGame>();
-        modGlobals::loadCountTables();
+        loadCountTables();
         auto& t = simModel().tunables;
         t.adjustWP = t.adjustPB = Fixed4::fromReal(1);
         gameOrders().blank();

@@ -205,9 +205,9 @@ protected:
     static constexpr std::int32_t kSeed = 20250615;
 
     void SetUp() override {
-        modGlobals::resetGlobals();
+        core::resetGlobals();
         resetSimModel();
-        modGlobals::createAssocCache();
+        core::createAssocCache();
         core::randomSource().seed(kSeed);
         auto& t = simModel().tunables;
         t.firstToThirdOnSingle = t.firstToThirdSpeedMult = 1;
@@ -218,7 +218,7 @@ protected:
     void TearDown() override {
         game.reset();
         engineServices().postWalkOffHomer = nullptr;
-        modGlobals::resetGlobals();
+        core::resetGlobals();
         resetSimModel();
     }
 

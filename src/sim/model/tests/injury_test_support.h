@@ -66,14 +66,14 @@ protected:
         if (HasFatalFailure()) return;
         resetSimModel();
         simModel().tunables.injuryFreq = 1;
-        modGlobals::lifecycleHooks().getCurrentDate = [] { return kToday; };
+        core::lifecycleHooks().getCurrentDate = [] { return kToday; };
         corvane::core::randomSource().seed(4711);
         useSettings(shippedEngineSettings());
     }
     void TearDown() override {
         corvane::core::clearStartupHooks();
         resetSimModel();
-        modGlobals::resetViewTargets();
+        records::resetViewTargets();
         RecordsTest::TearDown();
     }
 
@@ -82,7 +82,7 @@ protected:
         auto doc = std::make_shared<corvane::xml::Document>();
         ASSERT_TRUE(doc->loadString(text));
         core::settings().engineSettings = std::move(doc);
-        modGlobals::loadConditionTables();
+        records::loadConditionTables();
     }
     // The same, and loads the fixture's injury object from it.
     void useSettings(const std::string& text) {

@@ -34,7 +34,7 @@ protected:
         core::session().tablesDb = dao::openDatabase(appFile("tables.dat"), ro);
     }
     void TearDown() override {
-        modGlobals::resetGlobals();
+        core::resetGlobals();
         resetSimModel();
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);
@@ -66,7 +66,7 @@ protected:
     }
     static const EngineTunables& loaded(const std::string& text) {
         useSettings(text);
-        modGlobals::loadSimulationTables();
+        loadSimulationTables();
         return tunables();
     }
 

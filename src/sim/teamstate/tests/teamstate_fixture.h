@@ -44,7 +44,7 @@ protected:
         RecordsTest::SetUp();
         if (HasFatalFailure()) return;
         corvane::core::randomSource().seed(20050612);
-        modGlobals::lifecycleHooks().getCurrentDate = [] { return kGameDate; };
+        core::lifecycleHooks().getCurrentDate = [] { return kGameDate; };
         db().BeginTrans();
         for (const std::int32_t team : {kHomeTeam, kVisTeam}) addClub(db(), team, kGamesPlayed);
         exec("INSERT INTO Games (GamesID, HomeTeamID, VisTeamID, GameMonth, GameDay, GameType) "
@@ -69,14 +69,14 @@ protected:
         }
         corvane::sim::installEngineSettingsHooks();
         corvane::sim::installTableHooks();
-        ASSERT_TRUE(modGlobals::loadEngineSettings(""));
+        ASSERT_TRUE(core::loadEngineSettings(""));
         corvane::sim::simModel().tunables.toastModifiers.set(kYear, corvane::sim::Fixed4::fromReal(kToastModifier));
     }
 
     // The league look-ups the open fills (designated-hitter rule, teams' leagues).
     static void refreshLeagueCaches() {
-        modGlobals::cacheLeagueDH();
-        modGlobals::cacheTeamLeagues();
+        core::cacheLeagueDH();
+        core::cacheTeamLeagues();
     }
 
     // One hint of a player, stored as the usage-hints dialog stores it.

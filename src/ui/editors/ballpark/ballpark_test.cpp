@@ -151,8 +151,8 @@ TEST_F(ParkFilesTest, EveryDamagedParkFileIsRefusedByNameAndNothingIsWrittenBesi
 }
 
 TEST_F(ParkFilesTest, ADrawnParksOutfieldFollowsItsWall) {
-    const modGlobals::ParkFence from = modGlobals::readParkFence(1);
-    modGlobals::ParkFence to = from;
+    const records::ParkFence from = records::readParkFence(1);
+    records::ParkFence to = from;
     for (auto& d : to) d = d * 8 / 10;
     auto point = [&](const char* code) {
         auto rs = db().OpenRecordset("SELECT x, y FROM GraphicalLocs WHERE StadiumID = 1 AND Code = ?", dao::dbOpenSnapshot,
@@ -163,17 +163,17 @@ TEST_F(ParkFilesTest, ADrawnParksOutfieldFollowsItsWall) {
     const auto wall = point("8XDW");
     const auto infield = point("4");
     const auto y8 = scalar("SELECT Y8 FROM Stadium WHERE StadiumID = 1").toDouble();
-    modGlobals::fitParkLayoutToFence(1, from, to);
+    records::fitParkLayoutToFence(1, from, to);
     EXPECT_EQ(point("Origin"), origin);
     EXPECT_EQ(point("4"), infield);
     EXPECT_NEAR(origin.second - point("8XDW").second, (origin.second - wall.second) * 0.8, 1.0);
     EXPECT_NEAR(origin.second - scalar("SELECT Y8 FROM Stadium WHERE StadiumID = 1").toDouble(), (origin.second - y8) * 0.8,
                 1.0);
     // The drawing stands its wall where the points are.
-    const std::string svg = modGlobals::drawParkPicture(to);
+    const std::string svg = records::drawParkPicture(to);
     EXPECT_NE(svg.find("<svg"), std::string::npos);
     EXPECT_NE(svg.find("class=\"wall\""), std::string::npos);
-    EXPECT_NE(svg, modGlobals::drawParkPicture(from));
+    EXPECT_NE(svg, records::drawParkPicture(from));
 }
 
 // Park 3 is never changed in place: its team gets a copy, with its layout,

@@ -65,13 +65,13 @@ std::string locationMarkerTitle(const std::string& code) {
     return "Location code: " + code + (hasUpperF(code) ? " (foul ball)" : "");
 }
 
-std::string CGameCastEditor::DocName() { return modGlobals::programPath("\\html\\gamecast.html"); }
+std::string CGameCastEditor::DocName() { return core::programPath("\\html\\gamecast.html"); }
 
 void CGameCastEditor::load() {
     // The picture: the park's photo, else the park drawn from its fence.
     std::string src;
-    if (!modGlobals::exportParkPicture(stadiumID_).empty()) src = "images/park.jpg?g=" + std::to_string(stadiumID_);
-    else src = modGlobals::exportDrawnParkPicture(stadiumID_);
+    if (!records::exportParkPicture(stadiumID_).empty()) src = "images/park.jpg?g=" + std::to_string(stadiumID_);
+    else src = records::exportDrawnParkPicture(stadiumID_);
     if (auto pic = pageElement(doc_, "ParkPic")) pic->setSrc(src);
     // The ball-flight markers are made the first time the markers are laid out.
     showLayoutMarkers(true, true);
@@ -158,7 +158,7 @@ void CGameCastEditor::setMode(int index) {
     awaitingOriginClick_ = index == 2;
     if (index == 2) {
         showElement("Frame4", false);
-        modGlobals::common().inform(kClickHomePlate, false);
+        ui::common().inform(kClickHomePlate, false);
     }
 }
 
@@ -241,7 +241,7 @@ void CGameCastEditor::onEvent(dom::Event& e) {
             close();
         }
     } catch (const std::exception& ex) {
-        modGlobals::common().inform(modHTML::escapeHtml(ex.what()), true);
+        ui::common().inform(modHTML::escapeHtml(ex.what()), true);
     }
 }
 
@@ -298,7 +298,7 @@ void CGameCastEditor::saveLayout() {
     }
     node.setAttribute("ScoreBoardX", num(left("SBMockup")));
     node.setAttribute("ScoreBoardY", num(top("SBMockup")));
-    modGlobals::saveUserSettings();
+    core::saveUserSettings();
 }
 
 }  // namespace corvane::ui

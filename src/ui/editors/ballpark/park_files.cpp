@@ -81,7 +81,7 @@ std::string refusedValue(const std::string& column, const Variant& v) {
         return {};
     }
     if (lower == "pic" && !v.isNull() && !v.isEmpty()) {
-        const corvane::Bytes bytes = modGlobals::storedPictureBytes(v);
+        const corvane::Bytes bytes = records::storedPictureBytes(v);
         if (!bytes.empty() && (bytes.size() < 4 || static_cast<unsigned char>(bytes[0]) != 0xFF ||
                                static_cast<unsigned char>(bytes[1]) != 0xD8))
             return "the park's photo is not a JPEG picture.";

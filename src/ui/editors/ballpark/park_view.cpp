@@ -20,7 +20,7 @@ constexpr double kScale = 0.7;
 
 }  // namespace
 
-std::string frmParkView::DocName() { return modGlobals::programPath("\\html\\ParkView.html"); }
+std::string frmParkView::DocName() { return core::programPath("\\html\\ParkView.html"); }
 
 void frmParkView::load() { showPark(); }
 
@@ -29,7 +29,7 @@ void frmParkView::showPark() {
     try {
         if (auto park = pageElement(doc_, "Park")) {
             park->setInnerHTML("");
-            modGlobals::renderStadiumDiagram(false, stadiumID_, kHomeX, kHomeY, park, kScale, true);
+            renderStadiumDiagram(false, stadiumID_, kHomeX, kHomeY, park, kScale, true);
         }
     } catch (const std::exception&) {
     }

@@ -68,7 +68,7 @@ std::string joined(const std::vector<std::string>& columns, const std::string& s
 // The folder of the program's mods that holds files of that kind, made
 // when it is not there yet.
 std::string modsFolder(const char* name) {
-    const std::string folder = modGlobals::homePath(std::string("\\mods\\") + name);
+    const std::string folder = core::homePath(std::string("\\mods\\") + name);
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     return folder;
@@ -99,7 +99,7 @@ double leadingNumber(const std::string& text) {
     return std::stod(number);
 }
 
-std::string frmStadium::DocName() { return modGlobals::programPath("\\html\\des_stad.html"); }
+std::string frmStadium::DocName() { return core::programPath("\\html\\des_stad.html"); }
 
 // ---- Opening a park ----
 
@@ -166,7 +166,7 @@ void frmStadium::fillFields() {
     // The park's photo, when it has one.
     photoPath_.clear();
     if (hasPhoto) {
-        photoPath_ = modGlobals::exportParkPicture(stadiumID_);
+        photoPath_ = records::exportParkPicture(stadiumID_);
         showPhoto(photoPath_);
     }
     loading_ = false;
@@ -191,7 +191,7 @@ void frmStadium::fillDimensions(dao::Recordset& rs, std::int32_t& roof, std::int
 }
 
 bool frmStadium::noPicture(const Variant& pic) {
-    return pic.isNull() || pic.isEmpty() || modGlobals::storedPictureBytes(pic).empty();
+    return pic.isNull() || pic.isEmpty() || records::storedPictureBytes(pic).empty();
 }
 
 void frmStadium::load() {
@@ -229,7 +229,7 @@ void frmStadium::renderPark() {
 void frmStadium::saveParkFields() {
     if (!doc_) return;
     auto& db = assoc();
-    const modGlobals::ParkFence before = modGlobals::readParkFence(stadiumID_);
+    const records::ParkFence before = records::readParkFence(stadiumID_);
     std::vector<Variant> values;
     auto text = [&](const char* id) {
         auto e = el(id);
@@ -239,7 +239,7 @@ void frmStadium::saveParkFields() {
     values.emplace_back(std::clamp<std::int32_t>(roundHalfEvenInt32(leadingNumber(text("txtAlt"))), 0, kHighestAltitude));
     values.emplace_back(isChecked("Check1") ? kDome : 0);
     values.emplace_back(isChecked("Option1_0") ? kGrass : kTurf);
-    modGlobals::ParkFence after{};
+    records::ParkFence after{};
     for (int i = 0; i < kFencePoints; ++i) {
         after[i] = fieldNumber("txtDist", i);
         values.emplace_back(after[i]);
@@ -252,7 +252,7 @@ void frmStadium::saveParkFields() {
                values);
     // A park without a photo is drawn from its fence: its outfield places
     // follow the wall.
-    if (photoPath_.empty()) modGlobals::fitParkLayoutToFence(stadiumID_, before, after);
+    if (photoPath_.empty()) records::fitParkLayoutToFence(stadiumID_, before, after);
     t.commit();
     if (auto& cache = core::session().assocCache)
         cache->removeByPrefix("parkCache_" + std::to_string(stadiumID_), false);
@@ -297,7 +297,7 @@ void frmStadium::onEvent(dom::Event& e) {
             close();
         }
     } catch (const std::exception& ex) {
-        modGlobals::common().inform(modHTML::escapeHtml(ex.what()), true);
+        ui::common().inform(modHTML::escapeHtml(ex.what()), true);
     }
 }
 
@@ -376,11 +376,11 @@ void frmStadium::assignPhoto() {
             return;
         }
     } catch (const std::exception&) {
-        modGlobals::common().inform(kPhotoUnreadable, false);
+        ui::common().inform(kPhotoUnreadable, false);
         return;
     }
     if (width != kPhotoWidth || height != kPhotoHeight) {
-        modGlobals::common().inform(std::string(kPhotoSizeFirst) + std::to_string(width) + "x" + std::to_string(height) +
+        ui::common().inform(std::string(kPhotoSizeFirst) + std::to_string(width) + "x" + std::to_string(height) +
                                         kPhotoSizeLast,
                                     false);
         return;
@@ -388,7 +388,7 @@ void frmStadium::assignPhoto() {
     // Written at once: closing the window keeps it.
     const corvane::Bytes bytes = corvane::os::readFile(path);
     assoc().Execute("UPDATE Stadium SET Pic = ? WHERE StadiumID = ?", {Variant(bytes), Variant(stadiumID_)});
-    photoPath_ = modGlobals::exportParkPicture(stadiumID_);
+    photoPath_ = records::exportParkPicture(stadiumID_);
     showPhoto(photoPath_);
     enablePhotoViews();
     selectView(1);
@@ -433,7 +433,7 @@ void frmStadium::selectView(int index) {
 
 void frmStadium::done() {
     if (auto name = el("txtPark"); name && corvane::trimWhitespace(name->value()).empty()) {
-        modGlobals::common().inform("Please give the park a name.", false);
+        ui::common().inform("Please give the park a name.", false);
         name->focus();
         return;
     }
@@ -458,10 +458,10 @@ void frmStadium::exportPark() {
     if (path.empty()) return;
     const std::string failure = exportParkFile(stadiumID_, path);
     if (!failure.empty()) {
-        modGlobals::common().inform(modHTML::escapeHtml("The park could not be exported: " + failure), false);
+        ui::common().inform(modHTML::escapeHtml("The park could not be exported: " + failure), false);
         return;
     }
-    modGlobals::common().inform(modHTML::escapeHtml(std::string(kParkExported) + path), false);
+    ui::common().inform(modHTML::escapeHtml(std::string(kParkExported) + path), false);
 }
 
 void frmStadium::importPark() {
@@ -469,14 +469,14 @@ void frmStadium::importPark() {
     if (path.empty()) return;
     const std::string failure = importParkFile(stadiumID_, path);
     if (!failure.empty()) {
-        modGlobals::common().inform(modHTML::escapeHtml(std::string(kImportFailed) + failure), false);
+        ui::common().inform(modHTML::escapeHtml(std::string(kImportFailed) + failure), false);
         return;
     }
     // The window shows the imported park; nothing is left to save.
     loadPark(teamID_, stadiumID_);
     std::string name;
     if (auto e = pageElement(doc_, "txtPark")) name = e->value();
-    modGlobals::common().inform(modHTML::escapeHtml("Import of " + name + "  Complete"), false);
+    ui::common().inform(modHTML::escapeHtml("Import of " + name + "  Complete"), false);
 }
 
 void frmStadium::configureGameCast() {

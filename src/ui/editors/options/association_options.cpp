@@ -37,9 +37,9 @@ constexpr ScaleItem kScales[] = {
     {"Rate players on a 1-100 scale.", 0}, {"Rate players on a 1-50 scale.", 5}, {"Rate players on a 1-20 scale.", 4},
     {"Rate players on a 1-10 scale.", 3},  {"Rate players on a 1-8 scale.", 2},  {"Rate players on a 1-5 scale.", 1}};
 
-core::CWorldInfo& world() { return modGlobals::worldInfo(); }
+core::CWorldInfo& world() { return core::worldInfo(); }
 
-void rereadSettings() { world().loadAssociationSettings(nullptr, false, modGlobals::getHumanTeamID()); }
+void rereadSettings() { world().loadAssociationSettings(nullptr, false, core::getHumanTeamID()); }
 
 std::string leagueBox(int k) { return "txtLeague_" + std::to_string(k); }
 // Place j (0-based) of league box k.
@@ -57,7 +57,7 @@ std::string textOf(const Variant& v) { return v.isNull() || v.isEmpty() ? std::s
 
 void frmOptions::fillEngineList() {
     auto& G = core::settings();
-    const fs::path folder = fs::path(modGlobals::programPath("\\xml"));
+    const fs::path folder = fs::path(core::programPath("\\xml"));
     const std::string stored = world().isWorldMissing() ? std::string() : world().getText(core::winXML);
     const std::string lowerStored = corvane::lowerAscii(stored);
     std::string preselect = corvane::lowerAscii((folder / kStandardEngineFile).string());
@@ -99,8 +99,8 @@ void frmOptions::fillAssociationTab() {
     };
     const bool multi = world().getBool(core::winMultiPlayer);
     setChecked("chkMP", multi);
-    enable("chkMP", multi && modGlobals::isCommissionerMode());
-    enable("cmdFTP", multi && modGlobals::isCommissionerMode());
+    enable("chkMP", multi && core::isCommissionerMode());
+    enable("cmdFTP", multi && core::isCommissionerMode());
     const bool custom = sim::customWeightsInForce();
     setChecked("chkAdvancedSimOptions", custom);
     enable("cmdAdvancedSimOptions", custom);
@@ -126,7 +126,7 @@ void frmOptions::fillAssociationTab() {
         const std::string dh = "chkDH_" + std::to_string(k - 1);
         enable(dh.c_str(), true);
         showElement(("lblDH_" + std::to_string(k - 1)).c_str(), true);
-        setChecked(dh.c_str(), modGlobals::cachedLeagueUsesDH(k));
+        setChecked(dh.c_str(), core::cachedLeagueUsesDH(k));
         for (int j = 1; j <= divisions; ++j) {
             ++divisionID;
             if (j > kNameBoxes) continue;
@@ -207,7 +207,7 @@ void frmOptions::cboEngine_Click() {
     const std::int32_t number = selectedValue("cboEngine");
     if (number < 1 || number > static_cast<std::int32_t>(engineFilePaths_.size())) return;
     world().WorldInfoData(core::winXML, Variant(engineFilePaths_[number - 1]));
-    modGlobals::loadEngineSettings(modGlobals::associationEngineSettingsPath(world().getText(core::winXML),
+    core::loadEngineSettings(core::associationEngineSettingsPath(world().getText(core::winXML),
                                                                             core::session().currentAssociationFile));
 }
 
@@ -218,13 +218,13 @@ void frmOptions::chkPhotos_Click() {
 
 void frmOptions::chkDH_Click(int index) {
     const bool on = isChecked(("chkDH_" + std::to_string(index)).c_str());
-    modGlobals::assocExecute("UPDATE League SET DH = ? WHERE LeagueID = ?", {Variant(on), Variant(index + 1)});
-    modGlobals::cacheLeagueDH();
+    core::assocExecute("UPDATE League SET DH = ? WHERE LeagueID = ?", {Variant(on), Variant(index + 1)});
+    core::cacheLeagueDH();
     if (!isLoading_) dhChanged_ = true;
 }
 
 void frmOptions::chkExpansion_Click() {
-    modGlobals::assocExecute("UPDATE World SET ExpansionPossible = ?", {Variant(isChecked("chkExpansion"))});
+    core::assocExecute("UPDATE World SET ExpansionPossible = ?", {Variant(isChecked("chkExpansion"))});
     rereadSettings();
 }
 
@@ -235,7 +235,7 @@ void frmOptions::chkMP_Click() {
         rereadSettings();
         return;
     }
-    if (modGlobals::common().confirm(
+    if (ui::common().confirm(
             "Changing this league to solo play will re-assign all teams to computer-owned.  You can then visit a "
             "team's home screen in order to take control of it.  Are you sure you want to switch this association "
             "from multiplayer to solo play?") != core::kConfirmYes) {
@@ -245,8 +245,8 @@ void frmOptions::chkMP_Click() {
     }
     {
         dao::Transaction solo(*core::session().assocDb);
-        modGlobals::assocExecute("UPDATE Team SET HumanOwned = False");
-        modGlobals::assocExecute("UPDATE World SET MultiPlayer = False");
+        core::assocExecute("UPDATE Team SET HumanOwned = False");
+        core::assocExecute("UPDATE World SET MultiPlayer = False");
         solo.commit();
     }
     rereadSettings();
@@ -266,9 +266,9 @@ void frmOptions::applyAssociationChanges() {
         const bool on = isChecked("chkPhotos");
         if (!on) {
             dao::Transaction off(*core::session().assocDb);
-            modGlobals::assocExecute("UPDATE Player SET PlayerPicID = 0");
-            modGlobals::assocExecute("UPDATE World SET Photos = False");
-            modGlobals::assocExecute("DELETE FROM PlayerPics");
+            core::assocExecute("UPDATE Player SET PlayerPicID = 0");
+            core::assocExecute("UPDATE World SET Photos = False");
+            core::assocExecute("DELETE FROM PlayerPics");
             off.commit();
         }
         world().WorldInfoData(core::winPhotos, Variant(on));

@@ -61,7 +61,7 @@ constexpr std::int32_t kHistoricalStyle = 2;
 
 std::string flagText(bool on) { return on ? "true" : "false"; }
 
-void inform(const std::string& text) { modGlobals::common().inform(text, false); }
+void inform(const std::string& text) { ui::common().inform(text, false); }
 
 // The width the dialog judges "Windowed Mode" by: the screen's, when the
 // display information knows it (0: the stage is in a browser window of any size).
@@ -88,7 +88,7 @@ std::int32_t assignPlayerPhotos() {
         std::string first, last, historicalID;
     };
     std::vector<Row> players;
-    auto rs = modGlobals::openAssocRecordset("SELECT * FROM Player WHERE Retired = False", dao::dbOpenSnapshot, 0);
+    auto rs = core::openAssocRecordset("SELECT * FROM Player WHERE Retired = False", dao::dbOpenSnapshot, 0);
     for (; !rs->IsEOF(); rs->MoveNext()) {
         players.push_back({rs->get("PlayerID").toLong(), textOf(rs->get("FirstName")), textOf(rs->get("LastName")),
                            textOf(rs->get("SpareTextField1"))});
@@ -97,7 +97,7 @@ std::int32_t assignPlayerPhotos() {
     records::CPicAssign shared;
     shared.init();
     const auto hist = historical::openHomeHistoricalDatabase(corvane::ui::pageAnswers());
-    auto& db = modGlobals::assocDatabase();
+    auto& db = core::assocDatabase();
     dao::Transaction tx(db);
     std::int32_t count = 0;
     for (const Row& p : players) {
@@ -106,7 +106,7 @@ std::int32_t assignPlayerPhotos() {
                                       : shared.autoAssignPlayerFacePic(p.first, p.last, 0, 0, false, false);
         if (photo.empty()) continue;
         ++count;
-        const std::int32_t pic = modGlobals::importPlayerPicture(p.id, photo);
+        const std::int32_t pic = records::importPlayerPicture(p.id, photo);
         db.Execute("UPDATE Player SET PlayerPicID = ? WHERE PlayerID = ?", {pic, p.id});
     }
     tx.commit();
@@ -120,7 +120,7 @@ int screenWidth() {
 
 }  // namespace
 
-std::string frmOptions::DocName() { return modGlobals::programPath("\\html\\options.html"); }
+std::string frmOptions::DocName() { return core::programPath("\\html\\options.html"); }
 
 void frmOptions::setAssociationMode(bool standalone) {
     associationMode_ = true;
@@ -128,7 +128,7 @@ void frmOptions::setAssociationMode(bool standalone) {
 }
 
 bool frmOptions::associationOpen() const {
-    return core::session().assocDb && !modGlobals::worldInfo().isWorldMissing();
+    return core::session().assocDb && !core::worldInfo().isWorldMissing();
 }
 
 void frmOptions::load() {
@@ -142,8 +142,8 @@ void frmOptions::load() {
     if (core::session().assocDb) {
         fillEngineList();
         fillRatingsScaleList();
-        if (associationOpen()) setChecked("chkPhotos", modGlobals::worldInfo().getBool(core::winPhotos));
-        if (associationOpen() && !modGlobals::worldInfo().getBool(core::winPhotos)) enable("Command3", false);
+        if (associationOpen()) setChecked("chkPhotos", core::worldInfo().getBool(core::winPhotos));
+        if (associationOpen() && !core::worldInfo().getBool(core::winPhotos)) enable("Command3", false);
     }
     // The user's own options, from the settings file.
     const auto& o = core::settings().userOptions;
@@ -159,7 +159,7 @@ void frmOptions::load() {
     setChecked(o.save_all_logs == kLogsAll ? "Option4_0" : o.save_all_logs == kLogsNone ? "Option4_2" : "Option4_1",
                true);
     // The display options; a screen no wider than the stage offers only the full-screen mode.
-    const bool ide = modGlobals::InIDE();
+    const bool ide = core::InIDE();
     setChecked(!ide && o.force1024 ? "Option1_0" : "Option1_1", true);
     setChecked(o.color_mode_256 ? "Option2_0" : "Option2_1", true);
     setChecked("Check1", o.manual_mode);
@@ -176,7 +176,7 @@ void frmOptions::load() {
         }
     } else if (auto tab = pageElement(doc_, "Tab_3")) {
         tab->setInnerHTML("<u>A</u>ssociation Settings - " +
-                          modHTML::escapeHtml(modGlobals::worldInfo().getText(core::winWorldName)));
+                          modHTML::escapeHtml(core::worldInfo().getText(core::winWorldName)));
     }
     isLoading_ = false;
     enableDisplayFrames();
@@ -263,13 +263,13 @@ bool frmOptions::saveUserOptions(const std::vector<Attribute>& attributes) {
     // A save that fails leaves the options as they were, in memory too.
     const std::string before = core::settings().userSettings->toString();
     for (const auto& a : attributes) modHTML::setXMLAttribute(node, a.name, a.value);
-    if (!modGlobals::saveUserSettings()) {
+    if (!core::saveUserSettings()) {
         core::settings().userSettings->loadString(before);
         inform("The options were not saved: user.xml could not be written in " + core::process().homeFolder +
                ".  Nothing was changed.");
         return false;
     }
-    modGlobals::applyUserOptions();
+    core::applyUserOptions();
     return true;
 }
 
@@ -295,7 +295,7 @@ void frmOptions::closeDialog() {
         saveLeagueAndDivisionNames();
     }
     // A dialog opened on its own closes the association it opened.
-    if (standalone_ && core::session().assocDb) modGlobals::closeAssociation();
+    if (standalone_ && core::session().assocDb) core::closeAssociation();
     modUI::dimMainWindow(false, 1);
     close();
 }
@@ -309,16 +309,16 @@ bool frmOptions::ensureAssociationOpen() {
         file = dialog.selectedFile();
     }
     if (file.empty()) return false;
-    return modGlobals::openAssociation(file, false, 0, false, corvane::ui::pageAnswers());
+    return core::openAssociation(file, false, 0, false, corvane::ui::pageAnswers());
 }
 
 void frmOptions::cmdCompact_Click() {
     if (!ensureAssociationOpen()) return;
     enable("cmdCompact", false);
-    if (modGlobals::common().confirm("Are you sure you want to rebuild and compact the database?") ==
+    if (ui::common().confirm("Are you sure you want to rebuild and compact the database?") ==
         core::kConfirmYes) {
         modHTML::showBusyMessage(true, "Compacting the association, please wait...", false, false);
-        const bool reopened = modGlobals::compactAssociation(false, false);
+        const bool reopened = core::compactAssociation(false, false);
         modHTML::hideBusyMessage(true);
         // A failed compaction has warned already.
         if (reopened) inform("Database Compact Complete");
@@ -338,24 +338,24 @@ void frmOptions::Command2_Click() {
     // The patched file is kept as it is; the program ends with a copy of
     // it. The end is the orderly one, once this dialog's click has unwound.
     closeDialog();
-    modGlobals::keepAssociationCopy();
-    core::appLoop().post([] { modGlobals::quitApplication(); });
+    core::keepAssociationCopy();
+    core::appLoop().post([] { quitApplication(); });
 }
 
 void frmOptions::Command3_Click() {
     if (!ensureAssociationOpen()) return;
     std::int32_t count = 0;
-    if (modGlobals::common().confirm("Are you sure you want to auto assign player photos?  This will overwrite any "
+    if (ui::common().confirm("Are you sure you want to auto assign player photos?  This will overwrite any "
                                      "current player photo assignments?") == core::kConfirmYes) {
         // Made anew from the photo folders as they are now.
         std::error_code ec;
-        std::filesystem::remove(modGlobals::photoCachePath(), ec);
-        modGlobals::refreshPhotoCache("", [](const std::string& text) {
+        std::filesystem::remove(core::photoCachePath(), ec);
+        core::refreshPhotoCache("", [](const std::string& text) {
             modUI::msgBox(text, modUI::vbInformation, modUI::appTitle());
         });
-        modGlobals::setWaitCursor(true);
+        core::setWaitCursor(true);
         struct Pointer {
-            ~Pointer() { modGlobals::setWaitCursor(false); }
+            ~Pointer() { core::setWaitCursor(false); }
         } pointer;
         count = assignPlayerPhotos();
     }
@@ -372,8 +372,8 @@ void frmOptions::cmdAdvancedSimOptions_Click() {
 }
 
 void frmOptions::cmdSked_Click() {
-    if (!ensureAssociationOpen() || !modGlobals::canImportSchedule()) return;
-    if (modGlobals::worldInfo().getLong(core::winGameStyle) != kHistoricalStyle) {
+    if (!ensureAssociationOpen() || !records::canImportSchedule()) return;
+    if (core::worldInfo().getLong(core::winGameStyle) != kHistoricalStyle) {
         inform("Retrosheet schedules may only be used by historical replay associations.");
         return;
     }
@@ -381,7 +381,7 @@ void frmOptions::cmdSked_Click() {
 }
 
 void frmOptions::cmdOOTP_Click() {
-    if (!ensureAssociationOpen() || !modGlobals::canImportSchedule()) return;
+    if (!ensureAssociationOpen() || !records::canImportSchedule()) return;
     openWindow(windows::kScheduleFileImport);
 }
 
@@ -441,12 +441,12 @@ void showAssociationOptions() {
     if (dh) {
         inform("DH Options have been changed.  Teams will now redo thier lineups.");
         modHTML::showBusyMessage(true, "Please Wait...", false, false);
-        auto rs = modGlobals::openAssocRecordset("SELECT TeamID FROM Team WHERE HumanOwned = False",
+        auto rs = core::openAssocRecordset("SELECT TeamID FROM Team WHERE HumanOwned = False",
                                                  dao::dbOpenSnapshot, dao::dbReadOnly);
         std::vector<std::int32_t> teams;
         for (; !rs->IsEOF(); rs->MoveNext()) teams.push_back(rs->getValue(0).toLong());
         rs->Close();
-        for (std::int32_t team : teams) modGlobals::rebuildTeamLineups(team, 0, false, true);
+        for (std::int32_t team : teams) roster::rebuildTeamLineups(team, 0, false, true);
         modHTML::hideBusyMessage(true);
     }
     // The home page shows the new names and rules.

@@ -47,7 +47,7 @@ protected:
         core::process().homeFolder = home_.string();
         corvane::ui::framework().messageService = messages_;
         core::windows().screenInfo.reset();
-        ASSERT_TRUE(modGlobals::loadUserSettings());
+        ASSERT_TRUE(core::loadUserSettings());
     }
     void TearDown() override {
         corvane::ui::framework().messageService.reset();
@@ -60,7 +60,7 @@ protected:
     void store(const std::map<std::string, std::string>& attributes) {
         auto node = core::settings().userSettings->selectSingleNode("//CONFIGURATION");
         for (const auto& [name, value] : attributes) node.setAttribute(name, value);
-        modGlobals::applyUserOptions();
+        core::applyUserOptions();
     }
 
     // The CONFIGURATION attribute as the home folder's file holds it; "" when absent.

@@ -31,7 +31,7 @@ int boxStyle(modPatch::PatchVerdict v) {
 
 }  // namespace
 
-std::string frmRepairData::DocName() { return modGlobals::programPath("\\html\\repairdata.html"); }
+std::string frmRepairData::DocName() { return core::programPath("\\html\\repairdata.html"); }
 
 void frmRepairData::load() { setText("Label1", ""); }
 
@@ -41,7 +41,7 @@ void frmRepairData::processPatchFile() {
     files.DialogTitle = "Select Patch File";
     files.Filter = modUI::appTitle() + " Patch Files (*.PAT)|*.PAT";
     files.DefaultExt = "PAT";
-    const std::string file = files.showOpen(commonDialog1(), modGlobals::homePath(""), true);
+    const std::string file = files.showOpen(commonDialog1(), core::homePath(""), true);
     if (file.empty()) return;
     patchChosen_ = true;
     RepairAnswers owner;

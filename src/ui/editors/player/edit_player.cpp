@@ -88,11 +88,11 @@ constexpr int kEnduranceNumber = 11;
 std::string ratingBox(int n) { return "txtRating_" + std::to_string(n); }
 std::string ratingLabel(int n) { return "lblRating_" + std::to_string(n); }
 
-dao::Database& db() { return modGlobals::assocDatabase(); }
-core::CWorldInfo& world() { return modGlobals::worldInfo(); }
+dao::Database& db() { return core::assocDatabase(); }
+core::CWorldInfo& world() { return core::worldInfo(); }
 
 std::shared_ptr<dao::Recordset> query(const std::string& sql, const std::vector<Variant>& params = {}) {
-    return modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly, params);
+    return core::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly, params);
 }
 
 std::int32_t whole(const Variant& v) { return v.toLongOrZero(); }
@@ -247,7 +247,7 @@ void frmEditPlayer::showPlayer() {
     if (storedPrimaryPos_ == kPitcher) selectValue("cboRole", storedPitcherClass_);
     selectValue("cboBats", whole(field("Bats")));
     selectValue("cboThrows", whole(field("Throws")));
-    selectValue("cboTeam", modGlobals::getTeamIDOfPlayer(playerID_));
+    selectValue("cboTeam", records::getTeamIDOfPlayer(playerID_));
     enable("cmdHeal", whole(field("InjurySeverity")) != 0);
     enable("cmdDel", !field("Retired").toBool());
     if (whole(field("PlayerPicID")) > 0) showPicture();
@@ -268,7 +268,7 @@ void frmEditPlayer::showPlayer() {
 
 void frmEditPlayer::showPicture() {
     try {
-        const std::string file = modGlobals::extractPlayerPicture(playerID_, "");
+        const std::string file = records::extractPlayerPicture(playerID_, "");
         if (file.empty()) return;
         const auto pic = query("SELECT PlayerPicID FROM Player WHERE PlayerID = ?", {playerID_});
         // The stored picture's id keeps the browser from showing an older copy.
@@ -317,7 +317,7 @@ void frmEditPlayer::focusOn(const char* id) const {
     if (auto e = el(id)) e->focus();
 }
 
-void frmEditPlayer::inform(const std::string& message) const { modGlobals::common().inform(message); }
+void frmEditPlayer::inform(const std::string& message) const { ui::common().inform(message); }
 
 void frmEditPlayer::ratingLeft(int n) {
     auto box = el(ratingBox(n).c_str());
@@ -337,7 +337,7 @@ void frmEditPlayer::salaryLeft() {
 
 bool frmEditPlayer::validateInput() {
     const std::int32_t salary = number("txtSalary");
-    const std::int32_t currentTeam = modGlobals::getTeamIDOfPlayer(playerID_);
+    const std::int32_t currentTeam = records::getTeamIDOfPlayer(playerID_);
     const auto freeMoney = [](std::int32_t team) {
         money::CTeamFinancialState state;
         state.init(team, 0);
@@ -363,7 +363,7 @@ bool frmEditPlayer::validateInput() {
             return false;
         }
         if (chosen != 0 && chosen != currentTeam && freeMoney(chosen) < salary) {
-            inform(modGlobals::team_getTeamNameByID(chosen) +
+            inform(records::team_getTeamNameByID(chosen) +
                    " does not have enough financial resources to take on this player.");
             return false;
         }
@@ -414,7 +414,7 @@ std::shared_ptr<dao::Recordset> frmEditPlayer::findModelPlayer(int n, std::int32
     std::int32_t low = v;
     std::int32_t high = v;
     for (int round = 1;; ++round) {
-        auto rs = modGlobals::openAssocRecordset(
+        auto rs = core::openAssocRecordset(
             "SELECT * FROM Player WHERE (Retired = False) AND (" + std::string(r.playerColumn) + " BETWEEN " +
                 std::to_string(low) + " AND " + std::to_string(high) + ")" + (round <= kHandRounds ? hand : "") +
                 " ORDER BY PlayerID",
@@ -514,7 +514,7 @@ void frmEditPlayer::savePlayer() {
     // The team move, through the roster operations, with no ledger row.
     if (teamIndex >= 0) {
         const std::int32_t newTeam = selectedValue("cboTeam");
-        const std::int32_t oldTeam = modGlobals::getTeamIDOfPlayer(id);
+        const std::int32_t oldTeam = records::getTeamIDOfPlayer(id);
         if (newTeam != oldTeam) {
             auto terms = query("SELECT ContractYearsRemaining, ContractSalary FROM Player WHERE PlayerID = ?", {id});
             const std::int32_t years = whole(terms->get("ContractYearsRemaining"));
@@ -582,12 +582,12 @@ void frmEditPlayer::savePlayer() {
         }
     }
     // Every club values him anew.
-    const std::string name = modGlobals::player_getPlayerNameByID(id);
+    const std::string name = records::player_getPlayerNameByID(id);
     frontoffice::CTradeValuation valuation;
     for (auto teams = query("SELECT TeamID, GMState FROM Team ORDER BY TeamID"); !teams->IsEOF(); teams->MoveNext()) {
         const std::int32_t teamID = whole(teams->get("TeamID"));
-        setText("Label8", name + " being re-evaluated by " + modGlobals::team_getTeamNameByID(teamID) + "...");
-        modGlobals::pumpMessages();
+        setText("Label8", name + " being re-evaluated by " + records::team_getTeamNameByID(teamID) + "...");
+        core::pumpMessages();
         valuation.evaluateTeamTalent(teamID, whole(teams->get("GMState")), false, false, false, id);
     }
     tx.commit();
@@ -603,7 +603,7 @@ void frmEditPlayer::okClicked() {
     }
     ui::pageState().playerEditedFlag = true;
     if (!validateInput()) return;
-    modGlobals::forgetPlayerNames(playerID_);
+    records::forgetPlayerNames(playerID_);
     saving_ = true;
     enable("Command1_0", false);
     enable("Command1_1", false);
@@ -626,7 +626,7 @@ void frmEditPlayer::cancelClicked() {
 }
 
 void frmEditPlayer::forceRetire() {
-    if (modGlobals::common().confirm(
+    if (ui::common().confirm(
             "Are you sure you want to retire this player?  WARNING -- This operation cannot be undone!") !=
         core::kConfirmYes)
         return;
@@ -640,7 +640,7 @@ void frmEditPlayer::forceRetire() {
 }
 
 void frmEditPlayer::heal() {
-    if (modGlobals::common().confirm("Are you sure you want to fully heal this player?") != core::kConfirmYes) return;
+    if (ui::common().confirm("Are you sure you want to fully heal this player?") != core::kConfirmYes) return;
     db().Execute("UPDATE Player SET InjurySeverity = 0, InjuryID = 0, InjuryLevel = 0 WHERE PlayerID = ?", {playerID_});
 }
 
@@ -677,17 +677,17 @@ void frmEditPlayer::onEvent(dom::Event& e) {
 }
 
 bool editExistingPlayer(std::int32_t playerID, bool* changed) {
-    if (world().getBool(core::winMultiPlayer) && !modGlobals::isCommissionerMode()) {
+    if (world().getBool(core::winMultiPlayer) && !core::isCommissionerMode()) {
         showCommissionerOnlyNotice();
         return false;
     }
     if (freeagency::signingPhaseRunning()) {
-        modGlobals::common().inform("Player edits may not be made at this time.");
+        ui::common().inform("Player edits may not be made at this time.");
         return false;
     }
     auto retired = query("SELECT Retired FROM Player WHERE PlayerID = ?", {playerID});
     if (!retired->IsEOF() && retired->get("Retired").toBool()) {
-        modGlobals::common().inform("Retired players may not be edited.");
+        ui::common().inform("Retired players may not be edited.");
         return false;
     }
     frmEditPlayer editor;

@@ -348,7 +348,7 @@ TEST_F(EditPlayerTest, APictureMustBeAJpegOrAPng) {
         boxes.push_back(text);
         return modUI::vbOK;
     });
-    modGlobals::viewTargets().showOpenFileDialog = [&](const records::FileDialogRequest&) { return chosen; };
+    corvane::records::viewTargets().showOpenFileDialog = [&](const records::FileDialogRequest&) { return chosen; };
     ui::frmEditPlayer w;
     auto doc = show(w, kBatter);
     chosen = notPicture.string();
@@ -366,7 +366,7 @@ TEST_F(EditPlayerTest, APictureMustBeAJpegOrAPng) {
     EXPECT_FALSE(w.Changed()) << "a new picture is no change of the fields";
     // The user's folder is no part of what is kept: the file's name only.
     EXPECT_EQ(scalar("SELECT BaseFileName FROM PlayerPics").toText(), "real.jpg");
-    modGlobals::viewTargets().showOpenFileDialog = nullptr;
+    corvane::records::viewTargets().showOpenFileDialog = nullptr;
 }
 
 }  // namespace

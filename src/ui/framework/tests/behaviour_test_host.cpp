@@ -66,13 +66,13 @@ public:
             const std::string id = lowerAscii(e.srcElement->id());
             if (id == "longwrite") return longWrite();
             if (id == "heldclick") {
-                return tell(std::string("held click ") + (modGlobals::associationWriteOpen() ? "inside" : "after") +
+                return tell(std::string("held click ") + (corvane::core::associationWriteOpen() ? "inside" : "after") +
                             " the write");
             }
             if (id == "twomessages") {
                 // Two notices in a row, in one place.
-                modGlobals::common().inform("First of two.", false);
-                modGlobals::common().inform("Second of two.", false);
+                corvane::ui::common().inform("First of two.", false);
+                corvane::ui::common().inform("Second of two.", false);
                 tell("both answered");
                 return;
             }

@@ -169,13 +169,13 @@ int main(int argc, char** argv) {
         std::cerr << "grid_test_host needs --app, --home and --page\n";
         return 2;
     }
-    modGlobals::buildWorkDatabase();
+    corvane::core::buildWorkDatabase();
     ui::test::PageHostOptions options{corvane::core::process().programFolder, port};
     options.messages = false;
     options.quiet = true;
     const int rc = ui::test::servePages(
         options, [&](ui::CPageHost& pages) { pages.activatePageHandler(std::make_shared<GridTestPage>(o), nullptr); });
     corvane::core::windows().currentRecordNavigator.reset();
-    modGlobals::closeWorkDatabase();
+    corvane::core::closeWorkDatabase();
     return rc;
 }

@@ -74,10 +74,10 @@ void openFixture(const fs::path& home) {
                    "VALUES (?, 6, ?, 0, 0, 1, 2)",
                    {day, day});
     }
-    modGlobals::createWorldInfo();
-    modGlobals::openPersistentRecordsets();
+    corvane::core::createWorldInfo();
+    corvane::core::openPersistentRecordsets();
     corvane::core::session().humanTeamID = 1;
-    modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 1);
+    corvane::core::worldInfo().loadAssociationSettings(nullptr, false, 1);
 }
 
 class TestPlayerWindow : public records::IPlayerDataWindow {
@@ -121,7 +121,7 @@ void registerServices() {
     ui::registerWindow(ui::windows::kRatingsHistory, note("ratings_history"));
     ui::registerWindow(ui::windows::kStatsHistory, note("stats_history"));
     ui::registerWindow(ui::windows::kPlayerEdit, noteFalse("edit_bio"));
-    modGlobals::viewTargets().newPlayerDataWindow = [] { return std::make_shared<TestPlayerWindow>(); };
+    corvane::records::viewTargets().newPlayerDataWindow = [] { return std::make_shared<TestPlayerWindow>(); };
 }
 
 class TestAddIns : public ui::IAddInHandler {
@@ -152,7 +152,7 @@ public:
             std::string html;
             if (roster_) {
                 for (int id = 1; id <= 6; ++id) {
-                    html += "<TR><TD>" + modGlobals::buildLinkablePlayerName(id, "", false, false, true, 0, false) +
+                    html += "<TR><TD>" + corvane::records::buildLinkablePlayerName(id, "", false, false, true, 0, false) +
                             "</TD></TR>";
                 }
             }

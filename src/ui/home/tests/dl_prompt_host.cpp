@@ -49,11 +49,11 @@ void openFixture(const fs::path& home) {
     db.Execute("INSERT INTO Player (PlayerID, FirstName, LastName, PlayLevel, PrimaryPos, InjurySeverity) VALUES "
                "(7, 'Dave', 'Shirley', 2, 1, 12)");
     db.Execute("INSERT INTO TeamPlayer (PlayerID, TeamID) VALUES (7, 1)");
-    modGlobals::createWorldInfo();
-    modGlobals::createAssocCache();
-    modGlobals::openPersistentRecordsets();
+    corvane::core::createWorldInfo();
+    corvane::core::createAssocCache();
+    corvane::core::openPersistentRecordsets();
     corvane::core::session().humanTeamID = 1;
-    modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 1);
+    corvane::core::worldInfo().loadAssociationSettings(nullptr, false, 1);
 }
 
 class TestPage : public ui::IGenericHTMLHandler {

@@ -45,11 +45,11 @@ std::int32_t whole(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.
 double number(const Variant& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble(); }
 std::string num(std::int32_t v) { return std::to_string(v); }
 // A rate as ".312": three decimals, no digit before the point below 1.
-std::string rate(const Variant& v) { return modGlobals::formatFixed(number(v), 3, false); }
+std::string rate(const Variant& v) { return records::formatFixed(number(v), 3, false); }
 std::string rateText(const std::string& s) { return s.empty() ? std::string() : rate(Variant(std::stod(s))); }
 
 dao::Recordset& seekPlayer(std::int32_t playerID) {
-    auto& players = modGlobals::requirePersistentRecordset(core::kRsPlayer);
+    auto& players = core::requirePersistentRecordset(core::kRsPlayer);
     players.Seek("=", {Variant(playerID)});
     return players;
 }
@@ -67,17 +67,17 @@ std::string conditionColorStyle(std::int32_t playerID) {
     const std::int32_t injury = whole(p.get("injurySeverity"));
     std::int32_t level = 1;
     if (whole(p.get("PrimaryPos")) != 1) {
-        level = modGlobals::getConditionLevel(whole(p.get("Rest")), injury, false);
+        level = records::getConditionLevel(whole(p.get("Rest")), injury, false);
     } else {
         const std::int32_t pitches = whole(p.get("Pitches"));
         const std::int32_t avail = whole(p.get("AvailPitches"));
         // Halves go to the even neighbour.
         if (pitches > 0 && avail > 0)
-            level = modGlobals::getConditionLevel(static_cast<std::int32_t>(std::nearbyint(100.0 * avail / pitches)),
+            level = records::getConditionLevel(static_cast<std::int32_t>(std::nearbyint(100.0 * avail / pitches)),
                                                   injury, true);
     }
     std::string colour;
-    modGlobals::getConditionText(level, playerID, colour, true);
+    records::getConditionText(level, playerID, colour, true);
     return "color:" + colour;
 }
 
@@ -108,12 +108,12 @@ CLineupCardView::~CLineupCardView() {
 }
 
 void CLineupCardView::init(CGameSimulator& oSim, bool bForcePitchingChange, std::int32_t lForceReplacePlayer) {
-    const std::int32_t human = modGlobals::getHumanTeamID();
+    const std::int32_t human = core::getHumanTeamID();
     const CTeamGameState* home = oSim.getTeamState(idxHome);
-    rules_ = std::make_unique<CLineupCardRules>(oSim, human, home && modGlobals::teamUsesDH(home->TeamID()),
+    rules_ = std::make_unique<CLineupCardRules>(oSim, human, home && records::teamUsesDH(home->TeamID()),
                                                 bForcePitchingChange, lForceReplacePlayer);
     rules_->setView(this);
-    caption_ = "Lineup Card - " + modGlobals::team_getTeamNameByID(human);
+    caption_ = "Lineup Card - " + records::team_getTeamNameByID(human);
     // Modal: returns once the card has closed.
     moWindow = std::make_shared<CGenericHTMLWindow>(uiSession());
     auto keep = moWindow;
@@ -137,7 +137,7 @@ void CLineupCardView::DocumentComplete(const std::shared_ptr<dom::Document>& oDo
     setBusy(false);
     // Tell the user which change he must make before the card closes.
     const std::int32_t replace = rules_->forceReplacePlayer();
-    rules_->announceForcedChange(replace ? modGlobals::player_getPlayerNameByID(replace) : std::string());
+    rules_->announceForcedChange(replace ? records::player_getPlayerNameByID(replace) : std::string());
 }
 
 void CLineupCardView::closeDown() {
@@ -157,7 +157,7 @@ void CLineupCardView::beep() {
     if (moDoc) modUI::beep(*moDoc);
 }
 
-void CLineupCardView::inform(const std::string& text) { modGlobals::common().inform(text); }
+void CLineupCardView::inform(const std::string& text) { ui::common().inform(text); }
 
 void CLineupCardView::showStatusHint(const std::string& text) {
     if (!moDoc) return;
@@ -283,13 +283,13 @@ void CLineupCardView::showBullpenGrid() {
 
 void CLineupCardView::fillRows(CHTMLGrid& grid, bool pitchers) {
     const std::int32_t teamID = rules_->team().TeamID();
-    auto ids = modGlobals::openAssocRecordset(
+    auto ids = core::openAssocRecordset(
         std::string("SELECT Player.PlayerID FROM Player INNER JOIN TeamPlayer ON Player.PlayerID = "
                     "TeamPlayer.PlayerID WHERE PrimaryPos ") +
             (pitchers ? "= 1" : "<> 1") + " AND PlayLevel = ? AND Player.Disabled = 0 AND TeamPlayer.TeamID = ?",
         dao::dbOpenSnapshot, dao::dbForwardOnly, {kMajorLevel, teamID});
     stats::CScoutEvalsByTeam evals;
-    evals.load(teamID, modGlobals::getUserScoutID(modGlobals::getHumanTeamID()), stats::CScoutEvalsByTeam::kAllLevels,
+    evals.load(teamID, records::getUserScoutID(core::getHumanTeamID()), stats::CScoutEvalsByTeam::kAllLevels,
                "PlayerID", "ASC", 0);
     for (; !ids->IsEOF(); ids->MoveNext()) {
         const std::int32_t id = whole(ids->getValue(0));
@@ -308,18 +308,18 @@ void CLineupCardView::fillRows(CHTMLGrid& grid, bool pitchers) {
         };
         const auto stat = [&](int field) { return Variant(text(totals.Fields(field))); };
         const auto rating = [&](int field) {
-            return rated ? Variant(modGlobals::toRatingsScale(evals.Fields(field))) : Variant(std::string());
+            return rated ? Variant(records::toRatingsScale(evals.Fields(field))) : Variant(std::string());
         };
         const std::string name = text(p.get("FirstName")) + " " + text(p.get("LastName"));
         cell(magnifier(id, ""));
         if (pitchers) {
-            cell(modGlobals::buildRosterStatusText(id, true), "z");
+            cell(records::buildRosterStatusText(id, true), "z");
             cell(modHTML::escapeHtml(name), "FullName");
             cell(Variant(whole(p.get("Age"))));
-            cell(modGlobals::getThrowsLetter(whole(p.get("Throws"))), "Throws");
-            cell(modGlobals::formatFixed(number(totals.Fields(19)), 1));
+            cell(records::getThrowsLetter(whole(p.get("Throws"))), "Throws");
+            cell(records::formatFixed(number(totals.Fields(19)), 1));
             for (int f : {9, 11, 12}) cell(stat(f));
-            cell(modGlobals::formatFixed(number(totals.Fields(13)), 2));
+            cell(records::formatFixed(number(totals.Fields(13)), 2));
             cell(rateText(splits.stat(31)));
             cell(rateText(splits.stat(32)));
             for (int f : {14, 15, 16, 17, 18}) cell(stat(f));
@@ -331,8 +331,8 @@ void CLineupCardView::fillRows(CHTMLGrid& grid, bool pitchers) {
         } else {
             cell(modHTML::escapeHtml(name), "LastName");
             cell(Variant(whole(p.get("Age"))));
-            cell(modGlobals::getPositionAbbrev(whole(p.get("PrimaryPos")), false, 0), "PrimaryPos");
-            cell(modGlobals::getThrowsLetter(whole(p.get("Bats"))), "Bats");
+            cell(records::getPositionAbbrev(whole(p.get("PrimaryPos")), false, 0), "PrimaryPos");
+            cell(records::getThrowsLetter(whole(p.get("Bats"))), "Bats");
             cell(rate(totals.Fields(1)));
             cell(rateText(splits.stat(63)));
             cell(rateText(splits.stat(64)));
@@ -384,8 +384,8 @@ void CLineupCardView::fillLineupGrid() {
             cells.emplace_back(std::string(word));
         };
         cell(magnifier(id, ";font-weight:bold"));
-        cell(modGlobals::getPositionAbbrev(position, false, 0));
-        cell(modHTML::escapeHtml(text(p.get("LastName")) + " (" + modGlobals::getHandLetter(whole(p.get("Bats"))) +
+        cell(records::getPositionAbbrev(position, false, 0));
+        cell(modHTML::escapeHtml(text(p.get("LastName")) + " (" + records::getHandLetter(whole(p.get("Bats"))) +
                                  ")"),
              "LastName");
         cell(rate(p.get("B_AVG")));
@@ -415,8 +415,8 @@ void CLineupCardView::moDoc_onclick(dom::Event& e) {
     if (!el || !rules_) return;
     // A linkable name opens the player's window.
     if (el->attributeLong("PlayerLink") == 1 && el->attributeLong("PlayerID") > 0 &&
-        modGlobals::viewTargets().newPlayerDataWindow) {
-        modGlobals::handlePlayerLinkClick(nullptr, true, true, el->attributeLong("PlayerID"));
+        records::viewTargets().newPlayerDataWindow) {
+        handlePlayerLinkClick(nullptr, true, true, el->attributeLong("PlayerID"));
         if (!moDoc) return;
     }
     const std::string id = corvane::upperAscii(el->id());
@@ -434,12 +434,12 @@ void CLineupCardView::moDoc_onclick(dom::Event& e) {
         if (auto note = pageElement(moDoc, "OtherTeam"))
             note->setInnerText(rules_->ownTeamShown() ? "Show the other team" : "Back to your team");
         if (moWindow)
-            moWindow->setCaption("Lineup Card - " + modGlobals::team_getTeamNameByID(rules_->team().TeamID()));
+            moWindow->setCaption("Lineup Card - " + records::team_getTeamNameByID(rules_->team().TeamID()));
     } else if (id == "OKSELECT") {
         if (rules_->okToClose()) closeCard();
     } else if (id == "CANCEL") {
         // Changes already made stay.
-        if (modGlobals::common().confirm(kConfirmCancel) == core::kConfirmYes) closeCard();
+        if (ui::common().confirm(kConfirmCancel) == core::kConfirmYes) closeCard();
     }
 }
 

@@ -161,7 +161,7 @@ bool CLineupCardRules::fieldLabels(bool bChangeTo, std::array<std::string, 11>& 
         std::string& label = labels[static_cast<std::size_t>(p)];
         if (bChangeTo) {
             if (p == kPitcher && mbUseDH) continue;
-            label = "Change to " + modGlobals::getPositionAbbrev(p, false, 0);
+            label = "Change to " + records::getPositionAbbrev(p, false, 0);
         } else {
             const CPlayerState* who = p == kPitcher ? moTeam->CurrentPitcher() : moTeam->lineupPlayerAtPosition(p);
             if (who) label = who->getText(psd_LastName);

@@ -62,7 +62,7 @@ protected:
     void SetUp() override {
         EngineGameTest::SetUp();
         if (HasFatalFailure()) return;
-        modGlobals::setHumanTeamID(kUser);
+        core::setHumanTeamID(kUser);
     }
     // The game, without the DH unless asked; inGame: the first pitch was
     // thrown in half-inning half.
@@ -348,7 +348,7 @@ TEST_F(LineupCardTest, TheEngineOpensTheCardForAForcedPitchingChangeAndGoesOnWit
     const std::int32_t slotOfStarter = pitcherSlot();
     const std::int32_t reliever = fresh(true)->playerID();
     // The grids keep their rows in the work database.
-    ASSERT_TRUE(modGlobals::buildWorkDatabase());
+    ASSERT_TRUE(core::buildWorkDatabase());
     auto informs = std::make_shared<ui::CHeadlessCommon>();
     corvane::ui::framework().messageService = informs;
     engineServices().openLineupCard = [](CGameSimulator& game, bool force, std::int32_t id) {
@@ -370,7 +370,7 @@ TEST_F(LineupCardTest, TheEngineOpensTheCardForAForcedPitchingChangeAndGoesOnWit
     EXPECT_FALSE(fielding.MustChangePitcher());
     corvane::ui::framework().messageService.reset();
     core::windows().currentRecordNavigator.reset();
-    modGlobals::closeWorkDatabase();
+    core::closeWorkDatabase();
     ASSERT_FALSE(informs->shown().empty());
     EXPECT_EQ(informs->shown().front().prompt, kPutPitcherIn);
 }

@@ -41,7 +41,7 @@ std::string num(std::int32_t v) { return std::to_string(v); }
 
 std::string teamHeading(std::int32_t teamID) {
     return "<SPAN style='font-family:arial;font-size:14pt;color:black'>" +
-           modHTML::escapeHtml(modGlobals::team_getTeamNameByID(teamID)) + "</SPAN><BR>";
+           modHTML::escapeHtml(records::team_getTeamNameByID(teamID)) + "</SPAN><BR>";
 }
 
 void replaceAll(std::string& s, const std::string& from, const std::string& to) {
@@ -102,7 +102,7 @@ void CPreGameLineupsHTML::buildPage() {
                        "font-size:11pt'>" +
                        weather + "</SPAN>");
 
-    auto& players = modGlobals::requirePersistentRecordset(core::kRsPlayer);
+    auto& players = core::requirePersistentRecordset(core::kRsPlayer);
     const CTeamGameState* home = moSim->getTeamState(idxHome);
     const CTeamGameState* vis = moSim->getTeamState(idxvis);
     if (!home || !vis) return;
@@ -118,23 +118,23 @@ void CPreGameLineupsHTML::buildPage() {
             if (!p) continue;
             players.Seek("=", {Variant(p->playerID())});
             if (players.NoMatch()) continue;
-            const std::string name = modGlobals::buildLinkablePlayerName(
+            const std::string name = records::buildLinkablePlayerName(
                 p->playerID(), conditionColorStyle(p->playerID()) + ";font-size:8pt;font-family:arial", true, false,
                 false, 0, false);
             table->append("<TR style='color:black'><TD>" + num(slot) + ".&nbsp;" +
-                          modGlobals::getPositionAbbrev(p->getLong(psd_CurPosition), false, 0) +
+                          records::getPositionAbbrev(p->getLong(psd_CurPosition), false, 0) +
                           "&nbsp;&nbsp;</TD><TD>" + name + "</TD><TD>" +
-                          modGlobals::formatFixed(number(players.get("B_AVG")), 3, false) + "</TD><TD>" +
+                          records::formatFixed(number(players.get("B_AVG")), 3, false) + "</TD><TD>" +
                           num(whole(players.get("B_HR"))) + "</TD><TD>" + num(whole(players.get("rbi"))) +
                           "</TD></TR>");
         }
     }
     // The post-season shows the regular season's totals.
-    if (modGlobals::worldInfo().getLong(core::winState) > kStateRegularSeason)
+    if (core::worldInfo().getLong(core::winState) > kStateRegularSeason)
         homeTable.append("<TR><TD colspan=5>*Regular Season Statistics</TD></TR>");
     // The button for the user's club.
     if (mbManageGame) {
-        const bool homeIsUsers = corvane::sim::teamIsHumanOwned(home->TeamID()) || modGlobals::isCommissionerMode();
+        const bool homeIsUsers = corvane::sim::teamIsHumanOwned(home->TeamID()) || core::isCommissionerMode();
         if (auto b = moDoc->getElementById(homeIsUsers ? "ChangeLineupH" : "ChangeLineupV")) b->style().set("display", "");
     }
     homeTable.append("</TABLE>");
@@ -149,22 +149,22 @@ void CPreGameLineupsHTML::buildPage() {
             players.Seek("=", {Variant(pitcher->playerID())});
             const bool found = !players.NoMatch();
             html += "<TR style='color:black'><TD>" +
-                    modGlobals::buildLinkablePlayerName(pitcher->playerID(), "", true, false, false, 0, false) +
+                    records::buildLinkablePlayerName(pitcher->playerID(), "", true, false, false, 0, false) +
                     (pitcher->getLong(psd_Throws) == 1 ? " (L)" : " (R)") + "</TD><TD>" +
                     num(found ? whole(players.get("Wins")) : 0) + "-" + num(found ? whole(players.get("Losses")) : 0) +
-                    "</TD><TD>" + modGlobals::formatFixed(found ? number(players.get("P_ERA")) : 0.0, 2) +
+                    "</TD><TD>" + records::formatFixed(found ? number(players.get("P_ERA")) : 0.0, 2) +
                     "</TD></TR>";
         }
         set(id, html + "</TABLE>");
     }
     // The clubs' records.
     for (const auto& [team, id] : {std::pair{home, "HomeTeamFacts"}, std::pair{vis, "VisTeamFacts"}}) {
-        auto rs = modGlobals::openAssocRecordset("SELECT Wins, Losses FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot,
+        auto rs = core::openAssocRecordset("SELECT Wins, Losses FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot,
                                                  dao::dbForwardOnly, {team->TeamID()});
         const std::string record =
             rs->IsEOF() ? "0-0" : num(whole(rs->get("Wins"))) + "-" + num(whole(rs->get("Losses")));
         set(id, "<SPAN style='font-family:arial;font-size:14pt;color:black'>" +
-                    modHTML::escapeHtml(modGlobals::team_getTeamNameByID(team->TeamID())) + " is " + record +
+                    modHTML::escapeHtml(records::team_getTeamNameByID(team->TeamID())) + " is " + record +
                     "</SPAN>");
     }
 }
@@ -174,8 +174,8 @@ void CPreGameLineupsHTML::moDoc_onclick(dom::Event& e) {
     if (!el) return;
     // A linkable name opens the player's window.
     if (el->attributeLong("PlayerLink") == 1 && el->attributeLong("PlayerID") > 0 &&
-        modGlobals::viewTargets().newPlayerDataWindow) {
-        modGlobals::handlePlayerLinkClick(nullptr, true, true, el->attributeLong("PlayerID"));
+        records::viewTargets().newPlayerDataWindow) {
+        handlePlayerLinkClick(nullptr, true, true, el->attributeLong("PlayerID"));
         if (!moDoc) return;
     }
     const std::string id = el->id();
@@ -185,7 +185,7 @@ void CPreGameLineupsHTML::moDoc_onclick(dom::Event& e) {
     }
     // The user changes his lineup on the lineup card; not in a multi-player association.
     if (id == "ChangeLineupH" || id == "ChangeLineupV") {
-        if (modGlobals::worldInfo().getBool(core::winMultiPlayer)) return;
+        if (core::worldInfo().getBool(core::winMultiPlayer)) return;
         {
             CLineupCardView card;
             card.init(*moSim, false, 0);

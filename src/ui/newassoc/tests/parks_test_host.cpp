@@ -78,10 +78,10 @@ int main(int argc, char** argv) {
     auto& G = corvane::core::process();
     G.programFolder = app;
     G.homeFolder = app;
-    modGlobals::openReferenceDatabases();
+    corvane::core::openReferenceDatabases();
     const int rc = ui::test::servePages({app, port}, [&](ui::CPageHost& pages) {
         pages.activatePageHandler(std::make_shared<ParksPage>(page), nullptr);
     });
-    modGlobals::closeReferenceDatabases();
+    corvane::core::closeReferenceDatabases();
     return rc;
 }
