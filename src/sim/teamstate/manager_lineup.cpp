@@ -36,7 +36,7 @@ constexpr std::int32_t kNoValue = -99999999;
 constexpr std::int32_t kFirstBenchPass = 1;
 constexpr std::int32_t kLastBenchPass = 3;
 
-CInjury& injuryModel() {
+CInjury& loadedInjuryModel() {
     auto model = sim::injuryModel();
     if (!model) {
         throw corvane::Error(corvane::err::kInvalidProcedureCall,
@@ -72,7 +72,7 @@ bool substituteFor(CTeamGameState& team, std::int32_t slot, CPlayerState& p, boo
             if (hintSet(*c, aiHint_KeeponTheBench)) {
                 c->setValue(psd_forceRest, true);
             } else if (pass == kLastBenchPass && c->getBool(psd_forceRest)) {
-                CInjury& injury = injuryModel();
+                CInjury& injury = loadedInjuryModel();
                 injury.initWithPlayer(c->playerID());
                 if (injury.canPlayInjured()) c->setValue(psd_forceRest, false);
             }
@@ -193,7 +193,7 @@ void CManagerAI::setGameDayLineup(CTeamGameState& team, std::int32_t opposingSta
                 if (injuryRest) {
                     mustSit = true;
                 } else if (!humanOwned) {
-                    mustSit = !injuryModel().mayPlayInjured(severity, teamID_, postSeason);
+                    mustSit = !loadedInjuryModel().mayPlayInjured(severity, teamID_, postSeason);
                     forgetStyles();
                 }
             } else {

@@ -9,6 +9,8 @@
 #include <set>
 #include <string>
 
+#include "ui/framework/view_openers.h"
+
 namespace corvane::dom {
 class Document;
 }
@@ -20,8 +22,7 @@ inline constexpr int kPageHome = 1;
 inline constexpr int kPageNewAssociation = 2;
 inline constexpr int kPageDraft = 3;
 inline constexpr int kPageFreeAgents = 4;
-inline constexpr int kPageTodaysGames = 6;
-inline constexpr int kPageSchedule = kPageTodaysGames;
+inline constexpr int kPageTodaysGames = 6;  // the schedule page, kPageSchedule (view_openers.h)
 inline constexpr int kPageStandings = 7;
 inline constexpr int kPageTeamView = 8;
 inline constexpr int kPagePlayers = 9;
