@@ -40,7 +40,7 @@ struct RosterServices {
     std::function<double(std::int32_t teamID)> freeMoney;
     // money::getCheapestFreeAgentSalary(team, pitcher); empty: 0.
     std::function<double(std::int32_t teamID, bool pitcher)> cheapestFreeAgentSalary;
-    // modGlobals.isWithRealTeamNextYear(player, team, year) of the historical
+    // historical::isWithRealTeamNextYear(player, team, year) of the historical
     // player data; empty: nobody is kept for his real club.
     std::function<bool(std::int32_t playerID, std::int32_t teamID, std::int32_t year)> isWithRealTeamNextYear;
 

@@ -25,7 +25,7 @@ struct SeasonEndServices {
     std::function<void(const std::string& html)> showBrokenRecords;
     // CReNegotiate.considerExtensions(season number, progress).
     std::function<void(std::int32_t seasonNumber, corvane::core::IProgessInfo* progress)> considerExtensions;
-    // modGlobals.isWithRealTeamNextYear(player, team, year) of the historical
+    // historical::isWithRealTeamNextYear(player, team, year) of the historical
     // player data; empty: nobody is kept for his real club.
     std::function<bool(std::int32_t playerID, std::int32_t teamID, std::int32_t year)> isWithRealTeamNextYear;
     // modUI.refreshBrowser without yielding, after each team of the extensions.

@@ -69,7 +69,7 @@ struct StandardMenuServices {
     // A click on "custom_<number>"; true when an extension took it.
     std::function<bool(int number)> extensionMenuItemClick;
     // Online leagues: the login (which may reopen a newer copy of the file,
-    // modGlobals associationReopened), the commissioner's password dialog,
+    // OnlineLogin::associationReopened), the commissioner's password dialog,
     // the import of the owners' roster moves (team 0: all).
     std::function<void(bool silent)> loginAndSyncAssociation;
     std::function<void()> changeCommissionerPassword;
