@@ -134,10 +134,10 @@ public:
     }
     int msgBox(const std::string& text, int style) {
         check("message box", text);
-        const bool question = (style & 0x7) == modUI::vbYesNo;
+        const bool question = (style & 0x7) == ui::vbYesNo;
         heard_.push_back({text, question, 0, page()});
         if (question) ADD_FAILURE() << "a message box question nobody expected: " << text;
-        return question ? modUI::vbNo : modUI::vbOK;
+        return question ? ui::vbNo : ui::vbOK;
     }
 
     static void check(const char* kind, const std::string& text) {
@@ -579,7 +579,7 @@ protected:
         auto& G = core::settings();
         user_ = std::make_shared<AttendedUser>();
         corvane::ui::framework().messageService = user_;
-        modUI::setMsgBoxHandler(
+        ui::setMsgBoxHandler(
             [user = user_](const std::string& text, int style, const std::string&) { return user->msgBox(text, style); });
         AttendedUser::violations() = 0;
         previous_ = core::setWriteScopeViolationHandler([](const std::string& what) {
@@ -599,7 +599,7 @@ protected:
             std::cout << (e.question ? "Q " : "  ") << e.page << " " << e.text.substr(0, 160) << std::endl;
         }
         core::setWriteScopeViolationHandler(previous_);
-        modUI::setMsgBoxHandler(nullptr);
+        ui::setMsgBoxHandler(nullptr);
     }
 
     // The association as a finished initial draft leaves it, club 1 the

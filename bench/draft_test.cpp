@@ -425,7 +425,7 @@ TEST_F(InitialDraft, ASuggestionIsAskedOutsideAnyWriteAndItsAnswerHolds) {
         dao::dbOpenSnapshot, 0);
     ASSERT_FALSE(rs->IsEOF());
     const std::string name = rs->getValue(0).toText() + " " + rs->getValue(1).toText();
-    EXPECT_EQ(owner->prompts[1].rfind("Suggestion: Sign " + modHTML::escapeHtml(name) + ", a ", 0), 0u)
+    EXPECT_EQ(owner->prompts[1].rfind("Suggestion: Sign " + records::escapeHtml(name) + ", a ", 0), 0u)
         << owner->prompts[1];
     EXPECT_EQ(owner->prompts[1].find(name), std::string::npos);
 }

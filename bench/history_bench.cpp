@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     }
     std::vector<double> box;
     for (const auto g : games) {
-        auto doc = dom::Document::loadFile(modHTML::templatePath(2));
+        auto doc = dom::Document::loadFile(corvane::ui::templatePath(2));
         const auto t = Clock::now();
         ui::fillBoxScorePage(*doc, g);
         box.push_back(msSince(t));

@@ -74,8 +74,8 @@ public:
         for (; !box->IsEOF(); box->MoveNext()) players += box->getValue(0).toText() + ";";
         if (auto body = doc->body()) {
             body->setInnerHTML("<div id='ScheduleStandIn' style='padding:20px;font:16px sans-serif'>" +
-                               modHTML::escapeHtml(text) + "</div><div id='BoxPlayers' style='padding:0 20px;"
-                               "font:12px sans-serif'>" + modHTML::escapeHtml(players) + "</div>");
+                               corvane::records::escapeHtml(text) + "</div><div id='BoxPlayers' style='padding:0 20px;"
+                               "font:12px sans-serif'>" + corvane::records::escapeHtml(players) + "</div>");
         }
         if (auto* pages = ui::mainPages()) pages->DocVisible(true);
     }

@@ -207,7 +207,7 @@ void checkPreSeasonFacts(CKVSNGenerator& g) {
         ASSERT_TRUE(s.written);
         std::string expected;
         for (std::size_t i = 0; i < combined.size(); ++i)
-            expected += std::to_string(i + 1) + ".&nbsp;" + modHTML::escapeHtml(records::team_getTeamNameByID(combined[i].second)) + "|";
+            expected += std::to_string(i + 1) + ".&nbsp;" + records::escapeHtml(records::team_getTeamNameByID(combined[i].second)) + "|";
         std::string shown;
         static const std::regex cell("<TD>(\\d+\\.&nbsp;[^<]*)</TD>");
         for (auto it = std::sregex_iterator(s.detail.begin(), s.detail.end(), cell); it != std::sregex_iterator(); ++it)

@@ -195,9 +195,9 @@ protected:
             const std::string copy = openCopy();
             if (copy.empty()) _exit(91);
             std::vector<std::string> boxes;
-            modUI::ScopedMsgBoxHandler h([&](const std::string& text, int, const std::string&) {
+            ui::ScopedMsgBoxHandler h([&](const std::string& text, int, const std::string&) {
                 boxes.push_back(text);
-                return text.find("Are you sure") != std::string::npos ? modUI::vbYes : modUI::vbOK;
+                return text.find("Are you sure") != std::string::npos ? ui::vbYes : ui::vbOK;
             });
             const std::size_t shownBefore = common_->shown().size();
             Outcome o;
@@ -589,7 +589,7 @@ TEST_F(ReaderFuzz, PatchFile) {
                              "WHERE TeamID = 2</STATEMENTS></PATCH>";
     caseSeconds_ = 40;  // beyond the patch's own bound
     fuzz("Patch file", {seed}, "fix.PAT", [&](const std::string& path) {
-        return told(modPatch::applyPatchFile(nullptr, path, core::defaultAnswers()).applied());
+        return told(maintenance::applyPatchFile(nullptr, path, core::defaultAnswers()).applied());
     }, true);
 }
 

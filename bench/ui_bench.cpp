@@ -594,7 +594,7 @@ void BM_InjuriesPageFill(benchmark::State& state) {
     timeFillToPatch(state, [&](steady_clock::time_point) -> Document& {
         auto list = doc->getElementById("tranData");
         list->setInnerHTML("");
-        list->insertAdjacentHTML("beforeEnd", modHTML::buildInjuryReport(0));
+        list->insertAdjacentHTML("beforeEnd", corvane::ui::buildInjuryReport(0));
         return *doc;
     });
 }
@@ -620,7 +620,7 @@ void BM_BoxScoreFill(benchmark::State& state) {
     std::shared_ptr<Document> doc;
     timeFillToPatch(state, [&](steady_clock::time_point) -> Document& {
         const std::int32_t game = games[(k++ % 10) * games.size() / 10];
-        doc = Document::loadFile(modHTML::templatePath(2), "page-box");
+        doc = Document::loadFile(corvane::ui::templatePath(2), "page-box");
         doc->snapshot();
         corvane::ui::fillBoxScorePage(*doc, game);
         return *doc;

@@ -142,7 +142,7 @@ corvane::Bytes fetchScreenshot(const CatalogueEntry& entry, const DownloadSource
     if (!got) return {};
     // Shown, never opened by anything else: only a picture the page can draw.
     std::int32_t width = 0, height = 0;
-    if (!modIntelJPGLib::jpegSize(*got, width, height) && !records::pngSize(*got, width, height)) {
+    if (!records::jpegSize(*got, width, height) && !records::pngSize(*got, width, height)) {
         problem = entry.screenshot.name + " is no JPEG or PNG picture";
         return {};
     }

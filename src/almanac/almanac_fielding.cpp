@@ -43,7 +43,7 @@ std::string CAlmanacGenerator::positionBarLinks(std::int32_t position, bool with
     std::string bar;
     for (const std::int32_t p : kFieldingOrder) {
         if (p == 1 && !withPitchers) continue;
-        const std::string abbrev = modHTML::escapeHtml(records::getPositionAbbrev(p, false, 0));
+        const std::string abbrev = records::escapeHtml(records::getPositionAbbrev(p, false, 0));
         bar += p == position ? "<span style='font-size:14pt'>" + abbrev + "</span>&nbsp;&nbsp;"
                              : "<a style='font-size:14pt' href='#pos_" + num(p) + "'>" + abbrev + "</a>&nbsp;&nbsp;";
     }

@@ -25,7 +25,7 @@ constexpr const char* kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr std::int32_t kAwardsShown[] = {1, 2, 25, 26, 33, 34, 35, 36, 37, 38, 39, 40, 41,
                                          44, 45, 46, 47, 48, 49, 50, 51};
 
-std::string worldName() { return modHTML::escapeHtml(core::worldInfo().getText(winWorldName)); }
+std::string worldName() { return records::escapeHtml(core::worldInfo().getText(winWorldName)); }
 
 }  // namespace
 
@@ -456,7 +456,7 @@ void CAlmanacGenerator::writeAwardsPage() {
             for (std::int32_t award : kAwardsShown) {
                 sb.appendLine("<table id=award_" + num(award) + " width=60% border=0>");
                 sb.appendLine("<tr><td class=statListHead align=center colspan=3>" +
-                              modHTML::escapeHtml(calc.getAwardName(award)) + "</td></tr>");
+                              records::escapeHtml(calc.getAwardName(award)) + "</td></tr>");
                 sb.appendLine("<tr><td class=statListMinorHeadCol style='font-size:9pt'>Year/League</td><td "
                               "class=statListMinorHeadCol>Player</td><td class=statListMinorHeadCol>Stats</td></tr>");
                 std::int32_t row = 0;
@@ -492,7 +492,7 @@ void CAlmanacGenerator::writeAwardsIndexTable(PageText& sb) {
     sb.appendLine("<tr>");
     int n = 0;
     for (std::int32_t award : kAwardsShown) {
-        sb.append("<td><a href='#award_" + num(award) + "'>" + modHTML::escapeHtml(calc.getAwardName(award)) +
+        sb.append("<td><a href='#award_" + num(award) + "'>" + records::escapeHtml(calc.getAwardName(award)) +
                   "</a></td>");
         if (++n % 4 == 0 && n < static_cast<int>(std::size(kAwardsShown))) sb.appendLine("</tr><tr>");
     }

@@ -180,16 +180,16 @@ void CAlmanacGenerator::writePlayerBioTable(PageText& sb, std::int32_t playerID)
     sb.appendLine("<table style='background-color:white'>");
     const std::string historicalID = text(rs->getValue(0));
     if (historicalID.empty()) {
-        row("Home Region", modHTML::escapeHtml(records::getRegionText(whole(rs->getValue(1)), false)));
+        row("Home Region", records::escapeHtml(records::getRegionText(whole(rs->getValue(1)), false)));
     } else if (const auto place = historical::historicalBirthplace(historicalID)) {
         sb.appendLine("<tr style='background-color:white'><td align=left><b>Home Region:</b></td><td>" +
-                      modHTML::escapeHtml(*place) + "</td></tr>");
+                      records::escapeHtml(*place) + "</td></tr>");
     }
     const std::string college = text(rs->getValue(2));
-    row("College", college.empty() ? "(none)" : modHTML::escapeHtml(college));
+    row("College", college.empty() ? "(none)" : records::escapeHtml(college));
     const std::string height = text(rs->getValue(3));
     row("Height/Weight",
-        height.empty() ? "Unknown" : modHTML::escapeHtml(height) + "&nbsp;&nbsp;" + text(rs->getValue(4)));
+        height.empty() ? "Unknown" : records::escapeHtml(height) + "&nbsp;&nbsp;" + text(rs->getValue(4)));
     row("Bats", records::getThrowsLetter(whole(rs->getValue(5))));
     row("Throws", records::getThrowsLetter(whole(rs->getValue(6))));
     const std::int32_t level = whole(rs->getValue(7)), age = whole(rs->getValue(8));

@@ -109,7 +109,7 @@ std::string CAlmanacGenerator::multiPlayerTradeText(const std::string& dealGUID,
 
 void CAlmanacGenerator::writeSeasonTransactions(PageText& sb, std::int32_t year, std::int32_t leagueID) {
     const bool finances = core::worldInfo().getBool(winFinances);
-    const std::string unit = modHTML::escapeHtml(core::settings().moneyUnitWord);
+    const std::string unit = records::escapeHtml(core::settings().moneyUnitWord);
     auto rs = query("SELECT t.* FROM Transactions t INNER JOIN Team ON t.SourceTeamID = Team.TeamID WHERE "
                     "t.YearNumber = ? AND Team.LeagueID = ? AND t.TransactionType <> 16 AND t.RoundDrafted <= 0 ORDER "
                     "BY t.Sequence ASC",
@@ -122,14 +122,14 @@ void CAlmanacGenerator::writeSeasonTransactions(PageText& sb, std::int32_t year,
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const std::int32_t playerID = whole(rs->get("PlayerID"));
         const auto money = [&](const char* column) {
-            return modHTML::escapeHtml(records::formatMoney(rs->get(column)));
+            return records::escapeHtml(records::formatMoney(rs->get(column)));
         };
         const auto count = [&](const char* column) {
             const Variant v = rs->get(column);
             return v.isNull() || v.isEmpty() ? std::string() : num(whole(v));
         };
         const std::string p = playerLink(playerID, "", false);
-        const std::string a = modHTML::escapeHtml(records::getPositionAgeText(playerID));
+        const std::string a = records::escapeHtml(records::getPositionAgeText(playerID));
         const std::string deal = " to a " + count("variable") + " Year deal worth " + money("variable2") + " " + unit +
                                  " per season.";
         std::string sentence;
@@ -181,7 +181,7 @@ void CAlmanacGenerator::writeSeasonTransactions(PageText& sb, std::int32_t year,
         const std::string date = text(rs->get("VariableDate"));
         const std::optional<Date> when = date.size() >= 10 ? Date::fromIso(date.substr(0, 10)) : std::nullopt;
         sb.appendLine(std::string("<tr  class=") + stripe(++row) + ">");
-        sb.append("<td align=left>" + (when ? records::formatShortDate(*when) : modHTML::escapeHtml(date)) +
+        sb.append("<td align=left>" + (when ? records::formatShortDate(*when) : records::escapeHtml(date)) +
                   "</td>");
         sb.append("<td NOWRAP align=left>" + teamSeasonLink(year, whole(rs->get("SourceTeamID")), "", true, false, "") +
                   "</td>");

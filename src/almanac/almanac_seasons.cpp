@@ -187,7 +187,7 @@ void CAlmanacGenerator::writeSeasonStandings(PageText& sb, std::int32_t year, st
     for (; !leagues->IsEOF(); leagues->MoveNext()) {
         if (!first) sb.appendLine("<br>");
         first = false;
-        const std::string name = modHTML::escapeHtml(text(leagues->getValue(1)));
+        const std::string name = records::escapeHtml(text(leagues->getValue(1)));
         sb.appendLine(divisionCountOfYear(year, leagueID) == 1
                           ? std::string("<table width=40%>")
                           : "<table width=" + num(25 * world.getLong(winNumDivisions)) + "%>");
@@ -200,7 +200,7 @@ void CAlmanacGenerator::writeSeasonStandings(PageText& sb, std::int32_t year, st
                                    "DivisionID ASC",
                                    {leagueID});
         for (; !rs->IsEOF(); rs->MoveNext())
-            divisions.emplace_back(whole(rs->getValue(0)), modHTML::escapeHtml(text(rs->getValue(1))));
+            divisions.emplace_back(whole(rs->getValue(0)), records::escapeHtml(text(rs->getValue(1))));
         rs->Close();
         for (const auto& [division, divisionName] : divisions) {
             sb.appendLine("<td valign=top>");
@@ -459,7 +459,7 @@ void CAlmanacGenerator::writeSeasonAwardWinners(PageText& sb, std::int32_t year,
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const std::int32_t award = whole(rs->getValue(0)), id = whole(rs->getValue(1));
         sb.appendLine(std::string("<tr  class=") + stripe(++row) + ">");
-        sb.appendLine("<td valign=top align=left>" + modHTML::escapeHtml(calc.getAwardName(award)) + "</td>");
+        sb.appendLine("<td valign=top align=left>" + records::escapeHtml(calc.getAwardName(award)) + "</td>");
         sb.appendLine("<td valign=top align=left>" + playerPhotoTag(id) + playerLink(id, "", false) + "</td>");
         sb.appendLine("<td valign=top align=left>" + teamLink(teamOfPlayerInYear(id, year), "", true, false) + "</td>");
         sb.appendLine("<td valign=top align=right>" + awardStatLine(id, year, award) + "</td>");
@@ -475,7 +475,7 @@ void CAlmanacGenerator::writeSeasonPositionAwards(PageText& sb, std::int32_t yea
     // The section's title: the award family's name without the position.
     std::string title = calc.getAwardName(first);
     if (const auto cut = title.find(" ("); cut != std::string::npos) title.erase(cut);
-    sectionTitle(sb, modHTML::escapeHtml(title));
+    sectionTitle(sb, records::escapeHtml(title));
     sb.appendLine("<table width=65%>");
     const bool leagues = core::worldInfo().getLong(winNumLeagues) > 1;
     auto rs = query("SELECT AwardID, PlayerID, LeagueID FROM Awards WHERE YearNumber = ? AND AwardID BETWEEN ? AND ? "
@@ -485,7 +485,7 @@ void CAlmanacGenerator::writeSeasonPositionAwards(PageText& sb, std::int32_t yea
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const std::int32_t award = whole(rs->getValue(0)), id = whole(rs->getValue(1));
         sb.appendLine(std::string("<tr  class=") + stripe(++row) + ">");
-        sb.appendLine("<td align=left>" + modHTML::escapeHtml(calc.getAwardName(award)) + "</td>");
+        sb.appendLine("<td align=left>" + records::escapeHtml(calc.getAwardName(award)) + "</td>");
         sb.appendLine("<td align=left>" + playerLink(id, "", false) + "</td>");
         sb.appendLine("<td align=left>" + teamLink(teamOfPlayerInYear(id, year), "", true, false) + "</td>");
         sb.appendLine("<td align=right>" + awardStatLine(id, year, award) + "</td>");
@@ -549,7 +549,7 @@ void CAlmanacGenerator::writeSeasonTopSalaries(PageText& sb, std::int32_t year, 
         if (row >= kListed && salary != twentieth) break;
         if (row == kListed - 1) twentieth = salary;
         writePlayerTeamRow(sb, ++row, whole(rs->getValue(0)), year,
-                           modHTML::escapeHtml(records::formatMoney(Variant(salary))));
+                           records::escapeHtml(records::formatMoney(Variant(salary))));
     }
     rs->Close();
     sb.appendLine("</table>");

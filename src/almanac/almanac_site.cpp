@@ -71,7 +71,7 @@ std::string contentStamp(const fs::path& file) {
     return std::to_string(size) + " " + std::to_string(hash);
 }
 
-std::string esc(const std::string& s) { return modHTML::escapeHtml(s); }
+std::string esc(const std::string& s) { return records::escapeHtml(s); }
 
 // The program itself: another build may write other pages.
 std::string programStamp() {
@@ -609,7 +609,7 @@ void CAlmanacGenerator::writePageHeader(PageText& sb, const std::string& title, 
     sb.appendLine("<meta charset='utf-8'>");
     sb.appendLine("<link rel='stylesheet' type='text/css' href='almanac.css' media='screen' />");
     sb.appendLine("<link rel='stylesheet' type='text/css' href='almanac_print.css' media='print'/>");
-    sb.appendLine("<title>" + (title.empty() ? modHTML::escapeHtml(core::worldInfo().getText(winWorldName)) +
+    sb.appendLine("<title>" + (title.empty() ? records::escapeHtml(core::worldInfo().getText(winWorldName)) +
                                                    " - Almanac"
                                              : title) +
                   "</title>");

@@ -106,7 +106,7 @@ void CAlmanacGenerator::writeTeamSeasonHeader(PageText& sb, std::int32_t teamID,
     const bool complete = seasonExists(year);
     const TeamRow* t = team(teamID);
     const std::string where = " in the " + (t ? leagueName(t->leagueID) : std::string()) + " " +
-                              (t ? modHTML::escapeHtml(records::getDivisionName(t->divisionID)) : std::string()) + " Division";
+                              (t ? records::escapeHtml(records::getDivisionName(t->divisionID)) : std::string()) + " Division";
     std::string record, finish, scored, allowed;
     if (complete) {
         auto rs = query("SELECT Wins, Losses, Place, WorldChamp FROM SeasonResults WHERE TeamID = ? AND YearNumber = ?",

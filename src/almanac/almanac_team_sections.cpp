@@ -156,7 +156,7 @@ void CAlmanacGenerator::writeTeamSeasonSalaries(std::int32_t teamID, std::int32_
         sb.appendLine(playerLink(whole(rs->getValue(0)), "", false));
         sb.appendLine("</td>");
         sb.appendLine("<td align=right>");
-        sb.appendLine(modHTML::escapeHtml(records::formatMoney(rs->getValue(1))));
+        sb.appendLine(records::escapeHtml(records::formatMoney(rs->getValue(1))));
         sb.appendLine("</td>");
         sb.appendLine("</tr>");
     }

@@ -331,7 +331,7 @@ void CAlmanacGenerator::writeTeamHomePage(std::int32_t teamID) {
         }
         sb.append(cell(teamBattingAverageText(teamID, year)) + cell(teamEraText(teamID, year)));
         if (finances)
-            sb.append(cell(modHTML::escapeHtml(records::formatMoney(Variant(payroll))) + "&nbsp;&nbsp;(" +
+            sb.append(cell(records::escapeHtml(records::formatMoney(Variant(payroll))) + "&nbsp;&nbsp;(" +
                            ordinalText(payrollRank(teamID, year)) + ")"));
         sb.appendLine("");
         sb.appendLine("</tr>");

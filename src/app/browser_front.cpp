@@ -131,7 +131,7 @@ public:
         folder_ = pattern;
         file_ = folder_ / "open.html";
         const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        const std::string target = modHTML::escapeHtml(url);
+        const std::string target = records::escapeHtml(url);
         const std::string page = "<!doctype html><meta charset=\"utf-8\"><meta http-equiv=\"refresh\" content=\"0;url=" +
                                  target + "\"><title>Corvane</title><a href=\"" + target + "\">Open Corvane</a>\n";
         const bool written = fd >= 0 && ::write(fd, page.data(), page.size()) == static_cast<ssize_t>(page.size());
@@ -238,7 +238,7 @@ void CBrowserFront::start() {
     // Pointer sweeps can go under load; clicks and keys never.
     impl_->server->events().setDroppableTypes({"mouseover", "mouseout"});
     impl_->server->start();
-    modHTML::setBrowserVersionSource([server = impl_->server.get()] { return server->clientBrowserMajor(); });
+    ui::setBrowserVersionSource([server = impl_->server.get()] { return server->clientBrowserMajor(); });
 
     auto& session = ui::uiSession();
     impl_->bridge = std::make_unique<ui::CWebBridge>(*impl_->server, session);
@@ -246,7 +246,7 @@ void CBrowserFront::start() {
     corvane::ui::framework().messageService = std::make_shared<ui::CWebCommon>(session);
     ui::installBrowserMessageBox(session);
     ui::installBrowserVoice();
-    modHTML::installBusyText();
+    ui::installBusyText();
     ui::installGamePlayedItems();
     // A game's questions (an injury's stop) go to the user.
     sim::installGameResultWriters(ui::pageAnswers());
@@ -275,7 +275,7 @@ void CBrowserFront::start() {
     homeOnline.showFreeAgentGoals = ui::showFreeAgentGoals;
     ui::availableHomeActions().insert("FA_PROFILE");
     // The extensions repaint the main page after each club.
-    season::seasonEndServices().refreshBrowser = [] { modUI::refreshBrowser(false); };
+    season::seasonEndServices().refreshBrowser = [] { ui::refreshBrowser(false); };
     // The roster moves of the player menus; the trades wait for the trade window.
     auto& menu = ui::playerMenuServices();
     menu.sendDownToMinors = ui::sendDownToMinorsAsked;
@@ -354,11 +354,11 @@ void CBrowserFront::stop() {
     if (impl_->bridge) impl_->bridge->stop();
     impl_->bridge.reset();
     ui::stopAllTimers();
-    modHTML::setBrowserVersionSource(nullptr);
+    ui::setBrowserVersionSource(nullptr);
     if (impl_->server) impl_->server->stop();
     impl_->server.reset();
     if (impl_->launchPage) impl_->launchPage->close();
-    modUI::setMsgBoxHandler(nullptr);
+    ui::setMsgBoxHandler(nullptr);
     core::setLastMessageShower(nullptr);
     records::viewTargets().showOpenFileDialog = nullptr;
 }

@@ -160,15 +160,15 @@ TEST(WiringCheck, EachContextStartsWithItsOwnUnsetHooks) {
     int reached = 0;
     corvane::core::setNoticeShower([&reached](const corvane::core::Notice&) { ++reached; });
     corvane::core::setLastMessageShower([&reached](const std::string&, const std::string&) { ++reached; });
-    modUI::setMsgBoxHandler([&reached](const std::string&, int, const std::string&) {
+    corvane::ui::setMsgBoxHandler([&reached](const std::string&, int, const std::string&) {
         ++reached;
-        return modUI::vbOK;
+        return corvane::ui::vbOK;
     });
     const auto showEach = [] {
         corvane::core::leaveNotice("a notice");
         corvane::core::showNotices();
         corvane::core::showLastMessage("the last message");
-        modUI::msgBox("a box");
+        corvane::ui::msgBox("a box");
     };
     std::size_t programRows = 0;
     std::vector<const corvane::app::WiringHook*> wired;
@@ -189,7 +189,7 @@ TEST(WiringCheck, EachContextStartsWithItsOwnUnsetHooks) {
     EXPECT_EQ(reached, 3);
     corvane::core::setNoticeShower(nullptr);
     corvane::core::setLastMessageShower(nullptr);
-    modUI::setMsgBoxHandler(nullptr);
+    corvane::ui::setMsgBoxHandler(nullptr);
 }
 
 // A hook the pages install: with it, the pages' stage does not name it;
@@ -227,7 +227,7 @@ TEST(WiringCheck, AHookOfThePagesLeftUnsetIsNamedByThePagesStage) {
         {"MinorsHooks.setBusyText (the minor leagues' progress on the page)", toggle(minors.setBusyText)},
         {"TransactionServices.queueContractExtensionRequest (an online owner's contract extension request)",
          toggle(ledger.queueContractExtensionRequest)},
-        {"MsgBoxHooks.show (the message boxes on the page)", toggle(modUI::msgBoxHooks().show)},
+        {"MsgBoxHooks.show (the message boxes on the page)", toggle(corvane::ui::msgBoxHooks().show)},
         {"LastMessageHooks.show (the message the program ends with, in the page's box)",
          toggle(corvane::core::lastMessageHooks().show)},
     };

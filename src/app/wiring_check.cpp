@@ -268,7 +268,7 @@ const std::vector<WiringHook>& programWiring() {
                      "the news of a career milestone"),
         CORVANE_HOOK(Program, StatsHooks, corvane::stats::statsHooks(), hasPostseason,
                      "the post-season test of the season archive"),
-        CORVANE_HOOK(Pages, MsgBoxHooks, modUI::msgBoxHooks(), show, "the message boxes on the page"),
+        CORVANE_HOOK(Pages, MsgBoxHooks, ui::msgBoxHooks(), show, "the message boxes on the page"),
         CORVANE_HOOK(Pages, PageBehaviorHooks, corvane::ui::pageBehaviorHooks(), buildMenus, "the pages' menus"),
         CORVANE_HOOK(Pages, PageBehaviorHooks, corvane::ui::pageBehaviorHooks(), rightButtonUp,
                      "the pages' right clicks"),

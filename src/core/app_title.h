@@ -4,8 +4,8 @@
 
 #include <string>
 
-namespace modUI {
+namespace corvane::core {
 
 inline std::string appTitle() { return "Corvane"; }
 
-}  // namespace modUI
+}  // namespace corvane::core

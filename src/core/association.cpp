@@ -133,7 +133,7 @@ std::optional<std::string> unknownState(Scalar& scalar) {
 // (the upgrade of league file maintenance decides from there); a file from
 // a newer program never is.
 std::optional<Refusal> refusalOf(const std::string& fileName, std::int32_t oldestVersion) {
-    const std::string app = modUI::appTitle();
+    const std::string app = appTitle();
     const std::string incompatible = app + " - Incompatible Game Version";
     const std::string name = "The association file " + fileName;
     if (const auto shortened = cutShort(fileName)) {
@@ -237,7 +237,7 @@ PassResult openPass(const std::string& fileName, bool exclusive, corvane::core::
         corvane::core::watchAssociationWrites();
         return PassResult::Done;
     }
-    owner.tellFirst("In order to complete the upgrade process " + modUI::appTitle() +
+    owner.tellFirst("In order to complete the upgrade process " + appTitle() +
                     " will now compact the association database.  This may take a few minutes.  Please be patient...");
     setWaitCursor(true);
     corvane::core::session().upgradeWantsCompaction = false;
@@ -252,18 +252,18 @@ std::string sharedConnectString() { return dao::sharedConnect(); }
 
 std::string editionName(int which) {
     static const char* const kEditions[] = {" Classic", " Gold", " Platinum"};
-    return modUI::appTitle() + kEditions[which < 1 || which > 3 ? 2 : which - 1];
+    return appTitle() + kEditions[which < 1 || which > 3 ? 2 : which - 1];
 }
 
 std::string olderFileRefusalText() {
-    const std::string app = modUI::appTitle();
+    const std::string app = appTitle();
     return "Due to new features and functions that are incompatible with previous versions of the game, " + app +
            " does not support upgrading existing associations from " + editionName(1) + " or " + editionName(2) +
            ".  Please start a new association, or load one that was created with this version of " + editionName(3) +
            ".";
 }
 
-std::string olderFileRefusalTitle() { return modUI::appTitle() + " - Incompatible Game Version"; }
+std::string olderFileRefusalTitle() { return appTitle() + " - Incompatible Game Version"; }
 
 void assocExecute(std::string_view sql, const std::vector<Variant>& params) {
     auto& db = corvane::core::session().assocDb;

@@ -17,7 +17,7 @@ constexpr const char* kBadCopySuffix = ".backup.bad";
 }  // namespace
 
 void assertionFailed(const std::string& text) {
-    corvane::core::showLastMessage("Assertion Failed: " + text, modUI::appTitle() + " Fatal Error");
+    corvane::core::showLastMessage("Assertion Failed: " + text, appTitle() + " Fatal Error");
     saveBadCopyAndExit();
 }
 

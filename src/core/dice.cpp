@@ -13,7 +13,7 @@
 #include "platform/base/invariants.h"
 #include "platform/base/text.h"
 
-namespace modDice {
+namespace corvane::core {
 namespace {
 
 using corvane::core::CSimulator;
@@ -163,4 +163,4 @@ std::int32_t rollDice(std::string_view text) {
     return roller().rollEqualDice(d.count, d.sides, d.bonus) * sign;
 }
 
-}  // namespace modDice
+}  // namespace corvane::core

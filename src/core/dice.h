@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace modDice {
+namespace corvane::core {
 
 struct ParsedDice {
     std::int32_t count = 0;
@@ -58,4 +58,4 @@ consteval ParsedDice fixedDice(std::string_view text) {
 // Rolls the parts as rollDice rolls their text (clauses not applied).
 std::int32_t rollDice(const ParsedDice& dice);
 
-}  // namespace modDice
+}  // namespace corvane::core

@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         corvane::core::resetGlobals();
         corvane::core::simulation().random = std::make_shared<corvane::core::CRandom2>(1234);
-        modDice::createDiceSimulators();
+        corvane::core::createDiceSimulators();
     }
     void TearDown() override { corvane::core::resetGlobals(); }
 };
@@ -38,7 +38,7 @@ TEST_F(DiceTest, RollsCoverExactlyTheRangeOfTheText) {
     for (const auto& c : cases) {
         int lo = 1 << 30, hi = -(1 << 30);
         for (int i = 0; i < 20000; ++i) {
-            int v = modDice::rollDice(c.text);
+            int v = corvane::core::rollDice(c.text);
             lo = std::min(lo, v);
             hi = std::max(hi, v);
         }
@@ -48,7 +48,7 @@ TEST_F(DiceTest, RollsCoverExactlyTheRangeOfTheText) {
 }
 
 TEST_F(DiceTest, ParsesPartsAndClauses) {
-    using modDice::ParsedDice;
+    using corvane::core::ParsedDice;
     struct Case {
         const char* text;
         ParsedDice want;
@@ -62,7 +62,7 @@ TEST_F(DiceTest, ParsesPartsAndClauses) {
         {"2d10+10/min=14/MAX=25", {2, 10, 10, 14, 25}},
         {"/max=7 1d8", {1, 8, 0, 0, 7}},
     };
-    for (const auto& c : cases) EXPECT_EQ(modDice::parseDice(c.text), c.want) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(corvane::core::parseDice(c.text), c.want) << c.text;
 }
 
 TEST_F(DiceTest, MalformedTextsRaiseAnErrorNamingTheText) {
@@ -70,7 +70,7 @@ TEST_F(DiceTest, MalformedTextsRaiseAnErrorNamingTheText) {
     for (int round = 0; round < 2; ++round) {
         for (const char* text : {"abc", "3x6", "d6", "3d", "3d6+x", "3d6+", "2.5d6", "3d6+2 extra"}) {
             try {
-                modDice::rollDice(text);
+                corvane::core::rollDice(text);
                 ADD_FAILURE() << "no error for " << text;
             } catch (const corvane::Error& e) {
                 EXPECT_NE(std::string(e.what()).find(std::string("\"") + text + "\""), std::string::npos) << e.what();
@@ -82,8 +82,8 @@ TEST_F(DiceTest, MalformedTextsRaiseAnErrorNamingTheText) {
 TEST_F(DiceTest, RollsDoNotDisturbTheSharedSimulatorOrCarryState) {
     // Each roll starts from its own text: nothing of an earlier one stays.
     for (int i = 0; i < 100; ++i) {
-        ASSERT_GE(modDice::rollDice("2d10+10"), 12);
-        ASSERT_LE(modDice::rollDice("1d2"), 2);
+        ASSERT_GE(corvane::core::rollDice("2d10+10"), 12);
+        ASSERT_LE(corvane::core::rollDice("1d2"), 2);
     }
     EXPECT_NE(corvane::core::simulation().sharedSimulator, nullptr);
     EXPECT_NE(corvane::core::simulation().sharedSimulator, corvane::core::simulation().diceRoller);
@@ -100,15 +100,15 @@ TEST_F(DiceTest, EveryTextRollsItsOwnPartsWhenManyAreRolledInTurn) {
     }
     constexpr std::int32_t kSeed = 99;
     corvane::core::simulation().random = std::make_shared<corvane::core::CRandom2>(kSeed);
-    modDice::createDiceSimulators();
+    corvane::core::createDiceSimulators();
     corvane::core::CRandom2 mirror(kSeed);
     for (int round = 0; round < 2; ++round) {
         for (const std::string& text : texts) {
             const bool negated = text.front() == '-';
-            const modDice::ParsedDice d = modDice::parseDice(negated ? text.substr(1) : text);
+            const corvane::core::ParsedDice d = corvane::core::parseDice(negated ? text.substr(1) : text);
             std::int32_t want = d.bonus;
             for (std::int32_t i = 0; i < d.count; ++i) want += mirror.randomInt(1, d.sides);
-            ASSERT_EQ(modDice::rollDice(text), negated ? -want : want) << text << " round " << round;
+            ASSERT_EQ(corvane::core::rollDice(text), negated ? -want : want) << text << " round " << round;
         }
     }
 }
@@ -116,15 +116,15 @@ TEST_F(DiceTest, EveryTextRollsItsOwnPartsWhenManyAreRolledInTurn) {
 TEST_F(DiceTest, FixedDiceRollAsTheirTexts) {
     struct Case {
         const char* text;
-        modDice::ParsedDice fixed;
+        corvane::core::ParsedDice fixed;
     };
     const Case cases[] = {
-        {"1d3+1", modDice::fixedDice("1d3+1")},     {"2d5+7", modDice::fixedDice("2d5+7")},
-        {"1d15+12", modDice::fixedDice("1d15+12")}, {"2D6", modDice::fixedDice("2D6")},
-        {"1d6-3", modDice::fixedDice("1d6-3")},     {"0d6+5", modDice::fixedDice("0d6+5")},
+        {"1d3+1", corvane::core::fixedDice("1d3+1")},     {"2d5+7", corvane::core::fixedDice("2d5+7")},
+        {"1d15+12", corvane::core::fixedDice("1d15+12")}, {"2D6", corvane::core::fixedDice("2D6")},
+        {"1d6-3", corvane::core::fixedDice("1d6-3")},     {"0d6+5", corvane::core::fixedDice("0d6+5")},
     };
     for (const auto& c : cases) {
-        const modDice::ParsedDice parsed = modDice::parseDice(c.text);
+        const corvane::core::ParsedDice parsed = corvane::core::parseDice(c.text);
         EXPECT_EQ(c.fixed.count, parsed.count) << c.text;
         EXPECT_EQ(c.fixed.sides, parsed.sides) << c.text;
         EXPECT_EQ(c.fixed.bonus, parsed.bonus) << c.text;
@@ -134,11 +134,11 @@ TEST_F(DiceTest, FixedDiceRollAsTheirTexts) {
     std::vector<std::int32_t> byText, byFixed;
     for (auto* rolls : {&byText, &byFixed}) {
         corvane::core::simulation().random = std::make_shared<corvane::core::CRandom2>(kSeed);
-        modDice::createDiceSimulators();
+        corvane::core::createDiceSimulators();
         for (int i = 0; i < 50; ++i) {
             for (const auto& c : cases) {
-                rolls->push_back(rolls == &byText ? modDice::rollDice(c.text) : modDice::rollDice(c.fixed));
-                rolls->push_back(modDice::rollDice("1d100"));
+                rolls->push_back(rolls == &byText ? corvane::core::rollDice(c.text) : corvane::core::rollDice(c.fixed));
+                rolls->push_back(corvane::core::rollDice("1d100"));
             }
         }
     }

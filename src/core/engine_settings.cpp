@@ -25,7 +25,7 @@ using corvane::lowerAscii;
 std::string incompatibleMessage() {
     return "Your engine settings file is incompatible with this version of the game.  Please delete your "
            "corvane.xml file and re-install the latest version of " +
-           modUI::appTitle() +
+           appTitle() +
            " .  If you are using a custom settings file please see the corvane.xml for changes you'll need to "
            "make in order to be sure your file is compatible with the game.";
 }
@@ -111,7 +111,7 @@ void readDebugFlags() {
     const auto& doc = corvane::core::settings().engineSettings;
     const auto node = doc ? doc->selectSingleNode("//DEBUG") : corvane::xml::Node();
     corvane::core::process().forcedDevelopmentMode =
-        modHTML::getXMLAttribute(node, "inide", modHTML::xmlBoolean, "0").toBool();
+        getXMLAttribute(node, "inide", xmlBoolean, "0").toBool();
 }
 
 Variant getXMLValue(const std::string& xpath) {

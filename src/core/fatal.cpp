@@ -21,7 +21,7 @@ LastMessageShower setLastMessageShower(LastMessageShower s) {
 }
 
 void showLastMessage(const std::string& text, const std::string& title) {
-    const std::string shownTitle = title.empty() ? modUI::appTitle() : title;
+    const std::string shownTitle = title.empty() ? appTitle() : title;
     if (const auto& show = lastMessageHooks().show) show(text, shownTitle);
     else writeMessageToStderr(text, shownTitle);
 }

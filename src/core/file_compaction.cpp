@@ -43,7 +43,7 @@ void deleteQuietly(const std::string& path) {
 }
 
 void warnCompactionFailed(const std::exception& e) {
-    const std::string title = modUI::appTitle();
+    const std::string title = appTitle();
     corvane::core::leaveNotice("Warning! " + title + "  was unable to compress your association database.  " + title +
                                "  has auto-restored a backup made just prior to the compression attempt.  This "
                                "problem could be due to a number of reasons such as insufficient disk space, or a "

@@ -102,31 +102,31 @@ TEST(WinApiTest, CountFilesWithAndWithoutTrailingSeparator) {
     touch(dir.path() / "c.gif");
     fs::create_directories(dir.path() / "folder.jpg");
     const std::string folder = dir.path().string();
-    EXPECT_EQ(modWinAPI::countFiles(folder, "*.jpg"), 2);
-    EXPECT_EQ(modWinAPI::countFiles(folder + "/", "*.jpg"), 2);
-    EXPECT_EQ(modWinAPI::countFiles(folder + "\\", "*.jpg"), 2);
-    EXPECT_EQ(modWinAPI::countFiles(folder, "*.png"), 0);
-    EXPECT_EQ(modWinAPI::countFiles(folder + "/missing", "*.jpg"), 0);
+    EXPECT_EQ(corvane::core::countFiles(folder, "*.jpg"), 2);
+    EXPECT_EQ(corvane::core::countFiles(folder + "/", "*.jpg"), 2);
+    EXPECT_EQ(corvane::core::countFiles(folder + "\\", "*.jpg"), 2);
+    EXPECT_EQ(corvane::core::countFiles(folder, "*.png"), 0);
+    EXPECT_EQ(corvane::core::countFiles(folder + "/missing", "*.jpg"), 0);
 }
 
 TEST(WinApiTest, FileExistsAndLocks) {
     TempFolder dir;
     const fs::path file = dir.path() / "photo.jpg";
     touch(file);
-    EXPECT_TRUE(modWinAPI::fileExists(file.string()));
-    EXPECT_TRUE(modWinAPI::fileExists(dir.path().string()));
-    EXPECT_TRUE(modWinAPI::fileExists((dir.path() / "*.jpg").string()));
-    EXPECT_FALSE(modWinAPI::fileExists((dir.path() / "*.png").string()));
-    EXPECT_FALSE(modWinAPI::fileExists((dir.path() / "none.jpg").string()));
+    EXPECT_TRUE(corvane::core::fileExists(file.string()));
+    EXPECT_TRUE(corvane::core::fileExists(dir.path().string()));
+    EXPECT_TRUE(corvane::core::fileExists((dir.path() / "*.jpg").string()));
+    EXPECT_FALSE(corvane::core::fileExists((dir.path() / "*.png").string()));
+    EXPECT_FALSE(corvane::core::fileExists((dir.path() / "none.jpg").string()));
 
-    EXPECT_TRUE(modWinAPI::isFileLocked((dir.path() / "none.jpg").string()));
-    EXPECT_FALSE(modWinAPI::isFileLocked(file.string()));
+    EXPECT_TRUE(corvane::core::isFileLocked((dir.path() / "none.jpg").string()));
+    EXPECT_FALSE(corvane::core::isFileLocked(file.string()));
     {
         auto held = corvane::os::FileLock::tryAcquire(file);
         ASSERT_TRUE(held);
-        EXPECT_TRUE(modWinAPI::isFileLocked(file.string()));
+        EXPECT_TRUE(corvane::core::isFileLocked(file.string()));
     }
-    EXPECT_FALSE(modWinAPI::isFileLocked(file.string()));
+    EXPECT_FALSE(corvane::core::isFileLocked(file.string()));
 }
 
 TEST(WinApiTest, RegistryValuesComeFromTheSettingsStore) {
@@ -134,19 +134,19 @@ TEST(WinApiTest, RegistryValuesComeFromTheSettingsStore) {
     corvane::os::SettingsStore store(dir.path() / "settings.conf");
     store.set("Corvane", "Data", "Version", "8.0");
 
-    const corvane::Variant v = modWinAPI::getRegistryValue(store, "Corvane\\Data", "Version");
+    const corvane::Variant v = corvane::core::getRegistryValue(store, "Corvane\\Data", "Version");
     ASSERT_TRUE(v.isText());
     EXPECT_EQ(v.toText(), "8.0");
     EXPECT_EQ(v.toText().size(), 3u);
-    EXPECT_TRUE(modWinAPI::getRegistryValue(store, "Corvane\\Data", "Missing").isEmpty());
-    EXPECT_TRUE(modWinAPI::getRegistryValue(store, "Other\\Data", "Version").isEmpty());
-    EXPECT_TRUE(modWinAPI::getRegistryValue(store, "", "Version").isEmpty());
+    EXPECT_TRUE(corvane::core::getRegistryValue(store, "Corvane\\Data", "Missing").isEmpty());
+    EXPECT_TRUE(corvane::core::getRegistryValue(store, "Other\\Data", "Version").isEmpty());
+    EXPECT_TRUE(corvane::core::getRegistryValue(store, "", "Version").isEmpty());
 
     corvane::Variant kept = 5;
-    const modWinAPI::RegistryKey key{&store, "Corvane", "Data"};
-    EXPECT_EQ(modWinAPI::readRegistryValue(key, "Missing", kept), modWinAPI::kStatusNotFound);
+    const corvane::core::RegistryKey key{&store, "Corvane", "Data"};
+    EXPECT_EQ(corvane::core::readRegistryValue(key, "Missing", kept), corvane::core::kStatusNotFound);
     EXPECT_EQ(kept.toLong(), 5) << "a failed read leaves the value";
-    EXPECT_EQ(modWinAPI::readRegistryValue(key, "Version", kept), modWinAPI::kStatusOk);
+    EXPECT_EQ(corvane::core::readRegistryValue(key, "Version", kept), corvane::core::kStatusOk);
     EXPECT_EQ(kept.toText(), "8.0");
 }
 

@@ -24,7 +24,7 @@ struct LifecycleHooks {
     // --- Main window and pages (user interface framework) ---
     // The listener openAssociation hands to the World load.
     std::shared_ptr<IStateChangeNotify> mainWindow;
-    // modHTML.showBusyMessage(show, text, minor, dimPage) and
+    // ui::showBusyMessage(show, text, minor, dimPage) and
     // hideBusyMessage(flag).
     std::function<void(bool show, const std::string& text, bool minor, bool dimPage)> showBusyMessage;
     std::function<void(bool flag)> hideBusyMessage;
@@ -41,7 +41,7 @@ struct LifecycleHooks {
     std::function<void()> showNewsPage;
 
     // --- Opening (league file maintenance, online leagues, records) ---
-    // modDBConvert.upgradeLeagueFile; false refuses the file. Empty: files
+    // maintenance::upgradeLeagueFile; false refuses the file. Empty: files
     // of the current schema version open, older ones are refused.
     std::function<bool(corvane::core::Answerer& owner)> upgradeLeagueFile;
     // Drops the online-league object and makes a new one (init False).

@@ -31,7 +31,7 @@ State& state() { return perContext<State>(); }
 void showWithoutPages(const Notice& n) {
     if (!n.force) return;
     writeDebugLog(n.text, true, false);
-    writeMessageToStderr(n.text, modUI::appTitle());
+    writeMessageToStderr(n.text, appTitle());
 }
 
 }  // namespace

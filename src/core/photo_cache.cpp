@@ -94,7 +94,7 @@ std::string photoSearchKey(std::string_view fileName) {
 
 std::int32_t countPhotoFiles(const std::vector<std::string>& eras) {
     std::int32_t total = 0;
-    for (const auto& era : eras) total += modWinAPI::countFiles(photoEraFolder(era), kPhotoPattern);
+    for (const auto& era : eras) total += core::countFiles(photoEraFolder(era), kPhotoPattern);
     return total;
 }
 
@@ -125,7 +125,7 @@ void refreshPhotoCache(const std::string& message, const PhotoCacheTeller& tell)
     auto photos = db->OpenRecordset("Photos", dao::dbOpenTable);
 
     const std::string text = message.empty() ? "Changes have been detected to the contents of the player photo "
-                                               "folders.  " + modUI::appTitle() +
+                                               "folders.  " + appTitle() +
                                                    "  will now rebuild it's photo cache.  This make take several "
                                                    "seconds."
                                              : message;

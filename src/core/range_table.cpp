@@ -16,8 +16,8 @@ void CXMLRangeTable::init(const std::string& sTag, const corvane::xml::Document*
     if (!doc) return;
     for (auto& node : doc->selectNodes(tag_)) {
         Entry e;
-        e.rangeMin = modHTML::getXMLAttribute(node, "RangeMin", modHTML::xmlText);
-        e.rangeMax = modHTML::getXMLAttribute(node, "RangeMax", modHTML::xmlText);
+        e.rangeMin = getXMLAttribute(node, "RangeMin", xmlText);
+        e.rangeMax = getXMLAttribute(node, "RangeMax", xmlText);
         e.min = parseLocaleNumber(e.rangeMin.toText());
         e.max = parseLocaleNumber(e.rangeMax.toText());
         e.text = Variant(node.text());
@@ -55,7 +55,7 @@ std::int32_t CXMLRangeTable::LookupLong(double vSearchVar) const {
 
 Variant CXMLRangeTable::LookupAttribute(double vSearchVar, const std::string& sAttr, int lTypeConv) const {
     const Entry* e = find(vSearchVar);
-    return e ? modHTML::getXMLAttribute(e->node, sAttr, lTypeConv) : Variant();
+    return e ? getXMLAttribute(e->node, sAttr, lTypeConv) : Variant();
 }
 
 corvane::xml::Node CXMLRangeTable::LookupRawIXMLDOMNode(double vSearchVar) const {

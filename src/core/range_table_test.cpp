@@ -67,9 +67,9 @@ TEST_F(RangeTableTest, WholeNumbersAnswerAsTheirTexts) {
 }
 
 TEST_F(RangeTableTest, ElementLookups) {
-    EXPECT_EQ(table.LookupAttribute(10, "Factor", modHTML::xmlDouble), Variant(0.5));
-    EXPECT_EQ(table.LookupAttribute(35, "Flag", modHTML::xmlBoolean), Variant(true));
-    EXPECT_TRUE(table.LookupAttribute(24.5, "Factor", modHTML::xmlDouble).isEmpty());
+    EXPECT_EQ(table.LookupAttribute(10, "Factor", corvane::core::xmlDouble), Variant(0.5));
+    EXPECT_EQ(table.LookupAttribute(35, "Flag", corvane::core::xmlBoolean), Variant(true));
+    EXPECT_TRUE(table.LookupAttribute(24.5, "Factor", corvane::core::xmlDouble).isEmpty());
     EXPECT_EQ(table.LookupRawIXMLDOMNode(26).attribute("Factor").value_or(""), "1");
     EXPECT_FALSE(table.LookupRawIXMLDOMNode(24.5));
     auto kids = table.LookupChildNodeCollection(33);

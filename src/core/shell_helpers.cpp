@@ -5,7 +5,7 @@
 #include "platform/dao/dao.h"
 #include "platform/dom/node.h"
 
-namespace modShell {
+namespace corvane::core {
 
 namespace {
 
@@ -66,4 +66,4 @@ std::string alignmentName(std::int32_t position) {
     }
 }
 
-}  // namespace modShell
+}  // namespace corvane::core

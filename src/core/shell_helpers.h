@@ -12,7 +12,7 @@ namespace corvane::dom {
 class Node;
 }
 
-namespace modShell {
+namespace corvane::core {
 
 // Selects the whole text of a box that is not empty.
 void selectAllText(corvane::dom::Node& box);
@@ -36,4 +36,4 @@ bool hasOpenGamesOnDate(std::int32_t month, std::int32_t day);
 // "Left", "Center", "Right" for the outfield spots 7 to 9; "" otherwise.
 std::string alignmentName(std::int32_t position);
 
-}  // namespace modShell
+}  // namespace corvane::core

@@ -148,7 +148,7 @@ void removeLeftoversOfEndedRuns() {
 
 // The installation message of a component that cannot be created.
 [[noreturn]] void componentMissing(int step) {
-    const std::string title = modUI::appTitle();
+    const std::string title = appTitle();
     corvane::core::showLastMessage(
         "Corvane has detected that not all components are properly installed.  This is is typically due to an "
         "install not being completed properly, or if you have recently uninstalled a previous version of Corvane "
@@ -241,7 +241,7 @@ StartupResult Main(const corvane::core::StartupOptions& options) {
     if (guard->alreadyRunning()) {
         if (hooks.showRunningInstance && hooks.showRunningInstance(corvane::core::process().homeFolder))
             return StartupResult::AlreadyRunning;
-        corvane::core::showLastMessage(modUI::appTitle() + " is already running.");
+        corvane::core::showLastMessage(appTitle() + " is already running.");
         return StartupResult::AlreadyRunning;
     }
     instanceGuard() = std::move(guard);
@@ -278,7 +278,7 @@ StartupResult Main(const corvane::core::StartupOptions& options) {
     try {
         openReferenceDatabases();
     } catch (const corvane::Error& e) {
-        corvane::core::showLastMessage(e.description() + "\nPlease re-install " + modUI::appTitle() + ".");
+        corvane::core::showLastMessage(e.description() + "\nPlease re-install " + appTitle() + ".");
         return StartupResult::ReferenceDatabaseRefused;
     }
     // The loader has told the user why, or the settings it loaded
@@ -310,7 +310,7 @@ StartupResult Main(const corvane::core::StartupOptions& options) {
 void createGlobalObjects() {
     auto& G = corvane::core::session();
     const auto& hooks = corvane::core::startupHooks();
-    if (!runStep(1, [] { modDice::createDiceSimulators(); })) return;
+    if (!runStep(1, [] { createDiceSimulators(); })) return;
     // Object 2, the message service, is the pages': the headless one stands
     // in when first asked, until the pages install theirs.
     if (!runStep(3, [&] {

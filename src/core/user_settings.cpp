@@ -59,25 +59,25 @@ template <class T, class Convert>
 T readOrMissing(const Node& e, std::string_view name, int kind, std::string_view missing, Unreadable* unreadable,
                 Convert convert) {
     try {
-        return convert(modHTML::getXMLAttribute(e, name, kind, missing));
+        return convert(getXMLAttribute(e, name, kind, missing));
     } catch (const corvane::Error&) {
         if (unreadable) unreadable->push_back(e.name() + "@" + std::string(name));
-        return convert(modHTML::getXMLAttribute(Node(), name, kind, missing));
+        return convert(getXMLAttribute(Node(), name, kind, missing));
     }
 }
 
 bool flag(const Node& e, std::string_view name, std::string_view missing = "false", Unreadable* unreadable = nullptr) {
-    return readOrMissing<bool>(e, name, modHTML::xmlBoolean, missing, unreadable, asFlag);
+    return readOrMissing<bool>(e, name, xmlBoolean, missing, unreadable, asFlag);
 }
 
 std::int32_t number(const Node& e, std::string_view name, std::string_view missing = "0",
                     Unreadable* unreadable = nullptr) {
-    return readOrMissing<std::int32_t>(e, name, modHTML::xmlDouble, missing, unreadable,
+    return readOrMissing<std::int32_t>(e, name, xmlDouble, missing, unreadable,
                                        [](const Variant& v) { return v.toLong(); });
 }
 
 std::string text(const Node& e, std::string_view name, std::string_view missing = "false") {
-    return modHTML::getXMLAttribute(e, name, modHTML::xmlText, missing).toText();
+    return getXMLAttribute(e, name, xmlText, missing).toText();
 }
 
 }  // namespace
@@ -157,7 +157,7 @@ bool saveUserSettings() {
     if (doc->saveFile(file)) return true;
     // Said where it cannot wait for anyone: the program may be closing.
     const std::string text = "The settings could not be written to " + file + " (the disk refused them, or they "
-                             "would make a file larger than " + modUI::appTitle() + " reads); the file is left as it was.";
+                             "would make a file larger than " + appTitle() + " reads); the file is left as it was.";
     writeDebugLog(text, true, false);
     std::cerr << "corvane: " << corvane::terminalSafe(text) << std::endl;
     return false;
@@ -165,8 +165,8 @@ bool saveUserSettings() {
 
 }  // namespace corvane::core
 
-namespace modHTML {
+namespace corvane::core {
 
 bool skipFXSetting() { return corvane::core::flag(corvane::core::select("//CONFIGURATION"), "SkipFX"); }
 
-}  // namespace modHTML
+}  // namespace corvane::core

@@ -21,9 +21,9 @@ bool saveUserSettings();
 
 }  // namespace corvane::core
 
-namespace modHTML {
+namespace corvane::core {
 
 // The SkipFX option of the document (True: screen effects off).
 bool skipFXSetting();
 
-}  // namespace modHTML
+}  // namespace corvane::core

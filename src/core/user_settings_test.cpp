@@ -133,7 +133,7 @@ TEST_F(UserSettingsTest, UnreadableValuesAreNamedAndTakeTheirMissingValues) {
                              "CONFIGURATION@save_all_logs", "AUTO_PLAY_CONFIGURATION@stopTrade"}) {
         EXPECT_NE(text.find(attr), std::string::npos) << attr << ": " << text;
     }
-    EXPECT_FALSE(modHTML::skipFXSetting());
+    EXPECT_FALSE(corvane::core::skipFXSetting());
     // Readable values beside them are still read.
     messages.clear();
     const auto& o = load(R"(KVSNFreqDays="abc" pbpSpeed="3")");
@@ -172,15 +172,15 @@ TEST_F(UserSettingsTest, DevelopmentModeKeepsEveryGameLog) {
 TEST_F(UserSettingsTest, DialogChangesSurviveSaveAndReload) {
     load(R"(SoundFX="false" pbpSpeedCustom="40" debug_0="true" SkipFX="true")");
     EXPECT_EQ(corvane::core::settings().userOptions.debug_0, "true");
-    EXPECT_TRUE(modHTML::skipFXSetting());
+    EXPECT_TRUE(corvane::core::skipFXSetting());
     EXPECT_FALSE(corvane::core::settings().userOptions.useGraphicalFX());
 
     // What an options dialog does: set attributes (adding a missing one), save, apply.
     auto cfg = corvane::core::settings().userSettings->selectSingleNode("//CONFIGURATION");
-    modHTML::setXMLAttribute(cfg, "SoundFX", "true");
-    modHTML::setXMLAttribute(cfg, "autoBackupInterval", "1");
+    corvane::core::setXMLAttribute(cfg, "SoundFX", "true");
+    corvane::core::setXMLAttribute(cfg, "autoBackupInterval", "1");
     auto stops = corvane::core::settings().userSettings->selectSingleNode("//AUTO_PLAY_CONFIGURATION");
-    modHTML::setXMLAttribute(stops, "stopKVSN", "true");
+    corvane::core::setXMLAttribute(stops, "stopKVSN", "true");
     ASSERT_TRUE(corvane::core::saveUserSettings());
     corvane::core::applyUserOptions();
     EXPECT_TRUE(corvane::core::settings().userOptions.SoundFX);
@@ -211,7 +211,7 @@ TEST_F(UserSettingsTest, FirstRunReadsTheShippedDefaultsAndWritesToHome) {
 
     // Loading again saves the loaded document first, then reads the home copy.
     auto cfg = corvane::core::settings().userSettings->selectSingleNode("//CONFIGURATION");
-    modHTML::setXMLAttribute(cfg, "speech", "true");
+    corvane::core::setXMLAttribute(cfg, "speech", "true");
     EXPECT_TRUE(corvane::core::loadUserSettings());
     corvane::core::applyUserOptions();
     EXPECT_TRUE(corvane::core::settings().userOptions.speech);

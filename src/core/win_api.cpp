@@ -9,7 +9,7 @@
 #include "platform/os/process.h"
 #include "platform/os/settings_store.h"
 
-namespace modWinAPI {
+namespace corvane::core {
 namespace {
 
 // Paths may be written the classic way, with backslashes.
@@ -69,7 +69,7 @@ std::int64_t copyScreenToBitmap(std::int64_t /*sourceDC*/, std::int32_t /*width*
     return 0;
 }
 
-}  // namespace modWinAPI
+}  // namespace corvane::core
 
 namespace corvane::core {
 
@@ -81,7 +81,7 @@ void exportDebugHTML(const std::string& bodyOuterHtml, const std::string& opener
         corvane::core::leaveNotice("Unable to export to browser.  File: " + path + " may be in use.");
         return;
     }
-    const std::string title = modUI::appTitle();
+    const std::string title = appTitle();
     const std::string page = "<HTML><head><STYLE>@import URL(\"fonts.css\");@import URL(\"corvane.css\");H1{font-size:150%};H2{font-size:120%};"
                              "</style><title>" +
                              title + " Debug Export File</title></head>" + bodyOuterHtml + "</HTML>\n";

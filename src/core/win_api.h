@@ -12,7 +12,7 @@ namespace corvane::os {
 class SettingsStore;
 }
 
-namespace modWinAPI {
+namespace corvane::core {
 
 // Status codes of the registry helpers.
 inline constexpr std::int32_t kStatusOk = 0;
@@ -46,7 +46,7 @@ corvane::Variant getRegistryValue(const corvane::os::SettingsStore& root, const 
 // (handle 0) is ever made.
 std::int64_t copyScreenToBitmap(std::int64_t sourceDC, std::int32_t width, std::int32_t height);
 
-}  // namespace modWinAPI
+}  // namespace corvane::core
 
 namespace corvane::core {
 

@@ -236,7 +236,7 @@ TEST_F(WorkDbTest, AFailedHandOverIsFatal) {
     ASSERT_EQ(messages.boxes().size(), 1u);
     EXPECT_EQ(messages.boxes()[0].text, "Assertion Failed: Unable to build work database: the add-in refused");
     EXPECT_TRUE(messages.boxes()[0].last);
-    EXPECT_EQ(messages.boxes()[0].title, modUI::appTitle() + " Fatal Error");
+    EXPECT_EQ(messages.boxes()[0].title, corvane::core::appTitle() + " Fatal Error");
     EXPECT_FALSE(corvane::core::session().workDb);
 }
 

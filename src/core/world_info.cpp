@@ -354,7 +354,7 @@ void CWorldInfo::loadAssociationSettings(std::shared_ptr<IStateChangeNotify> lis
             if (repaired) giveUpUnreadableFile(file, cause);
         }
         repaired = true;
-        const std::string title = modUI::appTitle();
+        const std::string title = appTitle();
         leaveNotice(title + " was unable to load this association file -- it is not valid -- " + title +
                     " will now attempt to repair the association file.");
         repairing_ = file;
@@ -371,7 +371,7 @@ void CWorldInfo::loadAssociationSettings(std::shared_ptr<IStateChangeNotify> lis
 }
 
 void CWorldInfo::giveUpUnreadableFile(const std::string& file, const std::string& cause) {
-    const std::string title = modUI::appTitle();
+    const std::string title = appTitle();
     closeTables();
     // The handle goes first, so that the copy holds every committed change.
     if (auto& db = core::session().assocDb) {

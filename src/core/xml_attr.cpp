@@ -6,7 +6,7 @@
 #include "platform/base/error.h"
 #include "platform/xml/document.h"
 
-namespace modHTML {
+namespace corvane::core {
 namespace {
 
 using corvane::Variant;
@@ -73,4 +73,4 @@ void setXMLAttribute(corvane::xml::Node& element, std::string_view name, std::st
     element.setAttribute(name, value);
 }
 
-}  // namespace modHTML
+}  // namespace corvane::core

@@ -11,7 +11,7 @@ namespace corvane::xml {
 class Node;
 }
 
-namespace modHTML {
+namespace corvane::core {
 
 // How an attribute's text is converted.
 enum XMLAttrKind : int {
@@ -32,4 +32,4 @@ corvane::Variant getXMLAttribute(const corvane::xml::Node& element, std::string_
 // Sets the attribute, adding it when missing.
 void setXMLAttribute(corvane::xml::Node& element, std::string_view name, std::string_view value);
 
-}  // namespace modHTML
+}  // namespace corvane::core

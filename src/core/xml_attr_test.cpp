@@ -14,7 +14,7 @@ using corvane::Variant;
 using corvane::VarType;
 using corvane::xml::Document;
 using corvane::xml::Node;
-using namespace modHTML;
+using namespace corvane::core;
 
 namespace {
 

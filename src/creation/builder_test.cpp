@@ -122,7 +122,7 @@ protected:
     void SetUp() override {
         RecordsTest::SetUp();
         if (HasFatalFailure()) return;
-        modDice::createDiceSimulators();
+        corvane::core::createDiceSimulators();
         corvane::core::randomSource().seed(77);
     }
     void setMult(std::int32_t region, const corvane::Variant& mult) {

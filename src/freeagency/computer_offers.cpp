@@ -442,7 +442,7 @@ restart:
                 lottery.addWeightedItem(wts.z, 3);
                 const std::int32_t letter = std::clamp(lottery.drawLong(), 0, 3);
                 const char* dice = offerDice(letter, R(1, 5));
-                salaryOffer = dice ? modDice::rollDice(dice) : 0;
+                salaryOffer = dice ? core::rollDice(dice) : 0;
                 contract.computeOffer(c.id, c.age, scout, false);
                 years = contract.Years();
             }

@@ -111,11 +111,11 @@ TEST_F(MessageNamesTest, EveryNameReachesTheMessageServiceEscapedOnce) {
         c.run();
         const auto texts = since(mark);
         ASSERT_FALSE(texts.empty());
-        const std::string once = modHTML::escapeHtml(c.name);
+        const std::string once = records::escapeHtml(c.name);
         bool shown = false;
         for (const auto& text : texts) {
             EXPECT_EQ(text.find(c.name), std::string::npos) << "raw: " << text;
-            EXPECT_EQ(text.find(modHTML::escapeHtml(once)), std::string::npos) << "escaped twice: " << text;
+            EXPECT_EQ(text.find(records::escapeHtml(once)), std::string::npos) << "escaped twice: " << text;
             shown = shown || text.find(once) != std::string::npos;
         }
         EXPECT_TRUE(shown) << texts.front();

@@ -83,8 +83,8 @@ constexpr std::int32_t kRescueRounds = 3;
 std::string teamName(std::int32_t teamID) { return records::team_getTeamNameByID(teamID); }
 std::string playerName(std::int32_t playerID) { return records::player_getPlayerNameByID(playerID); }
 // The same in a message's markup.
-std::string teamHtml(std::int32_t teamID) { return modHTML::escapeHtml(teamName(teamID)); }
-std::string playerHtml(std::int32_t playerID) { return modHTML::escapeHtml(playerName(playerID)); }
+std::string teamHtml(std::int32_t teamID) { return records::escapeHtml(teamName(teamID)); }
+std::string playerHtml(std::int32_t playerID) { return records::escapeHtml(playerName(playerID)); }
 std::string moneyText(std::int32_t amount) { return records::formatMoney(Variant(amount)); }
 std::string linkOf(std::int32_t playerID) {
     return records::buildLinkablePlayerName(playerID, "font-size:11pt;text-decoration:underline", false, false, false, 0, false);
@@ -1241,16 +1241,16 @@ void COtherDrafts::franchisePass() {
             const std::string nick = nickNameOf(t);
             if (core::randomSource().randomInt(1, 100) > 20 || saved) {
                 points = corvane::whole(budget * core::randomSource().randomInt(110, 135) / 100.0);
-                tell("The " + modHTML::escapeHtml(records::getRegionText(oldRegion, true)) + " " +
-                     modHTML::escapeHtml(nick) +
+                tell("The " + records::escapeHtml(records::getRegionText(oldRegion, true)) + " " +
+                     records::escapeHtml(nick) +
                      " have come under new ownership.  A local buyer was found -- saving the team from having to "
                      "move to another region.");
                 calls_.postFranchiseSaved(t);
                 ++summary_.rescued;
             } else {
-                tell("The " + modHTML::escapeHtml(records::getRegionText(oldRegion, true)) + " " +
-                     modHTML::escapeHtml(nick) + " have moved to " +
-                     modHTML::escapeHtml(records::getRegionText(newRegion, true)) + " for financial reasons.");
+                tell("The " + records::escapeHtml(records::getRegionText(oldRegion, true)) + " " +
+                     records::escapeHtml(nick) + " have moved to " +
+                     records::escapeHtml(records::getRegionText(newRegion, true)) + " for financial reasons.");
                 exec("UPDATE Team SET RegionID = ?, TeamName = ? WHERE TeamID = ?",
                      {newRegion, records::getRegionText(newRegion, true), t});
                 calls_.postFranchiseRelocation(t, oldRegion, newRegion);
@@ -2026,7 +2026,7 @@ void COtherDrafts::runWeeks(core::IProgessInfo* progress, const std::function<vo
                             tell(
                                 "There are no more teams in contention for free agents, and you have no pending "
                                 "offers.  " +
-                                modUI::appTitle() +
+                                core::appTitle() +
                                 "  will now move to the \"Finalize Pre-Season Rosters\" stage.  (You will be able "
                                 "to sign any players with pending offers normally, via your Team's Modify Roster "
                                 "Page.)");

@@ -56,7 +56,7 @@ protected:
         RosterTest::SetUp();
         if (HasFatalFailure()) return;
         core::openReferenceDatabases();
-        modDice::createDiceSimulators();
+        core::createDiceSimulators();
         corvane::core::randomSource().seed(4711);
         auto doc = std::make_shared<corvane::xml::Document>();
         ASSERT_TRUE(doc->loadString(kSettings));

@@ -37,7 +37,7 @@ protected:
     void SetUp() override {
         MoneyTest::SetUp();
         if (HasFatalFailure()) return;
-        modDice::createDiceSimulators();
+        core::createDiceSimulators();
         corvane::core::randomSource().seed(4711);
         exec("UPDATE World SET Closer = -1, MultiPlayer = -1");
         setWorld("State", 8);

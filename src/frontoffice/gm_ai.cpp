@@ -83,7 +83,7 @@ double settingAttribute(const std::string& node, const char* attribute) {
     const auto& doc = core::settings().engineSettings;
     if (!doc) return 0;
     const corvane::xml::Node n = doc->selectSingleNode(node);
-    const Variant v = modHTML::getXMLAttribute(n, attribute, modHTML::xmlDouble, "");
+    const Variant v = core::getXMLAttribute(n, attribute, core::xmlDouble, "");
     return real(v);
 }
 double settingText(const std::string& node) {
@@ -292,7 +292,7 @@ std::int32_t CGmAI::chooseGMState(std::int32_t g) {
     const std::int32_t w = wins > 0 && losses > 0 ? round(1000.0 * wins / (wins + losses)) : 500;
     const char* recordDice = w <= 350 ? "2d10+5" : w <= 400 ? "2d8+2" : w <= 475 ? "2d6+1" : w <= 520 ? "2d4+1"
                                      : w <= 550 ? "2d2" : nullptr;
-    const std::int32_t sum = modDice::rollDice(seasonDice) + (recordDice ? modDice::rollDice(recordDice) : 0);
+    const std::int32_t sum = core::rollDice(seasonDice) + (recordDice ? core::rollDice(recordDice) : 0);
     if (randomInt(1, 100) > sum) return current;
 
     corvane::core::CSimulator lottery;
@@ -352,7 +352,7 @@ std::int32_t CGmAI::chooseGMState(std::int32_t g) {
     if (freePercent() <= 2 && chosen != gmsDumpSalary) chosen = gmsNotLooking;
     if (chosen == gmsDumpSalary && current != gmsDumpSalary && !G.unattendedAutoPlay && !G.autoPlayUntilDate &&
         !season::isPastTradingDeadline() && !wasDumpSalaryAnnounced(teamID_)) {
-        corvane::core::leaveNotice(modHTML::escapeHtml(records::team_getTeamNameByID(teamID_)) +
+        corvane::core::leaveNotice(records::escapeHtml(records::team_getTeamNameByID(teamID_)) +
                                        "'s GM has decided to dump salary and is open to deals that will offload "
                                        "veterans for prospects. ",
                                    false);
@@ -364,7 +364,7 @@ std::int32_t CGmAI::rollDaysTillStateReCalc(std::int32_t p, std::int32_t n) {
     if (p < 0) return 0;
     const char* dice = p <= 20 ? "2d10+10" : p <= 37 ? "2d10+5" : p <= 49 ? "2d8+5" : p <= 67 ? "2d8+2"
                        : p <= 80 ? "2d6+1" : "2d4";
-    std::int32_t days = modDice::rollDice(dice);
+    std::int32_t days = core::rollDice(dice);
     if (n > 0 && n < 162) days = round(days * (n / 162.0));
     return days;
 }

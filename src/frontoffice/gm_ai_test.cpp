@@ -48,7 +48,7 @@ protected:
     void SetUp() override {
         MoneyTest::SetUp();
         if (HasFatalFailure()) return;
-        modDice::createDiceSimulators();
+        core::createDiceSimulators();
         corvane::core::randomSource().seed(4711);
         exec("UPDATE World SET Closer = -1");
         setWorld("State", 8);
@@ -323,7 +323,7 @@ TEST_F(HumanOfferTest, AnOfferFoundInsideTheDaysWriteIsPutToTheOwnerAfterIt) {
         EXPECT_EQ(questions(), asked);
         db().CommitTrans();
         ASSERT_EQ(questions(), asked + 1);
-        EXPECT_EQ(shown().back().prompt.rfind(modHTML::escapeHtml(club) + " is interested in trading for ",
+        EXPECT_EQ(shown().back().prompt.rfind(records::escapeHtml(club) + " is interested in trading for ",
                                                          0),
                   0u);
         EXPECT_EQ(declined(), c.declinedAfter);
@@ -353,7 +353,7 @@ TEST_F(GmTest, ASalaryDumpIsAnnouncedWithTheClubsNameAsTyped) {
     exec("UPDATE Player SET ContractSalary = 1000, ContractYears = 2, ContractYearsRemaining = 2 WHERE PlayerID IN "
          "(SELECT PlayerID FROM TeamPlayer WHERE TeamID = 7)");
     money(7, 53000);
-    const std::string said = modHTML::escapeHtml(name) + "'s GM has decided to dump salary";
+    const std::string said = records::escapeHtml(name) + "'s GM has decided to dump salary";
     auto announced = [&] {
         for (const auto& s : shown())
             if (s.prompt.find("GM has decided to dump salary") != std::string::npos) return s.prompt;

@@ -149,7 +149,7 @@ void report(corvane::core::IProgessInfo* progress, std::string text) {
 }  // namespace
 
 std::int32_t CPlayerCutter::getReleaseCount(std::int32_t teamID, bool tightBudget) {
-    std::int32_t n = modDice::rollDice(tightBudget ? "1d3" : "1d4+4");
+    std::int32_t n = core::rollDice(tightBudget ? "1d3" : "1d4+4");
     if (db().tableExists("ContractObligations")) {
         n -= scalar("SELECT COUNT(*) FROM ContractObligations WHERE TeamID = ?", {teamID}).toLong();
     }
@@ -188,7 +188,7 @@ bool CPlayerCutter::isProtectedByPotential(std::int32_t futurePotential, std::in
     } else {
         return false;
     }
-    return futurePotential >= base + modDice::rollDice("1d5");
+    return futurePotential >= base + core::rollDice("1d5");
 }
 
 bool CPlayerCutter::rollReleaseDecision(std::int32_t teamID, std::int32_t playerID, std::int32_t salaryPercentRank,
@@ -237,15 +237,15 @@ bool CPlayerCutter::rollReleaseDecision(std::int32_t teamID, std::int32_t player
     std::int32_t m = 0;
     const std::int32_t s = salaryPercentRank;
     if (s <= 20) {
-        m = modDice::rollDice("2d12+5");
+        m = core::rollDice("2d12+5");
     } else if (s <= 40) {
-        m = modDice::rollDice("2d10+2");
+        m = core::rollDice("2d10+2");
     } else if (s <= 50) {
-        m = modDice::rollDice("1d5");
+        m = core::rollDice("1d5");
     } else if (s >= 66 && s <= 80) {
-        m = -modDice::rollDice("2d10+2");
+        m = -core::rollDice("2d10+2");
     } else if (s > 80) {
-        m = -modDice::rollDice("2d12+5");
+        m = -core::rollDice("2d12+5");
     }
     auto& random = corvane::core::randomSource();
     switch (contractYearsRemaining) {
@@ -254,7 +254,7 @@ bool CPlayerCutter::rollReleaseDecision(std::int32_t teamID, std::int32_t player
         case 3: m += random.randomInt(2, 5); break;
         default: break;
     }
-    if (freePercent && *freePercent >= 10) m = corvane::whole(m + (*freePercent - 10) + modDice::rollDice("1d10"));
+    if (freePercent && *freePercent >= 10) m = corvane::whole(m + (*freePercent - 10) + core::rollDice("1d10"));
     const std::int32_t next = age + 1;
     const double ageFactor = next <= 25 ? 0.65 : next <= 28 ? 0.85 : next <= 30 ? 0.95 : next <= 33 ? 1.15 : next <= 36 ? 1.25 : 1.45;
     m = corvane::whole(m * ageFactor);
@@ -266,7 +266,7 @@ bool CPlayerCutter::rollReleaseDecision(std::int32_t teamID, std::int32_t player
         case 4: base = 50; break;
         default: break;
     }
-    if (percentRank >= 60 + modDice::rollDice("1d20")) return false;
+    if (percentRank >= 60 + core::rollDice("1d20")) return false;
     const std::int32_t u = corvane::whole(base - percentRank + m);
     return u > 0 && random.randomInt(1, 100) <= u;
 }

@@ -437,10 +437,10 @@ bool offerToOwnerStands(std::int32_t club, std::int32_t player) {
 bool putOfferToOwner(std::int32_t club, std::int32_t player, std::int32_t humanTeam, corvane::core::Answerer& owner) {
     core::session().gbRestrictPlayerWindow = true;
     const std::string text =
-        modHTML::escapeHtml(records::team_getTeamNameByID(club)) + " is interested in trading for " +
-        modHTML::escapeHtml(records::player_getPlayerNameByID(player)) +
+        records::escapeHtml(records::team_getTeamNameByID(club)) + " is interested in trading for " +
+        records::escapeHtml(records::player_getPlayerNameByID(player)) +
         ".  Would you like to work on a possible deal?<CENTER><BR>" +
-        modHTML::playerLinkTag(player, humanTeam, records::getUserScoutID(humanTeam), "", true, "") +
+        records::playerLinkTag(player, humanTeam, records::getUserScoutID(humanTeam), "", true, "") +
         "Click here for player scouting report</SPAN></CENTER><BR><CENTER><SPAN RosterLink=1 QZMouseOver=1 "
         "QZUnderlineOver=1 style='text-decoration:underline'>Click here to look at your roster</SPAN><BR><BR><SPAN "
         "NoTradeLink=1 QZMouseOver=1 QZUnderlineOver=1 style='text-decoration:underline'>Click here if you are not "

@@ -64,7 +64,7 @@ std::array<double, N> cachedWeights(const std::string& nodeKey, const std::strin
     if (const auto& doc = core::settings().engineSettings; doc && !name.empty())
         node = doc->selectSingleNode("//" + name);
     for (std::size_t i = 0; i < N; ++i) {
-        const corvane::Variant v = modHTML::getXMLAttribute(node, attributes[i], modHTML::xmlDouble, "");
+        const corvane::Variant v = core::getXMLAttribute(node, attributes[i], core::xmlDouble, "");
         w[i] = v.isEmpty() || v.isNull() ? 0.0 : v.toDouble();
         c.addValue(keys[i], w[i]);
     }
@@ -210,7 +210,7 @@ std::int32_t rollBand(double value, const std::array<std::int32_t, 7>& upper, bo
                 break;
             }
         }
-        return modDice::rollDice(kDiceA[band]);
+        return core::rollDice(kDiceA[band]);
     }
     for (std::size_t i = 0; i < upper.size(); ++i) {
         if (c <= upper[i]) {
@@ -218,7 +218,7 @@ std::int32_t rollBand(double value, const std::array<std::int32_t, 7>& upper, bo
             break;
         }
     }
-    return modDice::rollDice(kDiceB[band]);
+    return core::rollDice(kDiceB[band]);
 }
 
 }  // namespace
@@ -404,16 +404,16 @@ void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmSta
                 if (pitcher) {
                     const Fixed4 against = Fixed4::fromReal(row.avgAgainst);
                     const std::int32_t st = RatingsByAverage::remembered(byAverage.stuff, against.raw(), [&] {
-                        return modGMAI::getSTUFFAccumCalc(opened(contactTable, "CH_RatingsLookup"), against);
+                        return stats::getSTUFFAccumCalc(opened(contactTable, "CH_RatingsLookup"), against);
                     });
                     stuff = corvane::whole((sw * st + rw * row.stuff) / total);
                 } else {
                     const Fixed4 average = Fixed4::fromReal(row.avg);
                     const std::int32_t ch = RatingsByAverage::remembered(byAverage.contact, average.raw(), [&] {
-                        return modGMAI::getCONTACTAccumCalc(opened(contactTable, "CH_RatingsLookup"), average);
+                        return stats::getCONTACTAccumCalc(opened(contactTable, "CH_RatingsLookup"), average);
                     });
                     const std::int32_t pw = RatingsByAverage::remembered(powerByHomeRuns, row.hr, [&] {
-                        return modGMAI::getPOWERAccumCalc(opened(powerTable, "PH_RatingsLookup"), games, seasonGames,
+                        return stats::getPOWERAccumCalc(opened(powerTable, "PH_RatingsLookup"), games, seasonGames,
                                                           row.hr)
                             .toLong();
                     });
@@ -426,7 +426,7 @@ void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmSta
         const bool small = row.age >= 0 && row.age < 256 && row.potential >= 0 && row.potential < 256;
         const std::int32_t youth =
             RatingsByAverage::remembered(byAverage.youth, small ? row.age * 256 + row.potential : -1,
-                                         [&] { return modGMAI::ratingAgeFactor(row.age, row.potential).toLong(); });
+                                         [&] { return stats::ratingAgeFactor(row.age, row.potential).toLong(); });
         if (pitcher && !pitching) pitching = pitcherWeights(gmState);
         if (!pitcher && !hitting) hitting = hitterWeights(gmState);
         const std::int32_t value =

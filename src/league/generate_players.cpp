@@ -298,7 +298,7 @@ void CPlayerPool::generatePlayers(std::int32_t lNumToGen, const std::string& sAg
         players->setValue(pc.veteran, Variant(false));
         std::int32_t serviceYears = 0;
         if (firstSeason) {
-            serviceYears = modDice::rollDice(st.veteranStatus->LookupAttribute(age, "serviceRoll", 1).toText());
+            serviceYears = core::rollDice(st.veteranStatus->LookupAttribute(age, "serviceRoll", 1).toText());
         }
         players->setValue(pc.mlYears, Variant(serviceYears));
         players->setValue(pc.yrs, Variant(serviceYears));

@@ -85,7 +85,7 @@ std::int32_t rollInitialApprovalRating(std::int32_t teamID) {
     team.Seek("=", corvane::Variant(teamID));
     if (team.NoMatch()) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");
     const std::int32_t marketClass = getMarketClass(team.get("regionID").toLongOrZero());
-    return modDice::rollDice(kApprovalDice[marketClass - 1]);
+    return core::rollDice(kApprovalDice[marketClass - 1]);
 }
 
 void clearExpansionTeamChoices() {

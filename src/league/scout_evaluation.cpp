@@ -282,7 +282,7 @@ void CPlayerPool::scoutEvaluatePlayers(std::int32_t scoutID, const std::string& 
         set(ec.inSeasonContact, evals.getValue(ec.contact));
         set(ec.inSeasonStuff, evals.getValue(ec.stuff));
         set(ec.inSeasonYouth,
-            modGMAI::ratingAgeFactor(players->getValue(oAge).toLongOrZero(), players->getValue(oSeed).toLongOrZero()));
+            stats::ratingAgeFactor(players->getValue(oAge).toLongOrZero(), players->getValue(oSeed).toLongOrZero()));
         set(ec.inSeasonPower, evals.getValue(ec.power));
         evals.Update();
     }

@@ -106,7 +106,7 @@ TEST_F(ScoutEvaluationTest, EveryScoutHasOneRowPerActivePlayer) {
             EXPECT_EQ(v("InSeasonContact"), v("Contact"));
             EXPECT_EQ(v("InSeasonPower"), v("Power"));
         }
-        EXPECT_EQ(v("InSeasonYouth"), modGMAI::ratingAgeFactor(v("PAge"), v("ImprovementSeed")).toLong());
+        EXPECT_EQ(v("InSeasonYouth"), stats::ratingAgeFactor(v("PAge"), v("ImprovementSeed")).toLong());
         EXPECT_GT(d("PercentRank"), 0);
         EXPECT_LE(d("PercentRank"), 100);
     }

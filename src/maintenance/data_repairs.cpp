@@ -9,7 +9,7 @@
 #include "platform/base/variant.h"
 #include "platform/dao/dao.h"
 
-namespace modDBConvert {
+namespace corvane::maintenance {
 namespace {
 
 using corvane::Variant;
@@ -82,4 +82,4 @@ std::string pickAffiliateRegionName() {
     return {};
 }
 
-}  // namespace modDBConvert
+}  // namespace corvane::maintenance

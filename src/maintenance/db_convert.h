@@ -8,7 +8,7 @@
 
 #include "core/association.h"
 
-namespace modDBConvert {
+namespace corvane::maintenance {
 
 // The schema this program works on, and the oldest one it can upgrade.
 inline constexpr std::int32_t kCurrentVersion = corvane::core::kSchemaVersion;
@@ -37,4 +37,4 @@ void recountHittingStreaks();
 // association's Regions table.
 std::string pickAffiliateRegionName();
 
-}  // namespace modDBConvert
+}  // namespace corvane::maintenance

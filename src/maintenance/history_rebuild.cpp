@@ -7,7 +7,7 @@
 #include "platform/base/variant.h"
 #include "platform/dao/dao.h"
 
-namespace modDBConvert {
+namespace corvane::maintenance {
 namespace {
 
 using corvane::Variant;
@@ -82,4 +82,4 @@ void rebuildTeamWorldHistory() {
 
 void rollOverHistoryFile() { corvane::core::rollOverHistoryFile(); }
 
-}  // namespace modDBConvert
+}  // namespace corvane::maintenance

@@ -10,7 +10,7 @@
 namespace corvane::maintenance {
 
 void installMaintenanceHooks() {
-    core::lifecycleHooks().upgradeLeagueFile = modDBConvert::upgradeLeagueFile;
+    core::lifecycleHooks().upgradeLeagueFile = maintenance::upgradeLeagueFile;
     core::startupHooks().miscDataManager = [] { return std::make_shared<CMiscDataManager>(); };
 }
 

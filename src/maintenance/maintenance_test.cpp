@@ -34,7 +34,7 @@ struct PatchAnswers final : corvane::core::Answerer {
 };
 
 // What the patch said: its question, then its outcome's message.
-std::vector<std::string> saidBy(const PatchAnswers& owner, const modPatch::PatchOutcome& outcome) {
+std::vector<std::string> saidBy(const PatchAnswers& owner, const PatchOutcome& outcome) {
     auto said = owner.asked;
     if (!outcome.message.empty()) said.push_back(outcome.message);
     return said;
@@ -42,7 +42,7 @@ std::vector<std::string> saidBy(const PatchAnswers& owner, const modPatch::Patch
 
 TEST_F(RepairsAndHistoryTest, APatchFileIsAppliedOnlyWhenItIsSoundAndConfirmed) {
     ASSERT_TRUE(open());
-    EXPECT_EQ(modPatch::repairUtilityTitle(), "Corvane Repair Utility");
+    EXPECT_EQ(repairUtilityTitle(), "Corvane Repair Utility");
     struct Case {
         const char* name;
         const char* xml;
@@ -79,7 +79,7 @@ TEST_F(RepairsAndHistoryTest, APatchFileIsAppliedOnlyWhenItIsSoundAndConfirmed) 
         std::vector<std::string> status;
         PatchAnswers owner(c.answer);
         const auto outcome =
-            modPatch::applyPatchFile([&](const std::string& s) { status.push_back(s); }, patch.string(), owner);
+            applyPatchFile([&](const std::string& s) { status.push_back(s); }, patch.string(), owner);
         EXPECT_EQ(outcome.applied(), c.applied);
         const auto boxes = saidBy(owner, outcome);
         ASSERT_FALSE(boxes.empty());
@@ -131,7 +131,7 @@ TEST_F(RepairsAndHistoryTest, APatchReachesNothingButTheAssociationsRows) {
         const fs::path patch = folder_.path() / "fix.PAT";
         std::ofstream(patch) << xml << "</PATCH>";
         PatchAnswers owner(corvane::core::kConfirmYes);
-        const auto outcome = modPatch::applyPatchFile(nullptr, patch.string(), owner);
+        const auto outcome = applyPatchFile(nullptr, patch.string(), owner);
         EXPECT_FALSE(outcome.applied());
         const auto boxes = saidBy(owner, outcome);
         EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [&](const std::string& b) { return b.find(c.says) == 0; }))
@@ -170,7 +170,7 @@ TEST_F(RepairsAndHistoryTest, EveryDamagedPatchFileIsRefusedByNameAndChangesNoth
         const std::string path = corvane::test::writeBadFile(folder_.path(), "fix.PAT", c);
         PatchAnswers owner(corvane::core::kConfirmYes);
         const auto start = std::chrono::steady_clock::now();
-        const auto outcome = modPatch::applyPatchFile(nullptr, path, owner);
+        const auto outcome = applyPatchFile(nullptr, path, owner);
         EXPECT_FALSE(outcome.applied());
         const auto boxes = saidBy(owner, outcome);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(40));
@@ -191,7 +191,7 @@ TEST_F(RepairsAndHistoryTest, TheCopyBeforeAPatchOpensAsTheFileWas) {
     std::ofstream(patch) << "<PATCH><DESCRIPTION>x</DESCRIPTION><STATEMENTS>UPDATE Team SET TeamName = 'After' WHERE "
                             "TeamID = 2</STATEMENTS></PATCH>";
     PatchAnswers owner(corvane::core::kConfirmYes);
-    ASSERT_TRUE(modPatch::applyPatchFile(nullptr, patch.string(), owner).applied());
+    ASSERT_TRUE(applyPatchFile(nullptr, patch.string(), owner).applied());
     EXPECT_EQ(scalar("SELECT TeamName FROM Team WHERE TeamID = 2").toText(), "After");
     const std::string backup = core::session().currentAssociationFile + ".backup";
     ASSERT_TRUE(fs::exists(backup));
@@ -209,18 +209,18 @@ TEST_F(RepairsAndHistoryTest, TheHistoryCompanionRollsOverPastItsLimit) {
     ASSERT_TRUE(open());
     const std::string base = core::historyFilePath(0);
     fs::remove(base);
-    modDBConvert::rollOverHistoryFile();
+    maintenance::rollOverHistoryFile();
     ASSERT_TRUE(fs::exists(base));
     EXPECT_FALSE(fs::exists(base + "_1"));
     const auto size = fs::file_size(base);
     core::settings().historyFileMaxBytes = size;
-    modDBConvert::rollOverHistoryFile();
+    maintenance::rollOverHistoryFile();
     EXPECT_FALSE(fs::exists(base + "_1")) << "a file of exactly the limit stays the newest";
     core::settings().historyFileMaxBytes = size - 1;
-    modDBConvert::rollOverHistoryFile();
+    maintenance::rollOverHistoryFile();
     ASSERT_TRUE(fs::exists(base + "_1"));
     EXPECT_EQ(core::currentHistoryFilePath(), base + "_1");
-    modDBConvert::rollOverHistoryFile();
+    maintenance::rollOverHistoryFile();
     EXPECT_TRUE(fs::exists(base + "_2"));
     // A gap ends the chain: with _1 gone the base is the newest again.
     fs::remove(base + "_1");
@@ -233,8 +233,8 @@ TEST_F(RepairsAndHistoryTest, TheHistoryTablesAreRebuiltFromTodaysStructure) {
     ASSERT_TRUE(open());
     core::assocExecute("INSERT INTO SeasonResults (YearNumber, TeamID) VALUES (2007, 1)");
     core::assocExecute("INSERT INTO TeamHistory (TeamID, YearNumber) VALUES (9, 1999)");
-    modDBConvert::rebuildLeagueDivisionHistory();
-    modDBConvert::rebuildTeamWorldHistory();
+    rebuildLeagueDivisionHistory();
+    rebuildTeamWorldHistory();
     // startYear 2005 to 2007: 3 seasons of 2 leagues, 2 divisions, 4 teams.
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM LeagueHistory").toLong(), 6);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM DivisionHistory").toLong(), 6);
@@ -243,10 +243,10 @@ TEST_F(RepairsAndHistoryTest, TheHistoryTablesAreRebuiltFromTodaysStructure) {
     EXPECT_EQ(scalar("SELECT MIN(YearNumber) || '-' || MAX(YearNumber) FROM WorldHistory").toText(), "2005-2007");
     core::assocExecute("INSERT INTO ExpansionYears (ExpansionYear) VALUES (2008)");
     core::assocExecute("DELETE FROM SeasonResults");
-    modDBConvert::rebuildTeamWorldHistory();
+    rebuildTeamWorldHistory();
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM TeamHistory").toLong(), 12);
     core::assocExecute("DELETE FROM ExpansionYears");
-    modDBConvert::rebuildTeamWorldHistory();
+    rebuildTeamWorldHistory();
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM TeamHistory").toLong(), 0);
 }
 
@@ -261,7 +261,7 @@ TEST_F(RepairsAndHistoryTest, TheAffiliateDrawTakesAFreeRegionsCity) {
     }
     core::assocExecute("UPDATE Team SET RegionID = 5, SingleA = 'City5 '");
     for (int i = 0; i < 50; ++i) {
-        const std::string name = modDBConvert::pickAffiliateRegionName();
+        const std::string name = pickAffiliateRegionName();
         EXPECT_NE(name, "City5 ");  // position 4, already an affiliate
         EXPECT_NE(name, "City6 ");  // position 5, a team's home region number
         EXPECT_EQ(name.substr(0, 4), "City");

@@ -39,14 +39,14 @@ inline void undoTemplateChanges(dao::Database& db) {
 // Makes the open file one of `version` (302 to 374), in one change.
 inline void makeOlderFile(dao::Database& db, std::int32_t version) {
     dao::Transaction change(db);
-    if (version < modDBConvert::kCurrentVersion) undoTemplateChanges(db);
-    for (std::int32_t v = modDBConvert::kCurrentVersion; v > version; --v) {
-        const auto& ops = modDBConvert::upgradeStep(v).ops;
+    if (version < kCurrentVersion) undoTemplateChanges(db);
+    for (std::int32_t v = kCurrentVersion; v > version; --v) {
+        const auto& ops = upgradeStep(v).ops;
         for (auto op = ops.rbegin(); op != ops.rend(); ++op) {
             // A counter column is the table's key: the table is made again without it.
-            if (op->kind == modDBConvert::StepOpKind::AddColumn && corvane::lowerAscii(op->text) == "counter") {
+            if (op->kind == StepOpKind::AddColumn && corvane::lowerAscii(op->text) == "counter") {
                 db.Execute("DROP TABLE " + op->table);
-                for (const auto& earlier : modDBConvert::upgradeStep(351).ops) {
+                for (const auto& earlier : upgradeStep(351).ops) {
                     if (corvane::lowerAscii(earlier.name) == corvane::lowerAscii(op->table) ||
                         corvane::lowerAscii(earlier.table) == corvane::lowerAscii(op->table)) {
                         db.Execute(earlier.statement());

@@ -15,7 +15,7 @@
 #include "platform/os/files.h"
 #include "platform/xml/document.h"
 
-namespace modPatch {
+namespace corvane::maintenance {
 namespace {
 
 constexpr const char* kBackupSuffix = ".backup";
@@ -34,7 +34,7 @@ void keepCopyBeforePatch(const std::string& file) {
 
 }  // namespace
 
-std::string repairUtilityTitle() { return modUI::appTitle() + " Repair Utility"; }
+std::string repairUtilityTitle() { return core::appTitle() + " Repair Utility"; }
 
 PatchOutcome applyPatchFile(const std::function<void(const std::string&)>& setStatus, const std::string& fileName,
                             corvane::core::Answerer& owner) {
@@ -115,10 +115,10 @@ PatchOutcome applyPatchFile(const std::function<void(const std::string&)>& setSt
     if (!failure.empty()) {
         return {PatchVerdict::Failed, "The patch file could not be processed: " +
                                           corvane::os::fileFault(fileName, failure) + "\n\nNothing of it was applied.  " +
-                                          modUI::appTitle() + " will now exit."};
+                                          core::appTitle() + " will now exit."};
     }
     return {PatchVerdict::Applied,
-            "Patch file processed.  " + modUI::appTitle() + " will now exit.  Please attempt to re-load this association."};
+            "Patch file processed.  " + core::appTitle() + " will now exit.  Please attempt to re-load this association."};
 }
 
-}  // namespace modPatch
+}  // namespace corvane::maintenance

@@ -10,7 +10,7 @@
 
 #include "core/questions.h"
 
-namespace modPatch {
+namespace corvane::maintenance {
 
 // The message boxes' title: the application title and " Repair Utility".
 std::string repairUtilityTitle();
@@ -34,4 +34,4 @@ struct PatchOutcome {
 PatchOutcome applyPatchFile(const std::function<void(const std::string&)>& setStatus, const std::string& fileName,
                             corvane::core::Answerer& owner);
 
-}  // namespace modPatch
+}  // namespace corvane::maintenance

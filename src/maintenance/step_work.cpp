@@ -20,7 +20,7 @@
 #include "players/player_ager.h"
 #include "records/formatting.h"
 
-namespace modDBConvert::work {
+namespace corvane::maintenance::work {
 namespace {
 
 using corvane::Variant;
@@ -268,4 +268,4 @@ void askAboutTheCloser() {
     }
 }
 
-}  // namespace modDBConvert::work
+}  // namespace corvane::maintenance::work

@@ -9,7 +9,7 @@
 
 #include "core/questions.h"
 
-namespace modDBConvert::work {
+namespace corvane::maintenance::work {
 
 // The state of one upgrade run.
 struct RunState {
@@ -46,4 +46,4 @@ void rollAgeingArcs();
 void numberTeamsInDivisions();
 void askAboutTheCloser();
 
-}  // namespace modDBConvert::work
+}  // namespace corvane::maintenance::work

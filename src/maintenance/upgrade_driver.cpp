@@ -22,7 +22,7 @@
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
 
-namespace modDBConvert {
+namespace corvane::maintenance {
 namespace {
 
 using corvane::Variant;
@@ -161,7 +161,7 @@ std::string describe(const std::exception& e) { return e.what(); }
 
 bool upgradeLeagueFile(corvane::core::Answerer& owner) {
     auto& G = corvane::core::session();
-    const std::string app = modUI::appTitle();
+    const std::string app = core::appTitle();
     std::int32_t storedVersion = 0;
     bool transactionOpen = false;
     Run run;
@@ -258,4 +258,4 @@ void endAfterFailedUpgrade() {
     throw corvane::core::FatalExit("The association could not be upgraded.");
 }
 
-}  // namespace modDBConvert
+}  // namespace corvane::maintenance

@@ -5,7 +5,7 @@
 #include "maintenance/db_convert.h"
 #include "maintenance/step_work.h"
 
-namespace modDBConvert {
+namespace corvane::maintenance {
 namespace {
 
 StepOp addColumn(std::string table, std::string name, std::string definition) {
@@ -405,4 +405,4 @@ const std::vector<MinorColumn>& minorStatColumns() {
     return columns;
 }
 
-}  // namespace modDBConvert
+}  // namespace corvane::maintenance

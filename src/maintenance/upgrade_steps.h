@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace modDBConvert {
+namespace corvane::maintenance {
 
 enum class StepOpKind {
     AddColumn,    // table, name, definition
@@ -53,4 +53,4 @@ struct MinorColumn {
 };
 const std::vector<MinorColumn>& minorStatColumns();
 
-}  // namespace modDBConvert
+}  // namespace corvane::maintenance

@@ -283,7 +283,7 @@ TEST_F(UpgradeTest, AnUpgradeKilledInEveryVersionGoesOnAtEachNextOpen) {
     constexpr std::int32_t kOldest = 302;
     makeFile(kOldest);
     const Rows before = rowsOf(file_);
-    for (std::int32_t version = kOldest + 1; version <= modDBConvert::kCurrentVersion; ++version) {
+    for (std::int32_t version = kOldest + 1; version <= kCurrentVersion; ++version) {
         SCOPED_TRACE("killed in the upgrade to " + std::to_string(version));
         // The killed program's own temporary folder goes with this test's.
         ASSERT_EQ(corvane::test::runKilledTest("UpgradeTest.DISABLED_OpenTheNamedFile",
@@ -295,7 +295,7 @@ TEST_F(UpgradeTest, AnUpgradeKilledInEveryVersionGoesOnAtEachNextOpen) {
         EXPECT_EQ(scalarOnFile(file_, "PRAGMA integrity_check").toText(), "ok");
     }
     ASSERT_TRUE(open());
-    EXPECT_EQ(scalar("SELECT VersionNumber FROM Version").toLong(), modDBConvert::kCurrentVersion);
+    EXPECT_EQ(scalar("SELECT VersionNumber FROM Version").toLong(), kCurrentVersion);
     core::closeAssociation();
     EXPECT_EQ(schemaOf(file_).columns, schemaOf(templateFile()).columns);
     expectRowsKept(before, rowsOf(file_));

@@ -223,7 +223,7 @@ std::int32_t CDraftManager::init(IDraftEngineCallback* callback, bool singleSign
     // A draft saved part-way resumes at its round; its signings there are undone first.
     const std::int32_t saved = wholeOf(scalar("SELECT DraftRound FROM World"));
     if (saved == 0) return 1;
-    (owner ? *owner : core::defaultAnswers()).tellFirst(modUI::appTitle() +
+    (owner ? *owner : core::defaultAnswers()).tellFirst(core::appTitle() +
                                                         " is now resuming the draft at the last save point.");
     const std::int32_t year = world().getLong(core::winCurrentYear);
     auto& ledger = transactions();
@@ -1024,7 +1024,7 @@ bool CDraftManager::runDraft(std::int32_t startRound, std::int32_t teamID, core:
                         const std::int32_t primary = wholeOf(player->get("PrimaryPos"));
                         const std::string position =
                             primary == 1 ? std::string("P ") : records::getPositionAbbrev(primary, false, 0);
-                        std::string q = "Suggestion: Sign " + modHTML::escapeHtml(name) + ", a " +
+                        std::string q = "Suggestion: Sign " + records::escapeHtml(name) + ", a " +
                                         std::to_string(age) + " year old " + position;
                         if (world().getLong(core::winFinances) != 0) {
                             q += " to a " + std::to_string(years) + " year deal at " +
@@ -1033,7 +1033,7 @@ bool CDraftManager::runDraft(std::int32_t startRound, std::int32_t teamID, core:
                         } else {
                             q += " Would you like to sign this player?";
                         }
-                        q += "<BR><BR><CENTER>" + modHTML::playerLinkTag(pickedID, 0, 0, "", true, "") +
+                        q += "<BR><BR><CENTER>" + records::playerLinkTag(pickedID, 0, 0, "", true, "") +
                              "Click here for player scouting report</SPAN></CENTER>";
                         answer = owner.ask(q, core::kConfirmYes);
                     }

@@ -118,13 +118,13 @@ bool getExtensionAcceptanceChance(std::int32_t playerID, std::int32_t, std::int3
     if (age > kOldAge) chance += corvane::core::randomSource().randomInt(1, 6) * (age - kOldAge);
     const std::int32_t remaining = wholeOrZero(rs->get("ContractYearsRemaining"));
     if (remaining > 3) {
-        chance -= modDice::rollDice("4d7+1");
+        chance -= core::rollDice("4d7+1");
     } else if (remaining == 3) {
-        chance -= modDice::rollDice("2d7+1");
+        chance -= core::rollDice("2d7+1");
     } else if (remaining == 2) {
-        chance -= modDice::rollDice("2d4+1");
+        chance -= core::rollDice("2d4+1");
     } else if (remaining == 0) {
-        chance -= modDice::rollDice("3d6+5");
+        chance -= core::rollDice("3d6+5");
     }
     chance = corvane::whole((moneyOf(chance) * t.extensionInfluence).toReal());
     return chance >= corvane::core::randomSource().randomInt(1, 100);
@@ -241,7 +241,7 @@ double getYearlyInflationRate() {
     const Variant node = table.LookupValue(getMedianFreePercent());
     const std::string text = node.isEmpty() || node.isNull() ? std::string() : node.toText();
     if (text.size() < 3) return 0;
-    return modDice::rollDice(text) * 0.01;
+    return core::rollDice(text) * 0.01;
 }
 
 double adjustFinancesForInflation(bool humanClubsOnly) {
@@ -275,7 +275,7 @@ double adjustFinancesForInflation(bool humanClubsOnly) {
         exec("UPDATE Team SET FranchisePoints = ?, AdjustedFranchisePoints = 0 WHERE TeamID = ?",
              {grows ? c.points + increase : c.points, c.id});
         if (c.human && !unattended && grows) {
-            messages.push_back(modHTML::escapeHtml(records::team_getTeamNameByID(c.id)) +
+            messages.push_back(records::escapeHtml(records::team_getTeamNameByID(c.id)) +
                                "'s finances have been adjusted for inflation resulting in a " +
                                records::formatMoney(Variant(increase)) + " increase.");
         }

@@ -262,7 +262,7 @@ void CKVSNGenerator::doPlayerHighLights() {
         else middle = " had " + std::to_string(rbi) + " RBI in a ";
         if (first) {
             const std::string opponentName = storyTeamName(opponent);
-            std::string header = modHTML::escapeHtml(lastName) + " " + pickHitVerb() + " ";
+            std::string header = records::escapeHtml(lastName) + " " + pickHitVerb() + " ";
             if (kind == Kind::Homers) header += std::to_string(homers) + " " + pickHomerNoun();
             else if (kind == Kind::Hits) header += std::to_string(hits) + " hits";
             else header += std::to_string(rbi) + " RBI";
@@ -275,7 +275,7 @@ void CKVSNGenerator::doPlayerHighLights() {
                 (rbiLine ? " (KVSN News):" : " (KVSN News): ") + storyTeamName(team) + (rbiLine ? " 's " : "'s ") +
                 storyPlayerLink(rs->getValue(0).toLongOrZero(), firstName + " " + lastName) + middle +
                 gameResultLink(rs->getValue(5).toLongOrZero(), team, opponent) + ".&nbsp;&nbsp;" +
-                modHTML::escapeHtml(firstName) + " is hitting " + rateText(fieldDouble(rs->getValue(12))) + " with " +
+                records::escapeHtml(firstName) + " is hitting " + rateText(fieldDouble(rs->getValue(12))) + " with " +
                 fieldText(rs->getValue(13)) + " HRs and " + fieldText(rs->getValue(14)) + " RBI on the season." +
                 "</DIV><BR><BR>";
     }

@@ -126,10 +126,10 @@ void postWalkOffHomer(std::int32_t playerID, std::int32_t gameID, std::int32_t r
     const std::string teamName = records::team_getTeamNameByID(team);
     const std::string kind = runs <= 1 ? " solo shot" : runs == 4 ? " grand slam" : std::to_string(runs) + " run homer";
     const auto line = seasonLineBefore(playerID, gameID);
-    const std::string body = dateline(records::getGameDate(gameID)) + modHTML::escapeHtml(teamName) + "'s " + linkName(playerID) +
+    const std::string body = dateline(records::getGameDate(gameID)) + records::escapeHtml(teamName) + "'s " + linkName(playerID) +
                              " hit a walk off " + kind + " to defeat " + storyTeamName(opponentOf(team, gameID)) + " " +
                              scoreText + "." +
-                             "&nbsp;&nbsp;" + modHTML::escapeHtml(firstNameOf(playerID)) + " is hitting " + line.stat(kStatAVG) + " with " +
+                             "&nbsp;&nbsp;" + records::escapeHtml(firstNameOf(playerID)) + " is hitting " + line.stat(kStatAVG) + " with " +
                              std::to_string(statWhole(line, kStatHR) + 1) + " HR and " +
                              std::to_string(statWhole(line, kStatRBI) + runs) + " RBI this season.<BR><BR>" +
                              boxScoreLink(gameID);
@@ -190,7 +190,7 @@ void postNoHitter(std::int32_t pitcherID, std::int32_t gameID) {
     const std::string body =
         dateline(records::getGameDate(gameID)) + storyTeamName(team) + "'s " +
         linkName(pitcherID) + " pitched a no-hitter " +
-        generator->gameResultLink(gameID, team, opponentOf(team, gameID)) + ".&nbsp;&nbsp;" + modHTML::escapeHtml(firstNameOf(pitcherID)) +
+        generator->gameResultLink(gameID, team, opponentOf(team, gameID)) + ".&nbsp;&nbsp;" + records::escapeHtml(firstNameOf(pitcherID)) +
         " is " + std::to_string(statWhole(line, kStatWins)) + "-" + std::to_string(statWhole(line, kStatLosses)) +
         " with a " + records::formatFixed(Variant(line.stat(kStatERA)).toDouble(), 2) + " ERA this season." +
         "</DIV>";
@@ -225,8 +225,8 @@ void postTrade(std::int32_t sequence, std::int32_t size) {
     const std::int32_t player = rs->getValue(3).toLongOrZero();
     const std::int32_t other = rs->getValue(4).isNull() ? 0 : static_cast<std::int32_t>(rs->getValue(4).toDouble());
     rs->Close();
-    const std::string body = "On " + (when ? weekdayOf(*when) : std::string()) + " " + modHTML::escapeHtml(from) + " traded " +
-                             playerNameWithStatLine(player) + " to " + modHTML::escapeHtml(to) + " for " + playerNameWithStatLine(other) +
+    const std::string body = "On " + (when ? weekdayOf(*when) : std::string()) + " " + records::escapeHtml(from) + " traded " +
+                             playerNameWithStatLine(player) + " to " + records::escapeHtml(to) + " for " + playerNameWithStatLine(other) +
                              ".  " + words.closing;
     queueBite(from + " and " + to + " make a " + words.word + " trade", body, kMarksIssue);
 }
@@ -236,8 +236,8 @@ void postMultiPlayerTrade(std::int32_t teamA, const std::vector<std::int32_t>& p
     if (skipped()) return;
     const std::string a = records::team_getTeamNameByID(teamA);
     const std::string b = records::team_getTeamNameByID(teamB);
-    const std::string body = "On " + weekdayOf(season::getCurrentDate(true)) + " " + modHTML::escapeHtml(a) + " traded " +
-                             joinNameList(playersA) + " to " + modHTML::escapeHtml(b) + " for " + joinNameList(playersB) + ".";
+    const std::string body = "On " + weekdayOf(season::getCurrentDate(true)) + " " + records::escapeHtml(a) + " traded " +
+                             joinNameList(playersA) + " to " + records::escapeHtml(b) + " for " + joinNameList(playersB) + ".";
     const bool oneForOne = playersA.size() <= 1 && playersB.size() <= 1;
     queueBite(a + " and " + b + (oneForOne ? " make a deal!" : " make a multi player deal"), body, kMarksIssue);
 }
@@ -248,10 +248,10 @@ void postFranchiseRelocation(std::int32_t teamID, std::int32_t oldRegionID, std:
     const std::string nickname = records::getTeamNickname(teamID);
     const std::string newRegion = records::getRegionText(newRegionID, false);
     queueBite(nickname + " move the franchise to " + newRegion,
-              "Its a sad day for the folks in " + modHTML::escapeHtml(records::getRegionText(oldRegionID, false)) +
+              "Its a sad day for the folks in " + records::escapeHtml(records::getRegionText(oldRegionID, false)) +
                   ". Over the off season, after many attempts to find a local buyer to rescue the franchise, the "
                   "region's beloved " +
-                  modHTML::escapeHtml(nickname) + " moved to " + modHTML::escapeHtml(newRegion) + ".",
+                  records::escapeHtml(nickname) + " moved to " + records::escapeHtml(newRegion) + ".",
               kMarksIssue);
 }
 
@@ -261,11 +261,11 @@ void postFranchiseSaved(std::int32_t teamID) {
     const std::string name = records::team_getTeamNameByID(teamID);
     const std::string nickname = records::getTeamNickname(teamID);
     queueBite(name + " saved!  Local buyer steps up and purchases the franchise!",
-              "Fans of the " + modHTML::escapeHtml(name) + " " + modHTML::escapeHtml(nickname) +
+              "Fans of the " + records::escapeHtml(name) + " " + records::escapeHtml(nickname) +
                   " are breathing a huge sigh of relief as the region's favorite club was purchased by a local group.  "
                   "This purchase almost certainly saved the team from moving to another region.  The infusion of "
                   "capital should help the " +
-                  modHTML::escapeHtml(nickname) + " as they continue to build the franchise.",
+                  records::escapeHtml(nickname) + " as they continue to build the franchise.",
               kMarksIssue);
 }
 
@@ -278,7 +278,7 @@ void postExpansionTeams(std::int32_t teamID) {
     const std::int32_t region = rs->IsEOF() ? 0 : rs->getValue(0).toLongOrZero();
     rs->Close();
     queueBite("Expansion Year! " + nickname + " Join the association.",
-              "The " + modHTML::escapeHtml(nickname) + " will hail from " + modHTML::escapeHtml(records::getRegionText(region, false)) + ".",
+              "The " + records::escapeHtml(nickname) + " will hail from " + records::escapeHtml(records::getRegionText(region, false)) + ".",
               kMarksIssue);
 }
 
@@ -306,7 +306,7 @@ void postAllStarSelections() {
                     (pitchers ? ", PitcherClass ASC" : ""),
                 dao::dbOpenSnapshot, dao::dbForwardOnly, {Variant(calendarYear), Variant(league)});
             body += rankedTableHead(std::string(pitchers ? "Pitchers: " : "Position players: ") +
-                                        modHTML::escapeHtml(records::getLeagueName(league)),
+                                        records::escapeHtml(records::getLeagueName(league)),
                                     "Votes");
             for (std::int32_t rank = 1; !rs->IsEOF(); rs->MoveNext(), ++rank) {
                 const std::int32_t id = rs->getValue(0).toLongOrZero();

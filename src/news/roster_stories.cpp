@@ -78,8 +78,8 @@ void CKVSNGenerator::doInjuries() {
         const auto date = core::Date::fromIso(when.substr(0, 10));
         html += "<DIV>" + (date ? records::formatShortDate(*date) : when) + "&nbsp;&nbsp;" +
                 playerWithTeam(playerID, fieldText(recent->getValue(4)) + " " + fieldText(recent->getValue(5))) +
-                " suffered a " + modHTML::escapeHtml(fieldText(recent->getValue(2))) + " " +
-                modHTML::escapeHtml(fieldText(recent->getValue(3))) + " injury.</DIV>";
+                " suffered a " + records::escapeHtml(fieldText(recent->getValue(2))) + " " +
+                records::escapeHtml(fieldText(recent->getValue(3))) + " injury.</DIV>";
     }
     recent->Close();
     html += "</DIV>";
@@ -143,7 +143,7 @@ void CKVSNGenerator::doMinorLeaguePhenomsHitter() {
     const std::int32_t n = core::randomSource().randomInt(5, 10);
     std::string html =
         newsBiteDiv("KVSN looks at the up and coming hitting prospects for " +
-                    modHTML::escapeHtml(associationDisplayName())) +
+                    records::escapeHtml(associationDisplayName())) +
         fixedHeightPictureDiv(pictureURL("baby.svg"), "bottom center", "150px", true) + "<BR>" +
         storyTableStart("", "bottom left", "99%") + storyHeaderRow(kProspectHeader);
     // Only young position players are shown; one passed over still counts.

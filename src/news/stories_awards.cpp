@@ -51,7 +51,7 @@ PlayerFacts factsOf(std::int32_t playerID) {
         f.lastName = fieldText(rs->getValue(0));
         f.age = fieldText(rs->getValue(1));
         f.primaryPos = rs->getValue(2).toLongOrZero();
-        const std::string lead = modHTML::escapeHtml(currentTeamName(playerID)) + "'s " + linkName(playerID);
+        const std::string lead = records::escapeHtml(currentTeamName(playerID)) + "'s " + linkName(playerID);
         f.pitchingLine = lead + " was " + fieldText(rs->getValue(3)) + "-" + fieldText(rs->getValue(4)) + " with a " +
                          records::formatFixed(fieldDouble(rs->getValue(5)), 2) + " ERA.";
         f.battingLine = lead + " hit " + records::formatFixed(fieldDouble(rs->getValue(6)), 3, false) + " with " +
@@ -151,11 +151,11 @@ void worldChamps(CKVSNGenerator& generator) {
     team->Close();
     auto& world = core::worldInfo();
     StoryRow row(generator, "KVSN Salutes The World Champion " + name + " " + nickname + "!");
-    const std::string nameHtml = modHTML::escapeHtml(name);
+    const std::string nameHtml = records::escapeHtml(name);
     std::string html =
         CKVSNGenerator::newsBiteDiv(nameHtml + " captures the " + std::to_string(seasonYear()) +
                                     " World Championship of " +
-                                    modHTML::escapeHtml(world.WorldInfoData(core::winWorldName).toText()) + ".") +
+                                    records::escapeHtml(world.WorldInfoData(core::winWorldName).toText()) + ".") +
         CKVSNGenerator::fixedHeightPictureDiv(CKVSNGenerator::pictureURL("trophy.svg"), "bottom center", "179px") +
         "<BR>" + "Congratulations to " + nameHtml + " who went " + record + " in the regular season, ";
     if (playoffs.getFirstPlayoffGameID() != 0) {
@@ -168,7 +168,7 @@ void worldChamps(CKVSNGenerator& generator) {
         dao::dbForwardOnly, {Variant(champion)});
     const std::int32_t count = titles->getValue(0).toLongOrZero() + 1;
     titles->Close();
-    row.save(html + "  That is world championship number " + std::to_string(count) + " for the " + modHTML::escapeHtml(nickname) + "." +
+    row.save(html + "  That is world championship number " + std::to_string(count) + " for the " + records::escapeHtml(nickname) + "." +
              "</DIV>");
 }
 

@@ -70,7 +70,7 @@ void coolNames(CKVSNGenerator& generator) {
     std::string rows;
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const std::int32_t id = rs->getValue(0).toLongOrZero();
-        rows += "<TR><TD style='color:black;font-weight:bold'>" + modHTML::escapeHtml(rs->getValue(1).toText()) + "</TD><TD>" +
+        rows += "<TR><TD style='color:black;font-weight:bold'>" + records::escapeHtml(rs->getValue(1).toText()) + "</TD><TD>" +
                 linkName(id) + "&nbsp;&nbsp; (" + teamLink(records::getTeamIDOfPlayer(id)) + ")</TD></TR>";
     }
     rs->Close();
@@ -95,7 +95,7 @@ void colleges(CKVSNGenerator& generator) {
     std::string rows;
     for (std::int32_t rank = 1; !rs->IsEOF(); rs->MoveNext(), ++rank) {
         rows += "<TR><TD>" + std::to_string(rank) + " </TD><TD style='color:black;font-weight:bold'>" +
-                modHTML::escapeHtml(rs->getValue(1).toText()) + "</TD><TD align=right>" + fieldText(rs->getValue(0)) +
+                records::escapeHtml(rs->getValue(1).toText()) + "</TD><TD align=right>" + fieldText(rs->getValue(0)) +
                 "</TD></TR>";
     }
     rs->Close();
@@ -172,7 +172,7 @@ void longestHR(CKVSNGenerator& generator) {
     }
     rs->Close();
     if (count == 0) return;
-    row.save(storyBody("Thanks to our '" + modUI::appTitle() + " Tale of the Tape' Technology we bring you the "
+    row.save(storyBody("Thanks to our '" + core::appTitle() + " Tale of the Tape' Technology we bring you the "
                            "season's " + std::to_string(count) + " longest homers:",
                        "longhr.svg", "top left",
                        "<TR style='background-color:lime;color:black'><TD>Distance</TD><TD>Player</TD><TD>Date</TD></TR>",

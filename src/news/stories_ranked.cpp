@@ -380,7 +380,7 @@ std::string rankedTableRow(std::int32_t rank, std::int32_t playerID, const std::
                            const std::string& value, bool alignRight) {
     return "<TR><TD>" + std::to_string(rank) + ".</TD><TD>" +
            records::buildLinkablePlayerName(playerID, "", false, false, false, 0, false) +
-           ",&nbsp<SPAN style='font-size:9pt;color:black'>" + modHTML::escapeHtml(teamName) +
+           ",&nbsp<SPAN style='font-size:9pt;color:black'>" + records::escapeHtml(teamName) +
            (alignRight ? "</SPAN></TD><TD align=right>" : "</SPAN></TD><TD>") + value + "</TD></TR>";
 }
 

@@ -14,11 +14,11 @@ std::string storyHeaderRow(const std::string& cells) {
 }
 
 std::string storyPlayerLink(std::int32_t playerID, const std::string& name) {
-    return modHTML::styledPlayerLinkTag(playerID, kStoryLinkStyle, 0, 0) + modHTML::escapeHtml(name) + "</SPAN>";
+    return records::styledPlayerLinkTag(playerID, kStoryLinkStyle, 0, 0) + records::escapeHtml(name) + "</SPAN>";
 }
 
 std::string storyTeamName(std::int32_t teamID) {
-    return teamID == 0 ? std::string() : modHTML::escapeHtml(records::team_getTeamNameByID(teamID));
+    return teamID == 0 ? std::string() : records::escapeHtml(records::team_getTeamNameByID(teamID));
 }
 
 std::string rateText(double value) { return records::formatFixed(value, 3, value >= 1.0); }

@@ -388,7 +388,7 @@ bool CMPChangesProc::importRosterMovesFile(bool showMessages, std::int32_t teamI
         core::leaveNotice("Roster moves file for " + team + " has an incompatible version.  Roster moves file version = " +
                           std::to_string(version) + ", your version = " + std::to_string(kChangesFileVersion) +
                           ".  Please make sure the commissioner and all owners are using the same version of " +
-                          modUI::appTitle());
+                          core::appTitle());
         return false;
     }
     if (info->getValue(1).toText() != core::worldInfo().getText(core::winGUID)) {
@@ -594,7 +594,7 @@ bool CMPChangesProc::import(std::int32_t teamID, std::int32_t type, bool showMes
         } catch (const corvane::Error& e) {
             // A file this program cannot read as a changes file is refused like an outdated one.
             core::leaveNotice(teamName(teamID) + ": This roster move file is not compatible with the active association.  " +
-                              modHTML::escapeHtml(os::fileFault(name, e.description())));
+                              records::escapeHtml(os::fileFault(name, e.description())));
         }
         if (applied) corvane::core::killPoint("moves applied");
         if (applied) net.deleteFileFTP(name);
@@ -603,7 +603,7 @@ bool CMPChangesProc::import(std::int32_t teamID, std::int32_t type, bool showMes
             importFreeAgentGoalsFile(showMessages, teamID, path_);
         } catch (const corvane::Error& e) {
             core::leaveNotice(teamName(teamID) + ": This free agent goal file cannot be read and was refused.  " +
-                              modHTML::escapeHtml(os::fileFault(name, e.description())));
+                              records::escapeHtml(os::fileFault(name, e.description())));
         }
     }
     return true;

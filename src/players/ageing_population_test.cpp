@@ -42,7 +42,7 @@ int retirementChance(int age) {
                                             "8d6+67", "8d6+74", "8d6+74", "8d6+80"};
     if (age < 25) return 0;
     const int i = std::min<int>(age - 25, std::size(kDice) - 1);
-    return std::min(100, modDice::rollDice(kDice[i]));
+    return std::min(100, core::rollDice(kDice[i]));
 }
 
 // What is measured: per group (hitters' own lines, the lines pitchers

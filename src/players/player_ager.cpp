@@ -172,7 +172,7 @@ constexpr const char* kLateFall = "-2d3+2";
 // attribute all read as 0.
 double attributeNumber(const CXMLRangeTable* table, double key, const char* attr) {
     if (!table) return 0;
-    const Variant v = table->LookupAttribute(key, attr, modHTML::xmlDouble);
+    const Variant v = table->LookupAttribute(key, attr, core::xmlDouble);
     if (v.isEmpty() || v.isNull()) return 0;
     if (v.type() == corvane::VarType::Text && v.toText().empty()) return 0;
     return v.toDouble();
@@ -188,10 +188,10 @@ dao::Recordset& seekStoredPlayer(std::int32_t id) {
 
 double numberOrZero(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toDouble(); }
 
-modDice::ParsedDice diceOf(const Variant& v) {
+core::ParsedDice diceOf(const Variant& v) {
     if (v.isNull() || v.isEmpty()) return {};
     const std::string text = v.toText();
-    return text.empty() ? modDice::ParsedDice{} : modDice::parseDice(text);
+    return text.empty() ? core::ParsedDice{} : core::parseDice(text);
 }
 
 }  // namespace
@@ -385,7 +385,7 @@ void CPlayerAger::ageRatingWith(CPlayer& p, std::int32_t stat, std::int32_t chan
     if (stat == ageK) direction = -direction;
     if (pitcher) direction = -direction;
     // The size of the change: dice times the influence of his age.
-    const std::int32_t dice = modDice::rollDice(kStats[stat].dice);
+    const std::int32_t dice = core::rollDice(kStats[stat].dice);
     const CXMLRangeTable* influence =
         ranges_ ? (pitcher ? &ranges_->influencePitcher : &ranges_->influence) : nullptr;
     const double size = attributeNumber(influence, p.Age(), kStats[stat].influence);
@@ -415,7 +415,7 @@ void CPlayerAger::capHomeRunShare(CPlayer& p, int index) {
 }
 
 void CPlayerAger::ageStamina(CPlayer& p) {
-    const modDice::ParsedDice& d = agingRow(p.Age()).pitches;
+    const core::ParsedDice& d = agingRow(p.Age()).pitches;
     // The text's minimum and maximum are not applied: the pool has no limits.
     pitchDice_->setNumDice(d.count);
     pitchDice_->setDieSides(d.sides);
@@ -457,9 +457,9 @@ void CPlayerAger::agePotential(CPlayer& p, const Stored& s) {
             if (age > band.toAge) continue;
             const std::int32_t r = randomInt(1, 100);
             if (r <= band.riseTo) {
-                seed += modDice::rollDice(band.rise);
+                seed += core::rollDice(band.rise);
             } else if (r >= band.fallFrom) {
-                seed += modDice::rollDice(band.fall);
+                seed += core::rollDice(band.fall);
             }
             break;
         }
@@ -468,12 +468,12 @@ void CPlayerAger::agePotential(CPlayer& p, const Stored& s) {
     } else if (age < s.peakAge) {
         const std::int32_t r = randomInt(1, 100);
         if (r <= kEarlyRiseTo) {
-            seed += modDice::rollDice(kEarlyRise);
+            seed += core::rollDice(kEarlyRise);
         } else if (r >= kEarlyFallFrom) {
-            seed += modDice::rollDice(kEarlyFall);
+            seed += core::rollDice(kEarlyFall);
         }
     } else if (age > s.peakAge) {
-        if (randomInt(1, 100) >= kLateFallFrom) seed += modDice::rollDice(kLateFall);
+        if (randomInt(1, 100) >= kLateFallFrom) seed += core::rollDice(kLateFall);
     }
     p.setImprovementSeed(std::clamp(seed, 1, kMaxPotential));
 }

@@ -29,10 +29,10 @@ namespace corvane::players {
 // One age's row of the aging-roll table, indexed by ageStats 1 to 6 (slot 0
 // unused). Only the factors and the pitch dice take part in a rule.
 struct AgingRollRow {
-    std::array<modDice::ParsedDice, ageK + 1> roll{};
-    std::array<modDice::ParsedDice, ageK + 1> adjust{};
+    std::array<core::ParsedDice, ageK + 1> roll{};
+    std::array<core::ParsedDice, ageK + 1> adjust{};
     std::array<corvane::sim::Fixed4, ageK + 1> factor{};
-    modDice::ParsedDice pitches{};
+    core::ParsedDice pitches{};
 };
 
 class CPlayerAger {

@@ -37,9 +37,9 @@ TEST_F(AgerTest, SourceRowsFillTheAgesAndTheLastRowStandsForTheOldest) {
         const AgingRollRow& r = ager.agingRow(age);
         EXPECT_EQ(r.pitches.sides, row) << age;
         EXPECT_EQ(r.factor[agehR], sim::Fixed4::fromRaw(10000 + row)) << age;
-        EXPECT_EQ(r.roll[age1B], (modDice::ParsedDice{2, 3, 0, 0, 0})) << age;
-        EXPECT_EQ(r.adjust[age1B], modDice::ParsedDice{}) << "an empty text is no dice";
-        EXPECT_EQ(r.adjust[age2B], modDice::ParsedDice{}) << "Null is no dice";
+        EXPECT_EQ(r.roll[age1B], (core::ParsedDice{2, 3, 0, 0, 0})) << age;
+        EXPECT_EQ(r.adjust[age1B], core::ParsedDice{}) << "an empty text is no dice";
+        EXPECT_EQ(r.adjust[age2B], core::ParsedDice{}) << "Null is no dice";
     }
     EXPECT_EQ(ager.agingRow(60).pitches.sides, 27);
     EXPECT_EQ(ager.agingRow(12).pitches.sides, 1);

@@ -98,7 +98,7 @@ dao::Database& referenceTables() {
 }
 
 std::string attributeText(const corvane::xml::Node& node, std::string_view name) {
-    return modHTML::getXMLAttribute(node, name, modHTML::xmlText).toText();
+    return core::getXMLAttribute(node, name, core::xmlText).toText();
 }
 
 // The number at the start of a text, written with the program's decimal
@@ -113,16 +113,16 @@ double leadingLocaleNumber(std::string text) {
 }
 
 double attributeNumber(const corvane::xml::Node& node, std::string_view name) {
-    return modHTML::getXMLAttribute(node, name, modHTML::xmlDouble).toDouble();
+    return core::getXMLAttribute(node, name, core::xmlDouble).toDouble();
 }
 
-void setDice(CSimulator& sim, const modDice::ParsedDice& d) {
+void setDice(CSimulator& sim, const core::ParsedDice& d) {
     sim.setNumDice(d.count);
     sim.setDieSides(d.sides);
     sim.setBonus(d.bonus);
 }
 
-std::int32_t drawDice(CSimulator& sim, const modDice::ParsedDice& d) {
+std::int32_t drawDice(CSimulator& sim, const core::ParsedDice& d) {
     setDice(sim, d);
     return sim.drawLong();
 }
@@ -231,14 +231,14 @@ void CPlayerGen::loadBattingSeeds() {
     auto rs = referenceTables().OpenRecordset("SELECT * From BattingSeedsByPos ORDER BY posit ASC", dao::dbOpenSnapshot);
     for (int row = 1; row <= Tables::kSeedRows && !rs->IsEOF(); ++row, rs->MoveNext()) {
         for (int col = 1; col <= Tables::kSeedColumns; ++col) {
-            tables_.battingSeeds[row][col] = modDice::parseDice(rs->getValue(col).toText());
+            tables_.battingSeeds[row][col] = core::parseDice(rs->getValue(col).toText());
         }
     }
 }
 
 void CPlayerGen::loadSubjectiveRolls() {
     auto rs = referenceTables().OpenRecordset("SELECT * from SubjectiveRolls ORDER by Pos ASC", dao::dbOpenSnapshot);
-    auto dice = [&](std::string_view column) { return modDice::parseDice(rs->get(column).toText()); };
+    auto dice = [&](std::string_view column) { return core::parseDice(rs->get(column).toText()); };
     for (int pos = 1; pos <= Tables::kPositions && !rs->IsEOF(); ++pos, rs->MoveNext()) {
         tables_.speedDice[pos][1] = dice("SpeedRollClass1");
         tables_.speedDice[pos][2] = dice("SpeedRollClass2");
@@ -249,9 +249,9 @@ void CPlayerGen::loadSubjectiveRolls() {
         tables_.handsDice[pos] = dice("HandsRoll");
         if (pos == 1) {
             const auto endurance = settings().selectSingleNode("//PITCHER_ENDURANCE_ROLLS");
-            tables_.enduranceDice[1] = modDice::parseDice(attributeText(endurance, "Starter"));
-            tables_.enduranceDice[2] = modDice::parseDice(attributeText(endurance, "MidReliever"));
-            tables_.enduranceDice[3] = modDice::parseDice(attributeText(endurance, "ShortReliever"));
+            tables_.enduranceDice[1] = core::parseDice(attributeText(endurance, "Starter"));
+            tables_.enduranceDice[2] = core::parseDice(attributeText(endurance, "MidReliever"));
+            tables_.enduranceDice[3] = core::parseDice(attributeText(endurance, "ShortReliever"));
             tables_.holdRunnersDice = dice("HoldRunnerRoll");
         }
     }
@@ -356,7 +356,7 @@ CPlayer CPlayerGen::generatePlayer(IPlayerGenServices& services, std::string_vie
 }
 
 std::int32_t CPlayerGen::rollAge(std::string_view ageDice) {
-    const std::int32_t age = modDice::rollDice(ageDice);
+    const std::int32_t age = core::rollDice(ageDice);
     return age < kMinimumAge ? kMinimumAge : age;
 }
 
@@ -487,9 +487,9 @@ void CPlayerGen::rollRatings(CPlayer& p, std::int32_t scrubLevel, std::int32_t p
         if (p.Age() <= kYouthReductionUpToAge || scrubLevel != 0) {
             double f = 1;
             if (scrubLevel == 1) {
-                f = 1 - modDice::rollDice(kScrubReductionDice) / 100.0;
+                f = 1 - core::rollDice(kScrubReductionDice) / 100.0;
             } else if (scrubLevel == 2) {
-                f = 1 - modDice::rollDice(kSuperScrubReductionDice) / 100.0;
+                f = 1 - core::rollDice(kSuperScrubReductionDice) / 100.0;
             } else {
                 f = ageReductionFactor(p.Age(), p.PrimaryPos());
             }
@@ -526,7 +526,7 @@ double CPlayerGen::ageReductionFactor(std::int32_t age, std::int32_t pos) {
     CORVANE_ASSERT(i >= 0 && i < static_cast<int>(std::size(kPitchers)) && std::size(kPitchers) == std::size(kOthers),
                    "youth reduction at age " + std::to_string(age));
     const Row& r = pos == records::posP ? kPitchers[i] : kOthers[i];
-    return 1 - (modDice::rollDice(r.dice) + r.constant) / 100.0;
+    return 1 - (core::rollDice(r.dice) + r.constant) / 100.0;
 }
 
 std::int32_t CPlayerGen::applyReduction(std::int32_t direction, std::int32_t v, double factor) {
@@ -552,12 +552,12 @@ void CPlayerGen::rollSubjectiveRatings(CPlayer& p, std::int32_t scrubLevel) {
     p.setRange(drawDice(sim, tables_.rangeDice[pos]));
     p.setHands(drawDice(sim, tables_.handsDice[pos]));
     p.setDurability(records::clampLong(drawDice(sim, tables_.durabilityDice[pos]), kMinimumDurability, kMaximumRating));
-    p.setGreed(modDice::rollDice(scrubLevel == 2 ? kSuperScrubGreedDice : kGreedDice));
+    p.setGreed(core::rollDice(scrubLevel == 2 ? kSuperScrubGreedDice : kGreedDice));
 
     if (pos == records::posP) {
         const std::int32_t cls = p.PitcherClass();
-        const modDice::ParsedDice none{};
-        const modDice::ParsedDice& endurance =
+        const core::ParsedDice none{};
+        const core::ParsedDice& endurance =
             cls >= 1 && cls <= Tables::kPitcherClasses ? tables_.enduranceDice[cls] : none;
         if (endurance.maximum != 0) sim.setMaxResult(endurance.maximum);
         if (endurance.minimum != 0) sim.setMinResult(endurance.minimum);
@@ -565,7 +565,7 @@ void CPlayerGen::rollSubjectiveRatings(CPlayer& p, std::int32_t scrubLevel) {
         p.setAvailPitches(p.Pitches());
         p.setHoldRating(drawDice(sim, tables_.holdRunnersDice));
         if (p.Throws() == kLeft) {
-            const std::int32_t hold = p.HoldRating() + modDice::rollDice(kLeftyHoldBonusDice);
+            const std::int32_t hold = p.HoldRating() + core::rollDice(kLeftyHoldBonusDice);
             p.setHoldRating(hold > kMaximumRating ? kMaximumRating : hold);
         }
     }
@@ -599,7 +599,7 @@ std::int32_t CPlayerGen::rollPositionChangeRating(std::int32_t primaryPos, std::
     if (primaryPos == pos) return kFullRating;
     checkPosition(primaryPos, "position");
     checkPosition(pos, "position");
-    return modDice::rollDice(tables_.positionChangeDice[primaryPos][pos]);
+    return core::rollDice(tables_.positionChangeDice[primaryPos][pos]);
 }
 
 std::int32_t CPlayerGen::rollSpeed(std::int32_t speedClass, std::int32_t pos) {

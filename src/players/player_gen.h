@@ -75,14 +75,14 @@ struct GenerationTables {
 
     From1<double, kPositions> positionPercent{};
     From1<From1<double, kHandCombos>, kPositions> handChance{};
-    From1<From1<modDice::ParsedDice, kSeedColumns>, kSeedRows> battingSeeds{};
-    From1<From1<modDice::ParsedDice, kSpeedClasses>, kPositions> speedDice{};
-    From1<modDice::ParsedDice, kPositions> armDice{};
-    From1<modDice::ParsedDice, kPositions> rangeDice{};
-    From1<modDice::ParsedDice, kPositions> durabilityDice{};
-    From1<modDice::ParsedDice, kPositions> handsDice{};
-    From1<modDice::ParsedDice, kPitcherClasses> enduranceDice{};
-    modDice::ParsedDice holdRunnersDice{};
+    From1<From1<core::ParsedDice, kSeedColumns>, kSeedRows> battingSeeds{};
+    From1<From1<core::ParsedDice, kSpeedClasses>, kPositions> speedDice{};
+    From1<core::ParsedDice, kPositions> armDice{};
+    From1<core::ParsedDice, kPositions> rangeDice{};
+    From1<core::ParsedDice, kPositions> durabilityDice{};
+    From1<core::ParsedDice, kPositions> handsDice{};
+    From1<core::ParsedDice, kPitcherClasses> enduranceDice{};
+    core::ParsedDice holdRunnersDice{};
     From1<From1<HeightSlot, kHeightSlots>, kPositions> heightSlots{};
     // Dice texts, rolled as they stand: primary position, then target.
     From1<From1<std::string, kPositions>, kPositions> positionChangeDice{};

@@ -25,8 +25,8 @@ using records::CPlayer;
 using testing::PlayerGenTest;
 using Tables = GenerationTables;
 
-std::int32_t lowest(const modDice::ParsedDice& d) { return d.count + d.bonus; }
-std::int32_t highest(const modDice::ParsedDice& d) { return d.count * d.sides + d.bonus; }
+std::int32_t lowest(const core::ParsedDice& d) { return d.count + d.bonus; }
+std::int32_t highest(const core::ParsedDice& d) { return d.count * d.sides + d.bonus; }
 
 // Every split value of the lines the player has (2 or 4).
 std::vector<std::int32_t> splitValues(const CPlayer& p) {
@@ -106,7 +106,7 @@ TEST_F(PlayerGenTest, ShippedTablesHoldSoundDice) {
         // field, everyone else somewhere on the 1..100 scale.
         for (int q = 1; q <= 9; ++q) {
             const auto& text = t.positionChangeDice[p][q];
-            const auto d = modDice::parseDice(text);
+            const auto d = core::parseDice(text);
             if (q == p) {
                 EXPECT_EQ(text, "1d1+99");
             } else if (p == 1) {
@@ -186,7 +186,7 @@ TEST_F(PlayerGenTest, MissingSettingsLeaveZerosAndEmptyDice) {
         EXPECT_EQ(t.positionChangeDice[p][1], "");
         EXPECT_EQ(t.positionChangeDice[p][p], "1d1+99");
     }
-    EXPECT_EQ(t.enduranceDice[1], modDice::ParsedDice{});
+    EXPECT_EQ(t.enduranceDice[1], core::ParsedDice{});
     // The reference tables are still read.
     EXPECT_GE(t.battingSeeds[10][1].count, 1);
     // An empty dice text rolls 0 at a position nobody described.

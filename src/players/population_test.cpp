@@ -287,7 +287,7 @@ Line storedLine(const CPlayer& p, int a, double leftShare, bool pitching) {
 std::string ageRoll(const std::string& node) {
     const auto n =
         core::settings().engineSettings->selectSingleNode("//PLAYER_GENERATION/DISTRIBUTION_FICTIONAL/" + node);
-    return modHTML::getXMLAttribute(n, "age_roll", modHTML::xmlText).toText();
+    return core::getXMLAttribute(n, "age_roll", core::xmlText).toText();
 }
 
 class PopulationTest : public testing::PlayerGenTest {};

@@ -158,14 +158,14 @@ std::string injuryConditionText(std::int32_t playerID, bool withDetail) {
     injury.initWithPlayer(playerID);
     dao::Recordset& player = db::persistent(corvane::core::kRsPlayer);
     db::ScopedClose disabled(db::open("SELECT Disabled FROM Player WHERE PlayerID = ?", dao::dbOpenDynaset, 0, {playerID}));
-    const std::string injuryText = modHTML::escapeHtml(injury.InjuryText());
+    const std::string injuryText = escapeHtml(injury.InjuryText());
     if (injury.getSeverity() != 0) {
-        const std::string recovery = modHTML::escapeHtml(removeAll(injury.recoveryTimeText(), "in"));
+        const std::string recovery = escapeHtml(removeAll(injury.recoveryTimeText(), "in"));
         if (!withDetail) {
             return "<SPAN style='font-weight:bold'>" + injuryText +
                    "</SPAN>.  Estimated recovery time: <SPAN style='font-weight:bold'>" + recovery + "</SPAN>";
         }
-        std::string out = modHTML::escapeHtml(db::textOrEmpty(player.get("FirstName"))) +
+        std::string out = escapeHtml(db::textOrEmpty(player.get("FirstName"))) +
                           " has a <SPAN style='font-weight:bold;color:red'>" + injuryText +
                           "</SPAN>.  Estimated recovery time: <SPAN style='font-weight:bold'>" + recovery + "</SPAN>";
         db::requireRow(*disabled);
@@ -173,7 +173,7 @@ std::string injuryConditionText(std::int32_t playerID, bool withDetail) {
             out += "<br>He will be <B>UNABLE</B> to play with this injury.";
         return out;
     }
-    return modHTML::escapeHtml(db::textOrEmpty(player.get("LastName"))) +
+    return escapeHtml(db::textOrEmpty(player.get("LastName"))) +
            (withDetail ? "'s <SPAN style='font-weight:bold'>" : "'s <SPAN style='font-weight:bold;color:red'>") +
            removeAll(injuryText, ".") + "</SPAN> Is fully healed.";
 }
@@ -282,7 +282,7 @@ void loadConditionTables() {
     if (G.engineSettings) element = G.engineSettings->selectSingleNode("//FATIGUE_COLORING");
     for (std::size_t level = 1; level < kColourAttrs.size(); ++level) {
         G.fatigueColors[level] =
-            modHTML::getXMLAttribute(element, kColourAttrs[level].name, modHTML::xmlText, kColourAttrs[level].fallback)
+            core::getXMLAttribute(element, kColourAttrs[level].name, core::xmlText, kColourAttrs[level].fallback)
                 .toText();
     }
     auto table = std::make_shared<corvane::core::CXMLRangeTable>();

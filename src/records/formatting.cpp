@@ -173,8 +173,8 @@ void loadMoneyFormatSettings() {
     if (!G.newAssociationOptionsOpen) G.pointsMultiplier = settingsCurrency(core::getXMLValue("//FRANCHISE_POINT_MULT"));
     corvane::xml::Node element;
     if (G.engineSettings) element = G.engineSettings->selectSingleNode("//FRANCHISE_POINT_MULT");
-    G.formatCurrency = modHTML::getXMLAttribute(element, "formatCurrency", modHTML::xmlBoolean, "False").toBool();
-    G.moneyUnitWord = modHTML::getXMLAttribute(element, "desc", modHTML::xmlText, "points").toText();
+    G.formatCurrency = core::getXMLAttribute(element, "formatCurrency", core::xmlBoolean, "False").toBool();
+    G.moneyUnitWord = core::getXMLAttribute(element, "desc", core::xmlText, "points").toText();
     G.maxSalary = G.pointsMultiplier * settingsCurrency(core::getXMLValue("//PLAYER_SALARY_MAX"));
 }
 

@@ -1,6 +1,6 @@
 #include "records/html_escape.h"
 
-namespace modHTML {
+namespace corvane::records {
 
 std::string escapeHtml(std::string_view text) {
     std::string out;
@@ -29,4 +29,4 @@ std::string headlineHtml(std::string_view header) {
     return html;
 }
 
-}  // namespace modHTML
+}  // namespace corvane::records

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace modHTML {
+namespace corvane::records {
 
 // & < > " and ' as character references; every other character unchanged.
 // Safe inside element content and inside single- or double-quoted attributes.
@@ -17,4 +17,4 @@ std::string escapeHtml(std::string_view text);
 // else, the names in it too, is escaped.
 std::string headlineHtml(std::string_view header);
 
-}  // namespace modHTML
+}  // namespace corvane::records

@@ -150,7 +150,7 @@ std::int32_t teamInYear(std::int32_t playerID, std::int32_t year) {
 
 }  // namespace
 
-namespace modHTML {
+namespace corvane::records {
 
 void lookUpTeamAndScout(std::int32_t playerID, std::int32_t& teamID, std::int32_t& scoutID) {
     auto& cache = text::cache();
@@ -191,31 +191,31 @@ std::string playerLinkTag(std::int32_t playerID, std::int32_t teamID, std::int32
                           const std::string& extraAttributes, bool underline, const std::string& extraStyle) {
     if (teamID == 0 || scoutID == 0) lookUpTeamAndScout(playerID, teamID, scoutID);
     return "<SPAN " + extraAttributes + " style='cursor:hand;" + (underline ? "text-decoration:Underline" : "") + ";" +
-           extraStyle + "'" + modDice::playerLinkAttributes(playerID, teamID, scoutID) + ">";
+           extraStyle + "'" + corvane::records::playerLinkAttributes(playerID, teamID, scoutID) + ">";
 }
 
 std::string styledPlayerLinkTag(std::int32_t playerID, const std::string& style, std::int32_t teamID,
                                 std::int32_t scoutID) {
-    return "<SPAN style='cursor:hand;" + style + "'" + modDice::playerLinkAttributes(playerID, teamID, scoutID) + ">";
+    return "<SPAN style='cursor:hand;" + style + "'" + corvane::records::playerLinkAttributes(playerID, teamID, scoutID) + ">";
 }
 
 std::string playerLinkClassTag(std::int32_t playerID, std::int32_t teamID, std::int32_t scoutID,
                                const std::string& style, const std::string& extraAttributes) {
     return "<SPAN class=PlayerLink " + extraAttributes + " style='cursor:hand;" + style + "'" +
-           modDice::playerLinkAttributes(playerID, teamID, scoutID) + ">";
+           corvane::records::playerLinkAttributes(playerID, teamID, scoutID) + ">";
 }
 
-}  // namespace modHTML
+}  // namespace corvane::records
 
-namespace modDice {
+namespace corvane::records {
 
 std::string playerLinkAttributes(std::int32_t playerID, std::int32_t teamID, std::int32_t scoutID) {
-    if (teamID == 0 && scoutID == 0) modHTML::lookUpTeamAndScout(playerID, teamID, scoutID);
+    if (teamID == 0 && scoutID == 0) lookUpTeamAndScout(playerID, teamID, scoutID);
     return " QZMouseOver=1 QZUnderLineOver=1 PlayerLink=1 PlayerID=" + num(playerID) + " TeamID=" + num(teamID) +
            " ScoutID=" + num(scoutID);
 }
 
-}  // namespace modDice
+}  // namespace corvane::records
 
 namespace corvane::records {
 
@@ -254,18 +254,18 @@ std::string buildLinkablePlayerName(std::int32_t playerID, const std::string& st
         else suffix = retired ? kRetiredSuffix : kFreeAgentSuffix;
     }
     std::string extra = "QZMouseOver=1 ";
-    if (!title.empty()) extra += "Title='" + modHTML::escapeHtml(title) + "'";
+    if (!title.empty()) extra += "Title='" + escapeHtml(title) + "'";
     const std::string tag =
-        modHTML::playerLinkClassTag(playerID, teamID, corvane::core::session().userScoutID, style, extra);
+        playerLinkClassTag(playerID, teamID, corvane::core::session().userScoutID, style, extra);
 
     std::string span;
     if (lastNameOnly) {
-        span = tag + modHTML::escapeHtml(lastName) + "</SPAN>";
+        span = tag + escapeHtml(lastName) + "</SPAN>";
     } else {
         const std::string first = initialOnly ? corvane::firstCharacter(firstName) + "." : firstName;
         const std::string nick =
-            showNickname && !nickName.empty() ? " \"" + modHTML::escapeHtml(nickName) + "\"" : std::string();
-        span = tag + modHTML::escapeHtml(first) + nick + " " + modHTML::escapeHtml(lastName) + "</SPAN>" + suffix;
+            showNickname && !nickName.empty() ? " \"" + escapeHtml(nickName) + "\"" : std::string();
+        span = tag + escapeHtml(first) + nick + " " + escapeHtml(lastName) + "</SPAN>" + suffix;
     }
     if (plain && !cache.exists(key)) {
         cache.addValue(key, span);
@@ -294,7 +294,7 @@ std::string buildLinkableTeamName(std::int32_t teamID, const std::string& style)
     dao::Recordset& team = db::persistent(corvane::core::kRsTeam);
     if (!db::seekEqual(team, teamID)) return {};
     std::string span = "<SPAN style='cursor:hand;" + style + "' TeamLink=1 TeamID=" + num(teamID) + ">" +
-                       modHTML::escapeHtml(team.get("TeamName").toText()) + "</SPAN>";
+                       escapeHtml(team.get("TeamName").toText()) + "</SPAN>";
     cache.addValue(key, span);
     return span;
 }
@@ -319,13 +319,13 @@ std::string buildTradeText(const corvane::core::Date& tradeDate, std::int32_t so
     db::requireRow(*target);
     const std::string targetID = num(target->get("TeamID").toLong());
 
-    const std::string safeColour = modHTML::escapeHtml(colour);
+    const std::string safeColour = escapeHtml(colour);
     const std::string traded = playerForm
                                    ? std::string("<SPAN style='font-weight:normal;color:blue'>Traded&nbsp;</SPAN>")
                                    : "<SPAN style='font-weight:normal;color:" + safeColour + "'>&nbsp;Traded&nbsp;</SPAN>";
     const std::string targetSpan = std::string("<SPAN ") + (playerForm ? "" : kTradeTeamLink) + " TeamID=" + targetID +
-                                   ">" + modHTML::escapeHtml(team_getTeamNameByID(targetTeamID)) + "</SPAN>";
-    const std::string sourceName = modHTML::escapeHtml(team_getTeamNameByID(sourceTeamID));
+                                   ">" + escapeHtml(team_getTeamNameByID(targetTeamID)) + "</SPAN>";
+    const std::string sourceName = escapeHtml(team_getTeamNameByID(sourceTeamID));
     const std::string sourceSpan =
         playerForm ? "<SPAN style='color:blue' TeamID=" + num(sourceTeamID) + ">" + sourceName + "</SPAN>"
                    : "<SPAN style='color:" + safeColour + "'" + kTradeTeamLink + " TeamID=" + num(sourceTeamID) + ">" +
@@ -343,7 +343,7 @@ std::string buildTradeText(const corvane::core::Date& tradeDate, std::int32_t so
     }
     if (cell && cash != 0) {
         const std::string note = std::string(cash < 0 ? " (Also paid " : " (Also received ") + num(cash) + " " +
-                                 modHTML::escapeHtml(corvane::core::settings().moneyUnitWord) + ".";
+                                 escapeHtml(corvane::core::settings().moneyUnitWord) + ".";
         cell->setInnerHTML(cell->innerHTML() + note);
     }
     return result;

@@ -47,7 +47,7 @@ std::string buildTradeText(const corvane::core::Date& tradeDate, std::int32_t so
 
 }  // namespace corvane::records
 
-namespace modHTML {
+namespace corvane::records {
 
 // Replaces a team id of 0 by the player's current team and a scout id of 0
 // by the user's scout (else the team's), both cached per player.
@@ -65,12 +65,12 @@ std::string styledPlayerLinkTag(std::int32_t playerID, const std::string& style,
 std::string playerLinkClassTag(std::int32_t playerID, std::int32_t teamID, std::int32_t scoutID,
                                const std::string& style, const std::string& extraAttributes);
 
-}  // namespace modHTML
+}  // namespace corvane::records
 
-namespace modDice {
+namespace corvane::records {
 
 // " QZMouseOver=1 QZUnderLineOver=1 PlayerLink=1 PlayerID=" ... " TeamID="
 // ... " ScoutID=" ...; both ids 0 are looked up first.
 std::string playerLinkAttributes(std::int32_t playerID, std::int32_t teamID, std::int32_t scoutID);
 
-}  // namespace modDice
+}  // namespace corvane::records

@@ -82,7 +82,7 @@ TEST(HeadlineHtml, KeepsTheStoriesMarksAndEscapesTheRest) {
         {"O'Neil's <B>streak</B> ends", "O&#39;Neil&#39;s <B>streak</B> ends"},
         {"<BR><IMG src=x>", "&lt;BR&gt;&lt;IMG src=x&gt;"},
     };
-    for (const auto& [stored, shown] : cases) EXPECT_EQ(modHTML::headlineHtml(stored), shown) << stored;
+    for (const auto& [stored, shown] : cases) EXPECT_EQ(corvane::records::headlineHtml(stored), shown) << stored;
 }
 
 TEST_F(LinkableNamesTest, TeamSuffixForFreeAgentsRetiredPlayersAndPastSeasons) {
@@ -128,23 +128,23 @@ TEST_F(LinkableNamesTest, PlainSpansAreCachedStyledOnesRebuilt) {
 }
 
 TEST_F(LinkableNamesTest, LinkAttributesLookUpTeamAndScout) {
-    EXPECT_EQ(modDice::playerLinkAttributes(5, 2, 4), " QZMouseOver=1 QZUnderLineOver=1 PlayerLink=1 PlayerID=5 TeamID=2 ScoutID=4");
+    EXPECT_EQ(corvane::records::playerLinkAttributes(5, 2, 4), " QZMouseOver=1 QZUnderLineOver=1 PlayerLink=1 PlayerID=5 TeamID=2 ScoutID=4");
     // Both 0: the player's team, then the user's scout.
-    EXPECT_EQ(modDice::playerLinkAttributes(7, 0, 0), " QZMouseOver=1 QZUnderLineOver=1 PlayerLink=1 PlayerID=7 TeamID=2 ScoutID=3");
+    EXPECT_EQ(corvane::records::playerLinkAttributes(7, 0, 0), " QZMouseOver=1 QZUnderLineOver=1 PlayerLink=1 PlayerID=7 TeamID=2 ScoutID=3");
     EXPECT_TRUE(cache().exists("teamAndScoutLookUp_Team_7_0"));
     EXPECT_TRUE(cache().exists("teamAndScoutLookUp_Scout_7_2"));
     // Without a user's scout: the team's own (team 2's scout is 2).
     corvane::core::session().userScoutID = 0;
     std::int32_t team = 0, scout = 0;
-    modHTML::lookUpTeamAndScout(9, team, scout);
+    corvane::records::lookUpTeamAndScout(9, team, scout);
     EXPECT_EQ(team, 2);
     EXPECT_EQ(scout, 2);
     // Only one of them 0: nothing is looked up.
-    EXPECT_EQ(modDice::playerLinkAttributes(9, 0, 6), " QZMouseOver=1 QZUnderLineOver=1 PlayerLink=1 PlayerID=9 TeamID=0 ScoutID=6");
+    EXPECT_EQ(corvane::records::playerLinkAttributes(9, 0, 6), " QZMouseOver=1 QZUnderLineOver=1 PlayerLink=1 PlayerID=9 TeamID=0 ScoutID=6");
     // A free agent with no scout anywhere stays 0 and is not cached.
     team = 0;
     scout = 0;
-    modHTML::lookUpTeamAndScout(8, team, scout);
+    corvane::records::lookUpTeamAndScout(8, team, scout);
     EXPECT_EQ(team, 0);
     EXPECT_EQ(scout, 0);
     EXPECT_FALSE(cache().exists("teamAndScoutLookUp_Team_8_0"));
@@ -162,7 +162,7 @@ TEST_F(LinkableNamesTest, APlayerWhoMovedClubsLinksHisNewClub) {
     EXPECT_EQ(plain(), tag(7, 2, 3) + "Gus Renamed</SPAN>");
     exec("UPDATE TeamPlayer SET TeamID = 3 WHERE PlayerID = 7");
     EXPECT_EQ(plain(), tag(7, 3, 3) + "Gus Renamed</SPAN>");
-    EXPECT_EQ(modDice::playerLinkAttributes(7, 0, 0),
+    EXPECT_EQ(corvane::records::playerLinkAttributes(7, 0, 0),
               " QZMouseOver=1 QZUnderLineOver=1 PlayerLink=1 PlayerID=7 TeamID=3 ScoutID=3");
     exec("DELETE FROM TeamPlayer WHERE PlayerID = 7");
     EXPECT_EQ(plain(), tag(7, 0, 3) + "Gus Renamed</SPAN>");
@@ -196,12 +196,12 @@ TEST_F(LinkableNamesTest, KeptNamesFollowARenameAndARetirement) {
 TEST_F(LinkableNamesTest, LinkTagsAsWritten) {
     const std::string ids = " QZMouseOver=1 QZUnderLineOver=1 PlayerLink=1 PlayerID=7 TeamID=2 ScoutID=";
     // The attributes alone look up only when both ids are 0; the tag also when one is.
-    EXPECT_EQ(modDice::playerLinkAttributes(7, 2, 0), ids + "0");
-    EXPECT_EQ(modHTML::playerLinkTag(7, 2, 0, "", false, ""), "<SPAN  style='cursor:hand;;'" + ids + "3>");
-    EXPECT_EQ(modHTML::playerLinkTag(7, 0, 0, "id=x", true, "color:red"),
+    EXPECT_EQ(corvane::records::playerLinkAttributes(7, 2, 0), ids + "0");
+    EXPECT_EQ(corvane::records::playerLinkTag(7, 2, 0, "", false, ""), "<SPAN  style='cursor:hand;;'" + ids + "3>");
+    EXPECT_EQ(corvane::records::playerLinkTag(7, 0, 0, "id=x", true, "color:red"),
               "<SPAN id=x style='cursor:hand;text-decoration:Underline;color:red'" + ids + "3>");
-    EXPECT_EQ(modHTML::styledPlayerLinkTag(7, "color:red", 0, 0), "<SPAN style='cursor:hand;color:red'" + ids + "3>");
-    EXPECT_EQ(modHTML::styledPlayerLinkTag(7, "", 2, 5), "<SPAN style='cursor:hand;'" + ids + "5>");
+    EXPECT_EQ(corvane::records::styledPlayerLinkTag(7, "color:red", 0, 0), "<SPAN style='cursor:hand;color:red'" + ids + "3>");
+    EXPECT_EQ(corvane::records::styledPlayerLinkTag(7, "", 2, 5), "<SPAN style='cursor:hand;'" + ids + "5>");
 }
 
 TEST_F(LinkableNamesTest, TradeSentenceInTheTeamForm) {

@@ -24,7 +24,7 @@ public:
         text_ += value;
     }
     std::string attribute() const {
-        return text_.empty() ? std::string() : " style=\"" + modHTML::escapeHtml(text_) + "\"";
+        return text_.empty() ? std::string() : " style=\"" + escapeHtml(text_) + "\"";
     }
 
 private:
@@ -38,7 +38,7 @@ public:
     void setStyle(std::string_view property, std::string_view value) override { style_.set(cssName(property), value); }
     std::string innerHTML() const override { return html_; }
     void setInnerHTML(std::string_view html) override { html_ = std::string(html); }
-    void setInnerText(std::string_view text) override { html_ = modHTML::escapeHtml(text); }
+    void setInnerText(std::string_view text) override { html_ = escapeHtml(text); }
     std::string markup() const { return "<TD" + style_.attribute() + ">" + html_ + "</TD>"; }
 
 private:

@@ -33,7 +33,7 @@ CPicAssign::~CPicAssign() {
     }
 }
 
-bool CPicAssign::photoCacheExists() { return modWinAPI::fileExists(core::photoCachePath()); }
+bool CPicAssign::photoCacheExists() { return core::fileExists(core::photoCachePath()); }
 
 void CPicAssign::init(std::int32_t /*forceYear*/) {
     if (!photoCacheExists()) {

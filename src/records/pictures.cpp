@@ -189,7 +189,7 @@ corvane::Bytes readChosenPicture(const std::string& path, std::string& problem) 
     corvane::Bytes bytes = corvane::os::readFile(path);
     std::int32_t width = 0, height = 0;
     if (bytes.size() > kMaxPlayerPictureBytes ||
-        !(modIntelJPGLib::jpegSize(bytes, width, height) || pngSize(bytes, width, height))) {
+        !(jpegSize(bytes, width, height) || pngSize(bytes, width, height))) {
         problem = "This file is not a valid type.  (" + path + " is neither a JPEG nor a PNG picture.)";
         return {};
     }
@@ -241,7 +241,7 @@ std::string extractPlayerPicture(std::int32_t playerID, const std::string& path)
 
 std::string drawnTeamLogoSvg(const std::string& city, const std::string& nickname, std::int32_t teamID) {
     const auto& colours = kLogoColours[static_cast<std::size_t>(teamID < 0 ? -teamID : teamID) % std::size(kLogoColours)];
-    const std::string initials = modHTML::escapeHtml(initialsOf(city, nickname));
+    const std::string initials = escapeHtml(initialsOf(city, nickname));
     const std::string size = initials.size() > 2 ? "30" : "38";
     return std::string("<svg xmlns='http://www.w3.org/2000/svg' width='96' height='96' viewBox='0 0 96 96'>") +
            "<path d='M48 4 L88 18 L84 58 Q78 80 48 92 Q18 80 12 58 L8 18 Z' fill='" + colours[0] + "' stroke='" +
@@ -265,7 +265,7 @@ std::string drawnTeamLogoSvg(std::int32_t teamID) {
 
 }  // namespace corvane::records
 
-namespace modIntelJPGLib {
+namespace corvane::records {
 
 bool jpegSize(const corvane::Bytes& data, std::int32_t& width, std::int32_t& height) {
     width = height = 0;
@@ -302,4 +302,4 @@ bool loadJPG(const std::string& path, std::int32_t& width, std::int32_t& height)
     return jpegSize(data, width, height);
 }
 
-}  // namespace modIntelJPGLib
+}  // namespace corvane::records

@@ -56,7 +56,7 @@ corvane::Bytes storedPictureBytes(const corvane::Variant& value);
 
 }  // namespace corvane::records
 
-namespace modIntelJPGLib {
+namespace corvane::records {
 
 // A JPEG picture's width and height in pixels from its frame header; false,
 // with nothing shown, when the bytes are no JPEG picture with a size.
@@ -69,4 +69,4 @@ bool loadJPG(const std::string& path, std::int32_t& width, std::int32_t& height)
 // What the page says when loadJPG finds no picture.
 inline constexpr const char* kJpgUnreadable = "Failed to read JPG";
 
-}  // namespace modIntelJPGLib
+}  // namespace corvane::records

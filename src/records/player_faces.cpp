@@ -260,7 +260,7 @@ std::string previewPictureSource(const std::string& photoFile, const std::string
         if (!photoFile.empty()) {
             const corvane::Bytes bytes = corvane::os::readFile(photoFile);
             std::int32_t width = 0, height = 0;
-            if (modIntelJPGLib::jpegSize(bytes, width, height))
+            if (jpegSize(bytes, width, height))
                 return writeImage("preview_photo.jpg", bytes, "?key=" + std::to_string(std::hash<std::string>()(key)));
         }
         std::uint32_t seed = 0;

@@ -125,7 +125,7 @@ std::string buildTeamsComboHTML(bool withCaption, bool forAddin) {
     const std::int32_t humanTeam = core::getHumanTeamID();
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const std::int32_t id = (*rs)["TeamID"].toLong();
-        html += "<option value='" + std::to_string(id) + "'>" + modHTML::escapeHtml((*rs)["TeamName"].toText());
+        html += "<option value='" + std::to_string(id) + "'>" + escapeHtml((*rs)["TeamName"].toText());
         if (humanTeam != 0 && id == humanTeam) html += "*";
         html += "</OPTION>";
         html += kCarriageReturn;

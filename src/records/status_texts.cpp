@@ -81,7 +81,7 @@ std::string buildContractStatusHTML(std::int32_t playerID) {
     db::requireRow(*player);
     auto& world = core::worldInfo();
     const std::int32_t remaining = player->get("ContractYearsRemaining").toLong();
-    const std::string unit = modHTML::escapeHtml(corvane::core::settings().moneyUnitWord);
+    const std::string unit = escapeHtml(corvane::core::settings().moneyUnitWord);
     if (world.WorldInfoData(corvane::core::winFinances).toBool()) {
         if (remaining == 0) {
             const std::int32_t longest = corvane::core::settings().maxYearDeal;
@@ -101,7 +101,7 @@ std::string buildContractStatusHTML(std::int32_t playerID) {
     if (remaining == 0) return std::string(kBlueSpan) + "Available</SPAN>";
     const std::int32_t club = getTeamIDOfPlayer(playerID);
     if (club == 0) return {};
-    return std::string(kBlueSpan) + "Reserve clause contract with " + modHTML::escapeHtml(team_getTeamNameByID(club)) +
+    return std::string(kBlueSpan) + "Reserve clause contract with " + escapeHtml(team_getTeamNameByID(club)) +
            "</SPAN>";
 }
 

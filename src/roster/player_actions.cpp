@@ -34,7 +34,7 @@ bool isPitcher(std::int32_t playerID) {
 using corvane::core::leaveNotice;
 
 std::string moveQuestion(std::int32_t playerID, std::int32_t level) {
-    const std::string name = modHTML::escapeHtml(records::player_getPlayerNameByID(playerID));
+    const std::string name = records::escapeHtml(records::player_getPlayerNameByID(playerID));
     return level == 2 ? "Are you sure you want to send " + name + " up to the majors?"
                       : "Are you sure you want to send " + name + " down to the Triple A level?";
 }
@@ -80,7 +80,7 @@ PlayerActionCheck checkRelease(std::int32_t playerID) {
                     {}};
         }
     }
-    const std::string name = modHTML::escapeHtml(records::player_getPlayerNameByID(playerID));
+    const std::string name = records::escapeHtml(records::player_getPlayerNameByID(playerID));
     auto row = query("SELECT ContractSalary, ContractYearsRemaining FROM Player WHERE PlayerID = ?", {playerID});
     const corvane::Variant salary = row->IsEOF() ? corvane::Variant(0) : row->getValue(0);
     const std::int32_t years =
@@ -123,7 +123,7 @@ PlayerActionCheck checkShortList(std::int32_t playerID) {
 
 void addToShortList(std::int32_t playerID, std::int32_t teamID) {
     exec("INSERT INTO ShortList (PlayerID, TeamID) VALUES (?, ?)", {playerID, teamID});
-    leaveNotice(modHTML::escapeHtml(records::player_getPlayerNameByID(playerID)) + " has been added to your short list.");
+    leaveNotice(records::escapeHtml(records::player_getPlayerNameByID(playerID)) + " has been added to your short list.");
 }
 
 bool offerPlayerInTrade(std::int32_t playerID) {

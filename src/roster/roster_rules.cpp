@@ -192,7 +192,7 @@ bool areTeamLineupsValid(std::int32_t teamID, bool report) {
     if (isHumanOwned(teamID) && core::isCommissionerMode() && worldBool(corvane::core::winMultiPlayer)) {
         if (areLineupsComplete(teamID) && isPitchingStaffValid(teamID)) return true;
         if (report)
-            leaveNotice(modHTML::escapeHtml(records::team_getTeamNameByID(teamID)) + " has invalid lineups or rotations.");
+            leaveNotice(records::escapeHtml(records::team_getTeamNameByID(teamID)) + " has invalid lineups or rotations.");
         return false;
     }
     RosterCount c;
@@ -223,7 +223,7 @@ bool checkHumanRostersBeforePlay(std::int32_t teamID, bool allTeams) {
         const std::int32_t team = rs->getValue(0).toLong();
         const bool human = isHumanOwned(team);
         const std::string note = human ? "You will now be taken to the modify roster page." : "";
-        const std::string name = modHTML::escapeHtml(records::team_getTeamNameByID(team));
+        const std::string name = records::escapeHtml(records::team_getTeamNameByID(team));
         RosterCount c;
         countRoster(team, c);
         const std::int32_t organisation = c.organisation();

@@ -38,7 +38,7 @@ protected:
     static std::vector<std::string> rawTexts() {
         return {kFirst, kLast, kHomeName, kVisName, "<b>", "<i>", "\"O'Neil\"", "& Co", "& \"Sons\"", "O'Hara's"};
     }
-    static std::string escaped(const std::string& text) { return modHTML::escapeHtml(text); }
+    static std::string escaped(const std::string& text) { return records::escapeHtml(text); }
 
     // The fragments that markup or a second escape would leave.
     static void expectOnlyEscaped(const std::string& html, const std::string& where) {

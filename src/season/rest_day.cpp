@@ -97,7 +97,7 @@ void humanOwnerReturn(std::int32_t teamID, std::int32_t playerID, bool bothPasse
         if (!online && !bothPasses) {
             corvane::core::leaveNotice(
                 core::longDateText(season::getCurrentDate(true)) + " - " +
-                    modHTML::escapeHtml(records::team_getTeamNameByID(teamID)) + "'s " +
+                    records::escapeHtml(records::team_getTeamNameByID(teamID)) + "'s " +
                     records::buildLinkablePlayerName(playerID, "font-size:12pt", false, false, false, 0, false) +
                     " is available to return from the disabled list.",
                 false);

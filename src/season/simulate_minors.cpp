@@ -495,7 +495,7 @@ void CSimulateMinors::simulateHitters(std::int32_t teamID, std::int32_t level) {
         const bool counted = h.primaryPos >= records::posC && h.primaryPos <= records::posDH;
         const double f = positionDepthFactor(counted ? depth[h.primaryPos] : 1, h.hasSecondaryPos);
         h.plateAppearances = records::clampLong(whole(base * f), kMinPlateAppearances, kMaxPlateAppearances) +
-                             modDice::rollDice("1d6-3");
+                             core::rollDice("1d6-3");
         std::array<CRatedPlayer, 3> lines{};
         for (std::int32_t split = kHandLeft; split <= kHandRight; ++split) {
             const auto [rowHits, rowDoubles, rowTriples, rowHR, rowBB, rowK] =
@@ -690,7 +690,7 @@ void CSimulateMinors::simulatePitchers(std::int32_t teamID, std::int32_t level) 
             records::clampLong(whole(static_cast<double>(kReliefBudget) / relievers), 1, kMaxReliefBase);
         for (const auto& r : rows) {
             if (r.pitcherClass != 2) continue;
-            simulatePitcherLine(r.id, 2, base + modDice::rollDice("1d6-3"), level);
+            simulatePitcherLine(r.id, 2, base + core::rollDice("1d6-3"), level);
             const bool full = roll(1, 100) > 75;
             const std::int32_t share = full ? 100 : roll(35, 100);
             setAvailPitches(r.id, [&](double pitches) { return full ? pitches : pitches * share / 100; });
@@ -701,7 +701,7 @@ void CSimulateMinors::simulatePitchers(std::int32_t teamID, std::int32_t level) 
             records::clampLong(whole(static_cast<double>(kClosingBudget) / closers), 1, kMaxCloserBase);
         for (const auto& r : rows) {
             if (r.pitcherClass != 3) continue;
-            simulatePitcherLine(r.id, 3, base + modDice::rollDice("1d4-2"), level);
+            simulatePitcherLine(r.id, 3, base + core::rollDice("1d4-2"), level);
             const std::int32_t share = roll(75, 100);
             setAvailPitches(r.id, [&](double pitches) { return pitches * share / 100; });
         }
@@ -829,7 +829,7 @@ bool CSimulateMinors::rollCloserSave(std::int32_t rate) {
 }
 
 std::int32_t CSimulateMinors::rollStarterBatters(const Variant& rating) {
-    const std::int32_t x = modDice::rollDice("1d8+25");
+    const std::int32_t x = core::rollDice("1d8+25");
     if (rating.isNull()) return x;
     const double e = rating.toDouble();
     // A rating of exactly 50 takes the lowest band.

@@ -383,7 +383,7 @@ std::string CEndOfSeason::buildStandingsHTML() {
     }
     for (const auto& [division, league, name] : divisions) {
         html +=
-            "<TR><TH align=left>" + modHTML::escapeHtml(name) + "</TH><TH>W</TH><TH>L</TH><TH>PCT</TH><TH>GB</TH></TR>";
+            "<TR><TH align=left>" + records::escapeHtml(name) + "</TH><TH>W</TH><TH>L</TH><TH>PCT</TH><TH>GB</TH></TR>";
         struct Row {
             std::int32_t place;
             std::string text;
@@ -401,7 +401,7 @@ std::string CEndOfSeason::buildStandingsHTML() {
             const std::string pctText = pct >= 1000 ? "1.000" : buf;
             // The name carries its club's id: the almanac marks the champion by it.
             rows.push_back({place, "<TR><TD TeamLink=1 TeamID=\"" + std::to_string(id) + "\">" +
-                                       modHTML::escapeHtml(rs->getValue(1).toText()) + "</TD><TD>" +
+                                       records::escapeHtml(rs->getValue(1).toText()) + "</TD><TD>" +
                                        std::to_string(wholeOrZero(rs->getValue(2))) + "</TD><TD>" +
                                        std::to_string(wholeOrZero(rs->getValue(3))) + "</TD><TD>" + pctText +
                                        "</TD><TD>" + (place == 1 ? std::string("-") : records::formatFixed(gb, 1)) +
@@ -588,13 +588,13 @@ void CEndOfSeason::checkRecord(double v, std::int32_t playerID, bool found, std:
     if (!lower && v == 0) return;
     const auto first = worldLong(winNumSeasonsCompleted) == 1;
     if (!core::simulation().unattendedAutoPlay) {
-        std::string line = modHTML::playerLinkTag(playerID, 0, 0, "", true, "") +
-                           modHTML::escapeHtml(records::player_getPlayerNameByID(playerID)) + "&nbsp;(" +
+        std::string line = records::playerLinkTag(playerID, 0, 0, "", true, "") +
+                           records::escapeHtml(records::player_getPlayerNameByID(playerID)) + "&nbsp;(" +
                 records::getPositionAbbrev(
                     wholeOrZero(scalar("SELECT PrimaryPos FROM Player WHERE PlayerID = ?", {playerID})), false, 0) +
                 ")</SPAN><SPAN>";
         const auto team = records::getTeamIDOfPlayer(playerID);
-        if (team != 0) line += " of " + modHTML::escapeHtml(records::team_getTeamNameByID(team));
+        if (team != 0) line += " of " + records::escapeHtml(records::team_getTeamNameByID(team));
         const auto name = records::getStatCategoryName(type);
         const auto value = records::formatStatValue(type, Variant(v));
         if (first || kind == kNew) {
@@ -608,7 +608,7 @@ void CEndOfSeason::checkRecord(double v, std::int32_t playerID, bool found, std:
             std::string list;
             for (const auto& [id, value2] : holders) {
                 if (!list.empty()) list += ", ";
-                list += modHTML::escapeHtml(records::player_getPlayerNameByID(id)) + " (" +
+                list += records::escapeHtml(records::player_getPlayerNameByID(id)) + " (" +
                         records::formatStatValue(type, Variant(value2)) + ")";
             }
             brokenRecordsHTML += std::string("&nbsp;&nbsp;&nbsp;&nbsp;<SPAN>") +
@@ -644,7 +644,7 @@ void CEndOfSeason::generateNewAmateurs(IProgessInfo* progress) {
     say(progress, "Generating New Players...");
     const auto perTeam = core::getXMLValue("//TOTAL_PLAYERS_PER_SEASON");
     std::int32_t planned =
-        modDice::rollDice(perTeam.isEmpty() ? std::string() : perTeam.toText()) * worldLong(winNumTeamsInLeague);
+        core::rollDice(perTeam.isEmpty() ? std::string() : perTeam.toText()) * worldLong(winNumTeamsInLeague);
     // Real rookies come from the historical data; a season without any (the
     // data ends) turns the association's real players off, so that fictional
     // rookies fill the pool from then on.
@@ -670,10 +670,10 @@ void CEndOfSeason::generateNewAmateurs(IProgessInfo* progress) {
             corvane::xml::Node node;
             if (doc) node = doc->selectSingleNode("//PLAYER_GENERATION/" + dist + "/" + kind);
             const double pct =
-                node ? modHTML::getXMLAttribute(node, "percent_each_year", modHTML::xmlText, fallback).toDouble()
+                node ? core::getXMLAttribute(node, "percent_each_year", core::xmlText, fallback).toDouble()
                      : std::atof(fallback);
             const std::string age =
-                node ? modHTML::getXMLAttribute(node, "age_roll_rookie", modHTML::xmlText).toText() : "";
+                node ? core::getXMLAttribute(node, "age_roll_rookie", core::xmlText).toText() : "";
             const double share = std::nearbyint(pct / 100 * 10000) / 10000;
             const auto count = static_cast<std::int32_t>(std::nearbyint(planned * share));
             if (count > 0) generator.generatePlayers(count, age, 0, true, nullptr, false, 0);

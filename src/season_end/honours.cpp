@@ -328,7 +328,7 @@ std::int32_t CRetirementProcessor::ageRetirementChance(std::int32_t age) {
                                   "1d6+3",  "1d7+4",  "2d6+5",  "3d6+10", "4d6+15", "5d6+20", "6d6+40", "7d6+50",
                                   "8d6+52", "8d6+62", "8d6+67", "8d6+74", "8d6+74", "8d6+80", "8d6+90"};
     const char* dice = age >= 48 ? "1d2+110" : kDice[age - 25];
-    return std::min(100, modDice::rollDice(dice));
+    return std::min(100, core::rollDice(dice));
 }
 
 std::int32_t CRetirementProcessor::careerAdjustment(std::int32_t p, std::int32_t rank, bool regular, bool unsigned_,
@@ -338,7 +338,7 @@ std::int32_t CRetirementProcessor::careerAdjustment(std::int32_t p, std::int32_t
     if (rank < 30) sum += roundEven(rank * (30 - rank) / 100.0);
     if (regular) sum -= roundEven(rank * 0.75);
     if (unsigned_) sum += roundEven(p * 0.75);
-    if (unsigned_ && age >= 35) sum += modDice::rollDice("2d5+" + std::to_string(age - 35));
+    if (unsigned_ && age >= 35) sum += core::rollDice("2d5+" + std::to_string(age - 35));
     return sum;
 }
 

@@ -410,7 +410,7 @@ SeriesStatus CPlayoffHelper::seriesStatusText(std::int32_t gameID) {
     CORVANE_ASSERT(h <= 4 && v <= 4, "a series of game " + std::to_string(gameID) + " at " + std::to_string(h) + "-" +
                                          std::to_string(v));
     // The text is markup (the schedule page shows it): a name is text in it.
-    const auto name = [](std::int32_t id) { return modHTML::escapeHtml(records::team_getTeamNameByID(id)); };
+    const auto name = [](std::int32_t id) { return records::escapeHtml(records::team_getTeamNameByID(id)); };
     const auto score = [](std::int32_t a, std::int32_t b) { return std::to_string(a) + "-" + std::to_string(b); };
     if (h > v) {
         s.text = " (" + name(home) + (h == 4 ? " wins the series " : " leads the series ") + score(h, v) + ")<BR>";
@@ -526,7 +526,7 @@ void CPlayoffHelper::announceChampion() {
         name = rs->getValue(0).toText();
         nick = rs->getValue(1).toText();
     }
-    corvane::core::leaveNotice("The " + modHTML::escapeHtml(name) + " " + modHTML::escapeHtml(nick) + " are the " +
+    corvane::core::leaveNotice("The " + records::escapeHtml(name) + " " + records::escapeHtml(nick) + " are the " +
                                    std::to_string(world.getLong(corvane::core::winCurrentYear)) + " World Champions!",
                                false);
     world.WorldInfoData(corvane::core::winAnnouncedChamps, Variant(true));

@@ -154,10 +154,10 @@ ExtensionWeights extensionWeights(std::int32_t age) {
 std::int32_t declineRoll(std::int32_t age, std::int32_t cliffAge, std::int32_t declineAge) {
     if (age > cliffAge) return randomSource().randomInt(75, 100);
     const std::int32_t past = age - declineAge;
-    if (past == 1) return modDice::rollDice("2d6+1");
-    if (past == 2) return modDice::rollDice("3d9+8") + 2;
-    if (past == 3) return modDice::rollDice("3d10+12") + 3;
-    if (past > 3) return modDice::rollDice("3d14+20") + past;
+    if (past == 1) return core::rollDice("2d6+1");
+    if (past == 2) return core::rollDice("3d9+8") + 2;
+    if (past == 3) return core::rollDice("3d10+12") + 3;
+    if (past > 3) return core::rollDice("3d14+20") + past;
     return 0;
 }
 

@@ -41,7 +41,7 @@ TEST(ExtensionRules, AgeBandsChanceAndPenalty) {
         EXPECT_EQ(extensionChance(c.age, c.salaryRank, c.potential, c.tradeValue, c.penalty), c.chance)
             << "age " << c.age << " potential " << c.potential;
 
-    modDice::createDiceSimulators();
+    core::createDiceSimulators();
     core::simulation().random = std::make_shared<corvane::core::CRandom2>(99);
     struct Penalty {
         std::int32_t age, cliff, decline, years, lowest, highest;

@@ -28,7 +28,7 @@ struct SeasonEndServices {
     // historical::isWithRealTeamNextYear(player, team, year) of the historical
     // player data; empty: nobody is kept for his real club.
     std::function<bool(std::int32_t playerID, std::int32_t teamID, std::int32_t year)> isWithRealTeamNextYear;
-    // modUI.refreshBrowser without yielding, after each team of the extensions.
+    // ui::refreshBrowser without yielding, after each team of the extensions.
     std::function<void()> refreshBrowser;
     // CAlmanacGenerator.init(rebuild all) with its progress texts.
     std::function<void(bool rebuildAll, const std::function<void(const std::string&)>& status)> updateAlmanac;

@@ -9,7 +9,7 @@
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 
-namespace modGMAI {
+namespace corvane::stats {
 namespace {
 
 using corvane::sim::Fixed4;
@@ -96,4 +96,4 @@ corvane::Variant getPOWERAccumCalc(dao::Recordset& lookup, std::int32_t gamesPla
     return lookup.get("Rat");
 }
 
-}  // namespace modGMAI
+}  // namespace corvane::stats

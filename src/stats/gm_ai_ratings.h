@@ -11,7 +11,7 @@ namespace dao {
 class Recordset;
 }
 
-namespace modGMAI {
+namespace corvane::stats {
 
 // Cache key prefixes of the two cached look-ups.
 inline constexpr const char* kStuffCachePrefix = "getSTUFFAccumCalc_";
@@ -30,4 +30,4 @@ std::int32_t getCONTACTAccumCalc(dao::Recordset& lookup, corvane::sim::Fixed4 av
 corvane::Variant getPOWERAccumCalc(dao::Recordset& lookup, std::int32_t gamesPlayed, std::int32_t seasonGames,
                                    std::int32_t homeRuns);
 
-}  // namespace modGMAI
+}  // namespace corvane::stats

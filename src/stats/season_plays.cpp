@@ -84,7 +84,7 @@ bool pastRegularSeason() { return core::worldInfo().getLong(wi::winState) > kLas
 
 std::shared_ptr<dao::Database> openHistoryFile(std::int32_t n) {
     const std::string path = core::historyFilePath(n);
-    if (!modWinAPI::fileExists(path)) return nullptr;
+    if (!core::fileExists(path)) return nullptr;
     dao::OpenOptions opt;
     opt.connect = dao::sharedConnect();
     return dao::openDatabase(path, opt);

@@ -41,7 +41,7 @@ TEST_F(StatsStBTest, AgeFactorRoundsHalvesToEven) {
     const Case cases[] = {{18, 60, 95}, {16, 60, 95}, {25, 51, 71}, {29, 2, 22}, {29, 6, 24},
                           {31, 50, 50}, {32, 50, 40}, {33, 80, 52}, {40, 80, 52}};
     for (const auto& c : cases)
-        EXPECT_EQ(modGMAI::ratingAgeFactor(c.age, c.rating).toLong(), c.want) << c.age << "/" << c.rating;
+        EXPECT_EQ(ratingAgeFactor(c.age, c.rating).toLong(), c.want) << c.age << "/" << c.rating;
 }
 
 TEST_F(StatsStBTest, LookupsFindTheirRowAndContactAndStuffAreCached) {
@@ -55,22 +55,22 @@ TEST_F(StatsStBTest, LookupsFindTheirRowAndContactAndStuffAreCached) {
     auto ch = core::openAssocRecordset("CH_RatingsLookup", dao::dbOpenTable, 0);
     auto ph = core::openAssocRecordset("PH_RatingsLookup", dao::dbOpenTable, 0);
 
-    EXPECT_EQ(modGMAI::getSTUFFAccumCalc(*ch, Fixed4::fromReal(0.275)), 50);    // last key <= 275
-    EXPECT_EQ(modGMAI::getCONTACTAccumCalc(*ch, Fixed4::fromReal(0.275)), 80);  // first key >= 275
-    EXPECT_EQ(modGMAI::getCONTACTAccumCalc(*ch, Fixed4::fromReal(0.25)), 50);
+    EXPECT_EQ(getSTUFFAccumCalc(*ch, Fixed4::fromReal(0.275)), 50);    // last key <= 275
+    EXPECT_EQ(getCONTACTAccumCalc(*ch, Fixed4::fromReal(0.275)), 80);  // first key >= 275
+    EXPECT_EQ(getCONTACTAccumCalc(*ch, Fixed4::fromReal(0.25)), 50);
     exec("UPDATE CH_RatingsLookup SET ch = 1, st = 1");
-    EXPECT_EQ(modGMAI::getCONTACTAccumCalc(*ch, Fixed4::fromReal(0.275)), 80);  // the same average: cached
-    EXPECT_EQ(modGMAI::getSTUFFAccumCalc(*ch, Fixed4::fromReal(0.275)), 50);
-    EXPECT_EQ(modGMAI::getCONTACTAccumCalc(*ch, Fixed4::fromReal(0.210)), 1);   // a new key reads the table
-    EXPECT_NE(errorOf([&] { modGMAI::getSTUFFAccumCalc(*ch, Fixed4::fromReal(0.150)); }), 0);
+    EXPECT_EQ(getCONTACTAccumCalc(*ch, Fixed4::fromReal(0.275)), 80);  // the same average: cached
+    EXPECT_EQ(getSTUFFAccumCalc(*ch, Fixed4::fromReal(0.275)), 50);
+    EXPECT_EQ(getCONTACTAccumCalc(*ch, Fixed4::fromReal(0.210)), 1);   // a new key reads the table
+    EXPECT_NE(errorOf([&] { getSTUFFAccumCalc(*ch, Fixed4::fromReal(0.150)); }), 0);
 
     struct Case { int gp, season, hr, want; };
     const Case cases[] = {{81, 162, 20, 80}, {60, 120, 10, 57}, {50, 162, 0, 0}, {0, 162, 0, 0},
                           {162, 162, 19, 38}, {100, 162, 10, 34}};
     for (const auto& c : cases)
-        EXPECT_EQ(modGMAI::getPOWERAccumCalc(*ph, c.gp, c.season, c.hr).toLong(), c.want) << c.gp << " " << c.hr;
-    EXPECT_NE(errorOf([&] { modGMAI::getPOWERAccumCalc(*ph, 0, 162, 3); }), 0);
-    EXPECT_NE(errorOf([&] { modGMAI::getPOWERAccumCalc(*ph, 10, 162, 30); }), 0);  // beyond the table
+        EXPECT_EQ(getPOWERAccumCalc(*ph, c.gp, c.season, c.hr).toLong(), c.want) << c.gp << " " << c.hr;
+    EXPECT_NE(errorOf([&] { getPOWERAccumCalc(*ph, 0, 162, 3); }), 0);
+    EXPECT_NE(errorOf([&] { getPOWERAccumCalc(*ph, 10, 162, 30); }), 0);  // beyond the table
     ch->Close();
     ph->Close();
 }
@@ -96,7 +96,7 @@ TEST_F(StatsStBTest, LookupsRateEachAverageByItsOwnRow) {
     for (const auto& c : cases) {
         const Fixed4 average = Fixed4::fromReal(c.average);
         const std::int32_t rating =
-            c.contact ? modGMAI::getCONTACTAccumCalc(*ch, average) : modGMAI::getSTUFFAccumCalc(*ch, average);
+            c.contact ? getCONTACTAccumCalc(*ch, average) : getSTUFFAccumCalc(*ch, average);
         EXPECT_EQ(rating, c.want) << (c.contact ? "contact " : "stuff ") << c.average;
     }
     ch->Close();

@@ -53,7 +53,7 @@ protected:
         core::openReferenceDatabases();
         sim::installEngineSettingsHooks();
         ASSERT_TRUE(core::loadEngineSettings(""));
-        modDice::createDiceSimulators();
+        core::createDiceSimulators();
         core::createWorldInfo();
         core::createAssocCache();
         league::installLeagueHooks();

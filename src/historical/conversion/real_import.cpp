@@ -312,12 +312,12 @@ std::int32_t rateSpeed(Context& c, std::int32_t p, std::int32_t b, std::int32_t 
         else if (cm < b && cm > 0) s = whole(s + 1 - 2.5 * b / cm);
         else if (cm < b) s = s + 1 - 2 * b;
         if (cm < 3 * b) {
-            if (age <= 24) s += modDice::rollDice("2d4");
-            else if (age <= 27) s += modDice::rollDice("2d3");
-            else if (age <= 29) s -= modDice::rollDice("2d5+5");
-            else if (age <= 31) s -= modDice::rollDice("2d6+7");
-            else if (age <= 34) s -= modDice::rollDice("2d8+15");
-            else s -= modDice::rollDice("2d8+20");
+            if (age <= 24) s += core::rollDice("2d4");
+            else if (age <= 27) s += core::rollDice("2d3");
+            else if (age <= 29) s -= core::rollDice("2d5+5");
+            else if (age <= 31) s -= core::rollDice("2d6+7");
+            else if (age <= 34) s -= core::rollDice("2d8+15");
+            else s -= core::rollDice("2d8+20");
         }
     }
     const std::int32_t floor = 30 + rng().randomInt(1, 5);

@@ -25,7 +25,7 @@ protected:
         ASSERT_TRUE(core::loadEngineSettings(""));
         // New amateurs come from the creation's generator and its region draw.
         core::openReferenceDatabases();
-        modDice::createDiceSimulators();
+        core::createDiceSimulators();
         league::installLeagueHooks();
         league::installPoolHooks();
         season::installScheduleLifecycleHooks();

@@ -197,10 +197,10 @@ void CGameSimulator::parseFielderChain(std::int32_t start, const std::string& co
 }
 
 bool CGameSimulator::isDeepFlyLocation(const std::string& location) {
-    return modSim::isDeepFlyPlace(location);
+    return isDeepFlyPlace(location);
 }
 
-bool CGameSimulator::isShallowLocation(const std::string& location) { return modSim::isShallowLocation(location); }
+bool CGameSimulator::isShallowLocation(const std::string& location) { return sim::isShallowLocation(location); }
 
 void CGameSimulator::markRunnersReachedOnError() {
     for (std::size_t base = 1; base <= 3; ++base) {

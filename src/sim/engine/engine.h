@@ -174,7 +174,7 @@ public:
     void setRunner(CPlayerState* runner, std::int32_t base);
     bool anyRunnerOn() const { return moBases[1] || moBases[2] || moBases[3]; }
     // The lowest fielder whose bit is set (simResult_To1..To9); 0 when none.
-    static std::int32_t fielderFromResult(std::int32_t result) { return modSim::fielderOfResult(result); }
+    static std::int32_t fielderFromResult(std::int32_t result) { return fielderOfResult(result); }
 
     // ===== plate_appearance.cpp: the plate-appearance step =====
 

@@ -27,7 +27,7 @@ using EngineTablesTest = EngineRunsTest;
 double diceMean(const std::string& text) {
     if (text.empty()) return 0;
     const bool negated = text.front() == '-';
-    const auto d = modDice::parseDice(negated ? text.substr(1) : text);
+    const auto d = core::parseDice(negated ? text.substr(1) : text);
     const double mean = d.count * (d.sides + 1) / 2.0 + d.bonus;
     return negated ? -mean : mean;
 }

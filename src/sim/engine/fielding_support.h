@@ -51,7 +51,7 @@ inline std::vector<std::string> splitAt(const std::string& text, char separator)
 
 inline std::string plainName(const CPlayerState* p) { return p ? p->getText(psd_name) : std::string(); }
 // The plain name as it goes into a host's HTML text.
-inline std::string escapedName(const CPlayerState* p) { return modHTML::escapeHtml(plainName(p)); }
+inline std::string escapedName(const CPlayerState* p) { return records::escapeHtml(plainName(p)); }
 inline std::string linkName(const CPlayerState* p) { return p ? p->getText(psd_LinkablePlayerName) : std::string(); }
 
 }  // namespace corvane::sim::fielding

@@ -127,7 +127,7 @@ void CGameSimulator::resolveTagUps(std::int32_t fielder, std::int32_t& result, t
     auto goes = [&](std::int32_t chance, bool mayAsk, const char* ending) {
         if (mayAsk && userDecides) {
             const CPlayerState* lead = moBases[static_cast<std::size_t>(leadRunnerBase())];
-            const std::string name = modHTML::escapeHtml(records::player_getPlayerNameByID(lead->playerID()));
+            const std::string name = records::escapeHtml(records::player_getPlayerNameByID(lead->playerID()));
             return raiseGetTagupDecision("Should " + name + " (Speed:" + ratingText(lead, psd_Speed_REAL) + ending +
                                          fielderArmText());
         }

@@ -325,15 +325,15 @@ std::int32_t CGameSimulator::sendRunnerFirstToHome(std::int32_t armClass) {
 
 std::int32_t CGameSimulator::adjustSendChance(std::int32_t chance, std::int32_t armClass, std::int32_t speedClass) {
     if (moOutcomeSim->BattedBallType() != "G") {
-        if (moOutcomeSim->HitDepth() == hitDeep) chance += modDice::rollDice(kDepthDice);
-        if (moOutcomeSim->HitDepth() == hitShallow) chance -= modDice::rollDice(kDepthDice);
+        if (moOutcomeSim->HitDepth() == hitDeep) chance += core::rollDice(kDepthDice);
+        if (moOutcomeSim->HitDepth() == hitShallow) chance -= core::rollDice(kDepthDice);
     }
     if (mabRunnersInMotion[1] || mabRunnersInMotion[2] || mabRunnersInMotion[3]) chance += kRunnersMovingBonus;
     if (mlOuts == 2) chance += kTwoOutSendBonus;
     const std::int32_t s = std::max(speedClass, kSlowestSendableSpeed);
     const std::string& dice = masSendDice[classIndex(s)][classIndex(armClass)];
     if (!dice.empty()) {
-        const std::int32_t r = modDice::rollDice(dice);
+        const std::int32_t r = core::rollDice(dice);
         if (r != 0) chance = whole(chance + chance * r / 100.0);
     }
     return chance;

@@ -45,7 +45,7 @@ std::size_t resumeLetter(const std::string& text) {
 
 void countOf(const std::string& pitches, std::int32_t& balls, std::int32_t& strikes) {
     std::int32_t strikePitches = 0;
-    modSim::parsePitchCount(upperAscii(pitches), true, balls, strikes, strikePitches);
+    parsePitchCount(upperAscii(pitches), true, balls, strikes, strikePitches);
 }
 
 }  // namespace
@@ -175,8 +175,8 @@ void CGameSimulator::playPitchSequence(std::string& sSequence, tyStealRequest& r
                 message = fielding::escapedName(moBases[1]) + kRunningOnFullCount;
             } else if (!moBases[3]) {
                 mabRunnersInMotion[1] = mabRunnersInMotion[2] = true;
-                message = modHTML::escapeHtml(moBases[1]->getText(psd_LastName)) + " and " +
-                          modHTML::escapeHtml(moBases[2]->getText(psd_LastName)) +
+                message = records::escapeHtml(moBases[1]->getText(psd_LastName)) + " and " +
+                          records::escapeHtml(moBases[2]->getText(psd_LastName)) +
                           kRunningOnFullCount;
             } else {
                 mabRunnersInMotion[1] = mabRunnersInMotion[2] = mabRunnersInMotion[3] = true;
@@ -238,8 +238,8 @@ std::string CGameSimulator::scoreLineText(const CTeamGameState& home, const CTea
     const bool homeFirst = home.Runs() > visitor.Runs();
     const CTeamGameState& a = homeFirst ? home : visitor;
     const CTeamGameState& b = homeFirst ? visitor : home;
-    return modHTML::escapeHtml(a.TeamName()) + " " + std::to_string(a.Runs()) + " - " +
-           modHTML::escapeHtml(b.TeamName()) + " " + std::to_string(b.Runs()) + "</SPAN>";
+    return records::escapeHtml(a.TeamName()) + " " + std::to_string(a.Runs()) + " - " +
+           records::escapeHtml(b.TeamName()) + " " + std::to_string(b.Runs()) + "</SPAN>";
 }
 
 }  // namespace corvane::sim

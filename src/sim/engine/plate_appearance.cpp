@@ -72,7 +72,7 @@ void raiseCount(CRatedPlayer& line, std::int32_t which, std::int32_t by) {
 }
 
 std::string detailLine(const CTeamGameState& team, const std::string& ending) {
-    return "<I><SPAN style='color:orange'>" + modHTML::escapeHtml(team.TeamName()) + kStrategy + ending + "</SPAN></I>";
+    return "<I><SPAN style='color:orange'>" + records::escapeHtml(team.TeamName()) + kStrategy + ending + "</SPAN></I>";
 }
 
 bool isUsersOwnTeam(const CTeamGameState& team) { return team.TeamID() == core::getHumanTeamID(); }
@@ -138,7 +138,7 @@ void CGameSimulator::bringInPinchRunner(CPlayerState& runner, std::int32_t base)
                    linkName(runner) + " pinch runs on base " + std::to_string(base));
     setRunner(&runner, base);
     if (ISimHost* host = linkedHost()) {
-        host->statusMessage(linkName(runner) + " jogs out to " + modSim::getBaseName(base) + " to pinch run...",
+        host->statusMessage(linkName(runner) + " jogs out to " + getBaseName(base) + " to pinch run...",
                             kPinchRunnerDelay);
     }
 }
@@ -147,7 +147,7 @@ bool CGameSimulator::bringInPinchHitter(CPlayerState& pinchHitter, const std::st
                                         CPlayerState*& batter) {
     batter = &pinchHitter;
     if (ISimHost* host = linkedHost(); host && !replacedName.empty()) {
-        host->pinchHitter(modHTML::escapeHtml(replacedName), linkName(pinchHitter));
+        host->pinchHitter(records::escapeHtml(replacedName), linkName(pinchHitter));
     }
     if (!isUsersOwnTeam(*moBatTeam) && moPitTeam->HumanManaged() && mbRaiseEvents) {
         moBatTeam->stepBackBattingOrder();
@@ -227,7 +227,7 @@ bool CGameSimulator::playStep() {
     CManagerAI& batManager = *moManagers[static_cast<std::size_t>(batting.SideIndex())];
     CManagerAI& fieldManager = *moManagers[static_cast<std::size_t>(fielding.SideIndex())];
     // Only a resumed plate appearance has pitches pending.
-    const std::int32_t strikesSoFar = msPendingPitches.empty() ? 0 : modSim::getStrikes(msPendingPitches);
+    const std::int32_t strikesSoFar = msPendingPitches.empty() ? 0 : getStrikes(msPendingPitches);
 
     // The walk, the batting side's standing orders, the alignment.
     askFieldingQuestions(situation, fieldManager, strikesSoFar, pa);
@@ -292,7 +292,7 @@ bool CGameSimulator::playStep() {
     std::int32_t result = 0;
     if (pa.IntentionalWalk) {
         std::int32_t balls = 0, strikes = 0, strikePitches = 0;
-        modSim::parsePitchCount(msPendingPitches, true, balls, strikes, strikePitches);
+        parsePitchCount(msPendingPitches, true, balls, strikes, strikePitches);
         pitchText = msPendingPitches + std::string(static_cast<std::size_t>(std::max(0, kBallsForWalk - balls)), 'B');
         result = simResult_BB;
     } else if (sacCode == sac_None || sacCode == sac_Unable_To_LayDown || pa.HitAndRun) {
@@ -334,7 +334,7 @@ bool CGameSimulator::playStep() {
     // Count the pitches and choose the type and speed of the last one for the radar.
     msPendingPitches.clear();
     std::int32_t balls = 0, strikes = 0, strikePitches = 0;
-    const std::int32_t countCode = modSim::parsePitchCount(pitchText, true, balls, strikes, strikePitches);
+    const std::int32_t countCode = parsePitchCount(pitchText, true, balls, strikes, strikePitches);
     std::int32_t radar = 0;
     std::string_view pitchName;
     choosePitchTypeAndSpeed(countCode, radar, pitchName);

@@ -180,7 +180,7 @@ std::int32_t CGameSimulator::playBuntedBall(std::string& pitchText, tyAtBatOrder
         if (r > f.upTo) continue;
         moOutcomeSim->FieldedBy(f.position);
         moOutcomeSim->LocationCode(f.location);
-        modSim::setFielderFlag(f.position, result);
+        setFielderFlag(f.position, result);
         break;
     }
     if (ISimHost* host = linkedHost(); host && mbRaiseEvents) {
@@ -219,7 +219,7 @@ void CGameSimulator::playWildPitchOrPassedBall(bool passedBall, const std::strin
     if (passedBall) {
         CPlayerState* catcher = moPitTeam->playerAtPosition(records::posC);
         if (host) {
-            const std::string name = catcher ? modHTML::escapeHtml(catcher->getText(psd_LastName)) : std::string();
+            const std::string name = catcher ? records::escapeHtml(catcher->getText(psd_LastName)) : std::string();
             host->statusMessage("<SPAN style='color:pink;font-size:28pt'>Passed Ball charged to " + name + "</SPAN>",
                                 kStatusDelay);
         }
@@ -227,7 +227,7 @@ void CGameSimulator::playWildPitchOrPassedBall(bool passedBall, const std::strin
     } else {
         if (host) {
             host->statusMessage("<SPAN style='color:pink;'>Wild Pitch charged to " +
-                                    modHTML::escapeHtml(pitcher.getText(psd_LastName)) + "</SPAN>",
+                                    records::escapeHtml(pitcher.getText(psd_LastName)) + "</SPAN>",
                                 kStatusDelay);
         }
         pitcher.increment(psd_Pitcher_WP);
@@ -379,7 +379,7 @@ void CGameSimulator::applyInjuryConsequences(const tyInjuryOnPlay& injury) {
     const CInjury* held = simModel().injury.get();
     ISimHost* host = linkedHost();
     if (host) {
-        const std::string injury = held ? modHTML::escapeHtml(held->InjuryText()) : std::string();
+        const std::string injury = held ? records::escapeHtml(held->InjuryText()) : std::string();
         host->statusMessage("<SPAN style='color:red;font-size:120%'>INJURY! - " +
                                 records::getPositionAbbrev(hurt->getLong(psd_CurPosition), false, 0) + " &nbsp;" +
                                 linkName(*hurt) + " suffered a " + injury + "</SPAN>",

@@ -166,7 +166,7 @@ TEST_F(PrePitchTest, ABuntIsFieldedNearThePlate) {
             ++seen[fielder];
             // The bunt comes before two strikes and before three balls.
             std::int32_t balls = 0, strikes = 0, strikePitches = 0;
-            modSim::parsePitchCount(pitches, true, balls, strikes, strikePitches);
+            parsePitchCount(pitches, true, balls, strikes, strikePitches);
             ASSERT_LT(balls, 3) << pitches;
             ASSERT_LT(strikes, 2) << pitches;
         }

@@ -36,7 +36,7 @@ std::int32_t CGameSimulator::chooseStealPitch(const std::string& sequence, tySte
         for (std::int32_t i = 1; i <= n; ++i) {
             if (letters[static_cast<std::size_t>(i - 1)] == '*') continue;
             std::int32_t balls = 0, strikes = 0, strikePitches = 0;
-            const std::int32_t count = modSim::parsePitchCount(letters.substr(0, static_cast<std::size_t>(i)), false,
+            const std::int32_t count = parsePitchCount(letters.substr(0, static_cast<std::size_t>(i)), false,
                                                                balls, strikes, strikePitches);
             if (manager->runnerGoesOnPitch(count, i, n)) return i;
         }
@@ -93,7 +93,7 @@ void CGameSimulator::resolveStealAttempt(std::int32_t stealCode, bool bSafe, std
 
     // After the first pitch the count is told with it.
     if (sPitchesSoFar.size() == 1 && mlOuts != 3) {
-        sText += modSim::getStrikes(sPitchesSoFar) == 1 ? " (Strike 1)" : " (Ball 1)";
+        sText += getStrikes(sPitchesSoFar) == 1 ? " (Strike 1)" : " (Ball 1)";
     }
 
     // Tell the host and redraw the bases.

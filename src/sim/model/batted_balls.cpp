@@ -38,13 +38,13 @@ bool isOutfielder(std::int32_t position) { return position >= records::posLF && 
 // already, so every bit goes in by OR and is set once.
 void orHitFlags(std::int32_t kind, std::int32_t& bits) {
     std::int32_t added = 0;
-    modSim::setHitFlags(kind, added);
+    setHitFlags(kind, added);
     bits |= added;
 }
 void orFielderFlag(std::int32_t position, std::int32_t& bits) {
     if (position < 1 || position > 9) return;  // no fielder bit, and no stray lower bit
     std::int32_t added = 0;
-    modSim::setFielderFlag(position, added);
+    setFielderFlag(position, added);
     bits |= added;
 }
 
@@ -311,17 +311,17 @@ void CPlayOutcomeSim::resolveHit(std::int32_t kind, std::int32_t& resultBits, ty
         if (depth != of_Normal) {
             const std::string code = battedBallType_ + "_" + locationCode_;
             if (depth == of_Shallow) {
-                if (modSim::isDeepFlyLocation(code)) {
+                if (sim::isDeepFlyLocation(code)) {
                     kind = deepened(kind);
-                } else if (modSim::isShallowLocation(locationCode_)) {
+                } else if (sim::isShallowLocation(locationCode_)) {
                     greatCatch = true;
                 }
             } else {
                 // Playing deep, the range roll is made for every hit that is
                 // neither a deep fly nor shallow, a single too.
-                if (modSim::isDeepFlyLocation(code)) {
+                if (sim::isDeepFlyLocation(code)) {
                     greatCatch = true;
-                } else if ((modSim::isShallowLocation(locationCode_) || roll(1, 100) <= range) &&
+                } else if ((sim::isShallowLocation(locationCode_) || roll(1, 100) <= range) &&
                            (kind == roll2B || kind == roll3B)) {
                     kind = roll1B;
                 }

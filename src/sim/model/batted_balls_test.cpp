@@ -760,8 +760,8 @@ TEST_F(BattedBallTest, OutfieldAlignmentRollsInOrder) {
         gameOrders().OutfieldDepth = c.depth;
         const std::string code = c.code;
         const std::string location = code.substr(2);
-        const bool deepFly = modSim::isDeepFlyLocation(code);
-        const bool shallow = modSim::isShallowLocation(location);
+        const bool deepFly = sim::isDeepFlyLocation(code);
+        const bool shallow = sim::isShallowLocation(location);
         const double chance = ((c.hands + 2.0 * c.range) / 3 - 50) * 0.5;
         int caught = 0;
         for (int i = 0; i < 400; ++i) {

@@ -25,7 +25,7 @@ constexpr std::int32_t kSettingModerate = 2;
 constexpr std::int32_t kSettingPlayable = 3;
 
 bool rollPasses(const corvane::core::CXMLRangeTable& table, double severity) {
-    return modDice::rollDice(table.LookupValue(severity).toText()) >= kDLRollPasses;
+    return core::rollDice(table.LookupValue(severity).toText()) >= kDLRollPasses;
 }
 
 }  // namespace

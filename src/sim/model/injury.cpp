@@ -67,7 +67,7 @@ std::shared_ptr<corvane::core::CXMLRangeTable> rangeTable(const char* tag) {
 
 // The dice text of the range that holds the key, rolled; an empty text rolls 0.
 std::int32_t rollFrom(const corvane::core::CXMLRangeTable& table, double key) {
-    return modDice::rollDice(table.LookupValue(key).toText());
+    return core::rollDice(table.LookupValue(key).toText());
 }
 
 double multiplierFrom(const corvane::core::CXMLRangeTable& table, double key) {
@@ -103,7 +103,7 @@ void checkCoverage(const TableNeed& need, std::vector<std::string>& missing) {
         const std::string where = need.table->Tag() + " for " + std::to_string(key);
         try {
             if (need.dice) {
-                modDice::parseDice(v.toText());
+                core::parseDice(v.toText());
             } else {
                 detail::toNumber(v, where);
             }
@@ -279,7 +279,7 @@ bool CInjury::rollInjury(const CPlayerState& player, std::int32_t /*durability*/
 }
 
 std::int32_t CInjury::rollSeverity(const CPlayerState& player) const {
-    const std::int32_t key = modDice::rollDice(kSeverityKeyDice);
+    const std::int32_t key = core::rollDice(kSeverityKeyDice);
     const std::int32_t base = rollFrom(*baseSeverityRoll_, key);
     const std::int32_t level = records::getConditionLevel(
         player.getLong(psd_Rest), player.getLong(psd_InjurySeverity), player.getBool(psd_Pitcher));

@@ -160,7 +160,7 @@ PlayOutcomeTables buildPlayOutcomeTables(dao::Database& tables, const corvane::x
     // "o_" + location, a whole number added to every out weight there; none gives 0.
     auto outAdjust = [&](const std::string& location) {
         if (!adjustments) return 0.0;
-        return roundHalfEven(modHTML::getXMLAttribute(adjustments, "o_" + location, modHTML::xmlDouble, "0").toDouble());
+        return roundHalfEven(core::getXMLAttribute(adjustments, "o_" + location, core::xmlDouble, "0").toDouble());
     };
     auto noAdjust = [](const std::string&) { return 0.0; };
     std::vector<std::string> outCodes;

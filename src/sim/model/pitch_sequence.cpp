@@ -216,7 +216,7 @@ std::string CPlayOutcomeSim::trimExtraBalls(const std::string& text) {
 
 }  // namespace corvane::sim
 
-namespace modSim {
+namespace corvane::sim {
 
 std::int32_t parsePitchCount(const std::string& text, bool store, std::int32_t& balls, std::int32_t& strikes,
                              std::int32_t& strikePitches) {
@@ -284,4 +284,4 @@ std::int32_t getStrikes(const std::string& text) {
     return strikes;
 }
 
-}  // namespace modSim
+}  // namespace corvane::sim

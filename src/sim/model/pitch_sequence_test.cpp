@@ -19,7 +19,7 @@ namespace sim = corvane::sim;
 
 std::int32_t codeOf(const std::string& text) {
     std::int32_t b = 0, s = 0, p = 0;
-    return modSim::parsePitchCount(text, false, b, s, p);
+    return corvane::sim::parsePitchCount(text, false, b, s, p);
 }
 
 TEST(ParsePitchCount, CountsBallsStrikesAndStrikePitches) {
@@ -42,14 +42,14 @@ TEST(ParsePitchCount, CountsBallsStrikesAndStrikePitches) {
     };
     for (const auto& c : cases) {
         std::int32_t balls = -1, strikes = -1, pitches = 1;
-        EXPECT_EQ(modSim::parsePitchCount(c.text, true, balls, strikes, pitches), c.code) << c.text;
+        EXPECT_EQ(corvane::sim::parsePitchCount(c.text, true, balls, strikes, pitches), c.code) << c.text;
         EXPECT_EQ(balls, c.balls) << c.text;
         EXPECT_EQ(strikes, c.strikes) << c.text;
         EXPECT_EQ(pitches, 1 + c.strikePitches) << c.text << ": the strike pitches are added to";
-        EXPECT_EQ(modSim::getStrikes(c.text), c.strikes) << c.text;
+        EXPECT_EQ(corvane::sim::getStrikes(c.text), c.strikes) << c.text;
     }
     std::int32_t balls = -1, strikes = -1, pitches = 0;
-    EXPECT_EQ(modSim::parsePitchCount("BS", false, balls, strikes, pitches), 5);
+    EXPECT_EQ(corvane::sim::parsePitchCount("BS", false, balls, strikes, pitches), 5);
     EXPECT_EQ(balls, -1) << "without the store flag the outputs stay";
     EXPECT_EQ(strikes, -1);
     EXPECT_EQ(pitches, 1);
@@ -63,7 +63,7 @@ TEST(ParsePitchCount, ThreeAndNothingAgreesWithTheCount) {
     const auto each = [&](auto&& self, std::size_t length) -> void {
         const bool expected = codeOf(text) == sim::count_3and0;
         threeNothing += expected;
-        ASSERT_EQ(modSim::isThreeAndNothing(text), expected) << text;
+        ASSERT_EQ(corvane::sim::isThreeAndNothing(text), expected) << text;
         if (length == 6) return;
         for (char c : letters) {
             text.push_back(c);
@@ -231,13 +231,13 @@ TEST_F(PitchSequenceTest, WholeSequencesEndOnTheirOutcome) {
         const std::int32_t balls = model->Balls(), strikes = model->Strikes();
         const std::string k = model->buildPitchSequence(sim::rollK, orders, false, false, 0);
         std::int32_t b = 0, s = 0, p = 0;
-        modSim::parsePitchCount(k, true, b, s, p);
+        corvane::sim::parsePitchCount(k, true, b, s, p);
         ASSERT_EQ(s, 3) << k;
         ASSERT_EQ(CPlayOutcomeSim::trimToThirdStrike(k), k) << k << " goes on after the third strike";
         ASSERT_LE(b, 3) << k;
 
         const std::string w = model->buildPitchSequence(sim::rollBB, orders, false, false, 0);
-        modSim::parsePitchCount(w, true, b, s, p);
+        corvane::sim::parsePitchCount(w, true, b, s, p);
         ASSERT_EQ(b, 4) << w;
         ASSERT_EQ(CPlayOutcomeSim::trimToFourthBall(w), w) << w << " goes on after the fourth ball";
         ASSERT_LE(s, 2) << w;

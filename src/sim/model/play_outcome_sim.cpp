@@ -84,7 +84,7 @@ std::int32_t countCode(const std::string& text) {
     std::int32_t balls = 0;
     std::int32_t strikes = 0;
     std::int32_t pitches = 0;
-    return modSim::parsePitchCount(text, false, balls, strikes, pitches);
+    return parsePitchCount(text, false, balls, strikes, pitches);
 }
 
 std::shared_ptr<corvane::core::CRandom2> programRandom() {
@@ -327,8 +327,8 @@ std::int32_t CPlayOutcomeSim::resolvePlateAppearance(IGameSimulator* engine, std
         // The count the ball in play is hit on.
         if (incoming) {
             std::int32_t pitches = 0;
-            modSim::parsePitchCount(pitchText, true, balls_, strikes_, pitches);
-        } else if (outcome != rollBB && modSim::isThreeAndNothing(pitchText)) {
+            parsePitchCount(pitchText, true, balls_, strikes_, pitches);
+        } else if (outcome != rollBB && isThreeAndNothing(pitchText)) {
             applyThreeNothingRule(pitchText, orders, noThreeBalls);
         }
     }
@@ -365,7 +365,7 @@ void CPlayOutcomeSim::applyThreeNothingRule(std::string& pitchText, const tyAtBa
             keep = threeNothingSwingChance(contact, power) >= roll(1, 100);
         }
     }
-    while (!keep && modSim::isThreeAndNothing(pitchText)) {
+    while (!keep && isThreeAndNothing(pitchText)) {
         pitchText = buildPitchSequence(outcome_, orders, false, noThreeBalls, 0);
     }
 }

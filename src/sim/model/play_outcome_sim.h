@@ -112,7 +112,7 @@ public:
     void setPitcherRatings(const CRatedPlayer& line) { pitcher_ = line; }
 
     // The lowest fielding position whose bit is set; 0 when none is.
-    static std::int32_t fielderFromResult(const std::int32_t& resultBits) { return modSim::fielderOfResult(resultBits); }
+    static std::int32_t fielderFromResult(const std::int32_t& resultBits) { return fielderOfResult(resultBits); }
 
     void BallPark(std::shared_ptr<CBallPark> park);
     const CBallPark* BallPark() const { return park_.get(); }
@@ -272,7 +272,7 @@ private:
 
 }  // namespace corvane::sim
 
-namespace modSim {
+namespace corvane::sim {
 
 // The count code (1 + 3 * balls + strikes, 1..12) of a pitch text, or 0 when
 // it holds more than four balls or more than three strikes. balls and
@@ -284,4 +284,4 @@ bool isThreeAndNothing(const std::string& text);
 // The strikes of the text.
 std::int32_t getStrikes(const std::string& text);
 
-}  // namespace modSim
+}  // namespace corvane::sim

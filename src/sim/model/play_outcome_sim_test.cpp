@@ -454,7 +454,7 @@ TEST_F(OutcomeModelTest, PitchTextEndsOnTheOutcome) {
         const std::int32_t bits = play(pitches, orders);
         ASSERT_EQ(pitches.compare(0, before.size(), before), 0) << before << " -> " << pitches;
         std::int32_t b = 0, s = 0, p = 0;
-        modSim::parsePitchCount(pitches, true, b, s, p);
+        corvane::sim::parsePitchCount(pitches, true, b, s, p);
         const std::int32_t o = model->LastOutcome();
         if (o == sim::rollK) {
             ASSERT_EQ(s, 3) << before << " -> " << pitches;

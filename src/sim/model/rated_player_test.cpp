@@ -18,7 +18,7 @@ TEST(PositionCompatibility, TableOfPositions) {
         {7, 9, true},  {9, 3, true},  {7, 2, false}, {0, 0, false}, {10, 10, false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(modSim::isCompatiblePosition(c.fill, c.player), c.ok) << c.fill << " by " << c.player;
+        EXPECT_EQ(isCompatiblePosition(c.fill, c.player), c.ok) << c.fill << " by " << c.player;
     }
 }
 
@@ -39,37 +39,37 @@ TEST(RunnerSituation, EveryCombinationAndItsRunners) {
         {true, true, true, baseRunnerSituation::sit_Bases_Loaded, 3},
     };
     for (const auto& c : cases) {
-        const auto s = modSim::getBaseRunnerSituation(c.first, c.second, c.third);
+        const auto s = getBaseRunnerSituation(c.first, c.second, c.third);
         EXPECT_EQ(s, c.sit);
-        EXPECT_EQ(modSim::countRunners(s), c.runners);
+        EXPECT_EQ(countRunners(s), c.runners);
     }
-    EXPECT_EQ(modSim::countRunners(0), 0);
-    EXPECT_EQ(modSim::countRunners(9), 0);
+    EXPECT_EQ(countRunners(0), 0);
+    EXPECT_EQ(countRunners(9), 0);
 }
 
 TEST(SimHelpers, BaseNamesAndResultBits) {
-    EXPECT_EQ(modSim::getBaseName(1), "First Base");
-    EXPECT_EQ(modSim::getBaseName(4), "Home Platee");
-    EXPECT_EQ(modSim::getBaseName(0), "");
-    EXPECT_EQ(modSim::getBaseName(5), "");
+    EXPECT_EQ(getBaseName(1), "First Base");
+    EXPECT_EQ(getBaseName(4), "Home Platee");
+    EXPECT_EQ(getBaseName(0), "");
+    EXPECT_EQ(getBaseName(5), "");
 
     std::int32_t bits = 0;
-    modSim::setHitFlags(rollHr, bits);
+    setHitFlags(rollHr, bits);
     EXPECT_EQ(bits, 4096 + 64);
     bits = 0;
-    modSim::setHitFlags(roll1B, bits);
+    setHitFlags(roll1B, bits);
     EXPECT_EQ(bits, 4096 + 8);
     bits = 0;
-    modSim::setFielderFlag(8, bits);
+    setFielderFlag(8, bits);
     EXPECT_EQ(bits, 2097152);
-    modSim::setFielderFlag(1, bits);
+    setFielderFlag(1, bits);
     EXPECT_EQ(bits, 2097152 + simResult_To1);
     // Setting a bit again leaves the other bits alone.
-    modSim::setFielderFlag(1, bits);
+    setFielderFlag(1, bits);
     EXPECT_EQ(bits, 2097152 + simResult_To1);
     bits = 0;
-    modSim::setHitFlags(roll2B, bits);
-    modSim::setHitFlags(roll2B, bits);
+    setHitFlags(roll2B, bits);
+    setHitFlags(roll2B, bits);
     EXPECT_EQ(bits, 4096 + 16);
 }
 

@@ -20,7 +20,7 @@ corvane::xml::Node settingsNode(const std::string& xpath) {
 }
 
 corvane::Variant readAttr(const corvane::xml::Node& node, std::string_view attr, int kind, std::string_view def) {
-    return modHTML::getXMLAttribute(node, attr, kind, def);
+    return core::getXMLAttribute(node, attr, kind, def);
 }
 
 double readNumber(const corvane::xml::Node& node, const std::string& xpath, std::string_view attr,

@@ -65,7 +65,7 @@ dao::Recordset& CWeatherGen::climateRow(std::int32_t regionID) {
 void CWeatherGen::rollClimateWeather(dao::Recordset& climate, std::int32_t month) {
     month = std::clamp(month, kFirstClimateMonth, kLastClimateMonth);
     const std::string column = std::string("TempRoll_") + kMonthCodes[month - kFirstClimateMonth];
-    temperature_ = modDice::rollDice(climate.get(column).toText());
+    temperature_ = core::rollDice(climate.get(column).toText());
     auto& random = corvane::core::randomSource();
     windDirection_ = random.randomInt(windInFromLeft, windCalm);
     windSpeed_ = windDirection_ == windCalm ? 0 : random.randomInt(0, kMaxWindSpeed);

@@ -180,7 +180,7 @@ TEST(ShippedClimates, MonthsRollRealisticTemperatures) {
             double sum = 0;
             const int n = 4000;
             for (int i = 0; i < n; ++i) {
-                const int t = modDice::rollDice(dice);
+                const int t = corvane::core::rollDice(dice);
                 ASSERT_GE(t, 10) << dice;
                 ASSERT_LE(t, 120) << dice;
                 sum += t;

@@ -29,8 +29,8 @@ void tellNoHitter(std::int32_t pitcherID) {
     const bool majors = !row->IsEOF() && row->get("PlayLevel").toLong() == kResultsPlayLevel;
     row->Close();
     corvane::core::leaveNotice(
-        modHTML::escapeHtml(records::player_getPlayerNameByID(pitcherID)) + " of " +
-        modHTML::escapeHtml(records::team_getTeamNameByID(records::getTeamIDOfPlayer(pitcherID))) +
+        records::escapeHtml(records::player_getPlayerNameByID(pitcherID)) + " of " +
+        records::escapeHtml(records::team_getTeamNameByID(records::getTeamIDOfPlayer(pitcherID))) +
         " just threw a No-Hitter in a " + (majors ? "Major League" : "Minor League") + " game!!");
 }
 

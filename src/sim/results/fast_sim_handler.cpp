@@ -97,10 +97,10 @@ void CFastSimHandler::LineOut(std::int32_t lPos, const std::string&) {
 void CFastSimHandler::FlyOut(std::int32_t lWhere, std::int32_t lDistanceHit, const std::string& sDepth,
                              const std::string&) {
     if (lDistanceHit > 0) {
-        appendLine(outLine(msBatter + " Flew out to " + sDepth + " " + modShell::alignmentName(lWhere) +
+        appendLine(outLine(msBatter + " Flew out to " + sDepth + " " + core::alignmentName(lWhere) +
                            " (Distance: " + std::to_string(lDistanceHit) + ")"));
     } else if (lWhere >= records::posLF) {
-        appendLine(outLine(msBatter + " Flew out to " + sDepth + " " + modShell::alignmentName(lWhere)));
+        appendLine(outLine(msBatter + " Flew out to " + sDepth + " " + core::alignmentName(lWhere)));
     } else {
         appendLine(outLine(msBatter + " popped out to " + records::getPositionAbbrev(lWhere, false, 0)));
     }
@@ -125,7 +125,7 @@ void CFastSimHandler::InningSummary(std::int32_t, std::int32_t lRuns, std::int32
 void CFastSimHandler::scoreSummary(const std::string& sHomeTeam, std::int32_t lHomeScore,
                                    const std::string& sVisTeam, std::int32_t lVisScore) {
     const auto side = [](const std::string& team, std::int32_t score) {
-        return modHTML::escapeHtml(team) + " " + std::to_string(score);
+        return records::escapeHtml(team) + " " + std::to_string(score);
     };
     const bool homeLeads = lHomeScore > lVisScore;
     const std::string first = homeLeads ? side(sHomeTeam, lHomeScore) : side(sVisTeam, lVisScore);
@@ -156,7 +156,7 @@ void CFastSimHandler::pinchHitter(const std::string& sOldBatter, const std::stri
 }
 
 void CFastSimHandler::DefReplacement(const std::string& sNewPlayer, const std::string& sPos) {
-    appendLine("<I>" + modHTML::escapeHtml(sNewPlayer) + " is entering the game as a defensive replacement ar " + sPos +
+    appendLine("<I>" + records::escapeHtml(sNewPlayer) + " is entering the game as a defensive replacement ar " + sPos +
                "</I>");
 }
 

@@ -72,16 +72,16 @@ void rollLastingDamage(dao::Recordset& player, std::int32_t playerID, std::int32
 void tellUser(const CTeamGameState& team, const CInjury& injury, std::int32_t playerID, std::int32_t severity,
               const std::shared_ptr<bool>& stopAnswered, corvane::core::Answerer& owner) {
     const bool multiPlayer = core::worldInfo().getBool(corvane::core::winMultiPlayer);
-    const std::string text = modHTML::escapeHtml(injury.InjuryText());
+    const std::string text = records::escapeHtml(injury.InjuryText());
     if (severity == kSeverityMax) {
-        corvane::core::leaveNotice(modHTML::escapeHtml(records::player_getPlayerNameByID(playerID)) +
+        corvane::core::leaveNotice(records::escapeHtml(records::player_getPlayerNameByID(playerID)) +
                                    " sustained a " + text + ".  Roster adjustments must be made in order to continue.");
         core::simulation().stopAutoPlay = true;
     }
     if (!core::simulation().autoPlayDaysRemain) {
         if (severity != kSeverityMax) {
             const std::string who =
-                multiPlayer ? modHTML::escapeHtml(records::team_getTeamNameByID(team.TeamID())) + "'s " +
+                multiPlayer ? records::escapeHtml(records::team_getTeamNameByID(team.TeamID())) + "'s " +
                                   linkedName(playerID)
                             : linkedName(playerID);
             corvane::core::leaveNotice(who + " sustained a " + text + "<BR><BR>");

@@ -581,8 +581,8 @@ TEST_F(PitchingResultsTest, MessagesToTheUserShowNamesAndClubEscaped) {
     setPlayer(id(3), "LastName", last);
     exec("UPDATE Team SET TeamName = ? WHERE TeamID = ?", {club, kHomeTeam});
     if (auto& cache = core::session().assocCache) cache->clearAll();
-    const std::string name = modHTML::escapeHtml(first + " " + last);
-    const std::string clubShown = modHTML::escapeHtml(club);
+    const std::string name = records::escapeHtml(first + " " + last);
+    const std::string clubShown = records::escapeHtml(club);
     auto messages = installMessages();
     setTeam(kHomeTeam, "HumanOwned", true);
     const auto injure = [&](std::int32_t severity, bool multiPlayer) {

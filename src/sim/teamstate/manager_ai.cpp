@@ -30,8 +30,8 @@ namespace {
 
 using corvane::Variant;
 
-constexpr int kText = modHTML::xmlText;
-constexpr int kNumber = modHTML::xmlDouble;
+constexpr int kText = core::xmlText;
+constexpr int kNumber = core::xmlDouble;
 
 // The Team columns copied into the settings, by slot.
 struct StyleColumn {
@@ -64,7 +64,7 @@ corvane::xml::Node settingsElement(const std::string& xpath) {
 std::string styleAttribute(std::int32_t style) { return "v" + std::to_string(style); }
 
 Variant readSetting(const std::string& xpath, const std::string& attribute, int kind) {
-    return modHTML::getXMLAttribute(settingsElement(xpath), attribute, kind, "");
+    return core::getXMLAttribute(settingsElement(xpath), attribute, kind, "");
 }
 
 // A number setting stored as a whole number (empty reads 0).

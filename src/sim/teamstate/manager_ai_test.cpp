@@ -112,7 +112,7 @@ TEST(ManagerShippedSettings, EveryStyleHasItsTuning) {
         ASSERT_TRUE(dice.has_value()) << attr;
         // A leading "-" negates the roll.
         const std::string body = !dice->empty() && dice->front() == '-' ? dice->substr(1) : *dice;
-        EXPECT_GT(modDice::parseDice(body).count, 0) << *dice;
+        EXPECT_GT(core::parseDice(body).count, 0) << *dice;
         const auto band = doc.selectSingleNode("//DEFENSIVE_SUBS_ADJ").attribute(attr);
         const double b = core::parseLocaleNumber(*band).value_or(-1);
         EXPECT_TRUE(b >= 0 && b <= 5) << attr;

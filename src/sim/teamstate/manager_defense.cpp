@@ -137,7 +137,7 @@ CPlayerState* CManagerAI::findInjuryReplacement(CTeamGameState& team, CPlayerSta
             if (c == nullptr || c == injured || !detail::isEligibleSubstitute(*c)) continue;
             const std::int32_t primary = c->getLong(psd_PrimaryPosition);
             if (positionPlayersOnly && primary == records::posP) continue;
-            if (samePosition && !modSim::isCompatiblePosition(position, primary)) continue;
+            if (samePosition && !isCompatiblePosition(position, primary)) continue;
             const std::int32_t value = c->getLong(psd_Contact_REAL) + c->getLong(psd_Power_REAL) +
                                        c->getLong(psd_Hands_REAL) + c->getLong(psd_Range_REAL);
             if (value > bestValue) {

@@ -55,7 +55,7 @@ bool fitsPass(std::int32_t pass, std::int32_t position, const CPlayerState& c) {
                 return primary >= records::posLF || secondary >= records::posLF;
             }
             return primary == position || secondary == position;
-        case 2: return modSim::isCompatiblePosition(position, primary) || modSim::isCompatiblePosition(position, secondary);
+        case 2: return isCompatiblePosition(position, primary) || isCompatiblePosition(position, secondary);
         default: return primary != records::posP;
     }
 }

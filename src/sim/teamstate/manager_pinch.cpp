@@ -76,8 +76,8 @@ private:
 };
 
 bool canPlay(std::int32_t position, const CPlayerState& c) {
-    return modSim::isCompatiblePosition(position, c.getLong(psd_PrimaryPosition)) ||
-           modSim::isCompatiblePosition(position, c.getLong(psd_SecondaryPosition));
+    return isCompatiblePosition(position, c.getLong(psd_PrimaryPosition)) ||
+           isCompatiblePosition(position, c.getLong(psd_SecondaryPosition));
 }
 
 }  // namespace
@@ -232,15 +232,15 @@ bool CManagerAI::checkForPinchHitter(const tyGameState& state, std::string& repl
     Reservations reserved;
     if (batterIsPitcher) {
         if (inning == 6 || inning == 7) {
-            if (associationUsesClosers() && !(lead >= 0 && margin > roll(3, 7))) m += modDice::rollDice("2d30+50");
+            if (associationUsesClosers() && !(lead >= 0 && margin > roll(3, 7))) m += core::rollDice("2d30+50");
         } else if (inning == 8 || inning == 9) {
             if (lead <= 0) {
-                m += modDice::rollDice(margin <= 5 ? "4d10+60" : "4d10+45");
+                m += core::rollDice(margin <= 5 ? "4d10+60" : "4d10+45");
             } else {
-                m += modDice::rollDice(margin <= 3 ? "3d20+25" : "2d20+10");
+                m += core::rollDice(margin <= 3 ? "3d20+25" : "2d20+10");
             }
         } else if (inning < 6 && inning >= roll(2, 4) + 3 && margin <= roll(3, 7)) {
-            m += modDice::rollDice("2d10+20");
+            m += core::rollDice("2d10+20");
         }
         CPlayerState* reliever = nullptr;
         if (!allocateBenchPlayer(bat, records::posP, reliever)) return false;

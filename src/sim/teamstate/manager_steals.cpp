@@ -21,7 +21,7 @@ namespace {
 
 // A runner's speed passes this roll plus kStealSecondSpeedFloor before he
 // tries for second.
-constexpr modDice::ParsedDice kStealSecondSpeedDice = modDice::fixedDice("2d5+7");
+constexpr core::ParsedDice kStealSecondSpeedDice = core::fixedDice("2d5+7");
 constexpr std::int32_t kStealSecondSpeedFloor = 20;
 constexpr std::int32_t kSlowRunnerSpeed = 40;
 constexpr std::int32_t kThirdBaseCatcherFactor = 85;
@@ -29,7 +29,7 @@ constexpr double kThirdBaseSpeedShare = 0.35;
 constexpr double kStealChanceScale = 0.93;
 constexpr std::int32_t kPitchOutCatchChance = 60;
 constexpr std::int32_t kLateInning = 16;  // half-innings: above it, the ninth and later
-constexpr modDice::ParsedDice kCloseGameMarginDice = modDice::fixedDice("1d3+1");
+constexpr core::ParsedDice kCloseGameMarginDice = core::fixedDice("1d3+1");
 constexpr std::int32_t kMaxPowerForBunt = 60;
 constexpr double kBuntForHitScale = 0.17;
 constexpr double kTwoOutBuntForHitScale = 0.3;
@@ -88,11 +88,11 @@ BuntStage buntStage(const tyGameState& s) {
 
 // Speed-band adjustment of a bunt: the dice of bands 1, 2, 4 and 5 (band 1
 // and 2 subtract, 4 and 5 add).
-std::int32_t speedBandBuntAdjust(std::int32_t band, const modDice::ParsedDice& band4Dice,
-                                 const modDice::ParsedDice& band5Dice) {
+std::int32_t speedBandBuntAdjust(std::int32_t band, const core::ParsedDice& band4Dice,
+                                 const core::ParsedDice& band5Dice) {
     switch (band) {
-        case 1: return -rollDice(modDice::fixedDice("1d10+5"));
-        case 2: return -rollDice(modDice::fixedDice("1d7+2"));
+        case 1: return -rollDice(core::fixedDice("1d10+5"));
+        case 2: return -rollDice(core::fixedDice("1d7+2"));
         case 4: return rollDice(band4Dice);
         case 5: return rollDice(band5Dice);
         default: return 0;
@@ -272,8 +272,8 @@ bool CManagerAI::checkForSacrificeBunt(const tyGameState& s, std::int32_t& succe
         chance = base + (50 - contact);
         if (isPitcherByPosition(batter)) chance += 25;
         const CPlayerState* runner = s.bases[kind == 2 ? 2 : 1];
-        chance += speedBandBuntAdjust(ratingBand(cell(runner, psd_Speed_REAL)), modDice::fixedDice("1d7+2"),
-                                      modDice::fixedDice("1d10+5"));
+        chance += speedBandBuntAdjust(ratingBand(cell(runner, psd_Speed_REAL)), core::fixedDice("1d7+2"),
+                                      core::fixedDice("1d10+5"));
     }
     // By inning; late, a team two runs down plays for more than one.
     if (chance > 0) {
@@ -307,8 +307,8 @@ bool CManagerAI::checkForBuntForHit(const tyGameState& s) {
     static constexpr std::int32_t kBaseByOuts[3] = {40, 20, 5};
     std::int32_t chance = kBaseByOuts[s.lOuts >= 0 && s.lOuts <= 2 ? s.lOuts : 2] +
                           (batter->getLong(psd_Contact_REAL) - 50);
-    chance += speedBandBuntAdjust(ratingBand(batter->getLong(psd_Speed_REAL)), modDice::fixedDice("1d12+4"),
-                                  modDice::fixedDice("1d20+8"));
+    chance += speedBandBuntAdjust(ratingBand(batter->getLong(psd_Speed_REAL)), core::fixedDice("1d12+4"),
+                                  core::fixedDice("1d20+8"));
     // By inning.
     if (chance > 0) {
         static constexpr std::int32_t kByStage[4] = {0, 50, 10, 5};
@@ -360,19 +360,19 @@ bool CManagerAI::checkForHitAndRun(const tyGameState& s, std::int32_t& kind) {
     chance += kContactAdjust[contactBand(batter->getLong(psd_Contact_REAL))];
     chance += kPowerAdjust[powerBand(batter->getLong(psd_Power_REAL))];
     switch (stuffBand(cell(s.oPitTeam->CurrentPitcher(), psd_Stuff_REAL))) {
-        case 1: chance += rollDice(modDice::fixedDice("1d7+5")); break;
-        case 2: chance += rollDice(modDice::fixedDice("1d5+3")); break;
-        case 4: chance -= rollDice(modDice::fixedDice("1d10+8")); break;
-        case 5: chance -= rollDice(modDice::fixedDice("1d15+12")); break;
+        case 1: chance += rollDice(core::fixedDice("1d7+5")); break;
+        case 2: chance += rollDice(core::fixedDice("1d5+3")); break;
+        case 4: chance -= rollDice(core::fixedDice("1d10+8")); break;
+        case 5: chance -= rollDice(core::fixedDice("1d15+12")); break;
         default: break;
     }
     // The runners and the inning.
     chance += kind == 2 ? -25 : 15;
     const double inning = s.Inning * 0.5;
     if (inning >= 0 && inning <= 3) {
-        chance += rollDice(modDice::fixedDice("1d10+10"));
+        chance += rollDice(core::fixedDice("1d10+10"));
     } else if (inning >= 7) {
-        chance -= rollDice(modDice::fixedDice("1d10+10"));
+        chance -= rollDice(core::fixedDice("1d10+10"));
     }
     // The team's style.
     chance += setting(mgr_HitAndRunAdjustment).toLong();

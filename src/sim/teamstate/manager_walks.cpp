@@ -49,7 +49,7 @@ bool CManagerAI::checkForIntentionalWalk(const tyGameState& s, bool& pitchAround
     // Never put the tying or the go-ahead run on base, unless the
     // pitcher follows with two outs.
     const std::int32_t situation = baseSituation(s);
-    const std::int32_t runners = modSim::countRunners(situation);
+    const std::int32_t runners = countRunners(situation);
     const std::int32_t batRuns = s.oBatTeam->Runs();
     const std::int32_t pitRuns = s.oPitTeam->Runs();
     if (batRuns < pitRuns && runners > 0) {

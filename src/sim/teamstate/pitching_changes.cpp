@@ -230,8 +230,8 @@ void CTeamGameState::changePitcher(CPlayerState* n, std::int32_t slot) {
         }
     }
 
-    simulator_->showStatusMessage("**** PITCHING CHANGE.......Now Pitching for " + modHTML::escapeHtml(outgoingName) +
-                                  "..." + modHTML::escapeHtml(n->getText(psd_name)));
+    simulator_->showStatusMessage("**** PITCHING CHANGE.......Now Pitching for " + records::escapeHtml(outgoingName) +
+                                  "..." + records::escapeHtml(n->getText(psd_name)));
 
     mustChangePitcher_ = false;
     currentPitcher_ = n;
@@ -260,7 +260,7 @@ std::int32_t CTeamGameState::saveSituationOf(const CPlayerState& pitcher, const 
     const std::int32_t lead = leadOf(pitcher, g);
     if (lead <= 0) return saveSit_NoSavePossible;
     const std::int32_t runners =
-        modSim::countRunners(modSim::getBaseRunnerSituation(g.bases[1] != nullptr, g.bases[2] != nullptr,
+        countRunners(getBaseRunnerSituation(g.bases[1] != nullptr, g.bases[2] != nullptr,
                                                             g.bases[3] != nullptr));
     if (lead <= runners + kTyingRunMargin) return saveSit_NoRestrictions;
     if (lead <= kOneInningSaveLead) return saveSit_MustPitch1Inning;

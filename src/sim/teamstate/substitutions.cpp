@@ -120,8 +120,8 @@ void CTeamGameState::fillPendingPositions() {
         }
         for (auto it = players_.begin(); !found && it != players_.end(); ++it) {
             CPlayerState* r = *it;
-            if (eligible(*r) && (modSim::isCompatiblePosition(q, r->getLong(psd_PrimaryPosition)) ||
-                                 modSim::isCompatiblePosition(q, r->getLong(psd_SecondaryPosition)))) {
+            if (eligible(*r) && (isCompatiblePosition(q, r->getLong(psd_PrimaryPosition)) ||
+                                 isCompatiblePosition(q, r->getLong(psd_SecondaryPosition)))) {
                 found = r;
             }
         }

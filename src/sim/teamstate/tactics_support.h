@@ -21,7 +21,7 @@ inline std::int32_t roll(std::int32_t lowest, std::int32_t highest) {
     return corvane::core::randomSource().randomInt(lowest, highest);
 }
 
-inline std::int32_t rollDice(std::string_view text) { return modDice::rollDice(text); }
+inline std::int32_t rollDice(std::string_view text) { return core::rollDice(text); }
 
 // A whole number times a four-decimal factor, rounded back to a whole number.
 inline std::int32_t wholeTimes(std::int32_t value, Fixed4 factor) {
@@ -32,7 +32,7 @@ inline std::int32_t wholeTimes(std::int32_t value, Fixed4 factor) {
 inline bool occupied(const tyGameState& s, std::int32_t base) { return s.bases[static_cast<std::size_t>(base)] != nullptr; }
 
 inline std::int32_t baseSituation(const tyGameState& s) {
-    return static_cast<std::int32_t>(modSim::getBaseRunnerSituation(occupied(s, 1), occupied(s, 2), occupied(s, 3)));
+    return static_cast<std::int32_t>(getBaseRunnerSituation(occupied(s, 1), occupied(s, 2), occupied(s, 3)));
 }
 
 // The batting team's runs minus the fielding team's.

@@ -156,7 +156,7 @@ public:
 
 }  // namespace corvane::sim
 
-namespace modSim {
+namespace corvane::sim {
 
 // True when the text, in capitals, contains "S".
 bool isShallowLocation(std::string_view location);
@@ -166,4 +166,4 @@ bool isDeepFlyLocation(std::string_view code);
 // True when the text, in capitals, is one of the deep places of a fly.
 bool isDeepFlyPlace(std::string_view place);
 
-}  // namespace modSim
+}  // namespace corvane::sim

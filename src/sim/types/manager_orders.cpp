@@ -22,7 +22,7 @@ void tyManagerOrders::blank() { *this = tyManagerOrders{}; }
 
 }  // namespace corvane::sim
 
-namespace modSim {
+namespace corvane::sim {
 
 // Letter case is ignored; a few letters, looked at in place: every fly asks.
 bool isShallowLocation(std::string_view location) {
@@ -41,4 +41,4 @@ bool isDeepFlyLocation(std::string_view code) {
            isDeepFlyPlace(code.substr(2));
 }
 
-}  // namespace modSim
+}  // namespace corvane::sim

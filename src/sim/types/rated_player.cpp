@@ -5,7 +5,7 @@
 #include "platform/base/invariants.h"
 #include "records/record_types.h"
 
-namespace modSim {
+namespace corvane::sim {
 
 using corvane::sim::baseRunnerSituation;
 
@@ -58,4 +58,4 @@ std::int32_t countRunners(std::int32_t s) {
 
 std::int32_t countRunners(baseRunnerSituation s) { return countRunners(static_cast<std::int32_t>(s)); }
 
-}  // namespace modSim
+}  // namespace corvane::sim

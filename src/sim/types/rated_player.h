@@ -54,7 +54,7 @@ public:
 
 }  // namespace corvane::sim
 
-namespace modSim {
+namespace corvane::sim {
 
 // Whether a player of the position may fill the position (both 1 to 9).
 bool isCompatiblePosition(std::int32_t positionToFill, std::int32_t playerPosition);
@@ -97,4 +97,4 @@ inline std::int32_t fielderOfResult(std::int32_t resultBits) {
 std::int32_t countRunners(corvane::sim::baseRunnerSituation situation);
 std::int32_t countRunners(std::int32_t situation);
 
-}  // namespace modSim
+}  // namespace corvane::sim

@@ -117,13 +117,13 @@ CorvaneHost makeHostApi(CAddInHandler* owner) {
     };
     h.helperShowPleaseWaitMessage = [](void* host, const char* message) {
         safely(host, 0, [&](CAddInHandler&) {
-            modHTML::showBusyMessage(true, text(message), false, false);
+            ui::showBusyMessage(true, text(message), false, false);
             return 0;
         });
     };
     h.helperClearPleaseWaitMessage = [](void* host) {
         safely(host, 0, [&](CAddInHandler&) {
-            modHTML::hideBusyMessage(true);
+            ui::hideBusyMessage(true);
             return 0;
         });
     };
@@ -150,7 +150,7 @@ CorvaneHost makeHostApi(CAddInHandler* owner) {
             if (path.empty()) return h.handBack("");
             // Written into the html tree's images, where the page finds it.
             return h.handBack("<IMG style='cursor:hand' TeamLink=1 TeamID=" + std::to_string(teamID) + " src='images/" +
-                          modHTML::escapeHtml(fs::path(path).filename().string()) + "'>");
+                          records::escapeHtml(fs::path(path).filename().string()) + "'>");
         });
     };
     h.helperCallExtenderMethod = [](void* host, const char* method, const char* argument) {
@@ -203,7 +203,7 @@ public:
             if (const std::int32_t park = e.srcElement->attributeLong("ParkLinkID"); park > 0) ui::openWindow(ui::windows::kParkWindow, park);
         });
     }
-    std::string Caption() override { return modUI::appTitle() + " - Report Viewer"; }
+    std::string Caption() override { return core::appTitle() + " - Report Viewer"; }
     std::int32_t InitialHeight() override { return 629 * ui::kTwipsPerPixel; }
     std::int32_t InitialWidth() override { return 869 * ui::kTwipsPerPixel; }
     bool AllowESC() override { return true; }
@@ -322,11 +322,11 @@ std::string CAddInHandler::renderAddInList() const {
         "Name</TD><TD>Description</TD><TD>Author</TD><TD>Web Site</TD></TR>";
     for (const auto& e : addIns_) {
         const std::string a = " style='text-decoration:underline;cursor:hand' QZMouseOver=1 QZOverColor=Gold CoClass=\"" +
-                              modHTML::escapeHtml(e.coClass) + "\"";
+                              records::escapeHtml(e.coClass) + "\"";
         const std::string link = e.webSite.empty() ? std::string("n/a")
                                                    : "<A style='color:white' website=1 href=\"" +
-                                                         modHTML::escapeHtml(e.webSite) + "\">" +
-                                                         modHTML::escapeHtml(e.webSite) + "</A>";
+                                                         records::escapeHtml(e.webSite) + "\">" +
+                                                         records::escapeHtml(e.webSite) + "</A>";
         std::string picture = kDefaultPicture;
         if (!e.picture.empty() && e.picture.find('/') == std::string::npos && e.picture != "..") {
             // Pictures are served from the home folder's html tree only.
@@ -341,9 +341,9 @@ std::string CAddInHandler::renderAddInList() const {
             } catch (...) {
             }
         }
-        html += "<TR style='font-size:9pt;color:white;'><TD><IMG" + a + " src=\"" + modHTML::escapeHtml(picture) +
-                "\"></TD><TD" + a + ">" + modHTML::escapeHtml(e.name) + "</TD><TD" + a + ">" +
-                modHTML::escapeHtml(e.description) + "</TD><TD>" + modHTML::escapeHtml(e.author) + "</TD><TD>" + link +
+        html += "<TR style='font-size:9pt;color:white;'><TD><IMG" + a + " src=\"" + records::escapeHtml(picture) +
+                "\"></TD><TD" + a + ">" + records::escapeHtml(e.name) + "</TD><TD" + a + ">" +
+                records::escapeHtml(e.description) + "</TD><TD>" + records::escapeHtml(e.author) + "</TD><TD>" + link +
                 "</TD></TR>";
     }
     return html;
@@ -358,13 +358,13 @@ void CAddInHandler::DocumentComplete(const std::shared_ptr<dom::Document>& doc) 
     attach(doc);
     hostDoc_ = doc;
     if (auto* pages = ui::mainPages()) pages->DocVisible(true);
-    modHTML::showBusyMessage(true, "Loading, Please Wait...", false, false);
+    ui::showBusyMessage(true, "Loading, Please Wait...", false, false);
     renderTarget_ = doc->getElementById("addInData");
     scanAddIns();
     if (renderTarget_) {
         const std::string list = renderAddInList();
         renderTarget_->setInnerHTML(list.empty() ? "<DIV class=ai-empty>No add-in is installed in " +
-                                                       modHTML::escapeHtml(addInFolder()) + ".</DIV>"
+                                                       records::escapeHtml(addInFolder()) + ".</DIV>"
                                                  : list);
     }
     if (auto box = ui::pageElement(doc, "addInProblems")) {
@@ -372,11 +372,11 @@ void CAddInHandler::DocumentComplete(const std::shared_ptr<dom::Document>& doc) 
         if (!problems_.empty()) {
             html = "<DIV class=ai-problem-title>Not loaded</DIV>";
             for (const auto& p : problems_)
-                html += "<DIV>" + modHTML::escapeHtml(p.file) + ": " + modHTML::escapeHtml(p.problem) + "</DIV>";
+                html += "<DIV>" + records::escapeHtml(p.file) + ": " + records::escapeHtml(p.problem) + "</DIV>";
         }
         box->setInnerHTML(html);
     }
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
 }
 
 bool CAddInHandler::unload() {
@@ -439,7 +439,7 @@ void CAddInHandler::openDownloads() {
     addIns_.clear();
     G.uiBusy = true;
     try {
-        modHTML::showBusyMessage(true, "Contacting Add-In Directory Server, please wait...", false, false);
+        ui::showBusyMessage(true, "Contacting Add-In Directory Server, please wait...", false, false);
         CDownloadDialog dialog(DownloadKind::AddIn);
         if (dialog.init()) dialog.show();
     } catch (...) {
@@ -452,11 +452,11 @@ void CAddInHandler::openDownloads() {
 
 void CAddInHandler::startFromPage(const std::string& coClass) {
     releaseAddIn();
-    modHTML::showBusyMessage(true, kPreparing, false, false);
+    ui::showBusyMessage(true, kPreparing, false, false);
     std::string problem;
     current_ = createAddIn(coClass, problem);
     if (!current_) {
-        modHTML::hideBusyMessage(true);
+        ui::hideBusyMessage(true);
         throw std::runtime_error(problem);
     }
     const dom::NodePtr target = moDoc_->getElementById("addInData");
@@ -482,7 +482,7 @@ std::string CAddInHandler::addInsComboHTML(bool homeStyle) {
             ";font-size:" + (homeStyle ? "10pt" : "9pt") +
             "' id=AddinCombo name=AddInsCombo><option selected>( Click to select an Add-In )";
     for (std::size_t i = 0; i < addIns_.size(); ++i)
-        html += "<option value='" + std::to_string(i + 1) + "'>" + modHTML::escapeHtml(addIns_[i].name) + "</OPTION>";
+        html += "<option value='" + std::to_string(i + 1) + "'>" + records::escapeHtml(addIns_[i].name) + "</OPTION>";
     return html + "</select>";
 }
 
@@ -491,11 +491,11 @@ void CAddInHandler::prepareAddIn(int number) {
     const auto& entry = addIns_[static_cast<std::size_t>(number - 1)];
     if (entry.coClass.empty()) return;
     releaseAddIn();
-    modHTML::showBusyMessage(true, kPreparing, false, false);
+    ui::showBusyMessage(true, kPreparing, false, false);
     std::string problem;
     current_ = createAddIn(entry.coClass, problem);
     if (!current_) {
-        modHTML::hideBusyMessage(true);
+        ui::hideBusyMessage(true);
         throw corvane::Error(corvane::err::kInvalidProcedureCall, problem);
     }
 }
@@ -515,7 +515,7 @@ void CAddInHandler::showModalAddIn(int number) {
     // The window's loading notice takes over from the busy message, which
     // must not be up while the window opens: the window would keep the
     // program busy after it closes.
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
     CModalAddInWindow window(*this, number);
     window.show();
 }
@@ -543,14 +543,14 @@ bool CAddInHandler::runAddIn(const dom::NodePtr& target) {
     std::int32_t flags = 0;
     std::string problem;
     if (!guarded("Flags", problem, [&] { flags = current_->api().flags(current_->self()); })) {
-        modHTML::hideBusyMessage(true);
+        ui::hideBusyMessage(true);
         ui::common().inform("Error loading add-in: " + problem);
         return false;
     }
     closeWorkDatabase();
     workPath_ = buildAddInWorkDatabase(flags, problem,
-                                       [](const std::string& text) { modHTML::showBusyMessage(true, text, false, false); });
-    modHTML::hideBusyMessage(true);
+                                       [](const std::string& text) { ui::showBusyMessage(true, text, false, false); });
+    ui::hideBusyMessage(true);
     if (workPath_.empty()) {
         // The reason goes to the debug log, not to the user.
         core::writeDebugLog("add-in work database: " + problem);
@@ -563,9 +563,9 @@ bool CAddInHandler::runAddIn(const dom::NodePtr& target) {
     corvane::core::killPoint("add-in started");
     if (!ran || failed != 0) {
         if (ran) problem = "initialize returned " + std::to_string(failed);
-        modHTML::hideBusyMessage(true);
+        ui::hideBusyMessage(true);
         ui::common().inform(
-            "Unable to load this add-in.  An error was detected in the add-in module: " + modHTML::escapeHtml(problem));
+            "Unable to load this add-in.  An error was detected in the add-in module: " + records::escapeHtml(problem));
         return false;
     }
     return true;
@@ -613,7 +613,7 @@ void CAddInHandler::teamSelected(const std::string& teamName) {
     std::string problem;
     auto* fn = current_->api().teamSelected;
     if (fn && !guarded("teamSelected", problem, [&] { fn(current_->self(), teamName.c_str()); }))
-        ui::common().inform("Add-in error:" + modHTML::escapeHtml(problem));
+        ui::common().inform("Add-in error:" + records::escapeHtml(problem));
 }
 
 // --- The host interface ---
@@ -684,7 +684,7 @@ std::string CAddInHandler::callExtenderMethod(const std::string& method, const s
     if (m == "scalerating") return std::to_string(records::toRatingsScale(corvane::Variant(std::atof(argument.c_str()))));
     // The host's own extender methods.
     if (m == "extender_testextender") {
-        ui::common().inform("argument = " + modHTML::escapeHtml(argument));
+        ui::common().inform("argument = " + records::escapeHtml(argument));
         return {};
     }
     if (m == "extender_showparkinfo") return {};

@@ -53,18 +53,18 @@ CDownloadDialog::CDownloadDialog(DownloadKind kind) : kind_(kind) {}
 bool CDownloadDialog::init() {
     source_ = downloadSource(kind_);
     if (source_.catalogueUrl.empty()) {
-        modHTML::hideBusyMessage(true);
+        ui::hideBusyMessage(true);
         ui::common().inform("No catalogue address is set: the setting " +
-                                    modHTML::escapeHtml(downloadSettingName(kind_)) + " gives it.");
+                                    records::escapeHtml(downloadSettingName(kind_)) + " gives it.");
         return false;
     }
     std::string problem;
     const bool fetched = fetchCatalogue(source_, entries_, problem);
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
     if (!fetched) {
         ui::common().inform(kind_ == DownloadKind::AddIn
-                                        ? "Unable to connect to Add-In directory server.<BR>" + modHTML::escapeHtml(problem)
-                                        : "Unable to fetch the expansion pack catalogue.<BR>" + modHTML::escapeHtml(problem));
+                                        ? "Unable to connect to Add-In directory server.<BR>" + records::escapeHtml(problem)
+                                        : "Unable to fetch the expansion pack catalogue.<BR>" + records::escapeHtml(problem));
         // The add-in dialog opens with its list empty; the pack dialog not at all.
         return kind_ == DownloadKind::AddIn;
     }
@@ -86,7 +86,7 @@ void CDownloadDialog::DocumentComplete(const std::shared_ptr<dom::Document>& doc
     set("Hint", t.hint);
     std::string options;
     for (std::size_t i = 0; i < entries_.size(); ++i)
-        options += "<option value='" + std::to_string(i + 1) + "'>" + modHTML::escapeHtml(entries_[i].name) + "</option>";
+        options += "<option value='" + std::to_string(i + 1) + "'>" + records::escapeHtml(entries_[i].name) + "</option>";
     if (auto list = ui::pageElement(doc, "List1")) list->setInnerHTML(options);
     if (!entries_.empty()) select(1);
 }
@@ -146,12 +146,12 @@ void frmAddinScreenshot::DocumentComplete(const std::shared_ptr<dom::Document>& 
     // Named by its contents: a shot of another add-in never shows an older picture.
     std::int32_t width = 0, height = 0;
     const std::string name = "addinshot_" + entry_.screenshot.sha256.substr(0, 16) +
-                             (modIntelJPGLib::jpegSize(picture, width, height) ? ".jpg" : ".png");
+                             (records::jpegSize(picture, width, height) ? ".jpg" : ".png");
     const std::string file = core::homePath("\\html\\images\\" + name);
     corvane::os::createFolders(std::filesystem::path(file).parent_path());
     corvane::os::writeFileAtomic(file, picture);
     content->setInnerHTML("<img width=\"710\" height=\"515\" alt=\"\" src=\"" +
-                          modHTML::escapeHtml("images/" + name) + "\">");
+                          records::escapeHtml("images/" + name) + "\">");
 }
 
 void CDownloadDialog::onEvent(dom::Event& e) {
@@ -186,7 +186,7 @@ void CDownloadDialog::install() {
     };
     shown("Main", "none");
     shown("wait", "block");
-    modUI::refreshBrowser(false);
+    ui::refreshBrowser(false);
     InstallResult r;
     try {
         r = installEntry(entry, kind_, source_, addInFolder());
@@ -196,25 +196,25 @@ void CDownloadDialog::install() {
     shown("Main", "");
     shown("wait", "none");
     held_ = held_ || r.held;
-    const std::string name = modHTML::escapeHtml(entry.name);
+    const std::string name = records::escapeHtml(entry.name);
     if (!r.ok) {
         ui::common().inform((kind_ == DownloadKind::AddIn ? "Error downloading add-in: "
                                                                   : "Error downloading expansion pack: ") +
-                                    modHTML::escapeHtml(r.problem) + "<BR>Nothing was installed.");
+                                    records::escapeHtml(r.problem) + "<BR>Nothing was installed.");
         return;
     }
     if (kind_ == DownloadKind::Pack) {
         ui::common().inform("Installation of Expansion Pack " + name +
                                     " completed successfully.  It will be available the next time your re-start " +
-                                    modUI::appTitle() + ".");
+                                    core::appTitle() + ".");
         return;
     }
     if (r.held)
         ui::common().inform(
             "This Add-in has already been installed and is currently in use.  The newly downloaded version will not be "
-            "available until you restart " + modUI::appTitle() + ".");
+            "available until you restart " + core::appTitle() + ".");
     ui::common().inform("Installation of Add-In " + name + " completed successfully." +
-                                (held_ ? "  The add-in will be available the next time you restart " + modUI::appTitle() + "."
+                                (held_ ? "  The add-in will be available the next time you restart " + core::appTitle() + "."
                                        : std::string()));
     // The next use of add-ins scans the folder again.
     unloadAddIns();

@@ -59,7 +59,7 @@ std::string urlPath(const std::string& path) {
 
 // One run of the generator, under the main window's busy box.
 void runAlmanac(bool rebuildAll, const std::function<void(const std::string&)>& status) {
-    modHTML::showBusyMessage(true, "Updating Browsable Almanac.  Please Wait...", false, false);
+    ui::showBusyMessage(true, "Updating Browsable Almanac.  Please Wait...", false, false);
     almanac::CAlmanacGenerator generator;
     generator.statusMsg = status;
     generator.init(rebuildAll);
@@ -95,7 +95,7 @@ void frmWebBrowser::load() {
         showElement("cmdGenerate_1", false);
     }
     showElement("picWait", false);
-    modUI::dimMainWindow(true, 2);
+    dimMainWindow(true, 2);
     if (!bGenerateNow_) navigate(sInitialFile_, true);
     else showElement("WebBrowser1", false);
     // The first activation runs once the window shows.
@@ -143,9 +143,9 @@ void frmWebBrowser::cmdGenerate_Click(int index) {
     core::pumpMessages();
     try {
         runAlmanac(rebuildAll_, [this](const std::string& text) { statusMsg(text); });
-        modHTML::hideBusyMessage(true);
+        ui::hideBusyMessage(true);
     } catch (const corvane::Error& e) {
-        modHTML::hideBusyMessage(true);
+        ui::hideBusyMessage(true);
         rebuilding_ = false;
         if (isOpen()) {
             showElement("picWait", false);
@@ -189,7 +189,7 @@ void frmWebBrowser::onEvent(dom::Event& e) {
 }
 
 void frmWebBrowser::closeDown() {
-    modUI::dimMainWindow(false, 1);
+    dimMainWindow(false, 1);
     CHtmlDialog::closeDown();
 }
 

@@ -41,7 +41,7 @@ std::string frmAutoPlayParams::DocName() { return core::programPath("\\html\\aut
 
 void frmAutoPlayParams::load() {
     // The run's busy state ends while the user chooses.
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
     const auto& options = core::settings().userOptions;
     for (const auto& c : kConditions) {
         if (auto box = el(c.box)) box->setChecked(optionOf(options, c.attribute));
@@ -65,7 +65,7 @@ void frmAutoPlayParams::ok() {
         corvane::xml::Node node = G.userSettings ? G.userSettings->selectSingleNode(kElement) : corvane::xml::Node();
         if (!node) break;
         for (const auto& c : kConditions) {
-            if (std::string(c.box) == box) modHTML::setXMLAttribute(node, c.attribute, isChecked(box) ? "true" : "false");
+            if (std::string(c.box) == box) core::setXMLAttribute(node, c.attribute, isChecked(box) ? "true" : "false");
         }
         stored = true;
     }

@@ -43,8 +43,8 @@ void CChooserView::closeWindow() {
 // --- Select Rotation Size ---
 
 std::string CRotSize::DocName() { return core::programPath("\\html\\rotsize.html"); }
-std::int32_t CRotSize::InitialHeight() { return modHTML::pixelsToTwipsY(170); }
-std::int32_t CRotSize::InitialWidth() { return modHTML::pixelsToTwipsX(471); }
+std::int32_t CRotSize::InitialHeight() { return pixelsToTwipsY(170); }
+std::int32_t CRotSize::InitialWidth() { return pixelsToTwipsX(471); }
 
 void CRotSize::onClick(const dom::NodePtr& el) {
     // A player's name opens his window and leaves the choice open.

@@ -191,9 +191,9 @@ TEST_F(DialogsTest, AnIniValueIsReadTrimmedOrRefusedWithTheErrorBox) {
     std::ofstream(file) << "; a comment\n[Other]\nName=wrong\n[ Paths ]\nname =   C:\\Games\\Corvane  \nEmpty=\nQuoted=\"two words\"\n"
                         << "Long=" << std::string(300, 'x') << "\n";
     std::vector<std::string> boxes;
-    modUI::ScopedMsgBoxHandler handler([&](const std::string& text, int, const std::string& title) {
+    ui::ScopedMsgBoxHandler handler([&](const std::string& text, int, const std::string& title) {
         boxes.push_back(title + "|" + text);
-        return modUI::vbOK;
+        return vbOK;
     });
     const auto read = [&](const std::string& section, const std::string& key, const std::string& name) {
         CReadINI ini;

@@ -186,13 +186,13 @@ void writeCsv(const ExportTable& table, std::ofstream& out) {
 }
 
 void writeHtml(const ExportTable& table, std::ofstream& out, const std::string& title) {
-    out << "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" << modHTML::escapeHtml(title)
+    out << "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" << records::escapeHtml(title)
         << "</title>\n</head>\n<body>\n<table border=\"1\">\n<thead><tr>";
-    for (const auto& c : table.columns) out << "<th>" << modHTML::escapeHtml(c) << "</th>";
+    for (const auto& c : table.columns) out << "<th>" << records::escapeHtml(c) << "</th>";
     out << "</tr></thead>\n<tbody>\n";
     for (const auto& row : table.rows) {
         out << "<tr>";
-        for (const auto& v : row) out << "<td>" << modHTML::escapeHtml(cellText(v)) << "</td>";
+        for (const auto& v : row) out << "<td>" << records::escapeHtml(cellText(v)) << "</td>";
         out << "</tr>\n";
     }
     out << "</tbody>\n</table>\n</body>\n</html>\n";
@@ -289,11 +289,11 @@ std::string writeExport(const ExportTable& table, ExportFormat format, const std
     const auto& G = core::session();
     if (corvane::lowerAscii(target.filename().string()) == corvane::lowerAscii(corvane::historical::getHistoricalDbFileName()) ||
         core::isAssociationOwnFile(path, G.currentAssociationFile))
-        return "Invalid file name.  File name selected is a " + modUI::appTitle() + " Database";
+        return "Invalid file name.  File name selected is a " + core::appTitle() + " Database";
     std::error_code ec;
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    if (!fs::is_directory(folder, ec)) return "There is no folder " + modHTML::escapeHtml(folder.string()) + ".";
-    if (fs::is_directory(target, ec)) return modHTML::escapeHtml(path) + " is a folder.";
+    if (!fs::is_directory(folder, ec)) return "There is no folder " + records::escapeHtml(folder.string()) + ".";
+    if (fs::is_directory(target, ec)) return records::escapeHtml(path) + " is a folder.";
     const fs::path temp = folder / ("." + target.filename().string() + ".part");
     fs::remove(temp, ec);
     std::string error;
@@ -323,7 +323,7 @@ std::string writeExport(const ExportTable& table, ExportFormat format, const std
     }
     if (!error.empty()) {
         fs::remove(temp, ec);
-        return "Error Exporting Data.  Error = " + modHTML::escapeHtml(error);
+        return "Error Exporting Data.  Error = " + records::escapeHtml(error);
     }
     return {};
 }

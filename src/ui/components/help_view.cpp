@@ -94,7 +94,7 @@ void CHelpHTMLHandler::init(const std::string& sInjectFile, const std::string& s
 }
 
 std::string CHelpHTMLHandler::Caption() {
-    std::string caption = modUI::appTitle() + " Help";
+    std::string caption = core::appTitle() + " Help";
     if (!sTopicTitle_.empty()) caption += " - " + sTopicTitle_;
     return caption;
 }
@@ -119,8 +119,8 @@ void CHelpHTMLHandler::filled() {
     if (!body) return;
     const std::string topic = readInjectFile();
     if (topic.empty()) {
-        body->setInnerHTML("<h1>Help</h1><p>The help topic " + modHTML::escapeHtml(sInjectFile_) +
-                           " is missing from the program folder. Reinstalling " + modUI::appTitle() +
+        body->setInnerHTML("<h1>Help</h1><p>The help topic " + records::escapeHtml(sInjectFile_) +
+                           " is missing from the program folder. Reinstalling " + core::appTitle() +
                            " brings it back.</p>");
         return;
     }
@@ -139,7 +139,7 @@ void CHelpHTMLHandler::clicked(dom::Event& e) {
 
 }  // namespace corvane::ui
 
-namespace modHTML {
+namespace corvane::ui {
 
 void showHelp(const std::string& helpFile, const std::string& topicTitle) {
     auto help = std::make_shared<corvane::ui::CHelpHTMLHandler>();
@@ -153,4 +153,4 @@ void showHelp(const std::string& helpFile, const std::string& topicTitle) {
     corvane::ui::closeBoxAllowed() = false;
 }
 
-}  // namespace modHTML
+}  // namespace corvane::ui

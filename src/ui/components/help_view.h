@@ -79,10 +79,10 @@ std::string fromWww(const std::string& address);
 
 }  // namespace corvane::ui
 
-namespace modHTML {
+namespace corvane::ui {
 
 // Opens the help window on the topic file of the html folder with the
 // title (empty: none); returns once the window has closed.
 void showHelp(const std::string& helpFile, const std::string& topicTitle);
 
-}  // namespace modHTML
+}  // namespace corvane::ui

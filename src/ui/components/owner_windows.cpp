@@ -63,7 +63,7 @@ std::string webSiteAddress(const std::string& typed) {
 std::string frmBlock::DocName() { return core::programPath("\\html\\tradingblock.html"); }
 
 void frmBlock::load() {
-    modUI::dimMainWindow(true, 2);
+    dimMainWindow(true, 2);
     setText("Caption", records::player_getPlayerNameByID(playerID_) + " - Trading block comments.");
     if (auto box = pageElement(doc_, "txtComment")) {
         box->setValue(kPresetComment);
@@ -75,7 +75,7 @@ void frmBlock::onEvent(dom::Event& e) {
     if (!e.srcElement) return;
     const std::string id = e.srcElement->id();
     if (id == "txtComment" && (e.type == "focus" || e.type == "click")) {
-        modShell::selectAllText(*e.srcElement);
+        core::selectAllText(*e.srcElement);
     } else if (id == "cmdOK" && e.type == "click") {
         close();
     }
@@ -83,7 +83,7 @@ void frmBlock::onEvent(dom::Event& e) {
 
 void frmBlock::closeDown() {
     if (auto box = el("txtComment"); box && !box->value().empty()) comment_ = box->value();
-    modUI::dimMainWindow(false, 1);
+    dimMainWindow(false, 1);
     CHtmlDialog::closeDown();
 }
 
@@ -94,7 +94,7 @@ bool putOnTradingBlockWithConfirm(std::int32_t playerID) {
         return false;
     }
     if (common.confirm("Are you sure you want to put " +
-                       modHTML::escapeHtml(records::player_getPlayerNameByID(playerID)) +
+                       records::escapeHtml(records::player_getPlayerNameByID(playerID)) +
                        " on the trading block?") != core::kConfirmYes)
         return false;
     frmBlock dialog;
@@ -106,7 +106,7 @@ bool putOnTradingBlockWithConfirm(std::int32_t playerID) {
 
 bool takeOffTradingBlockWithConfirm(std::int32_t playerID) {
     if (ui::common().confirm("Are you sure you want to take " +
-                                     modHTML::escapeHtml(records::player_getPlayerNameByID(playerID)) +
+                                     records::escapeHtml(records::player_getPlayerNameByID(playerID)) +
                                      " off the trading block?") != core::kConfirmYes)
         return false;
     online::removeFromTradingBlock(playerID);
@@ -123,7 +123,7 @@ std::string frmOwnerInfo::box(const char* id) const {
 }
 
 void frmOwnerInfo::load() {
-    modUI::dimMainWindow(true, 2);
+    dimMainWindow(true, 2);
     setText("Caption", "Enter Owner Contact Information - " + records::team_getTeamNameByID(teamID_));
     auto rs = contactRow(teamID_);
     if (rs->IsEOF()) return;
@@ -150,7 +150,7 @@ bool frmOwnerInfo::save() {
         core::assocDatabase().Execute(
             "UPDATE Team SET OwnerName = ?, eMail = ?, OtherInfo = ?, WebSite = ? WHERE TeamID = ?", values);
     } catch (const corvane::Error& e) {
-        ui::common().inform("Unable to save owner information.  Error: " + modHTML::escapeHtml(e.description()));
+        ui::common().inform("Unable to save owner information.  Error: " + records::escapeHtml(e.description()));
         return false;
     }
     return true;
@@ -160,7 +160,7 @@ void frmOwnerInfo::onEvent(dom::Event& e) {
     if (!e.srcElement) return;
     const std::string id = e.srcElement->id();
     if ((e.type == "focus" || e.type == "click") && id != "txtWebSite" && isTextBox(e.srcElement)) {
-        modShell::selectAllText(*e.srcElement);
+        core::selectAllText(*e.srcElement);
     } else if (e.type == "click" && id == "cmdOK") {
         if (save()) close();
     } else if (e.type == "click" && id == "cmdCancel") {
@@ -169,7 +169,7 @@ void frmOwnerInfo::onEvent(dom::Event& e) {
 }
 
 void frmOwnerInfo::closeDown() {
-    modUI::dimMainWindow(false, 1);
+    dimMainWindow(false, 1);
     CHtmlDialog::closeDown();
 }
 
@@ -178,7 +178,7 @@ void frmOwnerInfo::closeDown() {
 std::string frmViewContactInfo::DocName() { return core::programPath("\\html\\contactinfo.html"); }
 
 void frmViewContactInfo::load() {
-    modUI::dimMainWindow(true, 2);
+    dimMainWindow(true, 2);
     const std::string team = records::team_getTeamNameByID(teamID_);
     setText("Caption", "Contact Information - " + team);
     auto rs = contactRow(teamID_);
@@ -212,7 +212,7 @@ void frmViewContactInfo::onEvent(dom::Event& e) {
 }
 
 void frmViewContactInfo::closeDown() {
-    modUI::dimMainWindow(false, 1);
+    dimMainWindow(false, 1);
     CHtmlDialog::closeDown();
 }
 

@@ -9,7 +9,7 @@ namespace corvane::ui {
 std::string frmPGenType::DocName() { return core::programPath("\\html\\pgentype.html"); }
 
 void frmPGenType::load() {
-    modUI::dimMainWindow(true, 2);
+    dimMainWindow(true, 2);
     if (auto box = pageElement(doc_, "optGen_0")) box->setChecked(true);
     if (auto ok = pageElement(doc_, "cmdOK")) ok->focus();
 }
@@ -20,7 +20,7 @@ void frmPGenType::optGen_Click(int index) {
 }
 
 void frmPGenType::cmdOK_Click() {
-    modUI::dimMainWindow(false, 1);
+    dimMainWindow(false, 1);
     close();
 }
 

@@ -54,7 +54,7 @@ void frmPreBuiltParks::renderPark() {
     const std::string name = list->options().item(static_cast<std::size_t>(list->selectedIndex()))->text();
     const std::string watermark =
         "<DIV class=park-watermark style='filter:alpha(opacity=5);position:absolute;color:navy;left:1px;top:140px;"
-        "height:100px;width:700px;font-size:40pt;text-align:center'>" + modHTML::escapeHtml(name) + "</DIV>";
+        "height:100px;width:700px;font-size:40pt;text-align:center'>" + records::escapeHtml(name) + "</DIV>";
     // Two layers, one over the other.
     preview->insertAdjacentHTML("afterbegin", watermark);
     preview->insertAdjacentHTML("afterbegin", watermark);

@@ -60,10 +60,10 @@ corvane::Variant CReadINI::ReadINISettings() {
         if (value.empty()) throw corvane::Error(kIniFileError, "Initialization File Error!");
         return corvane::Variant(value);
     } catch (const corvane::Error& e) {
-        modUI::msgBox("Error Number: " + std::to_string(e.number()) + "\r\nError Description: " + e.description(),
+        ui::msgBox("Error Number: " + std::to_string(e.number()) + "\r\nError Description: " + e.description(),
                       kCritical, "Initialization File Error");
     } catch (const std::exception& e) {
-        modUI::msgBox(std::string("Error Number: 0\r\nError Description: ") + e.what(), kCritical,
+        ui::msgBox(std::string("Error Number: 0\r\nError Description: ") + e.what(), kCritical,
                       "Initialization File Error");
     }
     return {};

@@ -109,8 +109,8 @@ std::string CSelectRegionView::buildRegionList() {
         html += "<TD><SPAN RegionInUse=0 QZMouseOver=1 NumFPoints='" + fs +
                 "' RegionLink=1 QZUnderlineOver=1 style='color:black;font-size:9pt;font-weight:bold' RegionID=" +
                 std::to_string(rs->get("RegionsID").toLongOrZero()) + " FranchisePoints=" + (fs.empty() ? "0" : fs) +
-                ">" + modHTML::escapeHtml(rs->get("RegionDesc").toText()) + " (" +
-                modHTML::escapeHtml(corvane::trimWhitespace(state.isNull() ? std::string() : state.toText())) +
+                ">" + records::escapeHtml(rs->get("RegionDesc").toText()) + " (" +
+                records::escapeHtml(corvane::trimWhitespace(state.isNull() ? std::string() : state.toText())) +
                 ")</SPAN></TD>";
         if (financesInUse) {
             double money = f;

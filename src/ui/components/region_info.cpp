@@ -86,7 +86,7 @@ void frmChangeCity::load() {
     for (const Climate& c : kClimates) addOption("cboClimate", c.name, c.id);
     if (auto list = el("cboClimate"); list && !selectValue("cboClimate", climate)) list->setSelectedIndex(-1);
     // The finance fields show only with finances on; the values as loaded tell later what the user changed.
-    modUI::dimMainWindow(true, 2);
+    dimMainWindow(true, 2);
     for (const char* id : {"lblTotFinances", "lblPayroll", "txtFinances"}) showElement(id, finances_);
     const std::string now[kFieldCount] = {value("txtRegion"),   value("txtFinances"), value("cboClimate"),
                                           value("txtMinors_0"), value("txtMinors_1"), value("txtMinors_2")};
@@ -195,7 +195,7 @@ void frmChangeCity::writeAffiliates() {
 bool frmChangeCity::OKToUnload() { return done_ || ok(); }
 
 void frmChangeCity::closeDown() {
-    modUI::dimMainWindow(false, 1);
+    dimMainWindow(false, 1);
     CHtmlDialog::closeDown();
 }
 

@@ -69,7 +69,7 @@ std::string CRenderStadium::addDistanceLabel(std::int32_t x, std::int32_t y, std
             x = 25 - xOffset_;
         }
     }
-    const std::string effect = modHTML::skipFXSetting() ? "" : "filter:alpha(opacity=65)";
+    const std::string effect = core::skipFXSetting() ? "" : "filter:alpha(opacity=65)";
     return "<DIV class=fence-label style='z-index:999;text-align:center;width:40px;height:12px;" + effect +
            ";background-color:white;color:blue;position:absolute;left:" + std::to_string(x + xOffset_ - 22) +
            "px;top:" + std::to_string(y + yOffset_ - 25) + "px;font-size:10px'>" + std::to_string(feet) +

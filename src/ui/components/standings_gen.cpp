@@ -94,7 +94,7 @@ void CStandingsHTMLGen::writeStandings(const std::shared_ptr<dom::Document>& doc
         auto caption = doc_->createElement("DIV");
         caption->style().set("font-size", fontSize_);
         caption->setClassName("oLeagueNameDIV");
-        caption->setInnerHTML("<BR>" + modHTML::escapeHtml(world.leagueName(league)));
+        caption->setInnerHTML("<BR>" + records::escapeHtml(world.leagueName(league)));
         container_->appendChild(caption);
         const std::int32_t wildCard = wildCardFormat ? getWildCardTeam(league) : 0;
         for (std::int32_t d = 1; d <= divisions; ++d) {
@@ -115,18 +115,18 @@ void CStandingsHTMLGen::writeStandings(const std::shared_ptr<dom::Document>& doc
             for (const auto& rec : standings) {
                 ++place;
                 const std::int32_t team = rec->TeamID();
-                auto row = modUI::addTableRow(*table, fontSize_);
+                auto row = addTableRow(*table, fontSize_);
                 row->style().set("color", "white");
                 auto cell = [&](const std::string& text, const char* align) {
-                    auto c = modUI::addTableCell(*row, "", fontSize_, "");
+                    auto c = addTableCell(*row, "", fontSize_, "");
                     c->setAttribute("align", align);
                     c->setInnerText(text);
                     return c;
                 };
-                auto name = modUI::addTableCell(*row, "", fontSize_, "");
+                auto name = addTableCell(*row, "", fontSize_, "");
                 const std::string teamText = teamName(team);
                 if (seasonYear != 0 && worldChampion(seasonYear, team)) {
-                    name->setInnerHTML(modHTML::escapeHtml(teamText) +
+                    name->setInnerHTML(records::escapeHtml(teamText) +
                                        " <SPAN style='color:white'>&nbsp;&nbsp;(World Series Champion)</SPAN>");
                 } else {
                     name->setInnerText(teamText + (wildCard != 0 && place == 2 && team == wildCard ? "(*Wild Card)" : ""));
@@ -155,7 +155,7 @@ void CStandingsHTMLGen::writeStandings(const std::shared_ptr<dom::Document>& doc
                     c->setAttribute("width", "60px");
                 }
                 cell(season::getLastTenRecord(team), "center");
-                auto streak = modUI::addTableCell(*row, "", fontSize_, "");
+                auto streak = addTableCell(*row, "", fontSize_, "");
                 streak->setAttribute("align", "center");
                 streak->setInnerHTML(getStreakHTML(team, fontSize_));
             }
@@ -183,7 +183,7 @@ dom::NodePtr CStandingsHTMLGen::addDivisionTable(const dom::NodePtr& container, 
     table->setAttribute("width", pastSeason ? "60%" : "90%");
     table->style().set("font-size", big ? "8pt" : "9pt");
 
-    auto header = modUI::addTableRow(*table, big ? "8pt" : "10pt");
+    auto header = addTableRow(*table, big ? "8pt" : "10pt");
     header->setClassName("HeaderSt");
     const std::string cellFont = big ? "8pt" : "9pt";
     struct Head {
@@ -200,7 +200,7 @@ dom::NodePtr CStandingsHTMLGen::addDivisionTable(const dom::NodePtr& container, 
         const std::string text = h.text;
         if ((pastSeason || compact_) && text == "RS") break;
         if (text == "In Division" && !divisions) continue;
-        auto c = modUI::addTableCell(*header, "", cellFont, "");
+        auto c = addTableCell(*header, "", cellFont, "");
         c->setAttribute("width", h.width);
         if (text == "Team") {
             c->setClassName("Detail");

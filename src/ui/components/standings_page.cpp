@@ -84,14 +84,14 @@ void CStandingsHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document
 }
 
 void CStandingsHTMLHandler::showStandings() {
-    modHTML::showBusyMessage(true, "Loading standings...", false, false);
+    ui::showBusyMessage(true, "Loading standings...", false, false);
     auto container = moDoc_->getElementById("StandingsContainer");
     if (container) {
         container->setInnerHTML("");
         CStandingsHTMLGen gen;
         gen.writeStandings(moDoc_, container, "9pt", 0, false);
     }
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
 }
 
 void CStandingsHTMLHandler::getCustomItemAttributes(int lIndex, std::string& sCaption, std::string& sAttribs) {
@@ -111,19 +111,19 @@ std::string CAssnInjHTMLHandler::GetHTMLDocument() { return core::process().prog
 void CAssnInjHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
     attach(doc);
     if (auto* pages = mainPages()) pages->DocVisible(true);
-    modHTML::showBusyMessage(true, "Loading, Please Wait...", false, false);
+    ui::showBusyMessage(true, "Loading, Please Wait...", false, false);
     // A second for the busy message to be seen, the page staying live.
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1000);
     while (std::chrono::steady_clock::now() < end && moDoc_) core::appLoop().waitAndRun(20);
     if (moDoc_) fillInjuryList();
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
 }
 
 void CAssnInjHTMLHandler::fillInjuryList() {
     auto list = moDoc_->getElementById("tranData");
     if (!list) return;
     list->setInnerHTML("");
-    const std::string report = modHTML::buildInjuryReport(0);
+    const std::string report = buildInjuryReport(0);
     list->insertAdjacentHTML("beforeEnd", report.empty() ? "<SPAN class=screenTitle>No Injuries.</span><br>" : report);
 }
 
@@ -147,7 +147,7 @@ void CDLTimeSelectPrompt::DocumentComplete(const std::shared_ptr<dom::Document>&
         auto text = [](const corvane::Variant& v) { return v.isNull() ? std::string() : v.toText(); };
         const std::string name = text(rs->get("FirstName")) + " " + text(rs->get("LastName"));
         if (auto el = pageElement(moDoc_, "Player"))
-            el->setInnerHTML(modHTML::styledPlayerLinkTag(mlPlayerID_, "", 0, 0) + modHTML::escapeHtml(name) +
+            el->setInnerHTML(records::styledPlayerLinkTag(mlPlayerID_, "", 0, 0) + records::escapeHtml(name) +
                              "</SPAN>");
     }
     rs->Close();

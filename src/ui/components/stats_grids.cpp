@@ -97,7 +97,7 @@ struct FillStart {
     std::string season;
 };
 FillStart beginFill(corvane::ui::CHTMLGrid& grid, std::int32_t year) {
-    modHTML::showBusyMessage(true, "Loading, Please Wait...", false, false);
+    ui::showBusyMessage(true, "Loading, Please Wait...", false, false);
     grid.deleteAllRows();
     auto& world = core::worldInfo();
     FillStart f{world.getLong(corvane::core::winCurrentYear), world.getLong(corvane::core::winStartYear),
@@ -109,7 +109,7 @@ void endFill(corvane::ui::CHTMLGrid& grid, dao::Recordset& rs, bool& filled) {
     grid.refreshDisplay();
     rs.Close();
     filled = true;
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
 }
 
 }  // namespace
@@ -160,22 +160,22 @@ void fillBattingStatsGrid(std::int32_t year, corvane::ui::CHTMLGrid& grid, bool&
         if (shortList && level != kMajors) minor = minorLine(id, level, current);
         const dao::Recordset& st = minor ? *minor : *rs;
         const bool minorLineShown = year != 0 && year != -1 && level != kMajors;
-        const std::string link = modDice::playerLinkAttributes(id, 0, 0);
+        const std::string link = records::playerLinkAttributes(id, 0, 0);
         std::string nameCell;
         if (year == 0) {
             nameCell = "<SPAN style='cursor:hand;" + nameSize + "' " + link + ">" +
-                       modHTML::escapeHtml(firstInitial(text(*rs, "FirstName")) + ". " + text(*rs, "LastName")) +
+                       records::escapeHtml(firstInitial(text(*rs, "FirstName")) + ". " + text(*rs, "LastName")) +
                        "&nbsp;'" + num(start + whole(*rs, "YearNumber") - 1) + "</SPAN><SPAN style='font-size:8pt;'> " +
                        records::getPositionAbbrev(whole(*rs, "PrimaryPos"), false, 0) + "</SPAN>";
         } else if (year == -1) {
             const Names& n = names[id];
             nameCell = "<SPAN style='cursor:hand;" + nameSize + "' " + link + ">" +
-                       modHTML::escapeHtml(firstInitial(n.first) + ". " + n.last) +
+                       records::escapeHtml(firstInitial(n.first) + ". " + n.last) +
                        "</SPAN><SPAN style='font-size:8pt;'> " + records::getPositionAbbrev(n.pos, false, 0) + "</SPAN>";
         } else {
             const std::string colour = shortList ? (level != kMajors ? "red" : "black") : "";
             nameCell = "<SPAN style='color:" + colour + ";cursor:hand;" + nameSize + "' " + link + ">" +
-                       modHTML::escapeHtml(text(*rs, "LastName")) +
+                       records::escapeHtml(text(*rs, "LastName")) +
                        "</SPAN>&nbsp;<SPAN style='font-size:8pt;font-family:arial'>" +
                        records::getPositionAbbrev(whole(*rs, "PrimaryPos"), false, 0) + "</SPAN>";
         }
@@ -273,17 +273,17 @@ void fillPitchingStatsGrid(std::int32_t year, corvane::ui::CHTMLGrid& grid, bool
         const dao::Recordset& st = minor ? *minor : *rs;
         const bool m = static_cast<bool>(minor);
         const bool minorLineShown = level != kMajors;
-        const std::string link = modDice::playerLinkAttributes(id, 0, 0);
+        const std::string link = records::playerLinkAttributes(id, 0, 0);
         const std::string colour = shortList ? (minorLineShown ? "color:red" : "color:black") : "";
         std::string nameCell;
         if (career) {
             const Names& n = names[id];
-            nameCell = "<SPAN style='cursor:hand'" + link + ">" + modHTML::escapeHtml(n.first + " " + n.last) + "</SPAN>";
+            nameCell = "<SPAN style='cursor:hand'" + link + ">" + records::escapeHtml(n.first + " " + n.last) + "</SPAN>";
         } else if (archived) {
-            nameCell = "<SPAN style='cursor:hand;" + colour + "'" + link + ">" + modHTML::escapeHtml(text(*rs, "LastName")) +
+            nameCell = "<SPAN style='cursor:hand;" + colour + "'" + link + ">" + records::escapeHtml(text(*rs, "LastName")) +
                        "</SPAN><SPAN>&nbsp;'" + num(start + whole(*rs, "YearNumber") - 1) + "</SPAN>";
         } else {
-            nameCell = "<SPAN style='cursor:hand;" + colour + "'" + link + ">" + modHTML::escapeHtml(text(*rs, "LastName")) +
+            nameCell = "<SPAN style='cursor:hand;" + colour + "'" + link + ">" + records::escapeHtml(text(*rs, "LastName")) +
                        "</SPAN>";
         }
         std::vector<Variant> cells;

@@ -17,7 +17,7 @@
 #include "records/lookups.h"
 #include "roster/roster_rules.h"
 
-namespace modTicker {
+namespace corvane::ui {
 namespace {
 
 using corvane::Variant;
@@ -68,7 +68,7 @@ std::string num(std::int64_t v) { return std::to_string(v); }
 
 std::string teamCell(std::int32_t teamID) {
     if (teamID == 0) return {};
-    return modHTML::escapeHtml(corvane::records::truncateText(corvane::records::team_getTeamNameByID(teamID)));
+    return corvane::records::escapeHtml(corvane::records::truncateText(corvane::records::team_getTeamNameByID(teamID)));
 }
 
 std::string buildLeaders(bool pitching, std::int32_t teamID, std::int32_t n) {
@@ -193,10 +193,10 @@ std::string buildLatestIssueHeadlines() {
         const Variant text = stories->get("HeaderText");
         html += "<TR><TD ID=KVSNLaunch style='font-size:11px;cursor:hand;text-decoration:none;' QZMouseOver=1 "
                 "QZUnderlineOver=1> * " +
-                modHTML::headlineHtml(text.isNull() ? std::string() : text.toText()) + "</TD></TR>";
+                corvane::records::headlineHtml(text.isNull() ? std::string() : text.toText()) + "</TD></TR>";
     }
     stories->Close();
     return html + "</TABLE>";
 }
 
-}  // namespace modTicker
+}  // namespace corvane::ui

@@ -12,7 +12,7 @@ namespace corvane::core {
 class CWorkTableWrapper;
 }
 
-namespace modTicker {
+namespace corvane::ui {
 
 // Team 0: every player of the association. Empty when the category drawn
 // has no qualifying rows.
@@ -22,4 +22,4 @@ std::unique_ptr<corvane::core::CWorkTableWrapper> newLeaderWorkTable();
 // The latest issue's date and headlines, or "No issues available.".
 std::string buildLatestIssueHeadlines();
 
-}  // namespace modTicker
+}  // namespace corvane::ui

@@ -58,7 +58,7 @@ void CAdvancedDebug::invoke_BalanceRosters() {
 
 void CAdvancedDebug::invoke_RankAndScoutPlayers() {
     auto& hooks = core::lifecycleHooks();
-    modHTML::showBusyMessage(true, "Rating and scouting every player...", false, false);
+    ui::showBusyMessage(true, "Rating and scouting every player...", false, false);
     {
         dao::Transaction change(*core::session().assocDb);
         if (hooks.ratePlayers) hooks.ratePlayers(nullptr, 0);
@@ -66,7 +66,7 @@ void CAdvancedDebug::invoke_RankAndScoutPlayers() {
         if (hooks.evaluateAllTeams) hooks.evaluateAllTeams(false);
         change.commit();
     }
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
 }
 
 void CAdvancedDebug::invoke_ageplayers1year() {
@@ -120,14 +120,14 @@ void frmDebug::ageingTest() {
     players::CPlayerAger ager;
     dao::Transaction change(*core::session().assocDb);
     for (std::int32_t pass = 0; pass < kAgeingTestPasses; ++pass) {
-        modHTML::showBusyMessage(true, "Age Players Test: the pass of " + std::to_string(year + pass) + " (" +
+        ui::showBusyMessage(true, "Age Players Test: the pass of " + std::to_string(year + pass) + " (" +
                                            std::to_string(pass + 1) + " of " + std::to_string(kAgeingTestPasses) +
                                            ")...",
                                  false, false);
         agePlayersOnce(ager);
     }
     change.commit();
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
 }
 
 void frmDebug::grantFranchisePoints() {
@@ -138,11 +138,11 @@ void frmDebug::grantFranchisePoints() {
     const std::int32_t amount = wholeOrZero(digits);
     auto& common = ui::common();
     if (amount <= 0) {
-        common.inform("Please enter the amount you'd like to add to " + modHTML::escapeHtml(name) + "'s total");
+        common.inform("Please enter the amount you'd like to add to " + records::escapeHtml(name) + "'s total");
         return;
     }
     const std::string shown = records::formatFixed(amount, 2, true, true);
-    if (common.confirm("Are you sure you want to add " + shown + " to " + modHTML::escapeHtml(name) + "?") !=
+    if (common.confirm("Are you sure you want to add " + shown + " to " + records::escapeHtml(name) + "?") !=
         core::kConfirmYes) {
         return;
     }
@@ -150,7 +150,7 @@ void frmDebug::grantFranchisePoints() {
                                      {amount, team});
     money::CTeamFinancialState finances;
     finances.init(team, 0);
-    common.inform("Added " + records::formatMoney(corvane::Variant(amount)) + ".  " + modHTML::escapeHtml(name) +
+    common.inform("Added " + records::formatMoney(corvane::Variant(amount)) + ".  " + records::escapeHtml(name) +
                   " now has " + records::formatMoney(corvane::Variant(finances.FreeMoney())) + " available.");
 }
 

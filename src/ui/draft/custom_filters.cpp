@@ -42,13 +42,13 @@ std::string digitsOnly(const std::string& text) {
     std::string digits;
     for (char c : text) {
         auto key = static_cast<std::int16_t>(static_cast<unsigned char>(c));
-        modShell::digitKeyFilter(key);
+        core::digitKeyFilter(key);
         if (key != 0 && key != 8) digits += c;
     }
     return digits;
 }
 std::int32_t boxValue(const std::string& text) {
-    return static_cast<std::int32_t>(core::leadingNumber(modShell::clampText(text, kLeastValue, kMostValue)));
+    return static_cast<std::int32_t>(core::leadingNumber(core::clampText(text, kLeastValue, kMostValue)));
 }
 
 // The level options: 0 "Majors", 1 "Minors", 2 "Both"; the filter's level
@@ -199,9 +199,9 @@ private:
             enableKinds();
         } else if (e.type == "change" && id.rfind("Text1_", 0) == 0) {
             e.srcElement->setValue(digitsOnly(e.srcElement->value()));
-            modShell::clampTextBox(*e.srcElement, kLeastValue, kMostValue);
+            core::clampTextBox(*e.srcElement, kLeastValue, kMostValue);
         } else if (e.type == "click" && id.rfind("Text1_", 0) == 0) {
-            modShell::selectAllText(*e.srcElement);
+            core::selectAllText(*e.srcElement);
         } else if (e.type == "click" && (id == "cmdApply" || id == "cmdCancel" || id == "cmdRemoveAll")) {
             exit_ = id == "cmdApply" ? Exit::Applied : id == "cmdRemoveAll" ? Exit::RemoveAll : Exit::Cancelled;
             if (window_) window_->closeWindow();

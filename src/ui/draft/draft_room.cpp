@@ -119,11 +119,11 @@ void CAutoDraftParams::DocumentComplete(const std::shared_ptr<dom::Document>& oD
     if (auto el = pageElement(moDoc_, "StopRound")) el->setInnerHTML(rounds);
     // -1 stands for the neutral strategy.
     std::string strategies = "<OPTION selected value=-1>" +
-                             modHTML::escapeHtml(money::getDraftStrategyText(money::dp_Neutral)) + "</OPTION>";
+                             records::escapeHtml(money::getDraftStrategyText(money::dp_Neutral)) + "</OPTION>";
     for (std::int32_t s = money::dp_Neutral + 1; s <= money::dp_Last; ++s) {
         if (s == money::dp_ConservePoints && !financesOn()) continue;
         strategies += "<OPTION value=" + std::to_string(s) + ">" +
-                      modHTML::escapeHtml(money::getDraftStrategyText(s)) + "</OPTION>";
+                      records::escapeHtml(money::getDraftStrategyText(s)) + "</OPTION>";
     }
     if (auto el = pageElement(moDoc_, "Philosophy")) el->setInnerHTML(strategies);
 }
@@ -251,13 +251,13 @@ void writePoolGridTitles(dom::Document& doc, const PoolGridState& state, bool pi
                          std::to_string(state.viewPercent) + "% by:");
     }
     if (auto el = doc.getElementById(pitchers ? "PitActiveFld" : "BatActiveFld")) {
-        el->setInnerHTML(modHTML::escapeHtml(state.sortCaption) + mark);
+        el->setInnerHTML(records::escapeHtml(state.sortCaption) + mark);
     }
 }
 
 void fillPoolGrid(dom::Document& doc, CHTMLGrid& grid, const PoolGridState& state, bool pitchers,
                   std::int32_t periodTeamID, const std::string& condition) {
-    modHTML::showBusyMessageIn(doc, "");
+    showBusyMessageIn(doc, "");
     const bool period = periodTeamID != 0;
     const std::int32_t scout = period                               ? records::getScoutIDByTeam(periodTeamID)
                                : core::session().userScoutID != 0 ? core::session().userScoutID
@@ -286,7 +286,7 @@ void fillPoolGrid(dom::Document& doc, CHTMLGrid& grid, const PoolGridState& stat
         const std::int32_t id = wholeOf(rs->get("PlayerID"));
         const std::string magnifier =
             "<IMG PlayerLink=1 PlayerID=" + std::to_string(id) + " src='images/mag.svg' style='cursor:hand' >";
-        const std::string name = modHTML::escapeHtml(textOf(rs->get("FirstName")) + " " + textOf(rs->get("LastName")));
+        const std::string name = records::escapeHtml(textOf(rs->get("FirstName")) + " " + textOf(rs->get("LastName")));
         const std::string salary = records::formatMoney(rs->get("SalaryRequest1"));
         std::vector<Variant> cells;
         const auto add = [&cells](Variant v) {
@@ -299,10 +299,10 @@ void fillPoolGrid(dom::Document& doc, CHTMLGrid& grid, const PoolGridState& stat
             const std::string first = textOf(rs->get("FirstName"));
             const std::int32_t favourite = wholeOf(rs->get("CurrentFavoriteFATeam"));
             add("<IMG src='images/mag.svg' style='position:relative;top:0;left:" + std::string(pitchers ? "6" : "9") +
-                ";cursor:hand' " + modDice::playerLinkAttributes(id, 0, 0) + ">");
-            add(modHTML::escapeHtml(corvane::firstCharacter(first) + "." + textOf(rs->get("LastName"))));
+                ";cursor:hand' " + records::playerLinkAttributes(id, 0, 0) + ">");
+            add(records::escapeHtml(corvane::firstCharacter(first) + "." + textOf(rs->get("LastName"))));
             if (pitchers) add(records::getThrowsLetter(wholeOf(rs->get("Throws"))));
-            add(favourite > 0 ? "<B>" + modHTML::escapeHtml(records::team_getTeamNameByID(favourite)) + "</B>"
+            add(favourite > 0 ? "<B>" + records::escapeHtml(records::team_getTeamNameByID(favourite)) + "</B>"
                               : std::string("*None*"));
             add(rs->get("Age"));
             if (!pitchers) add(records::getPositionAbbrev(wholeOf(rs->get("PrimaryPos")), false, 0));
@@ -356,7 +356,7 @@ void fillPoolGrid(dom::Document& doc, CHTMLGrid& grid, const PoolGridState& stat
     }
     writePoolGridTitles(doc, state, pitchers, "");
     grid.refreshDisplay();
-    modHTML::hideBusyMessageIn(&doc);
+    hideBusyMessageIn(&doc);
 }
 
 void CDraftPlayerView::init(std::int32_t lTeamID, std::int32_t lRound, std::int32_t lDraftType) {
@@ -491,7 +491,7 @@ void CDraftPlayerView::fillGrid(bool pitchers) {
                  filterClause() +
                      (mode_ == money::dmAmmyDraft ? " AND (Player.Amateur)" : " AND (Player.Retired = False)"));
     writeTitles(pitchers);
-    modHTML::hideBusyMessageIn(moDoc_.get());
+    hideBusyMessageIn(moDoc_.get());
     if (!pitchers) {
         show("StdFilters", true);
         show("FinancialStatus", true);
@@ -531,14 +531,14 @@ void CDraftPlayerView::showContractChoices(const dom::NodePtr& row) {
     if (rs->IsEOF()) return;
     const std::int32_t n =
         world().getLong(core::winReplayMode) != 0 ? 1 : std::min(std::max(core::settings().maxYearDeal, 1), 7);
-    const std::string name = modHTML::escapeHtml(records::player_getPlayerNameByID(selectedPlayerID_));
+    const std::string name = records::escapeHtml(records::player_getPlayerNameByID(selectedPlayerID_));
     std::string html;
     for (std::int32_t i = 1; i <= n; ++i) {
         if (finances()) {
             const Variant request = rs->get("SalaryRequest" + std::to_string(i));
             html += "<SPAN ID=SignYears Points=" + std::to_string(wholeOf(request)) + " Years=" + std::to_string(i) +
                     ">Sign " + name + " to a " + std::to_string(i) + " year deal. At " +
-                    records::formatMoney(request) + " " + modHTML::escapeHtml(core::settings().moneyUnitWord) +
+                    records::formatMoney(request) + " " + records::escapeHtml(core::settings().moneyUnitWord) +
                     " per year.</SPAN><BR>";
         } else {
             html += "<SPAN ID=SignYears Points=0 Years=1>Sign " + name + "</SPAN><BR>";
@@ -613,7 +613,7 @@ void CDraftPlayerView::onClick(const dom::NodePtr& el) {
         sign();
     } else if (id == "skipall") {
         const std::string q = world().getLong(core::winMultiPlayer) != 0
-                                  ? "Are you sure you want " + modHTML::escapeHtml(records::team_getTeamNameByID(teamID_)) +
+                                  ? "Are you sure you want " + records::escapeHtml(records::team_getTeamNameByID(teamID_)) +
                                         " to skip the rest of the amateur draft?"
                                   : "Are you sure you would like to skip to the end of the Amateur draft?";
         if (ui::common().confirm(q) == core::kConfirmYes) {
@@ -692,7 +692,7 @@ void CDraftPlayerView::sign() {
         ui::common().inform("You don't have enough financial resources available to sign this player.");
         return;
     }
-    const std::string name = modHTML::escapeHtml(records::player_getPlayerNameByID(selectedPlayerID_));
+    const std::string name = records::escapeHtml(records::player_getPlayerNameByID(selectedPlayerID_));
     const std::string q = money ? "Are you sure you want to sign " + name + " to a " + std::to_string(contractYears_) +
                                       " year deal worth " + records::formatMoney(Variant(contractSalary_)) +
                                       " a year?"
@@ -730,7 +730,7 @@ void CDraftPlayerView::sign() {
 }
 
 bool CDraftPlayerView::isPlayerClaimedOnline(std::int32_t playerID) {
-    if (moDoc_) modHTML::showBusyMessageIn(*moDoc_, "Checking player availability...");
+    if (moDoc_) showBusyMessageIn(*moDoc_, "Checking player availability...");
     bool claimed = true;
     try {
         // Without a server nobody can vouch for the man: taken as claimed.
@@ -739,7 +739,7 @@ bool CDraftPlayerView::isPlayerClaimedOnline(std::int32_t playerID) {
     } catch (const std::exception&) {
         claimed = true;
     }
-    modHTML::hideBusyMessageIn(moDoc_.get());
+    hideBusyMessageIn(moDoc_.get());
     return claimed;
 }
 
@@ -826,8 +826,8 @@ namespace {
 // of a counter offer.
 class DraftRoomScreens : public freeagency::ISigningScreens {
 public:
-    void busy(const std::string& text) override { modHTML::showBusyMessage(true, text); }
-    void hideBusy() override { modHTML::hideBusyMessage(true); }
+    void busy(const std::string& text) override { ui::showBusyMessage(true, text); }
+    void hideBusy() override { ui::hideBusyMessage(true); }
     void pickAmateur(std::int32_t teamID, std::int32_t round,
                      const std::function<void(std::int32_t, std::int32_t, std::int32_t)>& signAmateur,
                      const std::function<void()>& skipToEnd) override {
@@ -870,7 +870,7 @@ private:
 
 void CDraftHTMLHandler::runSigningPhase() {
     auto* pages = mainPages();
-    modHTML::showBusyMessage(true, "Loading, Please Wait...");
+    ui::showBusyMessage(true, "Loading, Please Wait...");
     if (auto s = pageElement(moDoc_, "DraftPickSummary")) s->setInnerText("");
     if (!world().getBool(core::winReplayMode)) {
         const bool amateur = world().getLong(core::winState) == 4;
@@ -885,7 +885,7 @@ void CDraftHTMLHandler::runSigningPhase() {
         });
         core::killPoint(amateur ? "amateur draft end" : "free agency end");
     }
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
     if (pages) pages->SetActiveHandlerByIndex(kPageHome);
 }
 
@@ -929,7 +929,7 @@ void CDraftHTMLHandler::statusMessage(const std::string& text) {
     // In the page's busy box: it goes with the box whenever an owner's
     // screen or a message comes up.
     try {
-        modHTML::showBusyMessage(true, text);
+        ui::showBusyMessage(true, text);
     } catch (...) {
         // A page without the element is no failure.
     }
@@ -978,7 +978,7 @@ void CDraftHTMLHandler::onClick(const dom::NodePtr& el) {
     // The page may have gone while the messages ran.
     if (!moDoc_) return;
     runDraftEngine();
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
 }
 
 void CDraftHTMLHandler::runDraftEngine() {
@@ -987,7 +987,7 @@ void CDraftHTMLHandler::runDraftEngine() {
     const bool finished = money::runInitialDraft(this, pageAnswers(), [this](std::int32_t r) { RoundCompleted(r); });
     if (finished) {
         // Until the home page takes it over: the roster pass into spring training.
-        modHTML::showBusyMessage(true, "Loading, Please Wait...");
+        ui::showBusyMessage(true, "Loading, Please Wait...");
         roster::advanceToSpringTraining(nullptr);
     }
     if (pages) pages->SetActiveHandlerByIndex(kPageHome);
@@ -1023,10 +1023,10 @@ void CDraftHTMLHandler::PlayerPicked(const std::string& sPlayerName, const std::
     if (!moDoc_ || firstRealPlayersSeason()) return;
     auto rs = query("SELECT Age, PrimaryPos FROM Player WHERE PlayerID = ?", {lPlayerID});
     if (rs->IsEOF()) return;
-    std::string line = "Round: " + std::to_string(lRound) + modHTML::repeatNbsp(4) + modHTML::escapeHtml(sTeam) +
+    std::string line = "Round: " + std::to_string(lRound) + repeatNbsp(4) + records::escapeHtml(sTeam) +
                        " Selects " +
-                       modHTML::playerLinkTag(lPlayerID, lTeam, core::session().userScoutID, "", true, "") +
-                       modHTML::escapeHtml(sPlayerName) + "</SPAN> a " + std::to_string(wholeOf(rs->get("Age"))) +
+                       records::playerLinkTag(lPlayerID, lTeam, core::session().userScoutID, "", true, "") +
+                       records::escapeHtml(sPlayerName) + "</SPAN> a " + std::to_string(wholeOf(rs->get("Age"))) +
                        " Year old " +
                        // Without the blank that pads "P " and "C " to two letters.
                        corvane::trimWhitespace(records::getPositionAbbrev(wholeOf(rs->get("PrimaryPos")), false, 0));

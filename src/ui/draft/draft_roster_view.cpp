@@ -145,8 +145,8 @@ void CDraftRosterView::fillRoster() {
         row->style().set("color", wholeOf(rs->get("PlayLevel")) == kMajors ? "aqua" : "white");
         const std::int32_t playerID = wholeOf(rs->get("PlayerID"));
         row->insertCell(-1)->setInnerHTML(
-            modHTML::playerLinkTag(playerID, teamID_, scout, "QZOverColor=White", true, "font-size:7pt") +
-            modHTML::escapeHtml(rs->get("LastName").isNull() ? std::string() : rs->get("LastName").toText()) +
+            records::playerLinkTag(playerID, teamID_, scout, "QZOverColor=White", true, "font-size:7pt") +
+            records::escapeHtml(rs->get("LastName").isNull() ? std::string() : rs->get("LastName").toText()) +
             "</SPAN>");
         const auto rating = [&](const char* column) {
             row->insertCell(-1)->setInnerText(std::to_string(records::toRatingsScale(rs->get(column))));

@@ -117,7 +117,7 @@ std::string frmNameGoal::DocName() { return core::programPath("\\html\\namegoal.
 void frmNameGoal::load() {
     if (auto box = pageElement(doc_, "txtGoalName")) {
         box->focus();
-        modShell::selectAllText(*box);
+        core::selectAllText(*box);
     }
 }
 
@@ -204,13 +204,13 @@ std::string frmFAProfile::DocName() { return core::programPath("\\html\\faprofil
 void frmFAProfile::closeDown() {
     for (auto& g : grids_)
         if (g.grid) g.grid->setEvents(nullptr);
-    modUI::dimMainWindow(false, 1);
+    dimMainWindow(false, 1);
     CHtmlDialog::closeDown();
 }
 
 void frmFAProfile::load() {
     teamID_ = core::getHumanTeamID();
-    modUI::dimMainWindow(true, 2);
+    dimMainWindow(true, 2);
     addGridHosts();
     loadAvailablePlayers();
     auto goals = rows("SELECT ID, Description FROM FASigningGoals WHERE TeamID = ? ORDER BY ID", {teamID_});
@@ -454,7 +454,7 @@ void frmFAProfile::deleteGoal() {
     const auto option = list->options().item(static_cast<std::size_t>(list->selectedIndex()));
     if (!option) return;
     // The message shows markup: the typed name goes in as text.
-    if (!yes("Are you sure you want to delete goal '" + modHTML::escapeHtml(option->innerText()) + "'")) return;
+    if (!yes("Are you sure you want to delete goal '" + records::escapeHtml(option->innerText()) + "'")) return;
     deleteCurrentGoal();
     if (list->options().length() == 0) {
         enableGoalControls(false);

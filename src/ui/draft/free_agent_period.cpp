@@ -49,7 +49,7 @@ void exec(const std::string& sql, const std::vector<Variant>& params = {}) {
 }
 std::string lowerId(const dom::NodePtr& el) { return el ? corvane::lowerAscii(el->id()) : std::string(); }
 std::string moneyText(double amount) { return records::formatMoney(Variant(amount)); }
-std::string unitWord() { return modHTML::escapeHtml(core::settings().moneyUnitWord); }
+std::string unitWord() { return records::escapeHtml(core::settings().moneyUnitWord); }
 std::int32_t longestDeal() { return std::clamp(core::settings().maxYearDeal, 1, 7); }
 
 std::int32_t request(std::int32_t playerID, std::int32_t years) {
@@ -100,9 +100,9 @@ void CFreeAgentOfferSheet::DocumentComplete(const std::shared_ptr<dom::Document>
     const std::int32_t pos = wholeOf(rs->get("PrimaryPos"));
     rs->Close();
     if (auto el = pageElement(moDoc_, "Player")) {
-        el->setInnerHTML(modHTML::playerLinkTag(playerID_, teamID_, core::session().userScoutID, "QZOverColor=gold",
+        el->setInnerHTML(records::playerLinkTag(playerID_, teamID_, core::session().userScoutID, "QZOverColor=gold",
                                                 true, "") +
-                         modHTML::escapeHtml(first + " " + last) + " (" + records::getPositionAbbrev(pos, false, 0) +
+                         records::escapeHtml(first + " " + last) + " (" + records::getPositionAbbrev(pos, false, 0) +
                          ")</SPAN>");
     }
     auto points = moDoc_->getElementById("AddPoints");
@@ -134,7 +134,7 @@ void CFreeAgentOfferSheet::DocumentComplete(const std::shared_ptr<dom::Document>
         const std::int32_t asked = request(playerID_, i);
         html += "<SPAN QZMouseOver=1 QZUnderlineOver=1 class=offer-choice style='font-size:9pt' ID=SignYears Points=" +
                 std::to_string(asked) + " Years=" + std::to_string(i) + ">Offer " +
-                modHTML::escapeHtml(first + " " + last) + " a " + std::to_string(i) + " year deal. At " +
+                records::escapeHtml(first + " " + last) + " a " + std::to_string(i) + " year deal. At " +
                 moneyText(asked) + " " + unitWord() + " per year.</SPAN>";
     }
     if (auto controls = pageElement(moDoc_, "SignControls")) controls->setInnerHTML(html);
@@ -323,7 +323,7 @@ void CFreeAgentPeriodHTML::listOffersAndSignings() {
                 const std::int32_t y2 = std::max(wholeOf(theirs->get("YearOffer")), 1);
                 const double base2 = request(player, y2);
                 colour = "red";
-                note = "Currently leaning towards: " + modHTML::escapeHtml(records::team_getTeamNameByID(fav)) +
+                note = "Currently leaning towards: " + records::escapeHtml(records::team_getTeamNameByID(fav)) +
                        "'s possible " + std::to_string(y2) + " Year, " +
                        moneyText(base2 + 0.01 * numberOf(theirs->get("SalaryOffer")) * base2) + " offer.";
             }
@@ -331,7 +331,7 @@ void CFreeAgentPeriodHTML::listOffersAndSignings() {
         offers += "<DIV class=offer-line><SPAN style='font-size:9pt;color:" + colour +
                   "' OfferLink=1 PlayerID=" + std::to_string(player) + " Years=" + std::to_string(y) +
                   " PCT=" + Variant(pct).toText() + " QZMouseOver=1 QZUnderlineOver=1>" +
-                  modHTML::escapeHtml(records::player_getPlayerNameByID(player)) + " " + std::to_string(stored) +
+                  records::escapeHtml(records::player_getPlayerNameByID(player)) + " " + std::to_string(stored) +
                   (stored == 1 ? " year" : " years") + " at " + moneyText(amount) +
                   ".  (Click to change/cancel this offer)</SPAN><BR><SPAN class=offer-note style='color:black;"
                   "font-size:8pt'>(" + note + ")</SPAN><BR></DIV>";
@@ -346,15 +346,15 @@ void CFreeAgentPeriodHTML::listOffersAndSignings() {
     for (; !signings->IsEOF(); signings->MoveNext()) {
         const std::int32_t player = wholeOf(signings->get("PlayerID"));
         const std::int32_t club = wholeOf(signings->get("SourceTeamID"));
-        const std::string line = modHTML::playerLinkTag(player, club, scout, "", true, "") + " Signed " +
-                                 modHTML::escapeHtml(records::player_getPlayerNameByID(player) +
+        const std::string line = records::playerLinkTag(player, club, scout, "", true, "") + " Signed " +
+                                 records::escapeHtml(records::player_getPlayerNameByID(player) +
                                                     records::getPositionAgeText(player)) +
                                  " to a " +
                                  std::to_string(wholeOf(signings->get("variable"))) + " Year deal worth " +
                                  moneyText(numberOf(signings->get("variable2"))) + " " + unitWord() +
                                  " per season.</SPAN><BR><BR>";
         if (club == teamID_) mine += line;
-        else others += "<B>" + modHTML::escapeHtml(records::team_getTeamNameByID(club)) + "</B>" + line;
+        else others += "<B>" + records::escapeHtml(records::team_getTeamNameByID(club)) + "</B>" + line;
     }
     if (auto el = pageElement(moDoc_, "AcceptedOffers")) el->setInnerHTML(mine);
     if (auto el = pageElement(moDoc_, "OtherSignings")) el->setInnerHTML(others);

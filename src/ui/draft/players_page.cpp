@@ -71,7 +71,7 @@ public:
 
 std::string teamSpan(std::int32_t teamID, const std::string& name) {
     return "<SPAN TeamLink=1 QZMouseOver=1 QZOverColor=gold QZUnderlineOver=1 TeamID=" + std::to_string(teamID) + ">" +
-           modHTML::escapeHtml(name) + "</SPAN>";
+           records::escapeHtml(name) + "</SPAN>";
 }
 
 bool hidden(const dom::NodePtr& el) { return el && corvane::equalsNoCase(el->style().get("display"), "none"); }
@@ -119,7 +119,7 @@ void CDraftPlayerView::setUpPlayersPage() {
 void CDraftPlayerView::fillListGrid(bool pitchers) {
     GridState& state = pitchers ? pitchers_ : batters_;
     CHTMLGrid& grid = pitchers ? *moPitcherGrid_ : *moBatterGrid_;
-    if (!pitchers) modHTML::showBusyMessage(true, "Loading, Please Wait...");
+    if (!pitchers) ui::showBusyMessage(true, "Loading, Please Wait...");
     const std::int32_t scout = core::session().userScoutID != 0 ? core::session().userScoutID : 1;
     const std::string sql =
         pitchers ? "SELECT Player.PlayerID, Player.LastName, TeamPlayer.TeamID, Team.TeamName, Player.Throws, Player.Age, "
@@ -204,8 +204,8 @@ void CDraftPlayerView::fillListGrid(bool pitchers) {
     }
     writeTitles(pitchers);
     grid.refreshDisplay();
-    if (!pitchers) modHTML::hideBusyMessage(true);
-    modHTML::hideBusyMessageIn(moDoc_.get());
+    if (!pitchers) ui::hideBusyMessage(true);
+    hideBusyMessageIn(moDoc_.get());
     if (!pitchers) show("StdFilters", true);
 }
 

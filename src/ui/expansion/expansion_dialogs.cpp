@@ -136,7 +136,7 @@ void frmExpansionTeamSelect::ok() {
         for (std::size_t i = 1; i < choices.size() && !taken; ++i)
             taken = static_cast<std::int32_t>(i) != team_ && corvane::equalsNoCase(choices[i].nickname, text);
         if (taken) {
-            ui::common().inform("The nickname " + modHTML::escapeHtml(text) +
+            ui::common().inform("The nickname " + records::escapeHtml(text) +
                                             " is already taken.  Please enter another team nickname.",
                                         false);
             if (box) box->focus();
@@ -162,7 +162,7 @@ void frmExpansionOptions::load() {
     core::session().expansionTeamChoices.clear();
     league::clearExpansionTeamChoices();
     maintenance::clearCustomRegions();
-    modUI::dimMainWindow(true, 2);
+    dimMainWindow(true, 2);
     selecting_ = true;
     // New clubs are numbered after the highest club there is.
     firstExpansionID_ = maxTeamID() + 1;
@@ -186,7 +186,7 @@ void frmExpansionOptions::load() {
     for (std::int32_t c : kOfferedConfigurations) {
         if (league::countTeamsInConfiguration(c) <= teams) continue;
         options += "<option value=\"" + std::to_string(c) + "\">" +
-                   modHTML::escapeHtml(records::getLeagueStructureName(c)) + "</option>";
+                   records::escapeHtml(records::getLeagueStructureName(c)) + "</option>";
     }
     if (auto list = pageElement(doc_, "cmbConfiguration")) {
         list->setInnerHTML(options);
@@ -203,7 +203,7 @@ void frmExpansionOptions::load() {
 }
 
 void frmExpansionOptions::closeDown() {
-    modUI::dimMainWindow(false, 1);
+    dimMainWindow(false, 1);
     CHtmlDialog::closeDown();
 }
 
@@ -290,7 +290,7 @@ void frmExpansionOptions::fillList(const dom::NodePtr& list) {
                                              dao::dbOpenSnapshot, dao::dbForwardOnly);
     for (; !rs->IsEOF(); rs->MoveNext()) {
         options += "<option value=\"" + std::to_string(whole(rs->getValue(0))) + "\">" +
-                   modHTML::escapeHtml(rs->getValue(1).isNull() ? std::string() : rs->getValue(1).toText()) +
+                   records::escapeHtml(rs->getValue(1).isNull() ? std::string() : rs->getValue(1).toText()) +
                    "</option>";
     }
     rs->Close();
@@ -300,7 +300,7 @@ void frmExpansionOptions::fillList(const dom::NodePtr& list) {
         std::string text = proposedNickname(i);
         if (choice.regionID == -1) text = maintenance::customRegion(i).name;
         else if (choice.regionID != 0) text = records::getRegionText(choice.regionID, true);
-        options += "<option value=\"" + std::to_string(m + i) + "\">" + modHTML::escapeHtml(text) + "</option>";
+        options += "<option value=\"" + std::to_string(m + i) + "\">" + records::escapeHtml(text) + "</option>";
     }
     list->setInnerHTML(options);
 }
@@ -399,7 +399,7 @@ void frmExpansionOptions::continueExpansion() {
     }
     // One write: the layout, the expansion and the caller's own
     // steps, so that a stop anywhere leaves the association as it was.
-    modHTML::showBusyMessage(true, "Expanding the association, please wait...", false, false);
+    ui::showBusyMessage(true, "Expanding the association, please wait...", false, false);
     {
         dao::Transaction expansion(core::assocDatabase());
         writeExpansionParams();
@@ -407,7 +407,7 @@ void frmExpansionOptions::continueExpansion() {
         if (inSameWrite) inSameWrite();
         expansion.commit();
     }
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
     core::killPoint("expansion applied");
     applied_ = true;
     cancelled_ = false;

@@ -11,7 +11,7 @@
 #include "ui/framework/main_window_paint.h"
 #include "ui/framework/ui_session.h"
 
-namespace modHTML {
+namespace corvane::ui {
 namespace {
 
 using corvane::dom::Document;
@@ -85,7 +85,7 @@ void showBusyMessage(bool show, const std::string& text, bool /*minor*/, bool hi
     style.setPixel("top", (kStageHeight - kBoxHeight) / 2);
     busy.shownUnderWindows = busy.covered;
     style.set("display", busy.covered ? "none" : "");
-    modUI::refreshBrowser(true);
+    ui::refreshBrowser(true);
 }
 
 void hideBusyMessage(bool /*full*/) {
@@ -126,7 +126,7 @@ corvane::dom::NodePtr showBusyMessageIn(Document& doc, const std::string& text) 
     auto line = doc.getElementById("KVBusyMsg");
     if (!text.empty() && line) {
         line->setInnerText(text);
-        modUI::refreshBrowser(true);
+        ui::refreshBrowser(true);
     }
     const int left = static_cast<int>(std::nearbyint(0.5 * doc.body()->clientWidth() - 365));
     const int top = static_cast<int>(std::nearbyint(0.5 * doc.body()->clientHeight() - 120));
@@ -139,7 +139,7 @@ corvane::dom::NodePtr showBusyMessageIn(Document& doc, const std::string& text) 
         style.set("display", "block");
         style.set("z-index", "9999");
     }
-    modUI::refreshBrowser(true);
+    ui::refreshBrowser(true);
     return line;
 }
 
@@ -151,7 +151,7 @@ void hideBusyMessageIn(Document* doc) {
 
 void showSelectElements(bool hide, Document& doc) {
     for (const auto& select : doc.getElementsByTagName("SELECT")) select->runtimeStyle().set("display", hide ? "none" : "");
-    if (!corvane::core::simulation().unattendedAutoPlay) modUI::refreshBrowser(false);
+    if (!corvane::core::simulation().unattendedAutoPlay) ui::refreshBrowser(false);
 }
 
 void installBusyText() {
@@ -167,7 +167,7 @@ void installBusyText() {
 void replaceBusyText(const std::string& text) {
     Document* doc = mainDocument();
     if (auto line = doc ? doc->getElementById("KVBusyMsg") : nullptr) line->setInnerText(text);
-    modUI::refreshBrowser(false);
+    ui::refreshBrowser(false);
 }
 
-}  // namespace modHTML
+}  // namespace corvane::ui

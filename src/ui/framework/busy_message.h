@@ -9,7 +9,7 @@
 
 #include "platform/dom/document.h"
 
-namespace modHTML {
+namespace corvane::ui {
 
 // Appends the busy box at the end of the body unless the document has one.
 void insertBusyBox(corvane::dom::Document& doc);
@@ -37,4 +37,4 @@ void replaceBusyText(const std::string& text);
 // leagues' progress) go to the main window's page.
 void installBusyText();
 
-}  // namespace modHTML
+}  // namespace corvane::ui

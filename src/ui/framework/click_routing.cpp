@@ -85,7 +85,7 @@ std::int32_t handlePlayerLinkClick(const IPageElement* element, bool hideRosterC
     bool reuseDocument = false;
     window->showPlayer(playerID, unused, kNavigationModeSingle, hideRosterCommands, hideTradeCommand, reuseDocument);
     window->showModal();
-    modUI::dimMainWindow(false, kBaseFormCount);
+    dimMainWindow(false, kBaseFormCount);
 
     std::int32_t result = kLinkShownUnchanged;
     try {

@@ -141,10 +141,10 @@ public:
         control_.shownDoc_ = doc_;
         session.openWindow(doc_, place);
         // Like every dialog, it dims the main page when it is the first window above it.
-        if (!core::simulation().unattendedAutoPlay) modUI::dimMainWindow(true, 2);
+        if (!core::simulation().unattendedAutoPlay) dimMainWindow(true, 2);
         session.runModal([this] { return done_; });
         session.stopListening(listening);
-        modUI::dimMainWindow(false, 1);
+        dimMainWindow(false, 1);
         session.closeWindow(*doc_);
         control_.shownDoc_.reset();
         return chosen_;
@@ -165,7 +165,7 @@ private:
         if (auto el = pageElement(doc_, "OKButton")) el->setInnerText(save_ ? "Save" : "Open");
         if (auto select = pageElement(doc_, "FileType")) {
             std::string html;
-            for (const auto& t : types_) html += "<option>" + modHTML::escapeHtml(t.description) + "</option>";
+            for (const auto& t : types_) html += "<option>" + records::escapeHtml(t.description) + "</option>";
             select->setInnerHTML(html);
             typeIndex_ = control_.FilterIndex >= 1 && control_.FilterIndex <= static_cast<int>(types_.size())
                              ? control_.FilterIndex - 1
@@ -197,8 +197,8 @@ private:
             const std::string n = std::to_string(i);
             const std::string label = i == 0 ? std::string("Home") : roots_[i].filename().string();
             html += "<div id=\"Place" + n + "\" class=\"fd-place" + (i == 0 ? " fd-home" : "") + "\" place=\"" + n +
-                    "\" title=\"" + modHTML::escapeHtml(roots_[i].string()) + "\"><span class=\"fd-icon\"></span>" +
-                    modHTML::escapeHtml(label) + "</div>";
+                    "\" title=\"" + records::escapeHtml(roots_[i].string()) + "\"><span class=\"fd-icon\"></span>" +
+                    records::escapeHtml(label) + "</div>";
         }
         html += "<div id=\"AddFolder\" class=\"fd-place fd-add\" addfolder=\"1\"><span class=\"fd-icon\"></span>Add folder&hellip;</div>";
         if (auto el = pageElement(doc_, "Places")) el->setInnerHTML(html);
@@ -266,7 +266,7 @@ private:
             const std::string n = std::to_string(i);
             html += "<div id=\"Entry" + n + "\" class=\"fd-row " + (e.folder ? "fd-folder" : "fd-file") +
                     "\" entry=\"" + n + "\"><span class=\"fd-icon\"></span><span class=\"fd-name\">" +
-                    modHTML::escapeHtml(e.name) + "</span><span class=\"fd-date\">" + e.modified +
+                    records::escapeHtml(e.name) + "</span><span class=\"fd-date\">" + e.modified +
                     "</span><span class=\"fd-size\">" + (e.folder ? std::string("Folder") : e.size) + "</span></div>";
         }
         if (entries_.empty()) html = "<div class=\"fd-empty\">No folders or files of this type here.</div>";
@@ -415,7 +415,7 @@ private:
             return;
         }
         if (save_ && isFile && (control_.Flags & cdlOFNOverwritePrompt)) {
-            const int answer = ui::common().confirm(modHTML::escapeHtml(path.filename().string()) +
+            const int answer = ui::common().confirm(records::escapeHtml(path.filename().string()) +
                                                                 " already exists.<BR>Do you want to replace it?",
                                                             kAnswerNo);
             if (answer != kAnswerYes) return;

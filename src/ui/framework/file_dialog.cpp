@@ -31,7 +31,7 @@ std::string CFileDialog::showOpen(CCommonDialog& dialog, const std::string& init
     } catch (const std::exception&) {
     }
     if (checkExtension && (dialog.Flags & cdlOFNExtensionDifferent)) {
-        modUI::msgBox(kNotAValidType, modUI::vbExclamation, modUI::appTitle());
+        ui::msgBox(kNotAValidType, vbExclamation, core::appTitle());
         return {};
     }
     return dialog.Filename;

@@ -127,9 +127,9 @@ protected:
     fs::path root_, home_, kva_;
     std::shared_ptr<ui::CHeadlessCommon> messages_ = std::make_shared<ui::CHeadlessCommon>();
     std::vector<std::string> boxes_;
-    modUI::ScopedMsgBoxHandler box_{[this](const std::string& text, int style, const std::string& title) {
+    ui::ScopedMsgBoxHandler box_{[this](const std::string& text, int style, const std::string& title) {
         boxes_.push_back(text + "|" + std::to_string(style) + "|" + title);
-        return modUI::vbOK;
+        return vbOK;
     }};
 };
 

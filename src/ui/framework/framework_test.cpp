@@ -193,9 +193,9 @@ TEST_F(PageHostTest, TheSameIndexAgainIsAFreshHandlerAndArgsOnlyWhenGiven) {
 
 TEST_F(PageHostTest, AnErrorInDocumentCompleteIsShownAndTheProgramGoesOn) {
     std::vector<std::string> boxes;
-    modUI::ScopedMsgBoxHandler box([&](const std::string& text, int style, const std::string&) {
+    ui::ScopedMsgBoxHandler box([&](const std::string& text, int style, const std::string&) {
         boxes.push_back(text + "|" + std::to_string(style));
-        return modUI::vbOK;
+        return vbOK;
     });
     failNext_ = true;
     show(7);
@@ -209,7 +209,7 @@ TEST_F(PageHostTest, AnErrorInDocumentCompleteIsShownAndTheProgramGoesOn) {
 // In an unattended run of the command line nothing goes on after such an
 // error: the run ends as a failure.
 TEST_F(PageHostTest, AnErrorInAnUnattendedRunEndsItAsAFailure) {
-    modUI::ScopedMsgBoxHandler box([](const std::string&, int, const std::string&) { return modUI::vbOK; });
+    ui::ScopedMsgBoxHandler box([](const std::string&, int, const std::string&) { return vbOK; });
     core::simulation().unattendedAutoPlay = true;
     core::simulation().autoPlayFromSwitch = true;
     failNext_ = true;
@@ -339,9 +339,9 @@ protected:
 
 TEST_F(MessageTest, AConfirmationIsAModalLoopWhileATimerTicksAndASecondMessageGoesToThePlainBox) {
     std::vector<std::string> boxes;
-    modUI::ScopedMsgBoxHandler box([&](const std::string& text, int style, const std::string&) {
+    ui::ScopedMsgBoxHandler box([&](const std::string& text, int style, const std::string&) {
         boxes.push_back(text + "|" + std::to_string(style));
-        return modUI::vbYes;
+        return vbYes;
     });
     int ticksWhileOpen = 0;
     int secondAnswer = 0;
@@ -462,7 +462,7 @@ TEST_F(MessageTest, ANameWithMarkupCharactersShowsAsTyped) {
         answerWith("OKSelect");
     });
     timer.setInterval(5);
-    EXPECT_EQ(common_.inform("The <B id=Own>" + modHTML::escapeHtml(name) + "</B> are the champions!", false), -1);
+    EXPECT_EQ(common_.inform("The <B id=Own>" + records::escapeHtml(name) + "</B> are the champions!", false), -1);
     timer.setInterval(0);
     EXPECT_EQ(shown, "The " + name + " are the champions!");
     EXPECT_EQ(bold, name);
@@ -483,10 +483,10 @@ TEST_F(MessageTest, UnattendedPlayWaitsForNobodyAndWritesWhatMustBeSaid) {
     EXPECT_EQ(common_.inform("The file is damaged.", true), 0);
     EXPECT_EQ(common_.confirm("Go on?", kAnswerYes), kAnswerYes);
     EXPECT_EQ(common_.confirm("Replace it?"), kAnswerNo);
-    EXPECT_EQ(modUI::msgBox("A newer version made it.", modUI::vbExclamation, "Incompatible"), modUI::vbOK);
-    EXPECT_EQ(modUI::msgBox("Delete it?", modUI::vbYesNo), modUI::vbNo);
+    EXPECT_EQ(ui::msgBox("A newer version made it.", vbExclamation, "Incompatible"), vbOK);
+    EXPECT_EQ(ui::msgBox("Delete it?", vbYesNo), vbNo);
     const std::string err = testing::internal::GetCapturedStderr();
-    modUI::setMsgBoxHandler(nullptr);
+    setMsgBoxHandler(nullptr);
     core::simulation().autoPlayFromSwitch = false;
     EXPECT_EQ(uiSession().openWindowCount(), 0u);
     std::ifstream in(home / "debug.txt");
@@ -955,18 +955,18 @@ TEST_F(PageHostTest, AWindowCoversTheMainPagesBusyBoxWhileItIsUp) {
     std::ofstream(page) << "<html><body><span id=Close>Close</span></body></html>";
     for (const bool endedMeanwhile : {false, true}) {
         SCOPED_TRACE(endedMeanwhile ? "the work ended under the window" : "the work goes on");
-        modHTML::showBusyMessage(true, "Hall of Fame Voting...");
+        ui::showBusyMessage(true, "Hall of Fame Voting...");
         ASSERT_EQ(box(), "");
         TestView view(page.string());
         view.open();
         ASSERT_TRUE(view.window && view.window->isOpen());
         EXPECT_EQ(box(), "none");
-        modHTML::showBusyMessage(true, "Still voting...");
+        ui::showBusyMessage(true, "Still voting...");
         EXPECT_EQ(box(), "none") << "progress under a window stays covered";
-        if (endedMeanwhile) modHTML::hideBusyMessage();
+        if (endedMeanwhile) ui::hideBusyMessage();
         view.window->closeWindow();
         EXPECT_EQ(box(), endedMeanwhile ? "none" : "");
-        modHTML::hideBusyMessage();
+        ui::hideBusyMessage();
     }
     fs::remove(page);
 }
@@ -979,7 +979,7 @@ TEST_F(PageHostTest, TheWorksBusyTextsShowOnThePageAndGo) {
     auto& hooks = core::lifecycleHooks();
     const auto keptShow = hooks.showBusyMessage;
     const auto keptHide = hooks.hideBusyMessage;
-    modHTML::installBusyText();
+    installBusyText();
     for (const char* text : {"Teams are making roster and lineup assignments...",
                              "Running Expansion Draft, please wait...", "Building Association, Please Wait..."}) {
         SCOPED_TRACE(text);
@@ -1143,11 +1143,11 @@ TEST_F(PopupTest, TheFirstWindowDimsTheMainPageAndTheLastOneClosedUndims) {
 
     // Windows opened while dimming is suppressed leave the page as it is.
     sent_.clear();
-    modUI::suppressDimming() = true;
+    suppressDimming() = true;
     TestView hidden(page_);
     hidden.open();
     hidden.window->closeWindow();
-    modUI::suppressDimming() = false;
+    suppressDimming() = false;
     EXPECT_TRUE(dims().empty());
 }
 
@@ -1222,23 +1222,23 @@ protected:
 
 TEST_F(ScreenShotTest, UserShotsTakeTheFirstFreeNumberOrTheGivenPathAndSayWhere) {
     const fs::path shots = home_ / "screen_shots";
-    modUI::saveScreenShot("", true);
+    saveScreenShot("", true);
     EXPECT_EQ(lastMessage(), "Screen shot saved to file: " + (shots / "screen_shot_1.bmp").string());
     for (const char* n : {"2", "4"}) std::ofstream(shots / (std::string("screen_shot_") + n + ".bmp")) << "x";
-    modUI::saveScreenShot("", true);
+    saveScreenShot("", true);
     EXPECT_EQ(lastMessage(), "Screen shot saved to file: " + (shots / "screen_shot_3.bmp").string());
     std::ifstream in(shots / "screen_shot_3.bmp");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "BM picture");
 
     fs::remove_all(shots);
     const std::string given = (home_ / "mine.bmp").string();
-    modUI::saveScreenShot(given, true);
+    saveScreenShot(given, true);
     EXPECT_TRUE(fs::exists(given));
     EXPECT_TRUE(fs::is_directory(shots)) << "the folder is made all the same";
 
     // A capture for an effect: the taller picture, no word to the user.
     const auto told = messages_->shown().size();
-    modUI::saveScreenShot("", false);
+    saveScreenShot("", false);
     EXPECT_TRUE(fs::exists(home_ / "html" / "images" / "screen_buffer.bmp"));
     EXPECT_EQ(messages_->shown().size(), told);
     EXPECT_EQ(requests_.back(), "\"w\":1024,\"h\":1024}]}");
@@ -1261,7 +1261,7 @@ TEST_F(ScreenShotTest, EveryFailureIsReportedAndWritesNothing) {
         answer_ = c.answer;
         if (!c.browser) uiSession().setSender(nullptr);
         for (bool userShot : {true, false}) {
-            modUI::saveScreenShot((home_ / "shot.bmp").string(), userShot);
+            saveScreenShot((home_ / "shot.bmp").string(), userShot);
             EXPECT_EQ(lastMessage(), std::string("Unable to save screen shot.  Error: ") + c.error);
             EXPECT_FALSE(fs::exists(home_ / "shot.bmp"));
         }

@@ -64,8 +64,8 @@ void CGenericHTMLWindow::init(IGenericHostCallBack& view) {
     doc_ = dom::Document::loadFile(view.DocName(), session_.newDocumentId("window"));
     // Before the window counts: only the first window above the main page
     // dims it and covers its busy box.
-    if (session_.openWindowCount() == 0) modHTML::coverBusyBox(true);
-    if (!core::simulation().unattendedAutoPlay) modUI::dimMainWindow(true, 1);
+    if (session_.openWindowCount() == 0) coverBusyBox(true);
+    if (!core::simulation().unattendedAutoPlay) dimMainWindow(true, 1);
     const auto self = shared_from_this();  // a view may drop its window in closeDown
     busyAtOpen_ = core::uiState().uiBusy;
     onDocumentComplete();
@@ -95,7 +95,7 @@ void CGenericHTMLWindow::onDocumentComplete() {
     place.title = view.Caption();
     place.modal = view.Modal();
     const WindowEffect effect =
-        windowEffect(form_ == HostForm::Resizable, view.FadeFX(), view.Opacity(), modHTML::skipFXSetting());
+        windowEffect(form_ == HostForm::Resizable, view.FadeFX(), view.Opacity(), core::skipFXSetting());
     place.alpha = effect.alpha;
     place.fadeIn = effect.fadeIn;
     // Esc closes where the view allows it.
@@ -138,14 +138,14 @@ void CGenericHTMLWindow::releaseWindow() {
     if (listening_) session_.stopListening(std::exchange(listening_, 0));
     const auto doc = std::move(doc_);
     // While this window still counts: only the last one closed undims.
-    modUI::dimMainWindow(false, 1);
+    dimMainWindow(false, 1);
     if (auto behaviors = std::move(behaviors_)) {
         behaviors->closeDown();
         // Its own click may be closing the window.
         session_.deferRelease(std::move(behaviors));
     }
     session_.closeWindow(*doc);
-    if (session_.openWindowCount() == 0) modHTML::coverBusyBox(false);
+    if (session_.openWindowCount() == 0) coverBusyBox(false);
     if (auto* view = std::exchange(view_, nullptr)) view->closeDown();
 }
 

@@ -78,7 +78,7 @@ bool CHtmlDialog::selectValue(const char* id, std::int32_t value) const {
 void CHtmlDialog::addOption(const char* id, const std::string& text, std::int32_t value) const {
     if (auto list = el(id)) {
         list->insertAdjacentHTML("beforeend", "<option value=\"" + std::to_string(value) + "\">" +
-                                                  modHTML::escapeHtml(text) + "</option>");
+                                                  records::escapeHtml(text) + "</option>");
     }
 }
 

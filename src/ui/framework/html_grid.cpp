@@ -45,8 +45,8 @@ constexpr const char* kHighlightMark = "data-grid-hl";
 
 enum SortDirection : std::int32_t { kNoDirection = 0, kAscending = 1, kDescending = 2 };
 
-std::string attr(std::string_view value) { return "\"" + modHTML::escapeHtml(value) + "\""; }
-std::string styleValue(std::string_view value) { return modHTML::escapeHtml(value); }
+std::string attr(std::string_view value) { return "\"" + records::escapeHtml(value) + "\""; }
+std::string styleValue(std::string_view value) { return records::escapeHtml(value); }
 
 // Flags read in event handling: a text that is no truth value reads false
 // (a page's attribute must not break the user's click).
@@ -137,11 +137,11 @@ CHTMLGrid::~CHTMLGrid() {
 
 void CHTMLGrid::readSettings(const dom::NodePtr& host) {
     auto text = [&](const char* name, const char* fallback) {
-        std::string v = modHTML::getElementAttribute(host, name, modHTML::attrText).toText();
+        std::string v = getElementAttribute(host, name, ui::attrText).toText();
         return v.empty() ? std::string(fallback) : v;
     };
-    auto flag = [&](const char* name) { return modHTML::getElementAttribute(host, name, modHTML::attrBoolean).toBool(); };
-    auto whole = [&](const char* name) { return modHTML::getElementAttribute(host, name, modHTML::attrLong).toLong(); };
+    auto flag = [&](const char* name) { return getElementAttribute(host, name, attrBoolean).toBool(); };
+    auto whole = [&](const char* name) { return getElementAttribute(host, name, ui::attrLong).toLong(); };
     Settings& s = settings_;
     s.supressWait = flag("SupressWait");
     s.divHeader = text("DIVHeader", "");
@@ -194,14 +194,14 @@ void CHTMLGrid::init(const std::shared_ptr<dom::Document>& doc, const dom::NodeP
     readSettings(host);
     name_ = host->id();
     // The columns, and the work table that holds the rows: per column its sort key, its text and its attributes.
-    const std::int32_t cols = modHTML::getElementAttribute(host, "Cols", modHTML::attrLong).toLong();
+    const std::int32_t cols = getElementAttribute(host, "Cols", ui::attrLong).toLong();
     columns_.assign(static_cast<std::size_t>(std::max(cols, 0)), Column{});
     // The row table's texts are long texts: a name escaped into a cell's
     // markup grows to several times its length.
     std::string ddl = "(ItemData Long, Expando Memo, AdditionalRowStyles Memo,";
     for (std::size_t n = 1; n <= columns_.size(); ++n) {
         const std::string declaration =
-            modHTML::getElementAttribute(host, "Col" + std::to_string(n), modHTML::attrText).toText();
+            getElementAttribute(host, "Col" + std::to_string(n), ui::attrText).toText();
         const auto fields = splitCommas(declaration);
         if (fields.size() < kColumnFields)
             throw corvane::Error(corvane::err::kSubscriptOutOfRange, "Col" + std::to_string(n) + " has too few fields");
@@ -714,7 +714,7 @@ void CHTMLGrid::sortByHeader(const dom::NodePtr& h, SortCause cause) {
     const bool wait = !settings_.supressWait;
     auto windowsUp = [] { return uiSession().openWindowCount() > 0; };
     try {
-        if (wait && windowsUp()) modHTML::showBusyMessageIn(*doc_, kLoadingText);
+        if (wait && windowsUp()) showBusyMessageIn(*doc_, kLoadingText);
         // The column clicked is the sort column; the other headers lose their direction.
         const std::int32_t oldSortCol = sortCol_;
         for (std::int32_t n = 1; n <= numCols(); ++n) {
@@ -748,8 +748,8 @@ void CHTMLGrid::sortByHeader(const dom::NodePtr& h, SortCause cause) {
         }
         if (!custom) {
             if (wait) {
-                if (windowsUp()) modHTML::showBusyMessageIn(*doc_, "");
-                else modHTML::showBusyMessage(true, kLoadingText, false, false);
+                if (windowsUp()) showBusyMessageIn(*doc_, "");
+                else ui::showBusyMessage(true, kLoadingText, false, false);
             }
             // The rows shown are moved in place when they can be; otherwise the table writes them again in order.
             // Text sorts as a reader files names: Álvarez beside Alvarez.
@@ -767,14 +767,14 @@ void CHTMLGrid::sortByHeader(const dom::NodePtr& h, SortCause cause) {
             for (std::int32_t item : std::vector<std::int32_t>(struck_)) strikeRow(item);
             if (bodyDiv_ && headerDiv_) bodyDiv_->setScrollLeft(headerDiv_->scrollLeft());
             if (wait) {
-                if (windowsUp()) modHTML::hideBusyMessageIn(doc_.get());
-                else modHTML::hideBusyMessage(true);
+                if (windowsUp()) hideBusyMessageIn(doc_.get());
+                else ui::hideBusyMessage(true);
             }
         }
     } catch (...) {
         // A sort that fails leaves the rows as they were shown.
     }
-    if (wait) modHTML::hideBusyMessage(true);
+    if (wait) ui::hideBusyMessage(true);
 }
 
 // The table's rows in the order of the sort, the pinned rows last.

@@ -218,7 +218,7 @@ TEST_F(GridTest, NamesOfEveryKindShowAsTypedAndSortByTheirText) {
         const std::string id = std::to_string(ids[i]);
         std::vector<corvane::Variant> cells = {
             "<SPAN style='color:;cursor:hand;;font-size:8pt' QZMouseOver=1 QZUnderLineOver=1 PlayerLink=1 PlayerID=" +
-                id + " TeamID=12 ScoutID=12>" + modHTML::escapeHtml(names[i]) +
+                id + " TeamID=12 ScoutID=12>" + records::escapeHtml(names[i]) +
                 "</SPAN>&nbsp;<SPAN style='font-size:8pt;font-family:arial'>SS</SPAN>",
             "FullName", "", "", "", "", "", "", "", ""};
         std::string extra = "Batter=1 Level=2 PlayerID=" + id;

@@ -20,7 +20,7 @@
 #include "ui/framework/busy_message.h"
 #include "ui/framework/generic_window.h"
 
-namespace modHTML {
+namespace corvane::ui {
 namespace {
 
 using corvane::Variant;
@@ -114,8 +114,8 @@ void insertVMLLine(corvane::dom::Node& container, std::int32_t x1, std::int32_t 
     // Colour and weight are escaped so that no value can end the attribute.
     container.insertAdjacentHTML("beforeend", "<v:line style='position:absolute' from='" + num(x1) + "px," + num(y1) +
                                                   "px' to='" + num(x2) + "px," + num(y2) + "px' strokeweight='" +
-                                                  escapeHtml(strokeWeight) + "' strokecolor='" +
-                                                  escapeHtml(strokeColour.toText()) + "'/>");
+                                                  records::escapeHtml(strokeWeight) + "' strokecolor='" +
+                                                  records::escapeHtml(strokeColour.toText()) + "'/>");
 }
 
 void saveDocumentToFile(const corvane::dom::Document& doc, const std::string& path) {
@@ -216,7 +216,7 @@ std::string buildInjuryReport(std::int32_t teamID) {
     return sb.length() < 1 ? std::string() : sb.text();
 }
 
-}  // namespace modHTML
+}  // namespace corvane::ui
 
 namespace corvane::ui {
 

@@ -15,7 +15,7 @@
 #include "platform/base/variant.h"
 #include "platform/dom/document.h"
 
-namespace modHTML {
+namespace corvane::ui {
 
 // How an element attribute's text is read.
 enum ElementAttrKind : int {
@@ -70,7 +70,7 @@ void setBrowserVersionSource(std::function<int()> source);
 // HTML tables under their titles; empty when there are none.
 std::string buildInjuryReport(std::int32_t teamID);
 
-}  // namespace modHTML
+}  // namespace corvane::ui
 
 namespace corvane::ui {
 

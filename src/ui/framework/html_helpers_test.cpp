@@ -77,12 +77,12 @@ TEST(HtmlHelpers, ElementAttributesReadByKind) {
         {"Word", 4, "empty"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(shown([&] { return modHTML::getElementAttribute(s, c.name, c.kind); }), c.expected)
+        EXPECT_EQ(shown([&] { return corvane::ui::getElementAttribute(s, c.name, c.kind); }), c.expected)
             << c.name << " kind " << c.kind;
-    EXPECT_EQ(shown([] { return modHTML::getElementAttribute(nullptr, "Word", 1); }), "empty");
-    EXPECT_TRUE(modHTML::isDismissElement(s));
-    EXPECT_FALSE(modHTML::isDismissElement(byId(*doc, "plain")));
-    EXPECT_FALSE(modHTML::isDismissElement(nullptr));
+    EXPECT_EQ(shown([] { return corvane::ui::getElementAttribute(nullptr, "Word", 1); }), "empty");
+    EXPECT_TRUE(corvane::ui::isDismissElement(s));
+    EXPECT_FALSE(corvane::ui::isDismissElement(byId(*doc, "plain")));
+    EXPECT_FALSE(corvane::ui::isDismissElement(nullptr));
 }
 
 TEST(HtmlHelpers, AncestorWalksStopBelowTheBody) {
@@ -97,35 +97,35 @@ TEST(HtmlHelpers, AncestorWalksStopBelowTheBody) {
         bool got;
         bool expected;
     } cases[] = {
-        {"an ancestor's id, in another case", modHTML::hasAncestorWithId("outer", leaf), true},
-        {"the element's own id", modHTML::hasAncestorWithId("LEAF", leaf), true},
-        {"BODY's id is not tested", modHTML::hasAncestorWithId("Main", leaf), false},
-        {"a sibling's id", modHTML::hasAncestorWithId("Other", leaf), false},
-        {"a tag above", modHTML::hasAncestorWithTag("div", leaf), true},
-        {"the element's own tag", modHTML::hasAncestorWithTag("B", leaf), true},
-        {"BODY is never found", modHTML::hasAncestorWithTag("BODY", leaf), false},
-        {"BODY itself", modHTML::hasAncestorWithTag("BODY", doc->body()), false},
-        {"no parent ends the walk", modHTML::hasAncestorWithTag("div", loose), false},
-        {"no element", modHTML::hasAncestorWithId("x", nullptr), false},
-        {"inside a cancel element", modHTML::isModalCancelClick(leaf), true},
-        {"outside it", modHTML::isModalCancelClick(other), false},
+        {"an ancestor's id, in another case", corvane::ui::hasAncestorWithId("outer", leaf), true},
+        {"the element's own id", corvane::ui::hasAncestorWithId("LEAF", leaf), true},
+        {"BODY's id is not tested", corvane::ui::hasAncestorWithId("Main", leaf), false},
+        {"a sibling's id", corvane::ui::hasAncestorWithId("Other", leaf), false},
+        {"a tag above", corvane::ui::hasAncestorWithTag("div", leaf), true},
+        {"the element's own tag", corvane::ui::hasAncestorWithTag("B", leaf), true},
+        {"BODY is never found", corvane::ui::hasAncestorWithTag("BODY", leaf), false},
+        {"BODY itself", corvane::ui::hasAncestorWithTag("BODY", doc->body()), false},
+        {"no parent ends the walk", corvane::ui::hasAncestorWithTag("div", loose), false},
+        {"no element", corvane::ui::hasAncestorWithId("x", nullptr), false},
+        {"inside a cancel element", corvane::ui::isModalCancelClick(leaf), true},
+        {"outside it", corvane::ui::isModalCancelClick(other), false},
     };
     for (const auto& c : cases) EXPECT_EQ(c.got, c.expected) << c.what;
 }
 
 TEST(HtmlHelpers, SmallUtilities) {
     corvane::core::process().programFolder = "/opt/corvane";
-    EXPECT_EQ(modHTML::templatePath(2), "/opt/corvane/html/box prototype.html");
-    EXPECT_EQ(modHTML::templatePath(5), "/opt/corvane/html/rep_container.html");
-    EXPECT_EQ(modHTML::templatePath(4), "");
-    EXPECT_EQ(modHTML::repeatNbsp(3), "&nbsp;&nbsp;&nbsp;");
-    EXPECT_EQ(modHTML::repeatNbsp(0), "");
-    EXPECT_EQ(modHTML::repeatNbsp(-2), "");
-    EXPECT_EQ(modHTML::pixelsToTwipsX(525), 7875);
-    EXPECT_EQ(modHTML::pixelsToTwipsY(-3), -45);
+    EXPECT_EQ(corvane::ui::templatePath(2), "/opt/corvane/html/box prototype.html");
+    EXPECT_EQ(corvane::ui::templatePath(5), "/opt/corvane/html/rep_container.html");
+    EXPECT_EQ(corvane::ui::templatePath(4), "");
+    EXPECT_EQ(corvane::ui::repeatNbsp(3), "&nbsp;&nbsp;&nbsp;");
+    EXPECT_EQ(corvane::ui::repeatNbsp(0), "");
+    EXPECT_EQ(corvane::ui::repeatNbsp(-2), "");
+    EXPECT_EQ(corvane::ui::pixelsToTwipsX(525), 7875);
+    EXPECT_EQ(corvane::ui::pixelsToTwipsY(-3), -45);
     // MulDiv to twips (rounding half away from 0), then 15 twips a pixel.
     const std::pair<int, int> himetric[] = {{2540, 96}, {0, 0}, {1270, 48}, {26, 1}, {-2540, -96}, {10, 0}};
-    for (const auto& [n, px] : himetric) EXPECT_EQ(modUI::himetricToPixels(n), px) << n;
+    for (const auto& [n, px] : himetric) EXPECT_EQ(corvane::ui::himetricToPixels(n), px) << n;
 }
 
 TEST(HtmlHelpers, HoverUnderlinesComeOffMarkedElementsOnly) {
@@ -134,7 +134,7 @@ TEST(HtmlHelpers, HoverUnderlinesComeOffMarkedElementsOnly) {
         "<span id=b QZMouseOver=2 style='text-decoration:underline'>b</span>"
         "<span id=c QZMouseOver=abc style='text-decoration:underline'>c</span>"
         "<div><b id=d qzmouseover=1.4 style='text-decoration:underline'>d</b></div></body>");
-    modHTML::clearHoverUnderlines(*doc);
+    corvane::ui::clearHoverUnderlines(*doc);
     EXPECT_EQ(byId(*doc, "a")->style().cssText(), "COLOR: red");
     EXPECT_EQ(byId(*doc, "b")->style().get("text-decoration"), "underline");
     EXPECT_EQ(byId(*doc, "c")->style().get("text-decoration"), "underline") << "no number: passed by";
@@ -144,8 +144,8 @@ TEST(HtmlHelpers, HoverUnderlinesComeOffMarkedElementsOnly) {
 TEST(HtmlHelpers, VmlLinesGoInAsWrittenOneAfterTheOther) {
     auto doc = Document::parse("<body><div id=box style='position:absolute'></div></body>");
     auto box = byId(*doc, "box");
-    modHTML::insertVMLLine(*box, 1, 2, 30, 40, "red", "2px");
-    modHTML::insertVMLLine(*box, 5, 6, 7, 8, Variant(255), "1px");
+    corvane::ui::insertVMLLine(*box, 1, 2, 30, 40, "red", "2px");
+    corvane::ui::insertVMLLine(*box, 5, 6, 7, 8, Variant(255), "1px");
     ASSERT_EQ(box->children().length(), 2u) << "siblings, not nested";
     EXPECT_EQ(box->innerHTML(),
               "<V:LINE from=\"1px,2px\" to=\"30px,40px\" strokeweight=\"2px\" strokecolor=\"red\" "
@@ -153,7 +153,7 @@ TEST(HtmlHelpers, VmlLinesGoInAsWrittenOneAfterTheOther) {
               "<V:LINE from=\"5px,6px\" to=\"7px,8px\" strokeweight=\"1px\" strokecolor=\"255\" "
               "style=\"POSITION: absolute\"></V:LINE>");
     // A value cannot leave its attribute.
-    modHTML::insertVMLLine(*box, 0, 0, 1, 1, "red' onclick='x", "1px");
+    corvane::ui::insertVMLLine(*box, 0, 0, 1, 1, "red' onclick='x", "1px");
     EXPECT_FALSE(box->children().item(2)->hasAttribute("onclick"));
 }
 
@@ -162,28 +162,28 @@ TEST(HtmlHelpers, SavedDocumentIsItsMarkupAsItStands) {
     auto doc = Document::parse("<html><head><title>T</title></head><body><p id=p>before</p></body></html>");
     byId(*doc, "p")->setInnerText("after");
     const std::string path = (folder.path() / "page.html").string();
-    modHTML::saveDocumentToFile(*doc, path);
+    corvane::ui::saveDocumentToFile(*doc, path);
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str(), doc->serialize());
     EXPECT_NE(text.str().find("after"), std::string::npos);
-    EXPECT_THROW(modHTML::saveDocumentToFile(*doc, (folder.path() / "no" / "page.html").string()), corvane::Error);
+    EXPECT_THROW(corvane::ui::saveDocumentToFile(*doc, (folder.path() / "no" / "page.html").string()), corvane::Error);
 }
 
 TEST(HtmlHelpers, BrowserVersionIsTheConnectedOnes) {
-    EXPECT_EQ(modHTML::browserMajorVersion(), 0);
-    modHTML::setBrowserVersionSource([] { return 131; });
-    EXPECT_EQ(modHTML::browserMajorVersion(), 131);
-    modHTML::setBrowserVersionSource(nullptr);
-    EXPECT_EQ(modHTML::browserMajorVersion(), 0);
+    EXPECT_EQ(corvane::ui::browserMajorVersion(), 0);
+    corvane::ui::setBrowserVersionSource([] { return 131; });
+    EXPECT_EQ(corvane::ui::browserMajorVersion(), 131);
+    corvane::ui::setBrowserVersionSource(nullptr);
+    EXPECT_EQ(corvane::ui::browserMajorVersion(), 0);
 }
 
 TEST(MainHelpers, TableRowsAndCells) {
     auto doc = Document::parse("<body><table id=t><tr><td>old</td></tr></table></body>");
-    auto row = modUI::addTableRow(*byId(*doc, "t"), "9pt");
-    auto cell = modUI::addTableCell(*row, "statCell", "8pt", "60px");
-    auto bare = modUI::addTableCell(*row, "", "8pt", "");
+    auto row = corvane::ui::addTableRow(*byId(*doc, "t"), "9pt");
+    auto cell = corvane::ui::addTableCell(*row, "statCell", "8pt", "60px");
+    auto bare = corvane::ui::addTableCell(*row, "", "8pt", "");
     EXPECT_EQ(byId(*doc, "t")->rows().length(), 2u);
     EXPECT_EQ(byId(*doc, "t")->rows().item(1), row);
     EXPECT_EQ(row->style().get("font-size"), "9pt");
@@ -205,7 +205,7 @@ TEST(MainHelpers, AbsolutePositionAddsTheOffsetsUpTheChain) {
     for (const auto& c : cases) {
         std::int32_t x = -1, y = -1;
         const NodePtr el = byId(*doc, c.id);
-        modUI::absolutePosition(el, x, y);
+        corvane::ui::absolutePosition(el, x, y);
         EXPECT_EQ(x, c.x) << c.id;
         EXPECT_EQ(y, c.y) << c.id;
     }
@@ -225,17 +225,17 @@ TEST_F(MainPageTest, StandardMenuHidesAndShowsAgain) {
     auto doc = show(
         "<body><div id=StdMenuInject>menu</div><select id=teamsCombo style='display:inline-block'></select>"
         "<select id=other></select></body>");
-    modUI::hideStandardMenu();
+    corvane::ui::hideStandardMenu();
     EXPECT_EQ(byId(*doc, "StdMenuInject")->currentStyle("display"), "none");
     EXPECT_EQ(byId(*doc, "teamsCombo")->currentStyle("display"), "none");
     EXPECT_EQ(byId(*doc, "other")->currentStyle("display"), "inline");
-    modUI::showStandardMenu();
+    corvane::ui::showStandardMenu();
     EXPECT_EQ(byId(*doc, "StdMenuInject")->currentStyle("display"), "block");
     EXPECT_EQ(byId(*doc, "teamsCombo")->currentStyle("display"), "inline-block") << "back to its own style";
 
     auto bare = show("<body><p id=x>nothing to hide</p></body>");
     const std::string before = bare->serialize();
-    modUI::hideStandardMenu();
+    corvane::ui::hideStandardMenu();
     EXPECT_EQ(bare->serialize(), before);
 }
 
@@ -269,7 +269,7 @@ protected:
 
 TEST_F(GameCastLayoutTest, LiveViewPlacesWindowsScoreboardsAndLabels) {
     auto doc = page("<div id=SB1></div><div id=SB2></div><div id=SB3></div>");
-    modUI::applyGameCastLayout(*doc, true);
+    corvane::ui::applyGameCastLayout(*doc, true);
     auto at = [&](const char* id) {
         auto& s = byId(*doc, id)->style();
         return s.get("left") + "," + s.get("top");
@@ -289,7 +289,7 @@ TEST_F(GameCastLayoutTest, LiveViewPlacesWindowsScoreboardsAndLabels) {
 
 TEST_F(GameCastLayoutTest, TheEditorPlacesItsMockUpOnly) {
     auto doc = page("<div id=SBMockup></div><div id=SB1></div>");
-    modUI::applyGameCastLayout(*doc, false);
+    corvane::ui::applyGameCastLayout(*doc, false);
     EXPECT_EQ(byId(*doc, "SBMockup")->style().get("left"), "312px");
     EXPECT_EQ(byId(*doc, "SB1")->style().get("left"), "");
     EXPECT_EQ(corvane::ui::mainWindow()->scoreBoardPlace().left, 0);
@@ -297,11 +297,11 @@ TEST_F(GameCastLayoutTest, TheEditorPlacesItsMockUpOnly) {
 
 TEST_F(GameCastLayoutTest, AMissingSettingOrElementStopsTheLayout) {
     auto doc = page("<div id=SB1></div><div id=SB2></div>");  // no SB3
-    EXPECT_THROW(modUI::applyGameCastLayout(*doc, true), corvane::Error);
+    EXPECT_THROW(corvane::ui::applyGameCastLayout(*doc, true), corvane::Error);
     corvane::core::settings().userSettings->loadString(
         "<USER_SETTINGS><GAMECAST InfoWindowPBPX=\"1\"/></USER_SETTINGS>");
     auto full = page("<div id=SBMockup></div>");
-    EXPECT_THROW(modUI::applyGameCastLayout(*full, false), corvane::Error);
+    EXPECT_THROW(corvane::ui::applyGameCastLayout(*full, false), corvane::Error);
 }
 
 // The report on the fixture association: team 1 has the disabled starter 4;
@@ -329,13 +329,13 @@ protected:
 };
 
 TEST_F(InjuryReportTest, NoInjuredAndNoDisabledGivesAnEmptyText) {
-    EXPECT_EQ(modHTML::buildInjuryReport(3), "");
-    EXPECT_EQ(modHTML::buildInjuryReport(7), "");
+    EXPECT_EQ(corvane::ui::buildInjuryReport(3), "");
+    EXPECT_EQ(corvane::ui::buildInjuryReport(7), "");
     EXPECT_FALSE(corvane::core::uiState().uiBusy);
 }
 
 TEST_F(InjuryReportTest, AFirstRowOnTheDisabledListClosesATableNotOpened) {
-    const std::string report = modHTML::buildInjuryReport(1);
+    const std::string report = corvane::ui::buildInjuryReport(1);
     EXPECT_EQ(report.rfind("</TABLE><BR><SPAN class=screenTitle>Players on Disabled List</span><br>"
                            "<TABLE ID=DisabledInjured cellpadding=2 cellspacing=1 style='font-size:9pt'>"
                            "<TR><TD valign=top width=20%><SPAN class=PlayerLink",
@@ -353,7 +353,7 @@ TEST_F(InjuryReportTest, ActiveInjuredComeFirstThenTheDisabledList) {
     exec("UPDATE Player SET InjurySeverity = 10 WHERE PlayerID IN (5, 9)");
     exec("UPDATE Player SET Disabled = -1 WHERE PlayerID = 7");
     exec("INSERT INTO DisabledList (PlayerID, TeamID, OriginalDays, DaysRemaining) VALUES (7, 2, 60, 0)");
-    const std::string team = modHTML::buildInjuryReport(1);
+    const std::string team = corvane::ui::buildInjuryReport(1);
     EXPECT_EQ(team.rfind("<SPAN class=screenTitle>Active Injured Players</span><br><TABLE ID=ActiveInjured", 0), 0u);
     const std::size_t catcher = at(team, ">Ed Catcher</SPAN> (C )</TD><TD><SPAN style='color:white'>"
                                          "<SPAN style='font-weight:bold'>Sore &lt;Arm&gt;</SPAN>");
@@ -364,7 +364,7 @@ TEST_F(InjuryReportTest, ActiveInjuredComeFirstThenTheDisabledList) {
     EXPECT_EQ(at(team, "Ike Ninth"), std::string::npos) << "another team's player";
     EXPECT_NE(at(team, "style='cursor:hand;color:white;'"), std::string::npos) << "active names are white";
 
-    const std::string all = modHTML::buildInjuryReport(0);
+    const std::string all = corvane::ui::buildInjuryReport(0);
     EXPECT_NE(at(all, "<TD valign=top width=30%>"), std::string::npos);
     // Active players by club name: Anglers (5) before Bears (9); then the disabled.
     const std::size_t ed = at(all, ">Ed Catcher</SPAN>");
@@ -381,7 +381,7 @@ TEST_F(InjuryReportTest, AFailureEndsTheBusyMessage) {
     corvane::core::closePersistentRecordsets();
     corvane::core::session().assocDb->Close();
     corvane::core::session().assocDb.reset();
-    EXPECT_ANY_THROW(modHTML::buildInjuryReport(1));
+    EXPECT_ANY_THROW(corvane::ui::buildInjuryReport(1));
     EXPECT_FALSE(corvane::core::uiState().uiBusy);
 }
 

@@ -42,11 +42,11 @@ void frmSimpleLoad::show() {
     closed_ = false;
     const int listening = session_.listen(*doc_, [this](dom::Event& e) { onEvent(e); });
     load();
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
     session_.runModal([this] { return closed_; });
     session_.stopListening(listening);
     // While the dialog still counts: only the last window closed undims.
-    modUI::dimMainWindow(false, 1);
+    dimMainWindow(false, 1);
     session_.closeWindow(*doc_);
     doc_.reset();
 }
@@ -59,7 +59,7 @@ void frmSimpleLoad::load() {
                       kLoadDialogHeight, {}, true};
     session_.openWindow(doc_, place);
     // Counted with the main window: dims only as the first window above it.
-    if (!core::simulation().unattendedAutoPlay) modUI::dimMainWindow(true, 2);
+    if (!core::simulation().unattendedAutoPlay) dimMainWindow(true, 2);
 }
 
 void frmSimpleLoad::fillList() {
@@ -92,13 +92,13 @@ void frmSimpleLoad::fillList() {
         // A row without a name is shown by its file.
         if (name.empty()) name = std::filesystem::path(file).stem().string();
         if (!defect.empty()) {
-            damagedHtml += "<option class=\"load-damaged\">" + modHTML::escapeHtml(file) + " - cannot be opened: " +
-                           modHTML::escapeHtml(defect) + "</option>";
+            damagedHtml += "<option class=\"load-damaged\">" + records::escapeHtml(file) + " - cannot be opened: " +
+                           records::escapeHtml(defect) + "</option>";
             damagedPaths.push_back(path);
             continue;
         }
-        html += "<option>" + modHTML::escapeHtml(name) + " (" + modHTML::escapeHtml(file) + ") - " +
-                modHTML::escapeHtml(dateText) + "</option>";
+        html += "<option>" + records::escapeHtml(name) + " (" + records::escapeHtml(file) + ") - " +
+                records::escapeHtml(dateText) + "</option>";
         paths.push_back(path);
     }
     paths.insert(paths.end(), damagedPaths.begin(), damagedPaths.end());
@@ -151,7 +151,7 @@ void frmSimpleLoad::ok() {
 void frmSimpleLoad::browse() {
     CFileDialog files;
     files.DialogTitle = "Select Association File";
-    files.Filter = modUI::appTitle() + " Association Files (*.KVA)|*.KVA";
+    files.Filter = core::appTitle() + " Association Files (*.KVA)|*.KVA";
     files.DefaultExt = "KVA";
     const std::string chosen = files.showOpen(commonDialog1(), kvaFolder(), true);
     if (chosen.empty()) return;

@@ -22,9 +22,9 @@ namespace corvane::ui {
 
 bool openChosenAssociationFile(const std::string& file) {
     core::session().userOpenFlag = true;
-    modHTML::showBusyMessage(true, "Loading, Please Wait...", false, false);
+    ui::showBusyMessage(true, "Loading, Please Wait...", false, false);
     if (core::openAssociation(file, false, 0, false, corvane::ui::pageAnswers())) return true;
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
     return false;
 }
 
@@ -35,7 +35,7 @@ dom::Document* mainPageDocument() {
 
 }  // namespace corvane::ui
 
-namespace modUI {
+namespace corvane::ui {
 namespace {
 
 using corvane::Error;
@@ -64,7 +64,7 @@ void setStandardMenuDisplay(const char* display) {
 // A layout setting as a number; one that is missing (read as text) cannot
 // be a position.
 double layoutValue(const corvane::xml::Node& node, const char* key) {
-    const corvane::Variant v = modHTML::getXMLAttribute(node, key, modHTML::xmlDouble);
+    const corvane::Variant v = corvane::core::getXMLAttribute(node, key, corvane::core::xmlDouble);
     if (!v.isNumeric()) throw Error(err::kTypeMismatch, std::string("The live view layout has no ") + key);
     return v.toDouble();
 }
@@ -139,9 +139,9 @@ void applyGameCastLayout(Document& doc, bool liveView) {
     if (!corvane::ui::mainWindow()) return;
     auto& sb2 = layoutElement(doc, "SB2")->style();
     auto& labels = corvane::ui::mainWindow()->scoreBoardPlace();
-    labels.left = modHTML::pixelsToTwipsX(corvane::whole(sb2.pos("left")));
-    labels.top = modHTML::pixelsToTwipsY(corvane::whole(sb2.pos("top") + kScoreLabelsOffset));
-    labels.width = modHTML::pixelsToTwipsX(kScoreLabelsWidth);
+    labels.left = corvane::ui::pixelsToTwipsX(corvane::whole(sb2.pos("left")));
+    labels.top = corvane::ui::pixelsToTwipsY(corvane::whole(sb2.pos("top") + kScoreLabelsOffset));
+    labels.width = corvane::ui::pixelsToTwipsX(kScoreLabelsWidth);
 }
 
 std::int32_t himetricToPixels(std::int32_t himetric) {
@@ -149,4 +149,4 @@ std::int32_t himetricToPixels(std::int32_t himetric) {
     return corvane::whole(static_cast<double>(twips) / corvane::ui::kTwipsPerPixel);
 }
 
-}  // namespace modUI
+}  // namespace corvane::ui

@@ -21,7 +21,7 @@ bool openChosenAssociationFile(const std::string& file);
 
 }  // namespace corvane::ui
 
-namespace modUI {
+namespace corvane::ui {
 
 // A row appended to the table, with the font size in its style.
 corvane::dom::NodePtr addTableRow(corvane::dom::Node& table, const std::string& fontSize);
@@ -65,4 +65,4 @@ void applyGameCastLayout(corvane::dom::Document& doc, bool liveView);
 // A picture length in hundredths of a millimetre as screen pixels.
 std::int32_t himetricToPixels(std::int32_t himetric);
 
-}  // namespace modUI
+}  // namespace corvane::ui

@@ -12,7 +12,7 @@
 #include "platform/os/files.h"
 #include "ui/framework/ui_session.h"
 
-namespace modUI {
+namespace corvane::ui {
 
 void refreshBrowser(bool yield) {
     corvane::ui::uiSession().flush();
@@ -74,4 +74,4 @@ bool& suppressDimming() {
     return corvane::core::perContext<Suppressed>().suppressed;
 }
 
-}  // namespace modUI
+}  // namespace corvane::ui

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace modUI {
+namespace corvane::ui {
 
 // Shows what the pages changed (held while the update lock holds the main
 // page); with yield, then sleeps 1 ms and runs the pending messages once.
@@ -29,4 +29,4 @@ void saveScreenShot(const std::string& path, bool userShot, long long sourceDC =
 // no window dims the main page meanwhile.
 bool& suppressDimming();
 
-}  // namespace modUI
+}  // namespace corvane::ui

@@ -13,7 +13,7 @@ namespace {
 bool isMenuItem(const dom::NodePtr& element) {
     if (!element) return false;
     try {
-        return modHTML::getElementAttribute(element, "KVMenuItem", modHTML::attrLong).toLong() == 1;
+        return getElementAttribute(element, "KVMenuItem", ui::attrLong).toLong() == 1;
     } catch (const corvane::Error&) {
         return false;
     }

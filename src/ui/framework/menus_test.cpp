@@ -519,9 +519,9 @@ TEST_F(UiMenusTest, ShortcutsWaitWhileBusyAndStopForDisabledKeysOrARun) {
 
 TEST_F(UiMenusTest, TheDebugDumpBeepsSavesThePageAndAScreenshot) {
     auto doc = dom::Document::parse("<body><p id=x>the page</p></body>", "dump");
-    const int beeps = modUI::beepCount();
+    const int beeps = beepCount();
     handlePageKeyDown(key(kKeyF12, true), doc.get());
-    EXPECT_EQ(modUI::beepCount(), beeps + 1);
+    EXPECT_EQ(beepCount(), beeps + 1);
     std::ifstream saved(folder_.path() / "test.html");
     std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("the page"), std::string::npos);
@@ -576,7 +576,7 @@ public:
     void customItemClick(const dom::NodePtr& el) override {
         log.push_back("custom " + el->id());
         if (fail) {
-            modHTML::showBusyMessage(true, "Loading, Please Wait...", false, false);
+            ui::showBusyMessage(true, "Loading, Please Wait...", false, false);
             throw corvane::Error(3163, "The field is too small");
         }
     }
@@ -762,10 +762,10 @@ TEST_F(StandardMenuTest, ClicksAndListsSwitchOrRunUnlessBusyOrRefused) {
     EXPECT_EQ(addIns_, std::vector<std::string>{"load"});
     core::uiState().uiBusy = false;
     // A disabled item beeps; so does any element marked disabled.
-    const int beeps = modUI::beepCount();
+    const int beeps = beepCount();
     bar_->setItemDisabled(true, doc_->getElementById("Text"));
     click("Text");
-    EXPECT_EQ(modUI::beepCount(), beeps + 1);
+    EXPECT_EQ(beepCount(), beeps + 1);
     // An add-in runs and the list goes back to its first entry.
     choose("AddinCombo", 2);
     EXPECT_EQ(addIns_, (std::vector<std::string>{"load", "prepare 2", "start"}));

@@ -23,7 +23,7 @@ void CHeadlessCommon::tell(const std::string& text, bool force) {
     HeadlessAnswers::tell(text, force);
     if (!force) return;
     core::writeDebugLog(text, true, false);
-    modUI::msgBox(text, modUI::vbInformation);
+    ui::msgBox(text, vbInformation);
 }
 
 }  // namespace corvane::ui

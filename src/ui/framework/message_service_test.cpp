@@ -38,9 +38,9 @@ TEST(MessageServiceTest, HeadlessAnswers) {
     TempFolder home;
     corvane::core::process().homeFolder = home.path().string();
     std::vector<std::string> boxes;
-    modUI::ScopedMsgBoxHandler recorder([&](const std::string& text, int style, const std::string& title) {
+    corvane::ui::ScopedMsgBoxHandler recorder([&](const std::string& text, int style, const std::string& title) {
         boxes.push_back(text + "|" + std::to_string(style) + "|" + title);
-        return modUI::vbOK;
+        return corvane::ui::vbOK;
     });
     CHeadlessCommon common;
 
@@ -146,7 +146,7 @@ TEST_F(AppLoopTransactionTest, NothingWaitsForTheUserInsideAWrite) {
     };
     EXPECT_DEATH(askInside([] { corvane::ui::common().confirm("Place him on the DL?", corvane::core::kConfirmYes); }),
                  "waited for the user inside a database write \\(question: Place him on the DL\\?\\)");
-    EXPECT_DEATH(askInside([] { modUI::msgBox("Trade?", modUI::vbYesNo); }),
+    EXPECT_DEATH(askInside([] { corvane::ui::msgBox("Trade?", corvane::ui::vbYesNo); }),
                  "waited for the user inside a database write \\(message box: Trade\\?\\)");
 
     std::vector<std::string> violations;
@@ -155,7 +155,7 @@ TEST_F(AppLoopTransactionTest, NothingWaitsForTheUserInsideAWrite) {
     askInside([] {
         EXPECT_EQ(corvane::ui::common().confirm("Place him on the DL?", corvane::core::kConfirmYes),
                   corvane::core::kConfirmYes);
-        EXPECT_EQ(modUI::msgBox("Trade?", modUI::vbYesNo), modUI::vbNo);
+        EXPECT_EQ(corvane::ui::msgBox("Trade?", corvane::ui::vbYesNo), corvane::ui::vbNo);
     });
     EXPECT_EQ(violations, (std::vector<std::string>{"question: Place him on the DL?", "message box: Trade?"}));
     EXPECT_EQ(prompts().back(), "outside");

@@ -37,7 +37,7 @@ std::string CCorvaneMessageView::DocName() {
     return (std::filesystem::path(core::process().programFolder) / "html" / "message.html").string();
 }
 
-std::string CCorvaneMessageView::Caption() { return modUI::appTitle() + " Information"; }
+std::string CCorvaneMessageView::Caption() { return core::appTitle() + " Information"; }
 
 void CCorvaneMessageView::DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) {
     moDoc_ = oDoc;
@@ -120,40 +120,40 @@ std::optional<int> CWebCommon::showInWindow(const std::string& prompt, int style
 int CWebCommon::inform(const std::string& prompt, bool force) {
     if (core::simulation().unattendedAutoPlay && !force) return 0;
     if (core::nobodyAtThePages()) {
-        modUI::answerUnattended(prompt, modUI::vbInformation, {});
+        answerUnattended(prompt, vbInformation, {});
         return 0;
     }
     // A message waits for the user: the busy box must not cover it.
     const bool busy = core::uiState().uiBusy;
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
     core::uiState().uiBusy = busy;
     if (!moMsg_ && showInWindow(prompt, kStyleInformation)) return -1;
-    modUI::msgBox(prompt, modUI::vbInformation);
+    ui::msgBox(prompt, vbInformation);
     return 0;
 }
 
 int CWebCommon::confirm(const std::string& prompt, int defaultAnswer) {
     if (core::nobodyAtThePages()) {
-        modUI::answerUnattended(prompt + (defaultAnswer == kAnswerYes ? " (answered Yes)" : " (answered No)"),
-                                modUI::vbQuestion, {});
+        answerUnattended(prompt + (defaultAnswer == kAnswerYes ? " (answered Yes)" : " (answered No)"),
+                                vbQuestion, {});
         return defaultAnswer;
     }
     if (!moMsg_) {
         if (auto answer = showInWindow(prompt, kStyleQuestion)) return *answer;
     }
-    answer_ = modUI::msgBox(prompt, modUI::vbYesNo | modUI::vbQuestion) == modUI::vbYes ? kAnswerYes : kAnswerNo;
+    answer_ = ui::msgBox(prompt, vbYesNo | vbQuestion) == vbYes ? kAnswerYes : kAnswerNo;
     return answer_;
 }
 
 void installBrowserMessageBox(CUiSession& session) {
-    modUI::setMsgBoxHandler([&session](const std::string& text, int style, const std::string& title) {
-        if (core::nobodyAtThePages()) return modUI::answerUnattended(text, style, title);
-        const bool yesNo = (style & 0x7) == modUI::vbYesNo;
+    setMsgBoxHandler([&session](const std::string& text, int style, const std::string& title) {
+        if (core::nobodyAtThePages()) return answerUnattended(text, style, title);
+        const bool yesNo = (style & 0x7) == vbYesNo;
         std::string html =
             "<!DOCTYPE html><html><head><link rel=\"stylesheet\" href=\"corvane.css\"></head>"
             "<body class=\"message-page\"><div class=\"message-frame\"><div class=\"message message-text "
             "msgbox-text\">" +
-            modHTML::escapeHtml(text) + "</div></div><div class=\"message-buttons\">";
+            records::escapeHtml(text) + "</div></div><div class=\"message-buttons\">";
         html += yesNo ? "<span id=\"yes\" class=\"button\">Yes</span><span id=\"no\" class=\"button\">No</span>"
                       : "<span id=\"ok\" class=\"button\">OK</span>";
         html += "</div></body></html>";
@@ -162,9 +162,9 @@ void installBrowserMessageBox(CUiSession& session) {
         session.listen(*doc, [&](dom::Event& e) {
             if (e.type != "click" || !e.srcElement) return;
             const std::string id = e.srcElement->id();
-            if (id == "ok") answer = modUI::vbOK;
-            if (id == "yes") answer = modUI::vbYes;
-            if (id == "no") answer = modUI::vbNo;
+            if (id == "ok") answer = vbOK;
+            if (id == "yes") answer = vbYes;
+            if (id == "no") answer = vbNo;
         });
         WindowPlace place = centred(460, 220);
         place.title = title;
@@ -172,11 +172,11 @@ void installBrowserMessageBox(CUiSession& session) {
         session.runModal([&] { return answer != 0; });
         session.closeWindow(*doc);
         // Quitting meanwhile: the box counts as closed with its last button.
-        return answer != 0 ? answer : (yesNo ? modUI::vbNo : modUI::vbOK);
+        return answer != 0 ? answer : (yesNo ? vbNo : vbOK);
     });
     // The message the program ends with, in the same box.
     core::setLastMessageShower([](const std::string& text, const std::string& title) {
-        modUI::msgBox(text, modUI::vbExclamation, title);
+        ui::msgBox(text, vbExclamation, title);
     });
 }
 

@@ -9,7 +9,7 @@
 #include "core/write_scope.h"
 #include "platform/base/text.h"
 
-namespace modUI {
+namespace corvane::ui {
 namespace {
 
 int writeToStderr(const std::string& text, int /*style*/, const std::string& title) {
@@ -25,14 +25,14 @@ int show(const std::string& text, int style, const std::string& caption) {
 }  // namespace
 
 int answerUnattended(const std::string& text, int style, const std::string& title) {
-    const std::string caption = title.empty() ? appTitle() : title;
+    const std::string caption = title.empty() ? core::appTitle() : title;
     corvane::core::writeDebugLog(caption + ": " + text, true, false);
     writeToStderr(text, style, caption);
     return (style & 0x7) == vbYesNo ? vbNo : vbOK;
 }
 
 int msgBox(const std::string& text, int style, const std::string& title) {
-    const std::string caption = title.empty() ? appTitle() : title;
+    const std::string caption = title.empty() ? core::appTitle() : title;
     if (corvane::core::associationWriteOpen()) {
         // An OK box waits for the write's end; a question cannot be asked.
         if ((style & 0x7) == vbOKOnly) {
@@ -49,4 +49,4 @@ MsgBoxHooks& msgBoxHooks() { return corvane::core::perContext<MsgBoxHooks>(); }
 
 MsgBoxHandler setMsgBoxHandler(MsgBoxHandler h) { return std::exchange(msgBoxHooks().show, std::move(h)); }
 
-}  // namespace modUI
+}  // namespace corvane::ui

@@ -7,7 +7,7 @@
 
 #include "core/app_title.h"
 
-namespace modUI {
+namespace corvane::ui {
 
 // Button and icon styles, combinable, with their classic values.
 enum MsgBoxStyle : int {
@@ -53,4 +53,4 @@ private:
     MsgBoxHandler previous_;
 };
 
-}  // namespace modUI
+}  // namespace corvane::ui

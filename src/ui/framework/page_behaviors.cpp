@@ -53,13 +53,13 @@ constexpr const char* kPlayerHint = "Right-Click for more options...";
 constexpr const char* kBehavioursMark = "data-behaviours";
 
 std::int32_t attrLong(const NodePtr& el, const char* name) {
-    return modHTML::getElementAttribute(el, name, modHTML::attrLong).toLongOrZero();
+    return getElementAttribute(el, name, ui::attrLong).toLongOrZero();
 }
 bool attrBool(const NodePtr& el, const char* name) {
-    return modHTML::getElementAttribute(el, name, modHTML::attrBoolean).toBool();
+    return getElementAttribute(el, name, attrBoolean).toBool();
 }
 std::string attrText(const NodePtr& el, const char* name) {
-    return modHTML::getElementAttribute(el, name, modHTML::attrText).toText();
+    return getElementAttribute(el, name, ui::attrText).toText();
 }
 
 bool flagSet(const NodePtr& el, const char* name) { return attrLong(el, name) == 1; }
@@ -182,7 +182,7 @@ void CPageBehaviors2::init(std::shared_ptr<dom::Document> oDoc, HandlerPtr oHost
         if (!isEditField(el)) continue;
         std::int32_t x = 0;
         std::int32_t y = 0;
-        modUI::absolutePosition(el, x, y);
+        absolutePosition(el, x, y);
         (void)el->offsetWidth();
         (void)el->offsetHeight();
     }
@@ -322,7 +322,7 @@ bool CPageBehaviors2::onClick(dom::Event& e) {
         }
         return attrBool(el, "QZPassClickThrough");
     } catch (const std::exception& ex) {
-        modUI::msgBox(std::string("Unexpected error: ") + ex.what(), modUI::vbOKOnly);
+        ui::msgBox(std::string("Unexpected error: ") + ex.what(), vbOKOnly);
         return false;
     }
 }
@@ -333,7 +333,7 @@ bool CPageBehaviors2::askToQuit() {
         beep();
         return false;
     }
-    const int answer = ui::common().confirm("Are you sure you want to quit " + modUI::appTitle() + "?");
+    const int answer = ui::common().confirm("Are you sure you want to quit " + core::appTitle() + "?");
     if (answer != corvane::core::kConfirmYes) return false;
     if (core::uiState().uiBusy) {
         // Work started while the question was open.
@@ -346,7 +346,7 @@ bool CPageBehaviors2::askToQuit() {
 
 void CPageBehaviors2::beep() {
     ++beeps_;
-    if (moDoc_) modUI::beep(*moDoc_);
+    if (moDoc_) ui::beep(*moDoc_);
 }
 
 void CPageBehaviors2::onKeyDown(dom::Event& e) {
@@ -507,7 +507,7 @@ void CPageBehaviors2::beginFieldEdit(const NodePtr& el, bool shown) {
     mbEditing_ = true;
     std::int32_t x = 0;
     std::int32_t y = 0;
-    modUI::absolutePosition(el, x, y);
+    absolutePosition(el, x, y);
     std::optional<dom::ShownByClient> byClient;
     if (shown) byClient.emplace(*moDoc_);
     auto& box = moEditBox_->style();

@@ -35,7 +35,7 @@ bool hasNoPage(int pageIndex) {
 // line, where nothing goes on after it, the run ends as a failure.
 void reportUnexpected(const std::exception& e) {
     const std::string text = "Unexpected " + core::failureText(e);
-    modUI::msgBox(text, modUI::vbExclamation);
+    ui::msgBox(text, vbExclamation);
     if (core::nobodyAtThePages()) {
         endUnattendedRun("unattended auto play stopped on the error above", core::kExitFatal);
     }
@@ -68,7 +68,7 @@ void endUnattendedRun(const std::string& reason, int exitStatus) {
 void stopUnattendedAt(const std::string& step) {
     endUnattendedSession();
     ui::common().inform(
-        "Unattended auto play has stopped: " + step + " is not part of this version of " + modUI::appTitle() + " yet.",
+        "Unattended auto play has stopped: " + step + " is not part of this version of " + core::appTitle() + " yet.",
         true);
 }
 
@@ -121,13 +121,13 @@ void CPageHost::SetActiveHandlerByIndex(int pageIndex, const corvane::Variant& a
             stopUnattendedAt(unbuiltPageName(pageIndex));
             return;
         }
-        ui::common().inform("That page is not part of this version of " + modUI::appTitle() + " yet.", true);
+        ui::common().inform("That page is not part of this version of " + core::appTitle() + " yet.", true);
         return;
     }
     HandlerPtr handler = factory->second();
     // A page whose opening dialog was cancelled: the request ends here.
     if (!handler) return;
-    modHTML::showBusyMessage(true, kLoadingText, false, false);
+    ui::showBusyMessage(true, kLoadingText, false, false);
     lockWindowUpdates(false);
     const int previous = std::exchange(currentPageIndex_, pageIndex);
     if (!activatePageHandler(std::move(handler), args.isEmpty() ? nullptr : &args)) currentPageIndex_ = previous;
@@ -155,7 +155,7 @@ bool CPageHost::activatePageHandler(HandlerPtr handler, const corvane::Variant* 
         doc = dom::Document::loadFile(path, session_.newDocumentId("page"));
     } catch (const std::exception& e) {
         unlockWindowUpdates(false);
-        modHTML::hideBusyMessage(true);
+        ui::hideBusyMessage(true);
         ui::common().inform("The page " + path + " could not be loaded: " + e.what(), true);
         return false;
     }
@@ -188,7 +188,7 @@ void CPageHost::onDocumentComplete(const std::shared_ptr<dom::Document>& doc) {
         behaviors_ = std::make_shared<CPageBehaviors2>();
         behaviors_->init(doc, handler_);
     }
-    modHTML::insertBusyBox(*doc);
+    insertBusyBox(*doc);
     if (handler_) {
         // The handler goes on being used after a switch from its own DocumentComplete.
         const HandlerPtr handler = handler_;
@@ -206,7 +206,7 @@ void CPageHost::onDocumentComplete(const std::shared_ptr<dom::Document>& doc) {
         }
     }
     unlockWindowUpdates(false);
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
     if (doc_ == doc) pageLoaded_ = true;
     if (!firstPageDone_) {
         firstPageDone_ = true;
@@ -220,11 +220,11 @@ void CPageHost::onDocumentComplete(const std::shared_ptr<dom::Document>& doc) {
 void CPageHost::DocVisible(bool visible) { session_.setMainVisible(visible); }
 
 void CPageHost::showProgress(const std::string& text) {
-    modHTML::showBusyMessage(true, text, false, false);
-    modUI::refreshBrowser(false);
+    ui::showBusyMessage(true, text, false, false);
+    ui::refreshBrowser(false);
 }
 
-void CPageHost::clearProgress() { modHTML::hideBusyMessage(true); }
+void CPageHost::clearProgress() { ui::hideBusyMessage(true); }
 
 void CPageHost::seasonStateChanged(std::int32_t) { refreshStandardMenus(); }
 

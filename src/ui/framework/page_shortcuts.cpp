@@ -83,14 +83,14 @@ void runCtrlShortcut(int key, bool inSeason, const dom::Document* doc) {
         if (core::restoreAssociationBackup(true)) switchTo(kPageHome);
     } else if (key == kKeyF12) {
         if (doc) {
-            modUI::beep(*doc);
+            ui::beep(*doc);
             try {
-                modHTML::saveDocumentToFile(*doc, core::process().homeFolder + "/" + kDumpFile);
+                saveDocumentToFile(*doc, core::process().homeFolder + "/" + kDumpFile);
             } catch (const corvane::Error& e) {
                 ui::common().inform("The page could not be saved: " + e.description());
             }
         }
-        modUI::saveScreenShot("", true, 0);
+        saveScreenShot("", true, 0);
     } else if (!inSeason) {
         // The others wait for the regular season.
     } else if (key == 'G') {
@@ -145,7 +145,7 @@ bool shortcutSeasonCondition() {
 }
 
 void resetSeason() {
-    modHTML::showBusyMessage(true, kResetBusy, false, false);
+    ui::showBusyMessage(true, kResetBusy, false, false);
     try {
         core::resetStatistics();
         core::resetAssociationToSeasonStart(true);
@@ -155,10 +155,10 @@ void resetSeason() {
         }
         core::createAssocCache();
     } catch (...) {
-        modHTML::hideBusyMessage(true);
+        ui::hideBusyMessage(true);
         throw;
     }
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
 }
 
 void handlePageKeyDown(const dom::Event& e, const dom::Document* doc) {

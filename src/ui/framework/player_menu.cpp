@@ -34,7 +34,7 @@ constexpr const char* kCommissionerOnly =
     "This feature is only available to the commissioner in multiplayer associations.";
 
 std::int32_t playerIdOf(const dom::NodePtr& element) {
-    return modHTML::getElementAttribute(element, "PlayerID", modHTML::attrLong).toLong();
+    return getElementAttribute(element, "PlayerID", ui::attrLong).toLong();
 }
 
 // Moves the shared Player cursor to the player; false when there is none.
@@ -242,14 +242,14 @@ bool CPlayerMenus::runPlayerMenuAction(CPopupMenu& menu, int itemNumber) {
         if (changed) refreshAfterPlayerChange();
     };
     if (key == "game_log") {
-        if (moDoc_) modHTML::showBusyMessageIn(*moDoc_, "");
+        if (moDoc_) showBusyMessageIn(*moDoc_, "");
         try {
             openWindow(windows::kPlayerGameLog, player);
         } catch (...) {
-            modHTML::hideBusyMessageIn(moDoc_.get());
+            hideBusyMessageIn(moDoc_.get());
             throw;
         }
-        modHTML::hideBusyMessageIn(moDoc_.get());
+        hideBusyMessageIn(moDoc_.get());
     } else if (key == "season_graph") {
         openWindow(windows::kSeasonGraph, player);
     } else if (key == "defense_chart") {
@@ -306,7 +306,7 @@ void CPlayerMenus::moMenuNonUser_Click(int itemNumber) {
 bool changePlayerPicture(std::int32_t playerID) {
     std::string refusal;
     if (records::choosePlayerPicture(playerID, refusal)) return true;
-    if (!refusal.empty()) modUI::msgBox(refusal, modUI::vbExclamation);
+    if (!refusal.empty()) ui::msgBox(refusal, vbExclamation);
     return false;
 }
 

@@ -26,10 +26,10 @@ std::string menuCaptionHtml(std::string_view caption) {
                 out += "&amp;";
                 continue;
             }
-            out += "<U>" + modHTML::escapeHtml(std::string(1, caption[i])) + "</U>";
+            out += "<U>" + records::escapeHtml(std::string(1, caption[i])) + "</U>";
             continue;
         }
-        out += modHTML::escapeHtml(std::string(1, caption[i]));
+        out += records::escapeHtml(std::string(1, caption[i]));
     }
     return out;
 }
@@ -65,7 +65,7 @@ std::string CPopupMenu::markup(int x, int y) const {
     std::string html = "<DIV id=" + std::string(kPopupMenuId) + " class=PopupMenu data-popup-menu=1 style='left:" +
                        std::to_string(x) + "px;top:" + std::to_string(y) + "px'>";
     if (!sidePicture_.empty()) {
-        html += "<DIV class=PopupMenuSide><IMG src='" + modHTML::escapeHtml(sidePicture_) + "' alt=''></DIV>";
+        html += "<DIV class=PopupMenuSide><IMG src='" + records::escapeHtml(sidePicture_) + "' alt=''></DIV>";
     }
     html += "<DIV class=PopupMenuItems>";
     for (int n = 1; n <= itemCount(); ++n) {
@@ -78,7 +78,7 @@ std::string CPopupMenu::markup(int x, int y) const {
         if (!item.enabled) html += " data-menu-disabled=1";
         const auto amp = item.caption.find('&');
         if (amp != std::string::npos && amp + 1 < item.caption.size() && item.caption[amp + 1] != '&') {
-            html += " data-access-key='" + modHTML::escapeHtml(corvane::lowerAscii(item.caption.substr(amp + 1, 1))) + "'";
+            html += " data-access-key='" + records::escapeHtml(corvane::lowerAscii(item.caption.substr(amp + 1, 1))) + "'";
         }
         html += ">" + menuCaptionHtml(item.caption) + "</DIV>";
     }
@@ -128,7 +128,7 @@ void CPopupMenu::onEvent(const dom::Event& e) {
 
 }  // namespace corvane::ui
 
-namespace modUI {
+namespace corvane::ui {
 
 void beep(const corvane::dom::Document& doc) {
     ++corvane::core::perContext<corvane::ui::Beeps>().n;
@@ -137,4 +137,4 @@ void beep(const corvane::dom::Document& doc) {
 
 int beepCount() { return corvane::core::perContext<corvane::ui::Beeps>().n; }
 
-}  // namespace modUI
+}  // namespace corvane::ui

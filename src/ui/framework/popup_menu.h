@@ -77,11 +77,11 @@ std::string menuCaptionHtml(std::string_view caption);
 
 }  // namespace corvane::ui
 
-namespace modUI {
+namespace corvane::ui {
 
 // The system beep: a short tone from the browser showing the document;
 // counted for tests.
 void beep(const corvane::dom::Document& doc);
 int beepCount();
 
-}  // namespace modUI
+}  // namespace corvane::ui

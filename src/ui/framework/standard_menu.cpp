@@ -84,7 +84,7 @@ std::string panelLink(const char* id, const std::string& caption, const char* ti
     if (clickable) html += " StandardMenu=1 QZMouseOver=1 QZOverColor=yellow title='" + std::string(title) + "'";
     html += " class=StdMenuPanelLink style='position:relative;top:" + std::string(top) +
             ";text-decoration:underline;cursor:hand;color:white;font-weight:bold;font-size:10pt'>" +
-            modHTML::escapeHtml(caption) + "</SPAN>";
+            records::escapeHtml(caption) + "</SPAN>";
     return html;
 }
 
@@ -134,7 +134,7 @@ bool CStandardMenu::UserOnHomePage() const { return static_cast<bool>(byId("UNIQ
 
 void CStandardMenu::buildMenuBar(const dom::NodePtr& node) {
     if (!moDoc_ || byId("teamCombo")) return;
-    const bool homeStyle = modHTML::getElementAttribute(node, "MainMenu", modHTML::attrBoolean).toBool();
+    const bool homeStyle = getElementAttribute(node, "MainMenu", attrBoolean).toBool();
     auto table = moDoc_->createElement("TABLE");
     if (page_->UseFilter()) table->style().set("padding-left", "0px");
     table->setAttribute("cellPadding", "0");
@@ -161,7 +161,7 @@ void CStandardMenu::buildMenuBar(const dom::NodePtr& node) {
                                    " style='cursor:hand;font-weight:bold;font-family:arial;color:white;font-size:10pt;' "
                                    "StandardMenu=1 QZMouseOver=1 QZUnderlineOver=1 QZOverColor=white ExtensionItem=1 "
                                    "class=MenuItem KVMenuItem=1>" +
-                                   modHTML::escapeHtml(caption) + "</SPAN>");
+                                   records::escapeHtml(caption) + "</SPAN>");
         }
     }
     if (page_->NumCustomItems() > 0 || extensionItems) appendCell(*table, "&nbsp;");
@@ -388,8 +388,8 @@ void CStandardMenu::switchTo(int page) {
 void CStandardMenu::moDoc_onclick(const dom::NodePtr& element) {
     if (!element) return;
     try {
-        if (modHTML::getElementAttribute(element, "Disabled", modHTML::attrBoolean).toBool()) {
-            if (moDoc_) modUI::beep(*moDoc_);
+        if (getElementAttribute(element, "Disabled", attrBoolean).toBool()) {
+            if (moDoc_) ui::beep(*moDoc_);
             return;
         }
     } catch (const corvane::Error&) {
@@ -410,7 +410,7 @@ void CStandardMenu::moDoc_onclick(const dom::NodePtr& element) {
     } catch (const corvane::Error&) {
         // The page stays as it is, and answers: clicks wait while the busy
         // message a failed item put up is showing.
-        modHTML::hideBusyMessage(true);
+        ui::hideBusyMessage(true);
     }
 }
 
@@ -422,8 +422,8 @@ void CStandardMenu::extensionItemClick(const dom::NodePtr& element) {
     try {
         click(std::atoi(id.c_str() + prefix.size()));
     } catch (const std::exception& e) {
-        modHTML::hideBusyMessage(true);
-        ui::common().inform("Error loading expansion pack.  Error code: " + modHTML::escapeHtml(e.what()));
+        ui::hideBusyMessage(true);
+        ui::common().inform("Error loading expansion pack.  Error code: " + records::escapeHtml(e.what()));
         corvane::ui::mainWindow()->SetActiveHandlerByIndex(1, corvane::Variant());
     }
 }
@@ -461,8 +461,8 @@ void CStandardMenu::runItem(const std::string& id) {
 void CStandardMenu::moDoc_onmouseover(const dom::NodePtr& element) {
     if (!element) return;
     try {
-        if (!modHTML::getElementAttribute(element, "StandardMenu", modHTML::attrBoolean).toBool() ||
-            modHTML::getElementAttribute(element, "disabled", modHTML::attrBoolean).toBool())
+        if (!getElementAttribute(element, "StandardMenu", attrBoolean).toBool() ||
+            getElementAttribute(element, "disabled", attrBoolean).toBool())
             return;
     } catch (const corvane::Error&) {
         return;
@@ -474,8 +474,8 @@ void CStandardMenu::moDoc_onmouseover(const dom::NodePtr& element) {
 void CStandardMenu::moDoc_onmouseout(const dom::NodePtr& element) {
     if (!element) return;
     try {
-        if (!modHTML::getElementAttribute(element, "StandardMenu", modHTML::attrBoolean).toBool() ||
-            modHTML::getElementAttribute(element, "disabled", modHTML::attrBoolean).toBool())
+        if (!getElementAttribute(element, "StandardMenu", attrBoolean).toBool() ||
+            getElementAttribute(element, "disabled", attrBoolean).toBool())
             return;
     } catch (const corvane::Error&) {
         return;

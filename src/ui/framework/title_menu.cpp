@@ -76,7 +76,7 @@ void CMainGameMenuHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Docum
     moTimer_ = std::make_unique<CTimer>([this] { onTimer(); });
     moDoc_ = doc;
     listening_ = uiSession().listen(*moDoc_, [this](dom::Event& e) { onEvent(e); });
-    if (modShell::isWindowedMode()) {
+    if (isWindowedMode()) {
         for (const char* id : {"CloseWindow", "MinimizeWindow"}) {
             if (auto el = moDoc_->getElementById(id)) el->style().set("display", "none");
         }
@@ -114,7 +114,7 @@ void CMainGameMenuHTMLHandler::writeWelcome() {
     // A last association that cannot be opened is named with its reason, and offers no Quick Load.
     std::string defect;
     if (quickLoadName_.empty() && !last.empty()) {
-        if (modWinAPI::fileExists(last)) {
+        if (core::fileExists(last)) {
             defect = core::associationDefect(last);
             std::string dateText;
             try {
@@ -130,16 +130,16 @@ void CMainGameMenuHTMLHandler::writeWelcome() {
     auto welcome = moDoc_->getElementById("Welcome");
     if (!welcome) return;
     welcome->runtimeStyle().set("display", "");
-    const std::string title = modUI::appTitle();
+    const std::string title = core::appTitle();
     if (last.empty()) {
         welcome->setInnerHTML("Welcome to " + title + ".  Click 'New Game' to begin your Baseball dynasty.");
     } else if (!defect.empty()) {
-        welcome->setInnerHTML("Welcome to " + title + ".  Your last association, " + modHTML::escapeHtml(last) +
-                              ", cannot be opened: " + modHTML::escapeHtml(defect) +
+        welcome->setInnerHTML("Welcome to " + title + ".  Your last association, " + records::escapeHtml(last) +
+                              ", cannot be opened: " + records::escapeHtml(defect) +
                               ".  Click 'Load Game' to choose another, or 'New Game' to begin a new one.");
     } else {
         welcome->setInnerHTML("Welcome to " + title + ".  Your Quick Load Association is <B>" +
-                              modHTML::escapeHtml(quickLoadName_) +
+                              records::escapeHtml(quickLoadName_) +
                               "</B>. To immediately resume playing with this association, simply click the "
                               "'Quick Load' card above.");
     }
@@ -201,13 +201,13 @@ void CMainGameMenuHTMLHandler::click(const dom::NodePtr& target) {
     const std::string id = corvane::lowerAscii(el->id());
     if (id == "new") {
         stopTimer();
-        modHTML::showBusyMessage(true, kLoadingText, false, false);
+        ui::showBusyMessage(true, kLoadingText, false, false);
         core::closeAssociation();
         switchTo(kPageCreateAssn);
-        modHTML::hideBusyMessage(true);
+        ui::hideBusyMessage(true);
     } else if (id == "load") {
         stopTimer();
-        modHTML::showBusyMessage(true, kLoadingText, false, false);
+        ui::showBusyMessage(true, kLoadingText, false, false);
         loadChosenAssociation();
     } else if (id == "quick") {
         stopTimer();
@@ -228,7 +228,7 @@ void CMainGameMenuHTMLHandler::click(const dom::NodePtr& target) {
         if (*served) (*served)();
     } else if (id == "exit" || id == "close") {
         stopTimer();
-        if (ui::common().confirm("Are you sure you want to quit " + modUI::appTitle() + "  ?") ==
+        if (ui::common().confirm("Are you sure you want to quit " + core::appTitle() + "  ?") ==
             kAnswerYes) {
             quitApplication();
         }
@@ -243,7 +243,7 @@ void CMainGameMenuHTMLHandler::loadChosenAssociation() {
         try {
             dialog.show();
         } catch (const std::exception& e) {
-            modHTML::hideBusyMessage(true);
+            ui::hideBusyMessage(true);
             ui::common().inform(std::string("The Load window could not be shown: ") + e.what(), true);
             return;
         }

@@ -41,7 +41,7 @@ std::shared_ptr<T> make(const Factory<T>& factory, const char* what) {
 }
 
 std::string unattendedPrompt() {
-    return "Are you sure you want to run " + modUI::appTitle() +
+    return "Are you sure you want to run " + core::appTitle() +
            " in unattended auto play mode?  <B>WARNING!</B> During unattended auto play mode the computer takes over "
            "the GM duties for ALL teams including those that are human owned.  If you want to simulate a large number "
            "of games, but still retain control of human owned teams, use the \"Sim through ..., Sim one Week, Sim one "

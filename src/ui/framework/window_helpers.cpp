@@ -39,14 +39,14 @@ void setOnScreen(corvane::ui::IPlaceable& object, bool visible) {
 }
 
 void applySmallScreenFormStyle(IForm& form, bool captioned, bool force) {
-    if (modShell::isWindowedMode()) return;
+    if (isWindowedMode()) return;
     if (screenHeight() > corvane::core::kStageHeight && !corvane::core::settings().userOptions.force1024) return;
 
     if (!(captioned == corvane::ui::pageState().lastStyleCaptioned && corvane::ui::pageState().lastStyleApplied &&
           !force)) {
         std::int32_t style = form.windowStyleBits();
         if (captioned) {
-            form.setCaption(modUI::appTitle());
+            form.setCaption(core::appTitle());
             if (form.ControlBox()) style |= ws::WS_SYSMENU;
             if (form.MaxButton()) style |= ws::WS_MAXIMIZEBOX;
             if (form.MinButton()) style |= ws::WS_MINIMIZEBOX;
@@ -94,7 +94,7 @@ std::vector<std::int32_t> fadeLevels(bool skipFX, bool fadeOut, std::int32_t alp
 
 void fadeForm(IForm& form, bool fadeOut, std::int32_t alpha) {
     try {
-        for (std::int32_t level : fadeLevels(modHTML::skipFXSetting(), fadeOut, alpha)) {
+        for (std::int32_t level : fadeLevels(core::skipFXSetting(), fadeOut, alpha)) {
             setWindowOpacity(form.hWnd(), level);
         }
     } catch (...) {
@@ -120,11 +120,11 @@ bool alwaysTrue(const std::string& /*text*/) { return true; }
 
 }  // namespace corvane::ui
 
-namespace modShell {
+namespace corvane::ui {
 
 bool isWindowedMode() {
     const auto& info = corvane::core::windows().screenInfo;
     return info ? info->WindowedMode() : true;
 }
 
-}  // namespace modShell
+}  // namespace corvane::ui

@@ -49,9 +49,9 @@ bool alwaysTrue(const std::string& text);
 
 }  // namespace corvane::ui
 
-namespace modShell {
+namespace corvane::ui {
 
 // True when the main window runs windowed instead of switching the display.
 bool isWindowedMode();
 
-}  // namespace modShell
+}  // namespace corvane::ui

@@ -38,7 +38,7 @@ std::int32_t threshold(const corvane::xml::Node& element, const char* name, std:
     if (!element) return defaultValue;
     const auto text = element.attribute(name);
     if (!text || text->empty()) return defaultValue;
-    const double value = modHTML::getXMLAttribute(element, name, modHTML::xmlDouble, *text).toDouble();
+    const double value = core::getXMLAttribute(element, name, core::xmlDouble, *text).toDouble();
     return static_cast<std::int32_t>(std::nearbyint(value));
 }
 
@@ -220,21 +220,21 @@ void CHighlightsHTMLHandler::appendHighlightRow(corvane::CString& sb, const corv
     const bool bold = roster::isHumanOwned(teamID);
     // The user's clubs' feats are bold.
     sb.append(bold ? "<B>" : "");
-    sb.append("<SPAN style='color:white'>" + modHTML::escapeHtml(core::longDateText(gameDate)) +
+    sb.append("<SPAN style='color:white'>" + records::escapeHtml(core::longDateText(gameDate)) +
               "</SPAN>&nbsp;");
-    sb.append(modHTML::styledPlayerLinkTag(playerID, "color:white;text-decoration:underline;", teamID, scoutID));
-    sb.append(modHTML::escapeHtml(records::player_getPlayerNameByID(playerID)) + "&nbsp;(" +
-              modHTML::escapeHtml(position) +
+    sb.append(records::styledPlayerLinkTag(playerID, "color:white;text-decoration:underline;", teamID, scoutID));
+    sb.append(records::escapeHtml(records::player_getPlayerNameByID(playerID)) + "&nbsp;(" +
+              records::escapeHtml(position) +
               ")</SPAN>&nbsp;<SPAN style='color:white;cursor:hand;' QZUnderlineOver=1 TeamLink=1 TeamID=" +
-              std::to_string(teamID) + ">(" + modHTML::escapeHtml(records::team_getTeamNameByID(teamID)) +
+              std::to_string(teamID) + ">(" + records::escapeHtml(records::team_getTeamNameByID(teamID)) +
               ")</SPAN>&nbsp;");
     // A link to the box score once there is one.
     const bool boxScore = static_cast<bool>(records::viewTargets().newBoxScoreView);
     sb.append(std::string(boxScore ? "<SPAN style='cursor:hand;text-decoration:underline;font-weight:bold;color:white' "
                                      "QZUnderlineOver=1 "
                                    : "<SPAN style='font-weight:bold;color:white' ") +
-              "Action=BOX GameID=" + std::to_string(gameID) + ">" + modHTML::escapeHtml(feat) + " vs. " +
-              modHTML::escapeHtml(records::team_getTeamNameByID(opponentID)) + "</SPAN><BR>");
+              "Action=BOX GameID=" + std::to_string(gameID) + ">" + records::escapeHtml(feat) + " vs. " +
+              records::escapeHtml(records::team_getTeamNameByID(opponentID)) + "</SPAN><BR>");
     sb.append(bold ? "</B>" : "");
 }
 

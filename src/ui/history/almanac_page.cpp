@@ -71,7 +71,7 @@ std::string innings(std::int32_t outs) {
     return outs % 3 ? num(outs / 3) + "." + num(outs % 3) : num(outs / 3);
 }
 
-std::string teamName(std::int32_t teamID) { return modHTML::escapeHtml(records::team_getTeamNameByID(teamID)); }
+std::string teamName(std::int32_t teamID) { return records::escapeHtml(records::team_getTeamNameByID(teamID)); }
 
 // The value formats of the leader tables.
 enum Format { kAsStored, kThreeDecimals, kTwoDecimals, kInnings };
@@ -182,7 +182,7 @@ std::string buildTeamSelect(const std::string& id) {
     std::string html = "<select ID=" + id + " style='width:250px;'><option Value=0 selected>-- Show All Teams --</option>";
     auto rs = query("SELECT TeamID, TeamName FROM Team ORDER BY TeamName COLLATE NAMES ASC");
     for (; !rs->IsEOF(); rs->MoveNext())
-        html += "<option Value=" + num(whole(rs->getValue(0))) + ">" + modHTML::escapeHtml(text(rs->getValue(1))) +
+        html += "<option Value=" + num(whole(rs->getValue(0))) + ">" + records::escapeHtml(text(rs->getValue(1))) +
                 "</option>";
     rs->Close();
     return html + "</SELECT><BR><BR>";
@@ -314,7 +314,7 @@ void CAlmanacHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>&
 
 void CAlmanacHTMLHandler::buildPage() {
     pageLoading_ = true;
-    modHTML::showBusyMessage(true, "Loading, Please Wait...", false, false);
+    ui::showBusyMessage(true, "Loading, Please Wait...", false, false);
     for (const char* id : {"OPerformances", "MenuBarO"})
         if (auto el = moDoc_->getElementById(id)) el->setInnerHTML("");
     auto& world = core::worldInfo();
@@ -327,7 +327,7 @@ void CAlmanacHTMLHandler::buildPage() {
     // Career records (the team records' first query opens around them).
     if (auto el = pageElement(moDoc_, "CareerRecordsTeamDrop")) el->setInnerHTML(buildTeamSelect("Team_Career"));
     if (auto el = pageElement(moDoc_, "OPerformances")) el->insertAdjacentHTML("beforeend", buildCareerRecords(0));
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
     buildTeamRecords();
     buildHallOfFame();
     buildAwardSelect();
@@ -335,7 +335,7 @@ void CAlmanacHTMLHandler::buildPage() {
     buildPostSeasonList();
     buildYearSelect();
     pageLoading_ = false;
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
 }
 
 std::string CAlmanacHTMLHandler::leaderTable(const std::string& title, const std::string& sql, int format,
@@ -393,13 +393,13 @@ void CAlmanacHTMLHandler::showSingleSeasonRecords() {
     if (auto el = pageElement(moDoc_, "SPerformances"))
         el->insertAdjacentHTML("beforeend", buildSingleSeasonRecords(0));
     singleSeasonShown_ = true;
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
 }
 
 std::string CAlmanacHTMLHandler::buildSingleSeasonRecords(std::int32_t teamID) {
     corvane::CString sb;
     sb.init(65535);
-    modHTML::showBusyMessage(true, "Calculating Single Season Records...", false, true);
+    ui::showBusyMessage(true, "Calculating Single Season Records...", false, true);
     auto& world = core::worldInfo();
     const std::int32_t startYear = world.getLong(core::winStartYear);
     int shown = 0;
@@ -475,7 +475,7 @@ std::string CAlmanacHTMLHandler::buildSingleSeasonRecords(std::int32_t teamID) {
     else
         sb.append("<SPAN>No seasons completed - Single season records will be awarded after the first season of "
                   "play.</SPAN>");
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
     return sb.text();
 }
 
@@ -568,7 +568,7 @@ void CAlmanacHTMLHandler::buildAwardSelect() {
     std::string html = "<select ID=AwardFilter style='width:250px;'><option Value=0 selected>-- Show All Awards --</option>";
     for (std::int32_t id = 1; id <= 52; ++id) {
         const std::string name = awards.getAwardName(id);
-        if (!name.empty()) html += "<option Value=" + num(id) + ">" + modHTML::escapeHtml(name) + "</option>";
+        if (!name.empty()) html += "<option Value=" + num(id) + ">" + records::escapeHtml(name) + "</option>";
     }
     html += "</SELECT><BR><BR>";
     if (auto el = pageElement(moDoc_, "Awards")) el->insertAdjacentHTML("afterbegin", html);
@@ -576,7 +576,7 @@ void CAlmanacHTMLHandler::buildAwardSelect() {
 
 void CAlmanacHTMLHandler::buildAwardsList() {
     if (awardsShown_) return;
-    modHTML::showBusyMessage(true, "Loading, Please Wait...", false, true);
+    ui::showBusyMessage(true, "Loading, Please Wait...", false, true);
     auto target = moDoc_->getElementById("AwardsData");
     auto rs = query("SELECT YearNumber, AwardID, PlayerID, LeagueID FROM Awards ORDER BY YearNumber DESC, AwardID ASC, "
                     "fValue DESC");
@@ -601,16 +601,16 @@ void CAlmanacHTMLHandler::buildAwardsList() {
             }
             sb.append("<TR AwardRow=1 AwardID=" + num(award) + " style='" + (seasons % 2 ? kRowGrey : kRowWhite) +
                       "font-size:9pt'><TD style='color:black'>" + num(year) + "</TD><TD style='font-size:9pt'>" +
-                      modHTML::escapeHtml(awards.getAwardName(award) + " (" + records::getLeagueName(league) + ")") +
+                      records::escapeHtml(awards.getAwardName(award) + " (" + records::getLeagueName(league) + ")") +
                       "</TD><TD>" + records::buildLinkablePlayerName(player, "", false, false, true, year, false) +
-                      "</TD><TD>" + modHTML::escapeHtml(text(awards.getVoteText(award, year, 0, player))) + "</TD></TR>");
+                      "</TD><TD>" + records::escapeHtml(text(awards.getVoteText(award, year, 0, player))) + "</TD></TR>");
         }
         sb.append("</TABLE>");
         if (target) target->setInnerHTML(sb.text());
     }
     rs->Close();
     awardsShown_ = true;
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
 }
 
 void CAlmanacHTMLHandler::buildChampions() {
@@ -628,7 +628,7 @@ void CAlmanacHTMLHandler::buildChampions() {
         std::string line = "<TD>" + num(year) +
                            "</TD><TD style='color:black;cursor:hand;color:blue;text-decoration:underline' TeamLink=1 "
                            "TeamID=" + num(team) + ">" + teamName(team) + " " +
-                           modHTML::escapeHtml(records::getTeamNickname(team));
+                           records::escapeHtml(records::getTeamNickname(team));
         auto pairs = query("SELECT DISTINCT GameSequence, HomeTeamID, VisTeamID FROM PlayoffGameHistory WHERE "
                            "PlayoffRound = 5 AND GameSequence = ?",
                            {year});
@@ -729,7 +729,7 @@ void CAlmanacHTMLHandler::showStandingsForYear(std::int32_t year) {
 
 void CAlmanacHTMLHandler::showKVSNYear(std::int32_t year) {
     if (kvsnView_) setTitle("The Year in KVSN - " + num(year));
-    modHTML::showBusyMessage(true, "Loading KVSN Highlight Issues for " + num(year) + " season ", false, false);
+    ui::showBusyMessage(true, "Loading KVSN Highlight Issues for " + num(year) + " season ", false, false);
     for (const char* id : {"KVSNInfo", "kvsnData"})
         if (auto el = moDoc_->getElementById(id)) el->setInnerHTML("");
     auto data = moDoc_->getElementById("kvsnData");
@@ -765,7 +765,7 @@ void CAlmanacHTMLHandler::showKVSNYear(std::int32_t year) {
         }
         rs->Close();
     }
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
 }
 
 void CAlmanacHTMLHandler::onClick(const dom::NodePtr& el) {
@@ -817,11 +817,11 @@ void CAlmanacHTMLHandler::onChange(const dom::NodePtr& el) {
             row->style().set("display", award == 0 || row->attributeLong("AwardID") == award ? "" : "none");
         }
     } else if (id == "YearFilter" || id == "YearFilterP") {
-        modHTML::showBusyMessage(false, "Loading, Please Wait...", false, false);
+        ui::showBusyMessage(false, "Loading, Please Wait...", false, false);
         const std::int32_t year = selectedNumber(el);
         if (kvsnView_) showKVSNYear(year);
         else if (year > 0) showStandingsForYear(year);
-        modHTML::hideBusyMessage(true);
+        ui::hideBusyMessage(true);
     }
 }
 

@@ -70,8 +70,8 @@ void setHtml(dom::Document& doc, const std::string& id, const std::string& html)
 }
 
 std::string playerLink(std::int32_t playerID) {
-    return "<A PlayerIDLink=" + num(playerID) + modDice::playerLinkAttributes(playerID, 0, 0) + " href=\".\">" +
-           modHTML::escapeHtml(records::player_getPlayerNameByID(playerID)) + "</A>";
+    return "<A PlayerIDLink=" + num(playerID) + records::playerLinkAttributes(playerID, 0, 0) + " href=\".\">" +
+           records::escapeHtml(records::player_getPlayerNameByID(playerID)) + "</A>";
 }
 
 // The box lines with errors and the boxes' games, kept for the association
@@ -385,7 +385,7 @@ void BoxScoreFill::statRowCells(dom::Node& table, const std::string& nameText, b
     name->style().set("font-size", "10px");
     name->setInnerHTML(std::string(sub ? "<SPAN>&nbsp;&nbsp;&nbsp;</SPAN>" : "") +
                        "<A Style=\"font-size:11px\" ID=batter" + num(playerID) +
-                       modDice::playerLinkAttributes(playerID, 0, 0) + " href=\".\">" + modHTML::escapeHtml(nameText) +
+                       records::playerLinkAttributes(playerID, 0, 0) + " href=\".\">" + records::escapeHtml(nameText) +
                        "</A>");
     for (const auto& c : cells) {
         auto cell = row->insertCell(-1);
@@ -516,7 +516,7 @@ std::string BoxScoreFill::battingNote(std::int32_t side, std::int32_t teamID) {
             for (; !hits->IsEOF(); hits->MoveNext()) {
                 ++running;
                 note += "(" + std::to_string(running) + ", " +
-                        modHTML::escapeHtml(records::player_getPlayerNameByID(whole(hits->getValue(0)))) + ")";
+                        records::escapeHtml(records::player_getPlayerNameByID(whole(hits->getValue(0)))) + ")";
             }
             hits->Close();
             note += ";";
@@ -581,7 +581,7 @@ std::string BoxScoreFill::fieldingNote(std::int32_t side, std::int32_t teamID) {
     dp->Close();
     if (!plays.empty()) {
         note += "<BR><B>DP's Turned:</B> <B>" + num(static_cast<std::int32_t>(plays.size())) + "</B><BR> ";
-        for (const auto& p : plays) note += modHTML::escapeHtml(p) + " <BR>";
+        for (const auto& p : plays) note += records::escapeHtml(p) + " <BR>";
     }
     return note;
 }
@@ -744,7 +744,7 @@ private:
 
 std::string renderBoxScoreHTML(std::int32_t gameID) {
     CursorPlaces keep;
-    auto doc = dom::Document::loadFile(modHTML::templatePath(2));
+    auto doc = dom::Document::loadFile(ui::templatePath(2));
     fillBoxScorePage(*doc, gameID);
     return doc->body() ? doc->body()->outerHTML() : std::string();
 }
@@ -759,13 +759,13 @@ void CBoxScoreView::showBoxScore(std::int32_t gameID, core::CWorldInfo*, bool ca
     openWindow();
 }
 
-std::string CBoxScoreView::DocName() { return modHTML::templatePath(2); }
-std::int32_t CBoxScoreView::InitialHeight() { return modHTML::pixelsToTwipsY(620); }
-std::int32_t CBoxScoreView::InitialWidth() { return modHTML::pixelsToTwipsX(900); }
+std::string CBoxScoreView::DocName() { return ui::templatePath(2); }
+std::int32_t CBoxScoreView::InitialHeight() { return pixelsToTwipsY(620); }
+std::int32_t CBoxScoreView::InitialWidth() { return pixelsToTwipsX(900); }
 
 void CBoxScoreView::DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) {
     attach(oDoc);
-    modHTML::showBusyMessageIn(*moDoc_, "");
+    showBusyMessageIn(*moDoc_, "");
     filling_ = true;
     auto& G = core::uiState();
     const bool wasBusy = std::exchange(G.uiBusy, true);
@@ -774,12 +774,12 @@ void CBoxScoreView::DocumentComplete(const std::shared_ptr<dom::Document>& oDoc)
     } catch (...) {
         G.uiBusy = wasBusy;
         filling_ = false;
-        modHTML::hideBusyMessageIn(moDoc_.get());
+        hideBusyMessageIn(moDoc_.get());
         throw;
     }
     G.uiBusy = wasBusy;
     filling_ = false;
-    modHTML::hideBusyMessageIn(moDoc_.get());
+    hideBusyMessageIn(moDoc_.get());
 }
 
 void CBoxScoreView::onEvent(dom::Event& e) {

@@ -45,7 +45,7 @@ std::string parkAndWeather(const Row& game, const Row& homeTeam) {
     std::int32_t stadium = whole(homeTeam["HomeStadium"]);
     if (stadium == 0) stadium = 1;
     const Row park = open("SELECT StadiumName FROM Stadium WHERE StadiumID = ?", stadium);
-    std::string html = "<SPAN style='color:black'><B>Ball Park:</B> " + modHTML::escapeHtml(text(park["StadiumName"])) +
+    std::string html = "<SPAN style='color:black'><B>Ball Park:</B> " + records::escapeHtml(text(park["StadiumName"])) +
                        "</SPAN>";
     park.rs->Close();
     html += "<BR><SPAN style='color:black'><B>Game Time Temperature:</B> " + text(game["GameTimeTemp"]) +
@@ -109,8 +109,8 @@ void CGameLogView::showGameLog(std::int32_t gameID) {
 }
 
 std::string CGameLogView::DocName() { return core::programPath("\\html\\GameLog.html"); }
-std::int32_t CGameLogView::InitialHeight() { return modHTML::pixelsToTwipsY(690); }
-std::int32_t CGameLogView::InitialWidth() { return modHTML::pixelsToTwipsX(922); }
+std::int32_t CGameLogView::InitialHeight() { return pixelsToTwipsY(690); }
+std::int32_t CGameLogView::InitialWidth() { return pixelsToTwipsX(922); }
 
 void CGameLogView::DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) {
     attach(oDoc);

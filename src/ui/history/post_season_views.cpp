@@ -60,7 +60,7 @@ std::string seriesResultText(std::int32_t year, std::int32_t team, std::int32_t 
                scalar(std::string(base) + "VisTeamID = ? AND VisScore > HomeScore", {year, round, t});
     };
     const long long aw = wins(a), bw = wins(b);
-    auto name = [](std::int32_t t) { return modHTML::escapeHtml(records::team_getTeamNameByID(t)); };
+    auto name = [](std::int32_t t) { return records::escapeHtml(records::team_getTeamNameByID(t)); };
     return aw > bw ? name(a) + " wins the series " + std::to_string(aw) + " - " + std::to_string(bw)
                    : name(b) + " wins the series " + std::to_string(bw) + " - " + std::to_string(aw);
 }
@@ -85,7 +85,7 @@ std::string buildPostSeasonResults(std::int32_t year) {
                   num(gameNumberInSeries(year, id, home, round)) + ")</SPAN><BR>");
         sb.append("<DIV style='position:relative;left:10px'>");
         auto teamLine = [&](std::int32_t team, std::int32_t runs, bool won) {
-            sb.append(std::string(won ? "<B>" : "") + modHTML::escapeHtml(records::team_getTeamNameByID(team)) +
+            sb.append(std::string(won ? "<B>" : "") + records::escapeHtml(records::team_getTeamNameByID(team)) +
                       "&nbsp;&nbsp;" + num(runs) + (won ? "</B>" : "") + "<BR>");
         };
         teamLine(vis, vs, vs > hs);
@@ -107,8 +107,8 @@ void CPostDetailHTMLHandler::showYear(std::int32_t year) {
 }
 
 std::string CPostDetailHTMLHandler::DocName() { return core::programPath("\\html\\postdetail.html"); }
-std::int32_t CPostDetailHTMLHandler::InitialHeight() { return modHTML::pixelsToTwipsY(600); }
-std::int32_t CPostDetailHTMLHandler::InitialWidth() { return modHTML::pixelsToTwipsX(800); }
+std::int32_t CPostDetailHTMLHandler::InitialHeight() { return pixelsToTwipsY(600); }
+std::int32_t CPostDetailHTMLHandler::InitialWidth() { return pixelsToTwipsX(800); }
 
 void CPostDetailHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) {
     attach(oDoc);
@@ -138,9 +138,9 @@ void CBoxStaticHTMLView::init(std::int32_t gameID) {
     openWindow();
 }
 
-std::string CBoxStaticHTMLView::DocName() { return modHTML::templatePath(2); }
-std::int32_t CBoxStaticHTMLView::InitialHeight() { return modHTML::pixelsToTwipsY(620); }
-std::int32_t CBoxStaticHTMLView::InitialWidth() { return modHTML::pixelsToTwipsX(900); }
+std::string CBoxStaticHTMLView::DocName() { return ui::templatePath(2); }
+std::int32_t CBoxStaticHTMLView::InitialHeight() { return pixelsToTwipsY(620); }
+std::int32_t CBoxStaticHTMLView::InitialWidth() { return pixelsToTwipsX(900); }
 
 void CBoxStaticHTMLView::DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) {
     attach(oDoc);

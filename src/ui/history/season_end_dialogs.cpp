@@ -36,7 +36,7 @@ std::string lastTeamText(std::int32_t playerID) {
                                              {playerID, core::worldInfo().getLong(core::winNumSeasonsCompleted)});
     const std::int32_t team = rs->IsEOF() ? 0 : whole(rs->getValue(0));
     rs->Close();
-    return team ? "(" + modHTML::escapeHtml(records::team_getTeamNameByID(team)) + ")" : std::string();
+    return team ? "(" + records::escapeHtml(records::team_getTeamNameByID(team)) + ")" : std::string();
 }
 
 struct PlayerFacts {
@@ -58,7 +58,7 @@ std::string retirementsListHTML(const std::vector<std::int32_t>& players) {
     corvane::CString sb;
     sb.init(32766);
     const std::string human =
-        "(" + modHTML::escapeHtml(records::team_getTeamNameByID(core::getHumanTeamID())) + ")";
+        "(" + records::escapeHtml(records::team_getTeamNameByID(core::getHumanTeamID())) + ")";
     for (const std::int32_t id : players) {
         const std::string team = lastTeamText(id);
         const bool bold = team == human;
@@ -115,9 +115,9 @@ std::string CSeasonEndDialog::Caption() {
     }
 }
 
-std::int32_t CSeasonEndDialog::InitialHeight() { return modHTML::pixelsToTwipsY(kind_ == Kind::HallOfFame ? 420 : 400); }
+std::int32_t CSeasonEndDialog::InitialHeight() { return pixelsToTwipsY(kind_ == Kind::HallOfFame ? 420 : 400); }
 std::int32_t CSeasonEndDialog::InitialWidth() {
-    return kind_ == Kind::HallOfFame ? modHTML::pixelsToTwipsY(623) : modHTML::pixelsToTwipsX(623);
+    return kind_ == Kind::HallOfFame ? pixelsToTwipsY(623) : pixelsToTwipsX(623);
 }
 
 void CSeasonEndDialog::DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) {

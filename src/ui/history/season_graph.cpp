@@ -104,13 +104,13 @@ std::string seasonGraphSvg(const SeasonGraph& graph) {
     };
     auto label = [](double lx, double ly, const char* anchor, int size, const std::string& what) {
         return "<text x=\"" + fmt(lx) + "\" y=\"" + fmt(ly) + "\" text-anchor=\"" + anchor + "\" font-size=\"" +
-               std::to_string(size) + "\" fill=\"#333\">" + modHTML::escapeHtml(what) + "</text>";
+               std::to_string(size) + "\" fill=\"#333\">" + records::escapeHtml(what) + "</text>";
     };
     auto valueText = [&](double v) { return graph.pitcher ? fmt(v) : std::to_string(static_cast<int>(v + 0.5)); };
     std::string svg = "<svg id=\"GraphChart\" xmlns=\"http://www.w3.org/2000/svg\" width=\"980\" height=\"500\" "
                       "viewBox=\"0 0 980 500\"><rect x=\"0\" y=\"0\" width=\"980\" height=\"500\" fill=\"#ffffff\"/>";
     svg += "<text x=\"490\" y=\"24\" text-anchor=\"middle\" font-size=\"15\" font-weight=\"bold\" fill=\"#13264f\">" +
-           modHTML::escapeHtml(graph.title) + "</text>";
+           records::escapeHtml(graph.title) + "</text>";
     for (int d = 0; d <= divisions; ++d) {
         const double v = lo + (hi - lo) * d / divisions;
         svg += line(left, y(v), left + width, y(v), "#dde3ee");
@@ -142,15 +142,15 @@ std::string CSeasonGraphView::DocName() { return core::programPath("\\html\\seas
 
 void CSeasonGraphView::DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) {
     attach(oDoc);
-    modHTML::showBusyMessageIn(*moDoc_, "Loading....");
+    showBusyMessageIn(*moDoc_, "Loading....");
     SeasonGraph graph;
     try {
         graph = buildSeasonGraph(playerID_, 0);
     } catch (...) {
-        modHTML::hideBusyMessageIn(moDoc_.get());
+        hideBusyMessageIn(moDoc_.get());
         throw;
     }
-    modHTML::hideBusyMessageIn(moDoc_.get());
+    hideBusyMessageIn(moDoc_.get());
     auto chart = moDoc_->getElementById("Chart");
     auto notice = moDoc_->getElementById("Insufficient");
     if (graph.points.size() >= 2) {

@@ -85,7 +85,7 @@ bool ensurePlayerPool() {
     };
     if (present() >= requiredPoolSize()) return true;
     if (ui::common().confirm(kPoolWarning) != core::kConfirmYes) return false;
-    modHTML::showBusyMessage(true, "Generating Players...", false, false);
+    ui::showBusyMessage(true, "Generating Players...", false, false);
     // Fictional players toward the pool's size, made as the generator makes
     // a first pool (a sandbox asks how), then the pool rated anew.
     creation::CLeagueGenerator generator;
@@ -106,7 +106,7 @@ std::int32_t countTeamsNotReady() {
 }
 
 void finalizeRosters() {
-    modHTML::showBusyMessage(true, "Finalizing rosters, please wait...", false, false);
+    ui::showBusyMessage(true, "Finalizing rosters, please wait...", false, false);
     core::setAllTeamFlags(true);
     try {
         auto rs = core::openAssocRecordset("SELECT TeamID FROM Team ORDER BY TeamID", dao::dbOpenSnapshot, 0);

@@ -198,14 +198,14 @@ void CMainMenuHTMLHandler::moDoc_onclick(const dom::NodePtr& e) {
         }
         if (!commissionerAllowed()) return;
         whiten();
-        modHTML::showBusyMessage(true, "Starting Spring Training...", false, false);
+        ui::showBusyMessage(true, "Starting Spring Training...", false, false);
         springIntoSeason([this] { return startSpring(); });
-        modHTML::hideBusyMessage(true);
+        ui::hideBusyMessage(true);
     } else if (id == "ActionFinalize") {
         if (roster::isOnlineAssociation()) {
             finalizeRosters();
             setState(2);
-            modHTML::hideBusyMessage(true);
+            ui::hideBusyMessage(true);
         } else {
             finalizeRosterMoves();
         }
@@ -250,7 +250,7 @@ void CMainMenuHTMLHandler::moDoc_onclick(const dom::NodePtr& e) {
             }
             inform("You have decided to generate a new pool of players.  Please press OK to generate the new player "
                    "pool.");
-            modHTML::showBusyMessage(true, "Generating a new player pool...", false, false);
+            ui::showBusyMessage(true, "Generating a new player pool...", false, false);
             creation::CLeagueGenerator generator;
             generator.setDatabase(G.assocDb);
             generator.generateNewPlayerPool();
@@ -311,9 +311,9 @@ void CMainMenuHTMLHandler::moDoc_onclick(const dom::NodePtr& e) {
     } else if (id == "Main400") {
         showPage(kPageTitle);
     } else if (id == "Help") {
-        modHTML::showHelp("help_Main.html", "Navigating " + modUI::appTitle());
+        showHelp("help_Main.html", "Navigating " + core::appTitle());
     } else if (id == "HelpK") {
-        modHTML::showHelp("help_keys.html", modUI::appTitle() + " Hot Keys");
+        showHelp("help_keys.html", core::appTitle() + " Hot Keys");
     } else if (id == "HelpMenu_1") {
         openWindow(windows::kAbout);
     } else if (id == "TeamAlmanacLaunch" || id == "AlmanacLaunch") {
@@ -329,13 +329,13 @@ void CMainMenuHTMLHandler::openChosenAssociation(bool forDelete) {
     if (!choose) return;
     records::FileDialogRequest request;
     request.title = forDelete ? "Select Association File to Delete" : "Select Association File";
-    request.filter = modUI::appTitle() + " Association Files (*.KVA)|*.KVA";
+    request.filter = core::appTitle() + " Association Files (*.KVA)|*.KVA";
     request.defaultExt = "KVA";
     request.initialFolder = core::homePath("\\kva");
     request.checkExtension = true;
     const std::string file = choose(request);
     // The link that opened the dialog lost the pointer to it.
-    if (moDoc_) modHTML::clearHoverUnderlines(*moDoc_);
+    if (moDoc_) clearHoverUnderlines(*moDoc_);
     if (file.empty()) return;
     if (forDelete) {
         if (confirm("Are you sure you want to delete this association (note this will also remove any backup files "
@@ -379,7 +379,7 @@ bool CMainMenuHTMLHandler::confirmDraftResume() {
         rs->Close();
         return true;
     }
-    const std::string title = modUI::appTitle();
+    const std::string title = core::appTitle();
     // Nobody to ask keeps the draft: the draft page resumes it.
     const int answer = ui::common().confirm(
         title +
@@ -396,18 +396,18 @@ bool CMainMenuHTMLHandler::confirmDraftResume() {
         core::setXMLValue("//LAST_ASSOCIATION", Variant(std::string()), G.userSettings);
         core::saveUserSettings();
     }
-    modUI::refreshBrowser(false);
+    ui::refreshBrowser(false);
     throw core::ImmediateEnd(core::kExitOk);
 }
 
 void CMainMenuHTMLHandler::finalizeRosterMoves() {
-    modHTML::showBusyMessage(true, "Loading, Please Wait...", false, false);
+    ui::showBusyMessage(true, "Loading, Please Wait...", false, false);
     core::session().expansionDraftRunning = false;
     if (roster::checkHumanRostersBeforePlay(0, true)) {
         const auto& expansion = assocCheckServices().showExpansionOptions;
         // Without the expansion subsystem no expansion is offered.
         if (expansion && offerExpansion() && !isExpansionYear()) {
-            modHTML::hideBusyMessage(true);
+            ui::hideBusyMessage(true);
             // The year and the move to the expansion draft are written with
             // the expansion itself; the new state is told once it is kept.
             const bool expanded = expansion([] {
@@ -425,12 +425,12 @@ void CMainMenuHTMLHandler::finalizeRosterMoves() {
             setState(2);
         }
     }
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
 }
 
 void CMainMenuHTMLHandler::advanceToSpringTraining() {
     roster::advanceToSpringTraining(corvane::ui::mainWindow().get());
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
 }
 
 bool CMainMenuHTMLHandler::startSpring() {
@@ -458,7 +458,7 @@ void CMainMenuHTMLHandler::continueUnattended(std::int32_t state) {
     case 1:
         // The initial draft, once the pool is large enough.
         if (ensurePlayerPool()) {
-            modHTML::hideBusyMessage(true);
+            ui::hideBusyMessage(true);
             next(kPageDraft);
         } else {
             endUnattendedSession();
@@ -466,25 +466,25 @@ void CMainMenuHTMLHandler::continueUnattended(std::int32_t state) {
         return;
     case 2:
         core::session().expansionDraftRunning = false;
-        modHTML::showBusyMessage(true, "Loading, Please Wait...", false, false);
+        ui::showBusyMessage(true, "Loading, Please Wait...", false, false);
         roster::advanceToSpringTraining(corvane::ui::mainWindow().get());
         [[fallthrough]];
     case 6:
         if (!springIntoSeason([this] { return startSpring(); })) {
             endUnattendedSession();
-            modHTML::hideBusyMessage(true);
+            ui::hideBusyMessage(true);
             ui::common().inform(kNoMajorLeaguePlayers, true);
             return;
         }
-        modHTML::hideBusyMessage(true);
+        ui::hideBusyMessage(true);
         if (values.quickStartPending) {
             values.quickStartPending = false;
             core::simulation().unattendedAutoPlay = false;
             if (!multiOwner()) {
                 core::session().assocDb->Execute("UPDATE Team Set HumanOwned = True Where TeamID = 1");
                 core::assocCache().removeByPrefix("human_owned_", false);
-                ui::common().inform(modUI::appTitle() + " has assigned you " +
-                                                modHTML::escapeHtml(records::team_getTeamNameByID(1)),
+                ui::common().inform(core::appTitle() + " has assigned you " +
+                                                records::escapeHtml(records::team_getTeamNameByID(1)),
                                             true);
                 core::setHumanTeamID(1);
                 core::session().userScoutID = records::getScoutIDByTeam(1);
@@ -496,7 +496,7 @@ void CMainMenuHTMLHandler::continueUnattended(std::int32_t state) {
         return;
     case 3:
         // Its move to free agency leads on to the next page.
-        modHTML::hideBusyMessage(true);
+        ui::hideBusyMessage(true);
         money::runExpansionDraft(pageAnswers());
         return;
     case 4:

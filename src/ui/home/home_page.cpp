@@ -227,7 +227,7 @@ void CMainMenuHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
     moDoc_ = doc;
     listening_ = uiSession().listen(*moDoc_, [this](dom::Event& e) { onEvent(e); });
     values.lastTeamPageView.clear();
-    modUI::showStandardMenu();
+    showStandardMenu();
     auto* pages = mainPages();
     if (!core::session().assocDb) {
         if (pages) pages->DocVisible(true);
@@ -269,7 +269,7 @@ void CMainMenuHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
         }
         show("Options", true);
         if (!online() || season::isPastTradingDeadline()) {
-            if (auto e = pageElement(moDoc_, "KVSN_Content")) e->setInnerHTML(modTicker::buildLatestIssueHeadlines());
+            if (auto e = pageElement(moDoc_, "KVSN_Content")) e->setInnerHTML(buildLatestIssueHeadlines());
         } else {
             if (auto e = pageElement(moDoc_, "AssnNews")) {
                 e->style().set("color", "white");
@@ -290,7 +290,7 @@ void CMainMenuHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
     const bool teamPage = pageExists(kPageTeamView);
     const std::string teamName = human ? records::team_getTeamNameByID(human) : std::string();
     if (human != 0 && teamPage && online()) {
-        if (auto e = pageElement(moDoc_, "MyTeam")) e->setInnerHTML("<BR>" + modHTML::escapeHtml(teamName) + " Front Office Screen");
+        if (auto e = pageElement(moDoc_, "MyTeam")) e->setInnerHTML("<BR>" + records::escapeHtml(teamName) + " Front Office Screen");
         show("MyTeam", true);
         show("MyRotation", false);
         show("MyLineups", false);
@@ -390,13 +390,13 @@ bool CMainMenuHTMLHandler::tickAllowed() const {
 
 void CMainMenuHTMLHandler::moTimerBatters_ThatTime() {
     if (!tickAllowed()) return;
-    if (auto e = pageElement(moDoc_, "BatLeaders_Content")) e->setInnerHTML(modTicker::buildBattingLeaders(0, 10));
+    if (auto e = pageElement(moDoc_, "BatLeaders_Content")) e->setInnerHTML(buildBattingLeaders(0, 10));
     if (moTimerBatters_) moTimerBatters_->setInterval(drawInterval());
 }
 
 void CMainMenuHTMLHandler::moTimerPitchers_ThatTime() {
     if (!tickAllowed()) return;
-    if (auto e = pageElement(moDoc_, "PitLeaders_Content")) e->setInnerHTML(modTicker::buildPitchingLeaders(0, 10));
+    if (auto e = pageElement(moDoc_, "PitLeaders_Content")) e->setInnerHTML(buildPitchingLeaders(0, 10));
     if (moTimerPitchers_) moTimerPitchers_->setInterval(drawInterval());
 }
 
@@ -407,7 +407,7 @@ void CMainMenuHTMLHandler::moTimerMyTeam_ThatTime() {
     if (auto e = el("MyTeam_Stats")) {
         // Batting tables a little more often: a club has more batters.
         const bool pitching = core::randomSource().randomInt(1, 10) <= 4;
-        e->setInnerHTML(pitching ? modTicker::buildPitchingLeaders(human, 5) : modTicker::buildBattingLeaders(human, 5));
+        e->setInnerHTML(pitching ? buildPitchingLeaders(human, 5) : buildBattingLeaders(human, 5));
     }
     if (moTimerMyTeam_) moTimerMyTeam_->setInterval(drawInterval());
 }
@@ -445,7 +445,7 @@ void CMainMenuHTMLHandler::buildMyTeamPane() {
     records::getDivisionPlaceText(t, division, place, record);
     if (auto cell = pageElement(moDoc_, "recordCell")) {
         cell->setInnerHTML("<SPAN style='font-size:12pt;color:white;font-family:arial'></SPAN><BR>" + record + "<BR>" +
-                           place + " place<BR>" + modHTML::escapeHtml(division));
+                           place + " place<BR>" + records::escapeHtml(division));
     }
     if (auto cell = pageElement(moDoc_, "leadersCell")) {
         cell->setInnerHTML(
@@ -466,7 +466,7 @@ std::string CMainMenuHTMLHandler::buildMyTeamTitle() {
     if (!found) return {};
     const std::string link = pageExists(kPageTeamView) ? " TeamLink=1 TeamID=" + num(t) : std::string();
     return "<SPAN QZMouseOver=1 QZUnderlineOver=1 class=MyTeamTitle" + link + ">" +
-           modHTML::escapeHtml(records::truncateText(records::team_getTeamNameByID(t)) + " " +
+           records::escapeHtml(records::truncateText(records::team_getTeamNameByID(t)) + " " +
                                records::getTeamNickname(t)) +
            "</SPAN>";
 }
@@ -512,7 +512,7 @@ void CMainMenuHTMLHandler::buildLoginPanel() {
     auto loginLine = [](const std::string& who, const char* size) {
         return "<SPAN ID=LOGIN StandardMenu=1 QZMouseOver=1 QZOverColor=yellow style='position:relative;top:5px;"
                "text-decoration:underline;cursor:hand;color:white;font-weight:bold;font-size:" +
-               std::string(size) + "' title='Click here to switch login.'>Logged in as: " + modHTML::escapeHtml(who) +
+               std::string(size) + "' title='Click here to switch login.'>Logged in as: " + records::escapeHtml(who) +
                ".</SPAN>";
     };
     const bool hasLogin = el("LOGIN") != nullptr;
@@ -581,7 +581,7 @@ std::string CMainMenuHTMLHandler::buildRumorCorner() {
         const std::int32_t cls = p->IsEOF() ? 0 : p->get("PitcherClass").toLongOrZero();
         const std::int32_t pos = p->IsEOF() ? 0 : p->get("PrimaryPos").toLongOrZero();
         p->Close();
-        const std::string name = modHTML::escapeHtml(records::team_getTeamNameByID(team));
+        const std::string name = records::escapeHtml(records::team_getTeamNameByID(team));
         const Variant comment = rs->get("Comment");
         text += "<SPAN style='font-size:8pt;color:white'>" + name + " looking to move " + (cls == 1 ? "S" : "") +
                 records::getPositionAbbrev(pos, false, player) + " " +
@@ -589,7 +589,7 @@ std::string CMainMenuHTMLHandler::buildRumorCorner() {
                                                     false, false, false, 0, false) +
                 "</SPAN><BR>";
         text += "<SPAN style='color:yellow;font-size:8pt'>" + name + " GM says: \"" +
-                modHTML::escapeHtml(comment.isNull() ? std::string() : comment.toText()) + "\"</SPAN><BR>";
+                records::escapeHtml(comment.isNull() ? std::string() : comment.toText()) + "\"</SPAN><BR>";
         if (team != human) {
             auto o = core::openAssocRecordset("SELECT OwnerName FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot,
                                                     0, {team});
@@ -598,7 +598,7 @@ std::string CMainMenuHTMLHandler::buildRumorCorner() {
             text += "<SPAN GMContact=" + num(team) +
                     " QZMouseOver=1 QZOverColor=White style='color:aqua;text-decoration:underline;font-size:8pt'>"
                     "Contact " +
-                    name + " GM " + modHTML::escapeHtml(owner) + " </SPAN><BR><BR>";
+                    name + " GM " + records::escapeHtml(owner) + " </SPAN><BR><BR>";
         }
     }
     rs->Close();
@@ -607,12 +607,12 @@ std::string CMainMenuHTMLHandler::buildRumorCorner() {
 
 std::string CMainMenuHTMLHandler::buildPageTitle() {
     if (world().isWorldMissing()) return "Association Menu ";
-    std::string title = modHTML::escapeHtml(world().getText(core::winWorldName)) + " - Association Menu ";
+    std::string title = records::escapeHtml(world().getText(core::winWorldName)) + " - Association Menu ";
     if (!multiOwner()) return title;
     if (commissioner()) return title + "<SPAN style='font-size:12pt'>( Commissioner )</SPAN>";
     const std::int32_t t = core::getHumanTeamID();
     return title + "<SPAN style='font-size:12pt'>( " +
-           modHTML::escapeHtml(t ? records::team_getTeamNameByID(t) : std::string()) + " )</SPAN>";
+           records::escapeHtml(t ? records::team_getTeamNameByID(t) : std::string()) + " )</SPAN>";
 }
 
 // --- Status panel ---
@@ -792,7 +792,7 @@ void CMainMenuHTMLHandler::StateChange(std::int32_t lState) {
         }
         text += k8H;
         if (!multi && !sandbox()) {
-            text += k8I + modUI::appTitle() + k8J;
+            text += k8I + core::appTitle() + k8J;
             if (world().getLong(core::winNumSeasonsCompleted) == 0) {
                 auto first = core::openAssocRecordset("SELECT TOP 1 Completed FROM Games ORDER BY GamesID",
                                                             dao::dbOpenSnapshot, 0);
@@ -828,8 +828,8 @@ void CMainMenuHTMLHandler::StateChange(std::int32_t lState) {
         auto textOf = [](const Variant& v) { return v.isNull() ? std::string() : v.toText(); };
         std::string champion;
         if (!team->IsEOF()) {
-            champion = k99D + num(champ) + k99E + modHTML::escapeHtml(textOf(team->get("TeamName"))) + k99F +
-                       modHTML::escapeHtml(textOf(team->get("NickName")));
+            champion = k99D + num(champ) + k99E + records::escapeHtml(textOf(team->get("TeamName"))) + k99F +
+                       records::escapeHtml(textOf(team->get("NickName")));
         }
         team->Close();
         auto seasonOver = [&](const char* opening) { return opening + today() + k99C + champion; };
@@ -851,7 +851,7 @@ void CMainMenuHTMLHandler::StateChange(std::int32_t lState) {
             !commissioner() && homeActionAvailable("MyMiscReports")) {
             if (auto pane = pageElement(moDoc_, "MyTeam_Content")) pane->setInnerHTML(k99N);
         }
-        if (!multi && !sandbox()) text += k99Q + modUI::appTitle() + k99R;
+        if (!multi && !sandbox()) text += k99Q + core::appTitle() + k99R;
         setPanel(text);
         world().WorldInfoData(core::winState, Variant(99));
         world().loadAssociationSettings(nullptr, false, core::getHumanTeamID());

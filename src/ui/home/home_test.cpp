@@ -571,10 +571,10 @@ TEST_F(HomeTest, ABrokenOffDraftIsResumedOrForgottenBeforeThePanelIsWritten) {
         const bool asked = !common.shown().empty() && common.shown().front().question;
         EXPECT_EQ(asked, c.asked);
         if (asked) {
-            EXPECT_EQ(common.shown().front().prompt.find(modUI::appTitle() +
+            EXPECT_EQ(common.shown().front().prompt.find(core::appTitle() +
                                                          " has detected that this association did not properly"),
                       0u);
-            EXPECT_NE(common.shown().front().prompt.find("then " + modUI::appTitle() + "  will remove"),
+            EXPECT_NE(common.shown().front().prompt.find("then " + core::appTitle() + "  will remove"),
                       std::string::npos);
         }
         if (ended) {
@@ -665,8 +665,8 @@ TEST_F(HomeTest, TitleLoginPanelAndRumorCornerFollowTheLogin) {
 TEST_F(HomeTest, LeaderTablesRankFormatAndCutAtTheRowCount) {
     // Every statistic zero: nothing qualifies.
     for (int i = 0; i < 20; ++i) {
-        EXPECT_EQ(modTicker::buildBattingLeaders(0, 10), "");
-        EXPECT_EQ(modTicker::buildPitchingLeaders(0, 10), "");
+        EXPECT_EQ(buildBattingLeaders(0, 10), "");
+        EXPECT_EQ(buildPitchingLeaders(0, 10), "");
     }
     // Club 1 without a game: every pitcher with an out qualifies.
     exec("UPDATE Team SET Wins = 0, Losses = 0 WHERE TeamID = 1");
@@ -677,7 +677,7 @@ TEST_F(HomeTest, LeaderTablesRankFormatAndCutAtTheRowCount) {
     corvane::core::randomSource().seed(20050610);
     bool innings = false;
     for (int i = 0; i < 60; ++i) {
-        const std::string html = modTicker::buildPitchingLeaders(0, 3);
+        const std::string html = buildPitchingLeaders(0, 3);
         ASSERT_FALSE(html.empty());
         EXPECT_NE(html.find(">3.</TD>"), std::string::npos);
         EXPECT_EQ(html.find(">4.</TD>"), std::string::npos);
@@ -693,7 +693,7 @@ TEST_F(HomeTest, LeaderTablesRankFormatAndCutAtTheRowCount) {
     exec("INSERT INTO KVSN (KVSNID, PublishDate) VALUES (4, '2005-06-10'), (5, '2005-06-12')");
     exec("INSERT INTO KVSNStories (KVSNID, HeaderText) VALUES (5, 'Bears win <again>'), (4, 'Old news'), "
          "(5, 'Streaking - Notable active <B>Hitting Streaks</B>')");
-    const std::string news = modTicker::buildLatestIssueHeadlines();
+    const std::string news = buildLatestIssueHeadlines();
     EXPECT_NE(news.find("June 12, 2005"), std::string::npos) << news;
     EXPECT_NE(news.find(" * Bears win &lt;again&gt;"), std::string::npos);
     EXPECT_NE(news.find(" * Streaking - Notable active <B>Hitting Streaks</B>"), std::string::npos) << "bold kept";

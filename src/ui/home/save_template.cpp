@@ -105,12 +105,12 @@ bool saveAsTemplate() {
     const std::string name = source.filename().string();
     const fs::path target = folder / name;
     if (os::exists(target) &&
-        common.confirm("There is already a template named " + modHTML::escapeHtml(name) +
+        common.confirm("There is already a template named " + records::escapeHtml(name) +
                        ".<br><br>If you continue, you will overwrite the existing template.<br><br>Are you sure you "
                        "want to continue?") != core::kConfirmYes) {
         return false;
     }
-    modHTML::showBusyMessage(true, "Saving template.  Please wait...", false, false);
+    ui::showBusyMessage(true, "Saving template.  Please wait...", false, false);
     // The copy is made, marked and described under a work name; only a
     // finished template replaces the one there.
     const fs::path work = folder / (name + ".saving");
@@ -131,9 +131,9 @@ bool saveAsTemplate() {
             frmTemplateDesc dialog;
             dialog.Description = defaultTemplateDescription();
             // The busy box would cover the dialog.
-            modHTML::hideBusyMessage(true);
+            ui::hideBusyMessage(true);
             dialog.show();
-            modHTML::showBusyMessage(true, "Saving template.  Please wait...", false, false);
+            ui::showBusyMessage(true, "Saving template.  Please wait...", false, false);
             markTemplate(work, dialog.Description);
             os::renameFile(work, target);
         } catch (const std::exception& e) {
@@ -146,9 +146,9 @@ bool saveAsTemplate() {
         } catch (const std::exception&) {
         }
     }
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
     if (!failure.empty()) {
-        common.inform("Unable to save the template (" + modHTML::escapeHtml(failure) + ").", false);
+        common.inform("Unable to save the template (" + records::escapeHtml(failure) + ").", false);
         return false;
     }
     return true;

@@ -75,7 +75,7 @@ std::int32_t springERAForAverage(std::int32_t a) {
 bool runSpringTraining(const ProgressText& progress) {
     auto& db = *core::session().assocDb;
     auto& random = core::randomSource();
-    modHTML::showBusyMessage(true, "Loading, Please Wait...", false, false);
+    ui::showBusyMessage(true, "Loading, Please Wait...", false, false);
     // Emptied and refilled as one change: a run broken off leaves the last results.
     dao::Transaction t(db);
     db.Execute("DELETE FROM SpringTrainingResults");
@@ -165,7 +165,7 @@ bool runSpringTraining(const ProgressText& progress) {
     }
     roster->Close();
     t.commit();
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
     return true;
 }
 
@@ -193,7 +193,7 @@ bool startSpring(core::IProgessInfo* seasonProgress, const ProgressText& progres
     }
     if (!world.getBool(core::winSpringTraining)) return true;
     if (!runSpringTraining(progress)) return false;
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
     return true;
 }
 

@@ -34,7 +34,7 @@ std::int32_t firstLong(const std::string& sql) {
 std::string frmUAOptions::DocName() { return core::programPath("\\html\\uaoptions.html"); }
 
 void frmUAOptions::load() {
-    modUI::dimMainWindow(true, 2);
+    dimMainWindow(true, 2);
     auto& G = core::simulation();
     if (auto year = pageElement(doc_, "txtYear")) year->setValue(std::to_string(currentYear() + 1));
     G.autoPlayTargetYear = 0;
@@ -126,7 +126,7 @@ bool frmUAOptions::validateYear() {
 void frmUAOptions::unload() {
     if (!validateYear()) return;
     auto& G = core::simulation();
-    modUI::dimMainWindow(false, 1);
+    dimMainWindow(false, 1);
     if (isChecked("chkFast")) G.fastSimulationMode = true;
     if (isChecked("chkDisableRosterMoves")) core::unattendedSession().disableRosterMoves = true;
     if (isChecked("chkExpansion")) core::unattendedSession().disableExpansion = true;

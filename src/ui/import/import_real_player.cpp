@@ -107,7 +107,7 @@ void frmImportRealPlayer::fillHistoricalTeams() {
     for (; !rs->IsEOF(); rs->MoveNext()) {
         historicalTeams_.emplace_back(rs->getValue(0).toLong(), rs->getValue(1).toText());
         html += "<option value=\"" + num(static_cast<std::int64_t>(historicalTeams_.size())) + "\">" +
-                modHTML::escapeHtml(num(rs->getValue(0).toLong()) + " " + rs->getValue(2).toText()) + "</option>";
+                records::escapeHtml(num(rs->getValue(0).toLong()) + " " + rs->getValue(2).toText()) + "</option>";
     }
     // One insertion: thousands of club-seasons.
     if (auto list = ui::pageElement(doc_, "cboTeam")) list->insertAdjacentHTML("beforeend", html);
@@ -315,7 +315,7 @@ void frmImportRealPlayer::drawGrid() {
         html += "<tr GridRow=\"" + num(static_cast<std::int64_t>(r + 1)) + "\"" + (on ? " class=\"ri-sel\"" : "") + ">";
         for (int c = 1; c <= kRealPlayerColumns; ++c) {
             html += std::string("<td GridRow=\"") + num(static_cast<std::int64_t>(r + 1)) + "\">" +
-                    modHTML::escapeHtml(rows_[r].cells[c]) + "</td>";
+                    records::escapeHtml(rows_[r].cells[c]) + "</td>";
         }
         html += "</tr>";
     }
@@ -448,7 +448,7 @@ void frmImportRealPlayer::importRows(bool importAll, std::int32_t target) {
         if (id != 0) {
             ++importedCount_;
             if (batch) importedIDs_.push_back(id);
-            else modHTML::hideBusyMessage(true);
+            else ui::hideBusyMessage(true);
             setWaitText("Imported " + records::player_getPlayerNameByID(id) + "...");
             ++imports;
             lastID = id;
@@ -460,7 +460,7 @@ void frmImportRealPlayer::importRows(bool importAll, std::int32_t target) {
     if (batch) {
         if (!importedIDs_.empty()) {
             finishImport("", true);
-            modHTML::hideBusyMessage(true);
+            ui::hideBusyMessage(true);
         }
         if (target > 0) {
             for (std::int32_t id : importedIDs_) {

@@ -37,7 +37,7 @@ constexpr std::int32_t kApril = 4;
 
 void inform(const std::string& text) { ui::common().inform(text, false); }
 // The messages are markup: what a file says shows as text.
-std::string told(const std::string& path, const std::string& why) { return modHTML::escapeHtml(fileFault(path, why)); }
+std::string told(const std::string& path, const std::string& why) { return records::escapeHtml(fileFault(path, why)); }
 corvane::core::CWorldInfo& world() { return core::worldInfo(); }
 
 // The folder the user keeps downloaded schedules in, made on first use.
@@ -78,7 +78,7 @@ bool frmRetrosheet::importSchedule(const std::string& path, bool busy) {
     if (showBusy) {
         ui::unlockWindowUpdates(false);
         core::pumpMessages();
-        modHTML::showBusyMessage(true, "Generating Schedule, Please Wait...");
+        ui::showBusyMessage(true, "Generating Schedule, Please Wait...");
     }
     bool done = false;
     bool outdated = false;
@@ -94,7 +94,7 @@ bool frmRetrosheet::importSchedule(const std::string& path, bool busy) {
         // Told below, after the rollback.
         why = e.what();
     }
-    if (showBusy) modHTML::hideBusyMessage(true);
+    if (showBusy) ui::hideBusyMessage(true);
     if (outdated) {
         inform(std::string(kUnableToImportSchedule) +
                "  The historical database was made before it carried the clubs' Retrosheet codes: start the program "
@@ -230,7 +230,7 @@ void frmImportOOTP::chooseFile(const std::string& path) {
     if (check.teams != teams) {
         inform("This schedule is designed for an association with " + std::to_string(check.teams) +
                " teams.  The active Corvane association has " + std::to_string(teams) + " teams.  (" +
-               modHTML::escapeHtml(path) + ")");
+               records::escapeHtml(path) + ")");
         resetSelection();
         return;
     }
@@ -238,7 +238,7 @@ void frmImportOOTP::chooseFile(const std::string& path) {
     if (check.strangeTeam != 0) {
         inform("This schedule has a team " + std::to_string(check.strangeTeam) +
                ".  The teams of the active Corvane association are numbered 1 to " + std::to_string(teams) + ".  (" +
-               modHTML::escapeHtml(path) + ")");
+               records::escapeHtml(path) + ")");
         resetSelection();
         return;
     }

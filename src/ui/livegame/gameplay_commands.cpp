@@ -201,7 +201,7 @@ void CGamePlayHTMLHandler::resumeNormalPlay() {
     // A continue posted while the game played itself does not carry over.
     withdrawContinue();
     G.lastKeyCode = 0;
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
     mbAutoPlaying = false;
     if (moSim) moSim->AutoPlayingLiveGame(false);
     // The auto-play button comes back.

@@ -86,7 +86,7 @@ void CGamePlayHTMLHandler::writePlayByPlay(const std::string& text, bool bWait) 
         }
         markup += (mlStatusCount > 1 ? "<BR>" : "") +
                   std::string("<SPAN style='font-size:9pt;color:white;font-weight:bold'>") +
-                  modHTML::escapeHtml(plain) + "</SPAN>";
+                  records::escapeHtml(plain) + "</SPAN>";
         history->setInnerHTML(markup);
     } else {
         // Newest at the top: the line that stood there moves down into the history.
@@ -94,8 +94,8 @@ void CGamePlayHTMLHandler::writePlayByPlay(const std::string& text, bool bWait) 
         auto first = el("StatusMsg1");
         if (!first) return;
         const std::string previous = "<SPAN style='font-family:arial;color:white;font-size:9pt'>" +
-                                     modHTML::escapeHtml(first->innerText()) + "</SPAN>";
-        first->setInnerHTML(boldThrownOut(modHTML::escapeHtml(plain)));
+                                     records::escapeHtml(first->innerText()) + "</SPAN>";
+        first->setInnerHTML(boldThrownOut(records::escapeHtml(plain)));
         if (mlStatusCount > 1) history->insertAdjacentHTML("afterbegin", previous + "<BR>");
     }
     // Wait for the user's click after each line, except while the game's end is being written:
@@ -161,7 +161,7 @@ void CGamePlayHTMLHandler::newHalfInning(const std::string& sInningTrans, std::i
         const bool bottom = lInningValue % 2 == 0;
         if (inning == mlAutoPlayInning && bottom == mbAutoPlayBottom) {
             // The auto-play message would stand over the notice.
-            modHTML::hideBusyMessage(true);
+            ui::hideBusyMessage(true);
             ui::common().inform("Picking up the action in the " + std::string(bottom ? "bottom" : "top") +
                                             " of inning " + std::to_string(inning) + "...",
                                         false);
@@ -225,7 +225,7 @@ void CGamePlayHTMLHandler::FlyOut(std::int32_t lWhere, std::int32_t lDistanceHit
         writePlayByPlay("<SPAN class=o>" + msBatterName + verb + pos + "</SPAN>", true);
     } else {
         const std::string verb = foul ? " Fouled " : (lowerAscii(msPlayKind) == "l" ? " Lined " : " Flew ");
-        std::string place = modShell::alignmentName(lWhere);
+        std::string place = core::alignmentName(lWhere);
         if (sLocationCode.find("78") != std::string::npos) place = "Left Center";
         else if (sLocationCode.find("89") != std::string::npos) place = "Right Center";
         showOnFieldResult(msBatterName + verb + "out to " + sDepth + " " + place +
@@ -482,7 +482,7 @@ void CGamePlayHTMLHandler::setHitOrOutLocation(bool bHit, std::int32_t lHitType,
 }
 
 void CGamePlayHTMLHandler::DefReplacement(const std::string& sNewPlayer, const std::string& sPos) {
-    writePlayAndResult("<I>" + modHTML::escapeHtml(sNewPlayer) +
+    writePlayAndResult("<I>" + records::escapeHtml(sNewPlayer) +
                            " is entering the game as a defensive replacement at " + sPos + "</I>",
                        true);
     if (auto* w = log()) w->DefReplacement(sNewPlayer, sPos);

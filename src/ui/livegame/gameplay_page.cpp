@@ -202,8 +202,8 @@ void CGamePlayHTMLHandler::postContinue() {
 void CGamePlayHTMLHandler::checkParkPhotoSize() {
     try {
         std::int32_t width = 0, height = 0;
-        if (!modIntelJPGLib::loadJPG(core::homePath("\\html\\images\\park.jpg"), width, height)) {
-            modUI::msgBox(modIntelJPGLib::kJpgUnreadable, modUI::vbExclamation);
+        if (!records::loadJPG(core::homePath("\\html\\images\\park.jpg"), width, height)) {
+            ui::msgBox(records::kJpgUnreadable, vbExclamation);
             return;
         }
         if (width != 1024 || height != 768) ui::common().inform(kParkPhotoSize, false);
@@ -261,7 +261,7 @@ void CGamePlayHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
     positionFieldMarkers();
 
     // The game-cast layout, and the scoreboard at the place the main window keeps for it.
-    modUI::applyGameCastLayout(*doc, true);
+    applyGameCastLayout(*doc, true);
     if (corvane::ui::mainWindow()) {
         if (auto board = pageElement(moDoc, "picScoreBoard")) {
             const auto& place = corvane::ui::mainWindow()->scoreBoardPlace();
@@ -387,7 +387,7 @@ void CGamePlayHTMLHandler::playGame() {
     // A clean scoreboard before the first pitch.
     resetScoreboard();
     setDisplay("picScoreBoard", "block");
-    modUI::refreshBrowser(false);
+    ui::refreshBrowser(false);
     // The fielders, lineups and totals of the first at bat.
     positionFieldMarkers();
     showFielders();
@@ -414,7 +414,7 @@ void CGamePlayHTMLHandler::playGame() {
         if (mbAutoPlaying) {
             mlPitchDelay = 1;
             moTimer->setInterval(0);
-            modHTML::showBusyMessage(true, kAutoPlayBusy, false, false);
+            ui::showBusyMessage(true, kAutoPlayBusy, false, false);
             do {
                 over = moSim->playNextAtBat();
                 if (!mbAutoPlaying || corvane::core::quitAsked()) break;
@@ -462,7 +462,7 @@ void CGamePlayHTMLHandler::endOfGame() {
     // Pitchers recover from today's work.
     corvane::season::CRestDay().recoverPitchers(1);
     if (mbIsPostSeason) season::processPlayoffGameResult(mlGameID);
-    if (mbAutoPlaying) modHTML::hideBusyMessage(true);
+    if (mbAutoPlaying) ui::hideBusyMessage(true);
     mbGameComplete = true;
 }
 
@@ -587,10 +587,10 @@ void CGamePlayHTMLHandler::ParkInformationLoaded() {
         }
         const std::string name = records::team_getTeamNameByID(teamID);
         if (data) {
-            data->setInnerHTML("<div class='lg-team-name'>" + modHTML::escapeHtml(name) + "</div><div>" + record +
+            data->setInnerHTML("<div class='lg-team-name'>" + records::escapeHtml(name) + "</div><div>" + record +
                                "</div>");
         }
-        return modHTML::escapeHtml(name) + " " + record;
+        return records::escapeHtml(name) + " " + record;
     };
     const CTeamGameState* home = moSim->getTeamState(idxHome);
     const CTeamGameState* vis = moSim->getTeamState(idxvis);
@@ -599,7 +599,7 @@ void CGamePlayHTMLHandler::ParkInformationLoaded() {
         side(home ? home->TeamID() : mlHomeTeamID, "_homelogo.gif", "HomeTeamData", "LogoHome");
     matchup = visText + " @ " + homeText;
     if (auto cap = pageElement(moDoc, "PBPCap")) {
-        cap->setInnerHTML(modHTML::escapeHtml(core::longDateText(season::getCurrentDate(true))) + " " +
+        cap->setInnerHTML(records::escapeHtml(core::longDateText(season::getCurrentDate(true))) + " " +
                           matchup);
     }
     mbLogosWritten = true;

@@ -224,7 +224,7 @@ void CGamePlayHTMLHandler::refreshLineups(bool bPinchHitter) {
         e->style().set("display", "");
     }
     refreshMatchup(!bPinchHitter);
-    if (!mbAutoPlaying) modHTML::hideBusyMessage(true);
+    if (!mbAutoPlaying) ui::hideBusyMessage(true);
 }
 
 // ---- Bench and bullpen ----
@@ -270,7 +270,7 @@ void CGamePlayHTMLHandler::refreshBenchSummary() {
             else ++rightArms;
         }
         if (auto box = el(id)) {
-            box->setInnerHTML("<B>" + modHTML::escapeHtml(team->TeamName()) + "</B><BR>Pinch Hitters:<BR>" +
+            box->setInnerHTML("<B>" + records::escapeHtml(team->TeamName()) + "</B><BR>Pinch Hitters:<BR>" +
                               std::to_string(hitters) + " Available<BR>(" + std::to_string(right) + "R, " +
                               std::to_string(left) + "L, " + std::to_string(both) + "S)<BR><BR>Relievers:<BR>" +
                               std::to_string(relievers) + " Available<BR>(" + std::to_string(rightArms) + "R, " +

@@ -27,10 +27,10 @@ void CLiveDialog::show() {
     });
     session.openWindow(doc_, WindowPlace{(kStageWidth - width()) / 2, (kStageHeight - height()) / 2, width(),
                                          height(), {}, true});
-    modUI::dimMainWindow(true, 2);
+    dimMainWindow(true, 2);
     session.runModal([this] { return closed_; });
     session.stopListening(listening);
-    modUI::dimMainWindow(false, 1);
+    dimMainWindow(false, 1);
     session.closeWindow(*doc_);
     doc_.reset();
 }

@@ -77,7 +77,7 @@ void frmPBPOptions::Command1_Click() {
     corvane::xml::Node node = G.userSettings->selectSingleNode("//CONFIGURATION");
     if (node) {
         const auto set = [&](std::string_view name, const std::string& value) {
-            modHTML::setXMLAttribute(node, name, value);
+            core::setXMLAttribute(node, name, value);
         };
         // The slider's value is kept only when the custom speed is chosen.
         if (checked(speedId(kSpeedOptions - 1).c_str())) {

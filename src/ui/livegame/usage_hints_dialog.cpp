@@ -113,7 +113,7 @@ void frmSpecialPlayer::fillLists() {
         if (!select) continue;
         std::string html;
         for (const Entry& e : list.entries) {
-            html += "<option value=\"" + std::to_string(e.value) + "\">" + modHTML::escapeHtml(e.text) + "</option>";
+            html += "<option value=\"" + std::to_string(e.value) + "\">" + records::escapeHtml(e.text) + "</option>";
         }
         select->setInnerHTML(html);
         select->setSelectedIndex(0);

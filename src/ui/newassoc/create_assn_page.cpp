@@ -47,7 +47,7 @@ constexpr std::int32_t kSteps = 5;
 constexpr std::int32_t kBuildStep = 6;
 // The least franchise points the random teams may be asked for (before the
 // points multiplier).
-std::string esc(std::string_view text) { return modHTML::escapeHtml(text); }
+std::string esc(std::string_view text) { return records::escapeHtml(text); }
 
 std::string lower(const std::string& s) { return corvane::lowerAscii(s); }
 
@@ -155,7 +155,7 @@ void CCreateAssnHTMLHandler::statusMessage(std::string& sMsg) {
     if (start_.quickStart && moDoc_) {
         if (auto busy = moDoc_->getElementById("KVBusyMsg")) busy->setInnerText(sMsg);
     }
-    modUI::refreshBrowser(false);
+    ui::refreshBrowser(false);
 }
 
 void CCreateAssnHTMLHandler::Clear() {
@@ -242,7 +242,7 @@ std::int32_t CCreateAssnHTMLHandler::selectOption(const char* tableId, const cha
         if (!chosen) option->style().set("color", "white");
         else option->style().set("color", "");
     }
-    modUI::refreshBrowser(false);
+    ui::refreshBrowser(false);
     return result;
 }
 
@@ -290,7 +290,7 @@ bool CCreateAssnHTMLHandler::applyReplay() {
         setConfiguration(replay->getConfigurationForYear(c_.seedYear));
         historical::applyReplayLayout(*replay, c_.seedYear, c_);
     } catch (const std::exception& e) {
-        ui::common().inform(modHTML::escapeHtml(e.what()), true);
+        ui::common().inform(records::escapeHtml(e.what()), true);
         return false;
     }
     c_.name = "Replay " + std::to_string(c_.seedYear);
@@ -422,9 +422,9 @@ void CCreateAssnHTMLHandler::buildTeamLists(bool forOwners) {
 void CCreateAssnHTMLHandler::onEvent(dom::Event& e) {
     if (!moDoc_ || !e.srcElement || e.type != "click") return;
     const auto& src = e.srcElement;
-    if (modHTML::hasAncestorWithId("WizNext", src) || lower(src->id()) == "wiznext") {
+    if (hasAncestorWithId("WizNext", src) || lower(src->id()) == "wiznext") {
         next();
-    } else if (modHTML::hasAncestorWithId("WizBack", src) || lower(src->id()) == "wizback") {
+    } else if (hasAncestorWithId("WizBack", src) || lower(src->id()) == "wizback") {
         back();
     } else {
         onClick(src);

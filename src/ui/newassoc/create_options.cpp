@@ -162,7 +162,7 @@ void frmCreateOptions::onEvent(dom::Event& e) {
     } else if (id == "command5") {
         cancel();
     } else if (id == "ovsbutton1") {
-        modHTML::showHelp("help_replay.html", "Understanding Continuous Replay Mode");
+        showHelp("help_replay.html", "Understanding Continuous Replay Mode");
     }
 }
 

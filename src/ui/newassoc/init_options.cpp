@@ -110,7 +110,7 @@ void frmInitAssnCreateOptions::load() {
     const std::string engine = core::programPath("\\xml\\corvane.xml");
     if (corvane::os::exists(engine)) engineFile_ = engine;
     fillTemplates();
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
     for (const auto& r : kRatingScales) addOption("cboRatingsScale", r.text, r.value);
     for (const auto& m : kMarkets) addOption("cboMarketSize", m.text, m.value);
     for (const std::int32_t config : kOfferedStructures) {
@@ -157,18 +157,18 @@ void frmInitAssnCreateOptions::convertDatabank() {
     }
     namespace hist = corvane::historical;
     const auto target = std::filesystem::path(core::process().homeFolder) / hist::getHistoricalDbFileName();
-    modHTML::showBusyMessage(true, "Analyzing data, please wait...");
+    ui::showBusyMessage(true, "Analyzing data, please wait...");
     try {
         hist::closeHistoricalDatabase();
         hist::makeHistoricalDatabase(folder, target, [](const std::string& step, double) {
-            modHTML::showBusyMessage(true, modHTML::escapeHtml(step));
+            ui::showBusyMessage(true, records::escapeHtml(step));
         });
     } catch (const std::exception& e) {
-        modHTML::hideBusyMessage(true);
-        ui::common().inform("No historical database was made: " + modHTML::escapeHtml(e.what()), true);
+        ui::hideBusyMessage(true);
+        ui::common().inform("No historical database was made: " + records::escapeHtml(e.what()), true);
         return;
     }
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
     historicalReady_ = fillHistoricalYears();
 }
 
@@ -287,7 +287,7 @@ void frmInitAssnCreateOptions::showTemplateInfo() {
         auto db = openTemplate(templatePaths_[static_cast<std::size_t>(n - 1)]);
         auto rs = db->OpenRecordset("SELECT DataValueMemo FROM MiscData WHERE UniqueKey = 'mdTemplateDatabaseDescription'",
                                     dao::dbOpenSnapshot);
-        if (!rs->IsEOF() && !rs->getValue(0).isNull()) text = modHTML::escapeHtml(rs->getValue(0).toText());
+        if (!rs->IsEOF() && !rs->getValue(0).isNull()) text = records::escapeHtml(rs->getValue(0).toText());
         rs->Close();
         db->Close();
     } catch (const std::exception&) {
@@ -389,7 +389,7 @@ bool frmInitAssnCreateOptions::startFromTemplate(const std::string& path) {
         corvane::os::copyFile(path, templateWorkFile());
     } catch (const std::exception& e) {
         showElement("picWait", false);
-        ui::common().inform("The template could not be copied: " + modHTML::escapeHtml(e.what()), true);
+        ui::common().inform("The template could not be copied: " + records::escapeHtml(e.what()), true);
         return false;
     }
     frmUseTemplateOptions options;

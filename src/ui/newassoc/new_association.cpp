@@ -33,7 +33,7 @@ constexpr const char* kAutoAssociationName = "Auto Association";
 // The file "/AUTO_<n>" builds, when it is there.
 std::string existingAutoAssociation() {
     const std::string file = associationTargetFile(kAutoAssociationName);
-    return !file.empty() && modWinAPI::fileExists(file) ? file : std::string();
+    return !file.empty() && core::fileExists(file) ? file : std::string();
 }
 
 void openTemplateAssociation(const std::string& file) {
@@ -141,10 +141,10 @@ void resumeUnattendedPlay() {
                                           : corvane::Variant();
         std::string last = stored.isEmpty() || stored.isNull() ? std::string() : stored.toText();
         // Killed between its build and its first opening: the association is there, unnamed in the settings.
-        if ((last.empty() || !modWinAPI::fileExists(last)) && core::simulation().gAutoAssnConfig > 0) {
+        if ((last.empty() || !core::fileExists(last)) && core::simulation().gAutoAssnConfig > 0) {
             if (const std::string file = existingAutoAssociation(); !file.empty()) last = file;
         }
-        if (!last.empty() && modWinAPI::fileExists(last)) {
+        if (!last.empty() && core::fileExists(last)) {
             core::session().userOpenFlag = true;
             std::string cause;
             bool opened = false;

@@ -71,7 +71,7 @@ void frmUseTemplateOptions::closeWork() {
 }
 
 void frmUseTemplateOptions::load() {
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
     try {
         dao::OpenOptions options;
         options.outside = true;
@@ -102,7 +102,7 @@ void frmUseTemplateOptions::load() {
         if (auto box = pageElement(doc_, "txtAssociationName")) box->setValue(suggestion);
     } catch (const std::exception& e) {
         closeWork();
-        ui::common().inform(std::string("The template could not be opened: ") + modHTML::escapeHtml(e.what()),
+        ui::common().inform(std::string("The template could not be opened: ") + records::escapeHtml(e.what()),
                                     true);
         cancelled_ = true;
         // Closed once the window is up: it is still being shown.
@@ -147,7 +147,7 @@ void frmUseTemplateOptions::proceed() {
         return;
     }
     if (corvane::os::exists(kvaFile(name))) {
-        ui::common().inform("There is already an association named <b>" + modHTML::escapeHtml(name) +
+        ui::common().inform("There is already an association named <b>" + records::escapeHtml(name) +
                                         "</b>.  Please enter a unique name for this association.",
                                     false);
         return;
@@ -183,7 +183,7 @@ void frmUseTemplateOptions::proceed() {
         std::filesystem::remove(target, ignored);
         showElement("picWait", false);
         ui::common().inform("The association could not be created from the template: " +
-                                        modHTML::escapeHtml(e.what()),
+                                        records::escapeHtml(e.what()),
                                     true);
         cancelled_ = true;
         close();

@@ -81,8 +81,8 @@ std::string CKVSNHandler::Caption() {
     return std::string(core::kNewsSiteName) + " - Your #1 Source for News and Information";
 }
 
-std::int32_t CKVSNHandler::InitialHeight() { return modHTML::pixelsToTwipsY(kHeightPixels); }
-std::int32_t CKVSNHandler::InitialWidth() { return modHTML::pixelsToTwipsX(kWidthPixels); }
+std::int32_t CKVSNHandler::InitialHeight() { return pixelsToTwipsY(kHeightPixels); }
+std::int32_t CKVSNHandler::InitialWidth() { return pixelsToTwipsX(kWidthPixels); }
 
 void CKVSNHandler::GetInitialXY(std::int32_t& x, std::int32_t& y) {
     if (!htmlOnly_) return;
@@ -153,7 +153,7 @@ void CKVSNHandler::showIssue(std::int32_t issueID) {
     int i = 0;
     for (; !stories->IsEOF(); stories->MoveNext()) {
         ++i;
-        const std::string header = modHTML::headlineHtml(text(stories->getValue(0)));
+        const std::string header = records::headlineHtml(text(stories->getValue(0)));
         if (i % 2 == 1) {
             if (i > 1) table += "</TR>";
             table += "<TR valign=top>";

@@ -99,15 +99,15 @@ void CKVSNOnDemandHTMLHandler::releaseObjects() {
 }
 
 void CKVSNOnDemandHTMLHandler::showCurrentIssue() {
-    modHTML::showBusyMessage(true, "Loading...", false, false);
+    ui::showBusyMessage(true, "Loading...", false, false);
     if (auto e = pageElement(moDoc_, "KVSNContainer")) e->setInnerHTML("");
     try {
         fillCurrentIssue();
     } catch (...) {
-        modHTML::hideBusyMessage(true);
+        ui::hideBusyMessage(true);
         throw;
     }
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
 }
 
 void CKVSNOnDemandHTMLHandler::fillCurrentIssue() {
@@ -171,7 +171,7 @@ void CKVSNOnDemandHTMLHandler::runStory(std::int32_t storyNumber) {
     if (storyNumber < 1 || pair + 1 >= catalogue_.size() || !generator_ || !moDoc_) return;
     auto container = moDoc_->getElementById("KVSNContainer");
     if (!container) return;
-    modHTML::showBusyMessage(true, "Our reporters are on it...", false, false);
+    ui::showBusyMessage(true, "Our reporters are on it...", false, false);
     std::string html;
     try {
         workDatabase().Execute("DELETE FROM KVSNStories");
@@ -179,16 +179,16 @@ void CKVSNOnDemandHTMLHandler::runStory(std::int32_t storyNumber) {
         auto rs = workDatabase().OpenRecordset("SELECT HeaderText, StoryDetail FROM KVSNStories ORDER BY KVSNStoriesID",
                                                dao::dbOpenSnapshot);
         for (; !rs->IsEOF(); rs->MoveNext()) {
-            html += "<DIV class=kvsn-story><DIV class=kvsn-head>" + modHTML::headlineHtml(rs->getValue(0).toText()) +
+            html += "<DIV class=kvsn-story><DIV class=kvsn-head>" + records::headlineHtml(rs->getValue(0).toText()) +
                     "</DIV>" + (rs->getValue(1).isNull() ? std::string() : rs->getValue(1).toText()) + "</DIV>";
         }
         rs->Close();
     } catch (...) {
-        modHTML::hideBusyMessage(true);
+        ui::hideBusyMessage(true);
         throw;
     }
     container->setInnerHTML(html.empty() ? std::string(kNothingToReport) : html);
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
 }
 
 void CKVSNOnDemandHTMLHandler::getCustomItemAttributes(int lIndex, std::string& sCaption, std::string& sAttribs) {

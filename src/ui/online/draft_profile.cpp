@@ -103,7 +103,7 @@ void frmDProfile::init(std::int32_t kind) {
 std::string frmDProfile::DocName() { return core::programPath("\\html\\dprofile.html"); }
 
 void frmDProfile::load() {
-    modUI::dimMainWindow(true, 2);
+    ui::dimMainWindow(true, 2);
     setText("lblHeader", kind_ == money::pdt_Initial ? kInitialText : kAmateurText);
     refresh();
 }
@@ -164,7 +164,7 @@ bool frmDProfile::loadFile(const std::string& path) {
     std::vector<money::DraftInstruction> read;
     std::string problem;
     if (!money::readDraftProfileFile(path, kind, read, &problem)) {
-        inform("This file is not a valid draft instruction file.  " + modHTML::escapeHtml(os::fileFault(path, problem)));
+        inform("This file is not a valid draft instruction file.  " + records::escapeHtml(os::fileFault(path, problem)));
         return false;
     }
     // The file's kind decides the name it is submitted under; the rounds stay the dialog's.
@@ -182,7 +182,7 @@ bool frmDProfile::OKToUnload() {
 
 void frmDProfile::finish() {
     closing_ = true;
-    modUI::dimMainWindow(false, 1);
+    ui::dimMainWindow(false, 1);
     close();
 }
 
@@ -218,10 +218,10 @@ void frmDProfile::onEvent(dom::Event& e) {
             files.showSave(ui::commonDialog1(), core::homePath("\\profile.pi"), "Enter Output FileName");
         if (path.empty()) return;
         if (!money::writeDraftProfileFile(path, kind_, lines_)) {
-            inform(modHTML::escapeHtml("The profile could not be saved to file: " + path));
+            inform(records::escapeHtml("The profile could not be saved to file: " + path));
             return;
         }
-        inform(modHTML::escapeHtml("Profile saved to file: " + path));
+        inform(records::escapeHtml("Profile saved to file: " + path));
     }
 }
 

@@ -32,7 +32,7 @@ std::string frmLogin::DocName() { return core::programPath("\\html\\login.html")
 void frmLogin::load() {
     core::login().loginCancelled = false;
     onlineSession().syncCheckedThisLogin = false;
-    modUI::dimMainWindow(true, 2);
+    ui::dimMainWindow(true, 2);
     addOption("cboTeam", "[ Commissioner Login ]", 0);
     auto rs = core::openAssocRecordset("SELECT TeamID, TeamName FROM Team WHERE HumanOwned = True ORDER BY "
                                              "TeamName ASC",
@@ -55,12 +55,12 @@ void frmLogin::onEvent(dom::Event& e) {
             ui::common().inform("Invalid password.");
             return;
         }
-        modUI::dimMainWindow(false, 1);
+        ui::dimMainWindow(false, 1);
         close();
     } else if (id == "cmdCancel") {
         cancel = true;
         if (InitialLogin) core::login().loginCancelled = true;
-        modUI::dimMainWindow(false, 1);
+        ui::dimMainWindow(false, 1);
         close();
     }
 }
@@ -73,7 +73,7 @@ std::string frmCommishInfo::text(const char* id) const {
 }
 
 void frmCommishInfo::load() {
-    modUI::dimMainWindow(true, 2);
+    ui::dimMainWindow(true, 2);
     for (int i = 0; i < 5; ++i) {
         loaded_[i] = world().getText(kWorldFields[i]);
         // The stored FTP password never goes to the page: an empty box keeps it.
@@ -170,7 +170,7 @@ void frmCommishInfo::unloadNote() {
         tellAfterExchange(
             "Note: In order to properly use multiplayer in Corvane you MUST enter valid FTP connection information.  "
             "While the game will run without this information, it is considered an unsupported scenario.");
-    modUI::dimMainWindow(false, 1);
+    ui::dimMainWindow(false, 1);
 }
 
 void frmCommishInfo::onEvent(dom::Event& e) {
@@ -201,7 +201,7 @@ std::string frmPassword::box(const char* id) const {
 }
 
 void frmPassword::load() {
-    modUI::dimMainWindow(true, 2);
+    ui::dimMainWindow(true, 2);
     const bool commish = core::isCommissionerMode();
     enable("cmdReset", commish);
     if (commissioner()) {
@@ -231,7 +231,7 @@ void frmPassword::ok() {
     }
     if (!writeToDB_) {
         newPassword_ = typed;
-        modUI::dimMainWindow(false, 1);
+        ui::dimMainWindow(false, 1);
         close();
         return;
     }
@@ -253,7 +253,7 @@ void frmPassword::ok() {
         return;
     }
     common.inform(commissioner() ? "Commissioner Password changed." : "Team Password changed.");
-    modUI::dimMainWindow(false, 1);
+    ui::dimMainWindow(false, 1);
     close();
 }
 
@@ -279,7 +279,7 @@ void frmPassword::onEvent(dom::Event& e) {
     } else if (id == "cmdReset") {
         reset();
     } else if (id == "cmdCancel" && writeToDB_) {
-        modUI::dimMainWindow(false, 1);
+        ui::dimMainWindow(false, 1);
         close();
     }
 }

@@ -23,8 +23,8 @@ namespace {
 // The exchange's busy line in the main window's busy message.
 class BusyLine : public core::IProgessInfo {
 public:
-    void statusMessage(std::string& text) override { modHTML::showBusyMessage(true, text); }
-    void Clear() override { modHTML::hideBusyMessage(); }
+    void statusMessage(std::string& text) override { ui::showBusyMessage(true, text); }
+    void Clear() override { ui::hideBusyMessage(); }
 };
 
 }  // namespace
@@ -111,7 +111,7 @@ void logInAndCatchUp(bool initialLogin) {
                 corvane::core::login().associationReopened = true;
             }
         }
-        modHTML::hideBusyMessage();
+        ui::hideBusyMessage();
         return;
     }
     core::setCommissionerMode(true);

@@ -31,7 +31,7 @@ using season::Awards;
 
 std::string rate(double v) { return records::formatFixed(v, 3, false); }
 std::string two(double v) { return records::formatFixed(v, 2); }
-std::string esc(const std::string& s) { return modHTML::escapeHtml(s); }
+std::string esc(const std::string& s) { return records::escapeHtml(s); }
 
 std::int32_t startYear() { return core::worldInfo().getLong(core::winStartYear); }
 

@@ -33,7 +33,7 @@ namespace {
 using corvane::Variant;
 using namespace player;
 
-std::string esc(const std::string& s) { return modHTML::escapeHtml(s); }
+std::string esc(const std::string& s) { return records::escapeHtml(s); }
 
 std::string seasonLabel(std::int32_t calendarYear) {
     const std::string y = num(calendarYear);
@@ -265,11 +265,11 @@ private:
     // The statistics message of a hitter has always carried its own title.
     void sayNoHistory(bool pitcher) const {
         if (stats_)
-            modUI::msgBox("No statistical history available for this player.", modUI::vbInformation,
-                          pitcher ? modUI::appTitle() : "Baseball");
+            ui::msgBox("No statistical history available for this player.", vbInformation,
+                          pitcher ? core::appTitle() : "Baseball");
         else
-            modUI::msgBox("No ratings history available for this player -- he never made it to pro ball.",
-                          modUI::vbInformation, modUI::appTitle());
+            ui::msgBox("No ratings history available for this player -- he never made it to pro ball.",
+                          vbInformation, core::appTitle());
     }
     double maximum() const {
         if (stats_) return 0;

@@ -122,7 +122,7 @@ std::string playerCard(const std::string& name, dao::Recordset& eval, bool pitch
            "' data-rngShowPotKPI='1' data-rngPotKPI='" + trend + "'" + variables +
            "><svg xmlns='http://www.w3.org/2000/svg' width='270' height='" + num(height) + "' viewBox='0 0 270 " +
            num(height) + "'><rect x='1' y='1' width='268' height='" + num(height - 2) +
-           "' rx='8' class='cv-card-frame'/><text x='10' y='22' class='cv-card-name'>" + modHTML::escapeHtml(name) +
+           "' rx='8' class='cv-card-frame'/><text x='10' y='22' class='cv-card-name'>" + records::escapeHtml(name) +
            "</text><text x='252' y='22' class='cv-card-trend " + trendClass + "'>" + arrow + "</text>" +
            (row == 0 ? "<text x='10' y='46' class='cv-card-label'>No scouting report.</text>" : bars) +
            "</svg></div>";
@@ -331,7 +331,7 @@ void frmPlayerData::buildPlayerPage() {
             if (whole(player.get("SpareField3")) != 0) {
                 sentence = "RETIRED due to a career-ending injury.";
             } else if (const std::int32_t source = whole(tr->get("SourceTeamID")); source != 0) {
-                sentence = "<B>RETIRED</B> From " + modHTML::escapeHtml(records::team_getTeamNameByID(source)) +
+                sentence = "<B>RETIRED</B> From " + records::escapeHtml(records::team_getTeamNameByID(source)) +
                            " in " + num(year) + " after a " + num(seasons) + " year career.";
             } else if (roster::hasCareerStats(mlPlayerID_)) {
                 sentence = "<B>RETIRED</B> in " + num(year) + " after a " + num(seasons) + " year career.";
@@ -482,8 +482,8 @@ void frmPlayerData::buildMilestonesList() {
             milestone = m->milestoneText(whole(rs->get("MilestoneID")), whole(rs->get("MilestoneValue")));
         const std::string stored = text(rs->get("DateAchieved"));
         const auto date = stored.size() >= 10 ? core::Date::fromIso(stored.substr(0, 10)) : std::nullopt;
-        html += "<TR><TD width=14%>" + modHTML::escapeHtml(date ? records::formatShortDate(*date) : stored) +
-                "</TD><TD align=left>" + modHTML::escapeHtml(milestone) + "</TD></TR>";
+        html += "<TR><TD width=14%>" + records::escapeHtml(date ? records::formatShortDate(*date) : stored) +
+                "</TD><TD align=left>" + records::escapeHtml(milestone) + "</TD></TR>";
     }
     setHTML("Milestones", html + "</TABLE>");
     display("Milestones", "block");
@@ -682,7 +682,7 @@ bool frmPlayerData::runCommand(const std::string& key, bool& rosterMove) {
             if (common.confirm("Are you sure you want to remove this player from your short list?") ==
                 core::kConfirmYes) {
                 core::assocDatabase().Execute("DELETE FROM ShortList WHERE PlayerID = ?", {id});
-                common.inform(modHTML::escapeHtml(records::player_getPlayerNameByID(id)) +
+                common.inform(records::escapeHtml(records::player_getPlayerNameByID(id)) +
                               " has been removed from your short list.");
                 display("shortlist", "");
                 display("removeShort", "none");

@@ -176,9 +176,9 @@ TEST_F(PlayerWindowTest, NoHistoryMessagesAndTheirTitles) {
         "INSERT INTO Player (PlayerID, FirstName, LastName, PlayLevel, PrimaryPos, Age, Retired) VALUES "
         "(5, 'Ed', 'Gone', 0, 6, 40, -1), (6, 'Fy', 'Gone', 0, 1, 40, -1)");
     std::vector<std::pair<std::string, std::string>> shown;
-    modUI::ScopedMsgBoxHandler record([&](const std::string& text, int, const std::string& title) {
+    corvane::ui::ScopedMsgBoxHandler record([&](const std::string& text, int, const std::string& title) {
         shown.emplace_back(text, title);
-        return modUI::vbOK;
+        return corvane::ui::vbOK;
     });
     ui::showStatsHistory(5);
     ui::showStatsHistory(6);
@@ -186,8 +186,8 @@ TEST_F(PlayerWindowTest, NoHistoryMessagesAndTheirTitles) {
     const std::string stats = "No statistical history available for this player.";
     const std::vector<std::pair<std::string, std::string>> expected = {
         {stats, "Baseball"},
-        {stats, modUI::appTitle()},
-        {"No ratings history available for this player -- he never made it to pro ball.", modUI::appTitle()}};
+        {stats, corvane::core::appTitle()},
+        {"No ratings history available for this player -- he never made it to pro ball.", corvane::core::appTitle()}};
     EXPECT_EQ(shown, expected);
 }
 

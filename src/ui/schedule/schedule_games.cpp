@@ -171,12 +171,12 @@ void CScheduleHTMLHandler::getTeamAndProbableStarter(std::int32_t gameID, std::i
     teamTable_->Seek("=", Variant(teamID));
     if (teamTable_->NoMatch()) throw corvane::Error(0, "No team " + num(teamID));
     weight = roster::isHumanOwned(teamID) ? "bold" : "normal";
-    teamText = modHTML::escapeHtml(teamTable_->get("TeamName").toText()) +
+    teamText = records::escapeHtml(teamTable_->get("TeamName").toText()) +
                " <SPAN style='font-size:12pt;color:white'>(" + num(longOf(teamTable_->get("Wins"))) + "-" +
                num(longOf(teamTable_->get("Losses"))) + ")</SPAN>";
     std::int32_t slot = std::max<std::int32_t>(1, longOf(teamTable_->get("CurrentPitchingRotationTurn")));
     const std::int32_t rotation = std::max<std::int32_t>(1, longOf(teamTable_->get("RotationType")));
-    const auto wrapNext = [rotation](std::int32_t s) { return modShell::wrapNext(s, rotation); };
+    const auto wrapNext = [rotation](std::int32_t s) { return core::wrapNext(s, rotation); };
     for (std::int32_t i = 0; i < gamesAhead; ++i) slot = wrapNext(slot);
     std::int32_t candidate = 0;
     for (int query = 1; query <= kStarterQueries; ++query) {
@@ -225,16 +225,16 @@ void CScheduleHTMLHandler::showSimSummaryLayout() {
 
 void CScheduleHTMLHandler::fillSimSummary() {
     if (!moDoc_) return;
-    if (auto e = el("Story1")) e->setInnerHTML(modTicker::buildBattingLeaders(0, 10));
-    if (auto e = el("Story2")) e->setInnerHTML(modTicker::buildPitchingLeaders(0, 10));
+    if (auto e = el("Story1")) e->setInnerHTML(buildBattingLeaders(0, 10));
+    if (auto e = el("Story2")) e->setInnerHTML(buildPitchingLeaders(0, 10));
     std::int32_t club = core::getHumanTeamID();
     auto& random = core::randomSource();
     if (club == 0) club = random.randomInt(1, std::max<std::int32_t>(1, world().getLong(core::winNumTeamsInLeague)));
     if (auto e = el("Header3"))
-        e->setInnerHTML(modHTML::escapeHtml(records::truncateText(records::team_getTeamNameByID(club))));
+        e->setInnerHTML(records::escapeHtml(records::truncateText(records::team_getTeamNameByID(club))));
     if (auto e = el("Story3")) {
-        e->setInnerHTML(random.randomInt(1, 100) > 50 ? modTicker::buildPitchingLeaders(club, 5)
-                                                      : modTicker::buildBattingLeaders(club, 5));
+        e->setInnerHTML(random.randomInt(1, 100) > 50 ? buildPitchingLeaders(club, 5)
+                                                      : buildBattingLeaders(club, 5));
     }
 }
 
@@ -332,7 +332,7 @@ void CScheduleHTMLHandler::showTodaysGames() {
     listedGames_.clear();
     if (!moDoc_) return;
     auto self = shared_from_this();
-    modHTML::showBusyMessage(true, "Loading Schedule...", false, false);
+    ui::showBusyMessage(true, "Loading Schedule...", false, false);
     auto container = el("TodaysGames");
     try {
         if (!container) throw corvane::Error(0, "The page has no list of games");
@@ -379,7 +379,7 @@ void CScheduleHTMLHandler::showTodaysGames() {
     if (!moDoc_) return;
     drawCalendar(selectedDate_);
     unlockWindowUpdates(false);
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
     showSimThroughDate();
 }
 
@@ -412,13 +412,13 @@ void CScheduleHTMLHandler::buildGameTable(const std::shared_ptr<dao::Recordset>&
                             : gameType == 3 ? "<SPAN style='color:white;font-weight:bold;font-size:14pt'>Division Series "
                                             : "<SPAN style='color:white;;font-weight:bold;font-size:14pt'>World Series ";
         season::CPlayoffHelper playoffs;
-        auto row = modUI::addTableRow(*table, "12pt");
-        auto cell = modUI::addTableCell(*row, "", "12pt", "");
+        auto row = addTableRow(*table, "12pt");
+        auto cell = addTableCell(*row, "", "12pt", "");
         cell->setAttribute("colspan", "99");
         cell->setInnerHTML("<IMG class=postBanner style='position:relative;top:6px;left:-4px' SRC='images/postbanner.svg'>" +
                            std::string(round) + playoffs.seriesTextForGame(gameID) + "</SPAN>");
-        auto gap = modUI::addTableRow(*table, "12pt");
-        auto gapCell = modUI::addTableCell(*gap, "", "12pt", "");
+        auto gap = addTableRow(*table, "12pt");
+        auto gapCell = addTableCell(*gap, "", "12pt", "");
         gapCell->setAttribute("colspan", "99");
         gapCell->setInnerHTML("&nbsp;");
     }
@@ -442,15 +442,15 @@ void CScheduleHTMLHandler::buildGameTable(const std::shared_ptr<dao::Recordset>&
             homeHR = buildHomeRunsText(1, homeID, gameID, 2);
         }
         const std::int32_t innings = longOf(games->get("InningsPlayed"));
-        auto head = modUI::addTableRow(*table, "12px");
+        auto head = addTableRow(*table, "12px");
         head->style().set("font-size", "15pt");
         head->style().set("color", "white");
-        auto c = modUI::addTableCell(*head, "", "15pt", "55%");
+        auto c = addTableCell(*head, "", "15pt", "55%");
         c->style().set("font-weight", "bold");
         c->setInnerHTML(innings > 9 ? "Final&nbsp;<SPAN style='font-size:9pt'>(" + num(innings) + " innings)</SPAN>"
                                     : std::string("Final"));
         for (const char* h : {"R", "H", "E"}) {
-            auto hc = modUI::addTableCell(*head, "", "15pt", "15%");
+            auto hc = addTableCell(*head, "", "15pt", "15%");
             hc->style().set("font-weight", "bold");
             hc->setInnerText(h);
         }
@@ -458,10 +458,10 @@ void CScheduleHTMLHandler::buildGameTable(const std::shared_ptr<dao::Recordset>&
         const std::int32_t homeRuns = longOf(box->get("HomeTotRuns"));
         const char* ball = "<IMG style='position:relative;top:3px;left:-2px' src='images/ballbullet.svg'>";
         auto line = [&](bool home) {
-            auto row = modUI::addTableRow(*table, "12px");
+            auto row = addTableRow(*table, "12px");
             row->style().set("font-size", "12pt");
             row->style().set("color", "white");
-            auto first = modUI::addTableCell(*row, "", "12pt", "");
+            auto first = addTableCell(*row, "", "12pt", "");
             first->style().set("color", "white");
             const bool won = home ? homeRuns > visRuns : visRuns > homeRuns;
             const std::int32_t team = home ? homeID : visID;
@@ -471,7 +471,7 @@ void CScheduleHTMLHandler::buildGameTable(const std::shared_ptr<dao::Recordset>&
             const char* cols[2][3] = {{"VisTotRuns", "VisTotHits", "VisTotErrors"},
                                       {"HomeTotRuns", "HomeTotHits", "HomeTotErrors"}};
             for (const char* col : cols[home ? 1 : 0]) {
-                auto cell = modUI::addTableCell(*row, "", "12pt", "");
+                auto cell = addTableCell(*row, "", "12pt", "");
                 cell->setInnerText(num(longOf(box->get(col))));
             }
         };
@@ -491,14 +491,14 @@ void CScheduleHTMLHandler::buildGameTable(const std::shared_ptr<dao::Recordset>&
                          " GameID=" + num(gameID) + ">" + caption + "</SPAN>";
         }
         if (!viewLinks.empty()) {
-            auto links = modUI::addTableRow(*table, "12px");
+            auto links = addTableRow(*table, "12px");
             links->style().set("font-size", "10pt");
-            auto lc = modUI::addTableCell(*links, "", "10pt", "");
+            auto lc = addTableCell(*links, "", "10pt", "");
             lc->setAttribute("colspan", "4");
             lc->setInnerHTML(viewLinks);
         }
-        auto decisions = modUI::addTableRow(*table, "12px");
-        auto dc = modUI::addTableCell(*decisions, "schedDecisions", "8pt", "");
+        auto decisions = addTableRow(*table, "12px");
+        auto dc = addTableCell(*decisions, "schedDecisions", "8pt", "");
         dc->setAttribute("colspan", "4");
         std::string text = "<SPAN Style='color:white' PlayerLink=0 PlayerID=" + num(winner) +
                            ">&nbsp;&nbsp;&nbsp;&nbsp;WP: " + winText +
@@ -508,8 +508,8 @@ void CScheduleHTMLHandler::buildGameTable(const std::shared_ptr<dao::Recordset>&
             text += "<SPAN Style='color:white' PlayerLink=0 PlayerID=" + num(saver) + ">SV: " + saveText + "</SPAN>";
         dc->setInnerHTML(text);
         if (!postseasonState()) {
-            auto hr = modUI::addTableRow(*table, "12px");
-            auto hc = modUI::addTableCell(*hr, "schedHomeRuns", "8pt", "");
+            auto hr = addTableRow(*table, "12px");
+            auto hc = addTableCell(*hr, "schedHomeRuns", "8pt", "");
             hc->setAttribute("colspan", "4");
             hc->setInnerHTML("<SPAN style='color:white'>&nbsp;&nbsp;&nbsp;&nbsp;HRs:&nbsp;</SPAN>" + visHR +
                              "&nbsp;&nbsp;" + homeHR);
@@ -520,25 +520,25 @@ void CScheduleHTMLHandler::buildGameTable(const std::shared_ptr<dao::Recordset>&
     const std::int32_t human = core::getHumanTeamID();
     const bool usersGame = human != 0 && (homeID == human || visID == human);
     const std::string u = usersGame ? "1" : "0";
-    auto r1 = modUI::addTableRow(*table, "10pt");
-    auto visLogo = modUI::addTableCell(*r1, "", "10pt", "");
+    auto r1 = addTableRow(*table, "10pt");
+    auto visLogo = addTableCell(*r1, "", "10pt", "");
     visLogo->setAttribute("rowspan", "4");
     visLogo->setInnerHTML("<IMG class=schedLogo TeamLink=1 QZMouseOver=1 TeamID=" + num(visID) + " src='" +
                           logoFor(visID) + "'>");
-    auto mid = modUI::addTableCell(*r1, "", "10pt", "");
+    auto mid = addTableCell(*r1, "", "10pt", "");
     mid->setInnerHTML("<SPAN QZMouseOver=1 QZUnderlineOver=1 style='color:white;font-weight:" + visWeight +
                       "' TeamLink=1 TeamID=" + num(visID) + ">" + visText + "</SPAN>,&nbsp;&nbsp;" + visStarter +
                       "&nbsp; at");
-    auto homeLogo = modUI::addTableCell(*r1, "", "10pt", "");
+    auto homeLogo = addTableCell(*r1, "", "10pt", "");
     homeLogo->setAttribute("rowspan", "4");
     homeLogo->setInnerHTML("<IMG class=schedLogo TeamLink=1 QZMouseOver=1 TeamID=" + num(homeID) + " src='" +
                            logoFor(homeID) + "'>");
-    auto r2 = modUI::addTableRow(*table, "10pt");
-    auto homeCell = modUI::addTableCell(*r2, "", "10pt", "");
+    auto r2 = addTableRow(*table, "10pt");
+    auto homeCell = addTableCell(*r2, "", "10pt", "");
     homeCell->setInnerHTML("<SPAN QZMouseOver=1 QZUnderlineOver=1 style='color:white;font-weight:" + homeWeight +
                            "' TeamLink=1 TeamID=" + num(homeID) + ">" + homeText + "</SPAN>,&nbsp;&nbsp;" + homeStarter);
-    auto r3 = modUI::addTableRow(*table, "12pt");
-    auto commands = modUI::addTableCell(*r3, "", "13px", "");
+    auto r3 = addTableRow(*table, "12pt");
+    auto commands = addTableCell(*r3, "", "13px", "");
     if (autoPlayFlag(*games)) {
         // The mark of a game played opens its box score, once there is one.
         const std::string mark = "<img src='images/play_done.svg' width=42 height=23 border=0";
@@ -571,8 +571,8 @@ void CScheduleHTMLHandler::buildGameTable(const std::shared_ptr<dao::Recordset>&
         }
         commands->setInnerHTML(bar + "</DIV>");
     }
-    auto r4 = modUI::addTableRow(*table, "10pt");
-    modUI::addTableCell(*r4, "", "10pt", "")->setInnerHTML("&nbsp;");
+    auto r4 = addTableRow(*table, "10pt");
+    addTableCell(*r4, "", "10pt", "")->setInnerHTML("&nbsp;");
     container->appendChild(table);
 }
 

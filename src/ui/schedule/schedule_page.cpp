@@ -132,7 +132,7 @@ void CScheduleHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
     auto& G = core::simulation();
     homeValues().lastTeamPageView.clear();
     season::setDatabaseReopened(false);
-    modHTML::showBusyMessage(true, kLoadingText, false, false);
+    ui::showBusyMessage(true, kLoadingText, false, false);
     moDoc_ = doc;
     shuffleBackground(moDoc_);
     if (listening_) uiSession().stopListening(std::exchange(listening_, 0));
@@ -151,7 +151,7 @@ void CScheduleHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
     if (G.unattendedAutoPlay) drawCalendar(currentDate_);
     if (auto* pages = mainPages()) pages->DocVisible(true);
     if (!G.unattendedAutoPlay) showTodaysGames();
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
     if (G.unattendedAutoPlay && moDoc_) {
         selectedDate_ = Date{season::getCurrentDate().year, 12, 31};
         showTodaysGames();
@@ -246,7 +246,7 @@ void CScheduleHTMLHandler::closeTables() {
 
 Variant CScheduleHTMLHandler::UniqueID() const { return Variant(std::string("CScheduleHTMLHandler")); }
 
-void CScheduleHTMLHandler::statusMessage(std::string& text) { modHTML::showBusyMessage(true, text, false, false); }
+void CScheduleHTMLHandler::statusMessage(std::string& text) { ui::showBusyMessage(true, text, false, false); }
 
 // --- Menu items ---
 
@@ -301,7 +301,7 @@ void CScheduleHTMLHandler::customItemClick(const dom::NodePtr& element) {
             else confirmUnattendedAutoPlay(false, true);
         }
     } catch (const corvane::Error& e) {
-        ui::common().inform("Error loading expansion pack.  Error code: " + modHTML::escapeHtml(e.description()));
+        ui::common().inform("Error loading expansion pack.  Error code: " + records::escapeHtml(e.description()));
         if (auto* pages = mainPages()) pages->SetActiveHandlerByIndex(kPageHome);
     }
 }
@@ -437,10 +437,10 @@ void CScheduleHTMLHandler::onClick(const dom::NodePtr& clicked) {
     if (!ready || !moDoc_) return;
     if (sim) {
         beginSimDisplay();
-        modHTML::showBusyMessage(true, "Simulating Games.  Please Wait...", false, false);
+        ui::showBusyMessage(true, "Simulating Games.  Please Wait...", false, false);
         simulateOneGame(gameID);
         endSimDisplay();
-        modHTML::hideBusyMessage(true);
+        ui::hideBusyMessage(true);
     } else if ((play || manage) && pageExists(kPageLiveGame)) {
         if (auto* pages = mainPages()) {
             pages->SetActiveHandlerByIndex(kPageLiveGame, pageArgs({Variant(gameID), Variant(std::int32_t{2}),
@@ -503,7 +503,7 @@ void CScheduleHTMLHandler::simulateOneGame(std::int32_t gameID) {
 }
 
 void CScheduleHTMLHandler::finishDayAfterSingleGame() {
-    if (modShell::hasOpenGamesOnDate(selectedDate_.month, selectedDate_.day)) return;
+    if (core::hasOpenGamesOnDate(selectedDate_.month, selectedDate_.day)) return;
     const Date previous = currentDate_;
     const Date next = core::addDays(currentDate_, 1);
     bool stop = false;
@@ -543,7 +543,7 @@ void CScheduleHTMLHandler::endSimDisplay() {
         selectedDate_ = currentDate_;
         core::session().rosterFixPending = false;
         showTodaysGames();
-        modUI::refreshBrowser(false);
+        ui::refreshBrowser(false);
     } catch (const corvane::Error&) {
         simRunning_ = false;
         if (auto* pages = mainPages()) pages->SetActiveHandlerByIndex(kPageHome);
@@ -558,10 +558,10 @@ void CScheduleHTMLHandler::playThroughSelectedDate() {
         // The almanac is brought up to date before the session ends.
         if (const auto& update = season::seasonEndServices().updateAlmanac) {
             update(false, [](const std::string& text) {
-                modHTML::showBusyMessage(true, "Updating Almanac - " + text, false, false);
-                modUI::refreshBrowser(false);
+                ui::showBusyMessage(true, "Updating Almanac - " + text, false, false);
+                ui::refreshBrowser(false);
             });
-            modHTML::hideBusyMessage(true);
+            ui::hideBusyMessage(true);
         }
         core::uiState().uiBusy = false;
         ui::common().inform("Autoplay session complete.  Welcome to " + num(year), true);
@@ -575,10 +575,10 @@ void CScheduleHTMLHandler::playThroughSelectedDate() {
         ui::common().inform(kDayCompleted);
         return;
     }
-    modHTML::showBusyMessage(true, "Loading, please wait...", false, false);
+    ui::showBusyMessage(true, "Loading, please wait...", false, false);
     core::markTime();
     if (!roster::checkHumanRostersBeforePlay(0, online())) {
-        modHTML::hideBusyMessage(true);
+        ui::hideBusyMessage(true);
         return;
     }
     playThroughActive_ = true;
@@ -594,7 +594,7 @@ void CScheduleHTMLHandler::playThroughSelectedDate() {
     }
     beginSimDisplay();
     if (moDoc_->body()) moDoc_->body()->style().set("cursor", "wait");
-    modUI::refreshBrowser(false);
+    ui::refreshBrowser(false);
     auto player = std::make_shared<sim::CAutoPlayer>();
     moAutoPlay_ = player;
     std::weak_ptr<CScheduleHTMLHandler> weak = self;
@@ -615,7 +615,7 @@ void CScheduleHTMLHandler::playThroughSelectedDate() {
         core::simulation().unattendedAutoPlay = false;
         ui::common().inform(
             "Auto play session complete.  This is a sandbox association.  At this time you may want to update the "
-            "player pool using " + modUI::appTitle() + "'s import tools.");
+            "player pool using " + core::appTitle() + "'s import tools.");
         core::simulation().stopAutoPlay = true;
     }
     if (core::simulation().stopAutoPlay) {
@@ -632,7 +632,7 @@ void CScheduleHTMLHandler::playThroughSelectedDate() {
     endSimDisplay();
     if (!core::simulation().unattendedAutoPlay) showTodaysGames();
     if (moDoc_ && moDoc_->body()) moDoc_->body()->style().set("cursor", "default");
-    modUI::refreshBrowser(false);
+    ui::refreshBrowser(false);
 }
 
 // --- The run as the auto-player's sink ---
@@ -642,8 +642,8 @@ void CScheduleHTMLHandler::DetailedGameComplete(sim::CTeamGameState& home, sim::
     auto results = el("Results");
     if (!results) return;
     const std::string prefix = state() == 8 ? "" : "(Post season game)&nbsp;&nbsp;";
-    results->setInnerHTML(prefix + "</B>" + modHTML::escapeHtml(visitor.TeamName()) + " " + num(visitor.Runs()) +
-                          " at " + modHTML::escapeHtml(home.TeamName()) + " " + num(home.Runs()));
+    results->setInnerHTML(prefix + "</B>" + records::escapeHtml(visitor.TeamName()) + " " + num(visitor.Runs()) +
+                          " at " + records::escapeHtml(home.TeamName()) + " " + num(home.Runs()));
 }
 
 void CScheduleHTMLHandler::setCurrentDate(std::int32_t month, std::int32_t day) {
@@ -660,7 +660,7 @@ void CScheduleHTMLHandler::DayComplete(bool bFromSingleGame, std::int32_t lNewMo
     if (state() < 10) setCurrentDate(lNewMonth, lNewDay);
     else setCurrentDate(world().getLong(core::winCurrentMonth), world().getLong(core::winCurrentDay));
     drawCalendar(selectedDate_);
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
     if (std::exchange(stopPending_, false) && !season::wasDatabaseReopened()) stopCommand();
     if (!bFromSingleGame && !stopRequested_ && !core::simulation().stopAutoPlay) {
         // Rewriting the standings of a large league costs more than a day
@@ -670,7 +670,7 @@ void CScheduleHTMLHandler::DayComplete(bool bFromSingleGame, std::int32_t lNewMo
             refreshRunStatus();
             lastStandingsRefresh_ = now;
         }
-        modUI::refreshBrowser(false);
+        ui::refreshBrowser(false);
     }
     if (stopRequested_ || core::session().rosterFixPending || core::simulation().stopAutoPlay) {
         stopRequested_ = true;
@@ -704,7 +704,7 @@ void CScheduleHTMLHandler::refreshRunStatus() {
     } catch (const corvane::Error&) {
         unlockWindowUpdates(false);
     }
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
 }
 
 void CScheduleHTMLHandler::refreshSimSummary() {

@@ -58,7 +58,7 @@ void CEndOfSeasonReCap::DocumentComplete(const std::shared_ptr<dom::Document>& d
         setHtml("SeasonTitle", "The " + std::to_string(world.getLong(winCurrentYear)) + " season is over.");
         const auto champion = season::CPlayoffHelper().getChampionTeamID();
         setHtml("Champion", champion == 0 ? std::string("No champion this season.")
-                                          : modHTML::escapeHtml(teamValue(champion, "TeamName").toText() + " " +
+                                          : records::escapeHtml(teamValue(champion, "TeamName").toText() + " " +
                                                                 teamValue(champion, "NickName").toText()));
         setHtml("Standings", season::CEndOfSeason().buildStandingsHTML());
         const auto human = core::getHumanTeamID();
@@ -93,8 +93,8 @@ bool CEndOfSeasonReCap::unload() {
 
 void CEndOfSeasonReCap::statusMessage(std::string& text) {
     try {
-        modHTML::showBusyMessage(true, text, false, false);
-        modUI::refreshBrowser(false);
+        ui::showBusyMessage(true, text, false, false);
+        ui::refreshBrowser(false);
     } catch (...) {
         // Progress is shown where it can be; the work goes on either way.
     }

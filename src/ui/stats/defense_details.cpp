@@ -67,7 +67,7 @@ void CDefDetailHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document
         const Variant v = player->get(c);
         return v.isNull() ? std::string() : v.toText();
     };
-    const std::string name = modHTML::escapeHtml(text("FirstName") + " " + text("LastName"));
+    const std::string name = records::escapeHtml(text("FirstName") + " " + text("LastName"));
     for (const char* id : {"PlayerName1", "PlayerName2"})
         if (auto el = moDoc_->getElementById(id)) el->setInnerHTML(name);
     if (auto el = pageElement(moDoc_, "thisPlayer")) el->setInnerHTML(name);

@@ -90,7 +90,7 @@ void CExportDialog::runExport() {
         error = writeExport(table, format, path,
                             "Export Results For " + core::worldInfo().getText(core::winWorldName));
     } catch (const std::exception& e) {
-        error = "Error processing export. " + modHTML::escapeHtml(e.what());
+        error = "Error processing export. " + records::escapeHtml(e.what());
     }
     running_ = false;
     if (!moDoc_) return;
@@ -103,7 +103,7 @@ void CExportDialog::runExport() {
     for (const char* id : {"cmdOK", "cmdClose"})
         if (auto el = moDoc_->getElementById(id)) el->removeAttribute("disabled");
     if (os::hasDesktop()) {
-        ui::common().inform("Export Complete.<BR><BR>" + modUI::appTitle() +
+        ui::common().inform("Export Complete.<BR><BR>" + core::appTitle() +
                                         " will now open the file with its associated application.",
                                     false);
         try {
@@ -112,7 +112,7 @@ void CExportDialog::runExport() {
             // Without a program for the file it stays where it was written.
         }
     } else {
-        ui::common().inform("Export Complete.<BR><BR>The file was written to " + modHTML::escapeHtml(path) + ".",
+        ui::common().inform("Export Complete.<BR><BR>The file was written to " + records::escapeHtml(path) + ".",
                                     false);
     }
 }

@@ -82,11 +82,11 @@ void CReportGridPage::DocumentComplete(const std::shared_ptr<dom::Document>& oDo
     report->setInnerHTML(gridBlock(columns()));
     grid_ = std::make_shared<CHTMLGrid>();
     grid_->init(moDoc_, moDoc_->getElementById("RepGrid"), navigable());
-    modHTML::showBusyMessageIn(*moDoc_, "");
+    showBusyMessageIn(*moDoc_, "");
     fillRows(*grid_);
     grid_->refreshDisplay();
     report->style().set("display", "");
-    modHTML::hideBusyMessageIn(moDoc_.get());
+    hideBusyMessageIn(moDoc_.get());
 }
 
 void CReportGridPage::addRow(CHTMLGrid& grid, std::int32_t playerID, const std::vector<std::string>& cells) {
@@ -178,10 +178,10 @@ void CAmmyDraftHistReport::fillRows(CHTMLGrid& grid) {
         }
         std::vector<std::string> cells = {text(rs->get("YearNumber"))};
         if (wholeAssociation_)
-            cells.push_back(modHTML::escapeHtml(records::team_getTeamNameByID(rs->get("SourceTeamID").toLongOrZero())));
+            cells.push_back(records::escapeHtml(records::team_getTeamNameByID(rs->get("SourceTeamID").toLongOrZero())));
         for (const auto& c : {text(rs->get("RoundDrafted")), records::getPositionAbbrev(pos, false, 0),
                               records::buildLinkablePlayerName(id, "", false, false, false, 0, false),
-                              modHTML::escapeHtml(current), career})
+                              records::escapeHtml(current), career})
             cells.push_back(c);
         addRow(grid, id, cells);
     }
@@ -226,8 +226,8 @@ void CRatingsChangesReportView::fillRows(CHTMLGrid& grid) {
             return (d > 0 ? "+" : "") + std::to_string(d);
         };
         std::vector<std::string> cells = {
-            modHTML::styledPlayerLinkTag(id, "font-size:9pt;font-family:arial", team, scout) +
-                modHTML::escapeHtml(records::player_getPlayerNameByID(id)) + "</SPAN>",
+            records::styledPlayerLinkTag(id, "font-size:9pt;font-family:arial", team, scout) +
+                records::escapeHtml(records::player_getPlayerNameByID(id)) + "</SPAN>",
             text(roster->get("Age")),    change("Contact", "ContactRating"), change("Power", "PowerRating"),
             change("Eye", "EyeRating"),  change("speed", "speed"),           change("Hands", "Hands"),
             change("arm", "arm")};
@@ -277,8 +277,8 @@ void CExpDraftRepView::fillRows(CHTMLGrid& grid) {
         addRow(grid, id,
                {text(rs->get("RoundDrafted")), records::getPositionAbbrev(pos, false, 0),
                 records::buildLinkablePlayerName(id, "", false, false, false, 0, false),
-                team == 0 ? std::string() : modHTML::escapeHtml(records::team_getTeamNameByID(team)),
-                previous == 0 ? std::string("n/a") : modHTML::escapeHtml(records::team_getTeamNameByID(previous))});
+                team == 0 ? std::string() : records::escapeHtml(records::team_getTeamNameByID(team)),
+                previous == 0 ? std::string("n/a") : records::escapeHtml(records::team_getTeamNameByID(previous))});
     }
     rs->Close();
 }
@@ -319,10 +319,10 @@ void CDLReport::fillRows(CHTMLGrid& grid) {
         injuries.initWithPlayer(id);
         std::vector<std::string> cells;
         if (wholeAssociation_)
-            cells.push_back(modHTML::escapeHtml(records::team_getTeamNameByID(rs->get("TeamID").toLongOrZero())));
+            cells.push_back(records::escapeHtml(records::team_getTeamNameByID(rs->get("TeamID").toLongOrZero())));
         for (const auto& c : {records::buildLinkablePlayerName(id, "", false, false, false, 0, false),
                               text(rs->get("OriginalDays")), text(rs->get("DaysRemaining")),
-                              modHTML::escapeHtml(injuries.getInjuryDescription(injury)),
+                              records::escapeHtml(injuries.getInjuryDescription(injury)),
                               std::to_string(injuries.getSeverity())})
             cells.push_back(c);
         addRow(grid, id, cells);

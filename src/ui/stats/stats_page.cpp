@@ -418,9 +418,9 @@ void CStatsHTMLHandler::customItemClick(const dom::NodePtr& element) {
             fillBattingGrid();
             break;
         case 4:
-            modHTML::showBusyMessage(true, "Loading, Please Wait...", false, false);
+            ui::showBusyMessage(true, "Loading, Please Wait...", false, false);
             fillPitchingGrid();
-            modHTML::hideBusyMessage(true);
+            ui::hideBusyMessage(true);
             break;
         case 5:
             showTeamBattingTotals();
@@ -458,11 +458,11 @@ void CStatsHTMLHandler::onClick(const dom::NodePtr& el) {
         showAmateurDraftHistory();
         return;
     }
-    if (modHTML::getElementAttribute(el, "LeaderField", modHTML::attrBoolean).toBool()) {
+    if (getElementAttribute(el, "LeaderField", attrBoolean).toBool()) {
         batCategory_ = el;
         refreshView();
     }
-    if (modHTML::getElementAttribute(el, "LeaderFieldP", modHTML::attrBoolean).toBool()) {
+    if (getElementAttribute(el, "LeaderFieldP", attrBoolean).toBool()) {
         pitCategory_ = el;
         refreshPitchingView();
     }
@@ -506,7 +506,7 @@ void CStatsHTMLHandler::onChange(const dom::NodePtr& el) {
 void CStatsHTMLHandler::selectSeason(std::int32_t year) {
     currentYear_ = year;
     for (const char* id : {"TeamBattingStats", "TeamPitchingStats"}) show(id, currentYear_ != -1);
-    modHTML::showBusyMessage(true, "Loading, Please Wait...", false, false);
+    ui::showBusyMessage(true, "Loading, Please Wait...", false, false);
     if (currentView_ == 3) {
         fillBattingGrid();
         moBatGrid_->resort();
@@ -521,33 +521,33 @@ void CStatsHTMLHandler::selectSeason(std::int32_t year) {
     showTeamPitchingTotals();
     showBattingLeaders();
     showPitchingLeaders();
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
 }
 
 void CStatsHTMLHandler::refreshView() {
     if (!batCategory_) return;
-    modHTML::showBusyMessage(true, "Processing Stats - Please Wait...", false, false);
+    ui::showBusyMessage(true, "Processing Stats - Please Wait...", false, false);
     if (currentView_ == 3 || currentView_ == 4) {
         fillBattingGrid();
         fillPitchingGrid();
     } else if (currentView_ == 5 || currentView_ == 6) {
         showTeamPitchingTotals();
         showTeamBattingTotals();
-    } else if (modHTML::getElementAttribute(batCategory_, "LeaderField", modHTML::attrBoolean).toBool()) {
+    } else if (getElementAttribute(batCategory_, "LeaderField", attrBoolean).toBool()) {
         if (currentView_ == 1) showBattingLeaders();
         else showPitchingLeaders();
     }
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
 }
 
 void CStatsHTMLHandler::refreshPitchingView() {
     if (!pitCategory_) return;
-    modHTML::showBusyMessage(true, "Loading, Please Wait...", false, false);
+    ui::showBusyMessage(true, "Loading, Please Wait...", false, false);
     if (currentView_ == 4) fillPitchingGrid();
     else if (currentView_ == 6) showTeamPitchingTotals();
-    else if (modHTML::getElementAttribute(pitCategory_, "LeaderFieldP", modHTML::attrBoolean).toBool())
+    else if (getElementAttribute(pitCategory_, "LeaderFieldP", attrBoolean).toBool())
         showPitchingLeaders();
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
 }
 
 std::string CStatsHTMLHandler::sourceTable(std::string& filter) const {
@@ -575,7 +575,7 @@ std::string CStatsHTMLHandler::battingQualificationClause(bool qualified, const 
 
 void CStatsHTMLHandler::showBattingLeaders() {
     if (!batCategory_ || !moDoc_) return;
-    const bool qualified = modHTML::getElementAttribute(batCategory_, "Qual", modHTML::attrBoolean).toBool();
+    const bool qualified = getElementAttribute(batCategory_, "Qual", attrBoolean).toBool();
     const std::string column = batCategory_->attribute("DBFld" + num(currentYear_ == -1 ? 2 : level_));
     std::string filter = battingQualificationClause(qualified, column);
     const std::string table = sourceTable(filter);
@@ -629,7 +629,7 @@ std::string CStatsHTMLHandler::pitchingQualificationClause(bool qualified, const
 
 void CStatsHTMLHandler::showPitchingLeaders() {
     if (!pitCategory_ || !moDoc_) return;
-    const bool qualified = modHTML::getElementAttribute(pitCategory_, "Qual", modHTML::attrBoolean).toBool();
+    const bool qualified = getElementAttribute(pitCategory_, "Qual", attrBoolean).toBool();
     const std::string column = pitCategory_->attribute("DBFld2");
     std::string filter = pitchingQualificationClause(qualified, column);
     const std::string table = sourceTable(filter);
@@ -646,7 +646,7 @@ void CStatsHTMLHandler::renderPitchingLeaders(const std::string& sql, const std:
     const std::int32_t start = core::worldInfo().getLong(core::winStartYear);
     const std::string html = writeBoard(sql, "99%", header, 0, [&](const dao::Recordset& rs, std::int32_t id, std::int32_t team, CString& out) {
         const std::string teamSpan = "<SPAN style='cursor:hand' TeamLink=1 TeamID=" + num(team) + ">" +
-                                     modHTML::escapeHtml(records::team_getTeamNameByID(team)) + "</SPAN>";
+                                     records::escapeHtml(records::team_getTeamNameByID(team)) + "</SPAN>";
         std::string cell = "<TD align=left>" + records::buildLinkablePlayerName(id, "", false, false, false, 0, false);
         if (currentYear_ == -1) cell += ", " + teamSpan + "</TD>";
         else if (currentYear_ == 0)

@@ -49,7 +49,7 @@ void CStatsHTMLHandler::buildReportsSelect() {
 }
 
 void CStatsHTMLHandler::showReport(std::int32_t reportID) {
-    modHTML::showBusyMessage(true, "Loading Report...", false, false);
+    ui::showBusyMessage(true, "Loading Report...", false, false);
     switch (reportID) {
         case 1:
             showTeamFinancials();
@@ -67,7 +67,7 @@ void CStatsHTMLHandler::showReport(std::int32_t reportID) {
             break;
     }
     currentReportID_ = reportID;
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
 }
 
 void CStatsHTMLHandler::showTeamFinancials() {

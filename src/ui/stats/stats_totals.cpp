@@ -30,7 +30,7 @@ std::string rate(double v) { return records::formatFixed(v, 3, false); }
 
 std::string teamCell(std::int32_t teamID) {
     return "<SPAN style='cursor:hand' TeamLink=1 TeamID=" + std::to_string(teamID) + ">" +
-           modHTML::escapeHtml(records::team_getTeamNameByID(teamID)) + "</SPAN>";
+           records::escapeHtml(records::team_getTeamNameByID(teamID)) + "</SPAN>";
 }
 constexpr const char* kTotalsCell = "<SPAN style='font-weight:bold'>Totals:</SPAN>";
 
@@ -112,7 +112,7 @@ void CStatsHTMLHandler::showTeamBattingTotals() {
             if (currentYear_ == 0) perGame = numGames * seasons > 0 ? runs / (numGames * seasons) : 0;
             else if (runs > 0 && games > 0) perGame = runs / games;
             addCells(grid, roster::isHumanOwned(id) ? "font-weight:bold" : "", id,
-                     "title='" + modHTML::escapeHtml(records::team_getTeamNameByID(id)) + "'",
+                     "title='" + records::escapeHtml(records::team_getTeamNameByID(id)) + "'",
                      {teamCell(id), whole(games), rates.avg, rates.slg, rates.obp, rates.ops, whole(sum(r, "tHits")),
                       whole(sum(r, "tBB")), whole(sum(r, "tK")), whole(sum(r, "tHR")), whole(runs),
                       records::formatFixed(perGame, 2), whole(sum(r, "tRBI")), whole(sum(r, "tAB")),
@@ -134,7 +134,7 @@ void CStatsHTMLHandler::showTeamBattingTotals() {
     teams->Close();
     totals->Close();
     grid.refreshDisplay();
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
 }
 
 void CStatsHTMLHandler::showTeamPitchingTotals() {
@@ -176,7 +176,7 @@ void CStatsHTMLHandler::showTeamPitchingTotals() {
     teams->Close();
     totals->Close();
     grid.refreshDisplay();
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
 }
 
 }  // namespace corvane::ui

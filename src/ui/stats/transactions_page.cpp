@@ -82,9 +82,9 @@ std::string CAssnTransHTMLHandler::GetHTMLDocument() { return core::process().pr
 void CAssnTransHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
     attach(doc);
     if (auto* pages = mainPages()) pages->DocVisible(true);
-    modHTML::showBusyMessage(true, "Loading, Please Wait...", false, false);
+    ui::showBusyMessage(true, "Loading, Please Wait...", false, false);
     showTransactions();
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
 }
 
 bool CAssnTransHTMLHandler::unload() {
@@ -93,12 +93,12 @@ bool CAssnTransHTMLHandler::unload() {
 
 void CAssnTransHTMLHandler::onChange(const dom::NodePtr& el) {
     if (!moDoc_ || corvane::lowerAscii(el->id()) != "transfilter") return;
-    modHTML::showBusyMessage(false, "Loading, Please Wait...", false, false);
+    ui::showBusyMessage(false, "Loading, Please Wait...", false, false);
     const int index = el->selectedIndex();
     auto option = index >= 0 ? el->options().item(index) : nullptr;
     filterType_ = option ? std::atoi(option->attribute("value").c_str()) : 0;
     showTransactions();
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
 }
 
 void CAssnTransHTMLHandler::onClick(const dom::NodePtr& el) {
@@ -185,10 +185,10 @@ std::string transactionRows(const std::string& where, const std::string& order, 
         const auto date = dateOf(*rs);
         const std::int32_t source = whole(*rs, "SourceTeamID");
         rows += rowStart;
-        rows += cell(dateStyle, date ? modHTML::escapeHtml(records::formatShortDate(*date)) : std::string());
+        rows += cell(dateStyle, date ? records::escapeHtml(records::formatShortDate(*date)) : std::string());
         rows += cell(teamStyle,
                      "<SPAN TeamLink=1 TeamID=" + num(source) + ">" +
-                         modHTML::escapeHtml(records::team_getTeamNameByID(source)) + "</SPAN>",
+                         records::escapeHtml(records::team_getTeamNameByID(source)) + "</SPAN>",
                      " width=\"100px\"");
         const std::int32_t playerID = whole(*rs, "PlayerID");
         auto player = [&] { return records::buildLinkablePlayerName(playerID, "", false, false, false, 0, false); };

@@ -28,8 +28,8 @@ void CAutoLineupPrompt::init() {
 
 std::string CAutoLineupPrompt::DocName() { return core::process().programFolder + "/html/LineupPrompt.html"; }
 
-std::int32_t CAutoLineupPrompt::InitialHeight() { return modHTML::pixelsToTwipsY(kPromptHeight); }
-std::int32_t CAutoLineupPrompt::InitialWidth() { return modHTML::pixelsToTwipsX(kPromptWidth); }
+std::int32_t CAutoLineupPrompt::InitialHeight() { return pixelsToTwipsY(kPromptHeight); }
+std::int32_t CAutoLineupPrompt::InitialWidth() { return pixelsToTwipsX(kPromptWidth); }
 
 void CAutoLineupPrompt::DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) {
     moDoc_ = oDoc;

@@ -212,7 +212,7 @@ void frmMinorRoster::fillGrids() {
             row.keys.push_back(std::move(key));
         };
         const std::string last = text(players->get("LastName"));
-        add(modHTML::escapeHtml(last), Variant(last));
+        add(records::escapeHtml(last), Variant(last));
         add(num(whole(players->get("Age"))), Variant(whole(players->get("Age"))));
         if (pitcher) {
             const std::int32_t cls = whole(players->get("PitcherClass"));
@@ -346,7 +346,7 @@ void frmMinorRoster::signFreeAgent() {
         rosterChanged_ = true;
         refresh();
     }
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
 }
 
 void frmMinorRoster::graphicalRoster() {
@@ -360,7 +360,7 @@ void frmMinorRoster::promote() {
     if (selected_ == 0) return;
     const std::int32_t player = selected_;
     if (ui::common().confirm("Are you sure you want to promote " +
-                                     modHTML::escapeHtml(records::player_getPlayerNameByID(player)) +
+                                     records::escapeHtml(records::player_getPlayerNameByID(player)) +
                                      " to the major league roster?") != core::kConfirmYes)
         return;
     rosterChanged_ = true;
@@ -390,7 +390,7 @@ void frmMinorRoster::assignLevel(std::int32_t level) {
     if (selected_ == 0) return;
     const char* tag = level == 1 ? " to the (AAA) roster?" : level == -2 ? " to the (AA) roster?" : " to the (A) roster?";
     if (ui::common().confirm("Are you sure you want to assign " +
-                                     modHTML::escapeHtml(records::player_getPlayerNameByID(selected_)) + tag) !=
+                                     records::escapeHtml(records::player_getPlayerNameByID(selected_)) + tag) !=
         core::kConfirmYes)
         return;
     db().Execute("UPDATE Player SET PlayLevel = ? WHERE PlayerID = ?", {level, selected_});

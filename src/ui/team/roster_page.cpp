@@ -176,7 +176,7 @@ std::string conditionColour(std::int32_t playerID, const SlotPlayer& p) {
 
 std::string playerCardIconHTML(std::int32_t playerID) {
     return "<IMG title='Click here to view player card' src='images/mag2.svg' class=card-icon style='cursor:pointer' " +
-           modDice::playerLinkAttributes(playerID, 0, 0) + ">&nbsp;";
+           records::playerLinkAttributes(playerID, 0, 0) + ">&nbsp;";
 }
 
 std::string playerStatText(std::int32_t playerID, const SlotPlayer& p) {
@@ -237,7 +237,7 @@ CLinRosMod::~CLinRosMod() {
             show("mod_Close", false);
             moDoc.reset();
         }
-        modUI::showStandardMenu();
+        showStandardMenu();
     } catch (...) {
         // Releasing only.
     }
@@ -250,7 +250,7 @@ void CLinRosMod::show(std::string_view id, bool shown) {
 }
 
 void CLinRosMod::beep() {
-    if (moDoc) modUI::beep(*moDoc);
+    if (moDoc) ui::beep(*moDoc);
 }
 
 bool CLinRosMod::editingPermitted() const {
@@ -263,10 +263,10 @@ bool CLinRosMod::editingPermitted() const {
 void CLinRosMod::openEditor(CTeamHTMLHandler* teamPage, const std::shared_ptr<dom::Document>& doc,
                             std::int32_t teamID, std::int32_t scoutID, std::int32_t returnMode) {
     mTeamPage = teamPage;
-    modHTML::showBusyMessage(true, kLoading, false, false);
+    ui::showBusyMessage(true, kLoading, false, false);
     lockWindowUpdates(false);
     if (mTeamPage) mTeamPage->showSection(kSectionInfo);
-    modUI::hideStandardMenu();
+    hideStandardMenu();
     mlTeamID = teamID;
     mbUsesDH = records::teamUsesDH(teamID);
     setLineupEditorOpen(true);
@@ -301,14 +301,14 @@ void CLinRosMod::openEditor(CTeamHTMLHandler* teamPage, const std::shared_ptr<do
     reloadPage(true, true);
     showPositionCells(false);
     unlockWindowUpdates(false);
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
 }
 
 // ------------------------------------------------------------------ reload
 
 void CLinRosMod::reloadPage(bool reloadStaff, bool reloadLineups) {
     if (!moDoc) return;
-    modHTML::showBusyMessage(true, kLoadingData, false, false);
+    ui::showBusyMessage(true, kLoadingData, false, false);
     loadRosterGrids();
     if (reloadLineups) loadLineupTables();
     if (reloadStaff) showMajorStaff();
@@ -317,7 +317,7 @@ void CLinRosMod::reloadPage(bool reloadStaff, bool reloadLineups) {
     clearLineupOutlines();
     clearStaffOutlines();
     showRotationSize();
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
 }
 
 // ------------------------------------------------------------------ grids
@@ -373,7 +373,7 @@ void CLinRosMod::fillGrid(bool pitchers, std::int32_t lastGameID) {
         condition.injury = wholeValue(players.get("injurySeverity"));
         const std::string colour = conditionColour(id, condition);
         const std::string fullName =
-            modHTML::escapeHtml(text(players.get("FirstName")) + " " + text(players.get("LastName")));
+            records::escapeHtml(text(players.get("FirstName")) + " " + text(players.get("LastName")));
         auto rating = [&](int field) { return Variant(records::toRatingsScale(evals.Fields(field))); };
         auto stat = [&](int field) { return Variant(text(totals.Fields(field))); };
         std::vector<Variant> cells;
@@ -382,10 +382,10 @@ void CLinRosMod::fillGrid(bool pitchers, std::int32_t lastGameID) {
             cells.emplace_back(std::string(word));
         };
         cell("<IMG src='images/mag.svg' class=card-icon style='cursor:pointer' " +
-             modDice::playerLinkAttributes(id, 0, 0) + ">");
+             records::playerLinkAttributes(id, 0, 0) + ">");
         std::string attributes;
         if (pitchers) {
-            cell(modHTML::escapeHtml(player.LastName()), "FullName");
+            cell(records::escapeHtml(player.LastName()), "FullName");
             cell(Variant(wholeValue(players.get("Age"))));
             cell(records::getThrowsLetter(wholeValue(players.get("Throws"))), "Throws");
             cell(records::formatFixed(number(totals.Fields(19)), 1));
@@ -403,7 +403,7 @@ void CLinRosMod::fillGrid(bool pitchers, std::int32_t lastGameID) {
         } else {
             stats::CPlayerAccumStats splits;
             splits.loadRange(id, lastGameID, 0, false, false, true);
-            cell(modHTML::escapeHtml(player.LastName()), "LastName");
+            cell(records::escapeHtml(player.LastName()), "LastName");
             cell(Variant(wholeValue(players.get("Age"))));
             cell(positionsText(player.PrimaryPos(), wholeValue(players.get("SecondaryPos"))), "PrimaryPos");
             cell(records::getThrowsLetter(wholeValue(players.get("Bats"))), "Bats");
@@ -558,7 +558,7 @@ std::string CLinRosMod::slotName(std::int32_t playerID, std::string& colour, boo
     const SlotPlayer p = readSlotPlayer(playerID);
     colour = conditionColour(playerID, p);
     const std::string initial = p.firstName.empty() ? std::string() : p.firstName.substr(0, 1);
-    return modHTML::escapeHtml(initial + "." + p.lastName) + (gap ? "&nbsp;&nbsp;" : "") +
+    return records::escapeHtml(initial + "." + p.lastName) + (gap ? "&nbsp;&nbsp;" : "") +
            playerStatText(playerID, p);
 }
 
@@ -909,7 +909,7 @@ void CLinRosMod::selectPitcherRow(const dom::NodePtr& row, bool unselected) {
 // The whole save is one transaction: a refused save writes nothing, and the
 // page is drawn again from what the database still holds.
 void CLinRosMod::saveLineupsAndStaff(int flags) {
-    modHTML::showBusyMessage(true, kUpdating, false, false);
+    ui::showBusyMessage(true, kUpdating, false, false);
     const std::int32_t t = mlTeamID;
     try {
         dao::Transaction tx(db());
@@ -964,12 +964,12 @@ void CLinRosMod::saveLineupsAndStaff(int flags) {
         tx.commit();
     } catch (const corvane::Error& e) {
         reloadPage(true, true);
-        modHTML::hideBusyMessage(true);
+        ui::hideBusyMessage(true);
         ui::common().inform("The changes could not be saved: " + e.description());
         return;
     }
     if (flags & kSaveStaff) reloadPage(true, true);
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
 }
 
 std::int32_t signFreeAgentFromPool(std::int32_t teamID, std::int32_t round, std::int32_t& level) {
@@ -986,12 +986,12 @@ void CLinRosMod::signFreeAgent() {
     std::int32_t level = 2;
     const std::int32_t player = signFreeAgentFromPool(mlTeamID, -1, level);
     if (player == 0) return;
-    modHTML::showBusyMessage(true, kLoading, false, false);
-    ui::common().inform(modHTML::escapeHtml(records::player_getPlayerNameByID(player)) +
+    ui::showBusyMessage(true, kLoading, false, false);
+    ui::common().inform(records::escapeHtml(records::player_getPlayerNameByID(player)) +
                                 " Has been placed on the " + (level == 1 ? "minor" : "major") +
                                 " league roster.");
     reloadPage(true, true);
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
 }
 
 namespace {
@@ -1079,7 +1079,7 @@ void CLinRosMod::moRotSize_CloseWindow(std::int32_t lAnswer) {
 
 void CLinRosMod::moWhichLin_CloseWindow(std::int32_t lAnswer) {
     if (lAnswer == 0) return;
-    modHTML::showBusyMessage(true, kLoading, false, false);
+    ui::showBusyMessage(true, kLoading, false, false);
     const std::int32_t scout = records::getUserScoutID(mlTeamID);
     const bool dh = records::teamUsesDH(mlTeamID);
     auto build = [&](std::int32_t type) {
@@ -1094,7 +1094,7 @@ void CLinRosMod::moWhichLin_CloseWindow(std::int32_t lAnswer) {
         build(2);
     }
     reloadPage(false, true);
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
 }
 
 // ------------------------------------------------------------------ events
@@ -1104,10 +1104,10 @@ void CLinRosMod::moDoc_onclick(const dom::NodePtr& src) {
     try {
         if (editingPermitted()) {
             if (const std::int32_t index = whole(src, "RotationIndex"); index > 0) {
-                modHTML::showBusyMessage(true, kLoading, false, false);
+                ui::showBusyMessage(true, kLoading, false, false);
                 exec("UPDATE Team SET CurrentPitchingRotationTurn = ? WHERE TeamID = ?", {index, mlTeamID});
                 showMajorStaff();
-                modHTML::hideBusyMessage(true);
+                ui::hideBusyMessage(true);
             }
             if (flag(src, "BatterSwap")) {
                 if (!mSelectedElement) {
@@ -1145,7 +1145,7 @@ void CLinRosMod::moDoc_onclick(const dom::NodePtr& src) {
         runCommand(src->id());
     } catch (...) {
         // A failing click ends without a message.
-        modHTML::hideBusyMessage(true);
+        ui::hideBusyMessage(true);
     }
 }
 
@@ -1188,7 +1188,7 @@ void CLinRosMod::runCommand(const std::string& id) {
     if (id == "mod_Close") {
         closeEditor();
     } else if (id == "mod_Help") {
-        modHTML::showHelp("help_modRoster.html", "Modifying Rosters and Lineups");
+        showHelp("help_modRoster.html", "Modifying Rosters and Lineups");
     } else if (id == "expandHitters") {
         expandHitters();
     } else if (id == "expandPitchers") {
@@ -1265,7 +1265,7 @@ void CLinRosMod::closeEditor() {
         CTeamHTMLHandler* page = std::exchange(mTeamPage, nullptr);
         setLineupEditorOpen(false);
         if (auto e = el("ModAll")) e->style().set("visibility", "hidden");
-        modUI::showStandardMenu();
+        showStandardMenu();
         page->editorClosed();
     }
 }
@@ -1278,14 +1278,14 @@ void CLinRosMod::autoRosters() {
          "Player ON TeamPlayer.PlayerID = Player.PlayerID WHERE TeamPlayer.TeamID = ? AND Player.PlayLevel = 0 AND "
          "Player.Disabled = False)",
          {mlTeamID});
-    modHTML::showBusyMessage(true, "Working, Please Wait...", false, false);
+    ui::showBusyMessage(true, "Working, Please Wait...", false, false);
     frontoffice::CRosterAssigner assigner(pageAnswers());
     if (!assigner.assignRoster(mlTeamID, 0))
         roster::rebuildTeamLineups(mlTeamID, records::getScoutIDByTeam(mlTeamID), false, true);
     reloadPage(true, true);
     clearGridSelections();
     dropSelection();
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
 }
 
 void CLinRosMod::autoFill() {
@@ -1293,14 +1293,14 @@ void CLinRosMod::autoFill() {
             "Are you sure you want the computer to automatically sign players until the roster is filled?") !=
         core::kConfirmYes)
         return;
-    modHTML::showBusyMessage(true, "The computer is signing players, Please Wait...", false, false);
+    ui::showBusyMessage(true, "The computer is signing players, Please Wait...", false, false);
     frontoffice::CAutoRosterFiller filler;
     filler.init(mlTeamID);
     filler.autoFillRoster(pageAnswers());
     reloadPage(true, true);
     clearGridSelections();
     dropSelection();
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
 }
 
 void CLinRosMod::autoRotation() {
@@ -1311,12 +1311,12 @@ void CLinRosMod::autoRotation() {
         ui::common().inform("Not enough pitchers available to build a rotation.");
         return;
     }
-    modHTML::showBusyMessage(true, kLoading, false, false);
+    ui::showBusyMessage(true, kLoading, false, false);
     roster::CLineupGenerator generator;
     generator.init(mlTeamID, mlScoutID, true, true);
     generator.buildPitchingStaff(mlTeamID);
     reloadPage(true, false);
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
 }
 
 void CLinRosMod::clearLocked() {

@@ -81,7 +81,7 @@ bool ownShortList() {
 }
 
 std::string playerLink(std::int32_t playerID, const std::string& name) {
-    return modHTML::styledPlayerLinkTag(playerID, "", 0, 0) + modHTML::escapeHtml(name) + "</SPAN>";
+    return records::styledPlayerLinkTag(playerID, "", 0, 0) + records::escapeHtml(name) + "</SPAN>";
 }
 
 }  // namespace
@@ -128,7 +128,7 @@ void CTeamHTMLHandler::customItemClick(const dom::NodePtr& element) {
     } else if (id == "TeamAmmyRep") {
         showAmateurDraftHistoryReport(teamID_);
     } else if (id == "Help") {
-        modHTML::showHelp("help_team.html", "");
+        showHelp("help_team.html", "");
     } else {
         runOwnCommand(id);
     }
@@ -284,9 +284,9 @@ bool CTeamHTMLHandler::runOwnCommand(const std::string& id) {
 
     else if (id == "EditBallPark") {
         if (mayManage() && openWindow(windows::kParkEditor, teamID_)) {
-            modHTML::showBusyMessage(true, "Loading, Please Wait...");
+            ui::showBusyMessage(true, "Loading, Please Wait...");
             fillInfo();
-            modHTML::hideBusyMessage();
+            ui::hideBusyMessage();
         }
     } else if (id == "EditRegion") {
         if (mayManage()) editRegion();
@@ -388,7 +388,7 @@ void CTeamHTMLHandler::fillHeader() {
     std::string division, place, record;
     records::getDivisionPlaceText(teamID_, division, place, record);
     if (auto e = pageElement(moDoc_, "TeamRecord"))
-        e->setInnerHTML(record + " &middot; " + place + " place &middot; " + modHTML::escapeHtml(division));
+        e->setInnerHTML(record + " &middot; " + place + " place &middot; " + records::escapeHtml(division));
 }
 
 // The club's information: its park and owner, and its major leaguers.
@@ -403,7 +403,7 @@ void CTeamHTMLHandler::fillInfo() {
         if (!rs->IsEOF()) {
             auto line = [&](const char* label, const std::string& value) {
                 if (!value.empty())
-                    html += std::string("<div><b>") + label + "</b> " + modHTML::escapeHtml(value) + "</div>";
+                    html += std::string("<div><b>") + label + "</b> " + records::escapeHtml(value) + "</div>";
             };
             line("Ball park:", text(rs->get("StadiumName")));
             // The park's editor, for a club the user may run.

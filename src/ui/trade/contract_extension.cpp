@@ -85,7 +85,7 @@ bool offerExtension(std::int32_t playerID, std::int32_t teamID, std::int32_t yea
     std::int32_t asked = years;
     const bool accepts = money::getExtensionAcceptanceChance(playerID, salary, asked);
     auto& ledger = corvane::money::transactions();
-    const std::string who = modHTML::escapeHtml(name(playerID));
+    const std::string who = records::escapeHtml(name(playerID));
     if (accepts) {
         ledger.extendContract(teamID, playerID, asked, salary);
         ui::common().inform(who + " has accepted your offer of a " + std::to_string(asked) +
@@ -101,7 +101,7 @@ void CContractExtHTMLView::init(std::int32_t playerID) {
     playerID_ = playerID;
     teamID_ = core::getHumanTeamID();
     if (const std::string why = extensionRefusal(playerID, teamID_); !why.empty()) {
-        ui::common().inform(modHTML::escapeHtml(why));
+        ui::common().inform(records::escapeHtml(why));
         return;
     }
     show();

@@ -98,8 +98,8 @@ void CShopTradeHTMLHandler::load() {
             cells.emplace_back(content);
             cells.emplace_back(std::string());
         };
-        add(modHTML::escapeHtml(text(p->get("FirstName")) + " " + text(p->get("LastName"))));
-        add(modHTML::escapeHtml(records::team_getTeamNameByID(whole(rs->get("TeamID")))));
+        add(records::escapeHtml(text(p->get("FirstName")) + " " + text(p->get("LastName"))));
+        add(records::escapeHtml(records::team_getTeamNameByID(whole(rs->get("TeamID")))));
         add(records::getPositionAbbrev(pos, true, id));
         add(num(whole(p->get("Age"))));
         add(num(whole(rs->get("CurrentTradeValue"))));

@@ -204,7 +204,7 @@ void frmTrades::fillPartnerList() {
     std::string html;
     for (; !rs->IsEOF(); rs->MoveNext())
         html += "<option value=\"" + num(whole(rs->get("TeamID"))) + "\">" +
-                modHTML::escapeHtml(text(rs->get("TeamName"))) + "</option>";
+                records::escapeHtml(text(rs->get("TeamName"))) + "</option>";
     rs->Close();
     list->setInnerHTML(html);
     if (list->options().length() > 0) list->setSelectedIndex(0);
@@ -273,7 +273,7 @@ void frmTrades::fillGrid(GridIndex g) {
             cells.emplace_back(std::string());
         };
         const bool disabled = whole(rs->get("Disabled")) != 0;
-        add(modHTML::escapeHtml(text(rs->get("FirstName")) + " " + text(rs->get("LastName"))) +
+        add(records::escapeHtml(text(rs->get("FirstName")) + " " + text(rs->get("LastName"))) +
             (disabled ? " <span class=dl-mark>DL</span>" : ""));
         std::string pos = records::getPositionAbbrev(whole(rs->get("PrimaryPos")), pitchers, id);
         if (!pitchers && whole(rs->get("SecondaryPos")) != 0)
@@ -333,7 +333,7 @@ void frmTrades::addPlayerToDeal(std::int32_t s, std::int32_t playerID) {
     std::int32_t value = rs->IsEOF() ? 0 : whole(rs->getValue(0));
     rs->Close();
     if (isSideFull(s)) {
-        ui::common().inform(modHTML::escapeHtml(getSideTeamName(s)) + " already has " +
+        ui::common().inform(records::escapeHtml(getSideTeamName(s)) + " already has " +
                                     num(tr::kMaxPlayersPerSide) + " players in the deal.");
     } else {
         if (records::getTeamIDOfPlayer(playerID) == mlComputerTeamID)
@@ -379,14 +379,14 @@ void frmTrades::showProposedDeal() {
     if (side(1).RowCount() > 0 || side(2).RowCount() > 0) {
         std::string html;
         for (std::int32_t s = 1; s <= 2; ++s) {
-            html += "<SPAN style='color:black;font-weight:bold'>" + modHTML::escapeHtml(getSideTeamName(s)) +
+            html += "<SPAN style='color:black;font-weight:bold'>" + records::escapeHtml(getSideTeamName(s)) +
                     "</SPAN> offer:<BR>";
             for (const std::int32_t p : sidePlayers(s)) {
                 auto rs = core::openAssocRecordset("SELECT PrimaryPos FROM Player WHERE PlayerID = ?",
                                                          dao::dbOpenSnapshot, dao::dbForwardOnly, {p});
                 const std::int32_t pos = rs->IsEOF() ? 0 : whole(rs->getValue(0));
                 rs->Close();
-                html += "<SPAN Title='Click to remove " + modHTML::escapeHtml(records::player_getPlayerNameByID(p)) +
+                html += "<SPAN Title='Click to remove " + records::escapeHtml(records::player_getPlayerNameByID(p)) +
                         " from deal' TeamIndex=" + num(s) + " Action=DEL PlayerID=" + num(p) +
                         " style='cursor:hand;color:red;font-weight:bold'>&nbsp;[-]&nbsp;</SPAN>" +
                         records::buildLinkablePlayerName(p, "", false, false, false, 0, false) +
@@ -478,7 +478,7 @@ std::string frmTrades::addLink(std::int32_t s, std::int32_t playerID, bool offer
                                              dao::dbForwardOnly, {playerID});
     const std::int32_t pos = rs->IsEOF() ? 0 : whole(rs->getValue(0));
     rs->Close();
-    return "<SPAN Title='Click to add " + modHTML::escapeHtml(records::player_getPlayerNameByID(playerID)) +
+    return "<SPAN Title='Click to add " + records::escapeHtml(records::player_getPlayerNameByID(playerID)) +
            " to the deal' TeamIndex=" + num(s) + " Action=ADD PlayerID=" + num(playerID) +
            " style='cursor:hand;color:green;font-weight:bold'>&nbsp;[+]&nbsp;</SPAN>" +
            records::buildLinkablePlayerName(playerID, "", false, false, false, 0, false) +
@@ -671,11 +671,11 @@ void frmTrades::makeTrade() {
     // The window may have stood open while the league moved on.
     if (const std::string why = tr::dealRulesRefusal(humanTeam(), mlComputerTeamID, mbBothHuman, given, received);
         !why.empty()) {
-        ui::common().inform(modHTML::escapeHtml(why));
+        ui::common().inform(records::escapeHtml(why));
         return;
     }
     if (const std::string why = tr::dealFinancesRefusal(humanTeam(), mlComputerTeamID, given, received); !why.empty()) {
-        ui::common().inform(modHTML::escapeHtml(why));
+        ui::common().inform(records::escapeHtml(why));
         return;
     }
     showWait("");
@@ -683,7 +683,7 @@ void frmTrades::makeTrade() {
     tr::recordTrade(humanTeam(), given, mlComputerTeamID, received);
     // The computer club fills its roster after the trade and says so in the
     // busy message; the trade is done once it has.
-    if (!busy) modHTML::hideBusyMessage(true);
+    if (!busy) ui::hideBusyMessage(true);
     hideWait();
     mbTradeMade = true;
     if (window_) window_->closeWindow();
@@ -746,8 +746,8 @@ void frmTrades::onEvent(dom::Event& e) {
         }
     } else if (e.type == "keyup" && e.ctrlKey && e.keyCode == kKeyF9) {
         mbSandBox = !mbSandBox;
-        modUI::msgBox(mbSandBox ? "Sandbox Mode: All trades go through!" : "Sandbox Mode off!", modUI::vbInformation,
-                           modUI::appTitle() + " Secret Hack");
+        ui::msgBox(mbSandBox ? "Sandbox Mode: All trades go through!" : "Sandbox Mode off!", vbInformation,
+                           core::appTitle() + " Secret Hack");
         evaluateDeal();
     }
 }

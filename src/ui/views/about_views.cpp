@@ -38,7 +38,7 @@ std::string internalBuildText() {
 
 // --- Release information ---
 
-std::string CReadMeView::Caption() { return modUI::appTitle() + " Release Information"; }
+std::string CReadMeView::Caption() { return core::appTitle() + " Release Information"; }
 
 void CReadMeView::clicked(dom::Event& e) {
     if (e.srcElement->id() == "CloseBox") {
@@ -52,7 +52,7 @@ void CReadMeView::clicked(dom::Event& e) {
 
 // --- About pop-up ---
 
-std::string CAboutHTMLHandler::Caption() { return "About " + modUI::appTitle(); }
+std::string CAboutHTMLHandler::Caption() { return "About " + core::appTitle(); }
 
 void CAboutHTMLHandler::filled() {
     if (auto msg = moDoc_->getElementById("KVAboutMsg")) msg->setInnerHTML(internalBuildText());
@@ -66,7 +66,7 @@ void CAboutHTMLHandler::clicked(dom::Event& e) {
 
 // --- About dialog ---
 
-std::string frmAbout::Caption() { return "About " + modUI::appTitle(); }
+std::string frmAbout::Caption() { return "About " + core::appTitle(); }
 
 std::string frmAbout::DocName() { return core::process().programFolder + "/html/aboutdialog.html"; }
 
@@ -121,7 +121,7 @@ void registerInformationViews() {
         about.show();
     };
     // The manual is the help's general topic.
-    title.showManual = [] { modHTML::showHelp("help_Main.html", "Navigating " + modUI::appTitle()); };
+    title.showManual = [] { showHelp("help_Main.html", "Navigating " + core::appTitle()); };
     firstPageWork() = [] { showReadMeOnce(); };
     registerWindow(windows::kAbout, [] {
         CAboutHTMLHandler about;

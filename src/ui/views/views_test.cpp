@@ -72,7 +72,7 @@ TEST_F(ViewsTest, HelpWritesTheTopicAndOpensLinksOutside) {
         windowsWhileOpen = uiSession().windowDocuments().size();
         post(*doc, "", "keyup", kKeyEscape);
     });
-    modHTML::showHelp("help_modRoster.html", "Modifying Rosters and Lineups");
+    showHelp("help_modRoster.html", "Modifying Rosters and Lineups");
     EXPECT_NE(body.find("Modifying Rosters and Lineups"), std::string::npos);
     EXPECT_NE(corvane::lowerAscii(body).find("<h2>"), std::string::npos) << "markup is rendered, not shown as text";
     EXPECT_EQ(opened, std::vector<std::string>{"https://www.sqlite.org/"});
@@ -88,7 +88,7 @@ TEST_F(ViewsTest, MissingTopicSaysSo) {
         body = topWindow()->getElementById("HelpBody")->innerText();
         post(*topWindow(), "CloseBox");
     });
-    modHTML::showHelp("help_nowhere.html", "");
+    showHelp("help_nowhere.html", "");
     EXPECT_NE(body.find("help_nowhere.html is missing"), std::string::npos);
 }
 

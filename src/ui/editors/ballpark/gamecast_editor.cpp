@@ -54,7 +54,7 @@ bool hasUpperF(const std::string& code) { return code.find('F') != std::string::
 }  // namespace
 
 std::string locationMarkerText(const std::string& code) {
-    const std::string text = modHTML::escapeHtml(code);
+    const std::string text = records::escapeHtml(code);
     const std::size_t length = corvane::trimWhitespace(code).size();
     if (length == 1) return "&nbsp;" + text + "&nbsp;";
     if (length == 2) return text + "&nbsp;";
@@ -117,7 +117,7 @@ void CGameCastEditor::showLayoutMarkers(bool show, bool buildMarkers) {
     }
     if (buildMarkers && !markersBuilt_) buildBallFlightMarkers();
     else if (markersBuilt_) showClass("loc", show);
-    modUI::applyGameCastLayout(*doc_, false);
+    applyGameCastLayout(*doc_, false);
 }
 
 void CGameCastEditor::placeOriginMarker() {
@@ -170,8 +170,8 @@ void CGameCastEditor::buildBallFlightMarkers() {
     for (; !locs->IsEOF(); locs->MoveNext()) {
         const std::string code = locs->getValue(0).isNull() ? std::string() : locs->getValue(0).toText();
         const double x = locs->getValue(1).toDouble(), y = locs->getValue(2).toDouble();
-        markers += "<div id=\"loc_" + modHTML::escapeHtml(code) + "\" class=\"loc\" QZDrag=\"1\" Code=\"" +
-                   modHTML::escapeHtml(code) + "\" title=\"" + modHTML::escapeHtml(locationMarkerTitle(code)) +
+        markers += "<div id=\"loc_" + records::escapeHtml(code) + "\" class=\"loc\" QZDrag=\"1\" Code=\"" +
+                   records::escapeHtml(code) + "\" title=\"" + records::escapeHtml(locationMarkerTitle(code)) +
                    "\" style=\"left:" + num(x) + "px;top:" + num(y) + "px;display:none\">" + locationMarkerText(code) +
                    "</div>";
     }
@@ -235,13 +235,13 @@ void CGameCastEditor::onEvent(dom::Event& e) {
         if (id.rfind("cmdglobal_", 0) == 0) {
             moveAll(std::atoi(id.c_str() + 10));
         } else if (id == "command2") {
-            modHTML::showHelp(kGameCastHelpTopic, kGameCastHelpTitle);
+            showHelp(kGameCastHelpTopic, kGameCastHelpTitle);
         } else if (id == "cmddoneedits") {
             saveLayout();
             close();
         }
     } catch (const std::exception& ex) {
-        ui::common().inform(modHTML::escapeHtml(ex.what()), true);
+        ui::common().inform(records::escapeHtml(ex.what()), true);
     }
 }
 
@@ -292,7 +292,7 @@ void CGameCastEditor::saveLayout() {
     if (!G.userSettings) return;
     auto node = G.userSettings->selectSingleNode("//GAMECAST");
     if (!node) return;
-    for (const auto& w : modUI::kGameCastWindows) {
+    for (const auto& w : kGameCastWindows) {
         node.setAttribute(w.xKey, num(left(w.id)));
         node.setAttribute(w.yKey, num(top(w.id)));
     }

@@ -297,7 +297,7 @@ void frmStadium::onEvent(dom::Event& e) {
             close();
         }
     } catch (const std::exception& ex) {
-        ui::common().inform(modHTML::escapeHtml(ex.what()), true);
+        ui::common().inform(records::escapeHtml(ex.what()), true);
     }
 }
 
@@ -371,8 +371,8 @@ void frmStadium::assignPhoto() {
     // The photo must be a JPEG that can be read, of the size the live game shows.
     std::int32_t width = 0, height = 0;
     try {
-        if (!modIntelJPGLib::loadJPG(path, width, height)) {
-            modUI::msgBox(modIntelJPGLib::kJpgUnreadable, modUI::vbExclamation);
+        if (!records::loadJPG(path, width, height)) {
+            ui::msgBox(records::kJpgUnreadable, vbExclamation);
             return;
         }
     } catch (const std::exception&) {
@@ -458,10 +458,10 @@ void frmStadium::exportPark() {
     if (path.empty()) return;
     const std::string failure = exportParkFile(stadiumID_, path);
     if (!failure.empty()) {
-        ui::common().inform(modHTML::escapeHtml("The park could not be exported: " + failure), false);
+        ui::common().inform(records::escapeHtml("The park could not be exported: " + failure), false);
         return;
     }
-    ui::common().inform(modHTML::escapeHtml(std::string(kParkExported) + path), false);
+    ui::common().inform(records::escapeHtml(std::string(kParkExported) + path), false);
 }
 
 void frmStadium::importPark() {
@@ -469,14 +469,14 @@ void frmStadium::importPark() {
     if (path.empty()) return;
     const std::string failure = importParkFile(stadiumID_, path);
     if (!failure.empty()) {
-        ui::common().inform(modHTML::escapeHtml(std::string(kImportFailed) + failure), false);
+        ui::common().inform(records::escapeHtml(std::string(kImportFailed) + failure), false);
         return;
     }
     // The window shows the imported park; nothing is left to save.
     loadPark(teamID_, stadiumID_);
     std::string name;
     if (auto e = pageElement(doc_, "txtPark")) name = e->value();
-    ui::common().inform(modHTML::escapeHtml("Import of " + name + "  Complete"), false);
+    ui::common().inform(records::escapeHtml("Import of " + name + "  Complete"), false);
 }
 
 void frmStadium::configureGameCast() {

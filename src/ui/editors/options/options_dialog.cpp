@@ -132,7 +132,7 @@ bool frmOptions::associationOpen() const {
 }
 
 void frmOptions::load() {
-    modUI::dimMainWindow(true, 2);
+    dimMainWindow(true, 2);
     // The boxes set while loading count as no change.
     isLoading_ = true;
     auto setChecked = [&](const char* id, bool on) {
@@ -176,7 +176,7 @@ void frmOptions::load() {
         }
     } else if (auto tab = pageElement(doc_, "Tab_3")) {
         tab->setInnerHTML("<u>A</u>ssociation Settings - " +
-                          modHTML::escapeHtml(core::worldInfo().getText(core::winWorldName)));
+                          records::escapeHtml(core::worldInfo().getText(core::winWorldName)));
     }
     isLoading_ = false;
     enableDisplayFrames();
@@ -252,7 +252,7 @@ bool frmOptions::collectUserOptions(std::vector<Attribute>& out, std::string& re
 
 bool frmOptions::saveUserOptions(const std::vector<Attribute>& attributes) {
     if (!core::settings().userSettings || !core::settings().userSettings->hasRoot()) {
-        inform("The options cannot be saved: " + modUI::appTitle() + " could not read user.xml when it started.");
+        inform("The options cannot be saved: " + core::appTitle() + " could not read user.xml when it started.");
         return false;
     }
     corvane::xml::Node node = core::settings().userSettings->selectSingleNode("//CONFIGURATION");
@@ -262,7 +262,7 @@ bool frmOptions::saveUserOptions(const std::vector<Attribute>& attributes) {
     }
     // A save that fails leaves the options as they were, in memory too.
     const std::string before = core::settings().userSettings->toString();
-    for (const auto& a : attributes) modHTML::setXMLAttribute(node, a.name, a.value);
+    for (const auto& a : attributes) core::setXMLAttribute(node, a.name, a.value);
     if (!core::saveUserSettings()) {
         core::settings().userSettings->loadString(before);
         inform("The options were not saved: user.xml could not be written in " + core::process().homeFolder +
@@ -285,7 +285,7 @@ void frmOptions::Command1_Click() {
     if (!saveUserOptions(attributes)) return;
     if (core::session().assocDb) applyAssociationChanges();
     if (displayChanged_) {
-        inform("Display option changes will be applied the next time you start " + modUI::appTitle());
+        inform("Display option changes will be applied the next time you start " + core::appTitle());
     }
     closeDialog();
 }
@@ -296,7 +296,7 @@ void frmOptions::closeDialog() {
     }
     // A dialog opened on its own closes the association it opened.
     if (standalone_ && core::session().assocDb) core::closeAssociation();
-    modUI::dimMainWindow(false, 1);
+    dimMainWindow(false, 1);
     close();
 }
 
@@ -317,9 +317,9 @@ void frmOptions::cmdCompact_Click() {
     enable("cmdCompact", false);
     if (ui::common().confirm("Are you sure you want to rebuild and compact the database?") ==
         core::kConfirmYes) {
-        modHTML::showBusyMessage(true, "Compacting the association, please wait...", false, false);
+        ui::showBusyMessage(true, "Compacting the association, please wait...", false, false);
         const bool reopened = core::compactAssociation(false, false);
-        modHTML::hideBusyMessage(true);
+        ui::hideBusyMessage(true);
         // A failed compaction has warned already.
         if (reopened) inform("Database Compact Complete");
     }
@@ -351,7 +351,7 @@ void frmOptions::Command3_Click() {
         std::error_code ec;
         std::filesystem::remove(core::photoCachePath(), ec);
         core::refreshPhotoCache("", [](const std::string& text) {
-            modUI::msgBox(text, modUI::vbInformation, modUI::appTitle());
+            ui::msgBox(text, vbInformation, core::appTitle());
         });
         core::setWaitCursor(true);
         struct Pointer {
@@ -440,14 +440,14 @@ void showAssociationOptions() {
     if (!core::session().assocDb) return;
     if (dh) {
         inform("DH Options have been changed.  Teams will now redo thier lineups.");
-        modHTML::showBusyMessage(true, "Please Wait...", false, false);
+        ui::showBusyMessage(true, "Please Wait...", false, false);
         auto rs = core::openAssocRecordset("SELECT TeamID FROM Team WHERE HumanOwned = False",
                                                  dao::dbOpenSnapshot, dao::dbReadOnly);
         std::vector<std::int32_t> teams;
         for (; !rs->IsEOF(); rs->MoveNext()) teams.push_back(rs->getValue(0).toLong());
         rs->Close();
         for (std::int32_t team : teams) roster::rebuildTeamLineups(team, 0, false, true);
-        modHTML::hideBusyMessage(true);
+        ui::hideBusyMessage(true);
     }
     // The home page shows the new names and rules.
     if (auto* pages = mainPages(); pages && pages->currentPageIndex() == kHomePage) {

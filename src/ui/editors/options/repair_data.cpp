@@ -14,18 +14,18 @@ namespace {
 class RepairAnswers final : public core::Answerer {
 public:
     int ask(const std::string& question, int /*defaultAnswer*/) override {
-        return modUI::msgBox(question, modUI::vbYesNo | modUI::vbQuestion, modPatch::repairUtilityTitle()) ==
-                       modUI::vbYes
+        return ui::msgBox(question, vbYesNo | vbQuestion, maintenance::repairUtilityTitle()) ==
+                       vbYes
                    ? core::kConfirmYes
                    : core::kConfirmNo;
     }
 };
 
-int boxStyle(modPatch::PatchVerdict v) {
+int boxStyle(maintenance::PatchVerdict v) {
     switch (v) {
-        case modPatch::PatchVerdict::Unreadable: return modUI::vbOKOnly;
-        case modPatch::PatchVerdict::Applied: return modUI::vbInformation;
-        default: return modUI::vbExclamation;
+        case maintenance::PatchVerdict::Unreadable: return vbOKOnly;
+        case maintenance::PatchVerdict::Applied: return vbInformation;
+        default: return vbExclamation;
     }
 }
 
@@ -39,19 +39,19 @@ void frmRepairData::processPatchFile() {
     // Patch files are the user's: the chooser starts in the home folder.
     CFileDialog files;
     files.DialogTitle = "Select Patch File";
-    files.Filter = modUI::appTitle() + " Patch Files (*.PAT)|*.PAT";
+    files.Filter = core::appTitle() + " Patch Files (*.PAT)|*.PAT";
     files.DefaultExt = "PAT";
     const std::string file = files.showOpen(commonDialog1(), core::homePath(""), true);
     if (file.empty()) return;
     patchChosen_ = true;
     RepairAnswers owner;
     const auto outcome =
-        modPatch::applyPatchFile([this](const std::string& text) { setText("Label1", text); }, file, owner);
+        maintenance::applyPatchFile([this](const std::string& text) { setText("Label1", text); }, file, owner);
     if (!outcome.message.empty()) {
-        modUI::msgBox(outcome.message, boxStyle(outcome.verdict), modPatch::repairUtilityTitle());
+        ui::msgBox(outcome.message, boxStyle(outcome.verdict), maintenance::repairUtilityTitle());
     }
     // The reopened association's page may have left its busy state up.
-    modHTML::hideBusyMessage(true);
+    ui::hideBusyMessage(true);
     close();
 }
 

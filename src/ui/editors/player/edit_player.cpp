@@ -168,7 +168,7 @@ void frmEditPlayer::loadPositionReductions() {
                     node = settings->selectSingleNode("//REDUCTION[@Pos='" + std::to_string(p) +
                                                       "']/REDUCTION_VALUE[@Pos='" + std::to_string(k) + "']");
                 }
-                dice = modHTML::getXMLAttribute(node, "DieRoll", modHTML::xmlText, "").toText();
+                dice = core::getXMLAttribute(node, "DieRoll", core::xmlText, "").toText();
             }
         }
     }
@@ -469,7 +469,7 @@ void frmEditPlayer::savePlayer() {
         const std::int32_t s = pos2 && pos2->selectedIndex() >= 0 ? selectedValue("cboPos2") : 0;
         if (p != primary) {
             for (int k = 1; k <= kPositions; ++k) {
-                const std::int32_t value = k == p || k == s ? 100 : modDice::rollDice(reduction(p, k));
+                const std::int32_t value = k == p || k == s ? 100 : core::rollDice(reduction(p, k));
                 set("Pos" + std::to_string(k) + "Reduction", value);
             }
         }

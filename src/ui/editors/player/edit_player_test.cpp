@@ -344,9 +344,9 @@ TEST_F(EditPlayerTest, APictureMustBeAJpegOrAPng) {
     }
     std::string chosen;
     std::vector<std::string> boxes;
-    modUI::ScopedMsgBoxHandler record([&](const std::string& text, int, const std::string&) {
+    corvane::ui::ScopedMsgBoxHandler record([&](const std::string& text, int, const std::string&) {
         boxes.push_back(text);
-        return modUI::vbOK;
+        return corvane::ui::vbOK;
     });
     corvane::records::viewTargets().showOpenFileDialog = [&](const records::FileDialogRequest&) { return chosen; };
     ui::frmEditPlayer w;

@@ -102,7 +102,7 @@ private:
             if (auto progress = doc_ ? doc_->getElementById("Progress") : nullptr) {
                 progress->setInnerText("Writing the books, step " + std::to_string(step) + "...");
             }
-            modUI::refreshBrowser(true);
+            corvane::ui::refreshBrowser(true);
             os::sleepMs(20);
         }
         write.commit();

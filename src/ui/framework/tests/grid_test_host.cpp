@@ -103,9 +103,9 @@ private:
             const int team = (i * 7) % 4;
             std::vector<Variant> cells = {
                 "<SPAN PlayerLink=1 PlayerID=" + std::to_string(id) + " TeamID=" + std::to_string(team + 1) + ">" +
-                    modHTML::escapeHtml(name) + "</SPAN>",
+                    corvane::records::escapeHtml(name) + "</SPAN>",
                 "",
-                "<SPAN TeamLink=1 TeamID=" + std::to_string(team + 1) + ">" + modHTML::escapeHtml(kTeams[team]) +
+                "<SPAN TeamLink=1 TeamID=" + std::to_string(team + 1) + ">" + corvane::records::escapeHtml(kTeams[team]) +
                     "</SPAN>",
                 "",
                 "." + std::to_string(200 + (i * 37) % 150),

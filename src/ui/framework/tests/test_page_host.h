@@ -68,7 +68,7 @@ inline int servePages(const PageHostOptions& o, const std::function<void(CPageHo
     bridge.stop();
     stopAllTimers();
     server.stop();
-    if (o.messages) modUI::setMsgBoxHandler(nullptr);
+    if (o.messages) setMsgBoxHandler(nullptr);
     return 0;
 }
 

@@ -56,7 +56,7 @@ dao::Recordset& seekPlayer(std::int32_t playerID) {
 
 std::string magnifier(std::int32_t playerID, const char* extraStyle) {
     return "<IMG src='images/mag.svg' class=card-icon style='cursor:pointer" + std::string(extraStyle) + "' " +
-           modDice::playerLinkAttributes(playerID, 0, 0) + ">";
+           records::playerLinkAttributes(playerID, 0, 0) + ">";
 }
 
 }  // namespace
@@ -154,7 +154,7 @@ void CLineupCardView::closeDown() {
 // ---- What the rules ask ----
 
 void CLineupCardView::beep() {
-    if (moDoc) modUI::beep(*moDoc);
+    if (moDoc) ui::beep(*moDoc);
 }
 
 void CLineupCardView::inform(const std::string& text) { ui::common().inform(text); }
@@ -208,10 +208,10 @@ void CLineupCardView::clearLineupSelection() {
 void CLineupCardView::setBusy(bool on) {
     if (!moDoc) return;
     if (on) {
-        modHTML::showBusyMessageIn(*moDoc, "");
+        showBusyMessageIn(*moDoc, "");
         busyShown_ = true;
     } else if (busyShown_) {
-        modHTML::hideBusyMessageIn(moDoc.get());
+        hideBusyMessageIn(moDoc.get());
         busyShown_ = false;
     }
 }
@@ -239,7 +239,7 @@ void CLineupCardView::refreshCard() {
     };
     rules_->recordOpeningTables();
     step([&] { updateFieldLabels(false); });
-    step([] { modUI::refreshBrowser(false); });
+    step([] { ui::refreshBrowser(false); });
     step([&] { showBenchGrid(); });
     step([&] { showBullpenGrid(); });
     // The card opens on the batters' panel.
@@ -314,7 +314,7 @@ void CLineupCardView::fillRows(CHTMLGrid& grid, bool pitchers) {
         cell(magnifier(id, ""));
         if (pitchers) {
             cell(records::buildRosterStatusText(id, true), "z");
-            cell(modHTML::escapeHtml(name), "FullName");
+            cell(records::escapeHtml(name), "FullName");
             cell(Variant(whole(p.get("Age"))));
             cell(records::getThrowsLetter(whole(p.get("Throws"))), "Throws");
             cell(records::formatFixed(number(totals.Fields(19)), 1));
@@ -329,7 +329,7 @@ void CLineupCardView::fillRows(CHTMLGrid& grid, bool pitchers) {
             cell(rating(23), "Endurance");
             cell(rating(9), "Pot");
         } else {
-            cell(modHTML::escapeHtml(name), "LastName");
+            cell(records::escapeHtml(name), "LastName");
             cell(Variant(whole(p.get("Age"))));
             cell(records::getPositionAbbrev(whole(p.get("PrimaryPos")), false, 0), "PrimaryPos");
             cell(records::getThrowsLetter(whole(p.get("Bats"))), "Bats");
@@ -347,7 +347,7 @@ void CLineupCardView::fillRows(CHTMLGrid& grid, bool pitchers) {
             cell(rating(9), "Pot");
         }
         while (static_cast<std::int32_t>(cells.size()) < 2 * grid.numCols()) cells.emplace_back(std::string());
-        std::string attributes = "TeamID=" + num(teamID) + " TradeDisp=0 title='" + modHTML::escapeHtml(name) +
+        std::string attributes = "TeamID=" + num(teamID) + " TradeDisp=0 title='" + records::escapeHtml(name) +
                                  "' Pitcher=1 Level=" + num(whole(p.get("PlayLevel"))) + " PlayerID=" + num(id) +
                                  " BatterGrid=1 ";
         grid.addRow(colour, id, attributes, cells);
@@ -385,14 +385,14 @@ void CLineupCardView::fillLineupGrid() {
         };
         cell(magnifier(id, ";font-weight:bold"));
         cell(records::getPositionAbbrev(position, false, 0));
-        cell(modHTML::escapeHtml(text(p.get("LastName")) + " (" + records::getHandLetter(whole(p.get("Bats"))) +
+        cell(records::escapeHtml(text(p.get("LastName")) + " (" + records::getHandLetter(whole(p.get("Bats"))) +
                                  ")"),
              "LastName");
         cell(rate(p.get("B_AVG")));
         cell(Variant(whole(p.get("B_HR"))), "HR");
         cell(Variant(whole(p.get("rbi"))), "RBI");
         while (static_cast<std::int32_t>(cells.size()) < 2 * moLineupGrid->numCols()) cells.emplace_back(std::string());
-        std::string attributes = "title='" + modHTML::escapeHtml(name) + "' Level=" + num(whole(p.get("PlayLevel"))) +
+        std::string attributes = "title='" + records::escapeHtml(name) + "' Level=" + num(whole(p.get("PlayLevel"))) +
                                  " PlayerID=" + num(id);
         moLineupGrid->addRow(style, 0, attributes, cells);
     }
@@ -422,7 +422,7 @@ void CLineupCardView::moDoc_onclick(dom::Event& e) {
     const std::string id = corvane::upperAscii(el->id());
     if (id == "SHOWPITCHERS") showPitchersPanel();
     else if (id == "SHOWBATTERS") showBattersPanel();
-    else if (id == "HELP") modHTML::showHelp("help_lineup.html", "");
+    else if (id == "HELP") showHelp("help_lineup.html", "");
     // A position on the field.
     if (el->className() == "PLabelD") {
         const std::int32_t p = el->attributeLong("pos");

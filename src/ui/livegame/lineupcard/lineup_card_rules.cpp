@@ -73,7 +73,7 @@ void CLineupCardRules::announceForcedChange(const std::string& replaceName) {
         view_->inform(kPutPitcherIn);
         mlMustReplaceID = pitcherInBattingOrder();
     } else if (mlForceReplacePlayer != 0) {
-        view_->inform("Please substitute for " + modHTML::escapeHtml(replaceName) + ".");
+        view_->inform("Please substitute for " + records::escapeHtml(replaceName) + ".");
     }
 }
 
@@ -182,7 +182,7 @@ void CLineupCardRules::rejectLineupClick() {
 
 void CLineupCardRules::informMustReplace() {
     const CPlayerState* p = moTeam->findPlayerByID(mlMustReplaceID);
-    view_->inform("Please replace " + (p ? modHTML::escapeHtml(p->getText(psd_name)) : std::string()));
+    view_->inform("Please replace " + (p ? records::escapeHtml(p->getText(psd_name)) : std::string()));
 }
 
 void CLineupCardRules::lineupRowSelect(std::int32_t lRow, std::int32_t playerID, bool& bCancel) {
@@ -515,7 +515,7 @@ bool CLineupCardRules::okToClose() {
     }
     if (mlForceReplacePlayer != 0 && !mbSubstitutionMade) {
         const CPlayerState* p = moTeam->findPlayerByID(mlForceReplacePlayer);
-        view_->inform("You must substitute for " + (p ? modHTML::escapeHtml(p->getText(psd_name)) : std::string()) +
+        view_->inform("You must substitute for " + (p ? records::escapeHtml(p->getText(psd_name)) : std::string()) +
                       ".");
         return false;
     }

@@ -41,7 +41,7 @@ std::string num(std::int32_t v) { return std::to_string(v); }
 
 std::string teamHeading(std::int32_t teamID) {
     return "<SPAN style='font-family:arial;font-size:14pt;color:black'>" +
-           modHTML::escapeHtml(records::team_getTeamNameByID(teamID)) + "</SPAN><BR>";
+           records::escapeHtml(records::team_getTeamNameByID(teamID)) + "</SPAN><BR>";
 }
 
 void replaceAll(std::string& s, const std::string& from, const std::string& to) {
@@ -97,7 +97,7 @@ void CPreGameLineupsHTML::buildPage() {
     replaceAll(weather, "<BR><BR>", "<BR>");
     const CBallPark* park = moSim->getBallPark();
     set("weather", "<SPAN style='color:black;font-family:arial;font-size:15pt'>Game time conditions at " +
-                       modHTML::escapeHtml(park ? park->StadiumName : std::string()) +
+                       records::escapeHtml(park ? park->StadiumName : std::string()) +
                        ":</SPAN><BR><SPAN style='position:relative;left:20px;color:blue;font-family:arial;"
                        "font-size:11pt'>" +
                        weather + "</SPAN>");
@@ -164,7 +164,7 @@ void CPreGameLineupsHTML::buildPage() {
         const std::string record =
             rs->IsEOF() ? "0-0" : num(whole(rs->get("Wins"))) + "-" + num(whole(rs->get("Losses")));
         set(id, "<SPAN style='font-family:arial;font-size:14pt;color:black'>" +
-                    modHTML::escapeHtml(records::team_getTeamNameByID(team->TeamID())) + " is " + record +
+                    records::escapeHtml(records::team_getTeamNameByID(team->TeamID())) + " is " + record +
                     "</SPAN>");
     }
 }
@@ -193,9 +193,9 @@ void CPreGameLineupsHTML::moDoc_onclick(dom::Event& e) {
         // The card's own flag went with it; the pop-up still restricts.
         core::session().gbRestrictPlayerWindow = true;
         if (!moDoc) return;
-        modHTML::showBusyMessageIn(*moDoc, "");
+        showBusyMessageIn(*moDoc, "");
         buildPage();
-        modHTML::hideBusyMessageIn(moDoc.get());
+        hideBusyMessageIn(moDoc.get());
     }
 }
 
