@@ -52,17 +52,17 @@ constexpr const char* kPlayerHint = "Right-Click for more options...";
 // Marks the document for the browser's script: its behaviours apply here.
 constexpr const char* kBehavioursMark = "data-behaviours";
 
-std::int32_t attrLong(const NodePtr& el, const char* name) {
-    return getElementAttribute(el, name, ui::attrLong).toLongOrZero();
+std::int32_t longAttribute(const NodePtr& el, const char* name) {
+    return getElementAttribute(el, name, attrLong).toLongOrZero();
 }
-bool attrBool(const NodePtr& el, const char* name) {
+bool boolAttribute(const NodePtr& el, const char* name) {
     return getElementAttribute(el, name, attrBoolean).toBool();
 }
-std::string attrText(const NodePtr& el, const char* name) {
-    return getElementAttribute(el, name, ui::attrText).toText();
+std::string textAttribute(const NodePtr& el, const char* name) {
+    return getElementAttribute(el, name, attrText).toText();
 }
 
-bool flagSet(const NodePtr& el, const char* name) { return attrLong(el, name) == 1; }
+bool flagSet(const NodePtr& el, const char* name) { return longAttribute(el, name) == 1; }
 
 bool interfaceBusy() { return core::uiState().uiBusy; }
 
@@ -116,14 +116,14 @@ int CPageBehaviors2::behaviourFlags(const NodePtr& el) {
     return flags;
 }
 
-bool CPageBehaviors2::isEditField(const NodePtr& el) { return el && attrBool(el, "editfield"); }
+bool CPageBehaviors2::isEditField(const NodePtr& el) { return el && boolAttribute(el, "editfield"); }
 bool CPageBehaviors2::isRadio(const NodePtr& el) { return el && flagSet(el, "KVRadio"); }
 bool CPageBehaviors2::isCheck(const NodePtr& el) { return el && flagSet(el, "KVCheck"); }
-bool CPageBehaviors2::isPlayerLink(const NodePtr& el) { return el && attrBool(el, "PlayerLink"); }
+bool CPageBehaviors2::isPlayerLink(const NodePtr& el) { return el && boolAttribute(el, "PlayerLink"); }
 
 bool CPageBehaviors2::isOwnPlayer(const NodePtr& el) {
     if (!isPlayerLink(el)) return false;
-    const std::int32_t team = records::getTeamIDOfPlayer(attrLong(el, "PlayerID"));
+    const std::int32_t team = records::getTeamIDOfPlayer(longAttribute(el, "PlayerID"));
     if (isMultiplayerAssociation() && core::isCommissionerMode()) return true;
     return team == core::getHumanTeamID();
 }
@@ -134,7 +134,7 @@ dom::NodePtr CPageBehaviors2::findNextEditField(std::int32_t tabIndex) const {
     std::int32_t lowest = kLastTabIndex;
     for (const auto& div : moDoc_->getElementsByTagName("DIV")) {
         if (!isEditField(div)) continue;
-        const std::int32_t t = attrLong(div, "QZTabIndex");
+        const std::int32_t t = longAttribute(div, "QZTabIndex");
         if (t == tabIndex + 1) return div;
         if (t < lowest) {
             lowest = t;
@@ -150,7 +150,7 @@ dom::NodePtr CPageBehaviors2::findPreviousEditField(std::int32_t tabIndex) const
     std::int32_t highest = 0;
     for (const auto& div : moDoc_->getElementsByTagName("DIV")) {
         if (!isEditField(div)) continue;
-        const std::int32_t t = attrLong(div, "QZTabIndex");
+        const std::int32_t t = longAttribute(div, "QZTabIndex");
         if (t == tabIndex - 1) return div;
         if (t > highest) {
             highest = t;
@@ -295,7 +295,7 @@ bool CPageBehaviors2::onClick(dom::Event& e) {
             if (radioClick) radioClick(el);
         }
         if (isCheck(el)) {
-            const bool wasChecked = attrLong(el, "bool") == 1;
+            const bool wasChecked = longAttribute(el, "bool") == 1;
             el->setSrc(wasChecked ? kUncheckedImage : kCheckedImage);
             core::pumpMessages();
             el->setAttribute("bool", wasChecked ? "0" : "1");
@@ -320,7 +320,7 @@ bool CPageBehaviors2::onClick(dom::Event& e) {
                 moSwapAnchor_.reset();
             }
         }
-        return attrBool(el, "QZPassClickThrough");
+        return boolAttribute(el, "QZPassClickThrough");
     } catch (const std::exception& ex) {
         ui::msgBox(std::string("Unexpected error: ") + ex.what(), vbOKOnly);
         return false;
@@ -369,7 +369,7 @@ void CPageBehaviors2::onKeyDown(dom::Event& e) {
 // --- hover -------------------------------------------------------------------
 
 dom::NodePtr CPageBehaviors2::linkedElement(const NodePtr& el, const NodePtr& from) const {
-    const std::string linkId = attrText(el, "QZLinkEl");
+    const std::string linkId = textAttribute(el, "QZLinkEl");
     if (linkId.empty()) return nullptr;
     NodePtr linked = moDoc_->all().namedItem(linkId);
     if (!linked) return nullptr;
@@ -399,12 +399,12 @@ void CPageBehaviors2::applyHover(NodePtr el, const NodePtr& from) {
     }
     if (flags & kBehaviourImageSwap) {
         rs.set("cursor", "hand");
-        if (const std::string over = attrText(el, "QZOverImage"); !over.empty()) el->setSrc(over);
+        if (const std::string over = textAttribute(el, "QZOverImage"); !over.empty()) el->setSrc(over);
     }
     if (flags & kBehaviourHoverText) {
-        rs.set("color", attrText(el, "QZoverColor"));
+        rs.set("color", textAttribute(el, "QZoverColor"));
         rs.set("cursor", "hand");
-        if (attrText(el, "QZUnderlineOver") == "1") rs.set("text-decoration", "underline");
+        if (textAttribute(el, "QZUnderlineOver") == "1") rs.set("text-decoration", "underline");
     }
     addTooltip(el);
     if (NodePtr linked = linkedElement(el, from)) applyHover(linked, el);
@@ -415,7 +415,7 @@ void CPageBehaviors2::removeHover(NodePtr el, const NodePtr& from) {
     const int flags = behaviourFlags(el);
     if (!flags) return;
     auto& rs = el->runtimeStyle();
-    if ((flags & kBehaviourSwap) && attrLong(el, "QZToggleState") == 0) {
+    if ((flags & kBehaviourSwap) && longAttribute(el, "QZToggleState") == 0) {
         resetColours(*el);
         rs.set("cursor", "");
     }
@@ -426,9 +426,9 @@ void CPageBehaviors2::removeHover(NodePtr el, const NodePtr& from) {
     if (flags & kBehaviourDrag) {
         for (const char* p : {"border-width", "border-color", "border-style", "cursor"}) rs.set(p, "");
     }
-    if (flags & kBehaviourFade) el->setFilterParam("alpha", "opacity", std::to_string(attrLong(el, "QZOpacityOut")));
+    if (flags & kBehaviourFade) el->setFilterParam("alpha", "opacity", std::to_string(longAttribute(el, "QZOpacityOut")));
     if (flags & kBehaviourImageSwap) {
-        if (const std::string out = attrText(el, "QZOutImage"); !out.empty()) el->setSrc(out);
+        if (const std::string out = textAttribute(el, "QZOutImage"); !out.empty()) el->setSrc(out);
     }
     if (flags & kBehaviourHoverText) {
         for (const char* p : {"color", "text-decoration", "cursor"}) rs.set(p, "");
@@ -457,7 +457,7 @@ void CPageBehaviors2::addTooltip(const NodePtr& el) {
 
 void CPageBehaviors2::onMouseDown(dom::Event& e) {
     const NodePtr el = e.srcElement;
-    if (!el || attrText(el, "QZDrag") != "1" || e.button != kLeftButton) return;
+    if (!el || textAttribute(el, "QZDrag") != "1" || e.button != kLeftButton) return;
     // The browser moves the element as the pointer goes; this is its copy.
     dom::ShownByClient shown(*moDoc_);
     moDragEl_ = el;
@@ -542,7 +542,7 @@ void CPageBehaviors2::endEdit(int direction, bool shown) {
     }
     moEditTarget_.reset();
     if ((direction == kEditNextField || direction == kEditPreviousField) && target) {
-        const std::int32_t tabIndex = attrLong(target, "QZTabIndex");
+        const std::int32_t tabIndex = longAttribute(target, "QZTabIndex");
         NodePtr next = direction == kEditNextField ? findNextEditField(tabIndex) : findPreviousEditField(tabIndex);
         if (next) beginFieldEdit(next, shown);
     }
