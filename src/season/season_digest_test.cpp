@@ -45,11 +45,11 @@ protected:
 // A month of games of the fixture's clubs; fast: the fast switch (no
 // play-by-play stored, the World row not re-read after writes).
 TEST_F(SeasonDigestTest, AMonthOfGamesWritesTheSameRows) {
-    EXPECT_EQ(playMonth(false), 1242316100874407400u);
+    EXPECT_EQ(playMonth(false), 11186081379349095234u);
 }
 
 TEST_F(SeasonDigestTest, AMonthOfFastGamesWritesTheSameRows) {
-    EXPECT_EQ(playMonth(true), 10711572983914238580u);
+    EXPECT_EQ(playMonth(true), 2656603395746177329u);
 }
 
 }  // namespace

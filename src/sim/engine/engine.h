@@ -489,6 +489,8 @@ protected:
     bool mbUseDH = false;
     std::string msPendingPitches;
     bool mbResumingAtBat = false;
+    // Who holds the plate appearance under way (a resumed one may change hands).
+    CPlayerState* mpPlateAppearanceOf = nullptr;
     bool mbAutoPlayingLiveGame = false;
 
     // The owner's event receiver (null: none).

@@ -278,10 +278,17 @@ bool CGameSimulator::playStep() {
         }
     }
 
-    // A new plate appearance is counted and the add-ins are told of it.
+    // A new plate appearance is counted and the add-ins are told of it. A
+    // pinch hitter sent up in the middle of a resumed one takes it over: its
+    // result will be his, and the batter he replaced leaves without it.
     if (!mbResumingAtBat) {
         notifyAddInsOfPlateAppearance(*batter, *pitcher);
         batter->increment(psd_Batter_PA);
+        mpPlateAppearanceOf = batter;
+    } else if (mpPlateAppearanceOf && mpPlateAppearanceOf != batter) {
+        mpPlateAppearanceOf->increment(psd_Batter_PA, -1);
+        batter->increment(psd_Batter_PA);
+        mpPlateAppearanceOf = batter;
     }
 
     // Announce the managers' orders.

@@ -74,16 +74,18 @@ std::vector<int> HittingLineFields::written() const {
 namespace {
 
 // What is wrong with a batter's line of one game, empty when nothing is: the
-// sums below add the kinds of hit only with a hit, and the rates divide by
-// at-bats. (Plate appearances are not compared: a pinch hitter who finishes
-// a plate appearance resumed after a pause is not counted one.)
+// sums below add the kinds of hit only with a hit, the rates divide by
+// at-bats, and every at-bat, walk and sacrifice was a plate appearance.
 std::string battingLineProblem(const CPlayerState& p) {
     const std::int32_t ab = p.getLong(psd_Batter_AB), h = p.getLong(psd_Batter_H_Total);
     const std::int32_t extra = p.getLong(psd_Batter_2B) + p.getLong(psd_Batter_3B) + p.getLong(psd_Batter_HR);
-    const std::int32_t k = p.getLong(psd_Batter_K);
-    if (extra >= 0 && extra <= h && h + k <= ab) return {};
-    return p.getText(psd_name) + ": " + std::to_string(ab) + " AB, " + std::to_string(h) + " H (" +
-           std::to_string(extra) + " for extra bases), " + std::to_string(k) + " K";
+    const std::int32_t k = p.getLong(psd_Batter_K), bb = p.getLong(psd_Batter_BB);
+    const std::int32_t sac = p.getLong(psd_Batter_SAC_BUNTS) + p.getLong(psd_Batter_SAC_FLIES);
+    const std::int32_t pa = p.getLong(psd_Batter_PA);
+    if (extra >= 0 && extra <= h && h + k <= ab && ab + bb + sac <= pa) return {};
+    return p.getText(psd_name) + ": " + std::to_string(pa) + " PA, " + std::to_string(ab) + " AB, " +
+           std::to_string(h) + " H (" + std::to_string(extra) + " for extra bases), " + std::to_string(k) + " K, " +
+           std::to_string(bb) + " BB, " + std::to_string(sac) + " SAC";
 }
 
 }  // namespace
