@@ -155,13 +155,13 @@ TEST_F(HittingLinesTest, EveryCounterGoesToItsOwnColumn) {
                                        {psd_Batter_DPsFielded, 4}, {psd_Batter_DPsHit, 5}, {psd_PB, 6},
                                        {psd_Batter_SB, 7}, {psd_Batter_SAC_BUNTS, 8}, {psd_Batter_SAC_FLIES, 9},
                                        {psd_Batter_RBI, 10}, {psd_Batter_Runs, 11}, {psd_Batter_CS, 12},
-                                       {psd_Batter_AB, 70}, {psd_Batter_PA, 90}, {psd_Batter_K, 13},
+                                       {psd_Batter_AB, 70}, {psd_Batter_PA, 102}, {psd_Batter_K, 13},
                                        {psd_Batter_BB, 14}, {psd_Batter_H_Total, 50}, {psd_Batter_2B, 15},
                                        {psd_Batter_3B, 16}, {psd_Batter_HR, 17}});
     addLine("CareerTotals", {{"E", 100}, {"B_Hits", 100}, {"G", 5}}, p, false);
     const std::map<std::string, std::int32_t> expected{
         {"E", 101},  {"Assists", 2}, {"PO", 3},     {"B_DP", 4},  {"B_DP_Hit", 5}, {"PB", 6},    {"SB", 7},
-        {"SAC", 17}, {"RBI", 10},    {"R", 11},     {"CS", 12},   {"B_AB", 70},    {"B_PA", 90}, {"B_K", 13},
+        {"SAC", 17}, {"RBI", 10},    {"R", 11},     {"CS", 12},   {"B_AB", 70},    {"B_PA", 102}, {"B_K", 13},
         {"B_BB", 14}, {"B_Hits", 150}, {"B_2b", 15}, {"B_3B", 16}, {"B_HR", 17},   {"G", 5}};
     for (const auto& [column, n] : expected) EXPECT_EQ(value("CareerTotals", column, p.playerID()).toLong(), n) << column;
 }
@@ -179,20 +179,21 @@ TEST_F(HittingLinesTest, RatesFollowTheRowsTotalsOnceItHasAHit) {
     };
     const Case cases[] = {
         // No hit on the row yet: walks and at-bats leave every rate alone.
-        {"no hit yet", {{"B_AB", 3}}, {{psd_Batter_AB, 1}, {psd_Batter_BB, 2}, {psd_ErrorsCommitted, 1}},
-         0.111, 0.222, 9, 0.333, 0.9},
-        {"first hits", {}, {{psd_Batter_AB, 10}, {psd_Batter_H_Total, 3}, {psd_Batter_2B, 1}, {psd_Batter_HR, 1},
-                            {psd_Batter_BB, 2}, {psd_Batter_SAC_BUNTS, 1}, {psd_PutOuts, 4}, {psd_Assists, 1},
+        {"no hit yet", {{"B_AB", 3}},
+         {{psd_Batter_PA, 3}, {psd_Batter_AB, 1}, {psd_Batter_BB, 2}, {psd_ErrorsCommitted, 1}}, 0.111, 0.222, 9, 0.333, 0.9},
+        {"first hits", {}, {{psd_Batter_PA, 13}, {psd_Batter_AB, 10}, {psd_Batter_H_Total, 3}, {psd_Batter_2B, 1},
+                            {psd_Batter_HR, 1}, {psd_Batter_BB, 2}, {psd_Batter_SAC_BUNTS, 1}, {psd_PutOuts, 4}, {psd_Assists, 1},
                             {psd_ErrorsCommitted, 1}},
          0.3, 5.0 / 13.0, 7, 0.7, 5.0 / 6.0},
         // Totals, not the game, make the rates.
         {"on earlier totals", {{"B_AB", 90}, {"B_Hits", 27}, {"B_3B", 2}, {"B_BB", 8}, {"SAC", 2}, {"PO", 95}, {"E", 4}},
-         {{psd_Batter_AB, 10}, {psd_Batter_H_Total, 3}, {psd_Batter_SAC_FLIES, 1}, {psd_PutOuts, 5}},
+         {{psd_Batter_PA, 11}, {psd_Batter_AB, 10}, {psd_Batter_H_Total, 3}, {psd_Batter_SAC_FLIES, 1},
+          {psd_PutOuts, 5}},
          0.3, 38.0 / 111.0, 34, 0.34, 100.0 / 104.0},
         // A hitless game on a row with hits: its stored extra-base hits count.
         {"hitless on earlier totals",
          {{"B_AB", 90}, {"B_Hits", 27}, {"B_2b", 5}, {"B_3B", 2}, {"B_HR", 3}, {"B_BB", 8}, {"SAC", 2}},
-         {{psd_Batter_AB, 4}, {psd_Batter_BB, 1}}, 27.0 / 94.0, 36.0 / 105.0, 45, 45.0 / 94.0, 0.9},
+         {{psd_Batter_PA, 5}, {psd_Batter_AB, 4}, {psd_Batter_BB, 1}}, 27.0 / 94.0, 36.0 / 105.0, 45, 45.0 / 94.0, 0.9},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
@@ -244,7 +245,8 @@ TEST_F(HittingLinesTest, MilestonesOnlyOnTheRegularSeasonCareerRowAndOnlyWhenLan
         milestones.clear();
         const CPlayerState& p =
             player(static_cast<std::int32_t>(i) + 1,
-                   {{psd_Batter_AB, 4}, {psd_Batter_H_Total, c.gameHits}, {psd_Batter_HR, c.gameHomeRuns}});
+                   {{psd_Batter_PA, 4}, {psd_Batter_AB, 4}, {psd_Batter_H_Total, c.gameHits},
+                    {psd_Batter_HR, c.gameHomeRuns}});
         addLine(c.table, {{"G", c.games}, {"B_Hits", c.hits}, {"B_HR", c.homeRuns}}, p, c.postSeason);
         std::vector<MilestoneCall> expected;
         for (const auto& [kind, v] : c.expected) expected.push_back({p.playerID(), kind, v, kGameID});
