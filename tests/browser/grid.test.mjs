@@ -19,11 +19,11 @@ const PAGE = path.resolve('pages', 'grid_test.html');
 let browser;
 const homes = [];
 
-async function startHost(rows, cols) {
+async function startHost(rows, cols, more = []) {
   const home = await fs.mkdtemp(path.join(os.tmpdir(), 'corvane-grid-'));
   homes.push(home);
   return startProgram(process.env.CORVANE_GRID_HOST, ['--app', process.env.CORVANE_APP_DIR, '--home', home,
-    '--page', PAGE, '--rows', String(rows), '--cols', String(cols), '--port', '0']);
+    '--page', PAGE, '--rows', String(rows), '--cols', String(cols), ...more, '--port', '0']);
 }
 
 before(async () => { browser = await launchBrowser(); });
@@ -313,6 +313,60 @@ test('grid: 2,000 rows by 25 columns sort from a header click to the rows painte
     assert.deepEqual(marks, [second], 'one row selected and coloured');
     assert.notEqual(second, picked);
     await shot(page, 'selected');
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+    await app.stop();
+  }
+});
+
+// Rows of a set Height (Row.Height) that a sort moves in place lose it and
+// grow to the style sheet's height: the rows measured before the sort and
+// held out of the page since must stand in for what they take now, or the
+// body is short and a scroll position shows other rows than the whole body
+// shows there.
+test('grid: rows moved by a first sort that takes their Height off stand in at their new height', async () => {
+  const app = await startHost(2000, 6, ['--row-height', '18']);
+  const context = await browser.newContext({viewport: {width: 1024, height: 768}});
+  const page = await context.newPage();
+  const problems = watchProblems(page);
+  try {
+    await page.goto(app.url);
+    await page.waitForFunction(() => window.CorvaneGrid.rows(document.querySelector('#StatsBody table')).length === 2001,
+      null, {timeout: 30000});
+    await shown(page);
+    assert.equal(await page.$eval('#StatsBody tbody > tr', (r) => r.offsetHeight), 18);
+    // The same row elements after the sort: moved, not written again.
+    await page.evaluate(() => {
+      for (const r of window.CorvaneGrid.rows(document.querySelector('#StatsBody table'))) r.beforeSort = true;
+    });
+    await page.click('#COL_StatsHead_4');
+    await page.waitForFunction(() => document.getElementById('COL_StatsHead_4').getAttribute('SortDir'));
+    await page.waitForTimeout(300);
+    assert.ok(await page.evaluate(() => window.CorvaneGrid.rows(document.querySelector('#StatsBody table'))
+      .every((r) => r.beforeSort && !r.hasAttribute('height'))), 'the rows moved, their Height taken off');
+    // At each scroll position the view shows the rows the whole body shows there.
+    const at = (fraction) => page.evaluate((f) => new Promise((resolve) => {
+      const scroller = document.getElementById('StatsBody');
+      scroller.scrollTop = Math.round(f * (scroller.scrollHeight - scroller.clientHeight));
+      const look = () => {
+        const view = scroller.getBoundingClientRect();
+        const rowAt = (y) => document.elementFromPoint(view.left + 20, y)?.closest('tr')?.getAttribute('itemdata');
+        return {scrollTop: scroller.scrollTop, scrollHeight: scroller.scrollHeight,
+          rows: [view.top + 2, view.top + view.height / 2, view.bottom - 20].map(rowAt)};
+      };
+      requestAnimationFrame(() => requestAnimationFrame(() => {
+        const windowed = look();
+        window.dispatchEvent(new Event('beforeprint'));
+        const whole = look();
+        window.dispatchEvent(new Event('afterprint'));
+        resolve({windowed, whole});
+      }));
+    }), fraction);
+    for (const fraction of [0.25, 0.5, 0.999]) {
+      const {windowed, whole} = await at(fraction);
+      assert.deepEqual(windowed, whole, `at ${fraction} of the body`);
+    }
     assert.deepEqual(problems, []);
   } finally {
     await context.close();
