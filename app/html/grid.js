@@ -247,6 +247,7 @@
       attach(b, 0, 0);
     }
     place(b, rewritten, true);
+    measureFits(b);
   }
 
   function adopt(tbody) {
@@ -336,6 +337,7 @@
     return b && !b.whole ? row : null;
   }
   function keepStyle(row, el, prop, value) {
+    styleChanged(el, prop);
     const ops = restyles.get(row);
     if (ops) ops.push(el, prop, value);
     else restyles.set(row, [el, prop, value]);
@@ -381,6 +383,184 @@
     if (b) b.heights.delete(row);
     return false;
   });
+
+  // ------------------------------------------------------------ clipping
+
+  // Every cell clips its text with an ellipsis, and clipping costs each
+  // cell laid out and painted (a sort lays out every row in view anew). A
+  // cell of a long body whose text is measured to fit is marked
+  // data-grid-fit and drawn unclipped: the same pixels. The text is measured
+  // while the page is idle, in the font of a cell of its column in the page,
+  // so that rows held out are measured too; a cell not measured, or of
+  // markup whose font the measure cannot know, keeps the clipping.
+  const FIT = 'data-grid-fit';
+  const measured = new WeakSet();   // cells measured since their content last changed
+  const COLOURS = new Set(['color', 'background-color', 'backgroundColor']);
+  let measureCanvas = null;
+
+  // A cell whose text may not be as it was measured: clipped again.
+  function unfit(el) {
+    if (!el || el.nodeType !== 1) return;
+    const cells = isTag(el, 'TR') ? Array.from(el.cells) : (isTag(el, 'TBODY') ? [] : [el.closest('td')]);
+    for (const cell of cells) {
+      if (!cell) continue;
+      measured.delete(cell);
+      if (cell.hasAttribute(FIT)) cell.removeAttribute(FIT);
+    }
+  }
+  // A change above the rows (the frame's font, say) may change every cell's text.
+  function unfitBodiesIn(el) {
+    for (const b of bodies.values()) {
+      if (el === b.tbody || !el.contains(b.tbody)) continue;
+      for (const row of b.rows) unfit(row);
+      measureFits(b);
+    }
+  }
+  function styleChanged(el, prop) {
+    if (COLOURS.has(prop) || !el || el.nodeType !== 1) return;
+    unfit(el);
+    if (bodies.size && INHERITED_TEXT.test(prop) && !bodies.has(rowOf(el).parentNode)) unfitBodiesIn(el);
+  }
+  // What a cell takes from above that sizes its text (its width is its column's).
+  const INHERITED_TEXT = /^(font|letter-spacing|word-spacing|text-transform|white-space|line-height|zoom|text-rendering|-webkit-text|tab-size|direction)/i;
+  C.beforeOp(['style'], (doc, op, el) => {
+    styleChanged(el, op.prop);
+    return false;
+  });
+  C.beforeOp(['attr', 'rmattr'], (doc, op, el) => {
+    // A row's marks change nothing in its cells, nor does taking its Height off.
+    const sized = /^(style|class)$/i.test(op.name) || (op.op === 'attr' && /^height$/i.test(op.name));
+    if (!isTag(el, 'TR') || sized) unfit(el);
+    if (sized && bodies.size && !bodies.has(rowOf(el).parentNode)) unfitBodiesIn(el);
+    return false;
+  });
+  C.beforeOp(['text', 'html', 'insert'], (doc, op, el) => {
+    if (!isTag(el, 'TBODY')) unfit(el);
+    return false;
+  });
+  C.beforeOp(['outer', 'remove'], (doc, op, el) => {
+    if (el && el.parentElement && !isTag(el, 'TR')) unfit(el.parentElement);
+    return false;
+  });
+
+  // What decides a cell's font and spacing, but for its colours: the row's
+  // and the cell's style, the tags, attribute names and styles of what is
+  // in it. Cells of one column alike in this are measured in the fonts of
+  // one of them laid out in the page.
+  function shapeOf(el, outer) {
+    let key = el.tagName + (el.getAttribute('class') || '') + '/' + (el.colSpan || '');
+    const style = el.getAttribute('style') || '';
+    key += (outer ? style.replace(/(^|;)\s*(background-)?color\s*:[^;]*/gi, '') : style).replace(/[;\s]+/g, ' ').trim();
+    // A row's Height decides whether its cells' lines fit in them.
+    if (outer && el.hasAttribute('height')) key += ' height=' + el.getAttribute('height');
+    if (!outer) for (const a of el.getAttributeNames()) key += ' ' + a;
+    return key;
+  }
+  function cellShape(rowShape, cell) {
+    let key = rowShape + '|' + shapeOf(cell, true);
+    for (const el of cell.querySelectorAll('*')) key += '<' + shapeOf(el, false);
+    return key;
+  }
+  // The cell's text nodes as the line shows them: white space collapsed.
+  function runsOf(cell) {
+    const runs = [];
+    const walk = document.createTreeWalker(cell, NodeFilter.SHOW_TEXT);
+    let spaced = true;
+    for (let n = walk.nextNode(); n; n = walk.nextNode()) {
+      let t = n.data.replace(/[ \t\n\r\f]+/g, ' ');
+      if (spaced && t.startsWith(' ')) t = t.slice(1);
+      if (t) spaced = t.endsWith(' ');
+      runs.push(t);
+    }
+    for (let i = runs.length - 1; i >= 0; --i) {
+      if (!runs[i]) continue;
+      if (runs[i].endsWith(' ')) runs[i] = runs[i].slice(0, -1);
+      break;
+    }
+    return runs;
+  }
+  const px = (cs, name) => parseFloat(cs[name]) || 0;
+  // A laid-out cell of that shape: the font of each of its text nodes and the room for them.
+  function referenceOf(cell) {
+    // Lines taller than the cell (a row's Height) are clipped at its foot.
+    if (cell.scrollHeight > cell.clientHeight) return null;
+    const cs = getComputedStyle(cell);
+    if (cs.letterSpacing !== 'normal' || cs.wordSpacing !== '0px' || cs.textTransform !== 'none' ||
+        cs.whiteSpace !== 'nowrap' || cs.boxSizing !== 'border-box' || cs.textIndent !== '0px') return null;
+    for (const el of cell.querySelectorAll('*')) {
+      const es = getComputedStyle(el);
+      if (es.display !== 'inline' || es.letterSpacing !== 'normal' || es.wordSpacing !== '0px' ||
+          es.textTransform !== 'none' || el.tagName === 'BR') return null;
+      for (const side of ['Left', 'Right']) {
+        if (px(es, 'padding' + side) || px(es, 'margin' + side) || px(es, 'border' + side + 'Width')) return null;
+      }
+    }
+    const fonts = [];
+    const walk = document.createTreeWalker(cell, NodeFilter.SHOW_TEXT);
+    for (let n = walk.nextNode(); n; n = walk.nextNode()) {
+      const fs = getComputedStyle(n.parentElement);
+      if (fs.fontVariant !== 'normal' || fs.fontStretch !== '100%' || fs.fontKerning !== 'auto') return null;
+      fonts.push(`${fs.fontStyle} ${fs.fontWeight} ${fs.fontSize} ${fs.fontFamily}`);
+    }
+    const room = px(cs, 'width') - px(cs, 'paddingLeft') - px(cs, 'paddingRight') -
+      px(cs, 'borderLeftWidth') - px(cs, 'borderRightWidth');
+    return {fonts, room};
+  }
+
+  // Measures the body's cells not measured yet, a few rows at a time while
+  // the page is idle.
+  function measureFits(b) {
+    const pass = (b.fitPass || 0) + 1;
+    b.fitPass = pass;
+    const refs = new Map();   // column|shape -> reference, null where none fits the measure
+    let next = 0;
+    const step = (deadline) => {
+      if (b.fitPass !== pass || bodies.get(b.tbody) !== b || !b.tbody.isConnected || b.whole || printing) return;
+      // Measured in the fonts the page draws with, not a stand-in while they load.
+      if (document.fonts.status !== 'loaded') {
+        document.fonts.ready.then(() => requestIdleCallback(step, {timeout: 5000}));
+        return;
+      }
+      if (!refs.size) {
+        for (let i = b.start; i < b.end; ++i) {
+          const row = b.rows[i];
+          if (!row.isConnected) continue;
+          const rowShape = shapeOf(row, true);
+          Array.from(row.cells).forEach((cell, k) => {
+            const key = k + '|' + cellShape(rowShape, cell);
+            if (!refs.has(key)) refs.set(key, referenceOf(cell));
+          });
+        }
+        if (!refs.size) return;
+      }
+      if (!measureCanvas) measureCanvas = document.createElement('canvas').getContext('2d');
+      const ctx = measureCanvas;
+      while (next < b.rows.length && deadline.timeRemaining() > 2) {
+        const row = b.rows[next++];
+        const rowShape = shapeOf(row, true);
+        const cells = row.cells;
+        for (let k = 0; k < cells.length; ++k) {
+          const cell = cells[k];
+          if (measured.has(cell)) continue;
+          const ref = refs.get(k + '|' + cellShape(rowShape, cell));
+          if (!ref) continue;
+          measured.add(cell);
+          const runs = runsOf(cell);
+          if (runs.length !== ref.fonts.length) continue;
+          let width = 0;
+          runs.forEach((t, i) => {
+            if (!t) return;
+            if (ctx.font !== ref.fonts[i]) ctx.font = ref.fonts[i];
+            width += ctx.measureText(t).width;
+          });
+          // Pixels to spare: what fits only just keeps the clipping, which draws the same.
+          if (width <= ref.room - 2) cell.setAttribute(FIT, '');
+        }
+      }
+      if (next < b.rows.length) requestIdleCallback(step, {timeout: 5000});
+    };
+    requestIdleCallback(step, {timeout: 5000});
+  }
 
   C.beforeOp(['order', 'focus', 'select', 'scroll', 'insert', 'html', 'outer', 'remove', 'text'], (doc, op, el) => {
     if (!bodies.size) return false;

@@ -19,11 +19,11 @@ const PAGE = path.resolve('pages', 'grid_test.html');
 let browser;
 const homes = [];
 
-async function startHost(rows, cols) {
+async function startHost(rows, cols, more = []) {
   const home = await fs.mkdtemp(path.join(os.tmpdir(), 'corvane-grid-'));
   homes.push(home);
   return startProgram(process.env.CORVANE_GRID_HOST, ['--app', process.env.CORVANE_APP_DIR, '--home', home,
-    '--page', PAGE, '--rows', String(rows), '--cols', String(cols), '--port', '0']);
+    '--page', PAGE, '--rows', String(rows), '--cols', String(cols), ...more, '--port', '0']);
 }
 
 before(async () => { browser = await launchBrowser(); });
@@ -319,3 +319,101 @@ test('grid: 2,000 rows by 25 columns sort from a header click to the rows painte
     await app.stop();
   }
 });
+
+// Rows of a set Height (Row.Height) that a sort moves in place lose it and
+// grow to the style sheet's height: the rows measured before the sort and
+// held out of the page since must stand in for what they take now, or the
+// body is short and a scroll position shows other rows than the whole body
+// shows there. The cells measured while the page is idle to fit their text
+// draw unclipped: they must look as clipped ones do, in rows too short for
+// their lines (the Height) as in the others.
+test('grid: rows of a set Height sorted in place: heights held out, and cells drawn unclipped where their text fits',
+  async () => {
+    const app = await startHost(2000, 6, ['--row-height', '18']);
+    const context = await browser.newContext({viewport: {width: 1024, height: 768}});
+    const page = await context.newPage();
+    const problems = watchProblems(page);
+    // The body's cells marked to fit (rows held out included), once the idle measuring is done.
+    const fits = async () => {
+      let last = -1;
+      for (;;) {
+        await page.waitForTimeout(300);
+        const n = await page.evaluate(() => window.CorvaneGrid.rows(document.querySelector('#StatsBody table'))
+          .reduce((sum, r) => sum + r.querySelectorAll('td[data-grid-fit]').length, 0));
+        if (n === last) return n;
+        last = n;
+      }
+    };
+    // The body drawn as it is and with every cell in the page clipped.
+    const drawnAlike = async (label) => {
+      await page.mouse.move(1, 1);
+      const body = page.locator('#StatsBody');
+      const asIs = await body.screenshot();
+      const marked = await page.evaluate(() => {
+        const cells = Array.from(document.querySelectorAll('#StatsBody td[data-grid-fit]'));
+        for (const c of cells) c.removeAttribute('data-grid-fit');
+        window.unmarked = cells;
+        return cells.length;
+      });
+      const clipped = await body.screenshot();
+      await page.evaluate(() => { for (const c of window.unmarked) c.setAttribute('data-grid-fit', ''); });
+      assert.ok(asIs.equals(clipped), `${label}: ${marked} cells unclipped draw otherwise than clipped`);
+      return marked;
+    };
+    try {
+      await page.goto(app.url);
+      await page.waitForFunction(() => window.CorvaneGrid.rows(document.querySelector('#StatsBody table')).length === 2001,
+        null, {timeout: 30000});
+      await shown(page);
+      assert.equal(await page.$eval('#StatsBody tbody > tr', (r) => r.offsetHeight), 18);
+      await fits();
+      await drawnAlike('18-pixel rows');
+      // The same row elements after the sort: moved, not written again.
+      await page.evaluate(() => {
+        for (const r of window.CorvaneGrid.rows(document.querySelector('#StatsBody table'))) r.beforeSort = true;
+      });
+      await page.click('#COL_StatsHead_4');
+      await page.waitForFunction(() => document.getElementById('COL_StatsHead_4').getAttribute('SortDir'));
+      await page.waitForTimeout(300);
+      assert.ok(await page.evaluate(() => window.CorvaneGrid.rows(document.querySelector('#StatsBody table'))
+        .every((r) => r.beforeSort && !r.hasAttribute('height'))), 'the rows moved, their Height taken off');
+      // At each scroll position the view shows the rows the whole body shows there.
+      const at = (fraction) => page.evaluate((f) => new Promise((resolve) => {
+        const scroller = document.getElementById('StatsBody');
+        scroller.scrollTop = Math.round(f * (scroller.scrollHeight - scroller.clientHeight));
+        const look = () => {
+          const view = scroller.getBoundingClientRect();
+          const rowAt = (y) => document.elementFromPoint(view.left + 20, y)?.closest('tr')?.getAttribute('itemdata');
+          return {scrollTop: scroller.scrollTop, scrollHeight: scroller.scrollHeight,
+            rows: [view.top + 2, view.top + view.height / 2, view.bottom - 20].map(rowAt)};
+        };
+        requestAnimationFrame(() => requestAnimationFrame(() => {
+          const windowed = look();
+          window.dispatchEvent(new Event('beforeprint'));
+          const whole = look();
+          window.dispatchEvent(new Event('afterprint'));
+          resolve({windowed, whole});
+        }));
+      }), fraction);
+      for (const fraction of [0.25, 0.5, 0.999]) {
+        const {windowed, whole} = await at(fraction);
+        assert.deepEqual(windowed, whole, `at ${fraction} of the body`);
+      }
+      // Measured while held out: the rows at the top were out of the page since the sort.
+      await page.$eval('#StatsBody', (el) => { el.scrollTop = 0; });
+      const measured = await fits();
+      assert.ok(measured > 2001 * 6 / 2, `${measured} cells measured to fit`);
+      await shown(page);
+      assert.ok(await drawnAlike('25-pixel rows') > 0, 'cells in view drawn unclipped');
+      // The sort column's colours and the hover and selection colours leave the marks on.
+      await page.click(cellOf(3, 3));
+      await page.waitForFunction(() => getComputedStyle(document.querySelector('#StatsBody tr[data-grid-sel]'))
+        .backgroundColor === 'rgb(207, 224, 255)');
+      await page.hover(cellOf(5, 3));
+      assert.ok(await drawnAlike('hover and selection') > 0);
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+      await app.stop();
+    }
+  });

@@ -2,7 +2,10 @@
 // web bridge, work database) showing one test page with a grid of players
 // whose names link, and a log of the events the grid's owner heard.
 //
-//   grid_test_host --app DIR --home DIR --page FILE [--rows N] [--cols N] [--port N]
+//   grid_test_host --app DIR --home DIR --page FILE [--rows N] [--cols N] [--row-height PX] [--port N]
+//
+// --row-height gives the rows the Height a page's grid may set (Row.Height),
+// which the first sort takes off the rows it moves.
 //
 // Prints "URL <address with the token>" once it serves; stops on SIGTERM or
 // SIGINT. Tests only: the program itself has no such page.
@@ -37,6 +40,7 @@ struct Options {
     std::string page;
     int rows = 12;
     int cols = kFixedColumns;
+    std::string rowHeight;
 };
 
 // A name with markup characters, shown as written.
@@ -92,6 +96,7 @@ private:
                         " Col5='RBI,90,1,1,1,,Right,Long' Col6='ERA,100,0,1,1,,Right,Double'";
         for (int n = kFixedColumns + 1; n <= o_.cols; ++n)
             d += " Col" + std::to_string(n) + "='S" + std::to_string(n) + ",44,0,1,1,,Right,Long'";
+        if (!o_.rowHeight.empty()) d += " Row.Height=" + o_.rowHeight;
         return d + "></DIV>";
     }
 
@@ -158,6 +163,7 @@ int main(int argc, char** argv) {
         else if (args[i] == "--page") o.page = v;
         else if (args[i] == "--rows") o.rows = std::stoi(v);
         else if (args[i] == "--cols") o.cols = std::max(kFixedColumns, std::stoi(v));
+        else if (args[i] == "--row-height") o.rowHeight = v;
         else if (args[i] == "--port") port = std::stoi(v);
         else {
             std::cerr << "unknown option " << args[i] << '\n';
