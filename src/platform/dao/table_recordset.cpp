@@ -401,8 +401,6 @@ private:
         if (takenGen_ != gen_) return false;
         const int j = projAt_[static_cast<std::size_t>(c)];
         if (j < 0 || static_cast<std::size_t>(j) >= takenCount_) return false;
-        CORVANE_ASSERT(taken_ != nullptr && proj_[static_cast<std::size_t>(j)] == c,
-                       "lent cell " + std::to_string(j) + " is not column " + std::to_string(c));
         Cell& cell = cells_[static_cast<std::size_t>(c)];
         taken_[j].copyTo(cell, takenTexts_);
         cell.gen = gen_;
