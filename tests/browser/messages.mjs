@@ -76,6 +76,7 @@ const NEWS_OFFER = [/issue is now online\.  Would you like to view it now\?|Woul
 const ROAD_ANSWERS = [
   [/Are you sure you want to sign/, 'Yes'],
   [/Are you sure you want to automatically rebuild all rosters and lineups\?/, 'Yes'],
+  [/Are you sure you want to automatically rebuild the pitching rotation\?/, 'Yes'],
 ];
 
 export function answerMessages(page, {rules = [], marked = [], closeWithinMs = 1000, shot = null,
