@@ -396,9 +396,8 @@ private:
     const std::vector<std::string>* takenTexts_ = nullptr;
     std::size_t takenCount_ = 0;
     std::uint64_t takenGen_ = ~std::uint64_t{0};
-    // Copies a lent cell of the current row; false when it has none. Kept
-    // inline: it sits on every field read of a kept row.
-    [[gnu::always_inline]] bool takeCell(int c) {
+    // Copies a lent cell of the current row; false when it has none.
+    bool takeCell(int c) {
         if (takenGen_ != gen_) return false;
         const int j = projAt_[static_cast<std::size_t>(c)];
         if (j < 0 || static_cast<std::size_t>(j) >= takenCount_) return false;
