@@ -9,6 +9,12 @@
 // then goes home again.
 //
 //   node bench/stats_timing.mjs --file Thirty.kva --a PROGRAM:APPDIR --b PROGRAM:APPDIR [--rounds 5] [--detail]
+//        [--settle MS] [--first-resting]
+//
+// --settle: the pause between the sortable grid drawn and the first sort
+// (300 ms unless told); --first-resting: the first sort, too, pressed with
+// the pointer resting on its header (the page's first sort is the dearer:
+// it takes the rows' Height off).
 //
 // (Thirty.kva: home_fixture --teams 30 --season --state 99.) Prints one JSON
 // line per build, medians and maxima in milliseconds: "open", "sort" and
@@ -25,6 +31,10 @@ const FIGURES = ['open', 'sort', 'sortResting', 'openTest', 'sortTest'];
 const {option, detail, builds} = commandLine(FIGURES);
 const file = option('file');
 const rounds = Number(option('rounds', 5));
+// The pause between the sortable grid drawn and the first header press.
+const settle = Number(option('settle', 300));
+// --first-resting: the first sort too with the pointer resting on its header.
+const firstResting = process.argv.includes('--first-resting');
 
 async function start(build) {
   await startBuild(build, file);
@@ -44,12 +54,20 @@ async function round(build) {
   build.open.push(await shown(page, detail, 'open'));
   await page.click('#SortableBatting');
   await page.locator('#SortBatterGridBody tr[ItemData]').first().waitFor();
-  await page.waitForTimeout(300);
+  await page.waitForTimeout(settle);
   const head = page.locator('#SortBatterGridHead td[id^=COL_]', {hasText: /^HR$/}).first();
   const first = await page.locator('#SortBatterGridBody tr[ItemData]').first().getAttribute('ItemData');
   await watch(page, `document.querySelector('#SortBatterGridBody tr[ItemData]')?.getAttribute('ItemData') !== '${first}'`);
   t = Date.now();
-  await head.click();
+  if (firstResting) {
+    await head.hover();
+    await page.waitForTimeout(300);
+    t = Date.now();
+    await page.mouse.down();
+    await page.mouse.up();
+  } else {
+    await head.click();
+  }
   await page.waitForFunction((before) =>
     document.querySelector('#SortBatterGridBody tr[ItemData]')?.getAttribute('ItemData') !== before, first);
   build.sortTest.push(Date.now() - t);

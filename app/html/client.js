@@ -163,7 +163,8 @@
     if (hit && hit.getAttribute('data-nid') === key && belongs(doc, root, hit)) return hit;
     if (!idx.fresh) {
       idx.map.clear();
-      for (const el of root.querySelectorAll('[data-nid]')) idx.map.set(Number(el.dataset.nid), el);
+      // getAttribute, not dataset: a long grid's page has tens of thousands.
+      for (const el of root.querySelectorAll('[data-nid]')) idx.map.set(Number(el.getAttribute('data-nid')), el);
       idx.fresh = true;
       const found = idx.map.get(nid);
       if (found && found.getAttribute('data-nid') === key) return found;
