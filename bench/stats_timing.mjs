@@ -28,13 +28,23 @@ import {commandLine, figure, goHome, shown, startBuild, stopBuild, watch} from '
 
 const FIGURES = ['open', 'sort', 'sortResting', 'openTest', 'sortTest'];
 
-const {option, detail, builds} = commandLine(FIGURES);
+const {option, flag, detail, builds} = commandLine(FIGURES);
 const file = option('file');
 const rounds = Number(option('rounds', 5));
 // The pause between the sortable grid drawn and the first header press.
 const settle = Number(option('settle', 300));
 // --first-resting: the first sort too with the pointer resting on its header.
-const firstResting = process.argv.includes('--first-resting');
+const firstResting = flag('first-resting');
+
+// The pointer on a header first, its hover drawn; then the press where it rests.
+async function rest(page, head) {
+  await head.hover();
+  await page.waitForTimeout(300);
+}
+async function press(page) {
+  await page.mouse.down();
+  await page.mouse.up();
+}
 
 async function start(build) {
   await startBuild(build, file);
@@ -58,29 +68,19 @@ async function round(build) {
   const head = page.locator('#SortBatterGridHead td[id^=COL_]', {hasText: /^HR$/}).first();
   const first = await page.locator('#SortBatterGridBody tr[ItemData]').first().getAttribute('ItemData');
   await watch(page, `document.querySelector('#SortBatterGridBody tr[ItemData]')?.getAttribute('ItemData') !== '${first}'`);
+  if (firstResting) await rest(page, head);
   t = Date.now();
-  if (firstResting) {
-    await head.hover();
-    await page.waitForTimeout(300);
-    t = Date.now();
-    await page.mouse.down();
-    await page.mouse.up();
-  } else {
-    await head.click();
-  }
+  await (firstResting ? press(page) : head.click());
   await page.waitForFunction((before) =>
     document.querySelector('#SortBatterGridBody tr[ItemData]')?.getAttribute('ItemData') !== before, first);
   build.sortTest.push(Date.now() - t);
   build.sort.push(await shown(page, detail, 'sort'));
   await page.waitForTimeout(300);
-  // The pointer on the next header first, its hover drawn, then the press.
   const next = page.locator('#SortBatterGridHead td[id^=COL_]', {hasText: /^SB$/}).first();
-  await next.hover();
-  await page.waitForTimeout(300);
+  await rest(page, next);
   const top = await page.locator('#SortBatterGridBody tr[ItemData]').first().getAttribute('ItemData');
   await watch(page, `document.querySelector('#SortBatterGridBody tr[ItemData]')?.getAttribute('ItemData') !== '${top}'`);
-  await page.mouse.down();
-  await page.mouse.up();
+  await press(page);
   build.sortResting.push(await shown(page, detail, 'sortResting'));
   await page.waitForTimeout(300);
   await goHome(page, 500);

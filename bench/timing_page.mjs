@@ -19,7 +19,8 @@ export function commandLine(figures) {
     const [program, app] = option(name).split(':');
     return {name, program, app, ...Object.fromEntries(figures.map((f) => [f, []]))};
   });
-  return {option, detail: args.includes('--detail'), builds};
+  const flag = (name) => args.includes('--' + name);
+  return {option, flag, detail: flag('detail'), builds};
 }
 
 // The press as time 0; the messages since then: when each arrived, how long

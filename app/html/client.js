@@ -191,7 +191,10 @@
 
   function orderChildren(el, kids) {
     const byNid = new Map();
-    for (const child of el.children) if (child.dataset.nid != null) byNid.set(child.dataset.nid, child);
+    for (const child of el.children) {
+      const nid = child.getAttribute('data-nid');
+      if (nid != null) byNid.set(nid, child);
+    }
     const moved = document.createDocumentFragment();
     for (const nid of kids) {
       const child = byNid.get(String(nid));
