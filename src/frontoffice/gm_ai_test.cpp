@@ -631,6 +631,30 @@ TEST_F(GmTest, AnInjuredMajorLeaguerGoesOnTheListAndTheBestMinorLeaguerComesUp) 
     EXPECT_EQ(count("SELECT Disabled FROM Player WHERE PlayerID = 1003"), 0);
 }
 
+// A catcher back from the list with no other catcher in the majors: the
+// least valued major leaguer of any position goes down, here a starter of
+// the rotation, and the club's staff is made whole again as its lineups.
+TEST_F(GmTest, AManSentDownInPlaceOfAnotherPositionLeavesNoHoleInTheStaff) {
+    fullClub(kTeam, 1000);
+    ASSERT_EQ(count("SELECT PrimaryPos FROM Player WHERE PlayerID = 1001"), 2);
+    exec("UPDATE Player SET PrimaryPos = 3 WHERE PlayerID = 1009");
+    exec("UPDATE ScoutEvals SET CurrentTradeValue = 50 WHERE PlayerID IN (SELECT PlayerID FROM Player WHERE "
+         "PlayLevel = 2)");
+    const std::int32_t starter = count(
+        "SELECT PlayerID FROM PitchingStaffRoles WHERE TeamID = ? AND PlayLevel = 2 AND Role = 1 AND Depth = 1",
+        {kTeam});
+    ASSERT_NE(starter, 0);
+    exec("UPDATE ScoutEvals SET CurrentTradeValue = 1 WHERE PlayerID = ?", {starter});
+    ASSERT_TRUE(roster::isPitchingStaffValid(kTeam));
+    CGmAI gm;
+    gm.init(kTeam, 162);
+    gm.demoteLowestAtPosition(kTeam, 1001, 2, 0);
+    EXPECT_EQ(count("SELECT PlayLevel FROM Player WHERE PlayerID = ?", {starter}), 1);
+    EXPECT_EQ(count("SELECT PlayLevel FROM Player WHERE PlayerID = 1001"), 2);
+    EXPECT_TRUE(roster::isPitchingStaffValid(kTeam));
+    EXPECT_TRUE(roster::areLineupsComplete(kTeam));
+}
+
 // The pickup finds a free agent worth more than the club's weakest major
 // leaguer at a slot, but an own minor leaguer is worth more still: he comes
 // up in the weak man's place, and the club ends the day with whole lineups
