@@ -128,6 +128,8 @@ public:
             stopAsked_ = true;
             answer = core::kConfirmYes;
         }
+        if (answer == core::kConfirmYes && prompt.find("Would you like to stop the simulation") != std::string::npos)
+            ++stopsAgreed_;
         if (!known) ADD_FAILURE() << "a question nobody expected: " << prompt;
         heard_.push_back({prompt, true, answer, page()});
         return answer;
@@ -155,6 +157,7 @@ public:
     }
 
     bool expand = false;
+    int stopsAgreed() const { return stopsAgreed_; }
 
     const std::vector<Exchange>& heard() const { return heard_; }
     std::size_t count(const std::string& piece) const {
@@ -171,6 +174,7 @@ private:
 
     std::vector<Exchange> heard_;
     bool stopAsked_ = false;
+    int stopsAgreed_ = 0;
 };
 
 // ------------------------------------------------------------ clicks --
@@ -192,9 +196,19 @@ NodePtr firstWithAttribute(const dom::Document& doc, const char* container, cons
     return nullptr;
 }
 
+// Shown as the browser shows it: no box of it is display none, and the
+// nearest visibility set on it or above it is not hidden (the roster
+// editor's buttons stay in the team page, hidden with their panel).
 bool shown(const NodePtr& node) {
+    bool visibilitySet = false;
     for (auto n = node; n; n = n->parentElement()) {
         if (n->style().get("display") == "none" || n->runtimeStyle().get("display") == "none") return false;
+        if (visibilitySet) continue;
+        std::string visibility = n->runtimeStyle().get("visibility");
+        if (visibility.empty()) visibility = n->style().get("visibility");
+        if (visibility.empty() || visibility == "inherit") continue;
+        if (visibility == "hidden") return false;
+        visibilitySet = true;
     }
     return true;
 }
@@ -671,7 +685,7 @@ TEST_P(AttendedSeason, ASeasonOfTheUsersClubThroughThePagesAsksNothingInsideAWri
     ASSERT_EQ(core::getHumanTeamID(), 1);
     const std::int32_t firstYear = year();
 
-    int steps = 0, sims = 0;
+    int steps = 0, sims = 0, stoppedRuns = 0;
     bool nextSeason = false;
     for (; steps < 600 && !HasFailure(); ++steps) {
         const int page = pages->currentPageIndex();
@@ -707,7 +721,13 @@ TEST_P(AttendedSeason, ASeasonOfTheUsersClubThroughThePagesAsksNothingInsideAWri
                 ASSERT_TRUE(clickMain("MainMenu"));
             } else {
                 ++sims;
+                const int stops = user_->stopsAgreed();
                 ASSERT_TRUE(clickMain(nextSeason ? "SimWeek" : "SimSeason"));
+                // A run he stopped ends on his club's page, as its end says.
+                if (user_->stopsAgreed() > stops) {
+                    EXPECT_EQ(pages->currentPageIndex(), ui::kPageTeamView) << "a run stopped at his word";
+                    ++stoppedRuns;
+                }
             }
         } else if (page == ui::kPageTeamView) {
             if (st == 3) {
@@ -734,7 +754,7 @@ TEST_P(AttendedSeason, ASeasonOfTheUsersClubThroughThePagesAsksNothingInsideAWri
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
     std::cout << "{\"season\":\"" << s.name << "\",\"seconds\":" << seconds << ",\"steps\":" << steps
-              << ",\"runs\":" << sims << ",\"asked\":" << user_->heard().size() << ",\"clicksGivenAgain\":" << hand.repeated() << "}" << std::endl;
+              << ",\"runs\":" << sims << ",\"stopped\":" << stoppedRuns << ",\"asked\":" << user_->heard().size() << ",\"clicksGivenAgain\":" << hand.repeated() << "}" << std::endl;
     if (s.expandTo != 0) {
         // The two new clubs were drafted, shown, and played their whole season with their own starters.
         EXPECT_EQ(hand.draftReports(), 1);
@@ -754,6 +774,7 @@ TEST_P(AttendedSeason, ASeasonOfTheUsersClubThroughThePagesAsksNothingInsideAWri
         return;
     }
     ASSERT_TRUE(nextSeason) << "the next season was not reached in " << steps << " steps";
+    EXPECT_GE(stoppedRuns, 1) << "he stopped no run";
     EXPECT_EQ(year(), firstYear + 1);
     EXPECT_EQ(ui::uiSession().openWindowCount(), 0u);
     // The season was the user's: his club's injuries were his to hear of,

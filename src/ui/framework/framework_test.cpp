@@ -170,8 +170,10 @@ TEST_F(PageHostTest, AVetoKeepsThePageForASwitchByIndexButNotByProgID) {
     EXPECT_EQ(host_->currentHandler(), vetoing);
     EXPECT_EQ(host_->currentDocument(), doc);
     EXPECT_EQ(host_->currentPageIndex(), 7);
+    EXPECT_TRUE(host_->pageLoaded()) << "the page kept is still the loaded one";
 
     host_->SetActiveHandlerByProgID("Corvane.TestPage");
+    EXPECT_FALSE(host_->pageLoaded()) << "a new page shows before it has loaded";
     ASSERT_TRUE(pumpUntil([&] { return host_->pageLoaded(); }));
     EXPECT_EQ(takeLog(), (std::vector<std::string>{"addin.GetHTMLDocument", "p7#1.unload", "addin.DocumentComplete"}));
     EXPECT_EQ(host_->currentPageIndex(), 7) << "a ProgID leaves the index";

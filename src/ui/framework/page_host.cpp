@@ -105,7 +105,6 @@ void CPageHost::registerPage(int pageIndex, Factory factory) { pages_[pageIndex]
 void CPageHost::registerProgID(const std::string& progId, Factory factory) { progIds_[progId] = std::move(factory); }
 
 void CPageHost::SetActiveHandlerByIndex(int pageIndex, const corvane::Variant& args) {
-    pageLoaded_ = false;
     unloadAllForms(false);
     core::uiState().uiBusy = false;
     if (handler_) {
@@ -172,7 +171,9 @@ bool CPageHost::activatePageHandler(HandlerPtr handler, const corvane::Variant* 
     closeBehaviors();
     handler_ = std::move(handler);
     if (doc_) session_.deferRelease(doc_);
+    // A switch refused or failed before here leaves the page shown as loaded.
     doc_ = doc;
+    pageLoaded_ = false;
     session_.showMain(doc);
     std::weak_ptr<CPageHost> self = weak_from_this();
     core::appLoop().post([self, doc] {

@@ -203,7 +203,11 @@ Date CScheduleHTMLHandler::nextGameDate() {
     return played;
 }
 
-void CScheduleHTMLHandler::QueryUnload(bool& bCancel) { bCancel = simRunning_ && !core::session().rosterFixPending; }
+// Not left while its run plays; the run's own switch at its end (a stop
+// takes the user to his club's page) and a roster to mend may leave it.
+void CScheduleHTMLHandler::QueryUnload(bool& bCancel) {
+    bCancel = simRunning_ && core::simulation().autoPlayRunning && !core::session().rosterFixPending;
+}
 
 bool CScheduleHTMLHandler::unload() {
     releasePage();
