@@ -73,9 +73,12 @@ test('the stop conditions before a run of days; the roster editor\'s rotation si
   const running = () => page.locator('#StopSim').isVisible();
   const runOver = async () => !(await running()) && !(await page.locator('.cv-window').count()) &&
     (await page.locator('#TodaysGames .schedHeader').count()) > 0;
-  async function waitForRunOver() {
+  // A run stopped by the day's events ends on the user's club's page.
+  const onTeamPage = async () => !(await running()) && !(await page.locator('.cv-window').count()) &&
+    await page.locator('#ModRoster').isVisible();
+  async function waitForRunOver(over = runOver) {
     const end = Date.now() + 120000;
-    while (!(await runOver())) {
+    while (!(await over())) {
       assert.ok(Date.now() < end, 'schedule page: the run did not end within 120 s');
       if (!(await roads.follow())) await page.waitForTimeout(200);
     }
@@ -112,8 +115,10 @@ test('the stop conditions before a run of days; the roster editor\'s rotation si
     await options.locator('#Command1').click();
     await options.waitFor({state: 'detached'});
     await messages.waitForMessage(0, 120000, /is available to return from the disabled list/);
-    await waitForRunOver();
+    await waitForRunOver(onTeamPage);
     await shot(page, 'stopped-by-condition');
+    const club = sqlValue(file, 'SELECT NickName FROM Team WHERE TeamID = 1');
+    assert.ok((await page.locator('#TeamTitle').innerText()).includes(club), 'the team page of his club, the ' + club);
     const eligible = new Date(Date.parse(PLACED + 'T00:00:00Z') + STINT * 86400000);
     const eligibleDay = dayNumber(eligible.getUTCMonth() + 1, eligible.getUTCDate());
     const stopDay = lastPlayed();
