@@ -260,12 +260,10 @@ struct SimulationRun {
     bool averageParkMode = false;
     bool unattendedAutoPlay = false;
     // Multi-game play: a run is in progress; the game being played falls
-    // before the run's target date; the end-of-day pass ended an unattended
-    // run at its target date. (Stopping after today's games is stopAutoPlay
-    // below.)
+    // before the run's target date. (Stopping after today's games is
+    // stopAutoPlay below.)
     bool autoPlayRunning = false;
     bool autoPlayDaysRemain = false;
-    bool unattendedSessionDone = false;
     // Stop the running auto-play after today's games.
     bool stopAutoPlay = false;
     // Unattended play runs until the target date (13 December 1967 means

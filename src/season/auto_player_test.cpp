@@ -20,6 +20,7 @@
 #include "core/main_pages.h"
 #include "core/notices.h"
 #include "core/random2.h"
+#include "core/unattended_session.h"
 #include "season/tests/auto_play_test_support.h"
 #include "stats/stats_accumulator.h"
 
@@ -155,14 +156,14 @@ TEST_F(AutoPlayerTest, AStopAskedForDuringARunShowsTheUsersTeamPage) {
         auto sink = std::make_shared<RecordingSink>();
         sink->onDayComplete = [&](std::int32_t, std::int32_t, bool& stop) {
             core::simulation().stopAutoPlay = true;
-            core::simulation().unattendedSessionDone = c.sessionDone;
+            core::unattendedSession().stayOnPageAfterAutoPlay = c.sessionDone;
             core::session().rosterFixPending = c.rosterFix;
             stop = true;
         };
         autoPlay(sink, auto_PlayRestOfSeason);
         EXPECT_EQ(shownPage, c.teamPage ? core::kPageTeam : 0);
         if (c.teamPage) EXPECT_EQ(shownArgument.toLong(), kHomeTeam);
-        EXPECT_FALSE(core::simulation().unattendedSessionDone);
+        EXPECT_FALSE(core::unattendedSession().stayOnPageAfterAutoPlay);
         core::simulation().stopAutoPlay = core::session().rosterFixPending = false;
         core::session().humanTeamID = 0;
     }

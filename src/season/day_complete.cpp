@@ -369,7 +369,7 @@ void CDayCompleteHelper::processDayComplete(corvane::core::IProgessInfo* progres
         core::simulation().unattendedAutoPlay = false;
         core::simulation().autoPlayTargetYear = 0;
         core::simulation().autoPlayUntilDate = false;
-        core::simulation().unattendedSessionDone = true;
+        core::unattendedSession().stayOnPageAfterAutoPlay = true;
         core::simulation().autoPlayTargetDate = Date{1967, 12, 13};
     }
 }

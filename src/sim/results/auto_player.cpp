@@ -16,6 +16,7 @@
 #include "core/main_pages.h"
 #include "core/speech_news.h"
 #include "core/startup.h"
+#include "core/unattended_session.h"
 #include "core/world_info.h"
 #include "core/world_info_types.h"
 #include "platform/base/error.h"
@@ -253,8 +254,8 @@ void CAutoPlayer::playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int3
     rs->Close();
     core::simulation().autoPlayRunning = false;
     if (core::simulation().stopAutoPlay) {
-        if (core::simulation().unattendedSessionDone) {
-            core::simulation().unattendedSessionDone = false;
+        if (core::unattendedSession().stayOnPageAfterAutoPlay) {
+            core::unattendedSession().stayOnPageAfterAutoPlay = false;
         } else if (!core::session().rosterFixPending) {
             core::showMainPage(corvane::core::kPageTeam, corvane::Variant(core::getHumanTeamID()));
         }
