@@ -124,12 +124,12 @@ public:
         // A user who grows his league says so when it is offered.
         if (expand && prompt.find("Would you like to expand") != std::string::npos) answer = core::kConfirmYes;
         // The first question whether to stop the run is answered Yes.
-        if (prompt.find("Would you like to stop the simulation") != std::string::npos && !stopAsked_) {
+        const bool stopQuestion = prompt.find("Would you like to stop the simulation") != std::string::npos;
+        if (stopQuestion && !stopAsked_) {
             stopAsked_ = true;
             answer = core::kConfirmYes;
         }
-        if (answer == core::kConfirmYes && prompt.find("Would you like to stop the simulation") != std::string::npos)
-            ++stopsAgreed_;
+        if (stopQuestion && answer == core::kConfirmYes) ++stopsAgreed_;
         if (!known) ADD_FAILURE() << "a question nobody expected: " << prompt;
         heard_.push_back({prompt, true, answer, page()});
         return answer;
@@ -204,9 +204,8 @@ bool shown(const NodePtr& node) {
     for (auto n = node; n; n = n->parentElement()) {
         if (n->style().get("display") == "none" || n->runtimeStyle().get("display") == "none") return false;
         if (visibilitySet) continue;
-        std::string visibility = n->runtimeStyle().get("visibility");
-        if (visibility.empty()) visibility = n->style().get("visibility");
-        if (visibility.empty() || visibility == "inherit") continue;
+        const std::string visibility = n->currentStyle("visibility");
+        if (visibility == "inherit") continue;
         if (visibility == "hidden") return false;
         visibilitySet = true;
     }

@@ -606,15 +606,10 @@ void CGmAI::demoteLowestAtPosition(std::int32_t teamID, std::int32_t keep, std::
     }
     if (!pick) return;
     money::transactions().changePlayLevel(teamID, pick->id, kTopMinors, false);
-    if (p != kPitcher && !roster::areLineupsComplete(teamID)) roster::rebuildTeamLineups(teamID, 0, false, true);
+    if (p == kPitcher) roster::rebuildTeamLineups(teamID, 0, true, true);
     // When nobody of his positions could go, the man sent down may have held
-    // a place of the other side: that side is mended too.
-    if (p == kPitcher) {
-        roster::rebuildTeamLineups(teamID, 0, true, true);
-        if (!roster::areLineupsComplete(teamID)) roster::rebuildTeamLineups(teamID, 0, false, true);
-    } else if (!roster::isPitchingStaffValid(teamID)) {
-        roster::rebuildTeamLineups(teamID, 0, true, true);
-    }
+    // a place of the other side.
+    closeLineupAndStaffHoles(teamID);
 }
 
 // ----------------------------------------------------------- upkeep --

@@ -11,7 +11,7 @@ import fs from 'node:fs/promises';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 import {answerMessages} from './messages.mjs';
-import {followRoads} from './roads.mjs';
+import {followRoads, pageState} from './roads.mjs';
 import {openAssociation, screenshots, sql, sqlValue, startWithHome, watchProblems} from './harness.mjs';
 
 const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
@@ -70,16 +70,12 @@ test('the stop conditions before a run of days; the roster editor\'s rotation si
   const messages = answerMessages(page, {runOptions: false, shot, rules: [[/Are you sure you want to sign/, 'Yes']]});
   const roads = followRoads(page, messages, {shot});
   const options = page.locator('.cv-window', {has: page.locator('#chkInjury')});
-  const running = () => page.locator('#StopSim').isVisible();
-  const runOver = async () => !(await running()) && !(await page.locator('.cv-window').count()) &&
-    (await page.locator('#TodaysGames .schedHeader').count()) > 0;
-  // A run stopped by the day's events ends on the user's club's page.
-  const onTeamPage = async () => !(await running()) && !(await page.locator('.cv-window').count()) &&
-    await page.locator('#ModRoster').isVisible();
-  async function waitForRunOver(over = runOver) {
+  // The run over, no window open, and the page it ends on: the schedule, or
+  // the user's club's page after a run the day's events stopped.
+  async function waitForRunOver(endsOn = 'schedule') {
     const end = Date.now() + 120000;
-    while (!(await over())) {
-      assert.ok(Date.now() < end, 'schedule page: the run did not end within 120 s');
+    while ((await pageState(page)).at !== endsOn) {
+      assert.ok(Date.now() < end, `the run did not end on the ${endsOn} page within 120 s`);
       if (!(await roads.follow())) await page.waitForTimeout(200);
     }
   }
@@ -115,7 +111,7 @@ test('the stop conditions before a run of days; the roster editor\'s rotation si
     await options.locator('#Command1').click();
     await options.waitFor({state: 'detached'});
     await messages.waitForMessage(0, 120000, /is available to return from the disabled list/);
-    await waitForRunOver(onTeamPage);
+    await waitForRunOver('team');
     await shot(page, 'stopped-by-condition');
     const club = sqlValue(file, 'SELECT NickName FROM Team WHERE TeamID = 1');
     assert.ok((await page.locator('#TeamTitle').innerText()).includes(club), 'the team page of his club, the ' + club);

@@ -27,7 +27,7 @@ const STEP_MS = 30000;
 const MAJOR_ROSTER = 25;
 
 // What the page shows at the moment, as far as a run goes.
-function pageState(page) {
+export function pageState(page) {
   return page.evaluate(() => {
     const shown = (el) => !!el && el.offsetParent !== null && getComputedStyle(el).visibility !== 'hidden';
     if (document.querySelector('.cv-window #Message')) return {at: 'message'};
