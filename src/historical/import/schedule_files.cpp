@@ -237,9 +237,9 @@ std::size_t importRetrosheetSchedule(dao::Database& hist, const std::string& pat
         }
         if (fileYear == 0) fileYear = y;
         if (y != fileYear || m < 1 || m > 12 || d < 1 || d > 31) refuse("A game lies outside the season: " + line);
-        // A day past the month's end rolls into the next month.
-        const Date when = core::addDays(Date{y, m, 1}, d - 1);
-        if (when.year != fileYear) refuse("A game lies outside the season: " + line);
+        // 31 February is a damaged line, not 3 March.
+        if (d > Date::daysInMonth(y, m)) refuse("A game's date is no day of the calendar: " + line);
+        const Date when{y, m, d};
         const std::int32_t vis = mapCode(fields[3]);
         const std::int32_t home = mapCode(fields[6]);
         if (vis == home) refuse("A club plays itself: " + line);

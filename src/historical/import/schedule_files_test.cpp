@@ -26,7 +26,6 @@ TEST_F(ScheduleFilesTest, ARetrosheetFileReplacesTheScheduleWithItsDatesAndClubs
     EXPECT_EQ(retrosheetFileYear(path), 2005);
     EXPECT_TRUE(retrosheetTeamCountsMatch(path));
     EXPECT_EQ(importRetrosheetSchedule(*hist_, path), 7u);
-    // 31 April rolls into 1 May.
     EXPECT_EQ(schedule(), "1@2 4/4;3@4 4/4;5@6 4/5;7@1 4/5;2@3 4/6;4@5 4/6;6@7 5/1;");
     EXPECT_EQ(date(), "4/4");
     auto& w = core::worldInfo();
@@ -49,6 +48,9 @@ TEST_F(ScheduleFilesTest, ABadRetrosheetFileLeavesTheOldSchedule) {
         {"truncated line", retroWeek() + "\"20050407\",\"0\",\"Mon\",\"R1\"\n"},
         {"damaged date", retroWeek() + retroLine("2005047", 1, 2) + "\n"},
         {"month outside the calendar", retroWeek() + retroLine("20051304", 1, 2) + "\n"},
+        {"31 February", retroLine("20050231", 1, 2) + "\n" + retroWeek()},
+        {"31 April", retroWeek() + retroLine("20050431", 1, 2) + "\n"},
+        {"29 February of a common year", retroWeek() + retroLine("20050229", 1, 2) + "\n"},
         {"another year", retroWeek() + retroLine("20060404", 1, 2) + "\n"},
         {"the same game twice", retroWeek() + retroLine("20050404", 1, 2) + "\n"},
         {"a club against itself", retroWeek() + retroLine("20050408", 3, 3) + "\n"},
@@ -57,6 +59,15 @@ TEST_F(ScheduleFilesTest, ABadRetrosheetFileLeavesTheOldSchedule) {
     for (const auto& c : cases) {
         EXPECT_THROW(importRetrosheetSchedule(*hist_, write("2005SKED.TXT", c.text)), corvane::Error) << c.what;
         expectOldSchedule(c.what);
+    }
+    // A day the month does not have is refused by its line, as the other bad dates are.
+    try {
+        importRetrosheetSchedule(*hist_, write("2005SKED.TXT", retroLine("20050231", 1, 2) + "\n" + retroWeek()));
+        ADD_FAILURE() << "31 February taken";
+    } catch (const corvane::Error& e) {
+        std::string line = retroLine("20050231", 1, 2);
+        line.erase(std::remove(line.begin(), line.end(), '"'), line.end());
+        EXPECT_EQ(std::string(e.what()), "A game's date is no day of the calendar: " + line);
     }
     // A double-header's second game is no duplicate.
     EXPECT_EQ(importRetrosheetSchedule(*hist_, write("2005SKED.TXT", retroWeek() + retroLine("20050404", 1, 2, "2") + "\n")),

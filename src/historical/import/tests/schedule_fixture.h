@@ -74,7 +74,7 @@ protected:
     static std::string retroWeek() {
         return retroLine("20050404", 1, 2) + "\r\n" + retroLine("20050404", 3, 4) + "\r\n" + retroLine("20050405", 5, 6) +
                "\r\n" + retroLine("20050405", 7, 1) + "\r\n" + retroLine("20050406", 2, 3) + "\r\n" +
-               retroLine("20050406", 4, 5) + "\r\n" + retroLine("20050431", 6, 7) + "\r\n";
+               retroLine("20050406", 4, 5) + "\r\n" + retroLine("20050501", 6, 7) + "\r\n";
     }
 
     std::shared_ptr<dao::Database> hist_;
