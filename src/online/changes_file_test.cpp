@@ -1,6 +1,7 @@
 #include "online/changes_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -267,6 +268,31 @@ TEST_F(ExchangeTest, EveryDamagedChangesFileIsRefusedByNameAndChangesNothing) {
             EXPECT_EQ(text("SELECT COUNT(*) FROM mp_Requests"), "0");
         }
     }
+}
+
+// A changes file whose first bytes claim far more than its stream gives
+// (the owner's own moves, its size raised to 2 GB and padded past 2 MB so
+// that no ratio of deflate rules the claim out) is refused by name without
+// taking the memory it claims.
+TEST_F(ExchangeTest, AChangesFileClaimingGigabytesTakesOnlyWhatItsStreamGives) {
+    owner();
+    ownerMakesMoves();
+    ASSERT_TRUE(CMPChangesProc().Create(1, 1));
+    commissioner();
+    const fs::path file = server_->root() / "1_moves.kvm";
+    corvane::Bytes packed = corvane::os::readFile(file);
+    ASSERT_GT(packed.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) packed[i] = i == 3 ? 0x7F : 0xFF;
+    packed.resize(packed.size() + (std::size_t(2) << 20) + 4096, 0);
+    corvane::os::writeFile(file, packed);
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    EXPECT_TRUE(CMPChangesProc().import(1, 1, true));
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256 * 1024) << "kilobytes taken";
+    EXPECT_NE(told().back().find("1_moves.kvm"), std::string::npos) << told().back();
+    EXPECT_EQ(text("SELECT LineUpName FROM LineUp WHERE TeamID = 1"), "Old");
 }
 
 // The owner's block, contact details and team password reach the master,

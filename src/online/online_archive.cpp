@@ -72,8 +72,8 @@ void decompressFile(const std::string& srcPath, const std::string& dstPath) {
     std::int32_t n = 0;
     for (std::size_t i = 0; i < kPrefixBytes; ++i) n |= static_cast<std::int32_t>(in[i]) << (8 * i);
     if (n < 0 || n > kMaxUnpackedBytes) throw Error(err::kInvalidFileFormat, "Damaged compressed file: " + srcPath);
-    const Bytes packed(in.begin() + kPrefixBytes, in.end());
-    const Bytes plain = corvane::compress::expandBytes(packed, n);
+    const Bytes plain = corvane::compress::expandBytes(in.data() + kPrefixBytes,
+                                                       static_cast<std::int64_t>(in.size() - kPrefixBytes), n);
     corvane::os::writeFileAtomic(dstPath, plain);
     corvane::online::hideOnlineBusy();
 }

@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "platform/base/error.h"
@@ -13,6 +15,8 @@ namespace corvane::compress {
 namespace {
 
 constexpr std::int64_t kLargestRatio = 1032;
+// What an expansion's buffer grows by at least.
+constexpr std::size_t kExpandStep = std::size_t(64) << 10;
 constexpr double kCapacityFactor = 1.1;
 constexpr double kCapacityExtra = 12.0;
 
@@ -76,15 +80,56 @@ Bytes compressBytes(const Bytes& source, int level) {
 }
 
 Bytes expandBytes(const Bytes& source, std::int64_t uncompressedLen) {
+    return expandBytes(source.data(), static_cast<std::int64_t>(source.size()), uncompressedLen);
+}
+
+Bytes expandBytes(const std::uint8_t* source, std::int64_t sourceLen, std::int64_t uncompressedLen) {
+    requireLength(sourceLen, "source length");
     requireLength(uncompressedLen, "uncompressed length");
     // Deflate packs at most about 1032 to 1: a larger stated length is a
-    // damaged header, refused before its buffer is taken.
-    if (uncompressedLen > static_cast<std::int64_t>(source.size()) * kLargestRatio + kLargestRatio)
-        throw Error(err::kInvalidFileFormat, "Compressed data of " + std::to_string(source.size()) +
+    // damaged header, refused at once.
+    if (uncompressedLen > sourceLen * kLargestRatio + kLargestRatio)
+        throw Error(err::kInvalidFileFormat, "Compressed data of " + std::to_string(sourceLen) +
                                               " bytes cannot expand to the stated " + std::to_string(uncompressedLen) +
                                               " bytes");
-    Bytes dest(static_cast<std::size_t>(uncompressedLen));
-    expand(source.data(), static_cast<std::int64_t>(source.size()), dest.data(), uncompressedLen);
+    // The buffer grows with what the stream yields, up to one byte past the
+    // stated length: a length the data do not reach takes no memory.
+    const auto limit = static_cast<std::size_t>(uncompressedLen) + 1;
+    z_stream zs{};
+    if (inflateInit(&zs) != Z_OK) throw Error(err::kOutOfMemory, "No memory to expand compressed data");
+    Bytes dest;
+    std::int64_t fed = 0;
+    int rc = Z_OK;
+    while (rc != Z_STREAM_END) {
+        if (zs.avail_in == 0 && fed < sourceLen) {
+            const std::int64_t piece = std::min<std::int64_t>(sourceLen - fed, std::numeric_limits<uInt>::max());
+            zs.next_in = const_cast<Bytef*>(source + fed);
+            zs.avail_in = static_cast<uInt>(piece);
+            fed += piece;
+        }
+        const std::size_t have = dest.size();
+        const std::size_t grow = std::min({std::max(have, kExpandStep), limit - have,
+                                           static_cast<std::size_t>(std::numeric_limits<uInt>::max())});
+        if (grow == 0) break;
+        dest.resize(have + grow);
+        zs.next_out = dest.data() + have;
+        zs.avail_out = static_cast<uInt>(grow);
+        rc = ::inflate(&zs, Z_NO_FLUSH);
+        dest.resize(have + grow - zs.avail_out);
+        if (rc != Z_OK && rc != Z_STREAM_END) {
+            inflateEnd(&zs);
+            throw Error(err::kInvalidFileFormat,
+                        std::string("Compressed data are damaged or incomplete (") +
+                            zError(rc == Z_BUF_ERROR ? Z_DATA_ERROR : rc) + ")");
+        }
+    }
+    inflateEnd(&zs);
+    if (static_cast<std::int64_t>(dest.size()) > uncompressedLen)
+        throw Error(err::kOutOfMemory,
+                    "Compressed data expand to more than the expected " + std::to_string(uncompressedLen) + " bytes");
+    if (static_cast<std::int64_t>(dest.size()) != uncompressedLen)
+        throw Error(err::kInvalidFileFormat, "Compressed data expand to " + std::to_string(dest.size()) +
+                                              " bytes instead of the expected " + std::to_string(uncompressedLen));
     return dest;
 }
 

@@ -29,5 +29,8 @@ std::int64_t expand(const std::uint8_t* source, std::int64_t sourceLen, std::uin
 // cut it to the result; expand into a buffer of the uncompressed length.
 Bytes compressBytes(const Bytes& source, int level = kLevel);
 Bytes expandBytes(const Bytes& source, std::int64_t uncompressedLen);
+// The same on source[0, sourceLen). The result grows with what the stream
+// yields: a stated length the data never reach takes no memory.
+Bytes expandBytes(const std::uint8_t* source, std::int64_t sourceLen, std::int64_t uncompressedLen);
 
 }  // namespace corvane::compress
