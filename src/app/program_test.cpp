@@ -831,35 +831,34 @@ TEST_F(ProgramTest, AnUnattendedSeasonWritesNothingButTheHomeFoldersOwnFiles) {
 
 namespace {
 
-// A replay association of 2019 whose clubs stand for the real ones, on the
-// real schedule: at the start of its regular season the unattended run
-// finds Retrosheet's 2019 file in the home folder's mods/retrosheet, imports
-// it, and plays every game of it on its real date, post-season included.
-// Skipped without the public data beside the project.
-TEST_F(ProgramTest, AnUnattendedReplayPlaysItsSeasonOnTheRealSchedule) {
-    const char* env = std::getenv("CORVANE_DATA_DIR");
-    const fs::path data = env && *env ? fs::path(env) : fs::path(CORVANE_TEST_SOURCE_DIR) / ".." / "shared" / "data";
-    const fs::path schedule = data / "retrosheet" / "2019SKED.TXT";
-    if (!fs::exists(schedule) || !fs::exists(data / "lahman" / "People.csv")) {
-        GTEST_SKIP() << "The databank and Retrosheet's 2019 schedule are not under " << data
-                     << " (set CORVANE_DATA_DIR): the real season is not played.";
-    }
-    {
-        Program bank(withHome({"--databank", (data / "lahman").string()}), file("bank.out"), file("bank.err"));
-        ASSERT_EQ(bank.wait(), 0) << readText(file("bank.err"));
-    }
-    const fs::path kva = home() / "kva" / "Auto Association.kva";
-    {
-        Program build(withHome({"--seed", "3", "--auto=8", "--year=2019"}), file("out"), file("err"));
-        for (int i = 0; i < 2400 && !fs::exists(kva) && !build.ended(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+// A replay association of 2019 whose clubs stand for the real ones, built
+// by an unattended run over the databank. Skipped without the public data
+// beside the project.
+class RealReplayTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        const char* env = std::getenv("CORVANE_DATA_DIR");
+        const fs::path data = env && *env ? fs::path(env) : fs::path(CORVANE_TEST_SOURCE_DIR) / ".." / "shared" / "data";
+        schedule = data / "retrosheet" / "2019SKED.TXT";
+        if (!fs::exists(schedule) || !fs::exists(data / "lahman" / "People.csv")) {
+            GTEST_SKIP() << "The databank and Retrosheet's 2019 schedule are not under " << data
+                         << " (set CORVANE_DATA_DIR): the real season is not played.";
         }
-        ASSERT_TRUE(fs::exists(kva)) << readText(file("err"));
-        build.signal(SIGTERM);
-        ASSERT_EQ(build.wait(), 0) << readText(file("err"));
-    }
-    // The clubs become the real ones of 2019, in the order of their ids.
-    {
+        {
+            Program bank(withHome({"--databank", (data / "lahman").string()}), file("bank.out"), file("bank.err"));
+            ASSERT_EQ(bank.wait(), 0) << readText(file("bank.err"));
+        }
+        {
+            Program build(withHome({"--seed", "3", "--auto=8", "--year=2019"}), file("out"), file("err"));
+            for (int i = 0; i < 2400 && !fs::exists(kva()) && !build.ended(); ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            }
+            ASSERT_TRUE(fs::exists(kva())) << readText(file("err"));
+            build.signal(SIGTERM);
+            ASSERT_EQ(build.wait(), 0) << readText(file("err"));
+        }
+        // The clubs become the real ones of 2019, in the order of their ids.
         auto hist = dao::openDatabase((home() / "lahmankv.mdb").string());
         std::string edit = "UPDATE World SET GameStyle = 2, RealPlayers = -1;";
         auto clubs = hist->OpenRecordset("SELECT TeamID FROM Teams WHERE yearID = 2019 ORDER BY TeamID", dao::dbOpenSnapshot);
@@ -869,12 +868,27 @@ TEST_F(ProgramTest, AnUnattendedReplayPlaysItsSeasonOnTheRealSchedule) {
         }
         // The file as another program would change it, behind the association's back.
         sqlite3* raw = nullptr;
-        ASSERT_EQ(sqlite3_open(kva.c_str(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_open(kva().c_str(), &raw), SQLITE_OK);
         EXPECT_EQ(sqlite3_exec(raw, edit.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
         sqlite3_close(raw);
+        fs::create_directories(home() / "mods" / "retrosheet");
     }
-    fs::create_directories(home() / "mods" / "retrosheet");
-    fs::copy_file(schedule, home() / "mods" / "retrosheet" / "2019SKED.TXT");
+    fs::path kva() const { return home() / "kva" / "Auto Association.kva"; }
+    fs::path realFile() const { return home() / "mods" / "retrosheet" / "2019SKED.TXT"; }
+    corvane::Variant value(const std::string& sql) const {
+        auto db = dao::openDatabase(kva().string());
+        auto rs = db->OpenRecordset(sql, dao::dbOpenSnapshot);
+        return rs->IsEOF() ? corvane::Variant() : rs->getValue(0);
+    }
+
+    fs::path schedule;
+};
+
+// At the start of its regular season the unattended run finds Retrosheet's
+// 2019 file in the home folder's mods/retrosheet, imports it, and plays
+// every game of it on its real date, post-season included.
+TEST_F(RealReplayTest, AnUnattendedReplayPlaysItsSeasonOnTheRealSchedule) {
+    fs::copy_file(schedule, realFile());
 
     Program season(withHome({"--seed", "3", "--autoresume", "--seasons=1"}), file("out2"), file("err2"));
     ASSERT_EQ(season.wait(std::chrono::seconds(240)), 0) << readText(file("err2"));
@@ -885,15 +899,11 @@ TEST_F(ProgramTest, AnUnattendedReplayPlaysItsSeasonOnTheRealSchedule) {
     for (std::string line; std::getline(in, line);) {
         if (line.size() > 9 && line[0] == '"') ++perDate[line.substr(5, 2) + "/" + line.substr(7, 2)];
     }
-    auto db = dao::openDatabase(kva.string());
-    const auto value = [&](const std::string& sql) {
-        auto rs = db->OpenRecordset(sql, dao::dbOpenSnapshot);
-        return rs->IsEOF() ? corvane::Variant() : rs->getValue(0);
-    };
     EXPECT_NE(value("SELECT ScheduleFile FROM World").toText().find("2019SKED.TXT"), std::string::npos);
     EXPECT_EQ(value("SELECT COUNT(*) FROM Games WHERE GameType = 0").toLong(), 2428);
     EXPECT_EQ(value("SELECT COUNT(*) FROM Games WHERE GameType = 0 AND Completed = 0").toLong(), 0);
     std::map<std::string, int> played;
+    auto db = dao::openDatabase(kva().string());
     auto rs = db->OpenRecordset("SELECT GameMonth, GameDay FROM Games WHERE GameType = 0 AND Completed <> 0",
                                 dao::dbOpenSnapshot);
     for (; !rs->IsEOF(); rs->MoveNext()) {
@@ -902,6 +912,30 @@ TEST_F(ProgramTest, AnUnattendedReplayPlaysItsSeasonOnTheRealSchedule) {
         ++played[date];
     }
     EXPECT_EQ(played, perDate);
+    EXPECT_EQ(value("SELECT State FROM World").toLong(), 99);
+}
+
+// The year's file with one damaged line: nobody is there to read a message,
+// so the run says on its console and in the debug log which file it refused
+// and why, and plays the association's own schedule.
+TEST_F(RealReplayTest, AnUnattendedReplaySaysWhichRealScheduleItRefusedAndWhy) {
+    std::string text = readText(schedule);
+    const std::size_t first = text.find("\"2019");
+    ASSERT_NE(first, std::string::npos);
+    std::string damaged = text.substr(first, text.find('\n', first) - first + 1);
+    damaged.replace(1, 8, "20190231");
+    text += damaged;
+    std::ofstream(realFile(), std::ios::binary) << text;
+
+    Program season(withHome({"--seed", "3", "--autoresume", "--seasons=1"}), file("out2"), file("err2"));
+    ASSERT_EQ(season.wait(std::chrono::seconds(240)), 0) << readText(file("err2"));
+
+    const std::string said = "The file " + realFile().string() + " was refused: A game's date is no day of the calendar: 20190231";
+    EXPECT_NE(readText(file("out2")).find(said), std::string::npos) << readText(file("out2")).substr(0, 3000);
+    EXPECT_NE(readText(home() / "debug.txt").find(said), std::string::npos);
+    EXPECT_EQ(value("SELECT COALESCE(ScheduleFile, '') FROM World").toText().find("2019SKED"), std::string::npos);
+    EXPECT_GT(value("SELECT COUNT(*) FROM Games WHERE GameType = 0").toLong(), 0) << "its own schedule";
+    EXPECT_EQ(value("SELECT COUNT(*) FROM Games WHERE GameType = 0 AND Completed = 0").toLong(), 0);
     EXPECT_EQ(value("SELECT State FROM World").toLong(), 99);
 }
 

@@ -18,6 +18,7 @@
 #include "records/html_escape.h"
 #include "records/schedule_facts.h"
 #include "core/speech_news.h"
+#include "core/unattended_session.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/common_dialog.h"
 #include "ui/framework/file_dialog.h"
@@ -36,6 +37,12 @@ constexpr std::int32_t kMarch = 3;
 constexpr std::int32_t kApril = 4;
 
 void inform(const std::string& text) { ui::common().inform(text, false); }
+// A file refused: an unattended run shows no message, so its progress lines
+// say it.
+void tellRefusal(const std::string& text) {
+    core::reportUnattendedProgress(text);
+    inform(records::escapeHtml(text));
+}
 // The messages are markup: what a file says shows as text.
 std::string told(const std::string& path, const std::string& why) { return records::escapeHtml(fileFault(path, why)); }
 corvane::core::CWorldInfo& world() { return core::worldInfo(); }
@@ -96,13 +103,13 @@ bool frmRetrosheet::importSchedule(const std::string& path, bool busy) {
     }
     if (showBusy) ui::hideBusyMessage(true);
     if (outdated) {
-        inform(std::string(kUnableToImportSchedule) +
-               "  The historical database was made before it carried the clubs' Retrosheet codes: start the program "
-               "once with --databank and the folder of the databank's files to make it again.");
+        tellRefusal(std::string(kUnableToImportSchedule) +
+                    "  The historical database was made before it carried the clubs' Retrosheet codes: start the "
+                    "program once with --databank and the folder of the databank's files to make it again.");
     } else if (!done) {
-        inform(std::string(kUnableToImportSchedule) + "  " +
-               (why.empty() ? std::string("The home folder holds no historical database to read the clubs from.")
-                            : told(path, why)));
+        tellRefusal(std::string(kUnableToImportSchedule) + "  " +
+                    (why.empty() ? std::string("The home folder holds no historical database to read the clubs from.")
+                                 : fileFault(path, why)));
     } else if (!busy) {
         inform(std::to_string(world().getLong(core::winCurrentYear)) + " Schedule Import Complete.");
     }
@@ -337,7 +344,7 @@ void offerRealSchedule() {
     if (!matches) return;
     // The association is the year's real clubs: a file that does not fit them is damaged, and the user is told.
     if (const std::string why = frmRetrosheet::teamCountsFault(file); !why.empty()) {
-        inform(told(file, why));
+        tellRefusal(fileFault(file, why));
         return;
     }
     const std::string y = std::to_string(year);
