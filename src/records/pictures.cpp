@@ -193,6 +193,17 @@ corvane::Bytes readChosenPicture(const std::string& path, std::string& problem) 
         problem = "This file is not a valid type.  (" + path + " is neither a JPEG nor a PNG picture.)";
         return {};
     }
+    // Sized from the header before anything is decoded.
+    if (width > kMaxPlayerPictureSide || height > kMaxPlayerPictureSide) {
+        problem = "This picture is too large: a player's picture may be at most " + num(kMaxPlayerPictureSide) +
+                  " by " + num(kMaxPlayerPictureSide) + " pixels.  (" + path + " is " + num(width) + " by " +
+                  num(height) + " pixels.)";
+        return {};
+    }
+    if (const std::string damage = pictureDamage(bytes); !damage.empty()) {
+        problem = "This picture is damaged and cannot be shown.  (" + path + ": " + damage + ")";
+        return {};
+    }
     return bytes;
 }
 

@@ -33,13 +33,20 @@ std::int32_t importPlayerPicture(std::int32_t playerID, const std::string& path)
 std::int32_t storePlayerPicture(const corvane::Bytes& bytes, const std::string& baseFileName);
 // The largest picture file a user may give a player.
 inline constexpr std::uintmax_t kMaxPlayerPictureBytes = 2 * 1024 * 1024;
-// A picture file the user chose: its bytes when it is a JPEG or PNG picture
-// with a size of at most kMaxPlayerPictureBytes, judged by its contents and
-// not its name; otherwise nothing, and problem says why.
+// The largest width and height of a player's picture, in pixels.
+inline constexpr std::int32_t kMaxPlayerPictureSide = 4096;
+// A picture file the user chose: its bytes when it is a whole JPEG or PNG
+// picture, decoded to its end, of at most kMaxPlayerPictureBytes and
+// kMaxPlayerPictureSide pixels each way, judged by its contents and not its
+// name; otherwise nothing, and problem says why.
 corvane::Bytes readChosenPicture(const std::string& path, std::string& problem);
 // A PNG picture's width and height from its header; false when the bytes
 // are no PNG picture.
 bool pngSize(const corvane::Bytes& data, std::int32_t& width, std::int32_t& height);
+// Why a JPEG or PNG picture of at most kMaxPlayerPictureSide pixels each
+// way cannot be drawn whole (a header alone, damaged or missing pixel data),
+// found by decoding it to its last row; "" when it can.
+std::string pictureDamage(const corvane::Bytes& data);
 // The chosen picture file, or "".
 std::string selectPlayerPictureFile();
 // Asks for a picture file and makes it the player's picture: true when it

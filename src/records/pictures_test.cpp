@@ -1,6 +1,7 @@
 #include "records/pictures.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <set>
@@ -10,6 +11,7 @@
 #include "core/app_context.h"
 #include "platform/os/files.h"
 #include "records/player_faces.h"
+#include "records/tests/picture_files.h"
 #include "records/tests/records_fixture.h"
 #include "records/view_targets.h"
 
@@ -97,22 +99,55 @@ TEST_F(PicturesTest, OneLogoToItsTarget) {
     EXPECT_EQ(read(images() / "teamlogo3.gif"), (Bytes{'A', 0x80, 'B', 0xFF}));
 }
 
-// The smallest headers each reader takes: a JPEG frame of 40x50, a PNG of 40x50.
-Bytes jpegOf(std::size_t padding) {
-    Bytes b = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0x00, 0x32, 0x00, 0x28, 0x03,
-               0x01, 0x22, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0x01, 0xFF, 0xD9};
-    b.resize(b.size() + padding, 0);
+// Headers alone, with nothing drawn after them: a JPEG frame of 40x50, a
+// PNG of the width and height given.
+Bytes jpegHeaderOnly() {
+    return {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0x00, 0x32, 0x00, 0x28, 0x03,
+            0x01, 0x22, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0x01, 0xFF, 0xD9};
+}
+Bytes pngHeaderOnly(std::uint32_t width, std::uint32_t height) {
+    Bytes b = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    for (const std::uint32_t v : {width, height}) {
+        for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<std::uint8_t>(v >> shift));
+    }
+    for (const std::uint8_t v : {8, 6, 0, 0, 0}) b.push_back(v);
+    const auto crc = static_cast<std::uint32_t>(crc32(0, b.data() + 12, 17));
+    for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<std::uint8_t>(crc >> shift));
     return b;
 }
-Bytes pngOf(std::uint8_t widthByte) {
-    Bytes b = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0, widthByte,
-               0, 0, 0, 50, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+Bytes padded(Bytes b, std::size_t size) {
+    b.resize(size, 0);
     return b;
+}
+Bytes pseudoRandom(std::size_t n) {
+    const std::string s = corvane::test::pseudoRandomBytes(n, 11);
+    return Bytes(s.begin(), s.end());
+}
+// A picture's headers up to where its pixels begin, then bytes of no picture.
+Bytes jpegHeadersThenGarbage(const Bytes& jpeg) {
+    for (std::size_t i = 2; i + 3 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) {
+            Bytes b(jpeg.begin(), jpeg.begin() + static_cast<long>(i + 2 + ((jpeg[i + 2] << 8) | jpeg[i + 3])));
+            const Bytes garbage = pseudoRandom(4000);
+            b.insert(b.end(), garbage.begin(), garbage.end());
+            return b;
+        }
+    }
+    return {};
+}
+Bytes pngWithGarbledPixels(Bytes png) {
+    for (std::size_t i = 8; i + 20 < png.size(); ++i) {
+        if (png[i] == 'I' && png[i + 1] == 'D' && png[i + 2] == 'A' && png[i + 3] == 'T') {
+            for (std::size_t k = i + 10; k < i + 20; ++k) png[k] ^= 0x5A;
+            break;
+        }
+    }
+    return png;
 }
 
 TEST_F(PicturesTest, PlayerPictureRoundTrip) {
     const fs::path chosen = folder_.path() / "face.jpg";
-    const Bytes face = jpegOf(3);
+    const Bytes face = corvane::test::jpegPicture(40, 50);
     corvane::os::writeFile(chosen, face);
     const std::int32_t id = corvane::records::importPlayerPicture(1, chosen.string());
     ASSERT_GT(id, 0);
@@ -175,15 +210,34 @@ TEST_F(PicturesTest, AChosenPictureIsTakenByItsContentsAndSize) {
         const char* problem;
     };
     const std::string tooLarge = "This picture is too large: a player's picture may be at most 2 MB.";
+    const std::string tooWide =
+        "This picture is too large: a player's picture may be at most 4096 by 4096 pixels.";
+    const std::string damaged = "This picture is damaged and cannot be shown.";
+    const std::string notPicture = "This file is not a valid type.";
+    const Bytes jpeg = corvane::test::jpegPicture(40, 50), png = corvane::test::pngPicture(40, 50);
+    const std::size_t kMax = corvane::records::kMaxPlayerPictureBytes;
+    Bytes wideJpeg = jpegHeaderOnly();
+    wideJpeg[9] = 0x13;  // 4904 pixels wide
     const Case cases[] = {
-        {"face.jpg", jpegOf(0), true, ""},
-        {"face.png", pngOf(40), true, ""},
-        {"face.jpg.png", jpegOf(0), true, ""},
-        {"notes.jpg", Bytes{'h', 'e', 'l', 'l', 'o'}, false, "This file is not a valid type."},
-        {"face.gif", Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 1, 0, 1}, false, "This file is not a valid type."},
-        {"zero.png", pngOf(0), false, "This file is not a valid type."},
-        {"big.jpg", jpegOf(corvane::records::kMaxPlayerPictureBytes), false, tooLarge.c_str()},
-        {"edge.jpg", jpegOf(corvane::records::kMaxPlayerPictureBytes - jpegOf(0).size()), true, ""},
+        {"face.jpg", jpeg, true, ""},
+        {"face.png", png, true, ""},
+        {"progressive.jpg", corvane::test::jpegPicture(64, 48, true), true, ""},
+        {"largest.png", corvane::test::pngPicture(4096, 8), true, ""},
+        {"face.jpg.png", jpeg, true, ""},
+        {"edge.jpg", padded(jpeg, kMax), true, ""},
+        {"notes.jpg", Bytes{'h', 'e', 'l', 'l', 'o'}, false, notPicture.c_str()},
+        {"face.gif", Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 1, 0, 1}, false, notPicture.c_str()},
+        {"zero.png", pngHeaderOnly(0, 50), false, notPicture.c_str()},
+        {"header.jpg", jpegHeaderOnly(), false, damaged.c_str()},
+        {"header.png", pngHeaderOnly(40, 50), false, damaged.c_str()},
+        {"garbage.jpg", jpegHeadersThenGarbage(jpeg), false, damaged.c_str()},
+        {"garbage.png", pngWithGarbledPixels(png), false, damaged.c_str()},
+        {"cut.jpg", Bytes(jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size() * 2 / 3)), false, damaged.c_str()},
+        {"cut.png", Bytes(png.begin(), png.end() - 12), false, damaged.c_str()},
+        {"huge.png", pngHeaderOnly(0x7FFFFFFF, 0x7FFFFFFF), false, tooWide.c_str()},
+        {"tall.png", corvane::test::pngPicture(8, 4097), false, tooWide.c_str()},
+        {"wide.jpg", wideJpeg, false, tooWide.c_str()},
+        {"big.jpg", padded(jpeg, kMax + 1), false, tooLarge.c_str()},
         {"empty.jpg", Bytes{}, false, "The picture file could not be read."},
     };
     for (const Case& c : cases) {
@@ -206,13 +260,11 @@ TEST_F(PicturesTest, AChosenPictureIsTakenByItsContentsAndSize) {
     EXPECT_TRUE(corvane::records::readChosenPicture(folder_.path().string(), problem).empty()) << "a folder";
 }
 
-// A photo folder's file reaches the association only when it is a picture
-// of a player's size: the damaged forms store nothing.
+// A photo folder's file reaches the association only when it is a whole
+// picture of a player's size: the damaged forms store nothing.
 TEST_F(PicturesTest, APhotoFolderFileIsStoredOnlyWhenItIsAPicture) {
-    const Bytes face = jpegOf(0);
+    const Bytes face = corvane::test::jpegPicture(40, 50);
     auto cases = corvane::test::badBinaryFiles(std::string(face.begin(), face.end()));
-    // A whole frame header with damage after it is a picture still: the page draws what it can.
-    std::erase_if(cases, [](const corvane::test::BadFile& c) { return c.name == "binary behind a good start"; });
     cases.push_back({"far too large", std::string(face.begin(), face.end()) + std::string(corvane::records::kMaxPlayerPictureBytes, 'x'), ""});
     cases.push_back({"a link to a file of another kind", "", (folder_.path() / "notes.txt").string()});
     corvane::os::writeFile(folder_.path() / "notes.txt", Bytes{'s', 'e', 'c', 'r', 'e', 't'});
@@ -244,10 +296,10 @@ TEST_F(PicturesTest, APlayerWithoutAPhotoShowsHisDrawnFace) {
     EXPECT_EQ(corvane::records::playerPictureSource(1), "images/face_1.svg?age=31");
     const Bytes svg = read(images() / "face_1.svg");
     EXPECT_EQ(std::string(svg.begin(), svg.end()), corvane::records::drawnPlayerFaceSvg(1, 31));
-    const std::int32_t pic = corvane::records::storePlayerPicture(jpegOf(0), "face.jpg");
+    const std::int32_t pic = corvane::records::storePlayerPicture(corvane::test::jpegPicture(40, 50), "face.jpg");
     exec("UPDATE Player SET PlayerPicID = ? WHERE PlayerID = 1", {pic});
     EXPECT_EQ(corvane::records::playerPictureSource(1), "images/playerPic_1.jpg?pic=" + std::to_string(pic));
-    EXPECT_EQ(read(images() / "playerPic_1.jpg"), jpegOf(0));
+    EXPECT_EQ(read(images() / "playerPic_1.jpg"), corvane::test::jpegPicture(40, 50));
     EXPECT_EQ(corvane::records::playerPictureSource(999), "images/nophoto.svg");
 }
 

@@ -20,6 +20,7 @@
 #include "platform/dao/tests/digest_test_support.h"
 #include "records/code_texts.h"
 #include "records/lookups.h"
+#include "records/tests/picture_files.h"
 #include "season_end/awards.h"
 #include "season_end/end_of_season.h"
 #include "season_end/honours.h"
@@ -302,10 +303,8 @@ TEST_F(HonoursTest, TheRolloverGivesHistoricalPlayersNextSeasonsPhotos) {
     std::filesystem::create_directories(folder);
     const auto photo = [&](const char* name) {
         const auto file = folder / name;
-        // A JPEG frame of 40x50: photos are stored only when they are pictures.
-        corvane::os::writeFile(file, corvane::Bytes{0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0x00, 0x32, 0x00, 0x28,
-                                                     0x03, 0x01, 0x22, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0x01, 0xFF,
-                                                     0xD9});
+        // Photos are stored only when they are whole pictures.
+        corvane::os::writeFile(file, corvane::test::jpegPicture(40, 50));
         return file.string();
     };
     const std::string kept = photo("kept.jpg"), fresh = photo("fresh.jpg");

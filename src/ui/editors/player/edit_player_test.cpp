@@ -11,6 +11,8 @@
 #include "ui/framework/tests/page_lifecycle_test_support.h"
 #include "ui/framework/msgbox.h"
 #include "platform/dom/document.h"
+#include "platform/os/files.h"
+#include "records/tests/picture_files.h"
 #include "records/view_targets.h"
 #include "ui/framework/page_state.h"
 
@@ -335,13 +337,7 @@ TEST_F(EditPlayerTest, APictureMustBeAJpegOrAPng) {
     const fs::path notPicture = folder_.path() / "face.jpg";
     std::ofstream(notPicture) << "not a picture at all";
     const fs::path picture = folder_.path() / "real.jpg";
-    {
-        // The smallest frame header a JPEG carries: SOI, SOF0 of 4 x 3.
-        const unsigned char bytes[] = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x0B, 0x08, 0x00, 0x03, 0x00, 0x04,
-                                       0x01, 0x01, 0x11, 0x00, 0xFF, 0xD9};
-        std::ofstream out(picture, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
-    }
+    corvane::os::writeFile(picture, corvane::test::jpegPicture(4, 3));
     std::string chosen;
     std::vector<std::string> boxes;
     corvane::ui::ScopedMsgBoxHandler record([&](const std::string& text, int, const std::string&) {
