@@ -162,12 +162,14 @@ test('player window', {timeout: 170000}, async () => {
     await pd.locator('#PlayerCard svg').waitFor();
     await shot(page, 'season-tab');
 
-    // His picture changed from the window: files that are no picture, or
-    // too large, are refused and change nothing; a PNG picture is shown.
+    // His picture changed from the window: files that are no picture, a
+    // damaged one or one too large are refused and change nothing; a PNG
+    // picture is shown.
     const drawn = await pd.locator('#PlayerPic').getAttribute('src');
     const png = pngPicture();
     const refusals = [
       ['letter.jpg', Buffer.from('a letter, not a face'), 'This file is not a valid type.'],
+      ['cut.png', png.subarray(0, png.length - 30), 'This picture is damaged and cannot be shown.'],
       ['huge.png', Buffer.concat([png, Buffer.alloc(2 * 1024 * 1024)]), 'a player\'s picture may be at most 2 MB.'],
     ];
     for (const [name, bytes, message] of refusals) {
