@@ -698,6 +698,28 @@ TEST_F(ProgramTest, AnUnattendedRunRefusesAnAssociationItCannotOpenAndReplacesNo
     }
 }
 
+// An online association asks whoever opens it to log in; an unattended resume
+// has nobody to ask: it is refused at once, and the file is left as it was.
+TEST_F(ProgramTest, AnUnattendedResumeOfAnOnlineAssociationIsRefusedAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(playAShortSeason());
+    const fs::path kva = home() / "kva" / "Auto Association.kva";
+    {
+        auto db = dao::openDatabase(kva.string());
+        db->Execute("UPDATE World SET MultiPlayer = -1, FTPAddress = 'ftp.example.org'");
+        db->Execute("UPDATE Team SET HumanOwned = -1 WHERE TeamID = 1");
+        db->Close();
+    }
+    const std::string before = readText(kva);
+    Program resume(withHome({"--seed", "3", "--autoresume", "--seasons=2", "--fast"}), file("out2"), file("err2"));
+    ASSERT_TRUE(resume.started());
+    EXPECT_EQ(resume.wait(std::chrono::seconds(30)), kRefused) << readText(file("err2"));
+    const std::string err = readText(file("err2"));
+    EXPECT_NE(err.find("cannot resume: the association " + kva.string() + " is played online"), std::string::npos)
+        << err;
+    EXPECT_TRUE(readText(kva) == before) << "the file is left as it was";
+    EXPECT_EQ(readText(file("out2")).find("AUTO "), std::string::npos) << "nothing was played";
+}
+
 // An unattended run whose rollover fails says so on the console and ends
 // with the status of a failure, the association left at the step that
 // failed (a later resume starts there), where it went on as if the season

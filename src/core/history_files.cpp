@@ -93,6 +93,19 @@ bool isAssociationOwnFile(const std::string& path, const std::string& associatio
     return fs::exists(association, ec) && fs::equivalent(target, association, ec);
 }
 
+bool isHomeAssociationFile(const std::string& path) {
+    if (isAssociationOwnFile(path, corvane::core::session().currentAssociationFile)) return true;
+    if (path.empty() || corvane::core::process().homeFolder.empty()) return false;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (fs::directory_iterator it(homePath("\\kva"), ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& file = it->path();
+        if (corvane::lowerAscii(file.extension().string()) != kAssociationExtension) continue;
+        if (isAssociationOwnFile(path, file.string())) return true;
+    }
+    return false;
+}
+
 std::string almanacFolder() {
     const auto& db = corvane::core::session().assocDb;
     const std::string full = db ? db->Name() : corvane::core::session().currentAssociationFile;

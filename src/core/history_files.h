@@ -32,6 +32,9 @@ std::int32_t lastHistoryFileIndex();
 // exists yet or not: the file, its history files (any number), the backups,
 // safety and work copies of either, and their journals.
 bool isAssociationOwnFile(const std::string& path, const std::string& associationFile);
+// The same for the open association and for every association in the home
+// folder's association folder.
+bool isHomeAssociationFile(const std::string& path);
 
 // Makes sure the newest history file exists (a copy of the template) and,
 // when it has grown past the limit (corvane::core::settings().historyFileMaxBytes), starts the

@@ -30,4 +30,17 @@ bool isRegularFile(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
+bool isHomeSettingsFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    if (path.empty() || corvane::core::process().homeFolder.empty()) return false;
+    std::error_code ec;
+    const fs::path target = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    for (const std::string& own : {homePath(kUserSettingsFile), homePath(kHomeSettingsStoreFile)}) {
+        std::error_code e;
+        // A link or a second name of the file is the file.
+        if (fs::weakly_canonical(fs::absolute(own, e), e) == target || fs::equivalent(target, own, e)) return true;
+    }
+    return false;
+}
+
 }  // namespace corvane::core

@@ -15,4 +15,11 @@ std::string homePath(std::string_view specPath);
 // True when a regular file stands at the path.
 bool isRegularFile(const std::string& path);
 
+// The home folder's settings: the user settings ("\user.xml") and the
+// per-user settings store of a run with a home folder of its own.
+inline constexpr std::string_view kUserSettingsFile = "\\user.xml";
+inline constexpr std::string_view kHomeSettingsStoreFile = "settings.conf";
+// True when path names one of them, whether it exists yet or not.
+bool isHomeSettingsFile(const std::string& path);
+
 }  // namespace corvane::core

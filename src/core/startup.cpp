@@ -57,7 +57,6 @@ using corvane::core::IKeepsTablesOpen;
 using corvane::core::StartupResult;
 namespace fs = std::filesystem;
 
-constexpr const char* kUserFile = "\\user.xml";
 constexpr const char* kAssociationFolder = "\\kva";
 constexpr const char* kTablesFile = "\\tables.dat";
 constexpr const char* kCustomFile = "\\custom.dat";
@@ -65,8 +64,6 @@ constexpr const char* kAddinFolder = "\\mods\\addins";
 constexpr const char* kSettingsApplication = "Corvane";
 constexpr const char* kSettingsSection = "Data";
 constexpr const char* kSettingsAddinKey = "AddinPath";
-// The per-user settings store of a run with its own home folder.
-constexpr const char* kHomeSettingsStore = "settings.conf";
 // The number whose locale text tells the decimal separator.
 constexpr double kSeparatorProbe = 1.92;
 
@@ -96,8 +93,8 @@ std::string formatInLocale(const char* localeName, double value) {
 void seedHomeFolder() {
     try {
         corvane::os::createFolders(homePath(kAssociationFolder));
-        const std::string userFile = homePath(kUserFile);
-        const std::string shipped = programPath(kUserFile);
+        const std::string userFile = homePath(kUserSettingsFile);
+        const std::string shipped = programPath(kUserSettingsFile);
         if (!isRegularFile(userFile) && isRegularFile(shipped)) corvane::os::copyFile(shipped, userFile);
     } catch (const corvane::Error& e) {
         // The settings load reports what is missing.
@@ -259,7 +256,7 @@ StartupResult Main(const corvane::core::StartupOptions& options) {
         fs::path storeFile = options.settingsStoreFile;
         if (storeFile.empty()) {
             storeFile = options.homeOption.empty() ? corvane::os::SettingsStore::userFile()
-                                                   : fs::path(corvane::core::process().homeFolder) / kHomeSettingsStore;
+                                                   : fs::path(corvane::core::process().homeFolder) / kHomeSettingsStoreFile;
         }
         // Add-ins are installed where the program writes: the home folder.
         corvane::os::SettingsStore(storeFile)

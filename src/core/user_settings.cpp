@@ -26,7 +26,6 @@ using corvane::Variant;
 using corvane::xml::Document;
 using corvane::xml::Node;
 
-constexpr const char* kUserFile = "\\user.xml";
 // What a stored pbpDir of -1 (and a missing one) means: new lines at the bottom.
 constexpr int kPbpDirBottom = 1;
 
@@ -38,8 +37,8 @@ Node select(const char* xpath) {
 // The file the settings are read from: the home folder's, on the first run
 // the shipped default.
 std::string userSettingsPath() {
-    const std::string home = homePath(kUserFile);
-    if (!isRegularFile(home) && isRegularFile(programPath(kUserFile))) return programPath(kUserFile);
+    const std::string home = homePath(kUserSettingsFile);
+    if (!isRegularFile(home) && isRegularFile(programPath(kUserSettingsFile))) return programPath(kUserSettingsFile);
     return home;
 }
 
@@ -153,7 +152,7 @@ bool saveUserSettings() {
     if (!doc || !doc->hasRoot()) return false;
     std::error_code ec;
     std::filesystem::create_directories(corvane::core::process().homeFolder, ec);
-    const std::string file = homePath(kUserFile);
+    const std::string file = homePath(kUserSettingsFile);
     if (doc->saveFile(file)) return true;
     // Said where it cannot wait for anyone: the program may be closing.
     const std::string text = "The settings could not be written to " + file + " (the disk refused them, or they "

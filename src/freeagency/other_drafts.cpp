@@ -1537,7 +1537,11 @@ void COtherDrafts::downloadDraftProfiles(std::int32_t draftMode) {
         // A file that cannot be read stays beside the program, for a look.
         std::int32_t fileKind = 0;
         std::vector<money::DraftInstruction> lines;
-        if (!money::readDraftProfileFile(local, fileKind, lines)) continue;
+        std::string problem;
+        if (!money::readDraftProfileFile(local, fileKind, lines, &problem)) {
+            core::leaveNotice(money::draftProfileRefusal(id, kind, problem));
+            continue;
+        }
         money::loadDraftProfile(id, kind, read);
         for (const auto& [key, strategy] : read) draftProfileStrategies_[key] = strategy;
         hasDraftProfile_[static_cast<std::size_t>(id)] = true;

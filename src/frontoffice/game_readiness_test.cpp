@@ -14,6 +14,8 @@
 #include "core/login_state.h"
 #include "core/random2.h"
 #include "frontoffice/frontoffice_hooks.h"
+#include "frontoffice/gm_ai.h"
+#include "frontoffice/roster_assigner.h"
 #include "money/tests/money_fixture.h"
 #include "money/transactions.h"
 #include "records/lookups.h"
@@ -217,6 +219,56 @@ TEST_F(GameReadinessTest, TheUsersShortClubIsLeftToHimWhileTheComputersIsRepaire
     EXPECT_EQ(organisation(kComputer), 50);
     EXPECT_EQ(count(owners), moves);
     core::session().rosterFixPending = false;
+}
+
+// A full organisation without a pitcher, as a draft of nothing but hitters
+// leaves it: the owner's club is his to mend, and its repair ends saying so
+// once; the computer's club trades hitters for the pitchers it lacks.
+TEST_F(GameReadinessTest, AFullOrganisationWithoutAPitcherEndsItsRepair) {
+    const auto withoutPitchers = [&](std::int32_t team, std::int32_t base) {
+        exec("DELETE FROM TeamPlayer WHERE TeamID = ? AND PlayerID IN (SELECT PlayerID FROM Player WHERE PrimaryPos = "
+             "1)",
+             {team});
+        exec("DELETE FROM PitchingStaffRoles WHERE TeamID = ?", {team});
+        for (std::int32_t i = 0; i < 24; ++i) add({.id = base + i, .team = team, .pos = 2 + i % 8, .level = 1});
+        ASSERT_EQ(organisation(team), 50);
+        roster::rebuildTeamLineups(team, 0, false, true);
+    };
+    const auto pitchers = [&](std::int32_t team) {
+        return count("SELECT COUNT(*) FROM TeamPlayer INNER JOIN Player ON Player.PlayerID = TeamPlayer.PlayerID "
+                     "WHERE TeamID = ? AND PrimaryPos = 1",
+                     {team});
+    };
+    ASSERT_NO_FATAL_FAILURE(withoutPitchers(kOwner, 5000));
+    const std::string owners = "SELECT COUNT(*) FROM Transactions WHERE SourceTeamID = " + std::to_string(kOwner) +
+                               " OR TargetTeamID = " + std::to_string(kOwner);
+    const std::int32_t moves = count(owners);
+    forget();
+    EXPECT_FALSE(frontoffice::gameTeamsReadyToPlay(kGame));
+    forget();
+    frontoffice::repairGameTeams(kGame);
+    const std::string said = records::team_getTeamNameByID(kOwner) +
+                             " has no healthy pitcher: no rotation or pitching staff can be made of its players "
+                             "until pitchers are signed or traded for.";
+    EXPECT_EQ(fresh(), std::vector<std::string>{said});
+    EXPECT_EQ(organisation(kOwner), 50);
+    EXPECT_EQ(pitchers(kOwner), 0);
+    EXPECT_EQ(count(owners), moves) << "the owner's club is left to him";
+
+    ASSERT_NO_FATAL_FAILURE(withoutPitchers(kComputer, 6000));
+    for (std::int32_t i = 0; i < 30; ++i) freeAgent(9000 + i, 1);
+    exec("UPDATE Player SET PitcherClass = 1, Pitches = 90 WHERE PlayerID BETWEEN 9000 AND 9009");
+    forget();
+    CRosterAssigner(core::defaultAnswers()).assignRoster(kComputer, 0);
+    EXPECT_EQ(organisation(kComputer), 50);
+    EXPECT_TRUE(CGmAI::isClubValid(kComputer)) << "a rotation, a closer and whole lineups";
+    EXPECT_GE(pitchers(kComputer), 6);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Transactions INNER JOIN Player ON Player.PlayerID = Transactions.PlayerID "
+                    "WHERE TransactionType = ? AND SourceTeamID = ? AND PrimaryPos = 1",
+                    {corvane::money::tran_SignedPlayer, kComputer}),
+              pitchers(kComputer))
+        << "each signed, a hitter released for him";
+    EXPECT_TRUE(fresh().empty());
 }
 
 TEST_F(GameReadinessTest, AnUnknownGameIsNotReadyAndItsRepairChangesNothing) {

@@ -1,6 +1,7 @@
 #include "frontoffice/gm_ai.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -638,15 +639,29 @@ void CGmAI::countOrganization() {
 
 bool CGmAI::maintainRoster(bool force) {
     if (isClubValid(teamID_) && !force) return true;
+    // The assignments of this upkeep ask it for no repair of their own.
+    const RosterRepairScope repairing(teamID_);
     std::int32_t hint = 0;
     const std::int32_t size = rosterSize();
-    for (std::int32_t round = 1; round <= kMaxUpkeepRounds; ++round) {
+    // Each pitcher or position player missing takes two rounds: a release
+    // of the other kind, then a signing.
+    countOrganization();
+    const std::int32_t rounds = kMaxUpkeepRounds + 2 * (std::max(0, kPitcherLimit - pitchers) +
+                                                        std::max(0, kPositionPlayerLimit - positionPlayers));
+    std::array<std::int32_t, 5> counted{-1, -1, -1, -1, -1};
+    for (std::int32_t round = 1; round <= rounds; ++round) {
         exec("UPDATE Player SET PlayLevel = 1 WHERE PlayLevel = 0 AND Disabled = 0 AND PlayerID IN (SELECT PlayerID "
              "FROM TeamPlayer WHERE TeamID = ?)",
              {teamID_});
         countOrganization();
         const bool valid = isClubValid(teamID_);
         if (valid && (!force || round > 1)) return true;
+        // A round that left the club as the one before found it changed
+        // nothing the next would (an owner's club is not released from).
+        const std::array<std::int32_t, 5> now{organisationTotal, majorPitchers, minorPitchers, majorPositionPlayers,
+                                              minorPositionPlayers};
+        if (now == counted) break;
+        counted = now;
         if (organisationTotal < size) {
             if (!balanceRosters(hint, force)) break;
             countOrganization();

@@ -26,8 +26,9 @@ enum GMDecisions : std::int32_t {
     gmdLast = 3,
 };
 
-// The upkeep gives up after this many rounds (the club is reported in the
-// debug log and the day goes on).
+// The upkeep gives up after this many rounds, and two more for each pitcher
+// or position player the club lacks (the club is reported in the debug log
+// and the day goes on); it ends sooner when a round changes nothing.
 inline constexpr std::int32_t kMaxUpkeepRounds = 12;
 // The call-up comparison's repairs before the call-up is skipped.
 inline constexpr std::int32_t kMaxCallUpRepairs = 3;

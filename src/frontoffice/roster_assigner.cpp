@@ -7,12 +7,14 @@
 
 #include "core/engine_settings.h"
 #include "core/app_context.h"
+#include "core/debug_log.h"
 #include "core/notices.h"
 #include "core/world_info.h"
 #include "platform/base/invariants.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "records/code_texts.h"
+#include "records/html_escape.h"
 #include "records/lookups.h"
 #include "roster/lineup_rebuild.h"
 #include "roster/roster_internal.h"
@@ -63,6 +65,11 @@ bool lahmanTieBreak() {
 std::array<std::uint64_t, 3> clubVersions() {
     return {db().tableVersion("ScoutEvals"), db().tableVersion("TeamPlayer"), db().tableVersion("Team")};
 }
+
+struct RepairsUnderWay {
+    std::set<std::int32_t> clubs;
+};
+std::set<std::int32_t>& repairsUnderWay() { return core::perContext<RepairsUnderWay>().clubs; }
 
 const std::vector<std::string> kReadPlayerColumns{"PlayerID",    "PrimaryPos", "SecondaryPos",    "PitcherClass",
                                                   "SpareField2", "Pitches",    "EnduranceRating", "LahmanTeamID",
@@ -376,13 +383,24 @@ CRosterAssigner::Locks CRosterAssigner::applyLockedRoles(Work& w, std::int32_t t
     return Locks::Honoured;
 }
 
+RosterRepairScope::RosterRepairScope(std::int32_t teamID)
+    : teamID_(teamID), first_(repairsUnderWay().insert(teamID).second) {}
+
+RosterRepairScope::~RosterRepairScope() {
+    if (first_) repairsUnderWay().erase(teamID_);
+}
+
+bool RosterRepairScope::underWay(std::int32_t teamID) { return repairsUnderWay().contains(teamID); }
+
 void CRosterAssigner::buildRotation(Work& w, std::int32_t teamID, std::int32_t scoutID, std::int32_t rotationSize) {
     w.read.of(teamID, scoutID, w.factor);
     auto list = w.read.pitcherList();
-    // One roster repair by the general manager; a club that still has no
-    // healthy evaluated pitcher gets its staff from the passes, if any.
-    if (list.empty()) {
+    // One roster repair by the general manager, unless this assignment is
+    // one of a repair's own; a club that still has no healthy evaluated
+    // pitcher gets its staff from the passes, if any.
+    if (list.empty() && !RosterRepairScope::underWay(teamID)) {
         if (const auto& repair = corvane::roster::rosterServices().maintainRoster) {
+            RosterRepairScope repairing(teamID);
             // The manager reads and writes the table: it sees the levels so
             // far, and the club is read again after him.
             w.club.write();
@@ -392,6 +410,15 @@ void CRosterAssigner::buildRotation(Work& w, std::int32_t teamID, std::int32_t s
         }
         w.read.of(teamID, scoutID, w.factor);
         list = w.read.pitcherList();
+        // Said once, by the assignment that asked for the repair: to the
+        // owner, whose club it is to mend; of a computer club, in the log.
+        if (list.empty()) {
+            const std::string said = " has no healthy pitcher: no rotation or pitching staff can be made of its "
+                                     "players until pitchers are signed or traded for.";
+            const std::string name = records::team_getTeamNameByID(teamID);
+            if (roster::isHumanOwned(teamID)) core::leaveNotice(records::escapeHtml(name) + said);
+            else core::writeDebugLog("GM: " + name + said, true, false);
+        }
     }
     for (const Candidate& c : list) {
         if (w.tally[kRotation] >= rotationSize) break;

@@ -12,6 +12,22 @@
 
 namespace corvane::frontoffice {
 
+// While one lives, a repair of the club's roster is under way: the
+// assignments it runs ask for no other. A club with no pitcher to find would
+// otherwise ask its repair for one without end.
+class RosterRepairScope {
+public:
+    explicit RosterRepairScope(std::int32_t teamID);
+    ~RosterRepairScope();
+    RosterRepairScope(const RosterRepairScope&) = delete;
+    RosterRepairScope& operator=(const RosterRepairScope&) = delete;
+    static bool underWay(std::int32_t teamID);
+
+private:
+    std::int32_t teamID_;
+    bool first_;
+};
+
 class CRosterAssigner {
 public:
     // The owner answers whether invalid locked roles on the team page are

@@ -852,14 +852,23 @@ void CDraftManager::downloadDraftProfiles(std::int32_t mode) {
         if (id <= 0 || id >= static_cast<std::int32_t>(hasProfile_.size())) continue;
         const std::string name = getDraftProfileFileName(id, pdt_Initial);
         const std::string local = core::homePath("\\" + name);
+        // A profile refused is said by its name; its club has no profile.
+        const auto load = [&] {
+            std::string problem;
+            if (loadDraftProfile(id, pdt_Initial, profileStrategies_, &problem)) {
+                hasProfile_[static_cast<std::size_t>(id)] = true;
+            } else if (!problem.empty()) {
+                core::leaveNotice(draftProfileRefusal(id, pdt_Initial, problem));
+            }
+        };
         if (server.fileExists && server.fileExists(name)) {
             if (!server.download || !server.download(name, local)) continue;
-            if (loadDraftProfile(id, pdt_Initial, profileStrategies_)) hasProfile_[static_cast<std::size_t>(id)] = true;
+            load();
             std::error_code ec;
             std::filesystem::remove(local, ec);
         } else if (core::isRegularFile(local)) {
             // A profile left in the program folder serves every draft run there.
-            if (loadDraftProfile(id, pdt_Initial, profileStrategies_)) hasProfile_[static_cast<std::size_t>(id)] = true;
+            load();
         }
     }
     core::hideBusyText();

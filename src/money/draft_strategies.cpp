@@ -73,6 +73,13 @@ bool readInt(std::ifstream& in, std::int32_t& value) {
     return true;
 }
 
+// Empty for a strategy of the table; else what is wrong with the instruction.
+std::string strategyProblem(std::int32_t instruction, std::int32_t strategy) {
+    if (strategyOf(strategy)) return {};
+    return "instruction " + std::to_string(instruction) + " has the strategy " + std::to_string(strategy) +
+           ", which is none.";
+}
+
 bool writeInt(std::ofstream& out, std::int32_t value) {
     std::uint32_t u = 0;
     std::memcpy(&u, &value, 4);
@@ -105,28 +112,42 @@ std::string getDraftProfileFileName(std::int32_t teamID, std::int32_t kind) {
     return "";
 }
 
-bool loadDraftProfileFile(const std::string& path, std::int32_t teamID, corvane::money::DraftStrategies& strategies) {
+bool loadDraftProfileFile(const std::string& path, std::int32_t teamID, corvane::money::DraftStrategies& strategies,
+                          std::string* problem) {
     if (!core::isRegularFile(path)) return false;
     std::ifstream in(path, std::ios::binary);
     std::int32_t kind = 0, count = 0;
     if (!readInt(in, kind) || !readInt(in, count)) return true;
+    DraftStrategies read;
     for (std::int32_t i = 0; i < count; ++i) {
         std::int32_t from = 0, to = 0, strategy = 0;
         // A file cut short ends its instructions there.
         if (!readInt(in, from) || !readInt(in, to) || !readInt(in, strategy)) break;
+        // A strategy outside the table would leave the draft no kind of player to take.
+        if (std::string why = strategyProblem(i + 1, strategy); !why.empty()) {
+            if (problem) *problem = std::move(why);
+            return false;
+        }
         // Rounds beyond any organisation's size are no draft's: not kept.
         for (std::int32_t r = std::max(from, 1); r <= std::min(to, kMaxProfileRound); ++r) {
-            strategies[{teamID, r}] = strategy;
+            read[{teamID, r}] = strategy;
         }
     }
+    for (const auto& [key, strategy] : read) strategies[key] = strategy;
     return true;
 }
 
-bool loadDraftProfile(std::int32_t teamID, std::int32_t kind, corvane::money::DraftStrategies& strategies) {
+bool loadDraftProfile(std::int32_t teamID, std::int32_t kind, corvane::money::DraftStrategies& strategies,
+                      std::string* problem) {
     const std::string name = getDraftProfileFileName(teamID, kind);
     if (name.empty()) return false;
     // Downloaded profiles are written files: they live in the home folder.
-    return loadDraftProfileFile(core::homePath("\\" + name), teamID, strategies);
+    return loadDraftProfileFile(core::homePath("\\" + name), teamID, strategies, problem);
+}
+
+std::string draftProfileRefusal(std::int32_t teamID, std::int32_t kind, const std::string& problem) {
+    return "The draft profile " + getDraftProfileFileName(teamID, kind) + " is not used: " + problem +
+           "  The computer drafts for its club by its own rules.";
 }
 
 }  // namespace corvane::money
@@ -173,9 +194,7 @@ bool readDraftProfileFile(const std::string& path, std::int32_t& kind, std::vect
         if (l.fromRound != from || l.toRound < l.fromRound || l.toRound > kMaxProfileRound)
             return refuse("instruction " + std::to_string(i + 1) + " covers rounds " + std::to_string(l.fromRound) +
                           " to " + std::to_string(l.toRound) + " where round " + std::to_string(from) + " comes next.");
-        if (l.strategy < dp_First || l.strategy > dp_Last)
-            return refuse("instruction " + std::to_string(i + 1) + " has the strategy " + std::to_string(l.strategy) +
-                          ", which is none.");
+        if (std::string why = strategyProblem(i + 1, l.strategy); !why.empty()) return refuse(why);
         read.push_back(l);
     }
     kind = k;

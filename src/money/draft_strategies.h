@@ -78,9 +78,15 @@ std::string getPitcherDraftOrderBy(std::string& filter, std::int32_t strategy);
 // Empty for a kind other than 1 or 2.
 std::string getDraftProfileFileName(std::int32_t teamID, std::int32_t kind);
 // Reads the club's profile from the program folder into strategies; false
-// when there is no such file.
-bool loadDraftProfile(std::int32_t teamID, std::int32_t kind, corvane::money::DraftStrategies& strategies);
+// when there is no such file, and false, with the reason in problem when one
+// is given and strategies as they were, when an instruction's strategy is
+// none of the table's.
+bool loadDraftProfile(std::int32_t teamID, std::int32_t kind, corvane::money::DraftStrategies& strategies,
+                      std::string* problem = nullptr);
 // The same from a given file (a downloaded or chosen profile).
-bool loadDraftProfileFile(const std::string& path, std::int32_t teamID, corvane::money::DraftStrategies& strategies);
+bool loadDraftProfileFile(const std::string& path, std::int32_t teamID, corvane::money::DraftStrategies& strategies,
+                          std::string* problem = nullptr);
+// What the draft says of a club's profile it refused for the problem.
+std::string draftProfileRefusal(std::int32_t teamID, std::int32_t kind, const std::string& problem);
 
 }  // namespace corvane::money

@@ -88,6 +88,22 @@ TEST(DraftStrategies, ProfileFilesSetTheStrategyOfTheirRounds) {
     EXPECT_TRUE(strategies.empty());
 }
 
+// A strategy outside the table would leave the draft no kind of player to
+// take: the whole profile is refused, saying which instruction holds it, and
+// nothing of it is kept.
+TEST(DraftStrategies, AProfileWithAStrategyOutsideTheTableIsRefusedWhole) {
+    dao::testing::TempDir dir;
+    for (const std::int32_t bad : {0, -1, 17, 9999}) {
+        SCOPED_TRACE(bad);
+        writeProfile(dir.file("bad.pi"), {1, 2, 1, 10, 5, 11, 50, bad});
+        DraftStrategies strategies{{{3, 1}, dp_Youth}};
+        std::string problem;
+        EXPECT_FALSE(loadDraftProfileFile(dir.file("bad.pi"), 3, strategies, &problem));
+        EXPECT_EQ(problem, "instruction 2 has the strategy " + std::to_string(bad) + ", which is none.");
+        EXPECT_EQ(strategies, (DraftStrategies{{{3, 1}, dp_Youth}}));
+    }
+}
+
 TEST(FiscalDraftLimits, RoundRanges) {
     const std::pair<std::int32_t, std::int32_t> cases[] = {{1, 1},  {7, 1},  {8, 2},   {12, 2},  {13, 3}, {24, 4},
                                                            {30, 5}, {34, 6}, {35, 7},  {46, 8},  {47, 9}, {100, 9},

@@ -4,6 +4,7 @@ import {spawn} from 'node:child_process';
 import fs from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
+import {homeFixture, sql} from './harness.mjs';
 
 const script = path.resolve(import.meta.dirname, '../../src/platform/net/ftp_test_server.py');
 const python = '/usr/bin/python3';
@@ -29,4 +30,14 @@ export async function startFtpServer() {
   }
   child.kill('SIGKILL');
   throw new Error('the FTP server did not start');
+}
+
+// The home's association Draft.kva before its initial draft, multiplayer on
+// the server's site, club 1 an owner's; resolves to its path.
+export async function undraftedOnlineAssociation(home, ftp) {
+  const kva = await homeFixture(home, 'Draft.kva', ['--state', '1', '--undrafted']);
+  sql(kva, "UPDATE World SET MultiPlayer = -1, Password = NULL, FTPAddress = '127.0.0.1:" + ftp.port +
+    "', FTPUserName = 'owner', FTPPassword = 's3cret', FTPFolder = '', NonPASV = 0; " +
+    'UPDATE Team SET HumanOwned = 0, Password = NULL; UPDATE Team SET HumanOwned = -1 WHERE TeamID = 1;');
+  return kva;
 }

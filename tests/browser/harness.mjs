@@ -259,6 +259,25 @@ export async function openAssociation(page, file, {runOptions = true, panel = tr
   await page.locator('#StatusDiv').filter({hasText: /\S/}).waitFor();
 }
 
+// Opens a multiplayer association from the title menu's load dialog and
+// logs in at the window its opening shows, as the club of that label (or
+// "[ Commissioner Login ]"), without a password.
+export async function openAndLogIn(page, file, teamLabel) {
+  const windowWith = (id) => page.locator('.cv-window', {has: page.locator(id)});
+  await page.locator('#Welcome').waitFor();
+  await page.click('#load');
+  const load = windowWith('#cmbAssociation');
+  await load.waitFor();
+  const options = await load.locator('#cmbAssociation option').allTextContents();
+  await load.locator('#cmbAssociation').selectOption({index: options.findIndex((o) => o.includes(file))});
+  await load.locator('#cmdOK').click();
+  const login = windowWith('#cboTeam');
+  await login.waitFor();
+  await login.locator('#cboTeam').selectOption({label: teamLabel});
+  await login.locator('#Command1').click();
+  await login.waitFor({state: 'detached'});
+}
+
 // Polls a condition (which may be async) until it holds: for effects that
 // land after the page has gone quiet, such as a file written in the background.
 export async function waitUntil(condition, timeout = 120000) {

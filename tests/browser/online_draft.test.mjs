@@ -5,50 +5,25 @@
 // for the owner's club (relief pitchers in rounds 1 to 10, power hitters
 // after).
 import assert from 'node:assert/strict';
-import {execFileSync, spawn} from 'node:child_process';
+import {execFileSync} from 'node:child_process';
 import fs from 'node:fs/promises';
-import os from 'node:os';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
-import {answerMessage, homeFixture, screenshots, sql, sqlValue, startWithHome, watchProblems} from './harness.mjs';
+import {answerMessage, openAndLogIn, screenshots, sql, sqlValue, startWithHome, watchProblems} from
+  './harness.mjs';
+import {hasFtpServer, startFtpServer, undraftedOnlineAssociation} from './ftp_server.mjs';
 
 const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
-const script = path.resolve(import.meta.dirname, '../../src/platform/net/ftp_test_server.py');
-const python = '/usr/bin/python3';
-const hasFtpServer = await fs.access(python).then(() => true, () => false);
 let commissioner;
 let owner;
 let ftp;
 let kva;
 
-async function startFtpServer() {
-  const base = await fs.mkdtemp(path.join(os.tmpdir(), 'corvane-ftp-'));
-  const root = path.join(base, 'root');
-  await fs.mkdir(root);
-  const portFile = path.join(base, 'port');
-  const child = spawn(python, [script, root, portFile, 'owner', 's3cret'], {stdio: ['ignore', 'ignore', 'inherit']});
-  for (let i = 0; i < 500; i++) {
-    const text = await fs.readFile(portFile, 'utf8').catch(() => '');
-    if (text) {
-      return {root, port: Number(text), async stop() {
-        child.kill('SIGTERM');
-        await fs.rm(base, {recursive: true, force: true});
-      }};
-    }
-    await new Promise((resolve) => setTimeout(resolve, 20));
-  }
-  child.kill('SIGKILL');
-  throw new Error('the FTP server did not start');
-}
-
 before(async () => {
   if (!fixtureTool || !hasFtpServer) return;
   ftp = await startFtpServer();
   commissioner = await startWithHome(async (home) => {
-    kva = await homeFixture(home, 'Draft.kva', ['--state', '1', '--undrafted']);
-    sql(kva, "UPDATE World SET MultiPlayer = -1, Password = NULL, FTPAddress = '127.0.0.1:" + ftp.port +
-      "', FTPUserName = 'owner', FTPPassword = 's3cret', FTPFolder = '', NonPASV = 0; " +
-      'UPDATE Team SET HumanOwned = 0, Password = NULL; UPDATE Team SET HumanOwned = -1 WHERE TeamID = 1;');
+    kva = await undraftedOnlineAssociation(home, ftp);
   });
   owner = await startWithHome(async (home) => {
     await fs.mkdir(path.join(home, 'kva'));
@@ -63,21 +38,6 @@ after(async () => {
 });
 
 const windowWith = (page, id) => page.locator('.cv-window', {has: page.locator(id)});
-
-async function openAndLogIn(page, teamLabel) {
-  await page.locator('#Welcome').waitFor();
-  await page.click('#load');
-  const load = windowWith(page, '#cmbAssociation');
-  await load.waitFor();
-  const options = await load.locator('#cmbAssociation option').allTextContents();
-  await load.locator('#cmbAssociation').selectOption({index: options.findIndex((o) => o.includes('Draft.kva'))});
-  await load.locator('#cmdOK').click();
-  const login = windowWith(page, '#cboTeam');
-  await login.waitFor();
-  await login.locator('#cboTeam').selectOption({label: teamLabel});
-  await login.locator('#Command1').click();
-  await login.waitFor({state: 'detached'});
-}
 
 async function addInstruction(page, shot, strategy, until, name) {
   const dialog = windowWith(page, '#lstInstructions');
@@ -103,7 +63,7 @@ test('online draft: the owner\'s profile travels to the commissioner, whose draf
     const cp = await commissioner.browser.newPage({viewport: {width: 1024, height: 768}});
     const problems = watchProblems(cp);
     await cp.goto(commissioner.app.url);
-    await openAndLogIn(cp, '[ Commissioner Login ]');
+    await openAndLogIn(cp, 'Draft.kva', '[ Commissioner Login ]');
     await cp.locator('#ActionInitialUpload').click();
     assert.match(await answerMessage(cp, /./, '#OKSelect'), /complete/);
 
@@ -111,7 +71,7 @@ test('online draft: the owner\'s profile travels to the commissioner, whose draf
     const op = await owner.browser.newPage({viewport: {width: 1024, height: 768}});
     const ownerProblems = watchProblems(op);
     await op.goto(owner.app.url);
-    await openAndLogIn(op, teamName);
+    await openAndLogIn(op, 'Draft.kva', teamName);
     await answerMessage(op, /The commissioner has uploaded a newer version of the association\./, '#OKSelect');
     await op.locator('#StatusDiv #INITIAL_PROFILE').waitFor({timeout: 60000});
     await shot(op, 'owner-home');

@@ -13,6 +13,7 @@
 #include "core/assoc_data.h"
 #include "core/app_context.h"
 #include "core/history_files.h"
+#include "core/paths.h"
 #include "ui/framework/msgbox.h"
 #include "core/world_info.h"
 #include "historical/historical_db.h"
@@ -286,10 +287,11 @@ ExportTable buildPlayerExportTable(ExportTableKind kind, bool pastSeasons,
 std::string writeExport(const ExportTable& table, ExportFormat format, const std::string& path,
                         const std::string& sheetTitle) {
     const fs::path target(path);
-    const auto& G = core::session();
     if (corvane::lowerAscii(target.filename().string()) == corvane::lowerAscii(corvane::historical::getHistoricalDbFileName()) ||
-        core::isAssociationOwnFile(path, G.currentAssociationFile))
+        core::isHomeAssociationFile(path))
         return "Invalid file name.  File name selected is a " + core::appTitle() + " Database";
+    if (core::isHomeSettingsFile(path))
+        return "Invalid file name.  File name selected is a " + core::appTitle() + " settings file";
     std::error_code ec;
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     if (!fs::is_directory(folder, ec)) return "There is no folder " + records::escapeHtml(folder.string()) + ".";

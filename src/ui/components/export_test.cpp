@@ -30,6 +30,16 @@ protected:
                        {Variant(8), Variant(), Variant(0.0)}};
     }
     void TearDown() override { fs::remove_all(dir_); }
+    // Refused before anything is written: the file stays as it was, or absent.
+    void expectRefused(const fs::path& target) {
+        SCOPED_TRACE(target.string());
+        const bool existed = fs::exists(target);
+        const std::string before = existed ? slurp(target) : std::string();
+        EXPECT_NE(writeExport(table_, ExportFormat::Csv, target.string(), "T").find("Invalid file name"),
+                  std::string::npos);
+        EXPECT_EQ(fs::exists(target), existed);
+        if (existed) EXPECT_EQ(slurp(target), before);
+    }
     fs::path dir_;
     ExportTable table_;
 };
@@ -103,19 +113,36 @@ TEST_F(ExportTest, EveryFileOfTheOpenAssociationIsRefused) {
         kva / "Open League.kva_tempBackup",
         kva / "Open League.kva-wal",
     };
-    for (const fs::path& target : refused) {
-        SCOPED_TRACE(target.string());
-        const bool existed = fs::exists(target);
-        const std::string before = existed ? slurp(target) : std::string();
-        EXPECT_NE(writeExport(table_, ExportFormat::Csv, target.string(), "T").find("Invalid file name"),
-                  std::string::npos);
-        EXPECT_EQ(fs::exists(target), existed);
-        if (existed) EXPECT_EQ(slurp(target), before);
-    }
+    for (const fs::path& target : refused) expectRefused(target);
     // Names that only look alike are the user's.
     for (const char* name : {"Open League.csv", "Open League.kvx_100", "Other.kvx"})
         EXPECT_EQ(writeExport(table_, ExportFormat::Csv, (kva / name).string(), "T"), "") << name;
     core::session().currentAssociationFile.clear();
+}
+
+// Nor on a file of another association of the home (its file, its history
+// files, their backups), nor on the home's settings: an export there would
+// replace an association or the settings by a table.
+TEST_F(ExportTest, EveryAssociationAndSettingsFileOfTheHomeIsRefused) {
+    const fs::path kva = dir_ / "kva";
+    fs::create_directories(kva);
+    for (const char* name : {"Open League.kva", "Other.kva", "Other.kvx", "Other.kvx_1", "Stray.kvx"})
+        std::ofstream(kva / name) << name;
+    for (const char* name : {"user.xml", "settings.conf"}) std::ofstream(dir_ / name) << name;
+    const std::string home = core::process().homeFolder;
+    core::process().homeFolder = dir_.string();
+    core::session().currentAssociationFile = (kva / "Open League.kva").string();
+    const fs::path refused[] = {
+        kva / "Other.kva",        kva / "Other.kvx",    kva / "Other.kvx_1", kva / "Other.kvx_2",
+        kva / "Other.kva.backup", kva / "Other.kva-wal", dir_ / "user.xml",  dir_ / "settings.conf",
+        kva / ".." / "user.xml",
+    };
+    for (const fs::path& target : refused) expectRefused(target);
+    // A history file without its association, and other names, are the user's.
+    for (const fs::path& target : {kva / "Stray.kvx", kva / "Other.csv", dir_ / "user.csv"})
+        EXPECT_EQ(writeExport(table_, ExportFormat::Csv, target.string(), "T"), "") << target;
+    core::session().currentAssociationFile.clear();
+    core::process().homeFolder = home;
 }
 
 }  // namespace

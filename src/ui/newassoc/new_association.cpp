@@ -167,8 +167,12 @@ void resumeUnattendedPlay() {
                 // The run ends either way.
             }
             // Never built anew over it: the file is the user's to mend or remove.
-            endUnattendedRun("unattended auto play cannot resume: the association " + last + " cannot be opened" +
-                                 cause + "; the file is left as it is",
+            const std::string why = cause.empty() && core::login().loginCancelled
+                                        ? " is played online: its opening asks for a login, which nobody is there "
+                                          "to give (its commissioner plays it unattended from its schedule page)"
+                                        : " cannot be opened" + cause;
+            endUnattendedRun("unattended auto play cannot resume: the association " + last + why +
+                                 "; the file is left as it is",
                              core::kExitStartupRefused);
             return;
         }

@@ -86,6 +86,11 @@ using corvane::online::tellAfterExchange;
 namespace {
 
 void logInAndCatchUp(bool initialLogin) {
+    // Unattended play has nobody to answer the login: the opening is cancelled.
+    if (core::simulation().unattendedAutoPlay) {
+        if (initialLogin) core::login().loginCancelled = true;
+        return;
+    }
     corvane::online::frmLogin login;
     login.InitialLogin = initialLogin;
     login.show();
