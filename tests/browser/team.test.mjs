@@ -47,6 +47,7 @@ before(async () => {
       UPDATE PitchingStaffRoles SET Depth = Depth * 2 WHERE TeamID = 1 AND PlayLevel = 2 AND Role = 2;`]);
     await fs.copyFile(season, path.join(kva, 'Prompt.kva'));
     await fs.copyFile(season, path.join(kva, 'Close.kva'));
+    await fs.copyFile(season, path.join(kva, 'Keys.kva'));
     // A database that refuses the ninth batter of any lineup written.
     const refuse = path.join(kva, 'Refuse.kva');
     await fs.copyFile(season, refuse);
@@ -205,6 +206,43 @@ test('the click that closes the lineup prompt stays with it: nothing beneath is 
 const gridRows = (page, grid, cells) => page.locator(`#${grid}Body tr[ItemData]`).evaluateAll((trs, cells) =>
   trs.map((tr) => [tr.getAttribute('ItemData'), ...cells.map((c) => tr.children[c].textContent.trim())]), cells);
 const ids = (list) => list.map((r) => r[0]).sort();
+
+// The hot keys to the user's club from the home page: Ctrl+M opens its
+// roster editor, Ctrl+I its injuries (the disabled list's report).
+test('the team hot keys open the roster editor and the injuries', {skip: (!fixtureTool || !host) &&
+    'home_fixture and roster_check_host are not built'}, async () => {
+  const shot = screenshots('team-keys');
+  const file = path.join(kva, 'Keys.kva');
+  const context = await session.browser.newContext({viewport: {width: 1024, height: 768}});
+  const page = await context.newPage();
+  const problems = watchProblems(page);
+  await page.goto(session.app.url);
+  await openAssociation(page, 'Keys.kva');
+  const home = async () => {
+    await page.keyboard.press('Control+H');
+    await page.locator('#CurAssn1').filter({hasText: 'Association Menu'}).waitFor();
+  };
+
+  await page.keyboard.press('Control+M');
+  await page.locator('#ModAll').waitFor({state: 'visible'});
+  await page.locator('#MajorBatterGridModBody tr[BatterGrid]').first().waitFor();
+  await shot(page, 'ctrl-m');
+  await page.click('#mod_Close');
+  await page.locator('#ModAll').waitFor({state: 'hidden'});
+  await home();
+
+  await page.keyboard.press('Control+I');
+  const report = page.locator('.cv-window', {has: page.locator('#DivHeadBatter')});
+  await report.waitFor();
+  assert.equal(await report.locator('#Caption1').innerText(),
+    one(file, 'SELECT TeamName FROM Team WHERE TeamID = 1') + ' - Disabled List Report');
+  await shot(page, 'ctrl-i');
+  await report.locator('#OKSelect').click();
+  await report.waitFor({state: 'detached'});
+  await page.locator('#TeamTitle').waitFor();
+  assert.deepEqual(problems.filter((p) => !/ERR_|net::|fetch|\/event/.test(p)), []);
+  await context.close();
+});
 
 test('the statistics section and the short list use the statistics page\'s grids', {skip: (!fixtureTool || !host) &&
     'home_fixture and roster_check_host are not built'}, async () => {

@@ -172,6 +172,7 @@ void CTeamHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& do
     std::string section = kSectionInfo;
     if (view_ == kTeamViewLineups) section = kSectionLineups;
     else if (view_ == kTeamViewStaff) section = kSectionStaff;
+    else if (view_ == kTeamViewRoster) section = kSectionRoster;
     else if (reopensSection(homeValues().lastTeamPageView)) section = homeValues().lastTeamPageView;
     if (auto* pages = mainPages()) pages->DocVisible(true);
     const bool ownTeam = teamID_ == core::getHumanTeamID() || core::isCommissionerMode();
@@ -179,6 +180,8 @@ void CTeamHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& do
         openRosterEditor(0);
     } else {
         showSection(section);
+        // The club's injuries are its disabled list's report.
+        if (view_ == kTeamViewInjuries) openWindow(windows::kDisabledListReport, teamID_);
         if (view_ == kTeamViewTrades) openTrades();
     }
 }

@@ -22,6 +22,8 @@ class CHTMLGrid;
 // Views of the page's arguments (team id, view).
 inline constexpr std::int32_t kTeamViewLineups = 1;
 inline constexpr std::int32_t kTeamViewStaff = 2;
+inline constexpr std::int32_t kTeamViewRoster = 3;
+inline constexpr std::int32_t kTeamViewInjuries = 4;
 inline constexpr std::int32_t kTeamViewTrades = 6;
 
 // Section names, as showSection and the remembered section spell them.
