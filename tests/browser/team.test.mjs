@@ -15,7 +15,7 @@ import {execFileSync} from 'node:child_process';
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
-import {openAssociation, screenshots, sql, sqlValue, startWithHome, watchProblems} from './harness.mjs';
+import {openAssociation, screenshots, sql, sqlValue, startWithHome, waitUntil, watchProblems} from './harness.mjs';
 
 const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
 const host = process.env.CORVANE_ROSTER_CHECK_HOST;
@@ -208,8 +208,9 @@ const gridRows = (page, grid, cells) => page.locator(`#${grid}Body tr[ItemData]`
 const ids = (list) => list.map((r) => r[0]).sort();
 
 // The hot keys to the user's club from the home page: Ctrl+M opens its
-// roster editor, Ctrl+I its injuries (the disabled list's report).
-test('the team hot keys open the roster editor and the injuries', {skip: (!fixtureTool || !host) &&
+// roster editor, Ctrl+I its injuries (the disabled list's report), Ctrl+U
+// its manager's tendencies, which he sets there.
+test('the team hot keys open the roster editor, the injuries and the manager\'s tendencies', {skip: (!fixtureTool || !host) &&
     'home_fixture and roster_check_host are not built'}, async () => {
   const shot = screenshots('team-keys');
   const file = path.join(kva, 'Keys.kva');
@@ -240,6 +241,19 @@ test('the team hot keys open the roster editor and the injuries', {skip: (!fixtu
   await report.locator('#OKSelect').click();
   await report.waitFor({state: 'detached'});
   await page.locator('#TeamTitle').waitFor();
+  await home();
+
+  // Ctrl+U: the manager's tendencies, which the user sets for his club.
+  await page.keyboard.press('Control+U');
+  await page.locator('#SectionManager').waitFor({state: 'visible'});
+  assert.equal(await page.locator('#SectionInfo').isVisible(), false);
+  const steal = page.locator('#SectionManager select#mgr_autoSteal');
+  assert.equal(await steal.inputValue(), one(file, 'SELECT mgr_autoSteal FROM Team WHERE TeamID = 1'));
+  assert.equal(await page.locator('#SectionManager select').count(), 10);
+  const wanted = (await steal.inputValue()) === '5' ? '1' : '5';
+  await steal.selectOption(wanted);
+  await waitUntil(() => one(file, 'SELECT mgr_autoSteal FROM Team WHERE TeamID = 1') === wanted, 10000);
+  await shot(page, 'ctrl-u');
   assert.deepEqual(problems.filter((p) => !/ERR_|net::|fetch|\/event/.test(p)), []);
   await context.close();
 });
