@@ -254,6 +254,16 @@ test('the team hot keys open the roster editor, the injuries and the manager\'s 
   await steal.selectOption(wanted);
   await waitUntil(() => one(file, 'SELECT mgr_autoSteal FROM Team WHERE TeamID = 1') === wanted, 10000);
   await shot(page, 'ctrl-u');
+
+  // Another club's are the computer's: shown, not offered.
+  await page.click('#Standings');
+  await page.locator('#StandingsContainer [TeamLink][TeamID="2"]').first().click();
+  await page.locator('#TeamTitle').filter({hasText: one(file, 'SELECT TeamName FROM Team WHERE TeamID = 2')}).waitFor();
+  await page.click('#TeamManager');
+  await page.locator('#SectionManager').waitFor({state: 'visible'});
+  assert.equal(await page.locator('#SectionManager select').count(), 0);
+  assert.match(await page.locator('#TeamManagerList').innerText(),
+    new RegExp('Steals\\s+' + one(file, 'SELECT mgr_autoSteal FROM Team WHERE TeamID = 2')));
   assert.deepEqual(problems.filter((p) => !/ERR_|net::|fetch|\/event/.test(p)), []);
   await context.close();
 });
