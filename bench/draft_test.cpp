@@ -430,5 +430,79 @@ TEST_F(InitialDraft, ASuggestionIsAskedOutsideAnyWriteAndItsAnswerHolds) {
     EXPECT_EQ(owner->prompts[1].find(name), std::string::npos);
 }
 
+// The user's club: its first man picked by hand, then "Computer Picks" with
+// a strategy, either for one round at a time ("Until Round n+1", asked
+// again each round) or for the rest of the draft, as the draft room
+// hands the picks over.
+class HandsOver : public money::IDraftEngineCallback {
+public:
+    HandsOver(std::int32_t strategy, bool rest) : strategy_(strategy), rest_(rest) {}
+    void PlayerPicked(const std::string&, const std::string&, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                      std::int32_t) override {}
+    void getHumanPick(std::int32_t, std::int32_t& player, std::int32_t&, bool&, bool& computer, bool&,
+                      std::int32_t round, std::int32_t, std::int32_t& stopRound, std::int32_t& phil) override {
+        if (round == 1) {
+            player = static_cast<std::int32_t>(
+                one("SELECT PlayerID FROM Player WHERE PrimaryPos <> 1 AND Retired = 0 AND Available <> 0 AND "
+                    "PlayerID NOT IN (SELECT PlayerID FROM TeamPlayer) ORDER BY PlayerID LIMIT 1"));
+            return;
+        }
+        computer = true;
+        stopRound = rest_ ? 99 : round + 1;
+        phil = strategy_;
+    }
+
+private:
+    std::int32_t strategy_;
+    bool rest_;
+};
+
+TEST_F(InitialDraft, ComputerPicksForTheUsersClubGiveItAStaffOfStartersAsTheComputerClubsHave) {
+    buildSeasonAssociation(2019, kSeed + 5);
+    db().Execute("UPDATE Team SET HumanOwned = (CASE WHEN TeamID = 1 THEN -1 ELSE 0 END)");
+    const std::string file = associationFile();
+    core::closeAssociation();
+    const std::string undrafted = file + ".undrafted";
+    std::filesystem::copy_file(file, undrafted, std::filesystem::copy_options::overwrite_existing);
+    auto& G = core::simulation();
+    for (const bool rest : {false, true}) {
+        for (std::int32_t strategy = money::dp_First; strategy <= money::dp_Last; ++strategy) {
+            SCOPED_TRACE(std::string(rest ? "for the rest of the draft" : "until the next round") + ", strategy " +
+                         std::to_string(strategy));
+            std::filesystem::copy_file(undrafted, file, std::filesystem::copy_options::overwrite_existing);
+            core::randomSource().seed(kSeed);
+            ASSERT_TRUE(core::openAssociation(file, true, 0, false));
+            // As a user plays, not unattended: his club is his to pick for.
+            const bool unattended = std::exchange(G.unattendedAutoPlay, false);
+            HandsOver user(strategy, rest);
+            money::CDraftManager draft;
+            const std::int32_t start = draft.init(&user, false, false, 0, false);
+            G.unattendedAutoPlay = unattended;
+            ASSERT_TRUE(draft.runDraft(start, 0, core::defaultAnswers()));
+            std::int64_t fewest = 1000, most = 0, users = -1, usersPitchers = 0;
+            auto rs = db().OpenRecordset(
+                "SELECT TeamID, SUM(PitcherClass = 1), COUNT(*) FROM TeamPlayer INNER JOIN Player ON "
+                "Player.PlayerID = TeamPlayer.PlayerID WHERE PrimaryPos = 1 GROUP BY TeamID",
+                dao::dbOpenSnapshot, 0);
+            for (; !rs->IsEOF(); rs->MoveNext()) {
+                const std::int64_t starters = rs->getValue(1).toInt64();
+                if (rs->getValue(0).toLong() == 1) {
+                    users = starters;
+                    usersPitchers = rs->getValue(2).toInt64();
+                    continue;
+                }
+                fewest = std::min(fewest, starters);
+                most = std::max(most, starters);
+            }
+            rs->Close();
+            EXPECT_GE(users, fewest) << "of " << usersPitchers << " pitchers; the computer clubs have " << fewest
+                                     << " to " << most;
+            EXPECT_LE(users, most) << "of " << usersPitchers << " pitchers; the computer clubs have " << fewest
+                                   << " to " << most;
+            core::closeAssociation();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace corvane::bench

@@ -341,7 +341,7 @@ bool openAssociation(const std::string& fileName, bool commissionerIfNoLogin, st
         }
         // Only into the user settings: an empty document would mean the engine settings.
         if (!fileName.empty() && corvane::core::settings().userSettings) {
-            setXMLValue("//LAST_ASSOCIATION", fileName, corvane::core::settings().userSettings);
+            setXMLValue("//LAST_ASSOCIATION", homeRelativePath(fileName), corvane::core::settings().userSettings);
             // An unattended run may end by a kill: "/AUTORESUME" finds the file here.
             if (corvane::core::simulation().unattendedAutoPlay) saveUserSettings();
         }

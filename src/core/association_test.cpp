@@ -113,7 +113,9 @@ TEST_F(AssociationTest, OpeningLoadsTheWorldRowAndRefreshesTheSessionValues) {
     EXPECT_EQ(corvane::core::session().rosterSizeCopy, 40);
     EXPECT_FALSE(corvane::core::session().userOpenFlag);
     EXPECT_TRUE(world().isLoaded());
-    EXPECT_EQ(corvane::core::getXMLValue("//LAST_ASSOCIATION", corvane::core::settings().userSettings), file_);
+    // Kept relative to the home folder it lies in.
+    EXPECT_EQ(corvane::core::getXMLValue("//LAST_ASSOCIATION", corvane::core::settings().userSettings).toText(),
+              "kva/Test League.kva");
 }
 
 TEST_F(AssociationTest, AFiredUserKeepsNoTeam) {

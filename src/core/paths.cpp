@@ -25,6 +25,24 @@ std::string under(const std::string& folder, std::string_view rel) {
 std::string programPath(std::string_view specPath) { return under(corvane::core::process().programFolder, specPath); }
 std::string homePath(std::string_view specPath) { return under(corvane::core::process().homeFolder, specPath); }
 
+std::string homeRelativePath(const std::string& path) {
+    const std::string& home = corvane::core::process().homeFolder;
+    if (home.empty() || path.empty()) return path;
+    std::error_code ec;
+    const std::filesystem::path file = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
+    if (ec) return path;
+    const std::filesystem::path root = std::filesystem::weakly_canonical(std::filesystem::absolute(home, ec), ec);
+    if (ec) return path;
+    const std::filesystem::path rel = file.lexically_relative(root);
+    if (rel.empty() || rel == "." || *rel.begin() == "..") return path;
+    return rel.generic_string();
+}
+
+std::string fromHomeRelativePath(const std::string& kept) {
+    if (kept.empty() || std::filesystem::path(kept).is_absolute()) return kept;
+    return (std::filesystem::path(corvane::core::process().homeFolder) / kept).lexically_normal().string();
+}
+
 bool isRegularFile(const std::string& path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);

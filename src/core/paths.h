@@ -12,6 +12,13 @@ std::string programPath(std::string_view specPath);
 // "\a\b" -> homeFolder + "/a/b".
 std::string homePath(std::string_view specPath);
 
+// A file in the home folder as the settings keep it: relative to the home,
+// so that a home copied elsewhere names its own files; any other path as it is.
+std::string homeRelativePath(const std::string& path);
+// A path kept by homeRelativePath back as a full path (a relative one under
+// the home folder).
+std::string fromHomeRelativePath(const std::string& kept);
+
 // True when a regular file stands at the path.
 bool isRegularFile(const std::string& path);
 

@@ -119,6 +119,17 @@ void countPitcher(DraftTeamRecord& t, bool minor, std::int32_t pitcherClass) {
     if (cls >= 1 && cls <= 3) ++tallyAt(t, minor, cls + 2);
 }
 
+// A strategy ranks pitchers by its own measure (trade value, salary, age) or
+// takes one kind only, blind to the staff it builds; the user's club, too,
+// drafts among the men the computer clubs' ratings left. Such a pick takes
+// a starter while its level lacks a rotation, then a reliever while it lacks
+// as many relievers: the condition on the class, empty once the staff has both.
+std::string staffNeed(const DraftTeamRecord& t, bool minor) {
+    if (tallyAt(t, minor, 3) < t.rotation) return "(PitcherClass = 1)";
+    if (tallyAt(t, minor, 4) + tallyAt(t, minor, 5) < t.rotation) return "(PitcherClass <> 1)";
+    return "";
+}
+
 // A bargain pick the club's draft money does not cover: the owner adds the rest.
 void coverShortfall(DraftTeamRecord& t, std::int32_t salary) {
     if (t.freeMoney - salary >= 0) return;
@@ -263,6 +274,7 @@ void CDraftManager::loadTeams() {
         t.freeMoney = corvane::whole(freeMoneyOf(t.teamID));
         t.scoutID = wholeOf(rs->get("ScoutID"));
         t.teamName = rs->get("TeamName").toText();
+        if (const std::int32_t rotation = wholeOf(rs->get("RotationType")); rotation > 0) t.rotation = rotation;
         if (gameStyle() == kGameStyleHistorical) {
             const Variant lahman = rs->get("ForceLahman");
             t.forceLahman = lahman.isNull() || lahman.isEmpty() ? std::string() : lahman.toText();
@@ -691,6 +703,8 @@ std::int32_t CDraftManager::pick(bool hitter, std::int32_t round, std::int32_t s
         if (!hitter) topUpDraftMoney(slot, bargain);
         // The candidates' order and salary limit, by the club's philosophy, a bargain hunt or the plain ratings.
         std::string conditions, orderBy;
+        // The pick's own conditions while a staff need narrows them.
+        std::string strategyConditions;
         std::int32_t salaryRankLimit = 0;
         if ((followPhilosophy && !bargain) || replay) {
             if (hitter) {
@@ -719,7 +733,21 @@ std::int32_t CDraftManager::pick(bool hitter, std::int32_t round, std::int32_t s
             orderBy = round >= kLateHitterRound ? " (((PitcherDraftRatingYouth *3)+ PitcherDraftRating) /4) DESC"
                                                 : " PitcherDraftRating DESC";
         }
+        // The user's club and a club drafting by strategy fill their staffs
+        // first (a replay drafts its real teams, a single signing fills a
+        // roster as it stands, a bargain hunt takes whom it can).
+        if (!hitter && !bargain && !replay && !singleSigning_ && (followPhilosophy || t.isHuman)) {
+            if (const std::string need = staffNeed(t, minorLevel); !need.empty()) {
+                strategyConditions = conditions;
+                conditions = " AND (PrimaryPos = 1) AND " + need;
+            }
+        }
         std::vector<Candidate> rows = candidates(conditions, salaryRankLimit, orderBy, t, realTeamFilter, 0);
+        // None of the kind the staff lacks: the pick's own choice.
+        if (rows.empty() && !strategyConditions.empty()) {
+            conditions = strategyConditions;
+            rows = candidates(conditions, salaryRankLimit, orderBy, t, realTeamFilter, 0);
+        }
         // Nobody left: new amateurs are made, or the filters are dropped.
         if (rows.empty()) {
             if (hitter) {

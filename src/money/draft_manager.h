@@ -63,6 +63,9 @@ struct DraftTeamRecord {
     std::int32_t stopRound = 0;
     std::int32_t philosophy = dp_Neutral;
     bool computerPicksTheRest = false;
+    // The club's rotation (`Team.RotationType`): the starters, and as many
+    // relievers, a level's staff is built on when a strategy picks.
+    std::int32_t rotation = 5;
 };
 
 class CDraftManager {

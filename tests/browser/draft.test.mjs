@@ -25,6 +25,7 @@ before(async () => {
     execFileSync(fixtureTool, ['--home', path.join(home, 'fixture'), '--app', process.env.CORVANE_APP_DIR,
       '--out', path.join(kva, 'Draft.kva'), '--state', '1', '--undrafted'], {stdio: ['ignore', 'ignore', 'inherit']});
     draftFile = path.join(kva, 'Draft.kva');
+    await fs.copyFile(draftFile, path.join(kva, 'Picks.kva'));
   });
 });
 
@@ -203,6 +204,73 @@ test('initial draft in the draft room', {skip: !fixtureTool && 'home_fixture is 
   await page.locator('#StatusDiv').filter({hasText: 'Teams are ready to begin Spring Training.'})
       .waitFor({timeout: 120000});
   await shot(page, 'spring-training');
+  assert.deepEqual(problems.filter((p) => !/ERR_|net::|fetch|\/event/.test(p)), []);
+  await context.close();
+});
+
+// The user picks his first man, then hands each round to "Computer Picks"
+// as the window offers it (the neutral strategy, until the next round): his
+// club ends the draft with a rotation and a bullpen, and no fewer starters
+// than the computer clubs get.
+test('computer picks round by round give the user\'s club starters', {skip: !fixtureTool && 'home_fixture is not built',
+  timeout: 300000}, async () => {
+  const shot = screenshots('draft_picks');
+  const file = path.join(session.home, 'kva', 'Picks.kva');
+  const context = await session.browser.newContext({viewport: {width: 1024, height: 768}});
+  const page = await context.newPage();
+  const problems = watchProblems(page);
+  await page.goto(session.app.url);
+  await openAssociation(page, 'Picks.kva');
+  await page.locator('#ActionDraft').click();
+  const summary = page.locator('#DraftPickSummary');
+  await summary.filter({hasText: 'ready to start the Initial draft'}).waitFor();
+  await page.click('#StartDraft');
+
+  const view = page.locator('.cv-window', {has: page.locator('#FrontCaption')});
+  await view.locator('#FrontCaption').filter({hasText: '(Round:1)'}).waitFor();
+  await view.locator('#BatBody tr[PlayerID]').first().click();
+  const contract = view.locator('#SignControls #SignYears');
+  await contract.first().waitFor();
+  await contract.first().click();
+  await view.locator('#OKSelect').click();
+  await answer(page, 'Are you sure you want to sign', 'YesSelect');
+  await view.waitFor({state: 'detached'});
+  const controls = page.locator('#DraftControls');
+  await controls.waitFor({state: 'visible'});
+  await page.click('#NoPause');
+  await answer(page, 'Are you sure you want to quick draft', 'YesSelect');
+
+  const auto = page.locator('.cv-window', {has: page.locator('#Philosophy')});
+  const done = page.locator('#StatusDiv').filter({hasText: 'Teams are ready to begin Spring Training.'});
+  // Each round's pick window in turn (the next may open as the last closes);
+  // the last round offers the rest of the draft only.
+  const total = Number(query(file, 'SELECT RosterSize FROM World')[0][0]);
+  let round = 2;
+  for (;; ++round) {
+    const asked = view.filter({has: page.locator('#FrontCaption', {hasText: `(Round:${round})`})});
+    await asked.or(done).first().waitFor({timeout: 120000});
+    if (await done.count()) break;
+    await asked.locator('#CompPick').click();
+    await auto.waitFor();
+    assert.equal(await auto.locator('#StopRound').inputValue(), round < total ? String(round + 1) : '99');
+    assert.equal(await auto.locator('#Philosophy').inputValue(), '-1');
+    if (round === 2) await shot(page, 'computer-picks');
+    await auto.locator('#AutoOK').click();
+    await auto.waitFor({state: 'detached'});
+  }
+  assert.equal(round, total + 1, 'the user was asked once a round');
+  await shot(page, 'spring-training');
+
+  const staffs = query(file, `SELECT TeamID, SUM(PitcherClass = 1), SUM(PitcherClass <> 1) FROM TeamPlayer
+    JOIN Player ON Player.PlayerID = TeamPlayer.PlayerID WHERE PrimaryPos = 1 GROUP BY TeamID`)
+      .map((r) => r.map(Number));
+  const [, starters, relievers] = staffs.find(([team]) => team === 1);
+  const others = staffs.filter(([team]) => team !== 1).map(([, s]) => s);
+  const rotation = Number(query(file, 'SELECT RotationType FROM Team WHERE TeamID = 1')[0][0]);
+  const described = `${starters} starters and ${relievers} relievers; the computer clubs ${Math.min(...others)} to ` +
+    `${Math.max(...others)} starters`;
+  assert.ok(starters >= rotation && relievers >= rotation, described);
+  assert.ok(starters >= Math.min(...others), described);
   assert.deepEqual(problems.filter((p) => !/ERR_|net::|fetch|\/event/.test(p)), []);
   await context.close();
 });

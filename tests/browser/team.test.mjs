@@ -15,7 +15,7 @@ import {execFileSync} from 'node:child_process';
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
-import {openAssociation, screenshots, sql, sqlValue, startWithHome, watchProblems} from './harness.mjs';
+import {openAssociation, screenshots, sql, sqlValue, startWithHome, waitUntil, watchProblems} from './harness.mjs';
 
 const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
 const host = process.env.CORVANE_ROSTER_CHECK_HOST;
@@ -47,6 +47,7 @@ before(async () => {
       UPDATE PitchingStaffRoles SET Depth = Depth * 2 WHERE TeamID = 1 AND PlayLevel = 2 AND Role = 2;`]);
     await fs.copyFile(season, path.join(kva, 'Prompt.kva'));
     await fs.copyFile(season, path.join(kva, 'Close.kva'));
+    await fs.copyFile(season, path.join(kva, 'Keys.kva'));
     // A database that refuses the ninth batter of any lineup written.
     const refuse = path.join(kva, 'Refuse.kva');
     await fs.copyFile(season, refuse);
@@ -205,6 +206,67 @@ test('the click that closes the lineup prompt stays with it: nothing beneath is 
 const gridRows = (page, grid, cells) => page.locator(`#${grid}Body tr[ItemData]`).evaluateAll((trs, cells) =>
   trs.map((tr) => [tr.getAttribute('ItemData'), ...cells.map((c) => tr.children[c].textContent.trim())]), cells);
 const ids = (list) => list.map((r) => r[0]).sort();
+
+// The hot keys to the user's club from the home page: Ctrl+M opens its
+// roster editor, Ctrl+I its injuries (the disabled list's report), Ctrl+U
+// its manager's tendencies, which he sets there.
+test('the team hot keys open the roster editor, the injuries and the manager\'s tendencies', {skip: (!fixtureTool || !host) &&
+    'home_fixture and roster_check_host are not built'}, async () => {
+  const shot = screenshots('team-keys');
+  const file = path.join(kva, 'Keys.kva');
+  const context = await session.browser.newContext({viewport: {width: 1024, height: 768}});
+  const page = await context.newPage();
+  const problems = watchProblems(page);
+  await page.goto(session.app.url);
+  await openAssociation(page, 'Keys.kva');
+  const home = async () => {
+    await page.keyboard.press('Control+H');
+    await page.locator('#CurAssn1').filter({hasText: 'Association Menu'}).waitFor();
+  };
+
+  await page.keyboard.press('Control+M');
+  await page.locator('#ModAll').waitFor({state: 'visible'});
+  await page.locator('#MajorBatterGridModBody tr[BatterGrid]').first().waitFor();
+  await shot(page, 'ctrl-m');
+  await page.click('#mod_Close');
+  await page.locator('#ModAll').waitFor({state: 'hidden'});
+  await home();
+
+  await page.keyboard.press('Control+I');
+  const report = page.locator('.cv-window', {has: page.locator('#DivHeadBatter')});
+  await report.waitFor();
+  assert.equal(await report.locator('#Caption1').innerText(),
+    one(file, 'SELECT TeamName FROM Team WHERE TeamID = 1') + ' - Disabled List Report');
+  await shot(page, 'ctrl-i');
+  await report.locator('#OKSelect').click();
+  await report.waitFor({state: 'detached'});
+  await page.locator('#TeamTitle').waitFor();
+  await home();
+
+  // Ctrl+U: the manager's tendencies, which the user sets for his club.
+  await page.keyboard.press('Control+U');
+  await page.locator('#SectionManager').waitFor({state: 'visible'});
+  assert.equal(await page.locator('#SectionInfo').isVisible(), false);
+  const steal = page.locator('#SectionManager select#mgr_autoSteal');
+  assert.equal(await steal.inputValue(), one(file, 'SELECT mgr_autoSteal FROM Team WHERE TeamID = 1'));
+  assert.equal(await page.locator('#SectionManager select').count(), 10);
+  const wanted = (await steal.inputValue()) === '5' ? '1' : '5';
+  await steal.selectOption(wanted);
+  await waitUntil(() => one(file, 'SELECT mgr_autoSteal FROM Team WHERE TeamID = 1') === wanted, 10000);
+  await shot(page, 'ctrl-u');
+
+  // Another club's are the computer's: shown, not offered.
+  await page.click('#Standings');
+  await page.locator('#StandingsContainer [TeamLink][TeamID="2"]').first().click();
+  await page.locator('#TeamTitle').filter({hasText: one(file, 'SELECT TeamName FROM Team WHERE TeamID = 2')}).waitFor();
+  await page.click('#TeamManager');
+  await page.locator('#SectionManager').waitFor({state: 'visible'});
+  assert.equal(await page.locator('#SectionManager select').count(), 0);
+  assert.match(await page.locator('#TeamManagerList').innerText(),
+    new RegExp('Steals\\s+' + one(file, 'SELECT mgr_autoSteal FROM Team WHERE TeamID = 2')));
+  assert.deepEqual(problems.filter((p) => !/ERR_|net::|fetch|\/event/.test(p)), []);
+  await context.close();
+});
 
 test('the statistics section and the short list use the statistics page\'s grids', {skip: (!fixtureTool || !host) &&
     'home_fixture and roster_check_host are not built'}, async () => {

@@ -616,5 +616,47 @@ TEST_F(TitleMenuLoadTest, QuickLoadIsTheUsersOpenOfTheLastAssociation) {
         << "a rollover left unfinished is recovered only in the user's open";
 }
 
+// A home folder copied elsewhere: Quick Load there opens the copy's own
+// association and leaves the original home's alone, also when older
+// settings name the original by its full path.
+TEST_F(TitleMenuLoadTest, AHomeCopiedElsewhereQuickLoadsItsOwnAssociation) {
+    load("Test League.kva");
+    ASSERT_TRUE(core::session().assocDb);
+    core::closeAssociation();
+    const fs::path original = core::process().homeFolder;
+    const fs::path copy = original.string() + "-copy";
+    fs::remove_all(copy);
+    fs::copy(original, copy, fs::copy_options::recursive);
+    const fs::path copied = copy / "kva" / "Test League.kva";
+    {
+        auto db = dao::openDatabase(copied.string());
+        db->Execute("UPDATE World SET WorldName = 'Copied League'");
+        db->Close();
+    }
+    const auto untouched = fs::last_write_time(file_);
+    core::process().homeFolder = copy.string();
+
+    shown_.reset();
+    shown_.emplace();
+    const std::string welcome = shown_->doc->getElementById("Welcome")->innerHTML();
+    EXPECT_NE(welcome.find("Your Quick Load Association is <B>Copied League</B>"), std::string::npos) << welcome;
+    uiSession().receive(eventFor(*shown_->doc, "quick"));
+    ASSERT_TRUE(core::session().assocDb);
+    EXPECT_EQ(core::session().currentAssociationFile, copied.string());
+    core::closeAssociation();
+    EXPECT_EQ(fs::last_write_time(file_), untouched) << "the original home's association was written";
+
+    // An older setting's full path into the original home is not followed.
+    core::setXMLValue("//LAST_ASSOCIATION", file_, core::settings().userSettings);
+    shown_.reset();
+    shown_.emplace();
+    uiSession().receive(eventFor(*shown_->doc, "quick"));
+    EXPECT_FALSE(core::session().assocDb);
+    ASSERT_FALSE(said().empty());
+    EXPECT_EQ(said().back(), "No Quick-Load Association exists.");
+    EXPECT_EQ(fs::last_write_time(file_), untouched);
+    fs::remove_all(copy);
+}
+
 }  // namespace
 }  // namespace corvane::ui

@@ -1278,6 +1278,8 @@ protected:
         corvane::ui::framework().messageService = messages_;
         folder_ = fs::temp_directory_path() / ("corvane-title-" + std::to_string(::getpid()));
         fs::create_directories(folder_);
+        // The last association lies in the home folder, as the program keeps it.
+        core::process().homeFolder = folder_.string();
         last_ = (folder_ / "last.kva").string();
         fs::copy_file(fs::path(CORVANE_TEST_APP_DIR) / "data.dat", last_);
         {

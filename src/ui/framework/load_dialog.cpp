@@ -5,6 +5,7 @@
 
 #include "core/association.h"
 #include "core/app_context.h"
+#include "core/engine_settings.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"
 #include "core/paths.h"
@@ -35,6 +36,16 @@ void enable(const std::shared_ptr<dom::Document>& doc, const char* id, bool enab
 }
 
 }  // namespace
+
+std::string lastAssociationFile() {
+    // Of the user settings, not the engine's (which the reader falls back on).
+    auto& settings = core::settings().userSettings;
+    const Variant stored = settings ? core::getXMLValue("//LAST_ASSOCIATION", settings) : Variant();
+    const std::string kept = stored.isEmpty() || stored.isNull() ? std::string() : stored.toText();
+    if (kept.empty()) return {};
+    const std::string file = core::fromHomeRelativePath(kept);
+    return CCommonDialog::resolveAllowed(file).empty() ? std::string() : file;
+}
 
 void frmSimpleLoad::show() {
     const std::string page = core::programPath("\\html\\loaddialog.html");

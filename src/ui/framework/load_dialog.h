@@ -20,6 +20,12 @@ inline constexpr const char* kDeleteAssociationQuestion =
 inline constexpr int kLoadDialogWidth = 637;
 inline constexpr int kLoadDialogHeight = 232;
 
+// The association Quick Load opens, as the user settings name it: kept
+// relative to the home folder; a full path only when it lies in a folder
+// this game may use (the home, or one the user added), never the original
+// of a home copied elsewhere. Empty when none.
+std::string lastAssociationFile();
+
 class frmSimpleLoad {
 public:
     explicit frmSimpleLoad(CUiSession& session) : session_(session) {}

@@ -107,10 +107,7 @@ void CMainGameMenuHTMLHandler::setHtml(const char* id, const std::string& html) 
 }
 
 void CMainGameMenuHTMLHandler::writeWelcome() {
-    // Of the user settings, not the engine's (which the reader falls back on).
-    auto& settings = core::settings().userSettings;
-    const corvane::Variant stored = settings ? core::getXMLValue("//LAST_ASSOCIATION", settings) : corvane::Variant();
-    std::string last = stored.isEmpty() || stored.isNull() ? std::string() : stored.toText();
+    std::string last = lastAssociationFile();
     // A last association that cannot be opened is named with its reason, and offers no Quick Load.
     std::string defect;
     if (quickLoadName_.empty() && !last.empty()) {

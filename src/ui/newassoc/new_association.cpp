@@ -14,6 +14,7 @@
 #include "league/league_structure.h"
 #include "platform/base/text.h"
 #include "ui/framework/busy_message.h"
+#include "ui/framework/load_dialog.h"
 #include "ui/framework/main_helpers.h"
 #include "ui/framework/page_answers.h"
 #include "ui/framework/page_host.h"
@@ -136,10 +137,7 @@ void startUnattendedCreation() {
 
 void resumeUnattendedPlay() {
     core::appLoop().post([] {
-        const corvane::Variant stored =
-            core::settings().userSettings ? core::getXMLValue("//LAST_ASSOCIATION", core::settings().userSettings)
-                                          : corvane::Variant();
-        std::string last = stored.isEmpty() || stored.isNull() ? std::string() : stored.toText();
+        std::string last = ui::lastAssociationFile();
         // Killed between its build and its first opening: the association is there, unnamed in the settings.
         if ((last.empty() || !core::fileExists(last)) && core::simulation().gAutoAssnConfig > 0) {
             if (const std::string file = existingAutoAssociation(); !file.empty()) last = file;

@@ -1,5 +1,6 @@
 #include "ui/team/team_page.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/app_context.h"
@@ -62,6 +63,7 @@ struct MenuItem {
 constexpr MenuItem kMenu[] = {{"TeamInfo", "Team Info"},
                               {"TeamLineups", "Lineups"},
                               {"TeamStaff", "Pitching Staff"},
+                              {"TeamManager", "Manager"},
                               {"TeamStats", "Statistics"},
                               {"TeamShortList", "Short List"},
                               {"ModRoster", "Roster Moves"},
@@ -69,6 +71,27 @@ constexpr MenuItem kMenu[] = {{"TeamInfo", "Team Info"},
                               {"showRatingsChangeReport", "Ratings Changes"},
                               {"TeamAmmyRep", "Draft History"},
                               {"Help", "Help"}};
+
+// The manager's tendencies a club's page shows, each a level of 0 to 5 (the
+// computer sets its own clubs'; the user his).
+// Each named by its column of Team.
+constexpr MenuItem kTendencies[] = {{"mgr_autoRest", "Rests his regulars"},
+                                    {"mgr_autoShuffle", "Reshuffles the lineups"},
+                                    {"mgr_autoPinchHit", "Pinch-hits"},
+                                    {"mgr_autoPinchRun", "Pinch-runs"},
+                                    {"mgr_autoSteal", "Steals"},
+                                    {"mgr_autoHitAndRun", "Calls the hit and run"},
+                                    {"mgr_autoSacrafice", "Sacrifices"},
+                                    {"mgr_autoHook", "Patience with his starting pitcher"},
+                                    {"mgr_AutoPitchAround", "Pitches around hitters"},
+                                    {"mgr_autoIBB", "Walks hitters intentionally"}};
+constexpr std::int32_t kTendencyTop = 5;
+
+const MenuItem* tendencyOf(const std::string& column) {
+    for (const auto& t : kTendencies)
+        if (column == t.id) return &t;
+    return nullptr;
+}
 
 // The trade window's item, shown while the window is built in.
 constexpr MenuItem kTradesItem = {"TeamTrades", "Trades"};
@@ -161,6 +184,7 @@ void CTeamHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& do
     fillInfo();
     fillLineups();
     fillStaff();
+    fillManager();
     auto grid = [&](const char* host) {
         auto g = std::make_shared<CHTMLGrid>();
         g->init(moDoc_, el(host), true);
@@ -172,6 +196,8 @@ void CTeamHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& do
     std::string section = kSectionInfo;
     if (view_ == kTeamViewLineups) section = kSectionLineups;
     else if (view_ == kTeamViewStaff) section = kSectionStaff;
+    else if (view_ == kTeamViewRoster) section = kSectionRoster;
+    else if (view_ == kTeamViewManager) section = kSectionManager;
     else if (reopensSection(homeValues().lastTeamPageView)) section = homeValues().lastTeamPageView;
     if (auto* pages = mainPages()) pages->DocVisible(true);
     const bool ownTeam = teamID_ == core::getHumanTeamID() || core::isCommissionerMode();
@@ -179,6 +205,8 @@ void CTeamHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& do
         openRosterEditor(0);
     } else {
         showSection(section);
+        // The club's injuries are its disabled list's report.
+        if (view_ == kTeamViewInjuries) openWindow(windows::kDisabledListReport, teamID_);
         if (view_ == kTeamViewTrades) openTrades();
     }
 }
@@ -206,6 +234,7 @@ void CTeamHTMLHandler::refillSections() {
     fillInfo();
     fillLineups();
     fillStaff();
+    fillManager();
     gridsReady_ = false;
     if (section_ == kSectionStats) fillStatsGrids();
 }
@@ -240,6 +269,8 @@ void CTeamHTMLHandler::onEvent(dom::Event& e) {
     if (e.type == "click") {
         onClick(e.srcElement);
         if (editing && moDoc_) editor->moDoc_onclick(e.srcElement);
+    } else if (e.type == "change" && tendencyOf(e.srcElement->id())) {
+        setTendency(e.srcElement);
     } else if (e.type == "mouseover" && editing) {
         editor->moDoc_onmouseover(e.srcElement);
     } else if (e.type == "mouseout" && editing) {
@@ -278,6 +309,7 @@ bool CTeamHTMLHandler::runOwnCommand(const std::string& id) {
     if (id == "TeamInfo") showSection(kSectionInfo);
     else if (id == "TeamLineups") showSection(kSectionLineups);
     else if (id == "TeamStaff") showSection(kSectionStaff);
+    else if (id == "TeamManager") showSection(kSectionManager);
     else if (id == "TeamStats") showSection(kSectionStats);
     else if (id == "TeamShortList") showSection(kSectionShortList);
     else if (id == "ModRoster") showSection(kSectionRoster);
@@ -346,14 +378,16 @@ void CTeamHTMLHandler::showSection(const std::string& name) {
     const bool stats = name == kSectionStats || shortList;
     const std::string shown =
         stats ? std::string(kSectionStats)
-              : name == kSectionLineups || name == kSectionStaff ? name : std::string(kSectionInfo);
-    for (const char* s : {kSectionInfo, kSectionLineups, kSectionStaff, kSectionStats}) {
+              : name == kSectionLineups || name == kSectionStaff || name == kSectionManager ? name
+                                                                                            : std::string(kSectionInfo);
+    for (const char* s : {kSectionInfo, kSectionLineups, kSectionStaff, kSectionManager, kSectionStats}) {
         if (auto e = el(std::string("Section") + s)) e->style().set("display", shown == s ? "" : "none");
     }
     const std::string current = shortList                  ? "TeamShortList"
                                 : stats                    ? "TeamStats"
                                 : shown == kSectionLineups ? "TeamLineups"
                                 : shown == kSectionStaff   ? "TeamStaff"
+                                : shown == kSectionManager ? "TeamManager"
                                                            : "TeamInfo";
     for (const auto& item : kMenu) {
         if (auto e = el(item.id)) e->setAttribute("data-current", current == item.id ? "1" : "");
@@ -486,6 +520,43 @@ void CTeamHTMLHandler::fillLineups() {
         if (!any) html += "<tr><td colspan=4>No lineup has been set.</td></tr>";
         box->setInnerHTML(html + "</table>");
     }
+}
+
+void CTeamHTMLHandler::fillManager() {
+    auto box = el("TeamManagerList");
+    if (!box) return;
+    std::string columns;
+    for (const auto& t : kTendencies) columns += std::string(columns.empty() ? "" : ", ") + t.id;
+    auto rs = core::openAssocRecordset("SELECT " + columns + " FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot,
+                                       dao::dbForwardOnly, {teamID_});
+    const bool editable = mayManage() && roster::isHumanOwned(teamID_);
+    std::string html = std::string("<div class=team-manager-note>") +
+                       (editable ? "How readily your manager does each on his own, from 0 to 5."
+                                 : "How readily this club's manager does each on his own, from 0 to 5.") +
+                       "</div><table class='team-table'>";
+    for (const auto& t : kTendencies) {
+        const std::int32_t level = rs->IsEOF() ? 0 : std::clamp(whole(rs->get(t.id)), 0, kTendencyTop);
+        html += std::string("<tr><td>") + t.caption + "</td><td>";
+        if (editable) {
+            html += std::string("<select id=") + t.id + ">";
+            for (std::int32_t v = 0; v <= kTendencyTop; ++v)
+                html += "<option value=" + num(v) + (v == level ? " selected" : "") + ">" + num(v) + "</option>";
+            html += "</select>";
+        } else {
+            html += num(level);
+        }
+        html += "</td></tr>";
+    }
+    rs->Close();
+    box->setInnerHTML(html + "</table>");
+}
+
+void CTeamHTMLHandler::setTendency(const dom::NodePtr& list) {
+    const MenuItem* t = tendencyOf(list->id());
+    if (!t || !mayManage() || !roster::isHumanOwned(teamID_)) return;
+    const std::int32_t level = std::clamp(Variant(list->value()).toLongOrZero(), 0, kTendencyTop);
+    core::assocExecute(std::string("UPDATE Team SET ") + t->id + " = ? WHERE TeamID = ?",
+                       {Variant(level), Variant(teamID_)});
 }
 
 void CTeamHTMLHandler::fillStaff() {

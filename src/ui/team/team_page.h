@@ -22,6 +22,9 @@ class CHTMLGrid;
 // Views of the page's arguments (team id, view).
 inline constexpr std::int32_t kTeamViewLineups = 1;
 inline constexpr std::int32_t kTeamViewStaff = 2;
+inline constexpr std::int32_t kTeamViewRoster = 3;
+inline constexpr std::int32_t kTeamViewInjuries = 4;
+inline constexpr std::int32_t kTeamViewManager = 5;
 inline constexpr std::int32_t kTeamViewTrades = 6;
 
 // Section names, as showSection and the remembered section spell them.
@@ -30,6 +33,7 @@ inline constexpr const char* kSectionLineups = "Lineups";
 inline constexpr const char* kSectionStaff = "Staff";
 inline constexpr const char* kSectionRoster = "ModRoster";
 inline constexpr const char* kSectionStats = "Stats";
+inline constexpr const char* kSectionManager = "Manager";
 inline constexpr const char* kSectionShortList = "ShortList";
 
 class CTeamHTMLHandler : public IGenericHTMLHandler, public IStandardMenu {
@@ -82,6 +86,9 @@ private:
     void fillInfo();
     void fillLineups();
     void fillStaff();
+    void fillManager();
+    // A tendency the user set in the manager section.
+    void setTendency(const dom::NodePtr& list);
     // The statistics section's two grids, for the club or the short list;
     // filled when the section is first shown and after a change.
     void fillStatsGrids();
