@@ -151,8 +151,9 @@ void CMainMenuHTMLHandler::moDoc_onclick(const dom::NodePtr& e) {
         if (net.uploadAssn(false)) {
             openWindow(windows::kExchangeMessage,
                        "Upload of file <B>" + net.getZIPName() +
-                           "</B> complete.<BR><BR>Note: This file should be downloaded by owners and placed in their "
-                           "association folder.");
+                           "</B> complete.<BR><BR>Note: This file should be downloaded by owners and unzipped into "
+                           "their<BR><B>corvane/kva</B> folder.  The file can be uncompressed with most common ZIP "
+                           "utilities such as WinZip(tm).");
             showPage(kPageHome);
         }
     } else if (id == "DownloadAssn") {
