@@ -287,7 +287,13 @@ void CMainMenuHTMLHandler::moDoc_onclick(const dom::NodePtr& e) {
         } else if (confirm("Are you sure you want to end the season?.") != core::kConfirmYes) {
             return;
         }
+        // The owners' last roster moves count in the season that ends.
+        if (multiOwner() && roster::isOnlineAssociation()) {
+            if (const auto& importMoves = standardMenuServices().importAllRosterMoves) importMoves(0, false);
+        }
         showPage(kPageSeasonRecap);
+    } else if (id == "ActionImportPlayers") {
+        if (const auto& importWindow = records::viewTargets().showImportRealPlayer) importWindow();
     } else if (id == "ActionTodaysGames" || id == "WorldSeries" || id == "Playoffs") {
         showPage(kPageTodaysGames);
     } else if (id == "MyTeam" || id == "MyRotation" || id == "MyLineups" || id == "MyMiscReports") {
