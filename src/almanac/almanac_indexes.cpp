@@ -508,7 +508,7 @@ std::int32_t CAlmanacGenerator::latestAwardYear() {
 std::string CAlmanacGenerator::awardStatLine(std::int32_t playerID, std::int32_t year, std::int32_t awardID) {
     const std::int32_t season = year - core::worldInfo().getLong(winStartYear) + 1;
     auto rs = query("SELECT Wins, Losses, P_ERA, B_AVG, B_HR, RBI, FPCT FROM PlayerAccum WHERE YearNumber = ? AND "
-                    "PlayerID = ? AND PlayLevel = 2",
+                    "PlayerID = ?",
                     {season, playerID});
     std::string line;
     if (!rs->IsEOF()) {
@@ -530,7 +530,7 @@ std::string CAlmanacGenerator::playerSeasonStatLine(std::int32_t playerID, std::
     const std::int32_t season = year - core::worldInfo().getLong(winStartYear) + 1;
     auto rs = seasonExists(year)
                   ? query("SELECT PrimaryPos, Wins, Losses, P_ERA, B_AVG, B_HR, RBI FROM PlayerAccum WHERE "
-                          "YearNumber = ? AND PlayerID = ? AND PlayLevel = 2",
+                          "YearNumber = ? AND PlayerID = ?",
                           {season, playerID})
                   : query("SELECT PrimaryPos, Wins, Losses, P_ERA, B_AVG, B_HR, RBI FROM Player WHERE PlayerID = ?",
                           {playerID});

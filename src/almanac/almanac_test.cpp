@@ -136,6 +136,21 @@ TEST_F(AlmanacTest, TheAwardsPageTellsOfEachYearOfEachAward) {
     EXPECT_EQ(std::count(steps.begin(), steps.end(), "Generating awards page for 2005 ..."), awards);
 }
 
+// A winner's line reads his season row whatever its level.
+TEST_F(AlmanacTest, AWinnersLineReadsHisSeasonRowAtAnyLevel) {
+    exec("INSERT INTO SeasonResults (TeamID, YearNumber, Wins, Losses, Place) VALUES (1, 2005, 90, 72, 1)");
+    exec("INSERT INTO Awards (PlayerID, AwardID, YearNumber, LeagueID) VALUES (5, 1, 2005, 1)");
+    exec("UPDATE World SET YearsPlayed = 1");
+    core::worldInfo().loadAssociationSettings(nullptr, false, 0);
+    const std::int32_t season = 2005 - core::worldInfo().getLong(core::winStartYear) + 1;
+    exec("INSERT INTO PlayerAccum (PlayerID, YearNumber, PlayLevel, Wins, Losses, P_ERA) VALUES (5, " +
+         std::to_string(season) + ", 1, 18, 7, 2.95)");
+    CAlmanacGenerator generator;
+    generator.init(true);
+    const std::string page = readAll(fs::path(generator.folder()) / "awards.html");
+    EXPECT_NE(page.find("18-7&nbsp;&nbsp;2.95"), std::string::npos);
+}
+
 // The names of the work databases of almanac runs in the home folder.
 std::vector<std::string> workDatabases() {
     std::vector<std::string> names;

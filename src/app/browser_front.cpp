@@ -296,6 +296,7 @@ void CBrowserFront::start() {
     ui::assocCheckServices().offerRealSchedule = historical::offerRealSchedule;
     historical::registerScheduleWindows();
     records::viewTargets().showImportRealPlayer = historical::showImportRealPlayer;
+    ui::availableHomeActions().insert("ActionImportPlayers");
     league::poolServices().choosePlayerGenerationMethod = [] {
         ui::frmPGenType dialog;
         dialog.show();

@@ -23,8 +23,11 @@ double toNumber(std::string_view text) {
 Variant convertDefault(std::string_view def, int kind) {
     switch (kind) {
         case xmlDouble: {
-            auto d = corvane::core::parseLocaleNumber(def);
-            return Variant(d && *d != 0 ? *d : 0.0);
+            // The default as a number of the locale, else its leading number:
+            // a default written with a point (as code writes them) reads so
+            // in any locale, and one that is no number reads 0.
+            const auto d = corvane::core::parseLocaleNumber(def);
+            return Variant(d ? *d : corvane::core::leadingNumber(def));
         }
         case xmlBoolean: return Variant(def.empty() ? false : Variant(std::string(def)).toBool());
         default: return Variant(std::string(def));
@@ -64,7 +67,8 @@ Variant getXMLAttribute(const corvane::xml::Node& element, std::string_view name
         key += attr ? "\\=" + *attr : std::string("\\!");
         if (const Variant* held = cache->findValue(key)) return *held;
     }
-    Variant answer = attr ? convert(*attr, defaultText, kind) : Variant(std::string(defaultText));
+    // An absent attribute reads as an empty one: the default, converted.
+    Variant answer = attr ? convert(*attr, defaultText, kind) : convertDefault(defaultText, kind);
     if (cache) cache->addValue(key, answer);
     return answer;
 }

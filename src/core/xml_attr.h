@@ -21,9 +21,9 @@ enum XMLAttrKind : int {
 };
 
 // The attribute `name` (exact case) of the element, converted by kind. With
-// no element, or an empty attribute, the default converted by kind (a double
-// only when it reads as a non-zero number, else 0; a Boolean only when it is
-// not empty, else False). An absent attribute gives the default text itself.
+// no element, or an empty or absent attribute, the default converted by kind
+// (a double as the number it reads as, else its leading number, else 0; a
+// Boolean only when it is not empty, else False).
 // Answers are cached under the element (its identity), name, kind, default
 // and the text read.
 corvane::Variant getXMLAttribute(const corvane::xml::Node& element, std::string_view name, int kind,

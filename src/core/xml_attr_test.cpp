@@ -56,10 +56,13 @@ TEST_F(XmlAttrTest, ConvertsByKindWithDefaults) {
         {true, "e", xmlBoolean, "-1", Variant(true), VarType::Boolean},
         {true, "e", xmlBoolean, "", Variant(false), VarType::Boolean},
         {true, "e", xmlText, "dflt", Variant("dflt"), VarType::Text},
-        // absent, or another case: the default text itself
-        {true, "missing", xmlDouble, "-1", Variant("-1"), VarType::Text},
+        // absent, or another case: read as empty, the converted default
+        {true, "missing", xmlDouble, "-1", Variant(-1.0), VarType::Double},
+        {true, "missing", xmlDouble, "", Variant(0.0), VarType::Double},
+        {true, "missing", xmlDouble, "0.5", Variant(0.5), VarType::Double},
         {true, "S", xmlText, "x", Variant("x"), VarType::Text},
-        {true, "missing", xmlBoolean, "", Variant(""), VarType::Text},
+        {true, "missing", xmlBoolean, "", Variant(false), VarType::Boolean},
+        {true, "missing", xmlBoolean, "True", Variant(true), VarType::Boolean},
         // no element: the converted default
         {false, "s", xmlText, "t", Variant("t"), VarType::Text},
         {false, "s", xmlDouble, "12.5", Variant(12.5), VarType::Double},
@@ -89,8 +92,8 @@ TEST_F(XmlAttrTest, AnswersAreCachedUntilTheMarkupChanges) {
     EXPECT_EQ(getXMLAttribute(e, "added", xmlText, ""), Variant("yes"));
 
     // The default is part of the answer for an absent attribute.
-    EXPECT_EQ(getXMLAttribute(e, "absent", xmlDouble, "3"), Variant("3"));
-    EXPECT_EQ(getXMLAttribute(e, "absent", xmlDouble, "9"), Variant("9"));
+    EXPECT_EQ(getXMLAttribute(e, "absent", xmlDouble, "3"), Variant(3.0));
+    EXPECT_EQ(getXMLAttribute(e, "absent", xmlDouble, "9"), Variant(9.0));
 
     // Works without a cache too.
     corvane::core::session().assocCache.reset();
@@ -102,6 +105,7 @@ TEST_F(XmlAttrTest, EuropeanModeReadsDecimalCommas) {
     ASSERT_TRUE(doc.loadString(R"(<R><E n="1,25"/></R>)"));
     EXPECT_EQ(getXMLAttribute(doc.selectSingleNode("//E"), "n", xmlDouble, ""), Variant(1.25));
     EXPECT_EQ(getXMLAttribute(Node(), "n", xmlDouble, "0,5"), Variant(0.5));
+    EXPECT_EQ(getXMLAttribute(Node(), "n", xmlDouble, "0.5"), Variant(0.5));
 }
 
 TEST_F(XmlAttrTest, TheCacheKeysAnswersByNodeNotByMarkup) {

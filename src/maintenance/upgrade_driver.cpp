@@ -177,11 +177,8 @@ bool upgradeLeagueFile(corvane::core::Answerer& owner) {
             if (v.isNull()) throw dao::Error(dao::errnum::kTypeMismatch, "The file's version is empty.");
             storedVersion = v.toLong();
         }
-        // A current file only takes the template's changes; one too old is refused.
-        if (storedVersion >= kCurrentVersion) {
-            applyTemplateChanges(corvane::core::assocDatabase());
-            return true;
-        }
+        // A current file is opened as it is; one too old is refused.
+        if (storedVersion >= kCurrentVersion) return true;
         if (storedVersion < kOldestVersion) {
             corvane::core::leaveNotice(corvane::core::olderFileRefusalText(), true);
             return false;

@@ -335,29 +335,18 @@ TEST_F(UpgradeTest, AFileOlderThanTheOldestUpgradableOneIsRefusedUntouched) {
     EXPECT_FALSE(fs::exists(file_ + "-wal"));
 }
 
-// A file of the current version made before the template's later keys and
-// news columns is given them when opened, its rows kept; a second open
-// changes nothing.
-TEST_F(UpgradeTest, ACurrentFileWithoutTheTemplatesLaterChangesIsGivenThem) {
+// A file of the current version is opened as it is: its schema is not
+// touched, whatever its keys and columns.
+TEST_F(UpgradeTest, ACurrentFileIsOpenedAsItIs) {
     {
         auto file = dao::openDatabase(file_);
         undoTemplateChanges(*file);
-        file->Execute("INSERT INTO DeclinedOffers (CompTeamID, HumanTeamID, PlayerID) VALUES (3, 1, 77)");
         file->Close();
     }
-    ASSERT_TRUE(open());
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Outcomes2").toLong(), 4);
-    // The declined offer keeps the player asked about and the club that asked.
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM DeclinedOffers WHERE HumanPlayerID = 77 AND CompTeamID = 3").toLong(), 1);
-    // The almanac reads a club's lines of a year by this key.
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM pragma_index_info('CareerTotalsByTeam__TeamYear')").toLong(), 2);
-    core::closeAssociation();
-    EXPECT_EQ(schemaOf(file_), schemaOf(templateFile()));
-    const std::string upgraded = bytesOf(file_);
+    const auto before = schemaOf(file_);
     ASSERT_TRUE(open());
     core::closeAssociation();
-    EXPECT_EQ(schemaOf(file_), schemaOf(templateFile()));
-    EXPECT_EQ(bytesOf(file_), upgraded) << "a second open changed the file";
+    EXPECT_TRUE(schemaOf(file_) == before) << "an open at the current version changed the schema";
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ before(async () => {
     // A league named with markup, as the new-association page takes it.
     execFileSync('sqlite3', [season, `UPDATE League SET LeagueName = '${markupLeague}' WHERE LeagueID = 2;`]);
     await withState(season, path.join(kva, 'Draft.kva'), 1);
+    await withState(season, path.join(kva, 'Sandbox.kva'), 1, 'UPDATE World SET SandBox = -1;');
     await withState(season, path.join(kva, 'Spring.kva'), 6);
     await withState(season, path.join(kva, 'Playoffs.kva'), 10);
     await withState(season, path.join(kva, 'Finalize.kva'), 7, 'UPDATE World SET SpringTraining = -1;');
@@ -161,6 +162,7 @@ test('home page, leader panes, standings and injuries', {skip: !fixtureTool && '
   // The other states of the season cycle.
   const states = [
     ['Draft.kva', 'state-1', 'This association is ready for the draft.', ['ActionDraft']],
+    ['Sandbox.kva', 'state-1-sandbox', 'This association is in sandbox mode.', ['ActionDraft', 'ActionImportPlayers']],
     ['Spring.kva', 'state-6', 'Teams are ready to begin Spring Training.', ['ActionSpring']],
     ['Playoffs.kva', 'state-10', 'Playoff Time!', []],
     ['Over.kva', 'state-99', 'The Season is over.', ['EndSeason', 'ActionAutoTest']],
@@ -179,6 +181,18 @@ test('home page, leader panes, standings and injuries', {skip: !fixtureTool && '
       await page.locator('#BatLeaders_Content').filter({hasText: 'during the regular season'}).waitFor();
     }
     await shot(page, name);
+    if (name === 'state-1-sandbox') {
+      // Its link opens the real-player import window.
+      await page.click('#ActionImportPlayers');
+      const importer = page.locator('.cv-window', {has: page.locator('#grdPlayers')});
+      await importer.waitFor();
+      // Without the historical database the window says so first.
+      const databank = await fs.access(path.join(session.home, 'lahmankv.mdb')).then(() => true, () => false);
+      if (!databank) await answerMessage(page, /The historical database is not there/, '#OKSelect');
+      await shot(page, 'state-1-sandbox-import');
+      await importer.locator('#cmdClose').click();
+      await importer.waitFor({state: 'detached'});
+    }
   }
 
   // Finalized rosters move on by themselves: the computer clubs' roster

@@ -121,15 +121,27 @@ test('classic: options, finances, structure, names and regions, owners, build, o
   await page.keyboard.press('Enter');
   await box.waitFor({state: 'hidden'});
 
-  const choice = page.locator('.cv-window', {has: page.locator('#Choices')});
+  // A region of the list, and one of a club's own.
+  const chooser = page.locator('.cv-window', {has: page.locator('#RegionList')});
   await page.locator('#TeamRegion').nth(7).click();
-  await choice.waitFor();
-  await choice.locator('#Choices').selectOption({index: 3});
-  const region = (await choice.locator('#Choices option').nth(3).textContent()).replace(/^\(\d+\)\s*/, '').replace(/ - [^-]*$/, '');
+  await chooser.waitFor();
+  const row = chooser.locator('#RegionList [RegionLink="1"]').nth(3);
+  const region = (await row.innerText()).split('(')[0].trim();
   await shot(page, 'region-window');
-  await choice.locator('#cmdOK').click();
-  await choice.waitFor({state: 'detached'});
+  await row.click();
+  await chooser.waitFor({state: 'detached'});
   await page.locator('#TeamRegion').nth(7).filter({hasText: region}).waitFor();
+  await page.locator('#TeamRegion').nth(6).click();
+  await chooser.waitFor();
+  await chooser.locator('#NewRegion').click();
+  const own = page.locator('.cv-window', {has: page.locator('#txtName')});
+  await own.waitFor();
+  await own.locator('#txtName').fill('Harbor Point');
+  await shot(page, 'new-region');
+  await own.locator('#cmdOK').click();
+  await own.waitFor({state: 'detached'});
+  await chooser.waitFor({state: 'detached'});
+  await page.locator('#TeamRegion').nth(6).filter({hasText: 'Harbor Point'}).waitFor();
   await shot(page, 'step4-names-regions');
 
   // Step 5 of the page, the fourth the user walks: one team human-owned.

@@ -65,7 +65,8 @@ test('online draft: the owner\'s profile travels to the commissioner, whose draf
     await cp.goto(commissioner.app.url);
     await openAndLogIn(cp, 'Draft.kva', '[ Commissioner Login ]');
     await cp.locator('#ActionInitialUpload').click();
-    assert.match(await answerMessage(cp, /./, '#OKSelect'), /complete/);
+    assert.match(await answerMessage(cp, /./, '#OKSelect'),
+      /complete\.\s+Note: This file should be downloaded by owners and unzipped into their\s+corvane\/kva folder\.\s+The file can be uncompressed/);
 
     // The owner catches up and writes his profile.
     const op = await owner.browser.newPage({viewport: {width: 1024, height: 768}});

@@ -401,6 +401,9 @@ struct OpenOptions {
     bool defensive = false;
     // Tables the schema check requires (besides `Version`).
     std::vector<std::string> requiredTables;
+    // With outside: the file carries the `Version` table of the program's
+    // files (a park file has none).
+    bool versioned = true;
     // Connect string as the callers write it ("MS Access;PWD=...").
     std::string connect;
 };

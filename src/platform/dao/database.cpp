@@ -329,7 +329,8 @@ void probe(const std::string& path, const OpenOptions& opt) {
     std::string check;
     query("PRAGMA quick_check", "", &check);
     if (check != "ok") raise(errnum::kNotADatabase, "The file " + quoted(path) + " is damaged: " + check + ".");
-    if (!query("SELECT 1 FROM pragma_table_info('Version') WHERE name = 'VersionNumber' COLLATE NOCASE", "", nullptr))
+    if (opt.versioned &&
+        !query("SELECT 1 FROM pragma_table_info('Version') WHERE name = 'VersionNumber' COLLATE NOCASE", "", nullptr))
         raise(errnum::kSchemaRefused,
               "The file " + quoted(path) + " was refused: it has no table Version with a field VersionNumber.");
     std::string missing;

@@ -91,8 +91,9 @@ constexpr const char* kOutAttr = "out";
 // The attribute of the first node holding the season: 0 when none holds it;
 // a node without the attribute raises a type mismatch.
 double lookUp(const corvane::core::CXMLRangeTable& table, std::int32_t season, const char* attr) {
+    const corvane::xml::Node node = table.LookupRawIXMLDOMNode(season);
     const Variant v = table.LookupAttribute(season, attr, 2);
-    if (v.isText() && v.textPtr()->empty()) {
+    if (node && !node.attribute(attr)) {
         throw corvane::Error(corvane::err::kTypeMismatch,
                              "Type mismatch: " + table.Tag() + " for " + std::to_string(season) + " lacks " + attr);
     }

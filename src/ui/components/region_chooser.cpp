@@ -1,5 +1,7 @@
 #include "ui/components/region_chooser.h"
 
+#include "core/world_info.h"
+
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -99,7 +101,9 @@ std::string CSelectRegionView::buildRegionList() {
         std::int32_t f = equalFinances_ ? equalAmount_
                                         : static_cast<std::int32_t>(corvane::roundHalfEvenInt(
                                               base.toDouble() * core::settings().pointsMultiplier));
-        f = league::scaleByRosterSize(f);
+        // A new association has no roster size yet: its regions show their
+        // money as the new-association page counts it.
+        if (core::worldInfo().getLong(core::winRosterSize) > 0) f = league::scaleByRosterSize(f);
         const std::string fs = grouped(f);
         // The smallest finances in the list, offered to a new region.
         if (!financesInUse) smallestFinances_ = 0;

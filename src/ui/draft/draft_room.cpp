@@ -634,6 +634,9 @@ constexpr const char* kSignedElsewhere =
     "This player has been signed by another team since you last downloaded the association (or there was a problem "
     "verifying his availability).<BR><BR>You may not sign this player at the present time.  Please try signing "
     "another player.";
+constexpr const char* kSignedMeanwhile =
+    "This player has been signed by another team since the list was shown.<BR><BR>Please try signing another "
+    "player.";
 }  // namespace
 
 void CDraftPlayerView::sign() {
@@ -664,7 +667,7 @@ void CDraftPlayerView::sign() {
                         {selectedPlayerID_});
         if (wholeOf(rs->getValue(0)) == 0) {
             selectedPlayerID_ = contractYears_ = contractSalary_ = 0;
-            ui::common().inform(kSignedElsewhere);
+            ui::common().inform(roster::isOnlineAssociation() ? kSignedElsewhere : kSignedMeanwhile);
             fillGrid(pitchersShown_);
             return;
         }

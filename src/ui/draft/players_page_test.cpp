@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -462,7 +463,7 @@ protected:
     std::string lastMessage() { return common().shown().empty() ? "" : common().shown().back().prompt; }
     // Chooses the first free agent of the pool and presses "OKSelect"; the
     // view is closed with CancelSelect when it stays open. The player chosen.
-    std::int32_t signFirst(bool& closedWithHim) {
+    std::int32_t signFirst(bool& closedWithHim, const std::function<void(std::int32_t)>& beforeSigning = {}) {
         CDraftPlayerView view;
         std::int32_t chosen = 0;
         closedWithHim = false;
@@ -479,6 +480,7 @@ protected:
                      view.RowSelect(static_cast<std::int32_t>(i), row, cancel);
                      chosen = row->attributeLong("PlayerID");
                  }
+                 if (beforeSigning) beforeSigning(chosen);
                  post(d, "OKSelect");
              }},
             {[](const dom::Document& d) { return d.getElementById("CancelSelect") && !core::uiState().uiBusy; },
@@ -519,6 +521,26 @@ TEST_F(OnlineClaimTest, AnotherOwnersClaimKeepsThePlayerFromHim) {
     EXPECT_NE(lastMessage().find("This player has been signed by another team since you last downloaded"),
               std::string::npos);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM mp_Requests").toLong(), 0) << "nothing queued";
+}
+
+// Offline, a man signed by another club while the list was open is refused
+// in words that speak of no download.
+TEST_F(OnlineClaimTest, OfflineAManSignedMeanwhileIsRefusedInPlainWords) {
+    setWorld("MultiPlayer = 0");
+    online::renewInternet();
+    bool closed = false;
+    const std::int32_t player =
+        signFirst(closed, [&](std::int32_t chosen) { exec("INSERT INTO TeamPlayer (PlayerID, TeamID) VALUES (" +
+                                                          std::to_string(chosen) + ", 2)"); });
+    ASSERT_GT(player, 0);
+    EXPECT_FALSE(closed);
+    std::vector<std::string> told;
+    for (const auto& m : common().shown()) told.push_back(m.prompt);
+    EXPECT_NE(std::find(told.begin(), told.end(),
+                        "This player has been signed by another team since the list was shown.<BR><BR>"
+                        "Please try signing another player."),
+              told.end())
+        << (told.empty() ? "" : told.front());
 }
 
 }  // namespace

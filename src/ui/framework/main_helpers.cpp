@@ -61,12 +61,10 @@ void setStandardMenuDisplay(const char* display) {
         if (auto el = doc->getElementById(id)) el->runtimeStyle().set("display", display);
 }
 
-// A layout setting as a number; one that is missing (read as text) cannot
-// be a position.
+// A layout setting as a number; one that is missing cannot be a position.
 double layoutValue(const corvane::xml::Node& node, const char* key) {
-    const corvane::Variant v = corvane::core::getXMLAttribute(node, key, corvane::core::xmlDouble);
-    if (!v.isNumeric()) throw Error(err::kTypeMismatch, std::string("The live view layout has no ") + key);
-    return v.toDouble();
+    if (node && !node.attribute(key)) throw Error(err::kTypeMismatch, std::string("The live view layout has no ") + key);
+    return corvane::core::getXMLAttribute(node, key, corvane::core::xmlDouble).toDouble();
 }
 
 NodePtr layoutElement(Document& doc, const char* id) {

@@ -31,13 +31,16 @@ bool hasNoPage(int pageIndex) {
     return pageIndex < 1 || pageIndex > kLastPageIndex || pageIndex == kPageSpring || pageIndex == kPageKVSN;
 }
 
-// The error with its cause in words. In an unattended run of the command
-// line, where nothing goes on after it, the run ends as a failure.
+// The error's number for the user; its cause in words goes to the debug
+// log. In an unattended run of the command line, where nothing goes on
+// after it, the run ends as a failure that names the cause.
 void reportUnexpected(const std::exception& e) {
-    const std::string text = "Unexpected " + core::failureText(e);
-    ui::msgBox(text, vbExclamation);
+    const auto* error = dynamic_cast<const corvane::Error*>(&e);
+    const std::string cause = "Unexpected " + core::failureText(e);
+    core::writeDebugLog(cause, true);
+    ui::msgBox("Unexpected Error: " + (error ? std::to_string(error->number()) : std::string(e.what())), vbExclamation);
     if (core::nobodyAtThePages()) {
-        endUnattendedRun("unattended auto play stopped on the error above", core::kExitFatal);
+        endUnattendedRun("unattended auto play stopped on the error above (" + cause + ")", core::kExitFatal);
     }
 }
 

@@ -151,8 +151,9 @@ void CMainMenuHTMLHandler::moDoc_onclick(const dom::NodePtr& e) {
         if (net.uploadAssn(false)) {
             openWindow(windows::kExchangeMessage,
                        "Upload of file <B>" + net.getZIPName() +
-                           "</B> complete.<BR><BR>Note: This file should be downloaded by owners and placed in their "
-                           "association folder.");
+                           "</B> complete.<BR><BR>Note: This file should be downloaded by owners and unzipped into "
+                           "their<BR><B>corvane/kva</B> folder.  The file can be uncompressed with most common ZIP "
+                           "utilities such as WinZip(tm).");
             showPage(kPageHome);
         }
     } else if (id == "DownloadAssn") {
@@ -286,7 +287,13 @@ void CMainMenuHTMLHandler::moDoc_onclick(const dom::NodePtr& e) {
         } else if (confirm("Are you sure you want to end the season?.") != core::kConfirmYes) {
             return;
         }
+        // The owners' last roster moves count in the season that ends.
+        if (multiOwner() && roster::isOnlineAssociation()) {
+            if (const auto& importMoves = standardMenuServices().importAllRosterMoves) importMoves(0, false);
+        }
         showPage(kPageSeasonRecap);
+    } else if (id == "ActionImportPlayers") {
+        if (const auto& importWindow = records::viewTargets().showImportRealPlayer) importWindow();
     } else if (id == "ActionTodaysGames" || id == "WorldSeries" || id == "Playoffs") {
         showPage(kPageTodaysGames);
     } else if (id == "MyTeam" || id == "MyRotation" || id == "MyLineups" || id == "MyMiscReports") {

@@ -42,6 +42,7 @@
 #include "ui/framework/ui_timer.h"
 #include "core/app_loop.h"
 #include "ui/components/ticker.h"
+#include "ui/framework/standard_menu.h"
 
 namespace corvane::ui {
 namespace {
@@ -507,6 +508,44 @@ TEST_F(HomeTest, RegularSeasonDeadlineLinesAndLeaderPanes) {
         EXPECT_EQ(page.batTimer(), nullptr);
         uiSession().showMain(nullptr);
     }
+}
+
+// The season's end of an online league takes in the owners' last roster
+// moves first, once the commissioner has said Yes; offline there are none.
+TEST_F(HomeTest, AnOnlineSeasonEndImportsTheOwnersMovesFirst) {
+    withPages({kPageSeasonRecap});
+    std::vector<std::int32_t> imports;
+    auto& menu = standardMenuServices();
+    const auto kept = menu.importAllRosterMoves;
+    menu.importAllRosterMoves = [&](std::int32_t team, bool) { imports.push_back(team); };
+    auto& common = dynamic_cast<ui::CHeadlessCommon&>(installedMessageService());
+    struct Case {
+        const char* what;
+        const char* world;
+        bool commissioner;
+        int answer;
+        std::vector<std::int32_t> imported;
+    } cases[] = {
+        {"online, Yes", "MultiPlayer = True, FTPAddress = 'ftp.example.org'", true, core::kConfirmYes, {0}},
+        {"online, No", "MultiPlayer = True, FTPAddress = 'ftp.example.org'", true, core::kConfirmNo, {}},
+        {"offline multi-owner", "MultiPlayer = True, FTPAddress = ''", true, core::kConfirmYes, {}},
+        {"single owner", "MultiPlayer = False, FTPAddress = ''", false, core::kConfirmYes, {}},
+    };
+    for (const Case& c : cases) {
+        imports.clear();
+        setWorld(std::string("State = 99, ") + c.world);
+        core::setCommissionerMode(c.commissioner);
+        CMainMenuHTMLHandler page;
+        auto doc = loadHome(page);
+        ASSERT_NE(doc->getElementById("EndSeason"), nullptr) << c.what;
+        common.scriptAnswer(c.answer);
+        page.moDoc_onclick(doc->getElementById("EndSeason"));
+        EXPECT_EQ(imports, c.imported) << c.what;
+        page.unload();
+        uiSession().showMain(nullptr);
+    }
+    core::setCommissionerMode(false);
+    menu.importAllRosterMoves = kept;
 }
 
 // Unattended play asked for and declined: the home page's panes go on.

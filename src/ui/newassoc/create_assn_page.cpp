@@ -30,7 +30,8 @@
 #include "ui/framework/page_behaviors.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/ui_session.h"
-#include "ui/newassoc/choice_window.h"
+#include "core/locale_number.h"
+#include "ui/components/region_chooser.h"
 #include "ui/newassoc/create_options.h"
 #include "ui/newassoc/league_structures.h"
 #include "ui/newassoc/new_association.h"
@@ -595,33 +596,37 @@ void CCreateAssnHTMLHandler::openRegionWindow(const dom::NodePtr& link) {
         if (l >= 1 && d >= 1 && t >= 1 && l <= kMaxLeagues && d <= kMaxDivisions && t <= kMaxTeamsPerDivision)
             dyn->setInnerText(slot(l, d, t).nickname);
     }
-    std::vector<std::pair<std::string, std::int32_t>> choices;
-    for (std::size_t i = 0; i < regions_.size(); ++i) {
-        if (mlFPMode_ == fpMode_Realistic && c_.useFinances) {
-            choices.emplace_back("(" + std::to_string(i + 1) + ") " + regions_[i].desc + " - " +
-                                     records::formatMoney(corvane::Variant(regions_[i].money)),
-                                 regions_[i].id);
+    CSelectRegionView chooser;
+    chooser.financesInUse = c_.useFinances;
+    chooser.CloseWindow = [this](std::int32_t region, const std::string& desc, const std::string& points) {
+        const auto held = std::exchange(moRegionLink_, nullptr);
+        if (!held || region == 0 || !moDoc_) return;
+        const auto l = held->attributeLong("L"), d = held->attributeLong("D"), t = held->attributeLong("T");
+        if (l < 1 || d < 1 || t < 1 || l > kMaxLeagues || d > kMaxDivisions || t > kMaxTeamsPerDivision) return;
+        auto& team = slot(l, d, t);
+        std::string digits;
+        for (char ch : points)
+            if (ch != ',') digits += ch;
+        double money = core::leadingNumber(digits);
+        if (region == CLeagueGenerator::kCustomRegion) {
+            // A region the user named: its own description and money.
+            team.regionDesc = desc;
+            team.franchisePoints = static_cast<std::int32_t>(money);
+            team.climateID = 2;
+            held->setInnerText(afterParen(desc));
         } else {
-            choices.emplace_back("(" + std::to_string(i + 1) + ") " + regions_[i].desc, regions_[i].id);
+            for (const auto& r : regions_) {
+                if (r.id == region) money = r.money;
+            }
+            held->setInnerText(afterParen(regionLabel(region)));
         }
-    }
-    CChoiceWindow window("Select a Region", "Choose the region of the team:", std::move(choices));
-    window.show();
-    // The window's result.
-    const auto held = std::exchange(moRegionLink_, nullptr);
-    const std::int32_t region = window.chosen();
-    if (!held || region == 0 || !moDoc_) return;
-    const auto l = held->attributeLong("L"), d = held->attributeLong("D"), t = held->attributeLong("T");
-    if (l < 1 || d < 1 || t < 1 || l > kMaxLeagues || d > kMaxDivisions || t > kMaxTeamsPerDivision) return;
-    double money = 0;
-    for (const auto& r : regions_) {
-        if (r.id == region) money = r.money;
-    }
-    held->setInnerText(afterParen(regionLabel(region)));
-    held->setTitle(financeTitle(money));
-    held->setAttribute("SelectedRegionID", std::to_string(region));
-    held->style().set("color", "");
-    slot(l, d, t).regionID = region;
+        held->setTitle(financeTitle(money));
+        held->setAttribute("SelectedRegionID", std::to_string(region));
+        held->style().set("color", "");
+        team.regionID = region;
+    };
+    chooser.showRegionList(mlFPMode_ == fpMode_Equal, mlEqualFPoints_, false);
+    moRegionLink_ = nullptr;
 }
 
 void CCreateAssnHTMLHandler::openMinimumWindow() {

@@ -28,7 +28,6 @@
 #include "ui/framework/view_openers.h"
 #include "ui/framework/ui_session.h"
 #include "ui/framework/tests/ui_test_support.h"
-#include "ui/newassoc/choice_window.h"
 #include "ui/newassoc/create_assn_page.h"
 #include "ui/newassoc/create_options.h"
 #include "ui/newassoc/init_options.h"
@@ -44,12 +43,15 @@ namespace fs = std::filesystem;
 using namespace corvane::creation;
 using namespace corvane::league;
 using test::post;
+using test::postOn;
+using test::typeAndClick;
 using test::ScriptedUser;
 
 bool has(const dom::Document& doc, const char* id) { return doc.getElementById(id) != nullptr; }
 bool isInitOptions(const dom::Document& d) { return has(d, "optAssn0"); }
 bool isCreateOptions(const dom::Document& d) { return has(d, "cmbNumPlayers"); }
-bool isChoice(const dom::Document& d) { return has(d, "Choices"); }
+bool isRegionList(const dom::Document& d) { return has(d, "RegionList"); }
+bool isNewRegion(const dom::Document& d) { return has(d, "txtName") && has(d, "txtFinances"); }
 bool isMinimum(const dom::Document& d) { return has(d, "MinFPs"); }
 bool isParks(const dom::Document& d) { return has(d, "cmbParks"); }
 bool isTemplateOptions(const dom::Document& d) { return has(d, "txtAssociationName"); }
@@ -472,13 +474,22 @@ TEST_F(NewAssocTest, TheWizardBuildsWhatTheHeadlessBuildBuilds) {
     // The random teams above a minimum, then one region by hand.
     // The least finances in money: the template's points times the multiplier.
     std::string firstChoice;
+    std::int32_t listed = 0;
+    std::string listedMoney;
     ScriptedUser user({{isMinimum, [&firstChoice](const dom::Document& d) {
                             firstChoice = d.getElementById("MinFPs")->innerText();
                             post(d, "MinFPs");
                         }},
-                       {isChoice, [](const dom::Document& d) {
-                            d.getElementById("Choices")->setSelectedIndex(2);
-                            post(d, "cmdOK");
+                       {isRegionList, [&listed, &listedMoney](const dom::Document& d) {
+                            // The third region of the list.
+                            int seen = 0;
+                            for (const auto& span : d.getElementById("RegionList")->getElementsByTagName("SPAN")) {
+                                if (span->attributeLong("RegionLink") != 1 || ++seen < 3) continue;
+                                listed = span->attributeLong("RegionID");
+                                listedMoney = span->attribute("NumFPoints");
+                                postOn(d, span);
+                                return;
+                            }
                         }}});
     click("randomTeams");
     EXPECT_EQ(firstChoice, "At Least " + records::formatMoney(corvane::Variant(
@@ -486,7 +497,28 @@ TEST_F(NewAssocTest, TheWizardBuildsWhatTheHeadlessBuildBuilds) {
     EXPECT_NE(links.item(0)->attributeLong("SelectedRegionID"), 0);
     click(links.item(7));
     ASSERT_TRUE(user.finished());
-    EXPECT_EQ(page_->choices().teams[0][1][3].regionID, links.item(7)->attributeLong("SelectedRegionID"));
+    EXPECT_NE(listed, 0);
+    EXPECT_EQ(links.item(7)->attributeLong("SelectedRegionID"), listed);
+    EXPECT_EQ(page_->choices().teams[0][1][3].regionID, listed);
+    // Its money as the page counts it, before the association has a roster size.
+    EXPECT_NE(listedMoney, "0");
+    EXPECT_NE(links.item(7)->title().find("Available Finances"), std::string::npos);
+    // And a region of a club's own, named in the chooser's new-region dialog.
+    std::string offered;
+    ScriptedUser ownRegion({{isRegionList, [](const dom::Document& d) { post(d, "NewRegion"); }},
+                        {isNewRegion, [&offered](const dom::Document& d) {
+                             offered = d.getElementById("txtFinances")->value();
+                             typeAndClick(d, "txtName", "Harbor Point", "cmdOK");
+                         }}});
+    click(links.item(6));
+    ASSERT_TRUE(ownRegion.finished());
+    EXPECT_EQ(links.item(6)->innerText(), "Harbor Point");
+    EXPECT_EQ(links.item(6)->attributeLong("SelectedRegionID"), creation::CLeagueGenerator::kCustomRegion);
+    const auto& own = page_->choices().teams[0][1][2];
+    EXPECT_EQ(own.regionID, creation::CLeagueGenerator::kCustomRegion);
+    EXPECT_EQ(own.regionDesc, "Harbor Point");
+    EXPECT_EQ(own.climateID, 2);
+    EXPECT_EQ(std::to_string(own.franchisePoints), offered);
 
     // One team renamed, with markup; a name that cannot be a file.
     auto* behaviors = page_->pageBehaviors();
@@ -535,6 +567,8 @@ TEST_F(NewAssocTest, TheWizardBuildsWhatTheHeadlessBuildBuilds) {
         slot.regionID = links.item(static_cast<std::size_t>(n))->attributeLong("SelectedRegionID");
         slot.humanOwned = n == 4;
     }
+    c.teams[0][1][2] = own;
+    c.teams[0][1][2].nickname = names.item(6)->innerText();
 
     core::randomSource().seed(777);
     ScriptedUser builds({{isCreateOptions, [](const dom::Document& d) { post(d, "Command1"); }}});

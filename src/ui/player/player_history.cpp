@@ -380,7 +380,6 @@ std::string transactionHistoryHtml(std::int32_t playerID, bool neverPro) {
                     "Transactions.Sequence = TradeDetail.TransactionsID WHERE PlayerID = ? OR TradeDetail.TValue = ? "
                     "ORDER BY Sequence DESC",
                     {playerID, playerID});
-    if (rs->IsEOF()) return "<div class=pd-note>No transactions.</div>";
     const bool finances = core::worldInfo().getBool(core::winFinances);
     std::string html = "<table id=TransactionTable width=99% cellpadding=3 class=pd-list>";
     for (; !rs->IsEOF(); rs->MoveNext()) {

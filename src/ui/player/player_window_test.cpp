@@ -217,6 +217,18 @@ TEST_F(PlayerWindowTest, TransactionHistorySentences) {
     EXPECT_EQ(got, expected);
 }
 
+// A player without transactions gets the history's table, empty: no note.
+TEST_F(PlayerWindowTest, NoTransactionsLeavesAnEmptyTable) {
+    ui::frmPlayerData w;
+    auto doc = show(w, 3);
+    w.showTab(5);
+    const auto history = doc->getElementById("TransactionHistory");
+    ASSERT_TRUE(history);
+    EXPECT_TRUE(doc->getElementById("TransactionTable"));
+    EXPECT_EQ(history->getElementsByTagName("TR").length(), 0u);
+    EXPECT_EQ(history->innerText(), "");
+}
+
 TEST_F(PlayerWindowTest, AwardsListLines) {
     corvane::core::session().assocDb->Execute(
         "INSERT INTO Awards (PlayerID, AwardID, YearNumber, fValue) VALUES (1, 8, 2006, 45), (1, 31, 2006, 1234567), "

@@ -66,5 +66,35 @@ TEST_F(SqlRatesTest, WholeNumberColumnsAreDividedAsRealNumbers) {
     EXPECT_EQ(order, (std::vector<std::int32_t>{1, 2, 3}));
 }
 
+// The boards' rates divide by the innings text read as a number, "200.1" as
+// 200.1, in every category; only a text of "0" innings shows "-".
+TEST_F(SqlRatesTest, PitchingBoardsDivideByTheInningsText) {
+    db().Execute("CREATE TABLE Board (CG LONG, GS LONG, P_Appearances LONG, P_NumPitches LONG, P_BB LONG, P_K LONG)");
+    struct Case {
+        const char* key;
+        std::int32_t pitches, walks, strikeouts;
+        const char* ip;
+        std::size_t cell;  // the rate's cell
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"P_CG", 3000, 0, 0, "200.1", 4, "14.993"},
+        {"P_IP", 3000, 0, 0, "200.1", 5, "14.993"},
+        {"P_CG", 3000, 0, 0, "0", 4, "-"},
+        {"P_BB", 0, 1, 0, "0.2", 3, "45.00"},
+        {"P_BB", 0, 1, 0, "0", 3, "-"},
+        {"P_K", 0, 0, 1, "0.2", 3, "45.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.ip);
+        db().Execute("DELETE FROM Board");
+        db().Execute("INSERT INTO Board VALUES (1, 1, 1, ?, ?, ?)", {c.pitches, c.walks, c.strikeouts});
+        auto rs = db().OpenRecordset("SELECT * FROM Board", dao::dbOpenSnapshot);
+        const auto cells = pitchingLeaderCells(c.key, *rs, c.ip);
+        ASSERT_GT(cells.size(), c.cell);
+        EXPECT_EQ(cells[c.cell], c.shown);
+    }
+}
+
 }  // namespace
 }  // namespace corvane::ui

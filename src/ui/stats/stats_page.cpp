@@ -213,9 +213,8 @@ const std::map<std::string, PitchCategory>& pitchingCategories() {
                                                          plain(r, "Wins"), plain(r, "Losses"), era(r)};
                      }};
         t["P_CG"] = {headerCells({"CG", "GS", "IP", "#Pit", "#Pit/IP"}, 0), [](R r, S ip) {
-                         // The leading whole innings of the text divide here.
                          return std::vector<std::string>{plain(r, "CG"), plain(r, "GS"), ip, plain(r, "P_NumPitches"),
-                                                         pitchesPerInning(r, std::atoi(ip.c_str()))};
+                                                         pitchesPerInning(r, inningsNumber(ip))};
                      }};
         t["P_SHO"] = {headerCells({"ShO", "GS", "CG", "W", "L", "ERA"}, 0), [](R r, S) {
                           return std::vector<std::string>{plain(r, "SHO"), plain(r, "GS"), plain(r, "CG"),
@@ -226,9 +225,8 @@ const std::map<std::string, PitchCategory>& pitchingCategories() {
                                                         perNine(r, "P_K", inningsNumber(ip)), soPerWalk(r)};
                     }};
         t["P_BB"] = {headerCells({"BB", "IP", "SO", "BB/9", "SO/BB"}, 0), [](R r, S ip) {
-                         const bool none = std::atoi(ip.c_str()) == 0;
                          return std::vector<std::string>{plain(r, "P_BB"), ip, plain(r, "P_K"),
-                                                         none ? "-" : perNine(r, "P_BB", inningsNumber(ip)), soPerWalk(r)};
+                                                         perNine(r, "P_BB", inningsNumber(ip)), soPerWalk(r)};
                      }};
         t["P_WP"] = {headerCells({"WP", "IP", "BB", "K", "SO/BB"}, 0), [](R r, S ip) {
                          return std::vector<std::string>{plain(r, "P_WP"), ip, plain(r, "P_BB"), plain(r, "P_K"),
@@ -312,6 +310,12 @@ constexpr const char* kPanes[] = {"BattingLeadersDisplay",      "PitchingLeaders
                                   "TeamSortableBattingDisplay", "TeamSortablePitchingDisplay"};
 
 }  // namespace
+
+std::vector<std::string> pitchingLeaderCells(const std::string& key, const dao::Recordset& row, const std::string& ip) {
+    const auto& table = pitchingCategories();
+    const auto category = table.find(key);
+    return category == table.end() ? std::vector<std::string>{} : category->second.cells(row, ip);
+}
 
 CStatsHTMLHandler::~CStatsHTMLHandler() { unload(); }
 
@@ -657,7 +661,7 @@ void CStatsHTMLHandler::renderPitchingLeaders(const std::string& sql, const std:
         if (key != "P_Loss") out.append("<TD style='font-weight:bold'>");
         if (category == table.end()) return;
         try {
-            const auto cells = category->second.cells(rs, ui::inningsText(rs.get("OutsPitched").toLongOrZero()));
+            const auto cells = pitchingLeaderCells(key, rs, ui::inningsText(rs.get("OutsPitched").toLongOrZero()));
             if (key == "P_Loss") {
                 // The losses bold, after the plain wins.
                 out.append("<TD>" + cells[0] + "</TD><TD style='font-weight:bold'>" +

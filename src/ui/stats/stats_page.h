@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/dao/dao.h"
 #include "ui/components/standings_page.h"
 
 namespace corvane::ui {
@@ -81,6 +83,10 @@ private:
     dom::NodePtr batCategory_, pitCategory_, moYear_, moReports_;
     std::shared_ptr<CHTMLGrid> moBatGrid_, moPitGrid_, moBatGridTot_, moPitGridTot_;
 };
+
+// The figure cells of one row of a pitching-leaders board (the category's
+// key, the row, its innings text), after the name cell.
+std::vector<std::string> pitchingLeaderCells(const std::string& key, const dao::Recordset& row, const std::string& ip);
 
 void registerStatsPages(CPageHost& host);
 

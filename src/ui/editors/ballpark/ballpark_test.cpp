@@ -82,6 +82,29 @@ TEST_F(ParkFilesTest, AParkCarriedToAnotherKeepsItsOwnIdAndTeam) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM GraphicalLocs WHERE StadiumID = 2").toLong(), locations);
     EXPECT_EQ(scalar("SELECT HomeStadium FROM Team WHERE TeamID = 2").toLong(), 2);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Stadium").toLong(), 2);
+    // The file holds the two tables of a park and nothing else.
+    auto written = dao::openDatabase(file_);
+    auto rs = written->OpenRecordset("SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_master WHERE "
+                                     "type = 'table' ORDER BY name)",
+                                     dao::dbOpenSnapshot);
+    EXPECT_EQ(rs->getValue(0).toText(), "GraphicalLocs,Stadium");
+    rs->Close();
+    written->Close();
+}
+
+// A park file made elsewhere, of the two tables alone, is read.
+TEST_F(ParkFilesTest, AFileOfTheTwoTablesAloneIsRead) {
+    const std::string path = (fs::path(file_).parent_path() / "hand.prk").string();
+    {
+        auto file = dao::createDatabase(path);
+        file->Execute("CREATE TABLE Stadium (StadiumID LONG, StadiumName TEXT(50), LF1_Dist LONG)");
+        file->Execute("INSERT INTO Stadium VALUES (9, 'Hand Made Park', 333)");
+        file->Execute("CREATE TABLE GraphicalLocs (StadiumID LONG, code TEXT(20), Pic LONGBINARY, x DOUBLE, y DOUBLE)");
+        file->Execute("INSERT INTO GraphicalLocs VALUES (9, 'Origin', NULL, 5, 6), (9, '7', NULL, 8, 9)");
+        file->Close();
+    }
+    ASSERT_EQ(importParkFile(2, path), "");
+    EXPECT_EQ(park2(), "Hand Made Park|333|340|7|;7@8;Origin@5");
 }
 
 TEST_F(ParkFilesTest, ARefusedFileWritesNothing) {
@@ -101,7 +124,7 @@ TEST_F(ParkFilesTest, ARefusedFileWritesNothing) {
         {garbage, "not a database"},
         {cut, ""},
         {dir + "/missing.prk", "Could not find"},
-        {changed("newer.prk", "UPDATE Version SET VersionNumber = 999"), "newer version"},
+        {changed("newer.prk", "CREATE TABLE Version AS SELECT 999 AS VersionNumber"), "newer version"},
         {changed("deep.prk", "UPDATE Stadium SET CF2_Dist = 600"), "CF2_Dist is 600, outside 310 to 475"},
         {changed("wall.prk", "UPDATE Stadium SET RF3_Ht = 2"), "RF3_Ht is 2, outside 5 to 50"},
         {changed("foul.prk", "UPDATE Stadium SET FoulTeritory = -5"), "foul territory is negative"},

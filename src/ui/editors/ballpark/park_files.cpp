@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "core/association.h"
 #include "core/assoc_cache.h"
 #include "core/app_context.h"
 #include "platform/base/text.h"
@@ -102,8 +103,6 @@ std::string exportParkFile(std::int32_t stadiumID, const std::string& path) {
             auto file = dao::createDatabase(part.string());
             dao::Transaction t(*file);
             for (const char* table : kTables) file->Execute(createStatement(db, table));
-            file->Execute("CREATE TABLE Version (VersionNumber DOUBLE)");
-            file->Execute("INSERT INTO Version (VersionNumber) VALUES (?)", {Variant(kParkFileVersion)});
             copyRows(db, *file, "Stadium", "StadiumID = ?", stadiumID);
             copyRows(db, *file, "GraphicalLocs", "StadiumID = ?", stadiumID);
             t.commit();
@@ -142,13 +141,15 @@ std::string importParkRows(std::int32_t stadiumID, const std::string& path) {
         how.unchanging = true;
         how.outside = true;
         how.requiredTables = {"Stadium", "GraphicalLocs"};
+        how.versioned = false;
         auto file = dao::openDatabase(path, how);
-        {
+        // A park file is its two tables; the files of earlier builds also
+        // carry a version, and a newer one is refused.
+        if (core::tableExists("Version", *file)) {
             auto rs = file->OpenRecordset("SELECT VersionNumber FROM Version", dao::dbOpenSnapshot, dao::dbForwardOnly);
             const Variant v = rs->IsEOF() ? Variant(corvane::Null) : rs->getValue(0);
             rs->Close();
-            if (v.isNull()) return "the park file has no version.";
-            if (v.toDouble() > kParkFileVersion)
+            if (!v.isNull() && v.toDouble() > kParkFileVersion)
                 return "the park file was made by a newer version of Corvane (file version " + v.toText() +
                        ", this program knows " + std::to_string(kParkFileVersion) + ").";
         }

@@ -1,7 +1,7 @@
 // Park definition files (.prk): one ball park carried from one association
 // to another, its Stadium row (name, altitude, roof, surface, fence, photo,
 // GameCast positions) and its GameCast location rows, in a database file of
-// the program's own kind with the tables Stadium, GraphicalLocs and Version.
+// the program's own kind with the tables Stadium and GraphicalLocs.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,7 @@ namespace corvane::ui {
 inline constexpr const char* kParkFileExt = ".prk";
 inline constexpr const char* kParkExported = "Park Information Exported to file: ";
 inline constexpr const char* kImportFailed = "Error importing Park: ";
-// The version written into a park file; a newer one is refused.
+// The last version earlier builds wrote into a park file; a newer one is refused.
 inline constexpr std::int32_t kParkFileVersion = 374;
 
 // Writes the park into a new file at path (replacing one there only once the

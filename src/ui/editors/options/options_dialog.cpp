@@ -317,9 +317,9 @@ void frmOptions::cmdCompact_Click() {
     enable("cmdCompact", false);
     if (ui::common().confirm("Are you sure you want to rebuild and compact the database?") ==
         core::kConfirmYes) {
-        ui::showBusyMessage(true, "Compacting the association, please wait...", false, false);
+        core::setWaitCursor(true);
         const bool reopened = core::compactAssociation(false, false);
-        ui::hideBusyMessage(true);
+        core::setWaitCursor(false);
         // A failed compaction has warned already.
         if (reopened) inform("Database Compact Complete");
     }

@@ -71,6 +71,13 @@ inline void post(const dom::Document& doc, const std::string& id, const char* ty
     core::appLoop().post([m] { uiSession().receive(m); });
 }
 
+// A click on an element without an id (a row of a list).
+inline void postOn(const dom::Document& doc, const dom::NodePtr& node) {
+    web::InboundMessage m = eventFor(doc, nullptr);
+    m.event.node = node->nid();
+    core::appLoop().post([m] { uiSession().receive(m); });
+}
+
 // Types into the control and presses the button.
 inline void typeAndClick(const dom::Document& doc, const char* control, const std::string& typed, const char* button) {
     post(doc, button, "click", 0, {{control, typed}});
