@@ -225,17 +225,16 @@ test('a managed game at Very Fast: the buttons at every prompt, through a steal,
     const shot = screenshots('livegame-steal');
     const {page, problems} = await openPage(hosts.steal.app.url);
     // Each time the strategy bar comes up is counted, so that a step waits
-    // for the next prompt however fast the plays between go.
+    // for the next prompt however fast the plays between go: from the values
+    // its style went through, in case one batch of changes hid and showed it.
     await page.evaluate(() => {
       const key = document.getElementById('keyMessage');
-      const up = () => key.style.display !== 'none' && key.textContent.includes('[ENTER]');
-      let shown = up();
-      window.prompts = shown ? 1 : 0;
-      new MutationObserver(() => {
-        const now = up();
-        if (now && !shown) ++window.prompts;
-        shown = now;
-      }).observe(key, {attributes: true, childList: true, subtree: true, characterData: true});
+      const hidden = (style) => /display:\s*none/.test(style || '');
+      window.prompts = hidden(key.getAttribute('style')) ? 0 : 1;
+      new MutationObserver((records) => {
+        const values = [...records.map((r) => r.oldValue), key.getAttribute('style')];
+        for (let i = 1; i < values.length; ++i) if (hidden(values[i - 1]) && !hidden(values[i])) ++window.prompts;
+      }).observe(key, {attributes: true, attributeFilter: ['style'], attributeOldValue: true});
     });
     const bar = keyMessage(page).filter({hasText: '[ENTER]'});
     await bar.waitFor({timeout: 30000});
