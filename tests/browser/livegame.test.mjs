@@ -3,7 +3,9 @@
 // play to its end, with the options dialog writing user.xml and a page
 // switch refused on the way; auto-complete to the bottom of the 7th and Esc
 // back to normal play; a managed game's strategy bar, hot keys and the
-// strategy dialog.
+// strategy dialog; a managed game at Very Fast played with strategy keys
+// and Enter through a steal, its buttons offered at every prompt, then
+// auto-completed.
 import assert from 'node:assert/strict';
 import fs from 'node:fs/promises';
 import os from 'node:os';
@@ -26,8 +28,8 @@ async function startHost(name, args = []) {
 
 before(async () => {
   if (!host) return;
-  [hosts.watch, hosts.auto, hosts.manage] = await Promise.all([
-    startHost('watch'), startHost('auto'), startHost('manage', ['--manage'])]);
+  [hosts.watch, hosts.auto, hosts.manage, hosts.steal] = await Promise.all([
+    startHost('watch'), startHost('auto'), startHost('manage', ['--manage']), startHost('steal', ['--manage'])]);
   browser = await launchBrowser();
 });
 
@@ -215,5 +217,72 @@ test('a managed game: the strategy bar, its keys and the strategy dialog', {skip
       Number(getComputedStyle(document.getElementById(id)).zIndex)));
     assert.ok(fielderZ > runnerZ, `fielders at ${fielderZ}, runners at ${runnerZ}`);
     await shot(page, 'runner-on-first');
+    assert.deepEqual(problems, []);
+  });
+
+test('a managed game at Very Fast: the buttons at every prompt, through a steal, then auto-complete',
+  {skip: !host && 'no live game host built'}, async () => {
+    const shot = screenshots('livegame-steal');
+    const {page, problems} = await openPage(hosts.steal.app.url);
+    // Each time the strategy bar comes up is counted, so that a step waits
+    // for the next prompt however fast the plays between go: from the values
+    // its style went through, in case one batch of changes hid and showed it.
+    await page.evaluate(() => {
+      const key = document.getElementById('keyMessage');
+      const hidden = (style) => /display:\s*none/.test(style || '');
+      window.prompts = hidden(key.getAttribute('style')) ? 0 : 1;
+      new MutationObserver((records) => {
+        const values = [...records.map((r) => r.oldValue), key.getAttribute('style')];
+        for (let i = 1; i < values.length; ++i) if (hidden(values[i - 1]) && !hidden(values[i])) ++window.prompts;
+      }).observe(key, {attributes: true, attributeFilter: ['style'], attributeOldValue: true});
+    });
+    const bar = keyMessage(page).filter({hasText: '[ENTER]'});
+    await bar.waitFor({timeout: 30000});
+    await page.click('#Options');
+    const options = page.locator('.cv-window', {has: page.locator('#chkContinuous')});
+    await options.waitFor();
+    await options.locator('#Option1_4').check();
+    await options.locator('#Command1').click();
+    await options.waitFor({state: 'detached'});
+
+    const question = page.locator('.cv-window', {has: page.locator('#YesSelect')});
+    const history = page.locator('#StatusMsgHistory');
+    let prompts = 0;
+    let stolen = false;
+    let halfInningsAfter = 0;
+    for (let step = 0; halfInningsAfter < 2; ++step) {
+      assert.ok(step < 200, 'no steal in 200 prompts');
+      // The next prompt, with the questions on the way (a tag-up) answered No.
+      for (;;) {
+        await page.waitForFunction((n) => window.prompts > n || document.querySelector('.cv-window #YesSelect'),
+          prompts, {timeout: 60000});
+        if (await page.evaluate((n) => window.prompts > n, prompts)) break;
+        await question.locator('#NoSelect').click();
+        await question.waitFor({state: 'detached'});
+      }
+      prompts = await page.evaluate(() => window.prompts);
+      const text = await history.innerText();
+      if (stolen && /Inning Summary/.test(text)) ++halfInningsAfter;
+      if (/Attempted to steal|Wild Pitch|Passed Ball/.test(text)) stolen = true;
+      // Main Menu, Options and Auto-Complete are there at every prompt.
+      for (const id of ['#WindowButtons', '#MainMenu', '#Options', '#Auto']) {
+        assert.equal(await page.locator(id).isVisible(), true, `${id} hidden at prompt ${prompts} after: ${text}`);
+      }
+      // A steal whenever the bar offers one; Enter otherwise.
+      const keys = await bar.locator('[Key]').evaluateAll((els) => els.map((e) => e.getAttribute('Key')));
+      const steal = keys.find((k) => '23E'.includes(k));
+      await page.keyboard.press(steal ? steal.toLowerCase() : 'Enter');
+    }
+    await shot(page, 'after-steal');
+
+    // Auto-Complete plays the rest; page 6 follows with the game completed.
+    await page.waitForFunction((n) => window.prompts > n, prompts, {timeout: 60000});
+    await page.click('#Auto');
+    const dialog = page.locator('.cv-window', {has: page.locator('#cmbPlayUntil')});
+    await dialog.waitFor();
+    await dialog.locator('#cmdOK').click();
+    const standIn = page.locator('#ScheduleStandIn');
+    await standIn.waitFor({timeout: 120000});
+    assert.match(await standIn.innerText(), /completed (True|-1)/);
     assert.deepEqual(problems, []);
   });

@@ -3,7 +3,8 @@
 // play-offs; no club the user's): the month calendar, a quick-simulated game, a
 // week played with its results coming in, a month-long run stopped in the
 // middle, the post-season banner, the texts of played games checked
-// against the books, and a program killed in the middle of a run.
+// against the books, a program killed in the middle of a run, and a run
+// whose writes find the disk full.
 //
 // CORVANE_SCHEDULE_TIMING=1 also plays the rest of a 2,430-game season from
 // the page and beside it the same association headless, and prints both.
@@ -72,6 +73,28 @@ async function assertHeading(page) {
   const open = tables.some((t) => !/\bFinal\b/.test(t));
   const heading = await page.locator('#TodaysGames .schedHeader').innerText();
   assert.equal(/^Probable starters for /.test(heading), open, heading);
+}
+
+// A home of its own (the shared session's program holds its home folder)
+// with a copy of the untouched association; the program's arguments there.
+async function ownHome(name, file, seed) {
+  const own = path.join(session.home, name);
+  await fs.mkdir(path.join(own, 'kva'), {recursive: true});
+  const copy = path.join(own, 'kva', file);
+  await fs.copyFile(path.join(session.home, 'pristine.kva'), copy);
+  const args = ['--app', process.env.CORVANE_APP_DIR, '--home', own, '--seed', String(seed), '--port', '0',
+    '--no-browser'];
+  return {own, file: copy, args};
+}
+
+// A month's run started from the page, two of its days played.
+async function twoDaysIntoAMonth(page) {
+  await page.click('#InsertMenu #SimMonth');
+  const dateText = page.locator('#DateText');
+  for (let day = 0; day < 2; ++day) {
+    const shown = await dateText.innerText();
+    await page.waitForFunction((s) => document.getElementById('DateText').innerText !== s, shown);
+  }
 }
 
 async function clickDay(page, month, day) {
@@ -380,13 +403,7 @@ test('the post-season played to its end: the page stays on the last day played a
 test('a program killed in the middle of a run keeps every completed game whole and goes on from the next',
     {skip: !fixtureTool && 'home_fixture is not built'}, async () => {
   const shot = screenshots('schedule-kill');
-  const home = session.home;
-  // The shared session's program holds its home folder: this one has its own.
-  const own = path.join(home, 'killhome');
-  await fs.mkdir(path.join(own, 'kva'), {recursive: true});
-  const killed = path.join(own, 'kva', 'Killed.kva');
-  await fs.copyFile(path.join(home, 'pristine.kva'), killed);
-  const args = ['--app', process.env.CORVANE_APP_DIR, '--home', own, '--seed', '2', '--port', '0', '--no-browser'];
+  const {file: killed, args} = await ownHome('killhome', 'Killed.kva', 2);
   let app = await startProgram(process.env.CORVANE_PROGRAM, args);
   const browser = await launchBrowser();
   try {
@@ -395,12 +412,7 @@ test('a program killed in the middle of a run keeps every completed game whole a
     await openAssociation(page, 'Killed.kva');
     await openSchedule(page);
     const start = lastPlayedDay(killed);
-    await page.click('#InsertMenu #SimMonth');
-    const dateText = page.locator('#DateText');
-    const first = await dateText.innerText();
-    await page.waitForFunction((s) => document.getElementById('DateText').innerText !== s, first);
-    const second = await dateText.innerText();
-    await page.waitForFunction((s) => document.getElementById('DateText').innerText !== s, second);
+    await twoDaysIntoAMonth(page);
     await shot(page, 'before-kill');
     process.kill(app.pid, 'SIGKILL');
     await app.exited;
@@ -427,6 +439,63 @@ test('a program killed in the middle of a run keeps every completed game whole a
     assertBooksWhole(killed);
     await shot(page, 'went-on');
     await page.close();
+  } finally {
+    await browser.close();
+    await app.stop();
+  }
+});
+
+test('a run that finds the disk full ends on the page\'s commands, says so, and the file keeps what was written',
+    {skip: (!fixtureTool || !process.env.CORVANE_FULL_DISK_LIB) && 'home_fixture or the full-disk library is not built'},
+    async () => {
+  const shot = screenshots('schedule-full-disk');
+  const {own, file, args} = await ownHome('fullhome', 'Full.kva', 3);
+  // The disk of the associations fills up once this file is there.
+  const full = path.join(own, 'disk-full');
+  const env = {...process.env, LD_PRELOAD: process.env.CORVANE_FULL_DISK_LIB, CORVANE_FULL_DISK: full,
+    CORVANE_FULL_DISK_DIR: path.dirname(file), ASAN_OPTIONS: 'verify_asan_link_order=0'};
+  const app = await startProgram(process.env.CORVANE_PROGRAM, args, {env});
+  const browser = await launchBrowser();
+  try {
+    const page = await browser.newPage({viewport: {width: 1024, height: 768}});
+    const problems = watchProblems(page);
+    await page.goto(app.url);
+    await openAssociation(page, 'Full.kva');
+    await openSchedule(page);
+    const start = lastPlayedDay(file);
+    // The disk is full from the run's third day on.
+    await twoDaysIntoAMonth(page);
+    await fs.writeFile(full, '');
+
+    // The message says what failed; after OK the page offers its commands again.
+    const message = page.locator('.cv-window #Message');
+    await message.filter({hasText: 'The disk is full'}).waitFor({timeout: 120000});
+    const text = await message.innerText();
+    await shot(page, 'message');
+    assert.doesNotMatch(text, /expansion pack/);
+    assert.match(text, /Full\.kva/);
+    await page.click('.cv-window #OKSelect');
+    await runEnded(page);
+    await page.locator('#InsertMenu #SimWeek').waitFor();
+    assert.notEqual(await page.evaluate(() => getComputedStyle(document.body).cursor), 'wait');
+    await shot(page, 'after');
+
+    // The file holds every game written before, whole, and the page lists
+    // the first day it has open.
+    assert.ok(lastPlayedDay(file) > start, `${lastPlayedDay(file)} after ${start}`);
+    assertBooksWhole(file);
+    const next = openDay(file);
+    const [nm, nd] = [Math.floor(next / 100), next % 100];
+    await page.locator('#TodaysGames .schedHeader').filter({hasText: `${monthNames[nm - 1]} ${nd}, 2019`}).waitFor();
+
+    // With room again, a run goes on from there.
+    await fs.rm(full);
+    await page.click('#InsertMenu #AutoPlay');
+    for (let i = 0; i < 300 && openDay(file) <= next; ++i) await new Promise((r) => setTimeout(r, 200));
+    await runEnded(page);
+    assert.equal(sql(file, `SELECT COUNT(*) FROM Games WHERE Completed = 0 AND GameMonth * 100 + GameDay <= ${next}`), '0');
+    assertBooksWhole(file);
+    assert.deepEqual(problems.filter((p) => !/ERR_|net::|fetch|\/event/.test(p)), []);
   } finally {
     await browser.close();
     await app.stop();

@@ -2,7 +2,8 @@
 // association (home_fixture: 16 clubs, three weeks played), run with a
 // limit on the size of the files it writes, so that the association stops
 // growing in the middle of the run. The message gives the error's
-// description: what failed and which file, in words.
+// description: what failed and which file, in words; the run ends and the
+// page offers its commands again.
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs/promises';
@@ -58,9 +59,12 @@ test('sim season on a full disk: the message names what failed and the file', {s
   await shot(page, 'message');
   // A write cut short by the limit is a full disk; one refused whole, a failed disk.
   assert.match(text,
-    /^Error loading expansion pack\.  Error code: The disk (is full|failed): the file '[^']*Season\.kva' could not be (read or )?written/,
+    /^The run has stopped: The disk (is full|failed): the file '[^']*Season\.kva' could not be (read or )?written/,
     text);
   await message.locator('#OKSelect').click();
   await message.waitFor({state: 'detached'});
+  await page.locator('#StopSim').waitFor({state: 'hidden'});
+  await page.locator('#TodaysGames .schedHeader').waitFor();
+  await page.locator('#InsertMenu #SimSeason').waitFor();
   await context.close();
 });

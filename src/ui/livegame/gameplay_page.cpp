@@ -471,6 +471,9 @@ void CGamePlayHTMLHandler::endOfGame() {
 void CGamePlayHTMLHandler::waitForContinue(bool bTimedPause) {
     const bool continuous = core::settings().userOptions.continuousAuto && !mbManageGame;
     bool barShown = false;
+    // The prompt between plays always offers the buttons: a plate appearance broken off by a steal or a wild
+    // pitch, and the third out, end a play without the situation line that brings them back.
+    if (!bTimedPause) showWindowsAfterPlay();
     auto key = el("keyMessage");
     // The prompt under the field says what ends the wait.
     if (key) {

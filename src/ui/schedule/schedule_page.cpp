@@ -58,6 +58,9 @@ constexpr const char* kUnattendedStop =
 constexpr const char* kNotMultiplayer = "This option is not available in multiplayer associations.";
 constexpr const char* kBoxAfterSeason = "Regular Season Box Scores may not be viewed after the season is over.";
 constexpr const char* kNotReady = "The teams of this game could not be made ready to play.";
+constexpr const char* kRunFailed = "The run has stopped: ";
+constexpr const char* kRunFailedKept =
+    "<BR><BR>Every game finished before it is saved, and play goes on from the first open game.";
 constexpr std::uint32_t kSummaryInterval = 10000;
 constexpr std::uint32_t kStandingsInterval = 2000;
 // A team repair that does not make the game's teams ready is tried this often.
@@ -614,7 +617,20 @@ void CScheduleHTMLHandler::playThroughSelectedDate() {
     };
     player->init(self, world().getLong(core::winAssnConfig));
     std::int32_t none = 0;
-    player->autoPlay(self, sim::auto_PlayThroughDate, selectedDate_.month, selectedDate_.day, none);
+    std::string failure;
+    try {
+        player->autoPlay(self, sim::auto_PlayThroughDate, selectedDate_.month, selectedDate_.day, none);
+    } catch (const corvane::Error& e) {
+        // A write that failed (a full disk) ends the run: the game or the day's end it broke off was undone, and
+        // the page goes back to what the file holds. Unattended play ends with it.
+        failure = e.description();
+        clearRunModes();
+        core::simulation().unattendedAutoPlay = false;
+        core::simulation().autoPlayUntilDate = false;
+        core::simulation().stopAutoPlay = false;
+        if (player->events.AutoPlaySequenceComplete) player->events.AutoPlaySequenceComplete();
+        ui::hideBusyMessage(true);
+    }
     if (core::simulation().unattendedAutoPlay && world().getBool(core::winSandBox)) {
         core::simulation().unattendedAutoPlay = false;
         ui::common().inform(
@@ -637,6 +653,7 @@ void CScheduleHTMLHandler::playThroughSelectedDate() {
     if (!core::simulation().unattendedAutoPlay) showTodaysGames();
     if (moDoc_ && moDoc_->body()) moDoc_->body()->style().set("cursor", "default");
     ui::refreshBrowser(false);
+    if (!failure.empty()) ui::common().inform(kRunFailed + records::escapeHtml(failure) + kRunFailedKept, true);
 }
 
 // --- The run as the auto-player's sink ---
@@ -678,15 +695,19 @@ void CScheduleHTMLHandler::DayComplete(bool bFromSingleGame, std::int32_t lNewMo
     }
     if (stopRequested_ || core::session().rosterFixPending || core::simulation().stopAutoPlay) {
         stopRequested_ = true;
-        core::simulation().autoPlayRunning = false;
-        core::simulation().fastSimulationMode = false;
-        core::simulation().averageParkMode = false;
-        core::unattendedSession().disableRosterMoves = false;
-        core::unattendedSession().disableExpansion = false;
+        clearRunModes();
         bStop = true;
     } else {
         bStop = false;
     }
+}
+
+void CScheduleHTMLHandler::clearRunModes() {
+    core::simulation().autoPlayRunning = false;
+    core::simulation().fastSimulationMode = false;
+    core::simulation().averageParkMode = false;
+    core::unattendedSession().disableRosterMoves = false;
+    core::unattendedSession().disableExpansion = false;
 }
 
 void CScheduleHTMLHandler::refreshRunStatus() {

@@ -118,6 +118,8 @@ private:
     void beginSimDisplay();
     void endSimDisplay();
     void setCurrentDate(std::int32_t month, std::int32_t day);
+    // The modes a run sets, off again once it ends.
+    void clearRunModes();
     void refreshRunStatus();
     void refreshSimSummary();
     void display(std::string_view id, const std::string& value, bool runtime = false);
