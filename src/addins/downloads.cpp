@@ -67,7 +67,8 @@ std::optional<corvane::Bytes> fetchFile(const CatalogueFile& f, const std::strin
         problem = "the address " + f.url + " names no file";
         return std::nullopt;
     }
-    if (!f.sha256.empty() && (f.sha256.size() != 64 || f.sha256.find_first_not_of("0123456789abcdef") != std::string::npos)) {
+    const bool digest = f.sha256.size() == 64 && f.sha256.find_first_not_of("0123456789abcdef") == std::string::npos;
+    if (!f.sha256.empty() && !digest) {
         problem = "the catalogue's SHA-256 for " + f.name + " is malformed";
         return std::nullopt;
     }

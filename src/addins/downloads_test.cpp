@@ -52,6 +52,7 @@ TEST_F(DownloadsTest, AnAddInFromTheHttpCatalogueInstallsAndEveryBadDownloadIsRe
         {"tampered", {{"hello_addin.so", good}, {"game_watcher.so", good}}, "SHA-256 differs"},
         {"missing", {{"hello_addin.so", good}, {"nothere.so", good}}, "could not be downloaded"},
         {"unvouched", {{"hello_addin.so", ""}}, "no SHA-256"},
+        {"malformed digest", {{"hello_addin.so", "abc"}}, "SHA-256 for hello_addin.so is malformed"},
     };
     for (const auto& c : refused) {
         catalogue(served_ / "addins.xml", base, c.files);

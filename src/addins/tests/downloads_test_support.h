@@ -1,7 +1,7 @@
 // Test support for the catalogue downloads: servers on the loopback
 // address that a test starts and stops by their pid (Python's HTTP server,
-// pyftpdlib, and Python's HTTP server behind TLS with a certificate for
-// 127.0.0.1 the test makes), and a fixture with a home folder of its own, a served folder
+// the same behind TLS with a certificate for 127.0.0.1 the test makes, and
+// pyftpdlib), and a fixture with a home folder of its own, a served folder
 // holding the sample add-ins, and the catalogue of an entry written there.
 #pragma once
 
