@@ -138,7 +138,7 @@ TEST_F(DownloadsTest, AFileWithoutSha256InstallsOnlyOverAVerifiedConnectionOnceA
 // The screen shot is a picture by its contents and within its bounds, with
 // or without a SHA-256; one given must match: a file that matches its
 // SHA-256 but is a library is not shown.
-TEST_F(DownloadsTest, AScreenShotIsShownOnlyWhenItMatchesItsSha256AndIsAPicture) {
+TEST_F(DownloadsTest, AScreenShotIsShownOnlyAsAPictureWithinItsBoundsAndMatchingAnySha256Given) {
     const std::string base = serveHttp();
     ASSERT_FALSE(base.empty());
     // A PNG picture's signature and header, 710 by 515.
