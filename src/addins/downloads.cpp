@@ -59,28 +59,48 @@ CatalogueFile catalogueFile(const corvane::xml::Node& node) {
     return file;
 }
 
-// The file from url, whole and as the catalogue vouches; nothing, with the
-// reason, otherwise.
-std::optional<corvane::Bytes> fetchChecked(const CatalogueFile& f, const std::string& url,
-                                           const net::TransferOptions& account, std::string& problem) {
+// The file from url, whole, and as the catalogue vouches when it gives a
+// SHA-256; nothing, with the reason, otherwise.
+std::optional<corvane::Bytes> fetchFile(const CatalogueFile& f, const std::string& url,
+                                        const net::TransferOptions& options, std::string& problem) {
     if (f.name.empty()) {
         problem = "the address " + f.url + " names no file";
         return std::nullopt;
     }
-    if (f.sha256.size() != 64) {
-        problem = "the catalogue gives no SHA-256 for " + f.name;
+    const bool digest = f.sha256.size() == 64 && f.sha256.find_first_not_of("0123456789abcdef") == std::string::npos;
+    if (!f.sha256.empty() && !digest) {
+        problem = "the catalogue's SHA-256 for " + f.name + " is malformed";
         return std::nullopt;
     }
-    auto got = net::download(url, account);
+    auto got = net::download(url, options);
     if (!got.ok) {
         problem = f.name + " could not be downloaded: " + got.error;
         return std::nullopt;
     }
-    if (net::sha256Hex(got.data) != f.sha256) {
+    if (!f.sha256.empty() && net::sha256Hex(got.data) != f.sha256) {
         problem = f.name + " is not the file the catalogue names (its SHA-256 differs)";
         return std::nullopt;
     }
     return std::move(got.data);
+}
+
+// Why a file without a SHA-256 from url is refused; empty when it comes
+// over a verified secure connection, named by a catalogue that came so too.
+std::string unverifiedRefusal(const CatalogueFile& f, const std::string& url, const DownloadSource& source) {
+    if (!net::isVerifiedAddress(url))
+        return f.name + " has no SHA-256 in the catalogue and its address " + url +
+               " is no verified secure connection (https)";
+    if (!net::isVerifiedAddress(source.catalogueUrl))
+        return f.name + " has no SHA-256 in the catalogue, which came over no verified secure connection (https)";
+    return {};
+}
+
+// Where a file of the entry is fetched from: a pack's from the account's
+// folder by its name.
+std::string fileUrl(const CatalogueFile& f, DownloadKind kind, const DownloadSource& source) {
+    if (kind != DownloadKind::Pack) return f.url;
+    const auto cut = source.catalogueUrl.find_last_of('/');
+    return source.catalogueUrl.substr(0, cut + 1) + f.name;
 }
 
 const char* section(DownloadKind kind) { return kind == DownloadKind::AddIn ? "AddIns" : "ExpansionPacks"; }
@@ -121,6 +141,7 @@ DownloadSource downloadSource(DownloadKind kind) {
     s.catalogueUrl = setting(section(kind), "CatalogueURL");
     s.account.user = setting(section(kind), "User");
     s.account.password = setting(section(kind), "Password");
+    s.account.certificateAuthorities = setting(section(kind), "CertificateAuthorities");
     return s;
 }
 
@@ -138,7 +159,9 @@ bool fetchCatalogue(const DownloadSource& source, std::vector<CatalogueEntry>& e
 }
 
 corvane::Bytes fetchScreenshot(const CatalogueEntry& entry, const DownloadSource& source, std::string& problem) {
-    auto got = fetchChecked(entry.screenshot, entry.screenshot.url, source.account, problem);
+    net::TransferOptions options = source.account;
+    options.maxBytes = kMaxScreenshotBytes;
+    auto got = fetchFile(entry.screenshot, entry.screenshot.url, options, problem);
     if (!got) return {};
     // Shown, never opened by anything else: only a picture the page can draw.
     std::int32_t width = 0, height = 0;
@@ -146,11 +169,28 @@ corvane::Bytes fetchScreenshot(const CatalogueEntry& entry, const DownloadSource
         problem = entry.screenshot.name + " is no JPEG or PNG picture";
         return {};
     }
+    if (width < 1 || height < 1 || width > kMaxScreenshotSide || height > kMaxScreenshotSide) {
+        problem = entry.screenshot.name + " is a picture of " + std::to_string(width) + " by " + std::to_string(height) +
+                  " pixels, past " + std::to_string(kMaxScreenshotSide) + " on a side";
+        return {};
+    }
     return std::move(*got);
 }
 
+std::vector<std::string> unverifiedFiles(const CatalogueEntry& entry, DownloadKind kind, const DownloadSource& source,
+                                         std::string& problem) {
+    std::vector<std::string> names;
+    problem.clear();
+    for (const auto& f : entry.files) {
+        if (!f.sha256.empty()) continue;
+        names.push_back(f.name.empty() ? f.url : f.name);
+        if (problem.empty()) problem = unverifiedRefusal(f, fileUrl(f, kind, source), source);
+    }
+    return names;
+}
+
 InstallResult installEntry(const CatalogueEntry& entry, DownloadKind kind, const DownloadSource& source,
-                           const std::string& folder) {
+                           const std::string& folder, bool unverifiedAccepted) {
     InstallResult r;
     if (entry.files.empty()) {
         r.problem = "the catalogue names no file for " + entry.name;
@@ -159,13 +199,13 @@ InstallResult installEntry(const CatalogueEntry& entry, DownloadKind kind, const
     // Every file, whole and as the catalogue vouches, before anything is written.
     std::vector<corvane::Bytes> data;
     for (const auto& f : entry.files) {
-        // A pack's files are fetched from the account's folder by name.
-        std::string url = f.url;
-        if (kind == DownloadKind::Pack) {
-            const auto cut = source.catalogueUrl.find_last_of('/');
-            url = source.catalogueUrl.substr(0, cut + 1) + f.name;
+        const std::string url = fileUrl(f, kind, source);
+        if (f.sha256.empty() && !f.name.empty()) {
+            r.problem = unverifiedAccepted ? unverifiedRefusal(f, url, source)
+                                           : f.name + " is not verified: the catalogue gives no SHA-256 for it";
+            if (!r.problem.empty()) return r;
         }
-        auto got = fetchChecked(f, url, source.account, r.problem);
+        auto got = fetchFile(f, url, source.account, r.problem);
         if (!got) return r;
         data.push_back(std::move(*got));
     }

@@ -1,8 +1,9 @@
 // The add-in and expansion-pack catalogues and their installation. The
-// addresses come from the settings store (no host is built in); every file
-// a catalogue names carries its SHA-256, and nothing is written before
-// every file of an entry has arrived whole and matches. A pack's zip is
-// unpacked only inside the add-in folder.
+// addresses come from the settings store (no host is built in). A file the
+// catalogue gives a SHA-256 for must match it; one without comes only over
+// a verified secure connection (https) and only once the user accepted it
+// unverified. Nothing is written before every file of an entry has arrived
+// whole and passed. A pack's zip is unpacked only inside the add-in folder.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +22,7 @@ constexpr std::uint64_t kMaxUnpackedBytes = 256ull << 20;
 struct CatalogueFile {
     std::string url;
     std::string name;    // the last part of the address
-    std::string sha256;  // lower case
+    std::string sha256;  // lower case; empty: the catalogue gives none
 };
 
 struct CatalogueEntry {
@@ -51,8 +52,13 @@ std::string downloadSettingName(DownloadKind kind);
 // Fetches and parses a catalogue; false with the reason.
 bool fetchCatalogue(const DownloadSource& source, std::vector<CatalogueEntry>& entries, std::string& problem);
 
-// The entry's screen shot, fetched and checked as its files are: a JPEG or
-// PNG picture by its contents; nothing, with the reason, otherwise.
+// A screen shot is at most this large, in bytes and in pixels on a side.
+constexpr std::uint64_t kMaxScreenshotBytes = 16u << 20;
+constexpr std::int32_t kMaxScreenshotSide = 8192;
+
+// The entry's screen shot: a JPEG or PNG picture by its contents, within
+// the bounds above, and its SHA-256 when the catalogue gives one; nothing,
+// with the reason, otherwise.
 corvane::Bytes fetchScreenshot(const CatalogueEntry& entry, const DownloadSource& source, std::string& problem);
 
 struct InstallResult {
@@ -62,10 +68,18 @@ struct InstallResult {
     std::string problem;
 };
 
+// The names of the entry's files the catalogue gives no SHA-256 for, which
+// install only after the user accepted them unverified. problem is set when
+// one of them cannot come over a verified secure connection (its address,
+// or the catalogue's that names it, is not https): the entry is refused.
+std::vector<std::string> unverifiedFiles(const CatalogueEntry& entry, DownloadKind kind, const DownloadSource& source,
+                                         std::string& problem);
+
 // Downloads every file of the entry, checks each, then installs them into
 // folder: an add-in's files as they are (into hold/ when a library of that
 // name is loaded), a pack's libraries as <name>.pack and its zips unpacked.
+// A file without a SHA-256 is refused unless unverifiedAccepted.
 InstallResult installEntry(const CatalogueEntry& entry, DownloadKind kind, const DownloadSource& source,
-                           const std::string& folder);
+                           const std::string& folder, bool unverifiedAccepted = false);
 
 }  // namespace corvane::addins

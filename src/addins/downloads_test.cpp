@@ -52,6 +52,7 @@ TEST_F(DownloadsTest, AnAddInFromTheHttpCatalogueInstallsAndEveryBadDownloadIsRe
         {"tampered", {{"hello_addin.so", good}, {"game_watcher.so", good}}, "SHA-256 differs"},
         {"missing", {{"hello_addin.so", good}, {"nothere.so", good}}, "could not be downloaded"},
         {"unvouched", {{"hello_addin.so", ""}}, "no SHA-256"},
+        {"malformed digest", {{"hello_addin.so", "abc"}}, "SHA-256 for hello_addin.so is malformed"},
     };
     for (const auto& c : refused) {
         catalogue(served_ / "addins.xml", base, c.files);
@@ -82,15 +83,73 @@ TEST_F(DownloadsTest, AnAddInFromTheHttpCatalogueInstallsAndEveryBadDownloadIsRe
     EXPECT_EQ(scannedNames(), std::vector<std::string>{"Hello Clubs"});
 }
 
-// The screen shot is checked as the files are, and must be a picture: a
-// file that matches its SHA-256 but is a library is not shown.
-TEST_F(DownloadsTest, AScreenShotIsShownOnlyWhenItMatchesItsSha256AndIsAPicture) {
+// A file the catalogue gives no SHA-256 for comes only over https, with the
+// server's certificate and host name verified, from a catalogue that came
+// so too, and only once the user accepted it unverified; a SHA-256 given
+// is still checked.
+TEST_F(DownloadsTest, AFileWithoutSha256InstallsOnlyOverAVerifiedConnectionOnceAccepted) {
+    std::string http, https;
+    ASSERT_TRUE(serveAddInsOverHttps(http, https)) << "python3 and openssl serve the test's http and https";
+    const DownloadSource verified = downloadSource(DownloadKind::AddIn);
+    ASSERT_EQ(verified.account.certificateAuthorities, certificate_.string());
+    DownloadSource plainCatalogue = verified, untrusted = verified;
+    plainCatalogue.catalogueUrl = http + "addins.xml";
+    untrusted.account.certificateAuthorities.clear();  // the system's, which know nothing of the test's
+    const std::string localhost = "https://localhost:" + https.substr(https.rfind(':') + 1);
+
+    struct Case {
+        const char* what;
+        std::string base, hash;
+        const DownloadSource* source;
+        bool accepted;
+        const char* problem;  // none: installed
+    };
+    const std::string wrong = sha(served_ / "game_watcher.so");
+    const Case cases[] = {
+        {"plain http", http, "", &verified, true, "is no verified secure connection (https)"},
+        {"catalogue over http", https, "", &plainCatalogue, true, "came over no verified secure connection"},
+        {"certificate of no known authority", https, "", &untrusted, true, "could not be downloaded: SSL"},
+        {"host name not the certificate's", localhost, "", &verified, true, "could not be downloaded: SSL"},
+        {"not accepted", https, "", &verified, false, "is not verified"},
+        {"digest differs", https, wrong, &verified, true, "SHA-256 differs"},
+        {"accepted", https, "", &verified, true, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        catalogue(served_ / "addins.xml", c.base, {{"hello_addin.so", c.hash}});
+        std::vector<CatalogueEntry> entries;
+        std::string problem;
+        ASSERT_TRUE(fetchCatalogue(verified, entries, problem)) << problem;
+        const auto unverified = unverifiedFiles(entries[0], DownloadKind::AddIn, *c.source, problem);
+        EXPECT_EQ(unverified, c.hash.empty() ? std::vector<std::string>{"hello_addin.so"} : std::vector<std::string>{});
+        const auto r = installEntry(entries[0], DownloadKind::AddIn, *c.source, folder_.string(), c.accepted);
+        if (!c.problem) {
+            EXPECT_TRUE(problem.empty()) << problem;
+            ASSERT_TRUE(r.ok) << r.problem;
+            EXPECT_EQ(installed(), std::vector<std::string>{"hello_addin.so"});
+        } else {
+            EXPECT_FALSE(r.ok);
+            EXPECT_NE(r.problem.find(c.problem), std::string::npos) << r.problem;
+            EXPECT_TRUE(installed().empty());
+        }
+    }
+}
+
+// The screen shot is a picture by its contents and within its bounds, with
+// or without a SHA-256; one given must match: a file that matches its
+// SHA-256 but is a library is not shown.
+TEST_F(DownloadsTest, AScreenShotIsShownOnlyAsAPictureWithinItsBoundsAndMatchingAnySha256Given) {
     const std::string base = serveHttp();
     ASSERT_FALSE(base.empty());
     // A PNG picture's signature and header, 710 by 515.
-    const std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x02\xc6\0\0\x02\x03\x08\x02\0\0\0", 29) +
-                            std::string(16, '\0');
+    const auto pngOf = [](const char* size) {
+        return std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16) + std::string(size, 8) +
+               std::string("\x08\x02\0\0\0", 5) + std::string(16, '\0');
+    };
+    const std::string png = pngOf("\0\0\x02\xc6\0\0\x02\x03");
     std::ofstream(served_ / "shot.png", std::ios::binary) << png;
+    // 9000 by 10 pixels.
+    std::ofstream(served_ / "wide.png", std::ios::binary) << pngOf("\0\0\x23\x28\0\0\0\x0a");
     const std::string picture = sha(served_ / "shot.png"), library = sha(served_ / "hello_addin.so");
     struct Case {
         const char* file;
@@ -99,15 +158,18 @@ TEST_F(DownloadsTest, AScreenShotIsShownOnlyWhenItMatchesItsSha256AndIsAPicture)
     } cases[] = {
         {"shot.png", picture, nullptr},
         {"shot.png", library, "SHA-256 differs"},
-        {"shot.png", "", "no SHA-256"},
+        {"shot.png", "", nullptr},
         {"hello_addin.so", library, "no JPEG or PNG picture"},
+        {"hello_addin.so", "", "no JPEG or PNG picture"},
+        {"wide.png", "", "9000 by 10 pixels, past 8192"},
     };
     const DownloadSource source;
     for (const auto& c : cases) {
         std::vector<CatalogueEntry> entries;
         std::string problem;
-        ASSERT_TRUE(parseCatalogue("<ADDINS><ADDIN><NAME>Shot</NAME><SCREENSHOT_URL sha256=\"" + c.hash + "\">" + base +
-                                       c.file + "</SCREENSHOT_URL></ADDIN></ADDINS>",
+        const std::string digest = c.hash.empty() ? "" : " sha256=\"" + c.hash + "\"";
+        ASSERT_TRUE(parseCatalogue("<ADDINS><ADDIN><NAME>Shot</NAME><SCREENSHOT_URL" + digest + ">" + base + c.file +
+                                       "</SCREENSHOT_URL></ADDIN></ADDINS>",
                                    "catalogue.xml", entries, problem));
         ASSERT_EQ(entries.size(), 1u);
         EXPECT_EQ(entries[0].screenshot.url, base + c.file);

@@ -1,12 +1,18 @@
 // The add-in download in the real program: the add-in catalogue is served
-// by this test on the loopback address and named in the home's settings
-// store; the add-in page's "Download Add-Ins" lists it, installs the add-in
-// after checking its SHA-256, and the page lists it afterwards.
+// by this test over https on the loopback address, with a certificate the
+// test makes and the home's settings store trusts, and named there too. The
+// catalogue gives no SHA-256 but for the tampered screen shot: the screen
+// shot shows as a picture; the add-in over https installs only after the
+// question saying its file is not verified is answered Yes; one over plain
+// http is refused. The add-in page lists it afterwards.
 import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
 import crypto from 'node:crypto';
 import fsSync from 'node:fs';
 import fs from 'node:fs/promises';
 import http from 'node:http';
+import https from 'node:https';
+import os from 'node:os';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 import {answerMessage, homeFixture, openAssociation, screenshots, startWithHome, watchProblems} from './harness.mjs';
@@ -16,24 +22,21 @@ const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
 const samples = process.env.CORVANE_SAMPLE_ADDINS;
 let session;
 let server;
+let plain;
+let tls;
 
 before(async () => {
   if (!fixtureTool || !samples) return;
   const library = fsSync.readFileSync(path.join(samples, 'hello_addin.so'));
   const picture = pngPicture();
   const sha = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
-  server = http.createServer((req, res) => {
-    const port = server.address().port;
-    if (req.url === '/addins.xml') {
-      // The second entry's screen shot is not the one its catalogue vouches for.
-      res.end(`<ADDINS><ADDIN><NAME>Hello Clubs</NAME><DESCRIPTION>Lists the clubs</DESCRIPTION>
-        <AUTHOR website="http://example.invalid">Corvane</AUTHOR>
-        <SCREENSHOT_URL sha256="${sha(picture)}">http://127.0.0.1:${port}/files/shot.png</SCREENSHOT_URL><DOWNLOAD_FILES>
-        <FILE sha256="${sha(library)}">http://127.0.0.1:${port}/files/hello_addin.so</FILE></DOWNLOAD_FILES></ADDIN>
-        <ADDIN><NAME>Tampered</NAME><DESCRIPTION>Its shot differs</DESCRIPTION><AUTHOR>Someone</AUTHOR>
-        <SCREENSHOT_URL sha256="${sha(library)}">http://127.0.0.1:${port}/files/shot.png</SCREENSHOT_URL>
-        <DOWNLOAD_FILES/></ADDIN></ADDINS>`);
-    } else if (req.url === '/files/hello_addin.so') {
+  tls = await fs.mkdtemp(path.join(os.tmpdir(), 'corvane-tls-'));
+  const certificate = path.join(tls, 'certificate.pem'), key = path.join(tls, 'key.pem');
+  execFileSync('openssl', ['req', '-x509', '-newkey', 'ec', '-pkeyopt', 'ec_paramgen_curve:prime256v1', '-nodes',
+    '-days', '2', '-subj', '/CN=127.0.0.1', '-addext', 'subjectAltName=IP:127.0.0.1', '-keyout', key, '-out', certificate],
+  {stdio: 'ignore'});
+  const files = (req, res) => {
+    if (req.url === '/files/hello_addin.so') {
       res.end(library);
     } else if (req.url === '/files/shot.png') {
       res.end(picture);
@@ -41,18 +44,37 @@ before(async () => {
       res.statusCode = 404;
       res.end();
     }
+  };
+  plain = http.createServer(files);
+  await new Promise((resolve) => plain.listen(0, '127.0.0.1', resolve));
+  server = https.createServer({key: fsSync.readFileSync(key), cert: fsSync.readFileSync(certificate)}, (req, res) => {
+    const at = `https://127.0.0.1:${server.address().port}/files`;
+    if (req.url !== '/addins.xml') return files(req, res);
+    // The second entry's screen shot is not the one its catalogue vouches for.
+    res.end(`<ADDINS><ADDIN><NAME>Hello Clubs</NAME><DESCRIPTION>Lists the clubs</DESCRIPTION>
+      <AUTHOR website="http://example.invalid">Corvane</AUTHOR>
+      <SCREENSHOT_URL>${at}/shot.png</SCREENSHOT_URL><DOWNLOAD_FILES>
+      <FILE>${at}/hello_addin.so</FILE></DOWNLOAD_FILES></ADDIN>
+      <ADDIN><NAME>Tampered</NAME><DESCRIPTION>Its shot differs</DESCRIPTION><AUTHOR>Someone</AUTHOR>
+      <SCREENSHOT_URL sha256="${sha(library)}">${at}/shot.png</SCREENSHOT_URL>
+      <DOWNLOAD_FILES/></ADDIN>
+      <ADDIN><NAME>Plain</NAME><DESCRIPTION>Over http</DESCRIPTION><AUTHOR>Someone</AUTHOR><DOWNLOAD_FILES>
+      <FILE>http://127.0.0.1:${plain.address().port}/files/hello_addin.so</FILE></DOWNLOAD_FILES></ADDIN></ADDINS>`);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   session = await startWithHome(async (home) => {
     await homeFixture(home, 'Season.kva', ['--state', '8', '--through', '4/20']);
     await fs.writeFile(path.join(home, 'settings.conf'),
-      `# Per-user settings of Corvane\n[Corvane/AddIns]\nCatalogueURL=http://127.0.0.1:${server.address().port}/addins.xml\n`);
+      `# Per-user settings of Corvane\n[Corvane/AddIns]\nCatalogueURL=https://127.0.0.1:${server.address().port}/addins.xml\n` +
+      `CertificateAuthorities=${certificate}\n`);
   });
 });
 
 after(async () => {
   if (session) await session.stop();
   if (server) server.close();
+  if (plain) plain.close();
+  if (tls) await fs.rm(tls, {recursive: true, force: true});
 });
 
 test('an add-in downloads from the catalogue and is listed', {skip: (!fixtureTool || !samples) && 'home_fixture or the samples are not built'}, async () => {
@@ -90,9 +112,24 @@ test('an add-in downloads from the catalogue and is listed', {skip: (!fixtureToo
   await shot(page, 'screen-shot-refused');
   await viewer.locator('#Command1').click();
   await viewer.waitFor({state: 'detached'});
+  // Over plain http a file without a SHA-256 is refused, unasked.
+  await dialog.locator('#List1').selectOption({label: 'Plain'});
+  await dialog.locator('#Name', {hasText: 'Plain'}).waitFor();
+  await dialog.locator('#cmdInstall').click();
+  const refused = await answerMessage(page, /Error downloading add-in: /, '#OKSelect');
+  assert.match(refused, /hello_addin\.so has no SHA-256 in the catalogue and its address http:\S+ is no verified secure connection \(https\)/);
+  assert.match(refused, /Nothing was installed\./);
   await dialog.locator('#List1').selectOption({label: 'Hello Clubs'});
   await dialog.locator('#Name', {hasText: 'Hello Clubs'}).waitFor();
+  // Over https it is asked about: No installs nothing, Yes installs.
+  const notVerified = /The catalogue gives no SHA-256 for hello_addin\.so: these files are not verified\./;
   await dialog.locator('#cmdInstall').click();
+  await page.locator('.cv-window #Message').filter({hasText: notVerified}).waitFor();
+  await shot(page, 'unverified-question');
+  await answerMessage(page, notVerified, '#NoSelect');
+  assert.ok(!fsSync.existsSync(path.join(session.home, 'mods', 'addins', 'hello_addin.so')));
+  await dialog.locator('#cmdInstall').click();
+  await answerMessage(page, notVerified, '#YesSelect');
   await answerMessage(page, /Installation of Add-In Hello Clubs completed successfully\./, '#OKSelect');
   await dialog.locator('#Command1').click();
   await dialog.waitFor({state: 'detached'});

@@ -1,5 +1,6 @@
 // Test support for the catalogue downloads: servers on the loopback
 // address that a test starts and stops by their pid (Python's HTTP server,
+// the same behind TLS with a certificate for 127.0.0.1 the test makes, and
 // pyftpdlib), and a fixture with a home folder of its own, a served folder
 // holding the sample add-ins, and the catalogue of an entry written there.
 #pragma once
@@ -28,6 +29,7 @@
 #include "core/app_context.h"
 #include "platform/net/transfer.h"
 #include "platform/os/files.h"
+#include "platform/os/settings_store.h"
 
 extern char** environ;
 
@@ -106,6 +108,7 @@ protected:
     }
     void TearDown() override {
         http_.reset();
+        https_.reset();
         auto& G = core::process();
         G.homeFolder = saved_;
         fs::remove_all(root_);
@@ -113,7 +116,9 @@ protected:
     void catalogue(const fs::path& file, const std::string& base, const std::vector<std::pair<std::string, std::string>>& files) {
         std::string xml = "<ADDINS><ADDIN><NAME>Sample</NAME><DESCRIPTION>Two files</DESCRIPTION>"
                           "<AUTHOR website=\"http://example.invalid\">Corvane</AUTHOR><DOWNLOAD_FILES>";
-        for (const auto& [name, hash] : files) xml += "<FILE sha256=\"" + hash + "\">" + base + name + "</FILE>";
+        // No hash: the file as a catalogue without digests names it.
+        for (const auto& [name, hash] : files)
+            xml += (hash.empty() ? std::string("<FILE>") : "<FILE sha256=\"" + hash + "\">") + base + name + "</FILE>";
         xml += "</DOWNLOAD_FILES></ADDIN></ADDINS>";
         std::ofstream(file) << xml;
     }
@@ -126,6 +131,40 @@ protected:
                                          port);
         return http_->running() ? "http://127.0.0.1:" + std::to_string(port) + "/" : std::string();
     }
+    // The same behind TLS, its certificate (a PEM file, its own authority)
+    // made for 127.0.0.1; its address, or "" when it did not start.
+    std::string serveHttps() {
+        certificate_ = root_ / "certificate.pem";
+        const fs::path key = root_ / "key.pem";
+        const std::string make = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
+                                 "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " + key.string() +
+                                 " -out " + certificate_.string() + " 2>/dev/null";
+        if (std::system(make.c_str()) != 0) return {};
+        const int port = freePort();
+        https_ = std::make_unique<Server>(
+            std::vector<std::string>{"python3", "-c",
+                                     "import functools, http.server, ssl, sys\n"
+                                     "h = functools.partial(http.server.SimpleHTTPRequestHandler, directory=sys.argv[2])\n"
+                                     "s = http.server.HTTPServer((\"127.0.0.1\", int(sys.argv[1])), h)\n"
+                                     "c = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)\n"
+                                     "c.load_cert_chain(sys.argv[3], sys.argv[4])\n"
+                                     "s.socket = c.wrap_socket(s.socket, server_side=True)\n"
+                                     "s.serve_forever()\n",
+                                     std::to_string(port), served_.string(), certificate_.string(), key.string()},
+            port);
+        return https_->running() ? "https://127.0.0.1:" + std::to_string(port) + "/" : std::string();
+    }
+    // Both servers, and the add-in catalogue's address on the https one with
+    // the test's certificate trusted; false when either did not start.
+    bool serveAddInsOverHttps(std::string& http, std::string& https) {
+        http = serveHttp();
+        https = serveHttps();
+        if (http.empty() || https.empty()) return false;
+        corvane::os::SettingsStore store(store_);
+        store.set("Corvane", "AddIns", "CatalogueURL", https + "addins.xml");
+        store.set("Corvane", "AddIns", "CertificateAuthorities", certificate_.string());
+        return true;
+    }
     std::vector<std::string> installed() {
         std::vector<std::string> names;
         for (const auto& e : fs::recursive_directory_iterator(folder_)) names.push_back(fs::relative(e.path(), folder_).string());
@@ -135,8 +174,9 @@ protected:
 
     fs::path root_, served_, folder_;
     fs::path store_;
+    fs::path certificate_;
     std::string saved_;
-    std::unique_ptr<Server> http_;
+    std::unique_ptr<Server> http_, https_;
 };
 
 }  // namespace corvane::addins::testing

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/base/invariants.h"
+#include "platform/base/text.h"
 #include "platform/net/curl_global.h"
 
 namespace corvane::net {
@@ -44,7 +45,12 @@ TransferResult download(const std::string& url, const TransferOptions& options) 
     char message[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https,ftp");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https,ftp");
+    // A verified connection stays one.
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, isVerifiedAddress(url) ? "https" : "http,https,ftp");
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!options.certificateAuthorities.empty())
+        curl_easy_setopt(c, CURLOPT_CAINFO, options.certificateAuthorities.c_str());
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
@@ -74,6 +80,10 @@ TransferResult download(const std::string& url, const TransferOptions& options) 
     }
     result.data.clear();
     return result;
+}
+
+bool isVerifiedAddress(const std::string& url) {
+    return corvane::startsWithNoCase(url, "https://");
 }
 
 std::string sha256Hex(const corvane::Bytes& data) {

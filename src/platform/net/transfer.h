@@ -1,7 +1,9 @@
 // Fetching a file by its address (http, https or ftp; nothing else is
 // followed, redirects included), all in memory with a size cap, and the
 // SHA-256 that checks what arrived. One place for every download of the
-// program.
+// program. An https address is always a verified connection: the server's
+// certificate and host name are checked, and it never redirects to
+// anything but https.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +21,9 @@ struct TransferOptions {
     long timeoutSeconds = 300;
     // A larger answer fails rather than filling memory.
     std::uint64_t maxBytes = 256u * 1024u * 1024u;
+    // A PEM file of the certificate authorities an https server is checked
+    // against, in place of the system's; empty: the system's.
+    std::string certificateAuthorities;
 };
 
 struct TransferResult {
@@ -31,6 +36,9 @@ struct TransferResult {
 // A whole answer or a failure: an HTTP status of 400 or more, a transfer cut
 // off before its announced length, or a server that cannot be reached fails.
 TransferResult download(const std::string& url, const TransferOptions& options = {});
+
+// Whether the address is fetched over a verified secure connection (https).
+bool isVerifiedAddress(const std::string& url);
 
 // Lower-case hexadecimal SHA-256 of the bytes.
 std::string sha256Hex(const corvane::Bytes& data);

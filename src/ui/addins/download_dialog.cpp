@@ -7,6 +7,7 @@
 #include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "core/paths.h"
+#include "platform/net/transfer.h"
 #include "platform/os/files.h"
 #include "records/pictures.h"
 #include "ui/framework/message_service.h"
@@ -145,7 +146,7 @@ void frmAddinScreenshot::DocumentComplete(const std::shared_ptr<dom::Document>& 
     }
     // Named by its contents: a shot of another add-in never shows an older picture.
     std::int32_t width = 0, height = 0;
-    const std::string name = "addinshot_" + entry_.screenshot.sha256.substr(0, 16) +
+    const std::string name = "addinshot_" + net::sha256Hex(picture).substr(0, 16) +
                              (records::jpegSize(picture, width, height) ? ".jpg" : ".png");
     const std::string file = core::homePath("\\html\\images\\" + name);
     corvane::os::createFolders(std::filesystem::path(file).parent_path());
@@ -181,6 +182,23 @@ void CDownloadDialog::onEvent(dom::Event& e) {
 void CDownloadDialog::install() {
     if (selected_ < 1 || selected_ > static_cast<int>(entries_.size())) return;
     const auto& entry = entries_[static_cast<std::size_t>(selected_ - 1)];
+    const char* failed = kind_ == DownloadKind::AddIn ? "Error downloading add-in: " : "Error downloading expansion pack: ";
+    std::string refusal;
+    const std::vector<std::string> unverified = unverifiedFiles(entry, kind_, source_, refusal);
+    if (!refusal.empty()) {
+        ui::common().inform(failed + records::escapeHtml(refusal) + "<BR>Nothing was installed.");
+        return;
+    }
+    if (!unverified.empty()) {
+        std::string names;
+        for (const auto& n : unverified) names += (names.empty() ? "" : ", ") + n;
+        if (ui::common().confirm("The catalogue gives no SHA-256 for " + records::escapeHtml(names) +
+                                 ": these files are not verified. They come over a verified secure connection, but "
+                                 "nothing shows that they are the files the catalogue's author meant.<BR><BR>Install " +
+                                 records::escapeHtml(entry.name) + " with files that are not verified?") !=
+            core::kConfirmYes)
+            return;
+    }
     const auto shown = [&](const char* id, const char* display) {
         if (auto el = doc_->getElementById(id)) el->style().set("display", display);
     };
@@ -189,7 +207,7 @@ void CDownloadDialog::install() {
     ui::refreshBrowser(false);
     InstallResult r;
     try {
-        r = installEntry(entry, kind_, source_, addInFolder());
+        r = installEntry(entry, kind_, source_, addInFolder(), !unverified.empty());
     } catch (const std::exception& e) {
         r.problem = e.what();
     }
@@ -198,9 +216,7 @@ void CDownloadDialog::install() {
     held_ = held_ || r.held;
     const std::string name = records::escapeHtml(entry.name);
     if (!r.ok) {
-        ui::common().inform((kind_ == DownloadKind::AddIn ? "Error downloading add-in: "
-                                                                  : "Error downloading expansion pack: ") +
-                                    records::escapeHtml(r.problem) + "<BR>Nothing was installed.");
+        ui::common().inform(failed + records::escapeHtml(r.problem) + "<BR>Nothing was installed.");
         return;
     }
     if (kind_ == DownloadKind::Pack) {

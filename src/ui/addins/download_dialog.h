@@ -1,6 +1,7 @@
 // "Download Add-Ins" and "Download Expansion Packs": the catalogue of the
 // settings' address listed, the selected entry's details, and its
-// installation, checked file by file before anything is written.
+// installation, checked file by file before anything is written; files the
+// catalogue gives no SHA-256 for only after the user's Yes.
 #pragma once
 
 #include <memory>
@@ -12,8 +13,8 @@
 
 namespace corvane::addins {
 
-// "Screen shot": an entry's screen shot, checked as its files are and shown
-// as a picture.
+// "Screen shot": an entry's screen shot, checked as a picture and shown as
+// one.
 class frmAddinScreenshot : public CWindowView {
 public:
     void init(const CatalogueEntry& entry, const DownloadSource& source);
