@@ -317,9 +317,10 @@ void frmOptions::cmdCompact_Click() {
     enable("cmdCompact", false);
     if (ui::common().confirm("Are you sure you want to rebuild and compact the database?") ==
         core::kConfirmYes) {
-        core::setWaitCursor(true);
+        // The wait cursor and the busy flag, without a busy text.
+        ui::showBusyMessage(false, "", false, false);
         const bool reopened = core::compactAssociation(false, false);
-        core::setWaitCursor(false);
+        ui::hideBusyMessage(true);
         // A failed compaction has warned already.
         if (reopened) inform("Database Compact Complete");
     }
