@@ -440,7 +440,12 @@ test('export: each format read back by a reader of its own', {skip: !fixtureTool
   for (const [index, [format, name]] of formats.entries()) {
     await page.click('#Export');
     await dialog.waitFor();
-    if (index === 0) await shot(page, 'dialog');
+    if (index === 0) {
+      await shot(page, 'dialog');
+      assert.equal((await dialog.locator('#Label2').innerText()).replace(/\s+/g, ' '),
+        "Corvane's export engine can create natve exports in the formats listed above. Choose a format that is " +
+        'compatible with the application you will be using to analyze data.');
+    }
     await dialog.locator('#Combo1').selectOption(String(index));
     await dialog.locator('#cmdOK').click();
     await chooseFile(page, name, {wait: false});

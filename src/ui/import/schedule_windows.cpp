@@ -130,7 +130,9 @@ void frmRetrosheet::checkAndImport(const std::string& path) {
     // The season comes from the file's name; its teams must be laid out as the association's are.
     const std::int32_t fileYear = retrosheetFileYear(path);
     if (fileYear == 0) {
-        inform(notCompatible + told(path, "its name begins with no season of the schedules (such as 2019SKED.TXT)."));
+        inform(notCompatible + told(path, "its name does not begin with a season from " +
+                                              std::to_string(kFirstRetrosheetYear) + " to " +
+                                              std::to_string(kLastRetrosheetYear) + " (such as 2019SKED.TXT)."));
         return;
     }
     std::shared_ptr<dao::Database> hist;

@@ -47,6 +47,26 @@ TEST_F(ScheduleFilesTest, TheOOTPWindowTakesOnlyTheAssociationsClubs) {
     EXPECT_EQ(messages->shown().size(), 1u);
 }
 
+// A Retrosheet file is known by the season its name begins with: one whose
+// name has none is refused with the reason, and nothing is asked.
+TEST_F(ScheduleFilesTest, TheRetrosheetWindowRefusesAFileWhoseNameHasNoSeason) {
+    auto messages = std::make_shared<ui::CHeadlessCommon>();
+    corvane::ui::framework().messageService = messages;
+    frmRetrosheet window;
+    window.prepare();
+    for (const char* name : {"SKED.TXT", "1870SKED.TXT", "2021SKED.TXT"}) {
+        const std::string path = write(name, retroWeek());
+        const std::size_t before = messages->shown().size();
+        window.checkAndImport(path);
+        ASSERT_EQ(messages->shown().size(), before + 1) << name;
+        EXPECT_EQ(messages->shown().back().prompt,
+                  "This file does not appear to be compatible with your association.  The file " + path +
+                      " was refused: its name does not begin with a season from 1871 to 2020 (such as 2019SKED.TXT).")
+            << name;
+    }
+    expectOldSchedule("a file whose name has no season");
+}
+
 // Each schedule reader, through the window that takes its file, refuses
 // the damaged forms of a good file: the old schedule stays, and the message
 // names the file, says what is wrong in a readable length and shows the
