@@ -529,12 +529,14 @@ void CAlmanacGenerator::writeSeasonAllStars(PageText& sb, std::int32_t year, std
 
 void CAlmanacGenerator::writeSeasonTopSalaries(PageText& sb, std::int32_t year, std::int32_t leagueID) {
     sectionTitle(sb, "Top Salaries");
+    // Every player the league's clubs paid, at whatever level his season
+    // line was archived, as the season in progress lists every rostered player.
     sb.appendLine("<table width=65%>");
     sb.appendLine("<thead><tr><td align=left>Player</td><td align=left>Team</td><td align=right>Salary</td></tr></thead>");
     const std::int32_t season = year - core::worldInfo().getLong(winStartYear) + 1;
     auto rs = seasonExists(year)
-                  ? query("SELECT PlayerID, ContractSalary FROM PlayerAccum WHERE YearNumber = ? AND PlayLevel = 2 AND "
-                          "TeamID IN (SELECT TeamID FROM Team WHERE LeagueID = ?) ORDER BY ContractSalary DESC",
+                  ? query("SELECT PlayerID, ContractSalary FROM PlayerAccum WHERE YearNumber = ? AND TeamID IN "
+                          "(SELECT TeamID FROM Team WHERE LeagueID = ?) ORDER BY ContractSalary DESC",
                           {season, leagueID})
                   : query("SELECT Player.PlayerID, Player.ContractSalary FROM Player INNER JOIN TeamPlayer ON "
                           "Player.PlayerID = TeamPlayer.PlayerID WHERE TeamPlayer.TeamID IN (SELECT TeamID FROM Team "
