@@ -77,7 +77,8 @@ std::int32_t CAlmanacGenerator::teamOfPlayerInYear(std::int32_t playerID, std::i
     rs->Close();
     if (id) return id;
     const std::int32_t season = year - core::worldInfo().getLong(winStartYear) + 1;
-    rs = query("SELECT TeamID FROM PlayerAccum WHERE PlayerID = ? AND YearNumber = ? AND PlayLevel = 2", {playerID, season});
+    // His season line, at whatever level it was archived.
+    rs = query("SELECT TeamID FROM PlayerAccum WHERE PlayerID = ? AND YearNumber = ?", {playerID, season});
     id = rs->IsEOF() ? 0 : whole(rs->getValue(0));
     rs->Close();
     return id;

@@ -153,7 +153,7 @@ TEST_F(AlmanacTest, AWinnersLineReadsHisSeasonRowAtAnyLevel) {
 
 // A season line archived below the majors, as a player's who was sent down
 // before the season ended, still counts for the league's single-season
-// leaders and the season's top salaries.
+// leaders and the season's top salaries, and names his team of the year.
 TEST_F(AlmanacTest, ASeasonLineArchivedBelowTheMajorsCountsForTheLeadersAndTheTopSalaries) {
     exec("INSERT INTO SeasonResults (TeamID, YearNumber, Wins, Losses, Place) VALUES (1, 2005, 90, 72, 1)");
     exec("INSERT INTO LeagueHistory (YearNumber, LeagueID, LeagueName) SELECT 2005, LeagueID, LeagueName FROM League");
@@ -166,6 +166,8 @@ TEST_F(AlmanacTest, ASeasonLineArchivedBelowTheMajorsCountsForTheLeadersAndTheTo
          "3, 150, 77, 987654321)",
          {season});
     exec("INSERT INTO CareerTotalsByTeam (PlayerID, TeamID, YearNumber, PlayLevel, G) VALUES (7, 1, 2005, 2, 150)");
+    // Without a move of the year his team is his season line's.
+    exec("DELETE FROM PlayerTeamHistory WHERE PlayerID = 7");
     CAlmanacGenerator generator;
     generator.init(true);
     const fs::path folder = generator.folder();
@@ -177,7 +179,10 @@ TEST_F(AlmanacTest, ASeasonLineArchivedBelowTheMajorsCountsForTheLeadersAndTheTo
     const std::string page = readAll(folder / CAlmanacGenerator::leagueSeasonFileName(1, 2005, 1));
     const auto salaries = page.find("Top Salaries");
     ASSERT_NE(salaries, std::string::npos);
-    EXPECT_NE(page.find(link, salaries), std::string::npos) << "his salary among the season's highest";
+    const auto row = page.find(link, salaries);
+    ASSERT_NE(row, std::string::npos) << "his salary among the season's highest";
+    const std::string cells = page.substr(row, page.find("</tr>", row) - row);
+    EXPECT_NE(cells.find("href='" + CAlmanacGenerator::teamFileName(1) + "'"), std::string::npos) << cells;
 }
 
 // The names of the work databases of almanac runs in the home folder.
