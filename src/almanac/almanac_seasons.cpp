@@ -231,6 +231,8 @@ void CAlmanacGenerator::writeSeasonStandings(PageText& sb, std::int32_t year, st
                               " </td>");
                 sb.appendLine("<td align=center>" + num(w) + "</td>");
                 sb.appendLine("<td align=center>" + num(l) + "</td>");
+                // The percentage of the record itself: a stored PCT holds
+                // thousandths, which shown as it is would read 625 for .625.
                 const double pct = w + l > 0 ? double(w) / double(w + l) : 0.0;
                 sb.appendLine("<td align=center>" + (w + l == 0 ? std::string(".000") : pct >= 1 ? std::string("1")
                                                                                                  : rateText(pct)) +
