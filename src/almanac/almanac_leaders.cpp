@@ -81,7 +81,9 @@ public:
 private:
     static std::vector<LeaderRow> load(std::int32_t kind, bool club) {
         // The stored rates of a season or career line; a club's career
-        // rates come from its sums.
+        // rates come from its sums. Every line counts, whatever level it
+        // was archived at: a season line keeps the level the player had when
+        // the season ended, as a player's who was sent down in its last weeks.
         const char* stored =
             "t.B_PA, t.B_Avg, t.B_Slug, t.B_OPS, t.B_OBP, t.G, t.B_AB, t.B_Hits, t.B_TB, t.B_2b, t.B_3B, t.B_HR, "
             "t.RBI, t.SB, t.CS, t.B_BB, t.B_K, t.P_Era, t.Wins, t.Losses, t.Saves, t.P_Appearances, t.GS, t.CG, "
@@ -101,13 +103,12 @@ private:
                   "CASE WHEN SUM(c.OutsPitched) > 0 THEN 27.0 * SUM(c.ER) / SUM(c.OutsPitched) ELSE 0 END, "
                   "SUM(c.Wins), SUM(c.Losses), SUM(c.Saves), SUM(c.P_Appearances), SUM(c.GS), SUM(c.CG), SUM(c.SHO), "
                   "SUM(c.OutsPitched), SUM(c.P_Hits), SUM(c.P_HR), SUM(c.P_K), SUM(c.P_BB) "
-                  "FROM CareerTotalsByTeam c INNER JOIN Player p ON p.PlayerID = c.PlayerID WHERE c.PlayLevel = 2 "
-                  "GROUP BY c.TeamID, c.PlayerID";
+                  "FROM CareerTotalsByTeam c INNER JOIN Player p ON p.PlayerID = c.PlayerID GROUP BY c.TeamID, c.PlayerID";
         } else {
             const char* table = kind == 1 ? (club ? "CareerTotalsByTeam" : "PlayerAccum") : "CareerTotals";
             sql = std::string("SELECT t.PlayerID, ") + (club ? "t.TeamID" : "0") + ", " +
                   (kind == 1 ? "t.YearNumber" : "0") + ", p.PrimaryPos, " + stored + " FROM " + table +
-                  " t INNER JOIN Player p ON p.PlayerID = t.PlayerID WHERE t.PlayLevel = 2";
+                  " t INNER JOIN Player p ON p.PlayerID = t.PlayerID";
         }
         std::vector<LeaderRow> out;
         auto rs = query(sql);

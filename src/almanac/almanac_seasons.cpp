@@ -77,7 +77,8 @@ std::int32_t CAlmanacGenerator::teamOfPlayerInYear(std::int32_t playerID, std::i
     rs->Close();
     if (id) return id;
     const std::int32_t season = year - core::worldInfo().getLong(winStartYear) + 1;
-    rs = query("SELECT TeamID FROM PlayerAccum WHERE PlayerID = ? AND YearNumber = ? AND PlayLevel = 2", {playerID, season});
+    // His season line, at whatever level it was archived.
+    rs = query("SELECT TeamID FROM PlayerAccum WHERE PlayerID = ? AND YearNumber = ?", {playerID, season});
     id = rs->IsEOF() ? 0 : whole(rs->getValue(0));
     rs->Close();
     return id;
@@ -230,6 +231,8 @@ void CAlmanacGenerator::writeSeasonStandings(PageText& sb, std::int32_t year, st
                               " </td>");
                 sb.appendLine("<td align=center>" + num(w) + "</td>");
                 sb.appendLine("<td align=center>" + num(l) + "</td>");
+                // The percentage of the record itself: a stored PCT holds
+                // thousandths, which shown as it is would read 625 for .625.
                 const double pct = w + l > 0 ? double(w) / double(w + l) : 0.0;
                 sb.appendLine("<td align=center>" + (w + l == 0 ? std::string(".000") : pct >= 1 ? std::string("1")
                                                                                                  : rateText(pct)) +
@@ -529,12 +532,14 @@ void CAlmanacGenerator::writeSeasonAllStars(PageText& sb, std::int32_t year, std
 
 void CAlmanacGenerator::writeSeasonTopSalaries(PageText& sb, std::int32_t year, std::int32_t leagueID) {
     sectionTitle(sb, "Top Salaries");
+    // Every player the league's clubs paid, at whatever level his season
+    // line was archived, as the season in progress lists every rostered player.
     sb.appendLine("<table width=65%>");
     sb.appendLine("<thead><tr><td align=left>Player</td><td align=left>Team</td><td align=right>Salary</td></tr></thead>");
     const std::int32_t season = year - core::worldInfo().getLong(winStartYear) + 1;
     auto rs = seasonExists(year)
-                  ? query("SELECT PlayerID, ContractSalary FROM PlayerAccum WHERE YearNumber = ? AND PlayLevel = 2 AND "
-                          "TeamID IN (SELECT TeamID FROM Team WHERE LeagueID = ?) ORDER BY ContractSalary DESC",
+                  ? query("SELECT PlayerID, ContractSalary FROM PlayerAccum WHERE YearNumber = ? AND TeamID IN "
+                          "(SELECT TeamID FROM Team WHERE LeagueID = ?) ORDER BY ContractSalary DESC",
                           {season, leagueID})
                   : query("SELECT Player.PlayerID, Player.ContractSalary FROM Player INNER JOIN TeamPlayer ON "
                           "Player.PlayerID = TeamPlayer.PlayerID WHERE TeamPlayer.TeamID IN (SELECT TeamID FROM Team "

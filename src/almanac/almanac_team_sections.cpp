@@ -39,6 +39,8 @@ void CAlmanacGenerator::writeTeamSeasonLeaders(std::int32_t teamID, std::int32_t
                     {teamID, year});
     const bool complete = seasonExists(year);
     const std::int32_t games = records::getTeamGamesPlayed(teamID);
+    // In a season in progress a pitcher needs the innings the legend names,
+    // one a game played: three outs a game, not one.
     const double qualifier = pitching ? (complete ? pitchingLeaderQualifier(1) : 3.0 * games)
                                       : (complete ? battingLeaderQualifier(1) : std::nearbyint(3.1 * games));
     struct Leader {

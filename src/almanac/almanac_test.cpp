@@ -151,6 +151,40 @@ TEST_F(AlmanacTest, AWinnersLineReadsHisSeasonRowAtAnyLevel) {
     EXPECT_NE(page.find("18-7&nbsp;&nbsp;2.95"), std::string::npos);
 }
 
+// A season line archived below the majors, as a player's who was sent down
+// before the season ended, still counts for the league's single-season
+// leaders and the season's top salaries, and names his team of the year.
+TEST_F(AlmanacTest, ASeasonLineArchivedBelowTheMajorsCountsForTheLeadersAndTheTopSalaries) {
+    exec("INSERT INTO SeasonResults (TeamID, YearNumber, Wins, Losses, Place) VALUES (1, 2005, 90, 72, 1)");
+    exec("INSERT INTO LeagueHistory (YearNumber, LeagueID, LeagueName) SELECT 2005, LeagueID, LeagueName FROM League");
+    exec("INSERT INTO DivisionHistory (YearNumber, DivisionID, LeagueID, DivisionName) SELECT 2005, DivisionID, "
+         "LeagueID, DivisionName FROM Division");
+    exec("UPDATE World SET YearsPlayed = 1");
+    core::worldInfo().loadAssociationSettings(nullptr, false, 0);
+    const std::int32_t season = 2005 - core::worldInfo().getLong(core::winStartYear) + 1;
+    exec("INSERT INTO PlayerAccum (PlayerID, TeamID, YearNumber, PlayLevel, G, B_HR, ContractSalary) VALUES (7, 1, ?, "
+         "3, 150, 77, 987654321)",
+         {season});
+    exec("INSERT INTO CareerTotalsByTeam (PlayerID, TeamID, YearNumber, PlayLevel, G) VALUES (7, 1, 2005, 2, 150)");
+    // Without a move of the year his team is his season line's.
+    exec("DELETE FROM PlayerTeamHistory WHERE PlayerID = 7");
+    CAlmanacGenerator generator;
+    generator.init(true);
+    const fs::path folder = generator.folder();
+    const std::string link = "href='" + CAlmanacGenerator::playerFileName(7) + "'";
+    const std::string leaders = readAll(folder / CAlmanacGenerator::seasonLeaderFileName("B_HR", "Batter", 0));
+    const auto at = leaders.find(link);
+    ASSERT_NE(at, std::string::npos) << "the home-run leader of the season";
+    EXPECT_NE(leaders.find(">77<", at), std::string::npos);
+    const std::string page = readAll(folder / CAlmanacGenerator::leagueSeasonFileName(1, 2005, 1));
+    const auto salaries = page.find("Top Salaries");
+    ASSERT_NE(salaries, std::string::npos);
+    const auto row = page.find(link, salaries);
+    ASSERT_NE(row, std::string::npos) << "his salary among the season's highest";
+    const std::string cells = page.substr(row, page.find("</tr>", row) - row);
+    EXPECT_NE(cells.find("href='" + CAlmanacGenerator::teamFileName(1) + "'"), std::string::npos) << cells;
+}
+
 // The names of the work databases of almanac runs in the home folder.
 std::vector<std::string> workDatabases() {
     std::vector<std::string> names;
