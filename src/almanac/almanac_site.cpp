@@ -286,8 +286,8 @@ void CAlmanacGenerator::readShownPages() {
     changedShown_.clear();
     leaguePlayers_.clear();
     if (bRebuildAll_) return;
+    // Without the file no page is known to show what it did.
     std::ifstream in(fs::path(folder_) / kShownFile);
-    if (!in) return;
     std::map<ShownKey, std::size_t> held;
     std::string line;
     while (std::getline(in, line)) {
@@ -311,13 +311,27 @@ void CAlmanacGenerator::readShownPages() {
     // A man the last run did not know may stand on its pages as plain text.
     for (const auto& [key, value] : now)
         if (!held.count(key)) changedShown_.insert(key);
+    // A run that can keep no page (the program or a setting every page
+    // shows changed, or no page is held) is a whole build, at a whole
+    // build's cost.
+    const bool keepsAny = std::any_of(heldShown_.begin(), heldShown_.end(),
+                                      [&](const auto& page) { return pageCanBeKept(page.first, page.second); });
+    if (!keepsAny) {
+        bRebuildAll_ = true;
+        heldShown_.clear();
+        changedShown_.clear();
+    }
+}
+
+bool CAlmanacGenerator::pageCanBeKept(const std::string& fileName, const Shown& shown) const {
+    for (const ShownKey& key : shown)
+        if (changedShown_.count(key)) return false;
+    return fileInFolder(fileName);
 }
 
 bool CAlmanacGenerator::pageShowsWhatItDid(const std::string& fileName) {
     const auto at = heldShown_.find(fileName);
-    if (at == heldShown_.end() || !fileInFolder(fileName)) return false;
-    for (const ShownKey& key : at->second)
-        if (changedShown_.count(key)) return false;
+    if (at == heldShown_.end() || !pageCanBeKept(fileName, at->second)) return false;
     pageShown_[fileName] = at->second;
     return true;
 }
