@@ -6,7 +6,7 @@
 // page count as one line of JSON.
 //
 //   almanac_bench [--seasons N] [--games N] [--home DIR] [--no-play]
-//                 [--snapshot DIR] [--only-changed]
+//                 [--snapshot DIR] [--only-changed | --whole]
 //
 // --games shortens the schedule (0: the full one); --home keeps the played
 // association there, and a later start on the same home plays on from it;
@@ -14,7 +14,8 @@
 // that two builds of the almanac can be timed on one association.
 // --snapshot copies the home as it stands before the only-what-changed run
 // (the season played, the site of the seasons before it), so that run can be
-// timed again on a copy of it: --no-play --only-changed --home COPY.
+// timed again on a copy of it: --no-play --only-changed --home COPY, and
+// against a whole build of the same copy: --no-play --whole --home COPY.
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -80,12 +81,13 @@ double almanacRun(const std::string& home, const std::string& file, bool rebuild
 int main(int argc, char** argv) {
     int seasons = 10, games = 0;
     std::string home;
-    bool play = true, onlyChanged = false;
+    bool play = true, onlyChanged = false, wholeOnly = false;
     std::string snapshot;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--no-play") play = false;
         else if (a == "--only-changed") onlyChanged = true;
+        else if (a == "--whole") wholeOnly = true;
         else if (i + 1 == argc) break;
         else if (a == "--seasons") seasons = std::atoi(argv[++i]);
         else if (a == "--games") games = std::atoi(argv[++i]);
@@ -94,6 +96,10 @@ int main(int argc, char** argv) {
     }
     if (!play && home.empty()) {
         std::cerr << "almanac_bench: --no-play needs the --home of a played association\n";
+        return 2;
+    }
+    if (wholeOnly && (play || onlyChanged)) {
+        std::cerr << "almanac_bench: --whole goes with --no-play alone\n";
         return 2;
     }
     dao::testing::TempDir temp;
@@ -122,6 +128,11 @@ int main(int argc, char** argv) {
     if (!(onlyChanged && !play)) {
         full = almanacRun(home, run.associationFile(), true, pages, fullCpu);
         std::cout << "full run: " << full << " s, " << pages << " pages" << std::endl;
+    }
+    if (wholeOnly) {
+        std::cout << "{\"fullSeconds\": " << full << ", \"fullCpuSeconds\": " << fullCpu << ", \"pages\": " << pages
+                  << "}\n";
+        return 0;
     }
     if (play)
         if (const auto r = run.playThrough(seasons + 1); r.status != 0) return failed("one more season", r);

@@ -878,9 +878,10 @@ protected:
 };
 
 // The site only what changed leaves after a season is, page for page and
-// byte for byte, the one a whole build writes, both after the season and
-// after a run with nothing changed; the older seasons' club pages are kept,
-// all of them when nothing changed.
+// byte for byte, the one a whole build writes, after the season, after a
+// run with nothing changed and after a change every page shows; the older
+// seasons' club pages are kept, all of them when nothing changed, none
+// when the association is renamed.
 TEST_F(AlmanacOneMoreSeason, OnlyWhatChangedEqualsAWholeBuildByteForByte) {
     fs::path folder;
     {
@@ -917,7 +918,8 @@ TEST_F(AlmanacOneMoreSeason, OnlyWhatChangedEqualsAWholeBuildByteForByte) {
     ASSERT_FALSE(moved.empty());
     core::session().assocDb->Execute("UPDATE Player SET LastName = LastName || 'son' WHERE PlayerID = " + renamed);
     core::session().assocDb->Execute("UPDATE Player SET PrimaryPos = 3 WHERE PlayerID = " + moved);
-    for (const char* run : {"after a season", "with nothing changed"}) {
+    for (const std::string run : {"after a season", "with nothing changed", "renamed"}) {
+        if (run == "renamed") core::session().assocDb->Execute("UPDATE World SET WorldName = WorldName || ' Two'");
         almanac::CAlmanacGenerator().init(false);
         // A page kept loses its mark; one written again (a player on it is
         // shown otherwise now) must equal the whole build below.
@@ -931,8 +933,11 @@ TEST_F(AlmanacOneMoreSeason, OnlyWhatChangedEqualsAWholeBuildByteForByte) {
         }
         // After a season every older club page may be written again (a man
         // shown otherwise stands on them); with nothing changed all are kept.
-        if (std::string(run) == "with nothing changed") {
+        if (run == "with nothing changed") {
             EXPECT_EQ(kept, older.size()) << run;
+        }
+        if (run == "renamed") {
+            EXPECT_EQ(kept, 0u) << run;
         }
         std::cout << run << ": " << kept << " of " << older.size() << " older club pages kept\n";
         const auto changed = pages(folder);

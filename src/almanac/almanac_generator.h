@@ -311,11 +311,14 @@ private:
     using ShownKey = std::pair<char, std::int32_t>;
     using Shown = std::set<ShownKey>;
     std::map<ShownKey, std::size_t> shownToday();
+    // Reads what the last run's pages showed; a run that can keep none of
+    // them goes on as a whole build.
     void readShownPages();
     void writeShownPages();
     // Whether a page of an older season stands as the last finished run
     // wrote it and shows nothing that changed since.
     bool pageShowsWhatItDid(const std::string& fileName);
+    bool pageCanBeKept(const std::string& fileName, const Shown& shown) const;
     // Writes one page of an older season while noting what it shows; the
     // players given count as shown (as `kind`), also those a filter leaves out.
     void writeNotingShown(const std::string& fileName, char kind, const std::vector<std::int32_t>& players,

@@ -286,15 +286,33 @@ void CAlmanacGenerator::readShownPages() {
     changedShown_.clear();
     leaguePlayers_.clear();
     if (bRebuildAll_) return;
+    // Without the file no page is known to show what it did.
     std::ifstream in(fs::path(folder_) / kShownFile);
-    if (!in) return;
     std::map<ShownKey, std::size_t> held;
+    bool compared = false;
+    // What the pages showed then against what they would show now, once the
+    // held values (the file's first lines) are read.
+    const auto compare = [&] {
+        compared = true;
+        const auto now = shownToday();
+        for (const auto& [key, value] : held) {
+            const auto at = now.find(key);
+            if (at == now.end() || at->second != value) changedShown_.insert(key);
+        }
+        // A man the last run did not know may stand on its pages as plain text.
+        for (const auto& [key, value] : now)
+            if (!held.count(key)) changedShown_.insert(key);
+    };
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream words(line);
         std::string word;
         if (!(words >> word)) continue;
         if (word == "=") {
+            // Every page shows the association: when it changed, the pages
+            // need not be read.
+            if (!compared) compare();
+            if (changedShown_.count({'w', 0})) break;
             std::string page;
             words >> page;
             Shown& keys = heldShown_[page];
@@ -303,21 +321,28 @@ void CAlmanacGenerator::readShownPages() {
             words >> held[{word[0], std::atoi(word.c_str() + 1)}];
         }
     }
-    const auto now = shownToday();
-    for (const auto& [key, value] : held) {
-        const auto at = now.find(key);
-        if (at == now.end() || at->second != value) changedShown_.insert(key);
+    if (!compared) compare();
+    // A run that can keep no page (the program or a setting every page
+    // shows changed, or no page is held) is a whole build, at a whole
+    // build's cost.
+    const bool keepsAny = std::any_of(heldShown_.begin(), heldShown_.end(),
+                                      [&](const auto& page) { return pageCanBeKept(page.first, page.second); });
+    if (!keepsAny) {
+        bRebuildAll_ = true;
+        heldShown_.clear();
+        changedShown_.clear();
     }
-    // A man the last run did not know may stand on its pages as plain text.
-    for (const auto& [key, value] : now)
-        if (!held.count(key)) changedShown_.insert(key);
+}
+
+bool CAlmanacGenerator::pageCanBeKept(const std::string& fileName, const Shown& shown) const {
+    for (const ShownKey& key : shown)
+        if (changedShown_.count(key)) return false;
+    return fileInFolder(fileName);
 }
 
 bool CAlmanacGenerator::pageShowsWhatItDid(const std::string& fileName) {
     const auto at = heldShown_.find(fileName);
-    if (at == heldShown_.end() || !fileInFolder(fileName)) return false;
-    for (const ShownKey& key : at->second)
-        if (changedShown_.count(key)) return false;
+    if (at == heldShown_.end() || !pageCanBeKept(fileName, at->second)) return false;
     pageShown_[fileName] = at->second;
     return true;
 }
@@ -533,7 +558,10 @@ bool CAlmanacGenerator::siteStandsAsWritten(const std::string& stamp) {
     std::ifstream in(fs::path(folder_) / kStampFile, std::ios::binary);
     if (!in) return false;
     std::string held((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return held == stamp + "--\n" + siteListing();
+    // The site is listed only when the data stands as it was.
+    const std::string head = stamp + "--\n";
+    if (held.compare(0, head.size(), head) != 0) return false;
+    return held.compare(head.size(), std::string::npos, siteListing()) == 0;
 }
 
 void CAlmanacGenerator::writeStampFile(const std::string& stamp) {

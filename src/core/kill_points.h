@@ -10,7 +10,8 @@
 // stands inside the version's change, "almanac <step>" after each page
 // family of an almanac run ("logos" to "player pages"), "publish <step>"
 // after each step of a publication ("token", "compacted", "packed",
-// "archive sent", "control sent"), "download <step>" after each of an
+// "archive under way" once its first bytes are out, "archive sent",
+// "control sent"), "download <step>" after each of an
 // owner's download ("archive received", "history moved", "association
 // moved"), "moves applied" once an owner's moves are written, and "add-in
 // players written", "add-in data copied" and "add-in started" in an add-in's

@@ -358,17 +358,28 @@ TEST_F(ExchangeTest, AGoalWithAnotherClubsIdentityIsRefused) {
 
 // The commissioner's publication killed after any of its steps: his file is
 // as he left it, the owner stays on what the server describes, and the next
-// publication reaches him.
+// publication reaches him and leaves no part of an archive on the server.
 TEST_F(ExchangeTest, APublicationKilledAtAnyStepLeavesTheMasterAndTheNextOneReachesTheOwner) {
     owner();
-    for (const char* point : {"publish token", "publish compacted", "publish packed", "publish archive sent",
-                              "publish control sent"}) {
+    const auto parts = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(server_->root())) {
+            const std::string name = e.path().filename().string();
+            if (name.find(".part") != std::string::npos) names.push_back(name);
+        }
+        return names;
+    };
+    for (const char* point : {"publish token", "publish compacted", "publish packed", "publish archive under way",
+                              "publish archive sent", "publish control sent"}) {
         SCOPED_TRACE(std::string("killed at ") + point);
         commissioner();
         const std::int32_t next = localNextGame() + 1;
         core::assocExecute("UPDATE Games SET Completed = True WHERE GamesID < ?", {next});
         const auto before = dao::testing::tableDigests(core::assocDatabase());
         ASSERT_EQ(killedIn("publish", point), "");
+        if (std::string(point) == "publish archive under way") {
+            EXPECT_EQ(parts().size(), 1u);
+        }
         commissioner();
         EXPECT_EQ(text("PRAGMA integrity_check"), "ok");
         EXPECT_EQ(localNextGame(), next);
@@ -380,6 +391,7 @@ TEST_F(ExchangeTest, APublicationKilledAtAnyStepLeavesTheMasterAndTheNextOneReac
         EXPECT_EQ(text("PRAGMA integrity_check"), "ok");
         commissioner();
         ASSERT_TRUE(internet().uploadAssn(false));
+        EXPECT_EQ(parts(), std::vector<std::string>{});
         owner();
         EXPECT_EQ(localNextGame(), next);
         EXPECT_EQ(ownerLeftovers(), std::vector<std::string>{});

@@ -388,8 +388,18 @@ bool CInternet::uploadAssn(bool showMessage) {
             reopen(path, login);
             return false;
         }
+        // What earlier publications cut off halfway left: only the commissioner
+        // sends these names. Left for the next one when the server refuses.
+        try {
+            for (const char* name : {kZipName, kControlFileName}) ftp.removeUnfinishedUploads(name);
+        } catch (const net::FtpError&) {
+        }
         busy("Uploading " + withThousands(size) + " Byte Association File.  Please be VERY patient...");
-        ftp.upload(zip, kZipName, progressLoop(true, size));
+        const net::FtpProgress shown = progressLoop(true, size);
+        ftp.upload(zip, kZipName, [&shown](std::int64_t done, std::int64_t total) {
+            if (done > 0) core::killPoint("publish archive under way");
+            return shown(done, total);
+        });
         core::killPoint("publish archive sent");
         // The control file only once the archive it describes is complete.
         ftp.upload(control, kControlFileName);

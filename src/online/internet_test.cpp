@@ -4,6 +4,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -52,6 +53,14 @@ protected:
         db->Close();
     }
     fs::path remote(const std::string& name) const { return server_->root() / "league" / name; }
+    // The names the league's folder holds, sorted.
+    std::vector<std::string> onServer() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(server_->root() / "league"))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
     void completeGames(int upTo) {
         core::assocExecute("UPDATE Games SET Completed = True WHERE GamesID <= ?", {upTo});
     }
@@ -147,12 +156,25 @@ TEST_F(OnlineTest, AServerKilledMidUploadLeavesTheMasterAndThePublishedCopy) {
     ASSERT_TRUE(core::session().assocDb);
     EXPECT_EQ(localNextGame(), 5);
     EXPECT_EQ(os::readFile(remote("kva.zip")), published);
-    // The server comes back: the next publication goes through.
+    // The cut-off archive's part stays on the server until the next publication.
+    std::vector<std::string> parts;
+    for (const auto& name : onServer())
+        if (name.rfind("kva.zip.part", 0) == 0) parts.push_back(name);
+    ASSERT_EQ(parts.size(), 1u) << ::testing::PrintToString(onServer());
+    // Meanwhile an owner's goals are on the server, the next ones on their way.
+    os::writeTextFile(remote("7_goal.kvg"), "sent");
+    os::writeTextFile(remote("7_goal.kvg.part4242_17_0"), "sending");
+    os::writeTextFile(remote("kva.zip.partial"), "not one of ours");
+    // The server comes back: the next publication goes through and clears
+    // away the part of the one cut off, and only that.
     server_.reset();
     server_ = std::make_unique<FtpTestServer>(site_.path() / "root", port);
     ASSERT_TRUE(internet().uploadAssn(false));
     EXPECT_TRUE(internet().associationFileInSync());
     EXPECT_NE(os::readFile(remote("kva.zip")), published);
+    EXPECT_EQ(onServer(), (std::vector<std::string>{"7_goal.kvg", "7_goal.kvg.part4242_17_0", "acookie.dat",
+                                                    "kva.zip", "kva.zip.partial"}));
+    EXPECT_EQ(os::readTextFile(remote("7_goal.kvg")), "sent");
 }
 
 TEST_F(OnlineTest, ATamperedArchiveOnTheServerLeavesTheOwnersCopy) {
@@ -191,16 +213,11 @@ TEST_F(OnlineTest, HousekeepingOfTheFolder) {
     EXPECT_TRUE(net.serverAcceptsChanges());
 
     net.cleanupClaimFilesAndRosterMovesFromServer();
-    std::vector<std::string> left;
-    for (const auto& e : fs::directory_iterator(server_->root() / "league")) left.push_back(e.path().filename().string());
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"7_goal.kvg", "LEAGUE.PF", "acookie.dat", "kva.zip", "profile_7.pi"}));
+    EXPECT_EQ(onServer(),
+              (std::vector<std::string>{"7_goal.kvg", "LEAGUE.PF", "acookie.dat", "kva.zip", "profile_7.pi"}));
 
     net.wipeCorvaneFiles();
-    left.clear();
-    for (const auto& e : fs::directory_iterator(server_->root() / "league")) left.push_back(e.path().filename().string());
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"7_goal.kvg", "profile_7.pi"}));
+    EXPECT_EQ(onServer(), (std::vector<std::string>{"7_goal.kvg", "profile_7.pi"}));
 }
 
 TEST_F(OnlineTest, AWrongPasswordIsRefused) {

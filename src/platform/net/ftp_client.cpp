@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <random>
+#include <string_view>
 #include <system_error>
 
 #include "platform/net/curl_global.h"
@@ -99,6 +100,32 @@ std::string uniqueSuffix() {
     static std::atomic<unsigned> counter{0};
     std::random_device rd;
     return std::to_string(::getpid()) + "_" + std::to_string(rd() % 100000) + "_" + std::to_string(counter++);
+}
+
+constexpr std::string_view kPartMark = ".part";
+
+std::string partNameFor(const std::string& name) { return name + std::string(kPartMark) + uniqueSuffix(); }
+
+// Whether candidate is a name partNameFor(name) gives: the name, the mark,
+// then three numbers joined by '_'.
+bool isPartNameOf(std::string_view candidate, std::string_view name) {
+    if (candidate.substr(0, name.size()) != name) return false;
+    candidate.remove_prefix(name.size());
+    if (candidate.substr(0, kPartMark.size()) != kPartMark) return false;
+    candidate.remove_prefix(kPartMark.size());
+    int numbers = 0;
+    bool digit = false;
+    for (char ch : candidate) {
+        if (ch >= '0' && ch <= '9') {
+            digit = true;
+        } else if (ch == '_' && digit) {
+            ++numbers;
+            digit = false;
+        } else {
+            return false;
+        }
+    }
+    return digit && numbers == 2;
 }
 
 class Request {
@@ -262,7 +289,7 @@ void FtpClient::upload(const fs::path& localPath, const std::string& remoteName,
 
     // Sent under a name of its own, then renamed: a cut-off upload never
     // stands under the real name, and two uploads at once do not mix.
-    const std::string partName = remoteName + ".part" + uniqueSuffix();
+    const std::string partName = partNameFor(remoteName);
     Request r(account_, fileUrl(partName));
     curl_easy_setopt(r.get(), CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(r.get(), CURLOPT_READDATA, in.get());
@@ -283,8 +310,7 @@ void FtpClient::upload(const fs::path& localPath, const std::string& remoteName,
 
 void FtpClient::download(const std::string& remoteName, const fs::path& localPath, const FtpProgress& progress) {
     const std::string url = fileUrl(remoteName);
-    fs::path temp = localPath;
-    temp += ".part" + uniqueSuffix();
+    const fs::path temp = partNameFor(localPath.string());
     bool done = false;
     struct Cleanup {
         const fs::path& p;
@@ -343,6 +369,12 @@ void FtpClient::deleteFile(const std::string& remoteName) {
     curl_easy_setopt(r.get(), CURLOPT_NOBODY, 1L);
     r.quote(CURLOPT_QUOTE, {"DELE " + path + remoteName});
     r.run("Cannot delete " + remoteName);
+}
+
+void FtpClient::removeUnfinishedUploads(const std::string& remoteName) {
+    requirePlain(remoteName);
+    for (const auto& name : listNames())
+        if (isPartNameOf(name, remoteName)) deleteFile(name);
 }
 
 }  // namespace corvane::net

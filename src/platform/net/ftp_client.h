@@ -75,6 +75,10 @@ public:
     void download(const std::string& remoteName, const std::filesystem::path& localPath,
                   const FtpProgress& progress = {});
     void deleteFile(const std::string& remoteName);
+    // Deletes the parts that uploads of remoteName which never finished (the
+    // program or the server killed halfway) left in the folder. An upload
+    // under way at the same time loses its part: for names one user sends.
+    void removeUnfinishedUploads(const std::string& remoteName);
 
 private:
     std::string folderUrl(const std::string& folder) const;
