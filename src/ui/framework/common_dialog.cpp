@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "core/app_context.h"
+#include "core/app_title.h"
+#include "core/history_files.h"
 #include "ui/framework/message_service.h"
 #include "core/paths.h"
 #include "core/user_settings.h"
@@ -412,6 +414,12 @@ private:
         }
         if (existsAtAll && !isFile) {
             status(path.filename().string() + " is not a file.");
+            return;
+        }
+        // The program's own files are never written over by a save.
+        if (save_ && (core::isHomeAssociationFile(path.string()) || core::isHomeSettingsFile(path.string()))) {
+            status(path.filename().string() + " is one of " + core::appTitle() +
+                   "'s own files: choose another name.");
             return;
         }
         if (save_ && isFile && (control_.Flags & cdlOFNOverwritePrompt)) {

@@ -332,6 +332,41 @@ TEST_F(DialogTest, SaveAsksBeforeReplacingAFileAndNoKeepsTheChooserOpen) {
     }
 }
 
+// No save anywhere may write over an association, its history or the
+// settings: the chooser refuses them before any question and stays open.
+TEST_F(DialogTest, SaveRefusesTheHomesAssociationsAndSettingsBeforeAnyQuestion) {
+    makeAssociation(kva_ / "Other.kva", "Other");
+    touch(kva_ / "Other_history.kva");
+    touch(home_ / "user.xml", "<USER_SETTINGS/>");
+    touch(home_ / "notes.txt");
+    CCommonDialog control(uiSession());
+    CFileDialog files;
+    files.Filter = "All Files (*.*)|*.*";
+    for (const fs::path target : {kva_ / "Other.kva", home_ / "user.xml"}) {
+        SCOPED_TRACE(target.string());
+        std::string refusal;
+        ScriptedUser user({
+            {isChooser, [&](const dom::Document& d) { typeAndClick(d, "FileName", target.string(), "OKButton"); }},
+            {isChooser,
+             [&](const dom::Document& d) {
+                 refusal = text(d, "Status");
+                 post(d, "CancelButton");
+             }},
+        });
+        EXPECT_EQ(files.showSave(control, (home_ / "out.csv").string(), "Enter Output FileName"), "");
+        EXPECT_TRUE(user.finished());
+        EXPECT_NE(refusal.find(target.filename().string() + " is one of Corvane's own files"), std::string::npos)
+            << refusal;
+    }
+    EXPECT_TRUE(prompts().empty()) << "nothing asked";
+    // Any other file is still offered for replacing.
+    messages_->scriptAnswer(core::kConfirmYes);
+    ScriptedUser other({{isChooser, [&](const dom::Document& d) {
+                             typeAndClick(d, "FileName", (home_ / "notes.txt").string(), "OKButton");
+                         }}});
+    EXPECT_EQ(files.showSave(control, (home_ / "out.csv").string(), "Enter Output FileName"), canon(home_ / "notes.txt"));
+}
+
 TEST_F(DialogTest, TheControlKeepsWhatACallDoesNotSet) {
     touch(kva_ / "notes.txt");
     touch(kva_ / "One.kva");
