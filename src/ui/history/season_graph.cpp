@@ -137,7 +137,7 @@ std::string seasonGraphSvg(const SeasonGraph& graph) {
         // before it would run into it.
         if ((i % every == 0 && (n - 1 - i) * 2 >= every) || i + 1 == n) svg += label(x(i), top + height + 16, "middle", 10, graph.points[i].label);
     }
-    double legendX = left + width;
+    double legendX = left + width - 2 * 120;
     for (const Series& series : kSeries) {
         std::string path;
         for (std::size_t i = 0; i < n; ++i) {
@@ -147,10 +147,11 @@ std::string seasonGraphSvg(const SeasonGraph& graph) {
         if (path.empty()) continue;
         svg += "<path d=\"" + path + "\" fill=\"none\" stroke=\"" + series.colour + "\" stroke-width=\"2\"/>";
         if (!both) continue;
-        // The legend, right-aligned above the frame.
-        legendX -= 120;
-        svg += "<rect x=\"" + fmt(legendX) + "\" y=\"" + fmt(top - 14) + "\" width=\"14\" height=\"4\" fill=\"" +
-               series.colour + "\"/>" + label(legendX + 18, top - 8, "start", 11, series.name);
+        // The legend, right-aligned under the dates.
+        const double legendY = top + height + 40;
+        svg += "<rect x=\"" + fmt(legendX) + "\" y=\"" + fmt(legendY - 6) + "\" width=\"14\" height=\"4\" fill=\"" +
+               series.colour + "\"/>" + label(legendX + 18, legendY, "start", 11, series.name);
+        legendX += 120;
     }
     for (std::size_t i = 0; i < n; ++i)
         svg += "<circle class=\"GraphPoint\" GameID=\"" + std::to_string(graph.points[i].gameID) + "\" cx=\"" +
