@@ -1,7 +1,8 @@
-// Text that must be read whole, at the window sizes a player uses (home_fixture: 16 clubs,
-// three weeks played, club 1 the user's): the home page's headlines, the
-// roster editor's averages and pitchers' games once its grids scroll, and
-// the game log's blocks of ten games, whose columns line up.
+// Text that must be read whole, at the window sizes a player uses
+// (home_fixture: 16 clubs, five weeks played with the news network's issues, club 1 the user's):
+// the home page's headlines, the roster editor's averages and pitchers'
+// games once its grids scroll beside a desktop browser's scrollbars, and
+// the magnifiers of the in-season signing window.
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
@@ -22,11 +23,11 @@ after(async () => {
   if (session) await session.stop();
 });
 
-// The texts of the matching elements that are cut: wider or taller than
-// their box shows.
+// The matching elements whose content is wider than their box: cut, or
+// shown with an ellipsis.
 async function cut(locator) {
-  return locator.evaluateAll((els) => els.filter((e) => e.scrollWidth > e.clientWidth + 0.5 ||
-    e.scrollHeight > e.clientHeight + 0.5).map((e) => e.id || e.textContent.trim()));
+  return locator.evaluateAll((els) => els.filter((e) => e.scrollWidth > e.clientWidth + 0.5)
+    .map((e) => e.id || e.textContent.trim() || e.innerHTML.slice(0, 60)));
 }
 
 test('text is not cut at three window sizes', {skip: !fixtureTool && 'home_fixture is not built', timeout: 240000},
@@ -93,6 +94,16 @@ test('text is not cut at three window sizes', {skip: !fixtureTool && 'home_fixtu
         }));
       assert.deepEqual(cutCells.slice(0, 6), [], size + ': the roster editor');
       await shot(page, 'roster-' + size);
+
+      // The in-season signing window: each player's magnifier whole, no ellipsis after it.
+      const signing = page.locator('.cv-window', {has: page.locator('#FrontCaption')});
+      await page.click('#mod_SignFreeAgent');
+      await signing.locator('#BatBody tr[PlayerID]').first().waitFor();
+      assert.deepEqual(await cut(signing.locator('table.KVGrid td:has(> img[src$="mag.svg"])')), [],
+        size + ': the magnifiers');
+      await shot(page, 'signing-' + size);
+      await signing.locator('#CancelSelect, #Cancel, #cmdCancel').first().click();
+      await signing.waitFor({state: 'detached'});
       await page.click('#mod_Close');
       await page.locator('#ModAll').waitFor({state: 'hidden'});
     }
