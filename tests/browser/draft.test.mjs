@@ -85,6 +85,10 @@ test('initial draft in the draft room', {skip: !fixtureTool && 'home_fixture is 
     for (const a of abbreviations) assert.ok(legend.includes(a), a + ' is not explained');
   }
   await headersExplained('BatHead', 'BatterGridContainer');
+  // The magnifier of each player fits its cell: no ellipsis after it.
+  const cutIcons = await view.locator('table.KVGrid td:has(> img[src$="mag.svg"])').evaluateAll((cells) =>
+    cells.filter((c) => c.scrollWidth > c.clientWidth).length);
+  assert.equal(cutIcons, 0, 'magnifiers cut');
   assert.match(await view.locator('#NumPitDraft').innerText(), /\(\d+ Pitcher Maximum\)/);
   assert.match(await view.locator('#NumPosDraft').innerText(), /\(\d+ Player Maximum\)/);
   await shot(page, 'pick-view');

@@ -51,12 +51,15 @@ async function exchangeToken(url) {
   await Promise.all([...openContexts].map((c) => c.addCookies([cookie]).catch(() => {})));
 }
 
-export async function launchBrowser() {
+// With scrollbars, they take their room beside the content as a desktop
+// browser's do (headless Chromium otherwise draws none).
+export async function launchBrowser({scrollbars = false} = {}) {
   const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync'];
   // Chromium's sandbox refuses to run as root.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await chromium.launch({executablePath: chromiumPath(), args: args, headless: true});
+  const browser = await chromium.launch({executablePath: chromiumPath(), args: args, headless: true,
+    ignoreDefaultArgs: scrollbars ? ['--hide-scrollbars'] : []});
   const newContext = browser.newContext.bind(browser);
   browser.newContext = async (options) => {
     const context = await newContext(options);

@@ -1,7 +1,8 @@
 // The real program in the browser on fixture associations (built by
 // home_fixture: 16 clubs in two leagues of two divisions, three weeks
 // played, club 1 the user's): the home page in states 1, 6, 7, 8, 10 and 99
-// (finalized rosters moving on to spring training),
+// (finalized rosters moving on to spring training; the season just played
+// still shown in the play-offs and once it is over),
 // its leader panes changing on their timers and not while a window is open,
 // the standings, and the league's injuries.
 //
@@ -173,10 +174,18 @@ test('home page, leader panes, standings and injuries', {skip: !fixtureTool && '
     const links = name === 'state-10' ? [...actions, 'Playoffs'] : actions;
     assert.deepEqual(await panelActions(page), links, name);
     if (!links.length) assert.equal(await page.locator('#StatusDiv').filter({hasText: 'Click here'}).count(), 0, name);
-    if (name === 'state-99') {
-      await status.filter({hasText: 'Congratulations to the world champions:'}).waitFor();
+    if (name === 'state-99') await status.filter({hasText: 'Congratulations to the world champions:'}).waitFor();
+    if (name === 'state-10' || name === 'state-99') {
+      // The season just played stays until the next one begins: the club,
+      // the league's leaders and the latest headlines.
+      for (const pane of ['#BatLeaders_Content', '#PitLeaders_Content', '#MyTeam_Stats']) {
+        await page.locator(pane + ' .StatLeaderHeader').waitFor();
+      }
+      assert.match(await page.locator('#recordCell').innerText(), /\(\d+-\d+\)\s+\d+(st|nd|rd|th) place/, name);
+      await page.locator('#KVSN_Content').filter({hasText: 'Harbor sluggers power past the Prairie'}).waitFor();
+      assert.equal(await page.locator('.home-placeholder').count(), 0, name);
     } else {
-      // Outside the regular season the leader panes stay as the template has them.
+      // Before the season the leader panes stay as the template has them.
       assert.equal(await page.locator('#BatLeaders_Content .StatLeaderHeader').count(), 0);
       await page.locator('#BatLeaders_Content').filter({hasText: 'during the regular season'}).waitFor();
     }

@@ -115,6 +115,13 @@ test('pre-game lineups, then a pitching change and a pinch hitter on the card', 
     if (!withDH) await card.locator('#showPitchers').click();
     await card.locator('#PlayersToConsiderP').waitFor();
     const relievers = card.locator('#PitchersOfferedBody tr[PlayerID]:not([noSel])');
+    // The pitchers' roles read whole ("R(2)", never "R...").
+    await relievers.first().waitFor();
+    const cutRoles = await card.locator('#PitchersOfferedBody tr[PlayerID] td:nth-child(2)').evaluateAll((cells) =>
+      cells.filter((c) => [c, ...c.querySelectorAll('*')].some((e) => e.scrollWidth > e.clientWidth + 0.5))
+        .map((c) => c.textContent));
+    assert.deepEqual(cutRoles, []);
+    await shot(page, 'pitchers-offered');
     const reliever = relievers.filter({hasNot: page.locator(`[PlayerID="${oldPitcher}"]`)}).last();
     const newPitcher = await reliever.getAttribute('PlayerID');
     assert.notEqual(newPitcher, oldPitcher);

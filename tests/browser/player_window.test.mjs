@@ -115,10 +115,21 @@ function veteranOf(file) {
     AND p.Disabled = 0 WHERE a.G > 0 GROUP BY a.PlayerID ORDER BY COUNT(*) DESC, a.PlayerID LIMIT 1`);
 }
 
+// The year-by-year batting seasons of a player in the file: the booked
+// ones, and past the regular season the season played until the rollover
+// books it.
+function battingSeasons(id, columns) {
+  const list = columns.map((c) => 'p.' + c).join(', ');
+  return `SELECT p.YearNumber, ${list} FROM PlayerAccum p WHERE p.PlayerID = ${id} AND p.G > 0
+    UNION ALL SELECT w.CurrentYear - w.StartYear + 1, ${list} FROM Player p, World w WHERE p.PlayerID = ${id}
+    AND p.G > 0 AND w.State IN (10, 11, 12, 99) AND NOT EXISTS (SELECT 1 FROM PlayerAccum a WHERE
+    a.PlayerID = ${id} AND a.YearNumber = w.CurrentYear - w.StartYear + 1)`;
+}
+
 // The expected rows of the year-by-year batting table from the file.
 function battingLines(id) {
-  return rows(file, `SELECT YearNumber, G, B_AB, R, B_Hits, B_2b, B_3B, B_HR, RBI, B_BB, B_K, SB, CS, Assists, PO, E
-    FROM PlayerAccum WHERE PlayerID = ${id} AND G > 0 ORDER BY YearNumber`);
+  return rows(file, battingSeasons(id, ['G', 'B_AB', 'R', 'B_Hits', 'B_2b', 'B_3B', 'B_HR', 'RBI', 'B_BB', 'B_K', 'SB',
+    'CS', 'Assists', 'PO', 'E']) + ' ORDER BY 1');
 }
 
 test('player window', {timeout: 170000}, async () => {
@@ -210,7 +221,7 @@ test('player window', {timeout: 170000}, async () => {
     assert.equal(totals[0], 'Major League Totals:');
     for (let c = 1; c <= 15; ++c) assert.equal(Number(totals[c]), sums[c - 1], `totals column ${c}`);
     const [ab, h, d, tr, hr, bb, sf] = [sums[1], sums[3], sums[4], sums[5], sums[6], sums[8]].concat(
-      [Number(sql(file, `SELECT SUM(SAC) FROM PlayerAccum WHERE PlayerID = ${veteran} AND G > 0`))]);
+      [Number(sql(file, `SELECT SUM(SAC) FROM (${battingSeasons(veteran, ['SAC'])})`))]);
     const rate = (v) => v.toFixed(3).replace(/^0/, '');
     assert.equal(totals[17], rate((h + bb) / (ab + bb + sf)), 'OBP');
     assert.equal(totals[18], rate((h + d + 2 * tr + 3 * hr) / ab), 'SLG');

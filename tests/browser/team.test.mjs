@@ -542,11 +542,12 @@ async function steps(page, shot, problems) {
     assert.ok(names.includes('Salary') && names.includes('Yrs'), grid + ': ' + names.join(','));
   }
   assert.notEqual(await page.locator('#totFinances').innerText(), 'n/a');
+  const narrow = await page.locator('#modAll_RosterBatMajor').evaluate((e) => e.offsetWidth);
   await page.click('#expandHitters');
   await page.waitForFunction(() => document.getElementById('modAll_RosterBatMajor').offsetWidth >= 990);
   await shot(page, 'finances-expanded');
   await page.click('#expandHitters');
-  await page.waitForFunction(() => document.getElementById('modAll_RosterBatMajor').offsetWidth < 240);
+  await page.waitForFunction((width) => document.getElementById('modAll_RosterBatMajor').offsetWidth === width, narrow);
   await page.click('#mod_Close');
   await page.locator('#ModAll').waitFor({state: 'hidden'});
 

@@ -25,6 +25,7 @@
 #include "sim/results/game_writers.h"
 #include "stats/stats_accumulator.h"
 #include "ui/history/season_graph.h"
+#include "ui/player/player_views.h"
 #include "ui/player/player_window.h"
 
 namespace corvane::ui {
@@ -250,6 +251,60 @@ TEST_F(PlayedThroughThePlayoffsTest, SplitsSeasonHandsAndGraphReadTheArchivedPla
     }
     EXPECT_GE(batters, 18);
     EXPECT_GE(pitchers, 4);
+}
+
+// The regular season and the play-offs are two game types, each with its
+// own running line: the graph draws a line for each, the game log heads the
+// play-off games apart.
+TEST_F(PlayedThroughThePlayoffsTest, GraphAndGameLogShowThePlayoffsApartFromTheRegularSeason) {
+    int checked = 0;
+    for (const std::int32_t team : {kHomeTeam, kVisTeam}) {
+        for (std::int32_t slot = 1; slot <= kPlayersPerTeam; ++slot) {
+            const std::int32_t id = playerID(team, slot);
+            const bool pitcher = slot > kPositionPlayers;
+            const std::string who = pitcher ? "PitcherID = ?" : "BatterID = ?";
+            if (scalar("SELECT COUNT(*) FROM Outcomes2 WHERE " + who, {id}).toLong() == 0) continue;
+            if (historyCount(who + " AND YearNumber = ?", {id, kYear}) == 0) continue;
+            SCOPED_TRACE("player " + std::to_string(id));
+            ++checked;
+
+            const auto graph = buildSeasonGraph(id, 0);
+            ASSERT_GE(graph.points.size(), 2u);
+            const std::string svg = seasonGraphSvg(graph);
+            std::size_t lines = 0;
+            for (auto at = svg.find("<path "); at != std::string::npos; at = svg.find("<path ", at + 1)) ++lines;
+            EXPECT_EQ(lines, 2u) << "a line for each game type";
+            EXPECT_NE(svg.find(">Regular Season<"), std::string::npos);
+            EXPECT_NE(svg.find(">Post Season<"), std::string::npos);
+
+            auto doc = dom::Document::loadFile(fs::path(core::process().programFolder) / "html" / "playerLog.html");
+            fillPlayerGameLog(*doc, id);
+            std::vector<std::vector<std::string>> rows;
+            const auto trs = doc->getElementById("GameLog")->getElementsByTagName("TR");
+            for (std::size_t i = 0; i < trs.length(); ++i) {
+                std::vector<std::string> cells;
+                for (const auto& c : trs.item(i)->cells()) cells.push_back(c->innerText());
+                if (!cells.empty() && cells[0] != "Date") rows.push_back(cells);
+            }
+            std::size_t heading = rows.size();
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                if (rows[i].size() == 1 && rows[i][0] == "Post Season") heading = i;
+            }
+            ASSERT_LT(heading, rows.size()) << "a heading before the play-off games";
+            EXPECT_EQ(rows.size() - heading - 1, 1u) << "the play-off game under it";
+            if (!pitcher) {
+                // The play-off game's average is that game's alone.
+                auto rs = db().OpenRecordset(
+                    "SELECT d.Hits, d.AB FROM (BoxHittingDetail d JOIN BoxMaster b ON b.BoxID = d.BoxID) WHERE "
+                    "d.PlayerID = ? AND b.GameID = ? AND b.PlayLevel = 2",
+                    dao::dbOpenSnapshot, 0, {id, kPlayoffGame});
+                const std::string alone = rate(rs->getValue(0).toLong(), rs->getValue(1).toLong());
+                rs->Close();
+                EXPECT_EQ(rows.back()[11], alone);
+            }
+        }
+    }
+    EXPECT_GE(checked, 10);
 }
 
 }  // namespace

@@ -62,11 +62,15 @@ SeasonGraph buildSeasonGraph(std::int32_t playerID, std::int32_t lastGameID) {
     // The title's date is the league's, as no last game bounds the graph.
     const corvane::core::Date through = season::getCurrentDate();
     // The season's games at his level, from its plays wherever they are kept.
-    std::map<std::int32_t, std::pair<std::int32_t, std::int32_t>> dates;
-    for (auto g = core::openAssocRecordset("SELECT GamesID, GameMonth, GameDay FROM Games", dao::dbOpenSnapshot,
-                                                 dao::dbForwardOnly);
+    struct GameDate {
+        std::int32_t month, day;
+        bool postseason;
+    };
+    std::map<std::int32_t, GameDate> dates;
+    for (auto g = core::openAssocRecordset("SELECT GamesID, GameMonth, GameDay, GameType FROM Games",
+                                           dao::dbOpenSnapshot, dao::dbForwardOnly);
          !g->IsEOF(); g->MoveNext()) {
-        dates[whole(g->getValue(0))] = {whole(g->getValue(1)), whole(g->getValue(2))};
+        dates[whole(g->getValue(0))] = {whole(g->getValue(1)), whole(g->getValue(2)), whole(g->getValue(3)) != 0};
     }
     for (const auto& [gameID, gameLevel] : stats::seasonGamesOf(playerID, graph.pitcher)) {
         if (gameLevel != level || (lastGameID >= 1 && gameID > lastGameID)) continue;
@@ -74,7 +78,8 @@ SeasonGraph buildSeasonGraph(std::int32_t playerID, std::int32_t lastGameID) {
         if (date == dates.end()) continue;
         SeasonGraphPoint p;
         p.gameID = gameID;
-        p.label = two(date->second.first) + "/" + two(date->second.second);
+        p.label = two(date->second.month) + "/" + two(date->second.day);
+        p.postseason = date->second.postseason;
         graph.points.push_back(p);
     }
     graph.title = name + (graph.pitcher ? " ERA through " : " Batting Avg. through ") + core::longDateText(through);
@@ -117,19 +122,42 @@ std::string seasonGraphSvg(const SeasonGraph& graph) {
         if (d % 2 == 0) svg += label(left - 6, y(v) + 4, "end", 11, valueText(v));
     }
     svg += line(left, top, left, top + height, "#333333") + line(left, top + height, left + width, top + height, "#333333");
-    std::string path;
+    // One line per game type: the play-offs start their line afresh.
+    struct Series {
+        bool postseason;
+        const char* name;
+        const char* colour;
+    };
+    constexpr Series kSeries[] = {{false, "Regular Season", "#1f4fb8"}, {true, "Post Season", "#d35400"}};
+    const bool both = std::any_of(graph.points.begin(), graph.points.end(), [](const auto& p) { return p.postseason; }) &&
+                      std::any_of(graph.points.begin(), graph.points.end(), [](const auto& p) { return !p.postseason; });
     const std::size_t every = std::max<std::size_t>(1, n / 16);
     for (std::size_t i = 0; i < n; ++i) {
-        path += (i ? " L" : "M") + fmt(x(i)) + " " + fmt(y(graph.points[i].value));
         // The last game's date is always written; a periodic one too close
         // before it would run into it.
         if ((i % every == 0 && (n - 1 - i) * 2 >= every) || i + 1 == n) svg += label(x(i), top + height + 16, "middle", 10, graph.points[i].label);
     }
-    svg += "<path d=\"" + path + "\" fill=\"none\" stroke=\"#1f4fb8\" stroke-width=\"2\"/>";
+    double legendX = left + width - 2 * 120;
+    for (const Series& series : kSeries) {
+        std::string path;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (graph.points[i].postseason != series.postseason) continue;
+            path += (path.empty() ? "M" : " L") + fmt(x(i)) + " " + fmt(y(graph.points[i].value));
+        }
+        if (path.empty()) continue;
+        svg += "<path d=\"" + path + "\" fill=\"none\" stroke=\"" + series.colour + "\" stroke-width=\"2\"/>";
+        if (!both) continue;
+        // The legend, right-aligned under the dates.
+        const double legendY = top + height + 40;
+        svg += "<rect x=\"" + fmt(legendX) + "\" y=\"" + fmt(legendY - 6) + "\" width=\"14\" height=\"4\" fill=\"" +
+               series.colour + "\"/>" + label(legendX + 18, legendY, "start", 11, series.name);
+        legendX += 120;
+    }
     for (std::size_t i = 0; i < n; ++i)
         svg += "<circle class=\"GraphPoint\" GameID=\"" + std::to_string(graph.points[i].gameID) + "\" cx=\"" +
-               fmt(x(i)) + "\" cy=\"" + fmt(y(graph.points[i].value)) + "\" r=\"4\" fill=\"#c0392b\"><title>" +
-               graph.points[i].label + ": " + valueText(graph.points[i].value) + "</title></circle>";
+               fmt(x(i)) + "\" cy=\"" + fmt(y(graph.points[i].value)) + "\" r=\"4\" fill=\"" +
+               (graph.points[i].postseason ? "#d35400" : "#c0392b") + "\"><title>" + graph.points[i].label + ": " +
+               valueText(graph.points[i].value) + "</title></circle>";
     return svg + "</svg>";
 }
 

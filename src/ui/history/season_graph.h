@@ -16,6 +16,7 @@ struct SeasonGraphPoint {
     std::int32_t gameID = 0;
     std::string label;  // "mm/dd"
     double value = 0;   // ERA, or the average in thousandths
+    bool postseason = false;  // a play-off game: its line runs apart
 };
 
 struct SeasonGraph {
@@ -27,7 +28,8 @@ struct SeasonGraph {
 // The player's line after each game of his current play level, lastGameID 0
 // for no bound.
 SeasonGraph buildSeasonGraph(std::int32_t playerID, std::int32_t lastGameID);
-// The chart as SVG markup; at least two points.
+// The chart as SVG markup; at least two points. The regular season and the
+// play-offs are drawn as two lines, each its own running line.
 std::string seasonGraphSvg(const SeasonGraph& graph);
 
 class CSeasonGraphView : public CHistoryPopup {

@@ -261,29 +261,15 @@ void CMainMenuHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
     if (state != 8) {
         for (const char* id : {"Options", "Opening", "MainMenu"}) show(id, true);
         if (multiOwner()) buildLoginPanel();
+        // The season just played stays in its panes through the play-offs
+        // and until the off season begins; they no longer change.
+        if (core::isPostseason()) fillSeasonPanes(human);
     } else {
-        moTimerBatters_ThatTime();
-        moTimerPitchers_ThatTime();
         if (commissioner()) {
             for (const char* id : {"MyTeam", "MyRotation", "MyLineups"}) show(id, false);
         }
         show("Options", true);
-        if (!online() || season::isPastTradingDeadline()) {
-            if (auto e = pageElement(moDoc_, "KVSN_Content")) e->setInnerHTML(buildLatestIssueHeadlines());
-        } else {
-            if (auto e = pageElement(moDoc_, "AssnNews")) {
-                e->style().set("color", "white");
-                e->setInnerText("KVSN GM Rumor Corner");
-            }
-            if (auto e = pageElement(moDoc_, "KVSN_Content")) e->setInnerHTML(buildRumorCorner());
-        }
-        if (world().getLong(core::winNumSeasonsCompleted) > 0) {
-            if (auto e = pageElement(moDoc_, "Almanac_Content")) e->setInnerHTML(buildAssociationHistoryPane());
-        }
-        if (auto e = pageElement(moDoc_, "LatestScores")) e->setInnerHTML(records::buildNewsTicker());
-        buildMyTeamPane();
-        setClubPaneTitle(human);
-        moTimerMyTeam_ThatTime();
+        fillSeasonPanes(human);
     }
 
     // The team links lead to the team page; until it exists they are left out.
@@ -315,6 +301,27 @@ void CMainMenuHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
                 home->continueUnattended(state);
         });
     }
+}
+
+void CMainMenuHTMLHandler::fillSeasonPanes(std::int32_t human) {
+    moTimerBatters_ThatTime();
+    moTimerPitchers_ThatTime();
+    if (!online() || season::isPastTradingDeadline()) {
+        if (auto e = pageElement(moDoc_, "KVSN_Content")) e->setInnerHTML(buildLatestIssueHeadlines());
+    } else {
+        if (auto e = pageElement(moDoc_, "AssnNews")) {
+            e->style().set("color", "white");
+            e->setInnerText("KVSN GM Rumor Corner");
+        }
+        if (auto e = pageElement(moDoc_, "KVSN_Content")) e->setInnerHTML(buildRumorCorner());
+    }
+    if (world().getLong(core::winNumSeasonsCompleted) > 0) {
+        if (auto e = pageElement(moDoc_, "Almanac_Content")) e->setInnerHTML(buildAssociationHistoryPane());
+    }
+    if (auto e = pageElement(moDoc_, "LatestScores")) e->setInnerHTML(records::buildNewsTicker());
+    buildMyTeamPane();
+    setClubPaneTitle(human);
+    moTimerMyTeam_ThatTime();
 }
 
 void CMainMenuHTMLHandler::showRatingsChangesOnce() {

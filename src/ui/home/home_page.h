@@ -65,6 +65,9 @@ public:
     void statusMessage(const std::string& text);
 
     // The panes.
+    // The season's panes: the leaders, the news, the history, the scores
+    // ticker and the user's club.
+    void fillSeasonPanes(std::int32_t humanTeamID);
     void buildMyTeamPane();
     std::string buildMyTeamTitle();
     // The club pane's title: the user's club's, or for the commissioner,

@@ -76,23 +76,39 @@ void fill(dom::Document& doc, std::string_view id, const std::string& html) {
     if (auto e = doc.getElementById(id)) e->setInnerHTML(html);
 }
 
+std::int32_t currentSeasonNumber() { return core::worldInfo().getLong(core::winCurrentYear) - startYear() + 1; }
+
+// The season just played, from the end of its regular season until the
+// rollover books it: his Player row, whose season line is final by then
+// (post-season games go to their own totals). None otherwise.
+std::shared_ptr<dao::Recordset> seasonPlayedRow(std::int32_t playerID) {
+    if (!core::isPostseason()) return nullptr;
+    if (!query("SELECT PlayerID FROM PlayerAccum WHERE PlayerID = ? AND YearNumber = ?",
+               {playerID, currentSeasonNumber()})
+             ->IsEOF())
+        return nullptr;
+    auto row = query("SELECT * FROM Player WHERE PlayerID = ?", {playerID});
+    if (row->IsEOF()) return nullptr;
+    return row;
+}
+
 // One table of batting seasons; true when it has a row.
 bool battingTable(HistoryContext& c, bool post, bool& leaderMarked) {
     const auto titles = titlesOf(c.playerID);
     // Seasons without games are read too: they count towards the repeated header.
-    auto rs = query(post ? "SELECT * FROM PostSeasonTotals WHERE PlayerID = ? ORDER BY YearNumber"
-                         : "SELECT * FROM PlayerAccum WHERE PlayerID = ? ORDER BY YearNumber",
-                    {c.playerID});
-    if (rs->IsEOF()) return false;
+    auto seasons = query(post ? "SELECT * FROM PostSeasonTotals WHERE PlayerID = ? ORDER BY YearNumber"
+                              : "SELECT * FROM PlayerAccum WHERE PlayerID = ? ORDER BY YearNumber",
+                         {c.playerID});
+    const auto played = post ? nullptr : seasonPlayedRow(c.playerID);
+    if (seasons->IsEOF() && !played) return false;
     std::string html = headerRow(post ? kBattingPostCaptions : kBattingCaptions);
     long long g = 0, ab = 0, r = 0, h = 0, d = 0, t = 0, hr = 0, rbi = 0, bb = 0, so = 0, sb = 0, cs = 0, as = 0,
               po = 0, e = 0, sf = 0;
     int count = 0;
-    for (; !rs->IsEOF(); rs->MoveNext()) {
-        const std::int32_t yearNumber = whole(rs->get("YearNumber"));
+    auto addSeason = [&](dao::Recordset* rs, std::int32_t yearNumber) {
         const std::int32_t year = post ? yearNumber : startYear() + yearNumber - 1;
         if (!post && ++count % 10 == 0) html += headerRow(kBattingCaptions);
-        if (whole(rs->get("G")) <= 0) continue;
+        if (whole(rs->get("G")) <= 0) return;
         auto lead = [&](Awards award) { return !post && titles.count({award, year}) > 0; };
         const std::int32_t rg = whole(rs->get("G")), rab = whole(rs->get("B_AB")), rr = whole(rs->get("R")),
                            rh = whole(rs->get("B_Hits")), rd = whole(rs->get("B_2b")), rt = whole(rs->get("B_3B")),
@@ -115,7 +131,9 @@ bool battingTable(HistoryContext& c, bool post, bool& leaderMarked) {
                 cell(rate(number(rs->get("B_Avg"))), lead(season::kv_BattingTitle)) + "</tr>";
         g += rg, ab += rab, r += rr, h += rh, d += rd, t += rt, hr += rhr, rbi += rrbi, bb += rbb, so += rso;
         sb += rsb, cs += rcs, as += ras, po += rpo, e += re, sf += whole(rs->get("SAC"));
-    }
+    };
+    for (; !seasons->IsEOF(); seasons->MoveNext()) addSeason(seasons.get(), whole(seasons->get("YearNumber")));
+    if (played) addSeason(played.get(), currentSeasonNumber());
     const long long tb = h + d + 2 * t + 3 * hr;
     if (g > 0) {
         html += "<tr class=pd-hist-total>" + cell(post ? "Post Season Totals:" : "Major League Totals:") +
@@ -132,10 +150,12 @@ bool battingTable(HistoryContext& c, bool post, bool& leaderMarked) {
 
 bool pitchingTable(HistoryContext& c, bool post, bool& leaderMarked) {
     const auto titles = titlesOf(c.playerID);
-    auto rs = query(post ? "SELECT * FROM PostSeasonTotals WHERE PlayerID = ? AND G > 0 ORDER BY YearNumber"
-                         : "SELECT * FROM PlayerAccum WHERE PlayerID = ? AND G > 0 ORDER BY YearNumber",
-                    {c.playerID});
-    if (rs->IsEOF()) return false;
+    auto seasons = query(post ? "SELECT * FROM PostSeasonTotals WHERE PlayerID = ? AND G > 0 ORDER BY YearNumber"
+                              : "SELECT * FROM PlayerAccum WHERE PlayerID = ? AND G > 0 ORDER BY YearNumber",
+                         {c.playerID});
+    auto played = post ? nullptr : seasonPlayedRow(c.playerID);
+    if (played && whole(played->get("G")) <= 0) played.reset();
+    if (seasons->IsEOF() && !played) return false;
     std::string html = headerRow(kPitchingCaptions);
     long long app = 0, gs = 0, cg = 0, sho = 0, outs = 0, h = 0, r = 0, er = 0, hr = 0, bb = 0, so = 0, w = 0, l = 0,
               sv = 0;
@@ -143,8 +163,7 @@ bool pitchingTable(HistoryContext& c, bool post, bool& leaderMarked) {
     auto whip = [](double hits, double walks, double o) {
         return o > 0 && hits + walks > 0 ? two((hits + walks) / (o / 3)) : std::string("0.00");
     };
-    for (; !rs->IsEOF(); rs->MoveNext()) {
-        const std::int32_t yearNumber = whole(rs->get("YearNumber"));
+    auto addSeason = [&](dao::Recordset* rs, std::int32_t yearNumber) {
         const std::int32_t year = post ? yearNumber : startYear() + yearNumber - 1;
         if (!post && ++count % 10 == 0) html += headerRow(kPitchingCaptions);
         auto lead = [&](Awards award) {
@@ -165,7 +184,9 @@ bool pitchingTable(HistoryContext& c, bool post, bool& leaderMarked) {
                 cell(two(number(rs->get("P_Era"))), lead(season::kv_ERA)) + cell(whip(rh, rbb, ro)) + "</tr>";
         app += ra, gs += rgs, cg += rcg, sho += rsho, outs += ro, h += rh, r += rr, er += rer, hr += rhr, bb += rbb;
         so += rso, w += rw, l += rl, sv += rsv;
-    }
+    };
+    for (; !seasons->IsEOF(); seasons->MoveNext()) addSeason(seasons.get(), whole(seasons->get("YearNumber")));
+    if (played) addSeason(played.get(), currentSeasonNumber());
     if (app > 0) {
         const long long wholeInnings = (outs + 1) / 3;
         html += "<tr class=pd-hist-total>" + cell(post ? "Post Season Totals:" : "Major League Totals:") +
@@ -234,7 +255,7 @@ void buildBattingHistoryTable(HistoryContext& c) {
     bool leader = false;
     const bool season = battingTable(c, false, leader);
     const bool post = postSeasonRows(c.playerID) > 0 && battingTable(c, true, leader);
-    c.anyMajorSeason = c.anyMajorSeason || season;
+    c.anyMajorSeason = c.anyMajorSeason || season || post;
     setDisplay(c.doc, "HistBatDIV", season || post ? "block" : "none");
     setDisplay(c.doc, "HistBatDIVPost", post ? "block" : "none");
     if (leader) setDisplay(c.doc, "BattingLeader", "");
@@ -244,7 +265,7 @@ void buildPitchingHistoryTable(HistoryContext& c) {
     bool leader = false;
     const bool season = pitchingTable(c, false, leader);
     const bool post = postSeasonRows(c.playerID) > 0 && pitchingTable(c, true, leader);
-    c.anyMajorSeason = c.anyMajorSeason || season;
+    c.anyMajorSeason = c.anyMajorSeason || season || post;
     setDisplay(c.doc, "HistPitchDIV", season ? "" : "none");
     setDisplay(c.doc, "HistPitchDIVPost", post ? "" : "none");
     if (leader) setDisplay(c.doc, "PitchingLeader", "");

@@ -89,6 +89,100 @@ protected:
 
 // --- Game log ---
 
+std::string gameLogHeader(bool pitcher) {
+    return pitcher ? "<TABLE cellpadding=2 class=pl-table><TR style='font-weight:bold'><TD>Date</TD><TD>Opponent</TD>"
+                     "<TD>IP</TD><TD>H</TD><TD>R</TD><TD>ER</TD><TD>BB</TD><TD>K</TD><TD>#Pit</TD><TD>BF</TD>"
+                     "<TD>DEC</TD><TD>ERA</TD><TD>&nbsp;</TD><TD>&nbsp;</TD></TR>"
+                   : "<TABLE cellpadding=2 class=pl-table><TR style='font-weight:bold'><TD>Date</TD><TD>Opponent</TD>"
+                     "<TD>AB</TD><TD>R</TD><TD>H</TD><TD>RBI</TD><TD>BB</TD><TD>K</TD><TD>2B</TD><TD>3B</TD>"
+                     "<TD>HR</TD><TD>AVG</TD><TD>&nbsp;</TD><TD>&nbsp;</TD></TR>";
+}
+
+}  // namespace
+
+void fillPlayerGameLog(dom::Document& doc, std::int32_t playerID) {
+    auto p = query("SELECT FirstName, LastName, PrimaryPos FROM Player WHERE PlayerID = ?", {playerID});
+    if (p->IsEOF()) return;
+    const std::string name = text(p->get("FirstName")) + " " + text(p->get("LastName"));
+    const bool pitcher = whole(p->get("PrimaryPos")) == 1;
+    static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    if (auto n = doc.getElementById("PlayerName")) n->setInnerText(name + " - Major League Game Log");
+    auto log = doc.getElementById("GameLog");
+    const auto today = season::getCurrentDate();
+    std::string buffer = "<SPAN style='color:black;font-size:9pt'>Through " + esc(core::longDateText(today)) +
+                         "</SPAN><BR>" + gameLogHeader(pitcher);
+    // One row per completed game he took part in, with his box-score line:
+    // the season's plays, archived or not, name the games.
+    struct Box {
+        std::int32_t month, day, boxID, homeTeam, visTeam;
+        bool postseason;
+    };
+    std::map<std::pair<std::int32_t, std::int32_t>, Box> boxes;
+    for (auto b = query("SELECT g.GamesID, b.PlayLevel, g.GameMonth, g.GameDay, b.BoxID, b.HomeTeam, b.VisTeam, "
+                        "g.GameType FROM Games g JOIN BoxMaster b ON b.GameID = g.GamesID WHERE g.Completed <> 0",
+                        {});
+         !b->IsEOF(); b->MoveNext()) {
+        boxes[std::make_pair(whole(b->getValue(0)), whole(b->getValue(1)))] =
+            Box{whole(b->getValue(2)), whole(b->getValue(3)), whole(b->getValue(4)), whole(b->getValue(5)),
+                whole(b->getValue(6)), whole(b->getValue(7)) != 0};
+    }
+    int counter = 0;
+    // The play-offs count their own running line: their games come under a heading.
+    bool postseasonHeaded = false;
+    const bool boxViews = static_cast<bool>(records::viewTargets().newBoxScoreView);
+    const bool logs = static_cast<bool>(records::viewTargets().newGameLogView);
+    for (const auto& [gameID, level] : stats::seasonGamesOf(playerID, pitcher)) {
+        const auto box = boxes.find(std::make_pair(gameID, level));
+        if (box == boxes.end()) continue;
+        auto line = query(std::string("SELECT * FROM ") + (pitcher ? "BoxPitchingDetail" : "BoxHittingDetail") +
+                              " WHERE PlayerID = ? AND BoxID = ?",
+                          {playerID, box->second.boxID});
+        if (line->IsEOF()) continue;
+        if (++counter % 10 == 0) {
+            log->insertAdjacentHTML("beforeend", buffer + "</TABLE>");
+            buffer = gameLogHeader(pitcher);
+        }
+        if (box->second.postseason && !postseasonHeaded) {
+            buffer += "<TR class=pl-heading><TD colspan=14>Post Season</TD></TR>";
+            postseasonHeaded = true;
+        }
+        const bool home = whole(line->get("HomeVisIndex")) == 1;
+        const std::int32_t opponent = home ? box->second.visTeam : box->second.homeTeam;
+        const std::int32_t month = std::clamp(box->second.month, 1, 12);
+        std::string row = "<TR style='background-color:" + std::string(counter % 2 ? "white" : "lightcyan") +
+                          "'><TD>" + kMonths[month - 1] + ". " + (box->second.day < 10 ? "0" : "") +
+                          num(box->second.day) + "</TD><TD>" + (home ? "" : "@") +
+                          esc(records::team_getTeamNameByID(opponent)) + (level != 2 ? " (Minor) " : " (Major) ") +
+                          "</TD>";
+        stats::CPlayerAccumStats running;
+        running.loadRange(playerID, gameID, 0, false, false, true);
+        auto c = [&](const std::string& v) { row += "<TD>" + v + "</TD>"; };
+        if (pitcher) {
+            const std::int32_t fraction = whole(line->get("IP_Fraction"));
+            c(num(whole(line->get("iP"))) + (fraction > 0 ? " " + num(fraction) + "/3" : ""));
+            for (const char* col : {"Hits", "Runs", "ER", "BB", "K"}) c(num(whole(line->get(col))));
+            c(num(whole(line->get("balls")) + whole(line->get("strikes"))));
+            c(num(whole(line->get("BF"))));
+            c(esc(text(line->get("PitcherStats"))));
+            c(running.stat(2));
+        } else {
+            for (const char* col : {"ab", "Runs", "Hits", "rbi", "BB", "K", "Doubles", "Triples", "Hrs"})
+                c(num(whole(line->get(col))));
+            c(running.stat(62));
+        }
+        const std::string ids = " GameID=" + num(gameID) + " Level=" + num(level);
+        c(boxViews ? "<IMG src='images/mag.svg'>&nbsp;<SPAN Action=BOX class=link" + ids + ">Box Score...</SPAN>&nbsp;&nbsp;"
+                   : "&nbsp;");
+        c(logs ? "<IMG src='images/mag.svg'>&nbsp;<SPAN Action=GAMELOG class=link" + ids + ">Detailed Log...</SPAN>"
+               : "&nbsp;");
+        buffer += row + "</TR>";
+    }
+    log->insertAdjacentHTML("beforeend", buffer + "</TABLE>");
+}
+
+namespace {
+
 class CPlayerGameLog : public CPlayerPopup {
 public:
     explicit CPlayerGameLog(std::int32_t playerID) : playerID_(playerID) {}
@@ -113,83 +207,9 @@ public:
     }
 
 private:
-    std::string header() const {
-        return pitcher_ ? "<TABLE cellpadding=2 class=pl-table><TR style='font-weight:bold'><TD>Date</TD><TD>Opponent</TD>"
-                          "<TD>IP</TD><TD>H</TD><TD>R</TD><TD>ER</TD><TD>BB</TD><TD>K</TD><TD>#Pit</TD><TD>BF</TD>"
-                          "<TD>DEC</TD><TD>ERA</TD><TD>&nbsp;</TD><TD>&nbsp;</TD></TR>"
-                        : "<TABLE cellpadding=2 class=pl-table><TR style='font-weight:bold'><TD>Date</TD><TD>Opponent</TD>"
-                          "<TD>AB</TD><TD>R</TD><TD>H</TD><TD>RBI</TD><TD>BB</TD><TD>K</TD><TD>2B</TD><TD>3B</TD>"
-                          "<TD>HR</TD><TD>AVG</TD><TD>&nbsp;</TD><TD>&nbsp;</TD></TR>";
-    }
     void build() {
         building_ = true;
-        static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-        if (auto n = pageElement(doc_, "PlayerName")) n->setInnerText(name_ + " - Major League Game Log");
-        auto log = doc_->getElementById("GameLog");
-        const auto today = season::getCurrentDate();
-        std::string buffer = "<SPAN style='color:black;font-size:9pt'>Through " + esc(core::longDateText(today)) +
-                             "</SPAN><BR>" + header();
-        // One row per completed game he took part in, with his box-score line:
-        // the season's plays, archived or not, name the games.
-        struct Box {
-            std::int32_t month, day, boxID, homeTeam, visTeam;
-        };
-        std::map<std::pair<std::int32_t, std::int32_t>, Box> boxes;
-        for (auto b = query("SELECT g.GamesID, b.PlayLevel, g.GameMonth, g.GameDay, b.BoxID, b.HomeTeam, b.VisTeam "
-                            "FROM Games g JOIN BoxMaster b ON b.GameID = g.GamesID WHERE g.Completed <> 0",
-                            {});
-             !b->IsEOF(); b->MoveNext()) {
-            boxes[std::make_pair(whole(b->getValue(0)), whole(b->getValue(1)))] =
-                Box{whole(b->getValue(2)), whole(b->getValue(3)), whole(b->getValue(4)), whole(b->getValue(5)),
-                    whole(b->getValue(6))};
-        }
-        int counter = 0;
-        const bool boxViews = static_cast<bool>(records::viewTargets().newBoxScoreView);
-        const bool logs = static_cast<bool>(records::viewTargets().newGameLogView);
-        for (const auto& [gameID, level] : stats::seasonGamesOf(playerID_, pitcher_)) {
-            const auto box = boxes.find(std::make_pair(gameID, level));
-            if (box == boxes.end()) continue;
-            auto line = query(std::string("SELECT * FROM ") + (pitcher_ ? "BoxPitchingDetail" : "BoxHittingDetail") +
-                                  " WHERE PlayerID = ? AND BoxID = ?",
-                              {playerID_, box->second.boxID});
-            if (line->IsEOF()) continue;
-            if (++counter % 10 == 0) {
-                log->insertAdjacentHTML("beforeend", buffer + "</TABLE>");
-                buffer = header();
-            }
-            const bool home = whole(line->get("HomeVisIndex")) == 1;
-            const std::int32_t opponent = home ? box->second.visTeam : box->second.homeTeam;
-            const std::int32_t month = std::clamp(box->second.month, 1, 12);
-            std::string row = "<TR style='background-color:" + std::string(counter % 2 ? "white" : "lightcyan") +
-                              "'><TD>" + kMonths[month - 1] + ". " + (box->second.day < 10 ? "0" : "") +
-                              num(box->second.day) + "</TD><TD>" + (home ? "" : "@") +
-                              esc(records::team_getTeamNameByID(opponent)) + (level != 2 ? " (Minor) " : " (Major) ") +
-                              "</TD>";
-            stats::CPlayerAccumStats running;
-            running.loadRange(playerID_, gameID, 0, false, false, true);
-            auto c = [&](const std::string& v) { row += "<TD>" + v + "</TD>"; };
-            if (pitcher_) {
-                const std::int32_t fraction = whole(line->get("IP_Fraction"));
-                c(num(whole(line->get("iP"))) + (fraction > 0 ? " " + num(fraction) + "/3" : ""));
-                for (const char* col : {"Hits", "Runs", "ER", "BB", "K"}) c(num(whole(line->get(col))));
-                c(num(whole(line->get("balls")) + whole(line->get("strikes"))));
-                c(num(whole(line->get("BF"))));
-                c(esc(text(line->get("PitcherStats"))));
-                c(running.stat(2));
-            } else {
-                for (const char* col : {"ab", "Runs", "Hits", "rbi", "BB", "K", "Doubles", "Triples", "Hrs"})
-                    c(num(whole(line->get(col))));
-                c(running.stat(62));
-            }
-            const std::string ids = " GameID=" + num(gameID) + " Level=" + num(level);
-            c(boxViews ? "<IMG src='images/mag.svg'>&nbsp;<SPAN Action=BOX class=link" + ids + ">Box Score...</SPAN>&nbsp;&nbsp;"
-                       : "&nbsp;");
-            c(logs ? "<IMG src='images/mag.svg'>&nbsp;<SPAN Action=GAMELOG class=link" + ids + ">Detailed Log...</SPAN>"
-                   : "&nbsp;");
-            buffer += row + "</TR>";
-        }
-        log->insertAdjacentHTML("beforeend", buffer + "</TABLE>");
+        fillPlayerGameLog(*doc_, playerID_);
         building_ = false;
     }
     void onEvent(dom::Event& e) override {

@@ -7,9 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/dom/document.h"
+
 namespace corvane::ui {
 
 void showPlayerGameLog(std::int32_t playerID);
+// The game log's tables of the player's season, written into its page.
+void fillPlayerGameLog(dom::Document& doc, std::int32_t playerID);
 void showRatingsHistory(std::int32_t playerID);
 void showStatsHistory(std::int32_t playerID);
 

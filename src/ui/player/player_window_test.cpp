@@ -147,6 +147,59 @@ TEST_F(PlayerWindowTest, PitchingTotalsCountInningsFromOuts) {
     EXPECT_EQ(cells(rows.item(1))[5], "10.2");
 }
 
+// A first season after its play-offs: the post-season is on the books, the
+// regular season's line joins the year by year only at the rollover. The
+// season played shows in its table from the end of the regular season on,
+// and the window never says there are no seasons under a table.
+TEST_F(PlayerWindowTest, TheSeasonPlayedShowsInTheYearByYearAfterTheRegularSeason) {
+    auto& db = *corvane::core::session().assocDb;
+    db.Execute("UPDATE Player SET G = 30, B_AB = 100, R = 12, B_Hits = 25, B_HR = 3, RBI = 14, B_BB = 9, B_Avg = 0.25, "
+               "B_OBP = 0.31, B_Slug = 0.4, P_Appearances = 30, GS = 0, OutsPitched = 45, P_Hits = 12, P_BB = 5, "
+               "ER = 6, Wins = 2, Losses = 1, P_Era = 3.6 WHERE PlayerID IN (3, 4)");
+    db.Execute("INSERT INTO Player (PlayerID, FirstName, LastName, PlayLevel, PrimaryPos, Age, G, P_Appearances, "
+               "OutsPitched, P_Hits, P_BB, ER, Wins, Losses, P_Era) VALUES (4, 'Di', 'Rookie', 2, 1, 22, 30, 30, 45, "
+               "12, 5, 6, 2, 1, 3.6)");
+    db.Execute("INSERT INTO TeamPlayer (PlayerID, TeamID) VALUES (4, 2)");
+    db.Execute("INSERT INTO PlayerTeamHistory (PlayerID, TeamID, YearNumber, MonthNumber, DayNumber) VALUES "
+               "(3, 2, 2007, 4, 1), (4, 2, 2007, 4, 1)");
+    db.Execute("INSERT INTO PostSeasonTotals (PlayerID, PlayLevel, YearNumber, G, B_AB, B_Hits, B_Avg, P_Appearances, "
+               "OutsPitched, ER) VALUES (3, 2, 2007, 3, 10, 2, 0.2, 0, 0, 0), (4, 2, 2007, 2, 0, 0, 0, 2, 6, 1)");
+    struct Case {
+        std::int32_t state;
+        bool seasonRow;
+    };
+    for (const Case& k : {Case{8, false}, Case{10, true}, Case{99, true}}) {
+        SCOPED_TRACE("state " + std::to_string(k.state));
+        db.Execute("UPDATE World SET State = ?", {k.state});
+        corvane::core::worldInfo().reopen();
+        ui::frmPlayerData hitter;
+        auto doc = show(hitter, 3);
+        const auto rows = doc->getElementById("HistoticalBatter")->rows();
+        if (k.seasonRow) {
+            ASSERT_EQ(rows.length(), 3u) << "header, the season played, totals";
+            EXPECT_EQ(cells(rows.item(1))[0], "2007 Bears (Majors)");
+            EXPECT_EQ(cells(rows.item(1))[1], "30");
+            EXPECT_EQ(cells(rows.item(2))[19], ".250") << "the totals count it";
+        } else {
+            EXPECT_LE(rows.length(), 1u) << "during the season its line is on the season's tab";
+        }
+        EXPECT_EQ(doc->getElementById("HistBatDIVPost")->style().get("display"), "block");
+        EXPECT_EQ(doc->getElementById("NoHistoryNote")->style().get("display"), "none");
+
+        ui::frmPlayerData pitcher;
+        doc = show(pitcher, 4);
+        const auto pitching = doc->getElementById("HistoticalPitcher")->rows();
+        if (k.seasonRow) {
+            ASSERT_EQ(pitching.length(), 3u);
+            EXPECT_EQ(cells(pitching.item(1))[5], "15");
+        } else {
+            EXPECT_LE(pitching.length(), 1u);
+        }
+        EXPECT_EQ(doc->getElementById("HistPitchDIVPost")->style().get("display"), "");
+        EXPECT_EQ(doc->getElementById("NoHistoryNote")->style().get("display"), "none");
+    }
+}
+
 TEST_F(PlayerWindowTest, MilestonesShowTheShortDate) {
     corvane::core::session().assocDb->Execute(
         "INSERT INTO Milestones (PlayerID, MilestoneID, DateAchieved, MilestoneValue) VALUES (1, 1, '2006-05-04', 100)");

@@ -74,8 +74,9 @@ constexpr std::int32_t kStarterHints[] = {10, 7, 9};
 // Batter and pitcher grids: the salary, contract-years and following column.
 const std::vector<std::int32_t> kBatterMoneyColumns = {26, 27, 28};
 const std::vector<std::int32_t> kPitcherMoneyColumns = {20, 21, 22};
-constexpr std::int32_t kExpandedHitters = 1000, kNarrowHitters = 228;
-constexpr std::int32_t kExpandedPitchers = 840, kNarrowPitchers = 226;
+// Narrow, the grids end at whole columns beside their scrollbars (as the page's style has them).
+constexpr std::int32_t kExpandedHitters = 1000, kNarrowHitters = 239;
+constexpr std::int32_t kExpandedPitchers = 840, kNarrowPitchers = 251;
 
 std::string num(std::int32_t v) { return std::to_string(v); }
 
