@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -108,6 +109,47 @@ struct DocumentData {
 namespace {
 
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_declaration;
+// The encoding a document's declaration names, in lower case; empty without one.
+std::string declaredEncoding(std::string_view text) {
+    if (text.substr(0, 5) != "<?xml") return {};
+    const std::string_view declaration = text.substr(0, text.find("?>"));
+    const auto at = declaration.find("encoding");
+    if (at == std::string_view::npos) return {};
+    const auto open = declaration.find_first_of("\"'", at);
+    if (open == std::string_view::npos) return {};
+    const auto close = declaration.find(declaration[open], open + 1);
+    if (close == std::string_view::npos) return {};
+    std::string name(declaration.substr(open + 1, close - open - 1));
+    for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return name;
+}
+
+// The Windows Western code page as UTF-8: its letters and signs at 0x80 to
+// 0x9F, the Latin-1 characters above (the five unassigned bytes as Latin-1's).
+std::string windows1252ToUtf8(std::string_view text) {
+    static constexpr char16_t kHigh[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                           0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
+                                           0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                           0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (const char ch : text) {
+        const auto b = static_cast<unsigned char>(ch);
+        const char16_t u = b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : b;
+        if (u < 0x80) {
+            out += static_cast<char>(u);
+        } else if (u < 0x800) {
+            out += static_cast<char>(0xC0 | (u >> 6));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (u >> 12));
+            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
+}
+
 // The longest source line a parse error shows.
 constexpr size_t kShownLine = 160;
 
@@ -306,7 +348,16 @@ LoadResult Document::loadString(std::string_view text) {
     auto fresh = std::make_shared<DocumentData>();
     data_ = fresh;
     if (text.size() > kMaxBytes) return refused(tooLarge());
-    auto r = fresh->doc.load_buffer(text.data(), text.size(), kParseOptions);
+    // The Windows code page a document made there may declare, which the
+    // parser knows not: read as the characters it means.
+    const std::string encoding = declaredEncoding(text);
+    std::string converted;
+    if (encoding == "windows-1252" || encoding == "cp1252") {
+        converted = windows1252ToUtf8(text);
+        text = converted;
+    }
+    auto r = fresh->doc.load_buffer(text.data(), text.size(), kParseOptions,
+                                    converted.empty() ? pugi::encoding_auto : pugi::encoding_utf8);
     if (!r) {
         fresh->doc.reset();  // a failed load leaves no partial tree
         return describe(r, text);
@@ -326,6 +377,12 @@ LoadResult Document::loadString(std::string_view text) {
         fresh->doc.reset();
         return refused(roots > 1 ? "The document has more than one root element."
                                  : "The document has text after its root element.");
+    }
+    // Held, and written back, as UTF-8: the declaration says so.
+    if (!encoding.empty() && encoding != "utf-8") {
+        for (pugi::xml_node n = fresh->doc.first_child(); n; n = n.next_sibling()) {
+            if (n.type() == pugi::node_declaration) n.attribute("encoding").set_value("UTF-8");
+        }
     }
     return describe(r, text);
 }
