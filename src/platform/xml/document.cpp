@@ -13,6 +13,7 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "platform/base/codepage.h"
 #include "platform/base/error.h"
 #include "platform/base/invariants.h"
 #include "platform/base/text.h"
@@ -122,32 +123,6 @@ std::string declaredEncoding(std::string_view text) {
     std::string name(declaration.substr(open + 1, close - open - 1));
     for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     return name;
-}
-
-// The Windows Western code page as UTF-8: its letters and signs at 0x80 to
-// 0x9F, the Latin-1 characters above (the five unassigned bytes as Latin-1's).
-std::string windows1252ToUtf8(std::string_view text) {
-    static constexpr char16_t kHigh[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                           0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
-                                           0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                           0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
-    std::string out;
-    out.reserve(text.size() + text.size() / 8);
-    for (const char ch : text) {
-        const auto b = static_cast<unsigned char>(ch);
-        const char16_t u = b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : b;
-        if (u < 0x80) {
-            out += static_cast<char>(u);
-        } else if (u < 0x800) {
-            out += static_cast<char>(0xC0 | (u >> 6));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (u >> 12));
-            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        }
-    }
-    return out;
 }
 
 // The longest source line a parse error shows.
@@ -353,7 +328,7 @@ LoadResult Document::loadString(std::string_view text) {
     const std::string encoding = declaredEncoding(text);
     std::string converted;
     if (encoding == "windows-1252" || encoding == "cp1252") {
-        converted = windows1252ToUtf8(text);
+        converted = corvane::cp1252ToUtf8(corvane::Bytes(text.begin(), text.end()));
         text = converted;
     }
     auto r = fresh->doc.load_buffer(text.data(), text.size(), kParseOptions,
