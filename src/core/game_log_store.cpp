@@ -4,7 +4,7 @@
 #include "core/app_context.h"
 #include "platform/base/invariants.h"
 #include "platform/compress/compress.h"
-#include "platform/compress/codepage.h"
+#include "platform/base/codepage.h"
 #include "platform/dao/dao.h"
 
 namespace corvane::core {
@@ -20,7 +20,7 @@ void storeGameLog(std::int32_t gameID, const std::string& text) {
     // The log is found by its game: one of game 0 would never be shown.
     CORVANE_ASSERT(gameID > 0, "the log of game " + std::to_string(gameID));
     namespace cz = corvane::compress;
-    const corvane::Bytes source = cz::utf8ToCp1252(text);
+    const corvane::Bytes source = corvane::utf8ToCp1252(text);
     const auto realSize = static_cast<std::int64_t>(source.size());
     corvane::Bytes packed(static_cast<size_t>(cz::compressCapacity(realSize)));
     const std::int64_t packedSize =
@@ -55,7 +55,7 @@ std::optional<std::string> readGameLog(std::int32_t gameID) {
     }
     corvane::Bytes plain(static_cast<size_t>(realSize));
     corvane::compress::expand(bytes.data(), packedSize, plain.data(), realSize);
-    return corvane::compress::cp1252ToUtf8(plain);
+    return corvane::cp1252ToUtf8(plain);
 }
 
 }  // namespace corvane::core

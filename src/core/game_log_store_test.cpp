@@ -8,7 +8,7 @@
 #include "core/assoc_data.h"
 #include "core/app_context.h"
 #include "core/tests/test_association.h"
-#include "platform/compress/codepage.h"
+#include "platform/base/codepage.h"
 #include "platform/compress/compress.h"
 #include "platform/dao/dao.h"
 
@@ -46,7 +46,7 @@ std::string noisyText(size_t n, unsigned seed) {
     std::uniform_int_distribution<int> byte(32, 255);
     Bytes b(n);
     for (auto& x : b) x = static_cast<std::uint8_t>(byte(gen));
-    return corvane::compress::cp1252ToUtf8(b);
+    return corvane::cp1252ToUtf8(b);
 }
 
 TEST_F(GameLogStoreTest, FastModeStoresNothing) {
@@ -83,7 +83,7 @@ TEST_F(GameLogStoreTest, RowsCarryTheSizesAndRoundTrip) {
 TEST_F(GameLogStoreTest, EveryCodePageCharacterSurvives) {
     Bytes all;
     for (int b = 32; b <= 255; ++b) all.push_back(static_cast<std::uint8_t>(b));
-    const std::string text = corvane::compress::cp1252ToUtf8(all);
+    const std::string text = corvane::cp1252ToUtf8(all);
     corvane::core::storeGameLog(7, text);
     EXPECT_EQ(row(7)->get("RealSize").toLong(), 224);
     EXPECT_EQ(corvane::core::readGameLog(7), text);

@@ -30,6 +30,7 @@ namespace {
 
 // The changes file's tables; ids of the owner's association are plain
 // numbers, except the players' order of a goal, which the file numbers.
+// The hints' text column stays empty: the association's hints hold no text.
 constexpr const char* kSchema[] = {
     "CREATE TABLE Version (VersionNumber LONG)",
     "CREATE TABLE GeneralInfo (GUID_ID TEXT(36) COLLATE NOCASE, TeamID LONG, KV_VERSION INTEGER, nextGameID DOUBLE)",
@@ -49,8 +50,8 @@ constexpr const char* kSchema[] = {
     "CREATE TABLE PitchingStaffRoles (TeamID LONG, PlayerID LONG, PlayLevel LONG, Role LONG, depth LONG)",
     "CREATE TABLE Players (PlayerID LONG, PlayLevel LONG, Disabled BOOLEAN DEFAULT 0, OriginalDays LONG DEFAULT 0, "
     "DaysRemaining LONG DEFAULT 0, PlayLevelWhenPutOnDL LONG DEFAULT 0)",
-    "CREATE TABLE AIHints (PlayerID LONG, HintType LONG, TeamID LONG, HintValueNumeric LONG, HintValueBoolean "
-    "BOOLEAN)",
+    "CREATE TABLE AIHints (PlayerID LONG, HintType LONG, TeamID LONG, HintValueNumeric LONG, HintValueText "
+    "TEXT(255) COLLATE NOCASE, HintValueBoolean BOOLEAN)",
     "CREATE TABLE mp_PlayersOnBlock (TeamID LONG, PlayerID LONG, Comment TEXT(50) COLLATE NOCASE)",
     "CREATE TABLE FASigningGoals (goalID TEXT(32) COLLATE NOCASE, id LONG, TeamID LONG, Description TEXT(255) "
     "COLLATE NOCASE)",
@@ -108,6 +109,9 @@ dao::DatabasePtr openChangesFile(const std::string& path, std::vector<std::strin
     dao::OpenOptions opt;
     opt.exclusive = true;
     opt.outside = true;
+    // The exchange's tables are the whole file: a Version table is the
+    // writer's addition, not a part of the file.
+    opt.versioned = false;
     opt.requiredTables = std::move(tables);
     return dao::openDatabase(path, opt);
 }

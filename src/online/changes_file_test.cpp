@@ -338,6 +338,97 @@ TEST_F(ExchangeTest, TheTradingBlockAndTheOwnersDetailsTravelWithTheMoves) {
     EXPECT_EQ(text("SELECT COUNT(*) FROM mp_PlayersOnBlock WHERE TeamID = 2"), "1");
 }
 
+// The changes files carry the tables and columns the exchange names, in its
+// order, whatever else they hold.
+TEST_F(ExchangeTest, ChangesFilesHoldTheTablesOfTheExchangeInItsColumnOrder) {
+    owner();
+    ASSERT_TRUE(CMPChangesProc().Create(1, 1));
+    const std::vector<std::pair<std::string, std::vector<std::string>>> tables = {
+        {"mp_Requests", {"MessageType", "PlayerID", "TeamID", "RequestProcessed", "MsgDate", "NumericValue1",
+                         "NumericValue2", "NumericValue3", "TextValue1", "TextValue2"}},
+        {"GeneralInfo", {"GUID_ID", "TeamID", "KV_VERSION", "nextGameID"}},
+        {"Team", {"TeamID", "RotationType", "CurrentPitchingRotationTurn", "CurrentPitchingRotationTurnMinors",
+                  "mgr_autoRest", "mgr_autoInjury", "mgr_autoShuffle", "mgr_autoShuffleMinors", "mgr_autoRosterMoves",
+                  "mgr_ignoreTradeProposals", "mgr_autoPinchHit", "mgr_autoPinchRun", "mgr_autoHook", "mgr_autoSteal",
+                  "mgr_autoDisable", "mgr_autoHitAndRun", "mgr_autoSacrafice", "mgr_DefensiveSubs", "mgr_autoIBB",
+                  "mgr_AutoPitchAround", "mgr_AutoIFIn", "mgr_AutoPitchOut", "Password", "email", "OtherInfo",
+                  "OwnerName", "WebSite", "Logo"}},
+        {"Lineup", {"lineupid", "TeamID", "LineUpName", "type", "PlayLevel"}},
+        {"LineupPlayer", {"lineupid", "PlayerID", "BattingPos", "FieldingPos"}},
+        {"PitchingStaffRoles", {"TeamID", "PlayerID", "PlayLevel", "Role", "depth"}},
+        {"Players", {"PlayerID", "PlayLevel", "Disabled", "OriginalDays", "DaysRemaining", "PlayLevelWhenPutOnDL"}},
+        {"AIHints", {"PlayerID", "HintType", "TeamID", "HintValueNumeric", "HintValueText", "HintValueBoolean"}},
+        {"mp_PlayersOnBlock", {"TeamID", "PlayerID", "Comment"}},
+        {"FASigningGoals", {"goalID", "id", "TeamID", "Description"}},
+        {"FASigningGoalPlayers", {"goalID", "PlayerID", "years", "PercentIncrease", "Sequence"}},
+    };
+    const fs::path plain = site_.path() / "moves.plain";
+    decompressFile((server_->root() / "1_moves.kvm").string(), plain.string());
+    auto file = dao::openDatabase(plain.string());
+    for (const auto& [table, expected] : tables) {
+        SCOPED_TRACE(table);
+        std::vector<std::string> columns;
+        for (const auto& field : file->tableDef(table).fields) columns.push_back(field.name);
+        EXPECT_EQ(columns, expected);
+    }
+}
+
+// A roster-moves file made by hand with the exchange's eleven tables and
+// nothing else is applied.
+TEST_F(ExchangeTest, AMovesFileOfTheElevenTablesAloneIsApplied) {
+    commissioner();
+    const std::int32_t level = value("SELECT PlayLevel FROM Player WHERE PlayerID = 1").toLong();
+    const fs::path path = server_->root() / "1_moves.kvm";
+    {
+        auto db = dao::createDatabase(path.string());
+        for (const char* sql : {
+                 "CREATE TABLE mp_Requests (MessageType LONG, PlayerID LONG, TeamID LONG, RequestProcessed BOOLEAN, "
+                 "MsgDate DATETIME, NumericValue1 LONG, NumericValue2 LONG, NumericValue3 LONG, TextValue1 TEXT(255), "
+                 "TextValue2 TEXT(255))",
+                 "CREATE TABLE GeneralInfo (GUID_ID TEXT(36), TeamID LONG, KV_VERSION INTEGER, nextGameID DOUBLE)",
+                 "CREATE TABLE Team (TeamID LONG, RotationType LONG, CurrentPitchingRotationTurn LONG, "
+                 "CurrentPitchingRotationTurnMinors LONG, mgr_autoRest LONG, mgr_autoInjury LONG, mgr_autoShuffle "
+                 "LONG, mgr_autoShuffleMinors LONG, mgr_autoRosterMoves LONG, mgr_ignoreTradeProposals BOOLEAN, "
+                 "mgr_autoPinchHit LONG, mgr_autoPinchRun LONG, mgr_autoHook LONG, mgr_autoSteal LONG, "
+                 "mgr_autoDisable LONG, mgr_autoHitAndRun LONG, mgr_autoSacrafice LONG, mgr_DefensiveSubs LONG, "
+                 "mgr_autoIBB LONG, mgr_AutoPitchAround LONG, mgr_AutoIFIn LONG, mgr_AutoPitchOut LONG, Password "
+                 "TEXT(8), email TEXT(50), OtherInfo TEXT(255), OwnerName TEXT(50), WebSite TEXT(255), Logo TEXT(255))",
+                 "CREATE TABLE Lineup (lineupid LONG, TeamID LONG, LineUpName TEXT(50), type LONG, PlayLevel LONG)",
+                 "CREATE TABLE LineupPlayer (lineupid LONG, PlayerID LONG, BattingPos LONG, FieldingPos LONG)",
+                 "CREATE TABLE PitchingStaffRoles (TeamID LONG, PlayerID LONG, PlayLevel LONG, Role LONG, depth LONG)",
+                 "CREATE TABLE Players (PlayerID LONG, PlayLevel LONG, Disabled BOOLEAN, OriginalDays LONG, "
+                 "DaysRemaining LONG, PlayLevelWhenPutOnDL LONG)",
+                 "CREATE TABLE AIHints (PlayerID LONG, HintType LONG, TeamID LONG, HintValueNumeric LONG, "
+                 "HintValueText TEXT(255), HintValueBoolean BOOLEAN)",
+                 "CREATE TABLE mp_PlayersOnBlock (TeamID LONG, PlayerID LONG, Comment TEXT(50))",
+                 "CREATE TABLE FASigningGoals (goalID TEXT(32), id LONG, TeamID LONG, Description TEXT(255))",
+                 "CREATE TABLE FASigningGoalPlayers (goalID TEXT(32), PlayerID LONG, years LONG, PercentIncrease "
+                 "LONG, Sequence INTEGER PRIMARY KEY AUTOINCREMENT)",
+                 "INSERT INTO Team (TeamID, RotationType, mgr_autoSteal, OwnerName) VALUES (1, 0, 2, 'Hand')",
+                 "INSERT INTO Lineup (lineupid, TeamID, LineUpName, type, PlayLevel) VALUES (40, 1, 'By hand', 1, 2)",
+                 "INSERT INTO LineupPlayer (lineupid, PlayerID, BattingPos, FieldingPos) VALUES (40, 1, 4, 9)",
+                 "INSERT INTO AIHints (PlayerID, HintType, TeamID, HintValueNumeric, HintValueText, HintValueBoolean) "
+                 "VALUES (1, 8, 1, 2, NULL, 0)",
+             })
+            db->Execute(sql);
+        db->Execute("INSERT INTO GeneralInfo (GUID_ID, TeamID, KV_VERSION, nextGameID) VALUES ('ASSOC-1', 1, 374, ?)",
+                    {static_cast<double>(localNextGame())});
+        db->Execute("INSERT INTO Players (PlayerID, PlayLevel, Disabled, OriginalDays, DaysRemaining, "
+                    "PlayLevelWhenPutOnDL) VALUES (1, ?, 0, 0, 0, 0)",
+                    {level});
+        db->Close();
+    }
+    compressFile(path.string(), path.string());
+    ASSERT_TRUE(CMPChangesProc().import(1, 1, true));
+    EXPECT_EQ(told().back(), "Roster moves for Team 1 have been imported.");
+    EXPECT_EQ(text("SELECT LineUpName FROM LineUp WHERE TeamID = 1"), "By hand");
+    EXPECT_EQ(text("SELECT FieldingPos FROM LineupPlayer INNER JOIN LineUp ON LineUp.LineUpID = LineupPlayer.LineupID "
+                   "WHERE TeamID = 1"),
+              "9");
+    EXPECT_EQ(text("SELECT OwnerName || '|' || mgr_autoSteal FROM Team WHERE TeamID = 1"), "Hand|2");
+    EXPECT_EQ(text("SELECT HintValueNumeric FROM AIHints WHERE PlayerID = 1 AND HintType = 8"), "2");
+}
+
 // A goal file whose goal has the identity of another club's goal: the goal
 // and its players are refused, the other club's goal keeps its own.
 TEST_F(ExchangeTest, AGoalWithAnotherClubsIdentityIsRefused) {

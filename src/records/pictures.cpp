@@ -11,7 +11,7 @@
 #include "core/notices.h"
 #include "core/paths.h"
 #include "core/app_loop.h"
-#include "platform/compress/codepage.h"
+#include "platform/base/codepage.h"
 #include "platform/dao/dao.h"
 #include "platform/os/files.h"
 #include "records/db_access.h"
@@ -80,7 +80,7 @@ void writePicture(const std::string& target, const corvane::Bytes& bytes) {
 
 corvane::Bytes storedPictureBytes(const Variant& value) {
     if (value.type() == corvane::VarType::Bytes) return value.bytes();
-    return corvane::compress::utf8ToCp1252(value.toText());
+    return corvane::utf8ToCp1252(value.toText());
 }
 
 std::string exportTeamLogo(std::int32_t teamID, const std::string& fileName, const std::string& path) {

@@ -135,5 +135,16 @@ TEST_F(RealScheduleTest, The2019ScheduleGivesEveryRealGameOnItsRealDate) {
     EXPECT_EQ(realScheduleFile(2018), "");
 }
 
+// The year's file is found by its name in any letter case, as the user
+// unpacked it.
+TEST_F(RealScheduleTest, TheYearsFileIsFoundWhateverTheCaseOfItsName) {
+    const fs::path folder = home() / "mods" / "retrosheet";
+    fs::create_directories(folder / "2017SKED.TXT");  // a folder of the name is no file
+    for (const char* name : {"2019sked.txt", "2018SKED.txt"}) std::ofstream(folder / name) << "\"20190328\"\n";
+    EXPECT_EQ(realScheduleFile(2019), (folder / "2019sked.txt").string());
+    EXPECT_EQ(realScheduleFile(2018), (folder / "2018SKED.txt").string());
+    EXPECT_EQ(realScheduleFile(2017), "");
+}
+
 }  // namespace
 }  // namespace corvane::historical

@@ -18,6 +18,7 @@
 #include "core/world_info.h"
 #include "platform/base/invariants.h"
 #include "platform/dao/dao.h"
+#include "platform/os/files.h"
 #include "records/formatting.h"
 #include "records/lookups.h"
 #include "season/schedule.h"
@@ -358,9 +359,9 @@ std::string realScheduleFile(std::int32_t year) {
     const std::string name = std::to_string(year) + "SKED.TXT";
     for (const std::string& folder :
          {core::homePath("\\mods\\retrosheet"), core::programPath("\\mods\\retrosheet")}) {
-        std::error_code ec;
-        const fs::path file = fs::path(folder) / name;
-        if (fs::is_regular_file(file, ec)) return file.string();
+        // The name in any letter case, as the user unpacked the file.
+        const auto files = os::listFiles(folder, name);
+        if (!files.empty()) return (fs::path(folder) / files.front()).string();
     }
     return {};
 }

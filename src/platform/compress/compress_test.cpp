@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/error.h"
-#include "platform/compress/codepage.h"
+#include "platform/base/codepage.h"
 #include "platform/compress/compress.h"
 #include "platform/compress/zip_archive.h"
 #include "platform/os/files.h"
@@ -140,11 +140,11 @@ TEST(Compress, EmptyInputDoesNotCrash) {
 TEST(CodePage, EveryCharacter32To255RoundTrips) {
     Bytes all;
     for (int b = 32; b <= 255; ++b) all.push_back(static_cast<std::uint8_t>(b));
-    std::string text = cz::cp1252ToUtf8(all);
-    EXPECT_EQ(cz::utf8ToCp1252(text), all);
+    std::string text = corvane::cp1252ToUtf8(all);
+    EXPECT_EQ(corvane::utf8ToCp1252(text), all);
     // The same through the stored form of a game log: bytes, compressed, expanded.
-    Bytes stored = cz::compressBytes(cz::utf8ToCp1252(text));
-    EXPECT_EQ(cz::cp1252ToUtf8(cz::expandBytes(stored, static_cast<std::int64_t>(all.size()))), text);
+    Bytes stored = cz::compressBytes(corvane::utf8ToCp1252(text));
+    EXPECT_EQ(corvane::cp1252ToUtf8(cz::expandBytes(stored, static_cast<std::int64_t>(all.size()))), text);
 }
 
 TEST(CodePage, MapsTheWindowsBlockAndReplacesWhatHasNoByte) {
@@ -154,8 +154,8 @@ TEST(CodePage, MapsTheWindowsBlockAndReplacesWhatHasNoByte) {
         {"\u00A0", 0xA0}, {"\u00E9", 0xE9}, {"\u00FF", 0xFF}, {"\u0081", 0x81}, {"\u009D", 0x9D}, {"A", 'A'},
     };
     for (auto [utf8, byte] : mapped) {
-        EXPECT_EQ(cz::utf8ToCp1252(utf8), Bytes{byte}) << utf8;
-        EXPECT_EQ(cz::cp1252ToUtf8(Bytes{byte}), utf8) << int(byte);
+        EXPECT_EQ(corvane::utf8ToCp1252(utf8), Bytes{byte}) << utf8;
+        EXPECT_EQ(corvane::cp1252ToUtf8(Bytes{byte}), utf8) << int(byte);
     }
     const std::pair<std::string, std::string> replaced[] = {
         {"\u4F60x", "?x"},        // no 1252 form
@@ -166,7 +166,7 @@ TEST(CodePage, MapsTheWindowsBlockAndReplacesWhatHasNoByte) {
         {"\xED\xA0\x80", "???"},  // a surrogate
         {"\xFF", "?"},
     };
-    for (const auto& [utf8, expected] : replaced) EXPECT_EQ(cz::utf8ToCp1252(utf8), bytesOf(expected)) << expected;
+    for (const auto& [utf8, expected] : replaced) EXPECT_EQ(corvane::utf8ToCp1252(utf8), bytesOf(expected)) << expected;
 }
 
 // ---- zip archives ----

@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "platform/base/codepage.h"
 #include "platform/base/error.h"
 #include "platform/base/invariants.h"
 #include "platform/base/text.h"
@@ -108,6 +110,21 @@ struct DocumentData {
 namespace {
 
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_declaration;
+// The encoding a document's declaration names, in lower case; empty without one.
+std::string declaredEncoding(std::string_view text) {
+    if (text.substr(0, 5) != "<?xml") return {};
+    const std::string_view declaration = text.substr(0, text.find("?>"));
+    const auto at = declaration.find("encoding");
+    if (at == std::string_view::npos) return {};
+    const auto open = declaration.find_first_of("\"'", at);
+    if (open == std::string_view::npos) return {};
+    const auto close = declaration.find(declaration[open], open + 1);
+    if (close == std::string_view::npos) return {};
+    std::string name(declaration.substr(open + 1, close - open - 1));
+    for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return name;
+}
+
 // The longest source line a parse error shows.
 constexpr size_t kShownLine = 160;
 
@@ -306,7 +323,16 @@ LoadResult Document::loadString(std::string_view text) {
     auto fresh = std::make_shared<DocumentData>();
     data_ = fresh;
     if (text.size() > kMaxBytes) return refused(tooLarge());
-    auto r = fresh->doc.load_buffer(text.data(), text.size(), kParseOptions);
+    // The Windows code page a document made there may declare, which the
+    // parser knows not: read as the characters it means.
+    const std::string encoding = declaredEncoding(text);
+    std::string converted;
+    if (encoding == "windows-1252" || encoding == "cp1252") {
+        converted = corvane::cp1252ToUtf8(corvane::Bytes(text.begin(), text.end()));
+        text = converted;
+    }
+    auto r = fresh->doc.load_buffer(text.data(), text.size(), kParseOptions,
+                                    converted.empty() ? pugi::encoding_auto : pugi::encoding_utf8);
     if (!r) {
         fresh->doc.reset();  // a failed load leaves no partial tree
         return describe(r, text);
@@ -326,6 +352,12 @@ LoadResult Document::loadString(std::string_view text) {
         fresh->doc.reset();
         return refused(roots > 1 ? "The document has more than one root element."
                                  : "The document has text after its root element.");
+    }
+    // Held, and written back, as UTF-8: the declaration says so.
+    if (!encoding.empty() && encoding != "utf-8") {
+        for (pugi::xml_node n = fresh->doc.first_child(); n; n = n.next_sibling()) {
+            if (n.type() == pugi::node_declaration) n.attribute("encoding").set_value("UTF-8");
+        }
     }
     return describe(r, text);
 }

@@ -223,3 +223,29 @@ TEST(XmlDocument, NodesHaveAnIdentityOfTheirOwn) {
     EXPECT_NE(ts[0].identity(), d.selectSingleNode("//T").identity());
     EXPECT_EQ(Node().identity(), Node().identity());
 }
+
+// A document made on another system declares the single-byte encoding it is
+// written in: its text reads as the characters it means, and written back
+// it is UTF-8 and says so.
+TEST(XmlDocument, ASingleByteEncodingDeclaredIsRead) {
+    const struct {
+        const char* declared;
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"ISO-8859-1", "Caf\xE9 \xBD", "Caf\xC3\xA9 \xC2\xBD"},
+        {"iso-8859-1", "\xFC", "\xC3\xBC"},
+        {"windows-1252", "\x93" "Caf\xE9\x94 \x80", "\xE2\x80\x9C" "Caf\xC3\xA9\xE2\x80\x9D \xE2\x82\xAC"},
+        {"UTF-8", "Caf\xC3\xA9", "Caf\xC3\xA9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.declared);
+        Document d;
+        ASSERT_TRUE(d.loadString(std::string("<?xml version=\"1.0\" encoding=\"") + c.declared +
+                                 "\"?>\n<PATCH><DESCRIPTION>" + c.bytes + "</DESCRIPTION></PATCH>"));
+        EXPECT_EQ(d.selectSingleNode("//DESCRIPTION").text(), c.text);
+        Document again;
+        ASSERT_TRUE(again.loadString(d.toString()));
+        EXPECT_EQ(again.selectSingleNode("//DESCRIPTION").text(), c.text);
+    }
+}

@@ -1,10 +1,10 @@
-#include "platform/compress/codepage.h"
+#include "platform/base/codepage.h"
 
 #include <array>
 #include <cstdint>
 #include "platform/base/invariants.h"
 
-namespace corvane::compress {
+namespace corvane {
 
 namespace {
 
@@ -100,4 +100,4 @@ std::string cp1252ToUtf8(const Bytes& bytes) {
     return out;
 }
 
-}  // namespace corvane::compress
+}  // namespace corvane

@@ -1,6 +1,6 @@
 // Text <-> bytes through Windows code page 1252, one byte per character:
-// the byte form of the stored game logs and exchange files. Texts in memory
-// are UTF-8.
+// the byte form of the stored game logs, exchange files and documents that
+// declare it. Texts in memory are UTF-8.
 #pragma once
 
 #include <string>
@@ -8,7 +8,7 @@
 
 #include "platform/base/variant.h"
 
-namespace corvane::compress {
+namespace corvane {
 
 // A character with no 1252 form, and each byte of malformed UTF-8, becomes '?'.
 Bytes utf8ToCp1252(std::string_view text);
@@ -18,4 +18,4 @@ Bytes utf8ToCp1252(std::string_view text);
 // as Windows maps them, so that every byte string round-trips.
 std::string cp1252ToUtf8(const Bytes& bytes);
 
-}  // namespace corvane::compress
+}  // namespace corvane
