@@ -209,8 +209,9 @@ TEST_F(AlmanacSite, TheWholeSiteIsLinkedParsedAndFiguredAsTheFileHasIt) {
     const std::regex value(R"(<td align=right>(\d+)</td>)");
     for (auto it = std::sregex_iterator(hr.begin(), hr.end(), value); it != std::sregex_iterator(); ++it)
         shown.push_back((*it)[1].str());
+    // Every season line counts, whatever level it was archived at.
     const auto best = rows("SELECT a.B_HR FROM PlayerAccum a JOIN Player p ON p.PlayerID = a.PlayerID WHERE "
-                           "a.PlayLevel = 2 AND p.PrimaryPos <> 1 AND a.B_HR > 0 ORDER BY a.B_HR DESC LIMIT 100");
+                           "p.PrimaryPos <> 1 AND a.B_HR > 0 ORDER BY a.B_HR DESC LIMIT 100");
     ASSERT_FALSE(best.empty());
     ASSERT_GE(shown.size(), best.size());
     for (std::size_t i = 0; i < best.size(); ++i) EXPECT_EQ(shown[i], best[i][0]) << "rank row " << i + 1;
