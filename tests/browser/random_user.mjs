@@ -70,9 +70,10 @@ const JOURNEY_IDS = ['exit', 'Opening', 'new', 'load', 'quick', 'AutoPlay', 'Sim
   'StopSim', 'ActionAutoTest', 'EndSeason', 'MNUEndSeason', 'ActionDraft', 'ActionFree', 'ActionFinalize',
   'ActionSpring', 'ActionExpansionFinalize', 'ActionSaveTemplate', 'UploadAssn', 'DownloadAssn', 'COMMISH_UPLOAD',
   'SubmitMP2', 'INITIAL_PROFILE', 'AMMY_PROFILE', 'FA_PROFILE', 'ActionImportPlayers', 'Playoffs', 'WorldSeries',
-  'StartDraft', 'NoPause', 'NextRound', 'CompPick', 'SkipRest'];
+  'StartDraft', 'NoPause', 'NextRound', 'CompPick', 'SkipRest', 'PrintPage'];
 // Texts of commands a detour leaves alone for the same reasons.
-const JOURNEY_TEXTS = /^(Exit|Quit|Title|Export|Import|Upload|Download|Delete|Reset|Restore|Publish|Almanac|FTP|Online|Add-?ins?|File Maintenance|Save Template|Unattended)\b/i;
+// Print opens the system's own browser.
+const JOURNEY_TEXTS = /^(Exit|Quit|Title|Export|Import|Upload|Download|Delete|Reset|Restore|Publish|Almanac|FTP|Online|Add-?ins?|File Maintenance|Save Template|Unattended|Print)\b/i;
 
 // The page's hot keys (Ctrl + letter, the function keys); F8 (reset), F10
 // (restore), F11 (unattended play) and Ctrl+A (unattended) are asked about,
@@ -681,14 +682,26 @@ export async function randomUser({seed, maxSteps = Infinity, clubs = 8, log = ()
       if (await period.count()) await act('skip the rest', () => period.locator('#SkipRest').click());
       await period.waitFor({state: 'detached', timeout: WORK_MS}).catch(() => {});
     } else if (action === 'ActionFinalize') {
-      // The club refilled by the roster page when it is short.
+      // The club refilled by the roster page when it is short: filled, its
+      // rosters rebuilt, the editor closed.
+      let filled = false;
+      let rebuilt = false;
       for (const end = Date.now() + WORK_MS; ;) {
         await settle(WORK_MS);
-        if (await page.locator('#auto_fill:visible').count()) {
+        const fill = await page.locator('#auto_fill:visible').count();
+        const editor = await page.locator('#mod_Close:visible').count();
+        if (await page.locator('#CurAssn1').count() && !fill && !editor) return;
+        if (fill && !filled) {
           await act('fill the roster', () => page.click('#auto_fill'));
-        } else if ((await pageState(page)).at === 'editor') {
-          await roads.follow();
-        } else if (await page.locator('#CurAssn1').count() || await page.locator('#MainMenu:visible').count()) {
+          filled = true;
+        } else if (editor && !rebuilt && await page.locator('#mod_AutoRosters:visible').count()) {
+          await act('Auto Rosters', () => page.click('#mod_AutoRosters'));
+          rebuilt = true;
+        } else if (editor) {
+          await act('close the roster editor', () => page.click('#mod_Close'), {answered: false});
+          if ((await pageState(page)).at === 'editor') await roads.follow();
+        } else if (await page.locator('#MainMenu:visible').count()) {
+          await back('MainMenu');
           return;
         }
         if (Date.now() > end) fail('the rosters were not finalized');
