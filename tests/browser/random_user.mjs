@@ -66,14 +66,15 @@ export function generator(seed) {
 
 // Commands a detour never takes: they leave the association, start work the
 // journey itself does (runs, phases), or reach the network or other files.
-const JOURNEY_IDS = ['exit', 'Opening', 'new', 'load', 'quick', 'AutoPlay', 'SimWeek', 'SimMonth', 'SimSeason',
+const JOURNEY_IDS = ['exit', 'Opening', 'new', 'load', 'quick', 'AssnMgmtMenu_0', 'AssnMgmtMenu_1', 'AssnMgmtMenu_2',
+  'ActionLink1', 'ActionLink2', 'Main400', 'CloseWindow', 'MinimizeWindow', 'AutoPlay', 'SimWeek', 'SimMonth', 'SimSeason',
   'StopSim', 'ActionAutoTest', 'EndSeason', 'MNUEndSeason', 'ActionDraft', 'ActionFree', 'ActionFinalize',
   'ActionSpring', 'ActionExpansionFinalize', 'ActionSaveTemplate', 'UploadAssn', 'DownloadAssn', 'COMMISH_UPLOAD',
   'SubmitMP2', 'INITIAL_PROFILE', 'AMMY_PROFILE', 'FA_PROFILE', 'ActionImportPlayers', 'Playoffs', 'WorldSeries',
   'StartDraft', 'NoPause', 'NextRound', 'CompPick', 'SkipRest', 'PrintPage'];
 // Texts of commands a detour leaves alone for the same reasons.
 // Print opens the system's own browser.
-const JOURNEY_TEXTS = /^(Exit|Quit|Title|Export|Import|Upload|Download|Delete|Reset|Restore|Publish|Almanac|FTP|Online|Add-?ins?|File Maintenance|Save Template|Unattended|Print)\b/i;
+const JOURNEY_TEXTS = /^(Exit|Quit|Title|Export|Import|Upload|Download|Delete|Reset|Restore|Publish|Almanac|FTP|Online|Add-?ins?|File Maintenance|Save Template|Unattended|Print|New Association|Open Association|Delete Association|New Game)\b/i;
 
 // The page's hot keys (Ctrl + letter, the function keys); F8 (reset), F10
 // (restore), F11 (unattended play) and Ctrl+A (unattended) are asked about,
@@ -679,7 +680,17 @@ export async function randomUser({seed, maxSteps = Infinity, clubs = 8, log = ()
           inDetour = false;
         }
       }
-      if (await period.count()) await act('skip the rest', () => period.locator('#SkipRest').click());
+      // The windows the detour opened over the period closed first; the
+      // period's own way out is Skip Rest.
+      for (let tries = 0; tries < 8 && await period.count(); ++tries) {
+        const top = await page.evaluate(() => {
+          const windows = [...document.querySelectorAll('.cv-window')];
+          const top = windows.reduce((a, b) => (Number(getComputedStyle(b).zIndex) >= Number(getComputedStyle(a).zIndex) ? b : a), windows[0]);
+          return !!top && !!top.querySelector('#SubmittedOffers');
+        });
+        if (top) await act('skip the rest', () => period.locator('#SkipRest').click());
+        else await closeWindow();
+      }
       await period.waitFor({state: 'detached', timeout: WORK_MS}).catch(() => {});
     } else if (action === 'ActionFinalize') {
       // The club refilled by the roster page when it is short: filled, its
