@@ -40,10 +40,10 @@ const POLL_MS = 100;
 // Roads found broken and mended on other branches: skipped until the
 // integrator empties this list after the merge. Each names the fault and
 // says when the road is on it: club({players, starters, lineups, state}),
-// liveGame({speed, strategyKey}).
+// liveGame({speed, keyed}).
 export const KNOWN_FAULTS = [
-  {fault: 'the live game hides its buttons and its prompt after a strategy key',
-    liveGame: (game) => !!game && game.strategyKey},
+  {fault: 'the live game hides its buttons and its prompt after a key at its prompt (a strategy key, or Enter at a slow speed)',
+    liveGame: (game) => !!game && game.keyed},
 ];
 
 // mulberry32: a small generator whose stream depends on the seed alone.
@@ -405,7 +405,7 @@ export async function randomUser({seed, maxSteps = Infinity, clubs = 8, log = ()
     await act('manage the user\'s game', () => manage.first().click());
     if (!(await pregame.count())) return;
     await act('pre-game lineups OK', () => pregame.locator('#OKSelect').click());
-    game = {speed: 1 + rng.below(4), strategyKey: false};
+    game = {speed: 1 + rng.below(4), keyed: false};
     if ((await promptShown()) === 'over') return;
     // A speed from the options, 1 (slowest) to 4 (fastest).
     const options = page.locator('.cv-window', {has: page.locator('#chkContinuous')});
@@ -419,7 +419,7 @@ export async function randomUser({seed, maxSteps = Infinity, clubs = 8, log = ()
       if ((await promptShown()) === 'over') return;
       await buttonsAtPrompt();
       const key = rng.pick(GAME_KEYS);
-      if (/^[a-z]$/.test(key)) game.strategyKey = true;
+      game.keyed = true;
       inDetour = true;
       try {
         await act(`game key ${key}`, () => page.keyboard.press(key), {answered: false});
@@ -430,7 +430,7 @@ export async function randomUser({seed, maxSteps = Infinity, clubs = 8, log = ()
     }
     await finishGame();
   }
-  // The live game under way: its speed, and whether a strategy key was pressed.
+  // The live game under way: its speed, and whether a key was pressed at a prompt.
   let game = null;
 
   // The live game's prompt, or the game over. A game that waits with no

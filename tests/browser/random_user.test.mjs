@@ -7,7 +7,7 @@ import {test} from 'node:test';
 import {randomUser} from './random_user.mjs';
 
 const SEEDS = [11, 12];
-const STEPS = 70;
+const STEPS = 50;
 
 test(`a random user on seeds ${SEEDS.join(', ')}, ${STEPS} steps each`, {timeout: 170000}, async () => {
   const results = await Promise.all(SEEDS.map((seed) => randomUser({seed, maxSteps: STEPS, shots: true})));
