@@ -635,12 +635,14 @@ export async function randomUser({seed, maxSteps = Infinity, clubs = 8, log = ()
       await act('Start Draft', () => page.click('#StartDraft'));
       const view = page.locator('.cv-window', {has: page.locator('#FrontCaption')});
       const controls = page.locator('#DraftControls');
+      let amateurs = 0;
       for (const end = Date.now() + WORK_MS; ;) {
         if (Date.now() > end) fail('the amateur draft did not end');
         if (await view.count()) {
           // The amateur draft's view: a man signed now and then, the rest skipped.
           const rows = view.locator('#BatBody tr[PlayerID]');
-          if (rng.chance(0.3) && await rows.count()) {
+          // Signed men take the club's places: a few rounds by hand at most.
+          if (rng.chance(0.3) && amateurs++ < 3 && await rows.count()) {
             const n = rng.below(Math.min(await rows.count(), 10));
             await act(`amateur ${n + 1}`, () => rows.nth(n).click());
             const years = view.locator('#SignControls #SignYears');
@@ -650,7 +652,8 @@ export async function randomUser({seed, maxSteps = Infinity, clubs = 8, log = ()
           } else {
             await act('skip the rest', () => view.locator('#SkipAll').click());
           }
-          await view.waitFor({state: 'detached', timeout: WORK_MS}).catch(() => {});
+          // The view closes, or shows the user's pick of the next round at once.
+          await settle(WORK_MS);
         } else if (await page.locator('#NoPause:visible').count()) {
           await act('no pause', () => page.click('#NoPause'), {answered: false});
         } else if (await controls.isVisible().catch(() => false) && await page.locator('#NextRound:visible').count()) {
