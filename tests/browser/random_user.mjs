@@ -336,8 +336,15 @@ export async function randomUser({seed, maxSteps = Infinity, clubs = 8, log = ()
       return way.id || way.innerText;
     }).catch(() => null);
     if (!closed) fail('a window with no way out: ' + (await page.locator('.cv-window').last().innerText().catch(() => '')).slice(0, 160));
-    await act(`close the window by ${closed}`, () => page.locator('[data-ru-back="1"]').click({timeout: ANSWER_MS}).catch(() => {}),
-      {answered: false});
+    // What closing it asks (changes to give up) is the user's to answer.
+    const was = inDetour;
+    inDetour = true;
+    try {
+      await act(`close the window by ${closed}`, () => page.locator('[data-ru-back="1"]').click({timeout: ANSWER_MS}).catch(() => {}),
+        {answered: false});
+    } finally {
+      inDetour = was;
+    }
     return true;
   }
 
