@@ -122,8 +122,14 @@ test('home page, leader panes, standings and injuries', {skip: !fixtureTool && '
   await page.waitForTimeout(16000);
   assert.deepEqual(await panes(page), frozen);
   await shot(page, 'window-open');
-  await page.click('.cv-window #NoSelect');
-  await page.locator('.cv-window').waitFor({state: 'detached'});
+  // The question takes its own keys only: the hot keys pressed again over
+  // it ask nothing more, and its N answers it (the keys are taken in order).
+  await page.keyboard.press('Control+F9');
+  await page.keyboard.press('F11');
+  await page.keyboard.press('n');
+  await page.locator('.cv-window').waitFor({state: 'detached', timeout: 5000}).catch(async () => {
+    assert.fail('a window is left over the question: ' + (await page.locator('.cv-window').last().innerText()));
+  });
 
   // The standings: two leagues of two divisions.
   await page.click('#Standings');

@@ -4,7 +4,8 @@
 // and the window must be gone within a bound of the click. A question no
 // rule answers is answered No and reported, as is a window that stays, a
 // text with markup or entities shown as characters, or a marked name shown
-// other than as typed.
+// other than as typed. A walk that chooses its own answers passes
+// choose({text, buttons}), asked before the rules (null: the rules answer).
 //
 //   const messages = answerMessages(page, {rules: [[/quit/, 'Yes']], marked: ['<b>Sox</b> & "Co"']});
 //   ... the walk ...
@@ -80,7 +81,7 @@ const ROAD_ANSWERS = [
 ];
 
 export function answerMessages(page, {rules = [], marked = [], closeWithinMs = 1000, shot = null,
-  log = (line) => console.log(line), onMessage = null, runOptions = true} = {}) {
+  log = (line) => console.log(line), onMessage = null, runOptions = true, choose = null} = {}) {
   const options = runOptions ? acceptRunOptions(page) : null;
   const issues = runOptions ? closeNewsIssues(page) : null;
   rules = [...rules, ...ROAD_ANSWERS, NEWS_OFFER];
@@ -113,6 +114,11 @@ export function answerMessages(page, {rules = [], marked = [], closeWithinMs = 1
     if (!buttons.length) return;
     const text = (await win.locator('#Message').innerText().catch(() => '')).replace(/\s+/g, ' ').trim();
     let answer = buttons.length === 1 ? buttons[0] : null;
+    // A walk that decides for itself (the random user) answers first.
+    if (!answer && choose) {
+      const chosen = choose({text, buttons});
+      if (buttons.includes(chosen)) answer = chosen;
+    }
     if (!answer) {
       const rule = rules.find(([pattern]) => pattern.test(text));
       if (rule && buttons.includes(rule[1])) {

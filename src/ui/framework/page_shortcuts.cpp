@@ -9,6 +9,7 @@
 #include "ui/framework/hot_keys.h"
 #include "core/main_pages.h"
 #include "ui/framework/message_service.h"
+#include "ui/framework/message_view.h"
 #include "core/season_start.h"
 #include "core/speech_news.h"
 #include "core/world_info.h"
@@ -161,9 +162,20 @@ void resetSeason() {
     ui::hideBusyMessage(true);
 }
 
+namespace {
+// The message window waits for its own answer (Enter, Y, N): a shortcut
+// pressed in it would stack a second message over it, which the first one
+// cannot outlive.
+bool inMessageWindow(const dom::Document* doc) {
+    const auto* web = dynamic_cast<const CWebCommon*>(&installedMessageService());
+    const auto* view = web ? web->messageView() : nullptr;
+    return doc && view && view->document().get() == doc;
+}
+}  // namespace
+
 void handlePageKeyDown(const dom::Event& e, const dom::Document* doc) {
     const bool inSeason = shortcutSeasonCondition();
-    if (core::uiState().uiBusy || ui::pageState().keyboardPageActive) return;
+    if (core::uiState().uiBusy || ui::pageState().keyboardPageActive || inMessageWindow(doc)) return;
     ui::pageState().keyPressed = true;
     ui::pageState().lastKeyCode = e.keyCode;
     const int key = e.keyCode;
