@@ -41,10 +41,7 @@ const POLL_MS = 100;
 // integrator empties this list after the merge. Each names the fault and
 // says when the road is on it: club({players, starters, lineups, state}),
 // liveGame({speed, keyed}).
-export const KNOWN_FAULTS = [
-  {fault: 'the live game hides its buttons and its prompt after a key at its prompt (a strategy key, or Enter at a slow speed)',
-    liveGame: (game) => !!game && game.keyed},
-];
+export const KNOWN_FAULTS = [];
 
 // mulberry32: a small generator whose stream depends on the seed alone.
 export function generator(seed) {
@@ -351,6 +348,7 @@ export async function randomUser({seed, maxSteps = Infinity, clubs = 8, log = ()
   // Back from a detour to a page of the journey (the menu bar's Schedule or
   // MainMenu): windows closed, a live game finished, the roster editor left.
   async function back(to) {
+    let waited = 0;
     for (let tries = 0; tries < 16; ++tries) {
       if (await closeWindow()) continue;
       const state = await pageState(page);
@@ -381,6 +379,12 @@ export async function randomUser({seed, maxSteps = Infinity, clubs = 8, log = ()
       if (await page.locator('#MainMenu:visible').count()) {
         await act('back to the home page', () => page.locator('#MainMenu:visible').first().click({timeout: ANSWER_MS}),
           {answered: false});
+        continue;
+      }
+      // A page may open its own next view after its load (Ctrl+M's roster
+      // editor over the team page): once it is quiet it shows its way.
+      if (waited++ < 2) {
+        await settle(WORK_MS);
         continue;
       }
       fail(`no way back to ${to} (the page: ${state.at})`);
