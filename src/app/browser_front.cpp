@@ -59,7 +59,6 @@
 #include "ui/draft/fa_profile.h"
 #include "ui/expansion/expansion_dialogs.h"
 #include "ui/home/home_page.h"
-#include "ui/components/home_values.h"
 #include "ui/team/team_page.h"
 #include "ui/trade/trade_window.h"
 #include "ui/player/player_actions_asked.h"
@@ -273,7 +272,6 @@ void CBrowserFront::start() {
     homeOnline.commishSimmingGames = [] { return online::internet().commishSimmingGames(); };
     homeOnline.associationFileInSync = [] { return online::internet().associationFileInSync(); };
     homeOnline.showFreeAgentGoals = ui::showFreeAgentGoals;
-    ui::availableHomeActions().insert("FA_PROFILE");
     // The extensions repaint the main page after each club.
     season::seasonEndServices().refreshBrowser = [] { ui::refreshBrowser(false); };
     // The roster moves of the player menus; the trades wait for the trade window.
@@ -296,7 +294,6 @@ void CBrowserFront::start() {
     ui::assocCheckServices().offerRealSchedule = historical::offerRealSchedule;
     historical::registerScheduleWindows();
     records::viewTargets().showImportRealPlayer = historical::showImportRealPlayer;
-    ui::availableHomeActions().insert("ActionImportPlayers");
     league::poolServices().choosePlayerGenerationMethod = [] {
         ui::frmPGenType dialog;
         dialog.show();

@@ -30,29 +30,22 @@ const std::set<std::string>& statusPanelActionIds() {
     return ids;
 }
 
+const std::set<std::string>& builtHomeActions() {
+    // Every action of the panel but the contract status report's link: the
+    // team page has no reports view to lead it to.
+    static const std::set<std::string> ids = [] {
+        std::set<std::string> built = statusPanelActionIds();
+        built.erase("MyMiscReports");
+        return built;
+    }();
+    return ids;
+}
+
 std::set<std::string>& availableHomeActions() {
-    // One line an action, as its subsystem lands. An action that leads to
-    // a page (homeActionPage) is shown only while that page is registered.
-    // The context's: the start adds the actions of the pages it installs.
+    // The context's, the built actions to begin with. An action that leads
+    // to a page (homeActionPage) is shown only while that page is registered.
     struct Available {
-        std::set<std::string> ids = {
-            "ActionSpring",
-            "ActionFinalize",
-            "ActionSaveTemplate",
-            "ActionAutoTest",
-            "EndSeason",
-            "ActionDraft",
-            "ActionFree",
-            "ActionExpansionFinalize",
-            "UploadAssn",
-            "COMMISH_UPLOAD",
-            "ActionInitialUpload",
-            "DownloadAssn",
-            "SubmitMP",
-            "SubmitMP2",
-            "INITIAL_PROFILE",
-            "AMMY_PROFILE",
-        };
+        std::set<std::string> ids = builtHomeActions();
     };
     return core::perContext<Available>().ids;
 }

@@ -53,7 +53,9 @@ std::int32_t& teamPageTeamID();
 
 // Every action id the status panel can write.
 const std::set<std::string>& statusPanelActionIds();
-// The ids whose work is built. An issue that builds one adds it here.
+// The ids whose work is built.
+const std::set<std::string>& builtHomeActions();
+// The context's available ids: the built ones unless a caller narrows them.
 std::set<std::string>& availableHomeActions();
 // The page an action leads to (0: none). Such an action is there only
 // while the main window has that page.

@@ -124,7 +124,7 @@ void CMainMenuHTMLHandler::moDoc_onclick(const dom::NodePtr& e) {
     }
     const int page = homeActionPage(id);
     // An action of the panel whose work is not built does nothing (the panel leaves it out).
-    if (statusPanelActionIds().count(id) && !homeActionAvailable(id)) return;
+    if (statusPanelActionIds().count(id) && !panelActionOffered(id)) return;
     auto whiten = [&] { e->style().set("color", "white"); };
     const std::int32_t human = core::getHumanTeamID();
 

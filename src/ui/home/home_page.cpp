@@ -638,10 +638,17 @@ void CMainMenuHTMLHandler::appendPanel(const std::string& html) {
     pruneUnavailableActions();
 }
 
+bool panelActionOffered(const std::string& id) {
+    if (!homeActionAvailable(id)) return false;
+    if (id == "FA_PROFILE") return static_cast<bool>(homeOnlineServices().showFreeAgentGoals);
+    if (id == "ActionImportPlayers") return static_cast<bool>(records::viewTargets().showImportRealPlayer);
+    return true;
+}
+
 void CMainMenuHTMLHandler::pruneUnavailableActions() {
     if (!moDoc_) return;
     for (const std::string& id : statusPanelActionIds()) {
-        if (homeActionAvailable(id)) continue;
+        if (panelActionOffered(id)) continue;
         for (const auto& node : moDoc_->getElementsById(id)) {
             // Only what the panel and the login panel write; the template's own elements stay.
             for (auto up = node->parentElement(); up; up = up->parentElement()) {

@@ -26,6 +26,10 @@ struct HomeOnlineServices {
 };
 HomeOnlineServices& homeOnlineServices();
 
+// A panel action is offered while its work is available
+// (homeActionAvailable) and the window it opens is installed.
+bool panelActionOffered(const std::string& id);
+
 // The interval of a leader pane's next change, drawn from 5 to 15 s.
 inline constexpr int kTickerMinMs = 5000;
 inline constexpr int kTickerMaxMs = 15000;

@@ -58,7 +58,7 @@ protected:
         ASSERT_TRUE(core::buildWorkDatabase());
         core::lifecycleHooks().getCurrentDate = [this] { return today_; };
         homeValues() = HomeValues{};
-        availableHomeActions() = statusPanelActionIds();
+        availableHomeActions() = builtHomeActions();
         corvane::ui::mainWindow() = std::make_shared<ui::frmMain>();
     }
     // The main window's pages, registered as their subsystems do.
@@ -111,6 +111,7 @@ protected:
 
 TEST_F(HomeTest, StatusPanelOffersTheActionsOfEachStateAndOwnerKind) {
     withPages({kPageDraft, kPageFreeAgents, kPageTodaysGames, kPageTeamView, kPageSeasonRecap});
+    records::viewTargets().showImportRealPlayer = [] { return true; };
     game(1, 1, 2, 5, 3);
     struct Kind {
         const char* name;
@@ -158,6 +159,35 @@ TEST_F(HomeTest, StatusPanelOffersTheActionsOfEachStateAndOwnerKind) {
         uiSession().showMain(nullptr);
         core::setCommissionerMode(false);
     }
+    records::viewTargets().showImportRealPlayer = nullptr;
+}
+
+// A sandbox ready for its first draft offers the real players' import: the
+// link is there while the import window is installed, and its click opens
+// the window.
+TEST_F(HomeTest, TheSandboxOffersTheImportWhileItsWindowIsInstalled) {
+    withPages({kPageDraft});
+    setWorld("MultiPlayer = False, SandBox = True");
+    core::session().humanTeamID = 1;
+    int opened = 0;
+    for (const bool installed : {false, true}) {
+        records::viewTargets().showImportRealPlayer = installed ? std::function<bool()>([&] {
+            ++opened;
+            return true;
+        })
+                                                               : nullptr;
+        CMainMenuHTMLHandler page;
+        auto doc = loadHome(page);
+        doc->getElementById("StatusDiv")->setInnerHTML("");
+        page.StateChange(1);
+        const auto ids = panelIds(*doc);
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), "ActionImportPlayers"), installed ? 1 : 0) << installed;
+        if (auto link = doc->getElementById("ActionImportPlayers")) page.moDoc_onclick(link);
+        page.unload();
+        uiSession().showMain(nullptr);
+    }
+    EXPECT_EQ(opened, 1);
+    records::viewTargets().showImportRealPlayer = nullptr;
 }
 
 // An online commissioner whose file on the server is current sees how many
@@ -195,7 +225,6 @@ TEST_F(HomeTest, TheOnlineOwnerIsOfferedHisFreeAgentGoals) {
     online.associationFileInSync = [] { return true; };
     online.countFilesByExtension = [](const std::string&) { return 0; };
     online.showFreeAgentGoals = [&] { ++opened; };
-    availableHomeActions().insert("FA_PROFILE");
     struct Case {
         const char* who;
         bool commissioner;
@@ -217,7 +246,6 @@ TEST_F(HomeTest, TheOnlineOwnerIsOfferedHisFreeAgentGoals) {
     }
     EXPECT_EQ(opened, 1);
     core::setCommissionerMode(false);
-    availableHomeActions().erase("FA_PROFILE");
     online = kept;
 }
 
@@ -230,7 +258,6 @@ TEST_F(HomeTest, AStateChangeWhileThePageShowsReplacesThePanel) {
     online.associationFileInSync = [] { return true; };
     online.countFilesByExtension = [](const std::string&) { return 0; };
     online.showFreeAgentGoals = [] {};
-    availableHomeActions().insert("FA_PROFILE");
     core::session().humanTeamID = 1;
     CMainMenuHTMLHandler page;
     auto doc = loadHome(page);
@@ -244,7 +271,6 @@ TEST_F(HomeTest, AStateChangeWhileThePageShowsReplacesThePanel) {
     EXPECT_EQ(panel.find("free agent draft strategy"), std::string::npos) << panel;
     page.unload();
     uiSession().showMain(nullptr);
-    availableHomeActions().erase("FA_PROFILE");
     online = kept;
 }
 

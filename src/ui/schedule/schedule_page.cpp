@@ -746,7 +746,6 @@ void registerSchedulePage(CPageHost& host) {
     host.registerPage(kPageTodaysGames, [] { return std::make_shared<CScheduleHTMLHandler>(); });
     // A run of more than one day asks for its stop conditions first.
     registerAutoPlayOptions();
-    for (const char* id : {"ActionTodaysGames", "Playoffs", "WorldSeries"}) availableHomeActions().insert(id);
 }
 
 }  // namespace corvane::ui
