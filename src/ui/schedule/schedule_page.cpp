@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/day_end_pending.h"
 #include "core/login_state.h"
 #include "core/shell_helpers.h"
 #include "core/assoc_data.h"
@@ -668,8 +669,14 @@ void CScheduleHTMLHandler::DetailedGameComplete(sim::CTeamGameState& home, sim::
 }
 
 void CScheduleHTMLHandler::setCurrentDate(std::int32_t month, std::int32_t day) {
-    world().WorldInfoData(core::winCurrentMonth, Variant(month));
-    world().WorldInfoData(core::winCurrentDay, Variant(day));
+    {
+        // Month and day whole or not at all, and with them the day's end done.
+        dao::Transaction transaction(core::session().assocDb);
+        world().WorldInfoData(core::winCurrentMonth, Variant(month));
+        world().WorldInfoData(core::winCurrentDay, Variant(day));
+        core::strikeDayEndStep(core::DayEndStep::Date);
+        transaction.commit();
+    }
     currentDate_ = Date{currentDate_.year, month, day};
 }
 
