@@ -4,7 +4,10 @@
 #include <string>
 
 #include "core/assoc_data.h"
+#include "core/app_context.h"
 #include "core/association.h"
+#include "core/world_info.h"
+#include "core/world_info_types.h"
 #include "platform/dao/dao.h"
 
 namespace corvane::core {
@@ -83,6 +86,14 @@ void strikeDayEndStep(DayEndStep step) {
         case DayEndStep::Date: p->dateDue = false; break;
     }
     write(p);
+}
+
+void moveDateAfterDayEnd(std::int32_t month, std::int32_t day) {
+    dao::Transaction move(session().assocDb);
+    worldInfo().WorldInfoData(winCurrentMonth, corvane::Variant(month));
+    worldInfo().WorldInfoData(winCurrentDay, corvane::Variant(day));
+    strikeDayEndStep(DayEndStep::Date);
+    move.commit();
 }
 
 }  // namespace corvane::core

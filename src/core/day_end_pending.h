@@ -10,6 +10,7 @@
 // while a day's end is pending.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "core/date.h"
@@ -37,5 +38,8 @@ std::optional<PendingDayEnd> pendingDayEnd();
 // In the transaction that writes the step: the step is done (nothing when no
 // day's end is pending).
 void strikeDayEndStep(DayEndStep step);
+// The day's end's date move: month and day written whole, in one transaction
+// with the step struck off.
+void moveDateAfterDayEnd(std::int32_t month, std::int32_t day);
 
 }  // namespace corvane::core

@@ -46,11 +46,7 @@ public:
         LoggedDayEnd steps;
         season::dayCompleteHelper().processDayComplete(nullptr, core::worldInfo(), nullptr, news, core::defaultAnswers(),
                                                        steps);
-        dao::Transaction move(core::session().assocDb);
-        core::worldInfo().WorldInfoData(corvane::core::winCurrentMonth, month);
-        core::worldInfo().WorldInfoData(corvane::core::winCurrentDay, day);
-        core::strikeDayEndStep(core::DayEndStep::Date);
-        move.commit();
+        core::moveDateAfterDayEnd(month, day);
     }
 };
 

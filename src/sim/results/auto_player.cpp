@@ -155,14 +155,10 @@ bool CAutoPlayer::finishPendingDayEnd(bool singleGame) {
     } else if (pending->dateDue) {
         // The day's end was written, its date move was not: the date moves
         // as the day's end moves it, in the regular season only.
-        dao::Transaction transaction(core::session().assocDb);
         auto& world = core::worldInfo();
-        if (world.getLong(corvane::core::winState) < corvane::core::assnState::kDivisionRound) {
-            world.WorldInfoData(corvane::core::winCurrentMonth, pending->moveTo.month);
-            world.WorldInfoData(corvane::core::winCurrentDay, pending->moveTo.day);
-        }
-        core::strikeDayEndStep(core::DayEndStep::Date);
-        transaction.commit();
+        const bool moves = world.getLong(corvane::core::winState) < corvane::core::assnState::kDivisionRound;
+        core::moveDateAfterDayEnd(moves ? pending->moveTo.month : world.getLong(corvane::core::winCurrentMonth),
+                                  moves ? pending->moveTo.day : world.getLong(corvane::core::winCurrentDay));
     }
     return stop;
 }

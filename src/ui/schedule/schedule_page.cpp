@@ -669,14 +669,7 @@ void CScheduleHTMLHandler::DetailedGameComplete(sim::CTeamGameState& home, sim::
 }
 
 void CScheduleHTMLHandler::setCurrentDate(std::int32_t month, std::int32_t day) {
-    {
-        // Month and day whole or not at all, and with them the day's end done.
-        dao::Transaction transaction(core::session().assocDb);
-        world().WorldInfoData(core::winCurrentMonth, Variant(month));
-        world().WorldInfoData(core::winCurrentDay, Variant(day));
-        core::strikeDayEndStep(core::DayEndStep::Date);
-        transaction.commit();
-    }
+    core::moveDateAfterDayEnd(month, day);
     currentDate_ = Date{currentDate_.year, month, day};
 }
 
