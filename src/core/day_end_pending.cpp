@@ -77,6 +77,27 @@ std::optional<PendingDayEnd> pendingDayEnd() {
     return p;
 }
 
+std::optional<PendingDayEnd> dueDayEnd() {
+    auto p = pendingDayEnd();
+    if (!p) return p;
+    auto& world = worldInfo();
+    const Date& d = p->played;
+    bool stands = world.getLong(winCurrentYear) == d.year && world.getLong(winState) == assnState::kRegularSeason;
+    if (stands) {
+        auto later = openAssocRecordset(
+            "SELECT COUNT(*) FROM Games WHERE Completed = True AND GameType <> -1 AND (GameMonth > ? OR (GameMonth = ? "
+            "AND GameDay > ?))",
+            dao::dbOpenSnapshot, 0, {d.month, d.month, d.day});
+        stands = later->getValue(0).toLongOrZero() == 0;
+        later->Close();
+    }
+    if (stands) return p;
+    dao::Transaction drop(session().assocDb);
+    write(std::nullopt);
+    drop.commit();
+    return std::nullopt;
+}
+
 void strikeDayEndStep(DayEndStep step) {
     auto p = pendingDayEnd();
     if (!p) return;

@@ -35,6 +35,10 @@ enum class DayEndStep { Rest, End, Date };
 bool noteDayEndIfDayComplete(const Date& played, bool singleGame);
 // The day's end still to be written, if any.
 std::optional<PendingDayEnd> pendingDayEnd();
+// The same, when it still stands as the day's games left it: in the same
+// season, the regular season, no game after that day played since (a game
+// completed another way, a new season). One that does not is dropped.
+std::optional<PendingDayEnd> dueDayEnd();
 // In the transaction that writes the step: the step is done (nothing when no
 // day's end is pending).
 void strikeDayEndStep(DayEndStep step);

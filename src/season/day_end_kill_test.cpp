@@ -186,6 +186,34 @@ INSTANTIATE_TEST_SUITE_P(Kills, DayEndKillTest,
                                            KillCase{"BeforeTheDateMove", "day end written#3", 2, false, true}),
                          [](const ::testing::TestParamInfo<KillCase>& info) { return info.param.name; });
 
+// A day's end noted pending that no longer stands is dropped, not run: a
+// game after its day played since, or a day of another season.
+TEST_F(DayEndKillBase, ADayEndThatNoLongerStandsIsNotRun) {
+    const std::int32_t year = core::worldInfo().getLong(corvane::core::winCurrentYear);
+    const corvane::core::Date stale[] = {{year, 6, 12}, {year - 1, 6, 13}};
+    for (const corvane::core::Date& played : stale) {
+        SCOPED_TRACE(played.toIso());
+        makeSchedule();
+        play(auto_PlayThroughDate, 6, 13);
+        ASSERT_EQ(logged("DayEndLog"), endedOnce(2));
+        {
+            dao::Transaction note(core::session().assocDb);
+            ASSERT_TRUE(core::noteDayEndIfDayComplete(played, false));
+            note.commit();
+        }
+        play(auto_PlayRestOfSeason);
+        EXPECT_EQ(logged("DayEndLog"), endedOnce(kEndedDates.size()));
+        EXPECT_EQ(logged("RestLog"), endedOnce(kEndedDates.size()));
+        EXPECT_FALSE(core::pendingDayEnd().has_value());
+        // The next case on a schedule of its own, from the same date.
+        exec("DROP TABLE DayEndLog");
+        exec("DROP TABLE RestLog");
+        exec("DELETE FROM Games WHERE GamesID <> ?", {kGameID});
+        exec("UPDATE Games SET Completed = False WHERE GamesID = ?", {kGameID});
+        core::moveDateAfterDayEnd(6, 12);
+    }
+}
+
 class DayEndKillChild : public DayEndKillBase {};
 
 // The program the test above kills: the rest of the season on the file it names.

@@ -139,7 +139,7 @@ bool CAutoPlayer::readyOrMended(std::int32_t gameID) {
 }
 
 bool CAutoPlayer::finishPendingDayEnd(bool singleGame) {
-    const auto pending = core::pendingDayEnd();
+    const auto pending = core::dueDayEnd();
     if (!pending) return false;
     if (pending->restDue) {
         // Written whole or not at all; the rest strikes itself off.
