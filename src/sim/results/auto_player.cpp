@@ -153,12 +153,9 @@ bool CAutoPlayer::finishPendingDayEnd(bool singleGame) {
         if (sink_) sink_->DayComplete(singleGame, pending->moveTo.month, pending->moveTo.day, stop);
         dayEndDone();
     } else if (pending->dateDue) {
-        // The day's end was written, its date move was not: the date moves
-        // as the day's end moves it, in the regular season only.
-        auto& world = core::worldInfo();
-        const bool moves = world.getLong(corvane::core::winState) < corvane::core::assnState::kDivisionRound;
-        core::moveDateAfterDayEnd(moves ? pending->moveTo.month : world.getLong(corvane::core::winCurrentMonth),
-                                  moves ? pending->moveTo.day : world.getLong(corvane::core::winCurrentDay));
+        // The day's end was written, its date move was not (a pending day's
+        // end is one of the regular season, where the date moves).
+        core::moveDateAfterDayEnd(pending->moveTo.month, pending->moveTo.day);
     }
     return stop;
 }
@@ -212,13 +209,12 @@ void CAutoPlayer::playOneGame(std::int32_t gameID) {
 void CAutoPlayer::playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int32_t lDayTo) {
     auto& services = autoPlayServices();
     // A day whose end was not written has it before the run; a stop asked
-    // for at that day's end ends the run before it starts.
-    if (finishPendingDayEnd(false)) {
-        core::simulation().autoPlayRunning = false;
-        return;
-    }
+    // for at that day's end ends the run before its first game.
+    const bool stoppedAtDayEnd = finishPendingDayEnd(false);
     auto rs = core::openAssocRecordset(kOpenGamesQuery, dao::dbOpenDynaset, dao::dbReadOnly);
-    if (!rs->IsEOF()) {
+    if (stoppedAtDayEnd) {
+        if (events.AutoPlaySequenceComplete) events.AutoPlaySequenceComplete();
+    } else if (!rs->IsEOF()) {
         core::simulation().autoPlayRunning = true;
         if (sink_) sink_->StartAutoPlaySequence(static_cast<std::int32_t>(rs->RecordCount()));
         const OpenGame first = readRow(*rs);
