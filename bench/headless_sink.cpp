@@ -4,6 +4,7 @@
 
 #include "cpu_time.h"
 #include "core/app_context.h"
+#include "core/day_end_pending.h"
 #include "core/questions.h"
 #include "core/world_info.h"
 #include "season/day_complete.h"
@@ -17,8 +18,7 @@ void HeadlessSink::DayComplete(bool, std::int32_t month, std::int32_t day, bool&
     auto& world = core::worldInfo();
     season::dayCompleteHelper().processDayComplete(nullptr, world, nullptr, newsIssue, core::defaultAnswers(),
                                                        steps_);
-    world.WorldInfoData(core::winCurrentMonth, Variant(month));
-    world.WorldInfoData(core::winCurrentDay, Variant(day));
+    core::moveDateAfterDayEnd(month, day);
     ++days;
     stop = core::simulation().stopAutoPlay;
     const auto took = Clock::now() - start;

@@ -15,7 +15,9 @@
 // owner's download ("archive received", "history moved", "association
 // moved"), "moves applied" once an owner's moves are written, and "add-in
 // players written", "add-in data copied" and "add-in started" in an add-in's
-// run. Besides them,
+// run, "day games end" once a day's last game is written (its day's end
+// still to come) and "day end written" once the day's end pass is (its date
+// move still to come). Besides them,
 // "state <S>" is passed whenever the open association's committed state
 // becomes S: once a file in it has been opened, and right after the commit
 // that moved it there.

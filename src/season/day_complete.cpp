@@ -7,7 +7,9 @@
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
 #include "core/association_state.h"
+#include "core/day_end_pending.h"
 #include "core/file_maintenance.h"
+#include "core/kill_points.h"
 #include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
 #include "core/notices.h"
@@ -336,9 +338,11 @@ void CDayCompleteHelper::processDayComplete(corvane::core::IProgessInfo* progres
         }
         Date today = season::getCurrentDate(true);
         newsIssue = core::checkNewsIssue(today, owner);
+        core::strikeDayEndStep(core::DayEndStep::End);
         day.commit();
         if (!minorsRun.empty()) minorsDoneAt_ = minorsRun;
     }
+    corvane::core::killPoint("day end written");
     // A backup or compaction every so many games.
     const double n = realOrZero(worldInfo.WorldInfoData(winNumGamesPlayedNorm162));
     const std::int32_t games = whole(n);

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/day_end_pending.h"
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
 #include "core/app_context.h"
@@ -397,6 +398,7 @@ void applyOffDayRest(const corvane::core::Date& last, const corvane::core::Date&
                 {id, id, last.month, last.day});
             if (game.isEmpty()) corvane::season::CRestDay().restPositionPlayers(id);
         }
+        core::strikeDayEndStep(core::DayEndStep::Rest);
         change.commit();
         return;
     }
@@ -407,6 +409,7 @@ void applyOffDayRest(const corvane::core::Date& last, const corvane::core::Date&
         rest.restPositionPlayers(0, false);
         rest.advanceInjuries(true);
     }
+    core::strikeDayEndStep(core::DayEndStep::Rest);
     change.commit();
 }
 

@@ -6,10 +6,12 @@
 #include "core/app_loop.h"
 #include "core/assoc_data.h"
 #include "core/date.h"
+#include "core/day_end_pending.h"
 #include "core/debug_log.h"
 #include "core/bad_copy.h"
 #include "core/fatal.h"
 #include "core/game_log_store.h"
+#include "core/kill_points.h"
 #include "core/lifecycle_hooks.h"
 #include "core/login_state.h"
 #include "core/progress_info.h"
@@ -136,9 +138,56 @@ bool CAutoPlayer::readyOrMended(std::int32_t gameID) {
     return !core::session().rosterFixPending;
 }
 
+bool CAutoPlayer::finishPendingDayEnd(bool singleGame) {
+    const auto pending = core::dueDayEnd();
+    if (!pending) return false;
+    if (pending->restDue) {
+        // Written whole or not at all; the rest strikes itself off.
+        dao::Transaction transaction(core::session().assocDb);
+        if (const auto& rest = autoPlayServices().applyOffDayRest) rest(pending->played, pending->nextGame);
+        core::strikeDayEndStep(core::DayEndStep::Rest);
+        transaction.commit();
+    }
+    bool stop = false;
+    if (pending->endDue) {
+        if (sink_) sink_->DayComplete(singleGame, pending->moveTo.month, pending->moveTo.day, stop);
+        dayEndDone();
+    } else if (pending->dateDue) {
+        // The day's end was written, its date move was not (a pending day's
+        // end is one of the regular season, where the date moves).
+        core::moveDateAfterDayEnd(pending->moveTo.month, pending->moveTo.day);
+    }
+    return stop;
+}
+
+void CAutoPlayer::dayEndDone() {
+    // The schedule page strikes the day's end and the date move off in the
+    // transactions that write them; a sink that does neither has done its day.
+    dao::Transaction transaction(core::session().assocDb);
+    core::strikeDayEndStep(core::DayEndStep::End);
+    core::strikeDayEndStep(core::DayEndStep::Date);
+    transaction.commit();
+}
+
+bool CAutoPlayer::noteIfDaysLastGame(std::int32_t gameID, bool postSeason, bool singleGame) {
+    if (postSeason) return false;
+    bool noted = false;
+    auto rs = core::openAssocRecordset("SELECT GameMonth, GameDay FROM Games WHERE GamesID = ?", dao::dbOpenSnapshot,
+                                       0, {gameID});
+    if (!rs->IsEOF()) {
+        const corvane::core::Date played{currentYear(), static_cast<int>(rs->get("GameMonth").toLong()),
+                                         static_cast<int>(rs->get("GameDay").toLong())};
+        noted = core::noteDayEndIfDayComplete(played, singleGame);
+    }
+    rs->Close();
+    return noted;
+}
+
 void CAutoPlayer::playOneGame(std::int32_t gameID) {
     core::simulation().autoPlayDaysRemain = false;
     showBusy("Simming Game...");
+    // A day whose end was not written has it before the next game.
+    finishPendingDayEnd(true);
     if (!readyOrMended(gameID)) return;
     bool human = false;
     bool postSeason = false;
@@ -147,7 +196,10 @@ void CAutoPlayer::playOneGame(std::int32_t gameID) {
         dao::Transaction transaction(core::session().assocDb);
         if (simOneGame(gameID, human, postSeason, transaction)) {
             storeLogIfWanted(gameID, human);
+            // The day's end is due with the day's last game.
+            const bool dayDone = noteIfDaysLastGame(gameID, postSeason, true);
             transaction.commit();
+            if (dayDone) core::killPoint("day games end");
         }
     }
     // The page's messages wait for the game to be written.
@@ -156,8 +208,13 @@ void CAutoPlayer::playOneGame(std::int32_t gameID) {
 
 void CAutoPlayer::playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int32_t lDayTo) {
     auto& services = autoPlayServices();
+    // A day whose end was not written has it before the run; a stop asked
+    // for at that day's end ends the run before its first game.
+    const bool stoppedAtDayEnd = finishPendingDayEnd(false);
     auto rs = core::openAssocRecordset(kOpenGamesQuery, dao::dbOpenDynaset, dao::dbReadOnly);
-    if (!rs->IsEOF()) {
+    if (stoppedAtDayEnd) {
+        if (events.AutoPlaySequenceComplete) events.AutoPlaySequenceComplete();
+    } else if (!rs->IsEOF()) {
         core::simulation().autoPlayRunning = true;
         if (sink_) sink_->StartAutoPlaySequence(static_cast<std::int32_t>(rs->RecordCount()));
         const OpenGame first = readRow(*rs);
@@ -205,7 +262,10 @@ void CAutoPlayer::playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int3
                     storeLogIfWanted(game.id, human);
                     msLogText.clear();
                     if (!postSeason) core::worldInfo().checkSeasonComplete(game.id);
+                    // The day's end is due with the day's last game.
+                    const bool dayDone = noteIfDaysLastGame(game.id, postSeason, false);
                     transaction.commit();
+                    if (dayDone) core::killPoint("day games end");
                 }
             }
             // Between games, once the game is written (or broken off by a
@@ -237,6 +297,7 @@ void CAutoPlayer::playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int3
                     }
                     day = next.day;
                     if (sink_) sink_->DayComplete(false, next.month, next.day, stop);
+                    dayEndDone();
                     if (core::session().databaseReopened) {
                         rs = core::openAssocRecordset(kOpenGamesQuery, dao::dbOpenSnapshot, 0);
                     }

@@ -97,6 +97,16 @@ private:
     // False when the game must wait: a club of the user failed its check.
     static bool readyOrMended(std::int32_t gameID);
     void playOneGame(std::int32_t gameID);
+    // The end of a day whose games were all written but whose end was not
+    // (the program stopped between them), before anything else is played:
+    // the steps still due, each once. True when that day's end asks the run
+    // to stop.
+    bool finishPendingDayEnd(bool singleGame);
+    // After the sink's day change: the day's end and its date move are done.
+    void dayEndDone();
+    // In the game's transaction: the day's end is due when the game was the
+    // day's last and a later one is open. True when it was noted.
+    bool noteIfDaysLastGame(std::int32_t gameID, bool postSeason, bool singleGame);
     void playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int32_t lDayTo);
     // Simulates the game inside the caller's transaction; an error is fatal.
     // False when a quit request broke the game off between two plays: the

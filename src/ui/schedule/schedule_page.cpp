@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/day_end_pending.h"
 #include "core/login_state.h"
 #include "core/shell_helpers.h"
 #include "core/assoc_data.h"
@@ -668,8 +669,7 @@ void CScheduleHTMLHandler::DetailedGameComplete(sim::CTeamGameState& home, sim::
 }
 
 void CScheduleHTMLHandler::setCurrentDate(std::int32_t month, std::int32_t day) {
-    world().WorldInfoData(core::winCurrentMonth, Variant(month));
-    world().WorldInfoData(core::winCurrentDay, Variant(day));
+    core::moveDateAfterDayEnd(month, day);
     currentDate_ = Date{currentDate_.year, month, day};
 }
 
