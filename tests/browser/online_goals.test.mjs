@@ -167,10 +167,11 @@ test('online goals: the owner writes and submits a goal, the commissioner\'s per
       const first = sqlValue(kva, `SELECT PlayerID FROM Transactions WHERE TransactionType = 4 AND Sequence > ${before} ` +
         'ORDER BY Sequence LIMIT 1');
       assert.equal(first, target, 'the goal was signed before the computer clubs\' weeks');
-      assert.ok(!(await fs.readdir(folder)).includes('1_goal.kvg'), 'the goal file left the server');
-      // The new state's home page shows the ratings changes first.
+      // The new state's home page shows the ratings changes first; the
+      // period's files leave the server after its end is saved, before that page.
       const report = windowWith(cp, '#DivBodyBatter');
       await report.waitFor();
+      assert.ok(!(await fs.readdir(folder)).includes('1_goal.kvg'), 'the goal file left the server');
       await shot(cp, 'commissioner-after-period');
       await report.locator('#OKSelect').click();
       await report.waitFor({state: 'detached'});

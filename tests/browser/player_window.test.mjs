@@ -383,6 +383,9 @@ test('player window', {timeout: 170000}, async () => {
     await minors.locator(`tr[PlayerID="${minor}"] td`).nth(1).dblclick();
     const mw = window(page);
     await mw.locator('#S2').click();
+    // The window shows before it is filled, and a click meanwhile waits for
+    // the filling: the tab it opens says the lines are there.
+    await mw.locator('#tabHistStats').waitFor({state: 'visible'});
     assert.equal(await mw.locator('#MinorHistoryTable tr').count(), 1 + minorLines);
     await shot(page, 'minor-leaguer');
     await page.keyboard.press('Escape');

@@ -144,14 +144,19 @@ async function gridRows(page, host) {
     [tr.getAttribute('ItemData'), [...tr.children].map((td) => td.textContent.replace(/\u00a0/g, ' ').trim())]));
 }
 
-// Clicks a heading and waits for the sort to land (the heading's direction changes).
+// Clicks a heading and waits for the sort to land: the heading's direction
+// changes and the busy box it raised is gone (the direction reaches the
+// page with the box, before the rows are moved).
 async function clickHeader(page, host, caption) {
   const cell = page.locator(`#${host}Head td[SortDir], #${host}Head td[id^=COL_]`,
     {hasText: new RegExp('^' + caption.replace('/', '\\/') + '$')}).first();
   const before = await cell.getAttribute('SortDir');
   await cell.click();
-  await page.waitForFunction(([id, was]) => (document.getElementById(id)?.getAttribute('SortDir') || '') !== (was || ''),
-    [await cell.getAttribute('id'), before]);
+  await page.waitForFunction(([id, was]) => {
+    const busy = document.getElementById('CorvaneBusy');
+    return (document.getElementById(id)?.getAttribute('SortDir') || '') !== (was || '') &&
+      (!busy || getComputedStyle(busy).display === 'none');
+  }, [await cell.getAttribute('id'), before]);
 }
 
 test('statistics page after a season and its rollover', {skip: !fixtureTool && 'home_fixture is not built', timeout: 170000},

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <fstream>
 #include <numeric>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -716,15 +717,27 @@ void CDraftPlayerView::sign() {
             tell("Unable to sign free agent at this time.  Unable to communicate with association server.");
         }
         if (!yes) return;
-        if (isPlayerClaimedOnline(selectedPlayerID_)) {
-            tell(kSignedElsewhere);
+        // The view takes no click while the server is asked (its busy box
+        // lets the loop run): a second Sign would claim the man again, a
+        // Cancel would drop a man already claimed.
+        const char* refused = nullptr;
+        {
+            struct Busy {
+                bool was = std::exchange(core::uiState().uiBusy, true);
+                ~Busy() { core::uiState().uiBusy = was; }
+            } busy;
+            if (isPlayerClaimedOnline(selectedPlayerID_)) {
+                refused = kSignedElsewhere;
+            } else if (!uploadClaimFile(selectedPlayerID_)) {
+                refused = "Unable to sign player.  Error communicating with the server.";
+            } else {
+                online::queueFreeAgentSigningRequest(selectedPlayerID_, teamID_, contractYears_);
+            }
+        }
+        if (refused) {
+            tell(refused);
             return;
         }
-        if (!uploadClaimFile(selectedPlayerID_)) {
-            tell("Unable to sign player.  Error communicating with the server.");
-            return;
-        }
-        online::queueFreeAgentSigningRequest(selectedPlayerID_, teamID_, contractYears_);
         tell("Congratulations!  This player is available and has been signed to your team.");
         closeHost();
         return;

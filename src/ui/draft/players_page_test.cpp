@@ -461,9 +461,11 @@ protected:
         return static_cast<ui::CHeadlessCommon&>(*corvane::ui::framework().messageService);
     }
     std::string lastMessage() { return common().shown().empty() ? "" : common().shown().back().prompt; }
-    // Chooses the first free agent of the pool and presses "OKSelect"; the
-    // view is closed with CancelSelect when it stays open. The player chosen.
-    std::int32_t signFirst(bool& closedWithHim, const std::function<void(std::int32_t)>& beforeSigning = {}) {
+    // Chooses the first free agent of the pool and presses "OKSelect" (then
+    // `secondClick`, at once, when given); the view is closed with
+    // CancelSelect when it stays open. The player chosen.
+    std::int32_t signFirst(bool& closedWithHim, const char* secondClick = nullptr,
+                           const std::function<void(std::int32_t)>& beforeSigning = {}) {
         CDraftPlayerView view;
         std::int32_t chosen = 0;
         closedWithHim = false;
@@ -482,6 +484,7 @@ protected:
                  }
                  if (beforeSigning) beforeSigning(chosen);
                  post(d, "OKSelect");
+                 if (secondClick) post(d, secondClick);
              }},
             {[](const dom::Document& d) { return d.getElementById("CancelSelect") && !core::uiState().uiBusy; },
              [](const dom::Document& d) { post(d, "CancelSelect"); }},
@@ -508,6 +511,25 @@ TEST_F(OnlineClaimTest, AnUnclaimedPlayerIsClaimedOnTheServerAndQueued) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM mp_Requests WHERE PlayerID = ? AND TeamID = 1", {player}).toLong(), 1);
 }
 
+// A click that comes while the claim is checked on the server is not taken:
+// the man is claimed and queued once, and the opener has him.
+TEST_F(OnlineClaimTest, AClickWhileTheClaimIsCheckedIsNotTaken) {
+    for (const char* second : {"OKSelect", "CancelSelect"}) {
+        SCOPED_TRACE(second);
+        exec("DELETE FROM mp_Requests");
+        std::filesystem::remove_all(server_->root());
+        std::filesystem::create_directories(server_->root());
+        common().scriptAnswer(core::kConfirmYes);
+        common().scriptAnswer(core::kConfirmYes);
+        bool closed = false;
+        const std::int32_t player = signFirst(closed, second);
+        ASSERT_GT(player, 0);
+        EXPECT_TRUE(closed) << "the opener gets the choice";
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM mp_Requests WHERE PlayerID = ?", {player}).toLong(), 1);
+        EXPECT_EQ(lastMessage(), "Congratulations!  This player is available and has been signed to your team.");
+    }
+}
+
 TEST_F(OnlineClaimTest, AnotherOwnersClaimKeepsThePlayerFromHim) {
     // The first free agent of the pool, as the view lists him, is claimed already.
     bool closed = false;
@@ -530,7 +552,7 @@ TEST_F(OnlineClaimTest, OfflineAManSignedMeanwhileIsRefusedInPlainWords) {
     online::renewInternet();
     bool closed = false;
     const std::int32_t player =
-        signFirst(closed, [&](std::int32_t chosen) { exec("INSERT INTO TeamPlayer (PlayerID, TeamID) VALUES (" +
+        signFirst(closed, nullptr, [&](std::int32_t chosen) { exec("INSERT INTO TeamPlayer (PlayerID, TeamID) VALUES (" +
                                                           std::to_string(chosen) + ", 2)"); });
     ASSERT_GT(player, 0);
     EXPECT_FALSE(closed);
