@@ -146,6 +146,8 @@ test('a deal composed, answered, taken straight up and made; a refused deal writ
     amounts = (await salaries()).map(([, text]) => Number(text.replace(/,/g, '')));
     if (inOrder(amounts)) break;
   }
+  // The sort ends with its busy box gone: a click before lands on rows still being put in place.
+  await win.locator('#CorvaneBusy').waitFor({state: 'hidden'});
   const up = amounts[0] <= amounts.at(-1);
   assert.deepEqual(amounts, [...amounts].sort((a, b) => up ? a - b : b - a));
   assert.ok(new Set(amounts.map((a) => String(a).length)).size > 1, 'amounts of several lengths');
