@@ -99,7 +99,7 @@ export function followRoads(page, messages, {shot = null, log = (line) => consol
     const years = view.locator('#SignControls #SignYears').first();
     await waitFor(years, where, 'the contract\'s years');
     await years.click();
-    const placed = await command(view.locator('#OKSelect'), where, /Has been placed on the|may not|afford|cannot/);
+    const placed = await command(view.locator('#OKSelect'), where, /Has been placed on the|may not|afford|cannot|since the list was shown/);
     if (!/Has been placed on the/.test(placed.text)) fail(where, `player ${man} not signed: "${placed.text}"`);
     await waitFor(view, where, 'the signing view', {state: 'detached'});
     return man;
@@ -113,12 +113,16 @@ export function followRoads(page, messages, {shot = null, log = (line) => consol
     const asked = [...messages.seen].reverse().find((m) => ORGANISATION.test(m.text));
     const size = asked ? Number(ORGANISATION.exec(asked.text)[1]) : null;
     const done = [];
+    // As many signings as the size asked for lacks (a user who signed few
+    // amateurs and let his free agents go lacks many), five when it is unknown.
+    let most = 5;
     for (let signed = 0; ; ++signed) {
       const c = await counters();
+      if (signed === 0 && size !== null) most = Math.max(most, size - c.total);
       const short = size !== null ? c.total < size
         : await page.locator('#totRosterPlayers').evaluate((el) => getComputedStyle(el).color !== 'rgb(0, 0, 255)');
       if (!short) break;
-      if (signed >= 5) fail(where, `the organisation still short after ${signed} signings (${c.total} of ${size})`);
+      if (signed >= most) fail(where, `the organisation still short after ${signed} signings (${c.total} of ${size})`);
       // A position player, unless the club has fewer pitchers than half its position players.
       const pitcher = (c.majorPitchers + c.minorPitchers) * 2 < c.majorBatters + c.minorBatters;
       done.push('signed ' + await signFreeAgent(pitcher));
