@@ -99,7 +99,15 @@ export function followRoads(page, messages, {shot = null, log = (line) => consol
     const years = view.locator('#SignControls #SignYears').first();
     await waitFor(years, where, 'the contract\'s years');
     await years.click();
-    const placed = await command(view.locator('#OKSelect'), where, /Has been placed on the|may not|afford|cannot|since the list was shown/);
+    const placed = await command(view.locator('#OKSelect'), where, /Has been placed on the|may not|afford|enough financial resources|cannot|since the list was shown/);
+    if (/enough financial resources/.test(placed.text)) {
+      // A club without the money for anyone: the scout signs the cheapest
+      // man, the club's funds raised to pay him.
+      await view.locator('#CancelSelect').click({timeout: STEP_MS}).catch(() => fail(where, 'the signing view does not cancel'));
+      await waitFor(view, where, 'the signing view', {state: 'detached'});
+      await page.locator('#mod_AskScout').click({timeout: STEP_MS}).catch(() => fail(where, 'no Ask Scout to click'));
+      return 'by the scout';
+    }
     if (!/Has been placed on the/.test(placed.text)) fail(where, `player ${man} not signed: "${placed.text}"`);
     await waitFor(view, where, 'the signing view', {state: 'detached'});
     return man;
