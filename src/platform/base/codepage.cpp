@@ -20,21 +20,6 @@ constexpr std::array<std::uint16_t, 32> kHighBlock = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98-9F
 };
 
-void appendUtf8(std::string& out, std::uint32_t cp) {
-    // The code page's characters are all in the first plane: three bytes at most.
-    CORVANE_ASSERT(cp <= 0xFFFF, "code point " + std::to_string(cp));
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 std::uint8_t byteFor(std::uint32_t cp) {
     if (cp < kHighBlockStart || (cp >= kHighBlockEnd && cp <= 0xFF)) return static_cast<std::uint8_t>(cp);
     for (std::size_t i = 0; i < kHighBlock.size(); ++i) {
@@ -98,6 +83,25 @@ std::string cp1252ToUtf8(const Bytes& bytes) {
         appendUtf8(out, high ? kHighBlock[byte - kHighBlockStart] : byte);
     }
     return out;
+}
+
+void appendUtf8(std::string& out, std::uint32_t cp) {
+    CORVANE_ASSERT(cp <= 0x10FFFF, "code point " + std::to_string(cp));
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
 }
 
 }  // namespace corvane

@@ -3,12 +3,16 @@
 // declare it. Texts in memory are UTF-8.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "platform/base/variant.h"
 
 namespace corvane {
+
+// Appends the code point (at most U+10FFFF) to the text in UTF-8.
+void appendUtf8(std::string& out, std::uint32_t cp);
 
 // A character with no 1252 form, and each byte of malformed UTF-8, becomes '?'.
 Bytes utf8ToCp1252(std::string_view text);

@@ -1,5 +1,7 @@
 #include "platform/web/event_json.h"
 
+#include "platform/base/codepage.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -151,24 +153,6 @@ private:
         return Json{d};
     }
 
-    static void appendUtf8(std::string& out, std::uint32_t cp) {
-        CORVANE_ASSERT(cp <= 0x10FFFF, "code point " + std::to_string(cp));
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
 
     std::optional<std::uint32_t> hex4() {
         if (pos_ + 4 > s_.size()) return std::nullopt;
