@@ -57,7 +57,9 @@ test('the season just played after its play-offs', {skip: !fixtureTool && 'home_
       await shot(page, 'home-' + size);
 
       // The hitter's window, from his club's roster.
+      // The home page has a club list of its own: the team page first.
       await page.click('#MyTeam');
+      await page.locator('#TeamTitle').filter({hasText: /\S/}).waitFor();
       await page.locator('#teamsCombo').waitFor();
       await page.evaluate(() => {
         const title = document.getElementById('TeamTitle');
