@@ -181,8 +181,9 @@ void CScheduleHTMLHandler::getTeamAndProbableStarter(std::int32_t gameID, std::i
     std::int32_t candidate = 0;
     for (int query = 1; query <= kStarterQueries; ++query) {
         auto rs = core::openAssocRecordset(
-            "SELECT PitchingStaffRoles.PlayerID FROM PitchingStaffRoles WHERE TeamID = ? AND Role = 1 AND Depth = ? "
-            "AND PlayLevel = 2",
+            "SELECT Player.PlayerID FROM PitchingStaffRoles INNER JOIN Player ON PitchingStaffRoles.PlayerID = "
+            "Player.PlayerID WHERE PitchingStaffRoles.TeamID = ? AND PitchingStaffRoles.Role = 1 AND "
+            "PitchingStaffRoles.Depth = ? AND PitchingStaffRoles.PlayLevel = 2",
             dao::dbOpenSnapshot, 0, {Variant(teamID), Variant(slot)});
         candidate = rs->IsEOF() ? 0 : longOf(rs->get("PlayerID"));
         rs->Close();

@@ -1,6 +1,8 @@
-// The calendar's cells and the page's month arithmetic.
+// The calendar's cells and the page's month arithmetic; the probable
+// starters of the day's games on the records fixture.
 #include <gtest/gtest.h>
 
+#include "records/tests/records_fixture.h"
 #include "ui/schedule/schedule_page.h"
 
 namespace corvane::ui {
@@ -50,6 +52,40 @@ TEST(ScheduleCalendar, WeekdaysCountFromSunday) {
     EXPECT_EQ(weekdayOf(Date{2019, 4, 27}), 7);
     EXPECT_EQ(weekdayOf(Date{1899, 12, 30}), 7);
     EXPECT_EQ(weekdayOf(Date{1899, 12, 29}), 6);  // before the zero date
+}
+
+class ScheduleStartersTest : public corvane::test::RecordsTest {};
+
+// A club's probable starter is the pitcher of his rotation slot on the major
+// league staff, with his row in the players' table.
+TEST_F(ScheduleStartersTest, TheSlotsStarterIsAMajorLeaguePitcherWithAPlayerRow) {
+    struct Case {
+        const char* name;
+        std::int32_t player, level;
+        bool named;
+    };
+    const Case cases[] = {
+        {"the club's starter", 1, 2, true},
+        {"a minor-league starter in the slot", 1, 1, false},
+        {"a role left by a player no longer in the file", 99, 2, false},
+    };
+    for (const auto& c : cases) {
+        exec("DELETE FROM PitchingStaffRoles");
+        exec("INSERT INTO PitchingStaffRoles (TeamID, PlayerID, PlayLevel, Role, Depth) VALUES (1, ?, ?, 1, 1)",
+             {c.player, c.level});
+        auto page = std::make_shared<CScheduleHTMLHandler>();
+        page->openTables();
+        std::string team, starter = "as before", weight;
+        std::int32_t starterID = -1;
+        ASSERT_NO_THROW(page->getTeamAndProbableStarter(1, 1, team, starter, 0, starterID, weight)) << c.name;
+        EXPECT_NE(team.find("Anglers"), std::string::npos) << c.name << ": " << team;
+        EXPECT_EQ(starterID, c.named ? c.player : -1) << c.name;
+        EXPECT_EQ(starter.find("Ace") != std::string::npos, c.named) << c.name << ": " << starter;
+        if (!c.named) {
+            EXPECT_EQ(starter, "as before") << c.name;
+        }
+        page->closeTables();
+    }
 }
 
 }  // namespace
