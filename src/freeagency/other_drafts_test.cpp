@@ -297,6 +297,16 @@ TEST_F(SigningPhaseTest, AFreeAgentPeriodBrokenOffResumesAtTheWeekInProgress) {
     core::simulation().unattendedAutoPlay = false;
 }
 
+// The lowest-numbered amateur no club has signed; 0 for none.
+std::int32_t lowestFreeAmateur() {
+    auto rs = core::session().assocDb->OpenRecordset(
+        "SELECT MIN(PlayerID) FROM Player WHERE Amateur = True AND PlayerID NOT IN (SELECT PlayerID FROM TeamPlayer)",
+        dao::dbOpenSnapshot);
+    const std::int32_t player = rs->getValue(0).toLong();
+    rs->Close();
+    return player;
+}
+
 // The owner of club 1 at a signing phase's questions and screens, each met
 // outside any write and answered the same way in either of two runs: on the
 // first week's page he offers to thirty free agents; he says yes to the
@@ -309,12 +319,7 @@ public:
     void pickAmateur(std::int32_t, std::int32_t, const std::function<void(std::int32_t, std::int32_t, std::int32_t)>& sign,
                      const std::function<void()>&) override {
         met("the amateur pick");
-        auto rs = core::session().assocDb->OpenRecordset(
-            "SELECT MIN(PlayerID) FROM Player WHERE Amateur = True AND PlayerID NOT IN (SELECT PlayerID FROM "
-            "TeamPlayer)",
-            dao::dbOpenSnapshot);
-        const std::int32_t player = rs->getValue(0).toLong();
-        rs->Close();
+        const std::int32_t player = lowestFreeAmateur();
         picks.push_back(player);
         if (player != 0) sign(player, 1, 100);
     }
@@ -645,6 +650,126 @@ TEST_F(SigningPhaseTest, TheFreeAgentPeriodAfterAnExpansionDraftSignsFreeAgents)
     EXPECT_FALSE(core::session().expansionDraftRunning);
     EXPECT_GT(count("SELECT COUNT(*) FROM Transactions WHERE TransactionType = ?", {kTransactionFreeAgent}), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Transactions WHERE TransactionType = 18"), 0);
+}
+
+// Several owners on one machine: each owner's screen of a round or week in
+// the phase's club order (fewest wins last season first for the amateurs,
+// by club for the free agents); an owner who skips the rest gets no further screen and his
+// club signs nobody in the phase, while the other owner goes on.
+TEST_F(SigningPhaseTest, SeveralOwnersOnOneMachineEachGetTheirScreensUntilOneSkipsTheRest) {
+    class Owners : public ISigningScreens {
+    public:
+        void pickAmateur(std::int32_t teamID, std::int32_t round,
+                         const std::function<void(std::int32_t, std::int32_t, std::int32_t)>& sign,
+                         const std::function<void()>& skipToEnd) override {
+            shown.emplace_back(round, teamID);
+            if (teamID == 2) return skipToEnd();
+            const std::int32_t player = lowestFreeAmateur();
+            if (player != 0) sign(player, 1, 100);
+        }
+        bool freeAgentWeek(std::int32_t teamID, std::int32_t week) override {
+            shown.emplace_back(week, teamID);
+            if (week == 1) {
+                core::session().assocDb->Execute(
+                    "INSERT INTO FreeAgentAI (PlayerID, TeamID, MagicNumber, YearOffer, SalaryOffer, HumanOffer, "
+                    "PlayerSlot) SELECT PlayerID, ?, -1, 2, 5, True, IIf(PrimaryPos = 1, 10, PrimaryPos) FROM Player "
+                    "WHERE PlayerID IN (SELECT DISTINCT PlayerID FROM FreeAgentAI ORDER BY PlayerID LIMIT 20)",
+                    {teamID});
+            }
+            return teamID == 2;
+        }
+        std::optional<Counter> counterOffer(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                            std::int32_t, std::int32_t) override {
+            return std::nullopt;
+        }
+        std::vector<std::pair<std::int32_t, std::int32_t>> shown;  // (round or week, club)
+    };
+    exec("UPDATE World SET MultiPlayer = -1, FTPAddress = ''");
+    exec("UPDATE Team SET HumanOwned = (TeamID IN (1, 2))");
+    pool(2000, 200, false);
+    pool(3000, 120, true);
+    const struct Case {
+        std::int32_t mode, state, type, first, second;
+    } cases[] = {{corvane::money::dmAmmyDraft, 4, kTransactionAmateur, 2, 1},
+                 {corvane::money::dmFreeAgentPeriod, 5, kTransactionFreeAgent, 1, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode == corvane::money::dmAmmyDraft ? "amateur draft" : "free agency");
+        exec("UPDATE World SET State = ?", {c.state});
+        reloadWorld();
+        Owners owners;
+        COtherDrafts phase(owner(), alone);
+        phase.setScreens(&owners);
+        phase.runSigningPhase(c.mode, nullptr);
+        ASSERT_GE(owners.shown.size(), 3u);
+        EXPECT_EQ(owners.shown[0], std::make_pair(1, c.first));
+        EXPECT_EQ(owners.shown[1], std::make_pair(1, c.second));
+        EXPECT_EQ(owners.shown[2], std::make_pair(2, 1));
+        EXPECT_EQ(std::count_if(owners.shown.begin(), owners.shown.end(), [](const auto& s) { return s.second == 2; }),
+                  1);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Transactions WHERE TransactionType = ? AND SourceTeamID = 2", {c.type}),
+                  0);
+        EXPECT_GT(count("SELECT COUNT(*) FROM Transactions WHERE TransactionType = ? AND SourceTeamID = 1", {c.type}),
+                  0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM FreeAgentAI WHERE TeamID = 2 AND Signed = False"), 0);
+    }
+}
+
+// The period's end signs the owners' open offers they can pay. Several
+// owners: the highest raise, then the longest, is reached first and closes
+// the man's other offers; a computer club's offer and one its club cannot
+// pay stay open. One owner: his own offers only, none closed, and none with
+// no club of his.
+TEST_F(SigningPhaseTest, ThePeriodsEndSignsTheOwnersAffordableOffersBestFirst) {
+    exec("UPDATE World SET State = 5");
+    exec("UPDATE Team SET HumanOwned = (TeamID IN (1, 2))");
+    pool(2000, 3, false);
+    const struct Case {
+        const char* name;
+        bool several;
+        std::int32_t human, signer, years;
+        double raise;
+    } cases[] = {
+        {"several owners", true, 0, 2, 2, 20},
+        {"one owner", false, 1, 1, 1, 10},
+        {"one owner, no club of his", false, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().BeginTrans();
+        setWorld("MultiPlayer", c.several ? -1 : 0);
+        reloadWorld();
+        core::setHumanTeamID(c.human);
+        detail::forgetMoney(0);
+        // 2000: club 1 (none of the several owners' rows reach it first), club
+        // 2 the higher raise, computer club 3 the highest; 2001: more than
+        // club 1 can pay; 2002: club 3's alone.
+        exec("INSERT INTO FreeAgentAI (PlayerID, TeamID, MagicNumber, YearOffer, SalaryOffer, HumanOffer, PlayerSlot) "
+             "VALUES (2000, 1, -1, 0, 10, -1, 10), (2000, 2, -1, 2, 20, -1, 10), (2000, 3, 50, 1, 50, 0, 10), "
+             "(2001, 1, -1, 1, 10000000, -1, 2), (2002, 3, 50, 1, 5, 0, 3)");
+        COtherDrafts phase(owner(), alone);
+        ready(phase, corvane::money::dmFreeAgentPeriod);
+        const std::size_t seen = informed().size();
+        phase.endOfPeriodSignings();
+        const auto signedBy = [&](std::int32_t player) {
+            return count("SELECT SourceTeamID FROM Transactions WHERE TransactionType = ? AND PlayerID = ?",
+                         {kTransactionFreeAgent, player});
+        };
+        EXPECT_EQ(signedBy(2000), c.signer);
+        if (c.signer != 0) {
+            const std::int32_t request = count("SELECT SalaryRequest" + std::to_string(c.years) +
+                                               " FROM Player WHERE PlayerID = 2000");
+            EXPECT_EQ(count("SELECT ContractSalary FROM Player WHERE PlayerID = 2000"),
+                      static_cast<std::int32_t>(corvane::roundHalfEven(request * (1 + c.raise / 100))));
+            EXPECT_EQ(count("SELECT ContractYears FROM Player WHERE PlayerID = 2000"), c.years);
+        }
+        EXPECT_EQ(count("SELECT COUNT(*) FROM FreeAgentAI WHERE PlayerID = 2000 AND Signed = False"),
+                  c.several ? 0 : 3) << "open rows of 2000";
+        EXPECT_EQ(signedBy(2001), 0);
+        EXPECT_EQ(signedBy(2002), 0);
+        db().Rollback();
+        EXPECT_EQ(informed().size(), seen + (c.signer != 0 ? 1 : 0));
+    }
+    core::setHumanTeamID(0);
 }
 
 // After the period a computer club that cannot pay the cheapest free agent
