@@ -297,6 +297,18 @@ TEST_F(SigningPhaseTest, AFreeAgentPeriodBrokenOffResumesAtTheWeekInProgress) {
     core::simulation().unattendedAutoPlay = false;
 }
 
+// An owner who opens no screen's command: each screen closes at once.
+class QuietScreens : public ISigningScreens {
+public:
+    void pickAmateur(std::int32_t, std::int32_t, const std::function<void(std::int32_t, std::int32_t, std::int32_t)>&,
+                     const std::function<void()>&) override {}
+    bool freeAgentWeek(std::int32_t, std::int32_t) override { return false; }
+    std::optional<Counter> counterOffer(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                        std::int32_t, std::int32_t) override {
+        return std::nullopt;
+    }
+};
+
 // The lowest-numbered amateur no club has signed; 0 for none.
 std::int32_t lowestFreeAmateur() {
     auto rs = core::session().assocDb->OpenRecordset(
@@ -657,7 +669,7 @@ TEST_F(SigningPhaseTest, TheFreeAgentPeriodAfterAnExpansionDraftSignsFreeAgents)
 // by club for the free agents); an owner who skips the rest gets no further screen and his
 // club signs nobody in the phase, while the other owner goes on.
 TEST_F(SigningPhaseTest, SeveralOwnersOnOneMachineEachGetTheirScreensUntilOneSkipsTheRest) {
-    class Owners : public ISigningScreens {
+    class Owners : public QuietScreens {
     public:
         void pickAmateur(std::int32_t teamID, std::int32_t round,
                          const std::function<void(std::int32_t, std::int32_t, std::int32_t)>& sign,
@@ -677,10 +689,6 @@ TEST_F(SigningPhaseTest, SeveralOwnersOnOneMachineEachGetTheirScreensUntilOneSki
                     {teamID});
             }
             return teamID == 2;
-        }
-        std::optional<Counter> counterOffer(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                                            std::int32_t, std::int32_t) override {
-            return std::nullopt;
         }
         std::vector<std::pair<std::int32_t, std::int32_t>> shown;  // (round or week, club)
     };
@@ -920,6 +928,132 @@ TEST_F(SigningPhaseTest, AnOwnersSigningIsToldToTheOwnersAndNotToTheCommissioner
             << informed()[seen + 1];
     }
     core::setCommissionerMode(false);
+}
+
+// A single owner's news of a signing: his own, one he cannot pay, and a
+// computer club's signing of a man he bid for, with no counter, a counter
+// that falls short, and a counter of more years that sways the man.
+TEST_F(SigningPhaseTest, TheSingleOwnerHearsOfEachSigningOfAManHeBidFor) {
+    class Counters : public QuietScreens {
+    public:
+        std::optional<Counter> counterOffer(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                            std::int32_t, std::int32_t) override {
+            return counter;
+        }
+        std::optional<Counter> counter;
+    };
+    exec("UPDATE World SET State = 5");
+    exec("UPDATE Team SET HumanOwned = (TeamID = 1)");
+    reloadWorld();
+    core::setHumanTeamID(1);
+    pool(2000, 40, false);
+    const std::string club3 = scalar("SELECT TeamName FROM Team WHERE TeamID = 3").toText();
+    const struct Case {
+        const char* name;
+        std::int32_t player, club;
+        double clubsRaise;
+        int answer;  // to the counter question; 0: none asked
+        std::optional<ISigningScreens::Counter> counter;
+        bool signs;
+        std::vector<std::string> told;  // the beginnings of what the owner is shown, in order
+    } cases[] = {
+        {"his own offer", 2000, 1, 0, 0, std::nullopt, true, {"Congratulations! "}},
+        {"his own offer he cannot pay", 2009, 1, 10000000, 0, std::nullopt, false,
+         {"Sorry, Pat No2009 was ready to sign, but you don't have enough financial resources to sign him and then "
+          "fill out the rest of your roster!"}},
+        {"another club's, no counter", 2018, 3, 0, core::kConfirmNo, std::nullopt, true,
+         {"", "Sorry, Pat No2018 has decided to reject your offer and sign a 1 year, "}},
+        {"another club's, a counter that falls short", 2027, 3, 0, core::kConfirmYes,
+         ISigningScreens::Counter{1, 4}, true,
+         {"", "The counter offer you made was just not enough to sway the deal.  Pat No2027 has decided to go ahead "
+              "and sign with " + club3,
+          "Pat No2027 signed a 1 year, "}},
+        {"another club's, a counter of more years", 2036, 3, 0, core::kConfirmYes, ISigningScreens::Counter{2, 1},
+         false, {""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        detail::forgetMoney(0);
+        exec("INSERT INTO FreeAgentAI (PlayerID, TeamID, MagicNumber, YearOffer, SalaryOffer, HumanOffer, PlayerSlot) "
+             "VALUES (?, ?, 50, 1, ?, ?, 10)",
+             {c.player, c.club, c.clubsRaise, c.club == 1 ? -1 : 0});
+        if (c.club != 1) {
+            exec("INSERT INTO FreeAgentAI (PlayerID, TeamID, MagicNumber, YearOffer, SalaryOffer, HumanOffer, "
+                 "PlayerSlot) VALUES (?, 1, -1, 1, 0, -1, 10)",
+                 {c.player});
+        }
+        if (c.answer != 0) messages_->scriptAnswer(c.answer);
+        Counters screens;
+        screens.counter = c.counter;
+        COtherDrafts phase(owner(), alone);
+        phase.setScreens(&screens);
+        ready(phase, corvane::money::dmFreeAgentPeriod);
+        const std::size_t seen = informed().size();
+        bool broke = false;
+        EXPECT_EQ(phase.attemptSigning(c.player, c.club, 3, broke), c.signs);
+        const auto told = informed();
+        ASSERT_EQ(told.size(), seen + c.told.size());
+        for (std::size_t i = 0; i < c.told.size(); ++i) {
+            const std::string& text = told[seen + i];
+            if (c.told[i].empty()) {
+                EXPECT_NE(text.find(" is about to accept " + club3 + "'s  1 year "), std::string::npos) << text;
+            } else {
+                EXPECT_EQ(text.rfind(c.told[i], 0), 0u) << text;
+            }
+        }
+        EXPECT_EQ(count("SELECT COUNT(*) FROM TeamPlayer WHERE PlayerID = ?", {c.player}), c.signs ? 1 : 0);
+        if (c.counter && !c.signs) {
+            // Swayed: the owner's offer is his counter and the man leans to him.
+            EXPECT_EQ(count("SELECT YearOffer FROM FreeAgentAI WHERE PlayerID = ? AND TeamID = 1", {c.player}),
+                      c.counter->years);
+            EXPECT_EQ(count("SELECT CurrentFavoriteFATeam FROM Player WHERE PlayerID = ?", {c.player}), 1);
+        }
+    }
+    core::setHumanTeamID(0);
+}
+
+// A free-agent period in which every computer club's organisation is full
+// ends in its first week, once no computer club can sign: the single owner
+// is told the period moves on, and the owner's page is not shown again.
+TEST_F(SigningPhaseTest, APeriodWithNoComputerClubLeftInContentionEndsAndTellsTheOwner) {
+    class Pages : public QuietScreens {
+    public:
+        bool freeAgentWeek(std::int32_t, std::int32_t) override {
+            ++pages;
+            return false;
+        }
+        int pages = 0;
+    };
+    constexpr std::int32_t kRosterSize = 3;
+    exec("UPDATE World SET State = 5, RosterSize = ?", {kRosterSize});
+    exec("UPDATE Team SET HumanOwned = (TeamID = 1)");
+    reloadWorld();
+    // Every computer club's organisation filled to the roster size.
+    std::int32_t id = 5000;
+    for (std::int32_t t = 2; t <= kTeams; ++t) {
+        for (std::int32_t n = count("SELECT COUNT(*) FROM TeamPlayer WHERE TeamID = ?", {t}); n < kRosterSize; ++n) {
+            addPlayer({++id, t, "Full", "No" + std::to_string(id), 2 + n, 2, 0, false, 27});
+        }
+    }
+    pool(2000, 60, false);
+    core::setHumanTeamID(1);
+    Pages pages;
+    COtherDrafts phase(owner(), alone);
+    phase.setScreens(&pages);
+    phase.runSigningPhase(corvane::money::dmFreeAgentPeriod, nullptr);
+    core::setHumanTeamID(0);
+    const auto told = informed();
+    EXPECT_EQ(std::count_if(told.begin(), told.end(),
+                            [](const std::string& t) {
+                                return t.rfind("There are no more teams in contention for free agents, and you have "
+                                               "no pending offers.  ",
+                                               0) == 0 &&
+                                       t.find("  will now move to the \"Finalize Pre-Season Rosters\" stage.") !=
+                                           std::string::npos;
+                            }),
+              1);
+    EXPECT_EQ(phase.summary().roundsOrWeeks, 1);
+    EXPECT_EQ(pages.pages, 0);
 }
 
 // The money of an offer: a percent over the request of its length, the
