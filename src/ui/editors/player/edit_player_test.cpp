@@ -8,6 +8,9 @@
 #include <fstream>
 #include <vector>
 
+#include "core/login_state.h"
+#include "freeagency/other_drafts.h"
+#include "money/economy.h"
 #include "ui/framework/tests/page_lifecycle_test_support.h"
 #include "ui/framework/msgbox.h"
 #include "platform/dom/document.h"
@@ -114,6 +117,60 @@ protected:
         return scalar(sql, params).toLongOrZero();
     }
 };
+
+// An existing player's editor stays shut, with the reason, for an owner of
+// an association of several owners, while the free-agent weeks run (the
+// owner's week page is open), and for a retired player.
+TEST_F(EditPlayerTest, TheEditorIsRefusedToAnOwnerOfSeveralDuringTheSigningWeeksAndForTheRetired) {
+    // The owner of club 1 asks for the editor from his page of week 1 and
+    // then skips the rest of the period.
+    class WeekPage : public freeagency::ISigningScreens {
+    public:
+        void pickAmateur(std::int32_t, std::int32_t, const std::function<void(std::int32_t, std::int32_t, std::int32_t)>&,
+                         const std::function<void()>&) override {}
+        bool freeAgentWeek(std::int32_t, std::int32_t) override {
+            opened = ui::editExistingPlayer(kBatter);
+            return true;
+        }
+        std::optional<Counter> counterOffer(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                            std::int32_t, std::int32_t) override {
+            return std::nullopt;
+        }
+        bool opened = true;
+    };
+    const struct Case {
+        const char* name;
+        std::int32_t player;
+        bool severalOwners, duringTheWeeks;
+        std::string told;
+    } cases[] = {
+        {"an owner of several", kBatter, true, false,
+         "This feature is only available to the commissioner in multiplayer associations."},
+        {"the free-agent weeks", kBatter, false, true, "Player edits may not be made at this time."},
+        {"a retired player", 4, false, false, "Retired players may not be edited."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().Execute("UPDATE World SET MultiPlayer = ?, State = ?", {c.severalOwners ? -1 : 0, c.duringTheWeeks ? 5 : 8});
+        core::worldInfo().loadAssociationSettings(nullptr, false, 1);
+        core::setHumanTeamID(1);
+        const std::size_t seen = common_->shown().size();
+        if (c.duringTheWeeks) {
+            WeekPage page;
+            freeagency::CFreeAgencyAlone alone;
+            freeagency::COtherDrafts phase(*common_, alone);
+            phase.setScreens(&page);
+            phase.runSigningPhase(money::dmFreeAgentPeriod, nullptr);
+            EXPECT_FALSE(page.opened);
+        } else {
+            EXPECT_FALSE(ui::editExistingPlayer(c.player));
+        }
+        const auto& shownNow = common_->shown();
+        ASSERT_GT(shownNow.size(), seen);
+        EXPECT_EQ(shownNow[seen].prompt, c.told);
+    }
+    core::setHumanTeamID(0);
+}
 
 TEST_F(EditPlayerTest, ARaisedContactReachesTheRowEveryScoutAndTheModelsSplitLines) {
     ui::frmEditPlayer w;
