@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/engine_settings.h"
+#include "core/login_state.h"
 #include "core/app_context.h"
 #include "ui/framework/main_window.h"
 #include "ui/framework/message_service.h"
@@ -32,6 +33,7 @@
 #include "ui/draft/custom_filters.h"
 #include "ui/draft/draft_room.h"
 #include "ui/draft/draft_roster_view.h"
+#include "ui/draft/free_agent_period.h"
 #include "ui/framework/ui_session.h"
 #include "ui/framework/tests/ui_test_support.h"
 
@@ -86,6 +88,79 @@ bool minorsListed(const dom::Document& d) {
 bool statsShown(const dom::Document& d) { return isRoster(d) && display(d, "TBS6") == "block"; }
 
 // All levels with ratings, then the minors only, then their statistics.
+// The free-agent period page's lines of the owner's open offers: the money
+// of each from the request of its length and its raise, and the club the
+// man leans towards: the owner's (no favourite, or a favourite whose
+// organisation is full), another club with room and an offer (red, with that
+// offer), or another club with room and no offer of its own (no colour, no
+// note).
+TEST_F(PlayersPageTest, TheOffersLinesSayWhichClubEachManLeansTowards) {
+    setWorld("State = 5, RosterSize = 3");
+    core::setHumanTeamID(1);
+    const struct Man {
+        std::int32_t id, favourite, years;
+        double raise;
+        std::string colour, note;
+        std::string amount;  // of the owner's offer
+    } men[] = {
+        {8, 0, 0, 10, "blue", "(Currently leaning towards your offer.)", records::formatMoney(Variant(110))},
+        {12, 2, 2, 5, "blue", "(Currently leaning towards your offer.)", records::formatMoney(Variant(210))},
+        {13, 3, 1, 15, "red",
+         "(Currently leaning towards: Comets's possible 1 Year, " + records::formatMoney(Variant(112.5)) + " offer.)",
+         records::formatMoney(Variant(115))},
+        {14, 4, 3, 0, "", "()", records::formatMoney(Variant(300))},
+    };
+    addPlayer({13, 0, "Mo", "Thirteen", 5, 0, 0, false, 30});
+    addPlayer({14, 0, "Ned", "Fourteen", 8, 0, 0, false, 30});
+    for (const auto& m : men) {
+        exec("UPDATE Player SET SalaryRequest1 = 100, SalaryRequest2 = 200, SalaryRequest3 = 300, "
+             "CurrentFavoriteFATeam = ? WHERE PlayerID = ?",
+             {m.favourite, m.id});
+        exec("INSERT INTO FreeAgentAI (PlayerID, TeamID, MagicNumber, YearOffer, SalaryOffer, HumanOffer, Signed) "
+             "VALUES (?, 1, -1, ?, ?, -1, 0)",
+             {m.id, m.years, m.raise});
+    }
+    // The favourites' own offers: the full club's and the red line's.
+    exec("INSERT INTO FreeAgentAI (PlayerID, TeamID, MagicNumber, YearOffer, SalaryOffer, HumanOffer, Signed) VALUES "
+         "(12, 2, 40, 1, 50, 0, 0), (13, 3, 40, 0, 12.5, 0, 0)");
+    // The page once filled: its week named.
+    const auto isPeriod = [](const dom::Document& d) {
+        const auto week = d.getElementById("WeekCap");
+        return week && !week->innerText().empty();
+    };
+    ScriptedUser user({{isPeriod, [&](const dom::Document& d) {
+                            // The week ends once what it shows is read.
+                            post(d, "NextWeek");
+                            std::vector<dom::NodePtr> lines;
+                            for (const auto& node : d.getElementById("SubmittedOffers")->getElementsByTagName("SPAN"))
+                                if (node->attributeLong("OfferLink") == 1) lines.push_back(node);
+                            EXPECT_EQ(lines.size(), std::size(men));
+                            for (const auto& m : men) {
+                                SCOPED_TRACE(m.id);
+                                const auto line = std::find_if(lines.begin(), lines.end(), [&](const dom::NodePtr& n) {
+                                    return n->attributeLong("PlayerID") == m.id;
+                                });
+                                ASSERT_NE(line, lines.end());
+                                EXPECT_EQ((*line)->style().get("color"), m.colour);
+                                EXPECT_EQ((*line)->attributeLong("Years"), std::max(m.years, 1));
+                                EXPECT_NE((*line)->innerHTML().find(" " + std::to_string(m.years) +
+                                                                    (m.years == 1 ? " year" : " years") + " at " +
+                                                                    m.amount + ".  (Click to change/cancel this offer)"),
+                                          std::string::npos)
+                                    << (*line)->innerHTML();
+                                const auto spans = (*line)->parentElement()->getElementsByTagName("SPAN");
+                                EXPECT_EQ(spans.item(spans.length() - 1)->innerText(), m.note);
+                            }
+                        }}});
+    CFreeAgentPeriodHTML period;
+    bool raised = false;
+    period.CloseWindow = [&](std::int32_t, bool) { raised = true; };
+    period.init(1, 3);
+    EXPECT_TRUE(user.finished());
+    EXPECT_FALSE(raised) << "the next week raises no event";
+    core::setHumanTeamID(0);
+}
+
 TEST_F(PlayersPageTest, RosterPopUpFiltersLevelsAndSwitchesToStatistics) {
     ScriptedUser user({
         {isRoster,
