@@ -161,6 +161,44 @@ TEST_F(PlayersPageTest, TheOffersLinesSayWhichClubEachManLeansTowards) {
     core::setHumanTeamID(0);
 }
 
+// Skipping the rest of the period is asked first: No leaves the page open
+// (the next week then closes it without an event), Yes closes it and tells
+// the phase the owner skips the rest.
+TEST_F(PlayersPageTest, SkippingTheRestOfThePeriodIsAskedAndOnlyYesIsTold) {
+    setWorld("State = 5");
+    core::setHumanTeamID(1);
+    auto answers = std::dynamic_pointer_cast<ui::CHeadlessCommon>(corvane::ui::framework().messageService);
+    ASSERT_TRUE(answers);
+    const std::string question =
+        "Are you sure you want to retract all your bids and skip the rest of the free agent period?";
+    for (const int answer : {core::kConfirmNo, core::kConfirmYes}) {
+        SCOPED_TRACE(answer == core::kConfirmYes ? "yes" : "no");
+        answers->scriptAnswer(answer);
+        const std::size_t seen = answers->shown().size();
+        ScriptedUser user({{[](const dom::Document& d) {
+                                const auto week = d.getElementById("WeekCap");
+                                return week && !week->innerText().empty();
+                            },
+                            [&](const dom::Document& d) {
+                                post(d, "SkipRest");
+                                if (answer != core::kConfirmYes) post(d, "NextWeek");
+                            }}});
+        CFreeAgentPeriodHTML period;
+        std::optional<std::pair<std::int32_t, bool>> told;
+        period.CloseWindow = [&](std::int32_t team, bool skip) { told = std::make_pair(team, skip); };
+        period.init(1, 4);
+        EXPECT_TRUE(user.finished());
+        ASSERT_EQ(answers->shown().size(), seen + 1);
+        EXPECT_EQ(answers->shown()[seen].prompt, question);
+        if (answer == core::kConfirmYes) {
+            EXPECT_EQ(told, std::make_optional(std::make_pair(1, true)));
+        } else {
+            EXPECT_FALSE(told);
+        }
+    }
+    core::setHumanTeamID(0);
+}
+
 TEST_F(PlayersPageTest, RosterPopUpFiltersLevelsAndSwitchesToStatistics) {
     ScriptedUser user({
         {isRoster,
