@@ -175,7 +175,7 @@ TEST_F(HistoricalDbTest, SeasonsOfShortStartsHoldTheStartersUnderTheFloor) {
         {"no pitcher's line: the floor", "", "-0.2\n0.3631\n"},
         {"six innings a start: the floor", "shortjo01,2000,1,BOS,AL,10,10,30,30,0,0,0,540,180,70,20,60,150,0.25,3.15\n",
          "-0.2\n0.3631\n"},
-        {"5 1/3 innings a start: 0.36 under the floor an inning under 5.65", shortStarts.c_str(), "-0.314\n0.3631\n"},
+        {"5 1/3 innings a start: 0.3 under the floor an inning under 5.65", shortStarts.c_str(), "-0.295\n0.3631\n"},
         {"five innings a start: never under -0.33", shorterStarts.c_str(), "-0.33\n0.3631\n"},
     };
     for (const auto& c : cases) {
