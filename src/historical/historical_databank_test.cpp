@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "historical/historical_db.h"
 #include "platform/dao/tests/dao_test_support.h"
@@ -54,6 +56,21 @@ TEST(HistoricalDatabankTest, WholeReleaseConverts) {
     EXPECT_GT(single(*db, "SELECT MAX(GCF) FROM FIELDINGOF WHERE PlayerID = 'troutmi01'"),
               single(*db, "SELECT MAX(GLF) FROM FIELDINGOF WHERE PlayerID = 'troutmi01'"));
     EXPECT_TRUE(corvane::historical::derivedTablesCurrent(*db));
+    // The starters' factor of every season is the one the reference
+    // database carries for a program without the historical database.
+    std::ifstream shipped(fs::path(CORVANE_TEST_SOURCE_DIR) / "app" / "db" / "tables" / "ToastModifiers.csv");
+    std::string line;
+    std::getline(shipped, line);
+    int seasons = 0;
+    while (std::getline(shipped, line)) {
+        const auto comma = line.find(',');
+        const std::string year = line.substr(0, comma);
+        SCOPED_TRACE(year);
+        EXPECT_NEAR(single(*db, "SELECT ToastMod FROM ToastModifiers WHERE YearID = " + year),
+                    std::stod(line.substr(comma + 1)), 1e-9);
+        ++seasons;
+    }
+    EXPECT_EQ(seasons, 2024 - 1871 + 1);
 }
 
 }  // namespace

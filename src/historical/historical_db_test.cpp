@@ -155,6 +155,46 @@ TEST_F(HistoricalDbTest, CheckFindsWhatAStartMustRebuild) {
     EXPECT_EQ(told, "untouched");
 }
 
+// The starters' share by season under the complete-game knee follows how long
+// the season's starts went, a swingman's relief outings counted at 0.3 of
+// one of his starts: 480 outs in 30 starts and 304 in 10 starts and 30
+// relief outings (160 of them in the starts) are 5 1/3 innings a start.
+TEST_F(HistoricalDbTest, SeasonsOfShortStartsHoldTheStartersUnderTheFloor) {
+    struct Case {
+        const char* what;
+        const char* pitching;  // rows of 2000 added to the fixture's
+        const char* toast;     // 2000's factor, then 2001's
+    };
+    const char* starter = "shortjo01,2000,1,BOS,AL,10,10,30,30,0,0,0,480,180,70,20,60,150,0.25,3.15\n";
+    const char* reliever = "relief01,2000,1,BOS,AL,3,3,60,0,0,0,30,180,50,20,5,20,70,0.22,3.00\n";
+    const std::string shortStarts = std::string(starter) +
+                                    "swing01,2000,1,BOS,AL,5,5,40,10,0,0,2,304,90,40,10,30,80,0.25,3.80\n" + reliever;
+    const std::string shorterStarts = std::string(starter) +
+                                      "swing01,2000,1,BOS,AL,5,5,40,10,0,0,2,190,60,30,8,20,50,0.25,4.10\n" + reliever;
+    const Case cases[] = {
+        {"no pitcher's line: the floor", "", "-0.2\n0.3631\n"},
+        {"six innings a start: the floor", "shortjo01,2000,1,BOS,AL,10,10,30,30,0,0,0,540,180,70,20,60,150,0.25,3.15\n",
+         "-0.2\n0.3631\n"},
+        {"5 1/3 innings a start: 0.3 under the floor an inning under 5.65", shortStarts.c_str(), "-0.295\n0.3631\n"},
+        {"five innings a start: never under -0.33", shorterStarts.c_str(), "-0.33\n0.3631\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto files = fixture();
+        files["Pitching.csv"] += c.pitching;
+        files["People.csv"] +=
+            "\"shortjo01\",1975,\"Jo\",\"Short\",190,72,\"R\",\"R\",\"Boston\"\n"
+            "\"swing01\",1975,\"Sam\",\"Swing\",190,72,\"R\",\"R\",\"Boston\"\n"
+            "\"relief01\",1975,\"Ray\",\"Relief\",190,72,\"R\",\"R\",\"Boston\"\n";
+        fs::remove_all(bank);
+        fs::remove_all(home);
+        writeFolder(bank, files);
+        corvane::historical::makeHistoricalDatabase(bank, target);
+        auto db = dao::openDatabase(target.string());
+        EXPECT_EQ(rows(*db, "SELECT ToastMod FROM ToastModifiers ORDER BY YearID"), c.toast);
+        db->Close();
+    }
+}
 TEST_F(HistoricalDbTest, SharedConnectionPreparesOnceAndListsTheSeasons) {
     corvane::historical::HistoricalConnection shared;
     EXPECT_EQ(shared.open(target), nullptr) << "no file: no historical data";

@@ -38,6 +38,22 @@ gives whatever the floor, and no floor brings them down without cutting
 every other outing (2019 at -0.40, -0.60 and -0.75 finished 5.5, 2.2 and
 1.4 times its complete games at 0.86, 0.60 and 0.41 of its innings a
 start).
+The floor falls under -0.2 for the seasons whose starts went under
+FLOOR_INNINGS innings (Pitching.csv; a pitcher's relief outing counted at
+RELIEF_SHARE of one of his starts, as the season benchmark reads the real
+years): FLOOR_SLOPE a unit of innings, never under TOAST_BASE. With the one
+floor, 2024 (5.36 innings a start, all clubs with the designated hitter)
+went 5.86-5.95 innings with 2.98-3.06 pitchers a team-game (real 4.26) and
+0.17-0.19 complete games a team-game; at -0.2875 it goes 5.40-5.49 with
+3.26-3.37 and 0.12-0.13, where -0.305 gave 5.30-5.44 with 3.31-3.40 but
+took 2019 (5.34, the National League without it) to 4.89-5.05. 2019 goes
+5.45-5.59 innings with 3.52-3.62 pitchers (real 4.41) and 0.12-0.14
+complete games at -0.2, 5.07-5.22 with 3.76-3.91 and 0.09-0.10 at -0.294
+(seeds 1-3). 2015 (5.82) keeps -0.2: 5.52-5.61 innings, 3.52-3.60
+pitchers. 1987 (6.14) keeps it too: -0.05 would give it its innings a start
+(5.96-6.10 against 5.38-5.58) and its pitchers a game (2.99-3.11 against
+3.33-3.45) but 0.30-0.31 complete games a team-game (0.21 at -0.2, real
+0.13).
 CloserUsage (1871-2024): saves per pitcher appearance (Pitching.csv), the
 era measure of bullpen use.
 """
@@ -49,6 +65,7 @@ from collections import defaultdict
 TOAST_FIRST, TOAST_LAST = 1871, 2024
 CLOSER_FIRST, CLOSER_LAST = 1871, 2024
 TOAST_BASE, TOAST_FLOOR, TOAST_KNEE, TOAST_SLOPE = -0.33, -0.2, 0.145, 6.7
+FLOOR_INNINGS, FLOOR_SLOPE, RELIEF_SHARE = 5.65, 0.3, 0.3
 
 
 def main():
@@ -60,17 +77,25 @@ def main():
             games[y] += int(row["G"] or 0)
             complete[y] += int(row["CG"] or 0)
     saves, appearances = defaultdict(int), defaultdict(int)
+    starts, starter_outs = defaultdict(int), defaultdict(float)
     with open(os.path.join(lahman, "Pitching.csv"), newline="") as f:
         for row in csv.DictReader(f):
             y = int(row["yearID"])
+            g, gs = int(row["G"] or 0), int(row["GS"] or 0)
             saves[y] += int(row["SV"] or 0)
-            appearances[y] += int(row["G"] or 0)
+            appearances[y] += g
+            starts[y] += gs
+            if gs > 0:
+                starter_outs[y] += int(row["IPouts"] or 0) * gs / (gs + RELIEF_SHARE * (g - gs))
     with open(os.path.join(out, "ToastModifiers.csv"), "w", newline="") as f:
         w = csv.writer(f, lineterminator="\n")
         w.writerow(["YearID", "ToastMod"])
         for y in range(TOAST_FIRST, TOAST_LAST + 1):
             rate = complete[y] / games[y]
-            w.writerow([y, f"{round(max(TOAST_FLOOR, TOAST_BASE + TOAST_SLOPE * max(0.0, rate - TOAST_KNEE)), 4):.4f}"])
+            floor = TOAST_FLOOR
+            if starts[y] > 0:
+                floor += FLOOR_SLOPE * min(0.0, starter_outs[y] / 3 / starts[y] - FLOOR_INNINGS)
+            w.writerow([y, f"{round(max(floor, TOAST_BASE + TOAST_SLOPE * max(0.0, rate - TOAST_KNEE)), 4):.4f}"])
     with open(os.path.join(out, "CloserUsage.csv"), "w", newline="") as f:
         w = csv.writer(f, lineterminator="\n")
         w.writerow(["YearID", "CloserUsage"])
