@@ -112,6 +112,15 @@ void renameClub(std::int32_t teamID, const std::string& city, const std::string&
     core::assocCache().removeByPrefix(std::string(records::kTeamNameKeyPrefix) + std::to_string(teamID), false);
 }
 
+void makeClubHumanOwned(std::int32_t teamID) {
+    core::session().assocDb->Execute("UPDATE Team Set HumanOwned = True Where TeamID = ?", {teamID});
+    core::assocCache().removeByPrefix("human_owned_", false);
+}
+
+void removeFromShortList(std::int32_t playerID) {
+    core::assocDatabase().Execute("DELETE FROM ShortList WHERE PlayerID = ?", {playerID});
+}
+
 void setClubTendency(std::int32_t teamID, const std::string& column, std::int32_t level) {
     core::assocExecute("UPDATE Team SET " + column + " = ? WHERE TeamID = ?",
                        {corvane::Variant(level), corvane::Variant(teamID)});

@@ -45,6 +45,10 @@ void clearPlayerUsage(std::int32_t teamID);
 void setPlayLevel(std::int32_t playerID, std::int32_t level);
 // The club's city and nickname; its cached name is forgotten.
 void renameClub(std::int32_t teamID, const std::string& city, const std::string& nickname);
+// The club run by the user from now on.
+void makeClubHumanOwned(std::int32_t teamID);
+// The man off the short list.
+void removeFromShortList(std::int32_t playerID);
 // One of the club's tendency columns of Team set to `level`.
 void setClubTendency(std::int32_t teamID, const std::string& column, std::int32_t level);
 

@@ -28,6 +28,8 @@
 #include "ui/framework/view_openers.h"
 #include "creation/league_generator.h"
 #include "records/view_targets.h"
+#include "maintenance/expansion/expansion_apply.h"
+#include "roster/club_edits.h"
 #include "roster/lineup_rebuild.h"
 #include "roster/roster_rules.h"
 #include "roster/status_text.h"
@@ -417,11 +419,7 @@ void CMainMenuHTMLHandler::finalizeRosterMoves() {
             ui::hideBusyMessage(true);
             // The year and the move to the expansion draft are written with
             // the expansion itself; the new state is told once it is kept.
-            const bool expanded = expansion([] {
-                core::session().assocDb->Execute("INSERT INTO ExpansionYears (ExpansionYear) VALUES (?)",
-                                                 {world().getLong(core::winCurrentYear)});
-                world().setAssociationState(3, nullptr);
-            });
+            const bool expanded = expansion(maintenance::enterExpansionDraft);
             if (!expanded) return;
             if (const auto& notify = listener()) {
                 std::int32_t state = 3;
@@ -488,8 +486,7 @@ void CMainMenuHTMLHandler::continueUnattended(std::int32_t state) {
             values.quickStartPending = false;
             core::simulation().unattendedAutoPlay = false;
             if (!multiOwner()) {
-                core::session().assocDb->Execute("UPDATE Team Set HumanOwned = True Where TeamID = 1");
-                core::assocCache().removeByPrefix("human_owned_", false);
+                roster::makeClubHumanOwned(1);
                 ui::common().inform(core::appTitle() + " has assigned you " +
                                                 records::escapeHtml(records::team_getTeamNameByID(1)),
                                             true);

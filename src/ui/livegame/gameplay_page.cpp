@@ -287,9 +287,7 @@ void CGamePlayHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
                  (mode == corvane::sim::lm_SaveUser && (mlHomeTeamID == user || mlVisTeamID == user));
     if (mbStoreLog) moLogWriter = std::make_unique<corvane::sim::CFastSimHandler>();
 
-    // A game broken off (the program killed) left the rows of its plate
-    // appearances; it is played again from the start.
-    core::session().assocDb->Execute("DELETE FROM Outcomes2 WHERE GamesID = ?", {corvane::Variant(mlGameID)});
+    corvane::sim::clearGameOutcomes(mlGameID);
     moSim = std::make_unique<corvane::sim::CGameSimulator>();
     moSim->setEventReceiver(this);
     bool human = false;
