@@ -74,18 +74,6 @@ const std::shared_ptr<core::IStateChangeNotify>& listener() {
 
 void setState(std::int32_t state) { world().setAssociationState(state, listener()); }
 
-// Spring training and the move into the season are one change: a spring
-// written but not yet followed by its state would be played again on
-// resuming.
-bool springIntoSeason(const std::function<bool()>& startSpring) {
-    dao::Transaction spring(*core::session().assocDb);
-    const bool started = startSpring();
-    if (started) setState(8);
-    spring.commit();
-    if (started) core::killPoint("spring training end");
-    return started;
-}
-
 // Pages are shown only once the page that asked has finished its event.
 void showPage(int page, Variant args = {}) {
     if (!pageExists(page)) return;
@@ -202,7 +190,7 @@ void CMainMenuHTMLHandler::moDoc_onclick(const dom::NodePtr& e) {
         if (!commissionerAllowed()) return;
         whiten();
         ui::showBusyMessage(true, "Starting Spring Training...", false, false);
-        springIntoSeason([this] { return startSpring(); });
+        springIntoSeason();
         ui::hideBusyMessage(true);
     } else if (id == "ActionFinalize") {
         if (roster::isOnlineAssociation()) {
@@ -438,8 +426,9 @@ void CMainMenuHTMLHandler::advanceToSpringTraining() {
     ui::hideBusyMessage(true);
 }
 
-bool CMainMenuHTMLHandler::startSpring() {
-    return ui::startSpring(corvane::ui::mainWindow().get(), [this](const std::string& text) { statusMessage(text); });
+bool CMainMenuHTMLHandler::springIntoSeason() {
+    return ui::springIntoSeason(corvane::ui::mainWindow().get(), [this](const std::string& text) { statusMessage(text); },
+                                listener());
 }
 
 void CMainMenuHTMLHandler::continueUnattended(std::int32_t state) {
@@ -475,7 +464,7 @@ void CMainMenuHTMLHandler::continueUnattended(std::int32_t state) {
         roster::advanceToSpringTraining(corvane::ui::mainWindow().get());
         [[fallthrough]];
     case 6:
-        if (!springIntoSeason([this] { return startSpring(); })) {
+        if (!springIntoSeason()) {
             endUnattendedSession();
             ui::hideBusyMessage(true);
             ui::common().inform(kNoMajorLeaguePlayers, true);
