@@ -12,6 +12,7 @@ namespace corvane::roster {
 
 namespace {
 
+// Hints a saved place clears (manager hints of the player).
 constexpr std::int32_t kHintKeepOnBench = 6;
 constexpr std::int32_t kStarterHints[] = {10, 7, 9};
 

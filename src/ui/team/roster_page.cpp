@@ -70,7 +70,6 @@ constexpr std::int32_t kStateSeasonOver = 99;
 constexpr std::int32_t kStatePreseasonMoves = 7;
 constexpr std::int32_t kMinPitchersForRotation = 7;
 constexpr std::int32_t kDHPosition = 10;
-// Hints a saved slot clears (manager hints of the player).
 // Batter and pitcher grids: the salary, contract-years and following column.
 const std::vector<std::int32_t> kBatterMoneyColumns = {26, 27, 28};
 const std::vector<std::int32_t> kPitcherMoneyColumns = {20, 21, 22};
