@@ -44,7 +44,8 @@ DayMove completeGameDay(corvane::core::IProgessInfo* progress, const Date& moveT
     bool newsIssue = false;
     processDayComplete(progress, world, core::lifecycleHooks().mainWindow, newsIssue, answers);
     DayMove move{moveTo.month, moveTo.day};
-    if (world.getLong(core::winState) >= 10) move = {world.getLong(core::winCurrentMonth), world.getLong(core::winCurrentDay)};
+    if (world.getLong(core::winState) >= 10)
+        move = {world.getLong(core::winCurrentMonth), world.getLong(core::winCurrentDay)};
     core::moveDateAfterDayEnd(move.month, move.day);
     return move;
 }

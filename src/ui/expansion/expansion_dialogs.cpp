@@ -416,7 +416,8 @@ std::vector<maintenance::ExpansionPlace> frmExpansionOptions::chosenPlaces() {
         if (!list || list->attributeLong("tag") == -1) return;
         const auto index = list->selectedIndex();
         if (index < 0) return;
-        places.push_back({++added[l][d], list->options().item(static_cast<std::size_t>(index))->attributeLong("value"), d, l});
+        const auto option = list->options().item(static_cast<std::size_t>(index));
+        places.push_back({++added[l][d], option->attributeLong("value"), d, l});
     });
     return places;
 }

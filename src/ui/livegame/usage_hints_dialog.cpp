@@ -212,7 +212,9 @@ bool frmSpecialPlayer::enabledControl(const char* id) const {
 void frmSpecialPlayer::saveHints() {
     std::vector<std::pair<std::int32_t, corvane::Variant>> values;
     const auto box = [&](std::int32_t hint) { values.emplace_back(hint, corvane::Variant(checked(boxOf(hint)))); };
-    const auto list = [&](std::int32_t hint, const char* id) { values.emplace_back(hint, corvane::Variant(comboValue(id))); };
+    const auto list = [&](std::int32_t hint, const char* id) {
+        values.emplace_back(hint, corvane::Variant(comboValue(id)));
+    };
     box(aiHint_LockRoster);
     box(aiHint_KeepInLineup);
     box(aiHint_NoTrade);

@@ -180,6 +180,7 @@ void CScheduleHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
     if (records::viewTargets().newNewsIssueView) display("KVSNLaunch", "");
 }
 
+// The schedule's next game date, or the last day played once none is left.
 Date CScheduleHTMLHandler::nextGameDate() { return orchestration::nextScheduleDate(); }
 
 // Not left while its run plays; the run's own switch at its end (a stop
@@ -475,11 +476,12 @@ void CScheduleHTMLHandler::showSimThroughDate() {
 }
 
 void CScheduleHTMLHandler::simulateOneGame(std::int32_t gameID) {
-    if (const auto next = orchestration::playOneScheduledGame(gameID, selectedDate_, currentDate_, shared_from_this(),
-                                                              shared_from_this(), world().getLong(core::winAssnConfig))) {
-        currentDate_ = *next;
-        showTodaysGames();
-    }
+    auto self = shared_from_this();
+    const auto next = orchestration::playOneScheduledGame(gameID, selectedDate_, currentDate_, self, self,
+                                                          world().getLong(core::winAssnConfig));
+    if (!next) return;
+    currentDate_ = *next;
+    showTodaysGames();
 }
 
 void CScheduleHTMLHandler::beginSimDisplay() {
@@ -626,7 +628,8 @@ void CScheduleHTMLHandler::DetailedGameComplete(sim::CTeamGameState& home, sim::
 
 void CScheduleHTMLHandler::DayComplete(bool bFromSingleGame, std::int32_t lNewMonth, std::int32_t lNewDay, bool& bStop) {
     auto self = shared_from_this();
-    const auto moved = orchestration::completeGameDay(this, Date{currentDate_.year, lNewMonth, lNewDay}, pageAnswers());
+    const auto moved =
+        orchestration::completeGameDay(this, Date{currentDate_.year, lNewMonth, lNewDay}, pageAnswers());
     currentDate_ = Date{currentDate_.year, moved.month, moved.day};
     drawCalendar(selectedDate_);
     ui::hideBusyMessage(true);

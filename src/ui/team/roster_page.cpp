@@ -919,8 +919,10 @@ void CLinRosMod::saveLineupsAndStaff(int flags) {
         }
         placed.staff = (flags & kSaveStaff) != 0;
         if (placed.staff) {
-            for (std::int32_t n = 1; n <= kRotationSlots; ++n) placed.starters.push_back(whole(el("starter_" + num(n)), "PlayerID"));
-            for (std::int32_t n = 1; n <= kReliefSlots; ++n) placed.relievers.push_back(whole(el("mid_" + num(n)), "PlayerID"));
+            for (std::int32_t n = 1; n <= kRotationSlots; ++n)
+                placed.starters.push_back(whole(el("starter_" + num(n)), "PlayerID"));
+            for (std::int32_t n = 1; n <= kReliefSlots; ++n)
+                placed.relievers.push_back(whole(el("mid_" + num(n)), "PlayerID"));
             placed.closer = whole(el("closer"), "PlayerID");
         }
         roster::savePlacedLineupsAndStaff(t, placed);
