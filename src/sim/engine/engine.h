@@ -519,4 +519,8 @@ protected:
     void finishGame();
 };
 
+// The Outcomes2 rows of the game: a game broken off (the program killed)
+// left those of its plate appearances, and is played again from the start.
+void clearGameOutcomes(std::int32_t gameID);
+
 }  // namespace corvane::sim

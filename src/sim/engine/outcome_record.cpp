@@ -187,4 +187,8 @@ void CGameSimulator::setRunnerDestination(core::COutcomesWriter::Row& row, std::
     row.set(kDestinationFields[static_cast<std::size_t>(fromBase)], destination);
 }
 
+void clearGameOutcomes(std::int32_t gameID) {
+    core::session().assocDb->Execute("DELETE FROM Outcomes2 WHERE GamesID = ?", {corvane::Variant(gameID)});
+}
+
 }  // namespace corvane::sim

@@ -4,6 +4,7 @@
 
 #include "core/assoc_cache.h"
 #include "core/app_context.h"
+#include "core/assoc_data.h"
 #include "platform/dao/dao.h"
 #include "records/lookups.h"
 #include "sim/teamstate/team_load_support.h"
@@ -84,6 +85,12 @@ void CPlayerAIHints::setHint(std::int32_t lHintType, const corvane::Variant& vVa
         rs.set("HintValueBoolean", vValue.toBool());
     }
     rs.Update();
+}
+
+void CPlayerAIHints::setHints(const std::vector<std::pair<std::int32_t, corvane::Variant>>& values) {
+    dao::Transaction tx(core::assocDatabase());
+    for (const auto& [type, value] : values) setHint(type, value);
+    tx.commit();
 }
 
 }  // namespace corvane::sim

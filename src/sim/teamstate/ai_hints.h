@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "platform/base/variant.h"
 
@@ -83,6 +85,8 @@ public:
     // Stores one value, creating the row (with the player's current team)
     // when needed. A type outside 1..17 leaves a row with no value written.
     void setHint(std::int32_t lHintType, const corvane::Variant& vValue);
+    // The values stored in their order, written whole.
+    void setHints(const std::vector<std::pair<std::int32_t, corvane::Variant>>& values);
 
     std::int32_t PlayerID() const { return playerID_; }
     // At least one row of the player existed when load ran; setHint does not

@@ -11,6 +11,7 @@
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"
 #include "core/work_db.h"
+#include "freeagency/user_signings.h"
 #include "online/changes_file.h"
 #include "platform/base/rounding.h"
 #include "platform/base/text.h"
@@ -69,7 +70,6 @@ std::string text(const Variant& v) { return v.isNull() || v.isEmpty() ? std::str
 std::int32_t whole(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toLong(); }
 double number(const Variant& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble(); }
 
-dao::Database& db() { return core::assocDatabase(); }
 
 std::shared_ptr<dao::Recordset> rows(const std::string& sql, const std::vector<Variant>& params = {}) {
     return core::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly, params);
@@ -435,10 +435,7 @@ void frmFAProfile::newGoal() {
 }
 
 void frmFAProfile::addGoal(const std::string& description) {
-    const std::string goal = core::CGUIDGen::CreateGUID("{}-");
-    db().Execute("INSERT INTO FASigningGoals (Description, GoalID, TeamID) VALUES (?, ?, ?)",
-                 {description, goal, teamID_});
-    const std::int32_t id = whole(rows("SELECT ID FROM FASigningGoals WHERE GoalID = ?", {goal})->getValue(0));
+    const std::int32_t id = freeagency::addSigningGoal(teamID_, description);
     addOption("cboGoals", description, id);
     if (auto list = pageElement(doc_, "cboGoals")) selectGoalAt(static_cast<int>(list->options().length()) - 1);
 }
@@ -468,10 +465,7 @@ void frmFAProfile::deleteCurrentGoal() {
     const std::int32_t id = selectedGoalID();
     const std::string goal = getGoalIDByID(id);
     if (auto option = list->options().item(static_cast<std::size_t>(list->selectedIndex()))) option->remove();
-    dao::Transaction t(db());
-    db().Execute("DELETE FROM FASigningGoals WHERE ID = ?", {id});
-    db().Execute("DELETE FROM FASigningGoalPlayers WHERE GoalID = ?", {goal});
-    t.commit();
+    freeagency::deleteSigningGoal(id, goal);
 }
 
 bool frmFAProfile::isPlayerInAnyGoal(std::int32_t playerID) const {
@@ -496,8 +490,7 @@ void frmFAProfile::addPlayer() {
     if (!rows("SELECT PlayerID FROM FASigningGoalPlayers WHERE GoalID = ? AND PlayerID = ?", {goal, player})->IsEOF()) {
         inform("This player has already been assigned to the current goal.");
     } else if (const auto terms = askTerms ? askTerms(teamID_, player) : std::nullopt; terms && terms->first != 0) {
-        db().Execute("INSERT INTO FASigningGoalPlayers (GoalID, PlayerID, Years, PercentIncrease) VALUES (?, ?, ?, ?)",
-                     {goal, player, terms->first, terms->second});
+        freeagency::addGoalPlayer(goal, player, terms->first, terms->second);
     }
     clearSelections();
     enable("cmdAdd", false);
@@ -507,8 +500,7 @@ void frmFAProfile::removePlayer() {
     const std::int32_t player = grids_[kGoal].selected;
     if (shown_ != kGoal || player == 0) return;
     if (!yes("Are you sure you want to remove this player from the current goal?")) return;
-    db().Execute("DELETE FROM FASigningGoalPlayers WHERE PlayerID = ? AND GoalID = ?",
-                 {player, getGoalIDByID(selectedGoalID())});
+    freeagency::removeGoalPlayer(getGoalIDByID(selectedGoalID()), player);
     loadGoalPlayers();
     clearSelections();
     enable("cmdRemove", false);
@@ -522,9 +514,7 @@ bool frmFAProfile::hasGoalWithPlayers() const {
 }
 
 void frmFAProfile::removeEmptyGoals() {
-    db().Execute("DELETE FROM FASigningGoals WHERE TeamID = ? AND GoalID NOT IN (SELECT GoalID FROM "
-                 "FASigningGoalPlayers WHERE GoalID IS NOT NULL)",
-                 {teamID_});
+    freeagency::removeEmptySigningGoals(teamID_);
 }
 
 bool frmFAProfile::submitGoals() {

@@ -7,6 +7,7 @@
 #include "core/app_context.h"
 #include "ui/framework/message_service.h"
 #include "core/world_info.h"
+#include "freeagency/user_signings.h"
 #include "money/team_finances.h"
 #include "platform/base/rounding.h"
 #include "platform/base/text.h"
@@ -35,7 +36,6 @@ namespace {
 
 constexpr std::int32_t kFreeAgentSigning = 4;
 constexpr std::int32_t kFreeAgentRound = -2;
-constexpr std::int32_t kHumanOfferMagic = -1;
 
 core::CWorldInfo& world() { return core::worldInfo(); }
 std::string textOf(const Variant& v) { return v.isNull() || v.isEmpty() ? std::string() : v.toText(); }
@@ -43,9 +43,6 @@ std::int32_t wholeOf(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : 
 double numberOf(const Variant& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble(); }
 std::shared_ptr<dao::Recordset> query(const std::string& sql, const std::vector<Variant>& params = {}) {
     return core::openAssocRecordset(sql, dao::dbOpenSnapshot, 0, params);
-}
-void exec(const std::string& sql, const std::vector<Variant>& params = {}) {
-    core::session().assocDb->Execute(sql, params);
 }
 std::string lowerId(const dom::NodePtr& el) { return el ? corvane::lowerAscii(el->id()) : std::string(); }
 std::string moneyText(double amount) { return records::formatMoney(Variant(amount)); }
@@ -178,7 +175,7 @@ void CFreeAgentOfferSheet::onEvent(dom::Event& e) {
     const std::string id = lowerId(el);
     if (id == "canceloffer") {
         if (otherTeamID_ == 0)
-            exec("DELETE FROM FreeAgentAI WHERE TeamID = ? AND PlayerID = ?", {teamID_, playerID_});
+            freeagency::withdrawUserOffer(teamID_, playerID_);
         confirmed_ = false;
         if (window_) window_->closeWindow();
     } else if (id == "okoffer") {
@@ -364,16 +361,7 @@ void CFreeAgentPeriodHTML::openSheet(std::int32_t playerID) {
     if (playerID <= 0) return;
     moSheet_ = std::make_unique<CFreeAgentOfferSheet>();
     moSheet_->CloseWindow = [this](std::int32_t player, std::int32_t years, std::int32_t pct) {
-        auto rs = query("SELECT FreeAgentAIID FROM FreeAgentAI WHERE TeamID = ? AND PlayerID = ?", {teamID_, player});
-        if (rs->IsEOF()) {
-            exec("INSERT INTO FreeAgentAI (PlayerID, TeamID, MagicNumber, YearOffer, SalaryOffer, HumanOffer, "
-                 "PlayerSlot) SELECT PlayerID, ?, ?, ?, ?, True, IIf(PrimaryPos = 1, 10, PrimaryPos) FROM Player "
-                 "WHERE PlayerID = ?",
-                 {teamID_, kHumanOfferMagic, years, pct, player});
-        } else {
-            exec("UPDATE FreeAgentAI SET YearOffer = ?, SalaryOffer = ?, HumanOffer = True WHERE FreeAgentAIID = ?",
-                 {years, pct, wholeOf(rs->getValue(0))});
-        }
+        freeagency::placeUserOffer(teamID_, player, years, pct);
         listOffersAndSignings();
     };
     moSheet_->init(teamID_, playerID, 0, 0, 0, 0, 0);

@@ -400,13 +400,7 @@ void frmExpansionOptions::continueExpansion() {
     // One write: the layout, the expansion and the caller's own
     // steps, so that a stop anywhere leaves the association as it was.
     ui::showBusyMessage(true, "Expanding the association, please wait...", false, false);
-    {
-        dao::Transaction expansion(core::assocDatabase());
-        writeExpansionParams();
-        maintenance::CExpansion().init(config_, league::countTeamsInConfiguration(config_), true);
-        if (inSameWrite) inSameWrite();
-        expansion.commit();
-    }
+    maintenance::applyExpansion(config_, league::countTeamsInConfiguration(config_), chosenPlaces(), inSameWrite);
     ui::hideBusyMessage(true);
     core::killPoint("expansion applied");
     applied_ = true;
@@ -414,18 +408,18 @@ void frmExpansionOptions::continueExpansion() {
     close();
 }
 
-void frmExpansionOptions::writeExpansionParams() {
-    auto& db = core::assocDatabase();
-    db.Execute("DELETE FROM ExpansionParams");
+std::vector<maintenance::ExpansionPlace> frmExpansionOptions::chosenPlaces() {
+    std::vector<maintenance::ExpansionPlace> places;
     std::int32_t added[3][4] = {};
     forEachListInOrder([&](int l, int d, int k) {
         auto list = el(listID(l, d, k).c_str());
         if (!list || list->attributeLong("tag") == -1) return;
         const auto index = list->selectedIndex();
         if (index < 0) return;
-        db.Execute("INSERT INTO ExpansionParams (Sequence, TeamID, DivisionID, LeagueID) VALUES (?, ?, ?, ?)",
-                   {++added[l][d], list->options().item(static_cast<std::size_t>(index))->attributeLong("value"), d, l});
+        const auto option = list->options().item(static_cast<std::size_t>(index));
+        places.push_back({++added[l][d], option->attributeLong("value"), d, l});
     });
+    return places;
 }
 
 void frmExpansionOptions::titleFrames() {

@@ -7,7 +7,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "maintenance/expansion/expansion_apply.h"
 #include "ui/components/region_chooser.h"
 #include "ui/framework/html_dialog.h"
 
@@ -77,7 +79,8 @@ private:
     void selectTeam(const dom::NodePtr& list, std::int32_t teamID);
     void updateDetailsButton(const dom::NodePtr& list);
     void titleFrames();
-    void writeExpansionParams();
+    // The new clubs' places as the lists show them.
+    std::vector<maintenance::ExpansionPlace> chosenPlaces();
     std::int32_t expansionCount() const;
 
     std::int32_t config_ = 0;

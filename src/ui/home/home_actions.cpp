@@ -28,6 +28,8 @@
 #include "ui/framework/view_openers.h"
 #include "creation/league_generator.h"
 #include "records/view_targets.h"
+#include "maintenance/expansion/expansion_apply.h"
+#include "roster/club_edits.h"
 #include "roster/lineup_rebuild.h"
 #include "roster/roster_rules.h"
 #include "roster/status_text.h"
@@ -71,18 +73,6 @@ const std::shared_ptr<core::IStateChangeNotify>& listener() {
 }
 
 void setState(std::int32_t state) { world().setAssociationState(state, listener()); }
-
-// Spring training and the move into the season are one change: a spring
-// written but not yet followed by its state would be played again on
-// resuming.
-bool springIntoSeason(const std::function<bool()>& startSpring) {
-    dao::Transaction spring(*core::session().assocDb);
-    const bool started = startSpring();
-    if (started) setState(8);
-    spring.commit();
-    if (started) core::killPoint("spring training end");
-    return started;
-}
 
 // Pages are shown only once the page that asked has finished its event.
 void showPage(int page, Variant args = {}) {
@@ -200,7 +190,7 @@ void CMainMenuHTMLHandler::moDoc_onclick(const dom::NodePtr& e) {
         if (!commissionerAllowed()) return;
         whiten();
         ui::showBusyMessage(true, "Starting Spring Training...", false, false);
-        springIntoSeason([this] { return startSpring(); });
+        springIntoSeason();
         ui::hideBusyMessage(true);
     } else if (id == "ActionFinalize") {
         if (roster::isOnlineAssociation()) {
@@ -417,11 +407,7 @@ void CMainMenuHTMLHandler::finalizeRosterMoves() {
             ui::hideBusyMessage(true);
             // The year and the move to the expansion draft are written with
             // the expansion itself; the new state is told once it is kept.
-            const bool expanded = expansion([] {
-                core::session().assocDb->Execute("INSERT INTO ExpansionYears (ExpansionYear) VALUES (?)",
-                                                 {world().getLong(core::winCurrentYear)});
-                world().setAssociationState(3, nullptr);
-            });
+            const bool expanded = expansion(maintenance::enterExpansionDraft);
             if (!expanded) return;
             if (const auto& notify = listener()) {
                 std::int32_t state = 3;
@@ -440,8 +426,9 @@ void CMainMenuHTMLHandler::advanceToSpringTraining() {
     ui::hideBusyMessage(true);
 }
 
-bool CMainMenuHTMLHandler::startSpring() {
-    return ui::startSpring(corvane::ui::mainWindow().get(), [this](const std::string& text) { statusMessage(text); });
+bool CMainMenuHTMLHandler::springIntoSeason() {
+    return ui::springIntoSeason(corvane::ui::mainWindow().get(), [this](const std::string& text) { statusMessage(text); },
+                                listener());
 }
 
 void CMainMenuHTMLHandler::continueUnattended(std::int32_t state) {
@@ -477,7 +464,7 @@ void CMainMenuHTMLHandler::continueUnattended(std::int32_t state) {
         roster::advanceToSpringTraining(corvane::ui::mainWindow().get());
         [[fallthrough]];
     case 6:
-        if (!springIntoSeason([this] { return startSpring(); })) {
+        if (!springIntoSeason()) {
             endUnattendedSession();
             ui::hideBusyMessage(true);
             ui::common().inform(kNoMajorLeaguePlayers, true);
@@ -488,8 +475,7 @@ void CMainMenuHTMLHandler::continueUnattended(std::int32_t state) {
             values.quickStartPending = false;
             core::simulation().unattendedAutoPlay = false;
             if (!multiOwner()) {
-                core::session().assocDb->Execute("UPDATE Team Set HumanOwned = True Where TeamID = 1");
-                core::assocCache().removeByPrefix("human_owned_", false);
+                roster::makeClubHumanOwned(1);
                 ui::common().inform(core::appTitle() + " has assigned you " +
                                                 records::escapeHtml(records::team_getTeamNameByID(1)),
                                             true);

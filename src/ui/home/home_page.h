@@ -103,7 +103,8 @@ public:
     bool confirmDraftResume();
     void finalizeRosterMoves();
     void advanceToSpringTraining();
-    bool startSpring();
+    // Spring training and the move into the season; false when refused.
+    bool springIntoSeason();
     void continueUnattended(std::int32_t state);
 
 private:

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/app_context.h"
+#include "creation/template_mark.h"
 #include "core/association.h"
 #include "core/login_state.h"
 #include "ui/framework/message_service.h"
@@ -30,27 +31,6 @@ void copyClosedFile(const fs::path& from, const fs::path& to) {
     } else {
         os::copyFile(from, to);
     }
-}
-
-// Marks and describes the copy. Rows a template of a template brought
-// along are replaced, so the new description is the one kept.
-void markTemplate(const fs::path& file, const std::string& description) {
-    auto db = dao::openDatabase(file.string());
-    {
-        dao::Transaction t(*db);
-        db->Execute("DELETE FROM MiscData WHERE UniqueKey IN ('mdTemplateDatabase', 'mdTemplateDatabaseDescription')");
-        db->Execute("INSERT INTO MiscData (UniqueKey, DataValueLong) VALUES ('mdTemplateDatabase',1)");
-        if (!description.empty()) {
-            std::string text = description;
-            for (char& c : text) {
-                if (c == '"') c = '\'';
-            }
-            db->Execute("INSERT INTO MiscData (UniqueKey, DataValueMemo) VALUES ('mdTemplateDatabaseDescription', ?)",
-                        {text});
-        }
-        t.commit();
-    }
-    db->Close();
 }
 
 }  // namespace
@@ -134,7 +114,7 @@ bool saveAsTemplate() {
             ui::hideBusyMessage(true);
             dialog.show();
             ui::showBusyMessage(true, "Saving template.  Please wait...", false, false);
-            markTemplate(work, dialog.Description);
+            creation::markTemplate(work, dialog.Description);
             os::renameFile(work, target);
         } catch (const std::exception& e) {
             failure = e.what();

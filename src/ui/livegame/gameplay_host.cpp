@@ -100,7 +100,7 @@ void CGamePlayHTMLHandler::writePlayByPlay(const std::string& text, bool bWait) 
     }
     // Wait for the user's click after each line, except while the game's end is being written:
     // those lines follow at once.
-    if (bWait && onlyMainWindowOpen() && !moWrites) waitForContinue(true);
+    if (bWait && onlyMainWindowOpen() && !(moWrites && moWrites->writing())) waitForContinue(true);
 }
 
 void CGamePlayHTMLHandler::showOnFieldResult(const std::string& text) {

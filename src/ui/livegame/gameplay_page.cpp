@@ -7,7 +7,6 @@
 
 #include "core/app_loop.h"
 #include "core/assoc_data.h"
-#include "core/game_log_store.h"
 #include "core/app_context.h"
 #include "core/login_state.h"
 #include "ui/framework/main_window.h"
@@ -26,7 +25,7 @@
 #include "records/park_picture.h"
 #include "records/pictures.h"
 #include "season/league_calendar.h"
-#include "season/rest_day.h"
+#include "orchestration/live_game.h"
 #include "sim/results/auto_player.h"
 #include "sim/teamstate/team_game_state.h"
 #include "ui/framework/busy_message.h"
@@ -70,63 +69,6 @@ void removeHomeFile(const char* specPath) {
 }
 
 }  // namespace
-
-// The game's result writers, the first of whose calls opens the page's
-// transaction of the game's end.
-class LiveGameWriters : public corvane::sim::IGameResultWriters {
-public:
-    LiveGameWriters(std::shared_ptr<corvane::sim::IGameResultWriters> inner, std::function<void()> begin)
-        : inner_(std::move(inner)), begin_(std::move(begin)) {}
-    void savePitchingStats(CTeamGameState& team, bool postSeason) override {
-        begin_();
-        inner_->savePitchingStats(team, postSeason);
-    }
-    void saveHittingStats(CTeamGameState& team, bool postSeason) override {
-        begin_();
-        inner_->saveHittingStats(team, postSeason);
-    }
-    void updatePlayerCondition(CTeamGameState& team) override {
-        begin_();
-        inner_->updatePlayerCondition(team);
-    }
-    void processGameInjuries(CTeamGameState& team) override {
-        begin_();
-        inner_->processGameInjuries(team);
-    }
-    void saveHittingStatsByTeam(CTeamGameState& team) override {
-        begin_();
-        inner_->saveHittingStatsByTeam(team);
-    }
-    void savePitchingStatsByTeam(CTeamGameState& team) override {
-        begin_();
-        inner_->savePitchingStatsByTeam(team);
-    }
-    std::int32_t updateGameInformation(corvane::sim::CGameSimulator& game, bool postSeason) override {
-        begin_();
-        return inner_->updateGameInformation(game, postSeason);
-    }
-    std::int32_t makeBoxScore(corvane::sim::CGameSimulator& game) override {
-        begin_();
-        return inner_->makeBoxScore(game);
-    }
-    void postNoHitter(std::int32_t pitcherID, std::int32_t gameID) override {
-        begin_();
-        inner_->postNoHitter(pitcherID, gameID);
-    }
-    void recordNoHitterMilestone(std::int32_t pitcherID, std::int32_t gameID) override {
-        begin_();
-        inner_->recordNoHitterMilestone(pitcherID, gameID);
-    }
-    void savePostSeasonHistory(corvane::sim::CGameSimulator& game, std::int32_t boxScoreID) override {
-        begin_();
-        inner_->savePostSeasonHistory(game, boxScoreID);
-    }
-
-private:
-    std::shared_ptr<corvane::sim::IGameResultWriters> inner_;
-    std::function<void()> begin_;
-};
-
 
 CGamePlayHTMLHandler::CGamePlayHTMLHandler() {
     ui::pageState().keyboardPageActive = true;
@@ -287,22 +229,15 @@ void CGamePlayHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
                  (mode == corvane::sim::lm_SaveUser && (mlHomeTeamID == user || mlVisTeamID == user));
     if (mbStoreLog) moLogWriter = std::make_unique<corvane::sim::CFastSimHandler>();
 
-    // A game broken off (the program killed) left the rows of its plate
-    // appearances; it is played again from the start.
-    core::session().assocDb->Execute("DELETE FROM Outcomes2 WHERE GamesID = ?", {corvane::Variant(mlGameID)});
+    corvane::sim::clearGameOutcomes(mlGameID);
     moSim = std::make_unique<corvane::sim::CGameSimulator>();
     moSim->setEventReceiver(this);
     bool human = false;
-    // What the game writes at its end, and the page after it, is one
-    // transaction; the waits of the game itself hold none, so that the
-    // page's messages run while it plays.
-    auto& services = corvane::sim::engineServices();
-    const std::shared_ptr<corvane::sim::IGameResultWriters> writers = services.resultWriters;
-    if (writers) services.resultWriters = std::make_shared<LiveGameWriters>(writers, [this] { beginWrites(); });
-    struct RestoreWriters {
-        std::shared_ptr<corvane::sim::IGameResultWriters> writers;
-        ~RestoreWriters() { corvane::sim::engineServices().resultWriters = writers; }
-    } restore{writers};
+    moWrites = std::make_unique<orchestration::CLiveGameWrites>();
+    struct EndWrites {
+        std::unique_ptr<orchestration::CLiveGameWrites>& writes;
+        ~EndWrites() { writes.reset(); }
+    } endWrites{moWrites};
     try {
         if (!moSim->Init(mlGameID, human, mbIsPostSeason, this, true)) {
             mbGameComplete = true;
@@ -315,25 +250,20 @@ void CGamePlayHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
             // Broken off by a quit request: nothing of it is kept, and the
             // game is played again from its start.
             mbGameComplete = true;
-            moWrites.reset();
+            moWrites->abandon();
             return;
         }
-        beginWrites();
+        moWrites->begin();
         endOfGame();
         moWrites->commit();
-        moWrites.reset();
     } catch (...) {
         // The page can be left after a failure; the game is played again later.
         mbGameComplete = true;
-        moWrites.reset();
+        moWrites->abandon();
         throw;
     }
     // Leave for the schedule page once the game is written.
     leaveForSchedule();
-}
-
-void CGamePlayHTMLHandler::beginWrites() {
-    if (!moWrites) moWrites.emplace(core::session().assocDb);
 }
 
 void CGamePlayHTMLHandler::leaveForSchedule() {
@@ -455,13 +385,13 @@ void CGamePlayHTMLHandler::endOfGame() {
     // Let the page's last messages run before the game is written.
     pumpMessages();
     // The log goes in with the game; a new writer for the next one.
-    if (mbStoreLog && moLogWriter) {
-        core::storeGameLog(mlGameID, moLogWriter->getLogText());
+    std::string logText;
+    const bool keepLog = mbStoreLog && moLogWriter;
+    if (keepLog) {
+        logText = moLogWriter->getLogText();
         moLogWriter = std::make_unique<corvane::sim::CFastSimHandler>();
     }
-    // Pitchers recover from today's work.
-    corvane::season::CRestDay().recoverPitchers(1);
-    if (mbIsPostSeason) season::processPlayoffGameResult(mlGameID);
+    moWrites->writeGameEnd(mlGameID, mbIsPostSeason, keepLog ? &logText : nullptr);
     if (mbAutoPlaying) ui::hideBusyMessage(true);
     mbGameComplete = true;
 }

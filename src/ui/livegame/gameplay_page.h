@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "orchestration/live_game.h"
 #include "platform/dao/dao.h"
 #include "sim/engine/engine.h"
 #include "sim/results/fast_sim_handler.h"
@@ -208,8 +209,6 @@ private:
     bool onlyMainWindowOpen() const;
     void endOfGame();
     void leaveForSchedule();
-    // The transaction of the game's end, opened once.
-    void beginWrites();
     void pumpMessages();
     // The log writer's callback, when there is one.
     corvane::sim::ISimHost* log() const { return mbStoreLog ? moLogWriter.get() : nullptr; }
@@ -217,7 +216,8 @@ private:
     std::shared_ptr<dom::Document> moDoc;
     std::unique_ptr<corvane::sim::CGameSimulator> moSim;
     std::unique_ptr<CTimer> moTimer;
-    std::optional<dao::Transaction> moWrites;
+    // While a game plays: its writes.
+    std::unique_ptr<corvane::orchestration::CLiveGameWrites> moWrites;
     std::unique_ptr<CTimer> moContinuousTimer;
     int listening_ = 0;
 

@@ -69,12 +69,6 @@ const char* boxOf(std::int32_t hint) {
     }
 }
 
-dao::Database& db() {
-    auto& d = core::session().assocDb;
-    if (!d) throw dao::Error(dao::errnum::kNoDatabase, "No association is open.");
-    return *d;
-}
-
 bool hasRow(const std::string& sql, std::int32_t playerID, corvane::Variant* first = nullptr) {
     auto rs = core::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly, {corvane::Variant(playerID)});
     const bool found = !rs->IsEOF();
@@ -216,9 +210,11 @@ bool frmSpecialPlayer::enabledControl(const char* id) const {
 }
 
 void frmSpecialPlayer::saveHints() {
-    const auto box = [&](std::int32_t hint) { hints_.setHint(hint, corvane::Variant(checked(boxOf(hint)))); };
-    const auto list = [&](std::int32_t hint, const char* id) { hints_.setHint(hint, corvane::Variant(comboValue(id))); };
-    dao::Transaction tx(db());
+    std::vector<std::pair<std::int32_t, corvane::Variant>> values;
+    const auto box = [&](std::int32_t hint) { values.emplace_back(hint, corvane::Variant(checked(boxOf(hint)))); };
+    const auto list = [&](std::int32_t hint, const char* id) {
+        values.emplace_back(hint, corvane::Variant(comboValue(id)));
+    };
     box(aiHint_LockRoster);
     box(aiHint_KeepInLineup);
     box(aiHint_NoTrade);
@@ -236,7 +232,7 @@ void frmSpecialPlayer::saveHints() {
     box(aiHint_DefensiveSub);
     box(aiHint_LockRole);
     box(aiHint_LockRotationSlot);
-    tx.commit();
+    hints_.setHints(values);
     saved_ = true;
 }
 

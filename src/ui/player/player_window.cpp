@@ -26,6 +26,7 @@
 #include "records/schedule_facts.h"
 #include "records/status_texts.h"
 #include "ui/framework/view_openers.h"
+#include "roster/club_edits.h"
 #include "roster/player_actions.h"
 #include "roster/roster_rules.h"
 #include "roster/roster_services.h"
@@ -681,7 +682,7 @@ bool frmPlayerData::runCommand(const std::string& key, bool& rosterMove) {
         if (core::getHumanTeamID() != 0 && !world().getBool(core::winMultiPlayer)) {
             if (common.confirm("Are you sure you want to remove this player from your short list?") ==
                 core::kConfirmYes) {
-                core::assocDatabase().Execute("DELETE FROM ShortList WHERE PlayerID = ?", {id});
+                roster::removeFromShortList(id);
                 common.inform(records::escapeHtml(records::player_getPlayerNameByID(id)) +
                               " has been removed from your short list.");
                 display("shortlist", "");

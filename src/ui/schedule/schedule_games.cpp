@@ -22,6 +22,7 @@
 #include "records/linkable_names.h"
 #include "records/lookups.h"
 #include "records/stat_lines.h"
+#include "orchestration/schedule_play.h"
 #include "records/view_targets.h"
 #include "roster/roster_rules.h"
 #include "season/league_calendar.h"
@@ -373,7 +374,7 @@ void CScheduleHTMLHandler::showTodaysGames() {
         games->Close();
         // Once the season is over nothing more is played here: the user is
         // told where the season goes on.
-        if (state() == 99 && noGameLeft()) container->insertAdjacentHTML("afterbegin", kSeasonOverNote);
+        if (state() == 99 && orchestration::noGameLeft()) container->insertAdjacentHTML("afterbegin", kSeasonOverNote);
     } catch (const corvane::Error& e) {
         ui::common().inform("Debug: " + e.description());
     }

@@ -2,17 +2,15 @@
 
 #include <utility>
 
-#include "core/day_end_pending.h"
 #include "core/login_state.h"
 #include "core/shell_helpers.h"
 #include "core/assoc_data.h"
-#include "orchestration/day_end.h"
+#include "orchestration/schedule_play.h"
 #include "ui/framework/message_service.h"
 #include "records/html_escape.h"
 #include "season/schedule_lookups.h"
 #include "season_end/season_end_services.h"
 #include "core/app_context.h"
-#include "core/lifecycle_hooks.h"
 #include "core/unattended_session.h"
 #include "frontoffice/trade_scanner.h"
 #include "core/world_info.h"
@@ -31,7 +29,6 @@
 #include "records/view_targets.h"
 #include "roster/roster_rules.h"
 #include "season/league_calendar.h"
-#include "season/rest_day.h"
 #include "sim/teamstate/team_game_state.h"
 #include "ui/components/auto_play_params.h"
 #include "ui/framework/busy_message.h"
@@ -183,29 +180,8 @@ void CScheduleHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
     if (records::viewTargets().newNewsIssueView) display("KVSNLaunch", "");
 }
 
-bool CScheduleHTMLHandler::noGameLeft() {
-    auto rs = core::openAssocRecordset("SELECT COUNT(*) FROM Games WHERE Completed = False AND GameType <> -1",
-                                             dao::dbOpenSnapshot, 0);
-    const bool none = rs->getValue(0).toLong() == 0;
-    rs->Close();
-    return none;
-}
-
-Date CScheduleHTMLHandler::nextGameDate() {
-    const Date next = season::getNextGameDate();
-    if (!noGameLeft()) return next;
-    // The league's date then stands past every game (the schedule's last
-    // month with its largest day): the page stays where play ended.
-    auto last = core::openAssocRecordset(
-        "SELECT GameMonth, GameDay FROM Games WHERE Completed = True AND GameType <> -1 ORDER BY GameMonth DESC, "
-        "GameDay DESC LIMIT 1",
-        dao::dbOpenSnapshot, 0);
-    const Date played = last->IsEOF() ? next
-                                      : Date{next.year, static_cast<int>(last->get("GameMonth").toLong()),
-                                             static_cast<int>(last->get("GameDay").toLong())};
-    last->Close();
-    return played;
-}
+// The schedule's next game date, or the last day played once none is left.
+Date CScheduleHTMLHandler::nextGameDate() { return orchestration::nextScheduleDate(); }
 
 // Not left while its run plays; the run's own switch at its end (a stop
 // takes the user to his club's page) and a roster to mend may leave it.
@@ -500,29 +476,11 @@ void CScheduleHTMLHandler::showSimThroughDate() {
 }
 
 void CScheduleHTMLHandler::simulateOneGame(std::int32_t gameID) {
-    {
-        auto player = std::make_shared<sim::CAutoPlayer>();
-        player->init(shared_from_this(), world().getLong(core::winAssnConfig));
-        std::int32_t id = gameID;
-        player->autoPlay(shared_from_this(), sim::auto_PlayOneGame, 0, 0, id);
-    }
-    world().checkSeasonComplete(gameID);
-    finishDayAfterSingleGame();
-}
-
-void CScheduleHTMLHandler::finishDayAfterSingleGame() {
-    if (core::hasOpenGamesOnDate(selectedDate_.month, selectedDate_.day)) return;
-    const Date previous = currentDate_;
-    const Date next = core::addDays(currentDate_, 1);
-    bool stop = false;
-    DayComplete(true, next.month, next.day, stop);
-    currentDate_ = nextGameDate();
-    {
-        // Written whole or not at all.
-        dao::Transaction transaction(core::session().assocDb);
-        season::applyOffDayRest(previous, currentDate_);
-        transaction.commit();
-    }
+    auto self = shared_from_this();
+    const auto next = orchestration::playOneScheduledGame(gameID, selectedDate_, currentDate_, self, self,
+                                                          world().getLong(core::winAssnConfig));
+    if (!next) return;
+    currentDate_ = *next;
     showTodaysGames();
 }
 
@@ -668,18 +626,11 @@ void CScheduleHTMLHandler::DetailedGameComplete(sim::CTeamGameState& home, sim::
                           " at " + records::escapeHtml(home.TeamName()) + " " + num(home.Runs()));
 }
 
-void CScheduleHTMLHandler::setCurrentDate(std::int32_t month, std::int32_t day) {
-    core::moveDateAfterDayEnd(month, day);
-    currentDate_ = Date{currentDate_.year, month, day};
-}
-
 void CScheduleHTMLHandler::DayComplete(bool bFromSingleGame, std::int32_t lNewMonth, std::int32_t lNewDay, bool& bStop) {
     auto self = shared_from_this();
-    bool newsIssue = false;
-    corvane::orchestration::processDayComplete(this, world(), core::lifecycleHooks().mainWindow, newsIssue,
-                                               pageAnswers());
-    if (state() < 10) setCurrentDate(lNewMonth, lNewDay);
-    else setCurrentDate(world().getLong(core::winCurrentMonth), world().getLong(core::winCurrentDay));
+    const auto moved =
+        orchestration::completeGameDay(this, Date{currentDate_.year, lNewMonth, lNewDay}, pageAnswers());
+    currentDate_ = Date{currentDate_.year, moved.month, moved.day};
     drawCalendar(selectedDate_);
     ui::hideBusyMessage(true);
     if (std::exchange(stopPending_, false) && !season::wasDatabaseReopened()) stopCommand();

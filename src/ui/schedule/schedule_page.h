@@ -114,10 +114,8 @@ private:
     void onClick(const dom::NodePtr& el);
     void stopCommand();
     void moveDate(const std::string& id);
-    void finishDayAfterSingleGame();
     void beginSimDisplay();
     void endSimDisplay();
-    void setCurrentDate(std::int32_t month, std::int32_t day);
     // The modes a run sets, off again once it ends.
     void clearRunModes();
     void refreshRunStatus();
@@ -130,11 +128,7 @@ private:
     void buildGameTable(const std::shared_ptr<dao::Recordset>& games, const dom::NodePtr& container);
     // True when the game is scheduled, to be played and not yet completed.
     bool gameOpen(std::int32_t gameID);
-    // The next game's date, moving the season on as the league's calendar
-    // does; once no game is left, the last day played.
     corvane::core::Date nextGameDate();
-    // No game of the season is left to play.
-    static bool noGameLeft();
 
     std::shared_ptr<dom::Document> moDoc_;
     std::unique_ptr<CStandardMenu> menu_;

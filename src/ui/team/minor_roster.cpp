@@ -16,6 +16,8 @@
 #include "records/formatting.h"
 #include "records/html_escape.h"
 #include "records/lookups.h"
+#include "money/club_edits.h"
+#include "roster/club_edits.h"
 #include "roster/roster_rules.h"
 #include "ui/framework/view_openers.h"
 #include "ui/framework/busy_message.h"
@@ -35,7 +37,6 @@ constexpr std::int32_t kWindowHeightTwips = 10170;
 constexpr std::int32_t kSortNumber = 100;
 constexpr std::int32_t kSortPosition = 102;
 constexpr std::int32_t kSortText = 103;
-constexpr std::int32_t kReliefRole = 2;
 
 struct LevelInfo {
     std::int32_t playLevel;
@@ -54,12 +55,6 @@ std::string text(const Variant& v) { return v.isNull() || v.isEmpty() ? std::str
 std::int32_t whole(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toLong(); }
 double number(const Variant& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble(); }
 std::string num(std::int32_t v) { return std::to_string(v); }
-
-dao::Database& db() {
-    auto& d = core::session().assocDb;
-    if (!d) throw dao::Error(dao::errnum::kNoDatabase, "No association is open.");
-    return *d;
-}
 
 std::string positions(std::int32_t primary, std::int32_t secondary) {
     std::string s = records::getPositionAbbrev(primary, false, 0);
@@ -364,25 +359,7 @@ void frmMinorRoster::promote() {
                                      " to the major league roster?") != core::kConfirmYes)
         return;
     rosterChanged_ = true;
-    {
-        dao::Transaction tx(db());
-        money::transactions().promoteToMajors(teamID_, player, false);
-        auto rs = core::openAssocRecordset("SELECT PrimaryPos FROM Player WHERE PlayerID = ?", dao::dbOpenSnapshot,
-                                                 dao::dbForwardOnly, {player});
-        const bool pitcher = !rs->IsEOF() && whole(rs->get("PrimaryPos")) == 1;
-        rs->Close();
-        if (pitcher) {
-            auto depth = core::openAssocRecordset(
-                "SELECT MAX(Depth) FROM PitchingStaffByTeam WHERE TeamID = ? AND Role = 2", dao::dbOpenSnapshot,
-                dao::dbForwardOnly, {teamID_});
-            const std::int32_t next = (depth->IsEOF() ? 0 : whole(depth->getValue(0))) + 1;
-            depth->Close();
-            db().Execute("INSERT INTO PitchingStaffRoles (TeamID, PlayerID, PlayLevel, Role, Depth) VALUES (?, ?, 2, ?, ?)",
-                         {teamID_, player, kReliefRole, next});
-            roster::renumberPitchingStaffDepths(teamID_);
-        }
-        tx.commit();
-    }
+    money::promoteFromMinors(teamID_, player);
     refresh();
 }
 
@@ -393,7 +370,7 @@ void frmMinorRoster::assignLevel(std::int32_t level) {
                                      records::escapeHtml(records::player_getPlayerNameByID(selected_)) + tag) !=
         core::kConfirmYes)
         return;
-    db().Execute("UPDATE Player SET PlayLevel = ? WHERE PlayerID = ?", {level, selected_});
+    roster::setPlayLevel(selected_, level);
     rosterChanged_ = true;
     refresh();
 }

@@ -31,6 +31,8 @@
 #include "records/stat_lines.h"
 #include "ui/framework/view_openers.h"
 #include "records/view_targets.h"
+#include "money/club_edits.h"
+#include "roster/club_edits.h"
 #include "roster/lineup_generator.h"
 #include "roster/lineup_rebuild.h"
 #include "roster/roster_rules.h"
@@ -68,9 +70,6 @@ constexpr std::int32_t kStateSeasonOver = 99;
 constexpr std::int32_t kStatePreseasonMoves = 7;
 constexpr std::int32_t kMinPitchersForRotation = 7;
 constexpr std::int32_t kDHPosition = 10;
-// Hints a saved slot clears (manager hints of the player).
-constexpr std::int32_t kHintKeepOnBench = 6;
-constexpr std::int32_t kStarterHints[] = {10, 7, 9};
 // Batter and pitcher grids: the salary, contract-years and following column.
 const std::vector<std::int32_t> kBatterMoneyColumns = {26, 27, 28};
 const std::vector<std::int32_t> kPitcherMoneyColumns = {20, 21, 22};
@@ -81,12 +80,6 @@ constexpr std::int32_t kExpandedPitchers = 840, kNarrowPitchers = 251;
 std::string num(std::int32_t v) { return std::to_string(v); }
 
 auto& world() { return core::worldInfo(); }
-dao::Database& db() {
-    auto& d = core::session().assocDb;
-    if (!d) throw dao::Error(dao::errnum::kNoDatabase, "No association is open.");
-    return *d;
-}
-void exec(const std::string& sql, const std::vector<Variant>& params = {}) { db().Execute(sql, params); }
 Variant scalar(const std::string& sql, const std::vector<Variant>& params = {}) {
     auto rs = core::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly, params);
     Variant v = rs->IsEOF() ? Variant() : rs->getValue(0);
@@ -913,56 +906,26 @@ void CLinRosMod::saveLineupsAndStaff(int flags) {
     ui::showBusyMessage(true, kUpdating, false, false);
     const std::int32_t t = mlTeamID;
     try {
-        dao::Transaction tx(db());
-        if (flags & kSaveLineups) {
-            auto old = core::openAssocRecordset("SELECT LineUpID FROM LineUp WHERE TeamID = ? AND PlayLevel = 2",
-                                                      dao::dbOpenSnapshot, dao::dbForwardOnly, {t});
-            std::vector<Variant> ids;
-            for (; !old->IsEOF(); old->MoveNext()) ids.push_back(old->getValue(0));
-            old->Close();
-            for (const auto& id : ids) {
-                exec("DELETE FROM LineupPlayer WHERE LineupID = ?", {id});
-                exec("DELETE FROM LineUp WHERE LineUpID = ?", {id});
-            }
+        roster::PlacedLineupsAndStaff placed;
+        placed.lineups = (flags & kSaveLineups) != 0;
+        if (placed.lineups) {
             for (std::int32_t k = 1; k <= 2; ++k) {
-                exec("INSERT INTO LineUp (TeamID, LineUpName, Type, PlayLevel) VALUES (?, ?, ?, 2)",
-                     {t, std::string(k == 1 ? "VsL" : "VsR"), k});
-                const Variant lineupID = scalar("SELECT MAX(LineUpID) FROM LineUp WHERE TeamID = ? AND Type = ? "
-                                                "AND PlayLevel = 2",
-                                                {t, k});
+                auto& places = k == 1 ? placed.versusLeft : placed.versusRight;
                 for (std::int32_t n = 1; n <= kLineupSlots; ++n) {
                     auto slot = el(lineupSlotId(k, n));
-                    const std::int32_t player = whole(slot, "PlayerID");
-                    if (player <= 0) continue;
-                    exec("DELETE FROM AIHints WHERE PlayerID = ? AND HintType = ?", {player, kHintKeepOnBench});
-                    exec("INSERT INTO LineupPlayer (LineupID, PlayerID, BattingPos, FieldingPos) VALUES (?, ?, ?, ?)",
-                         {lineupID, player, n, whole(slot, "DefPos")});
+                    places.push_back({whole(slot, "PlayerID"), whole(slot, "DefPos")});
                 }
             }
         }
-        if (flags & kSaveStaff) {
-            exec("DELETE FROM PitchingStaffRoles WHERE TeamID = ? AND PlayLevel = 2", {t});
-            auto add = [&](std::int32_t player, std::int32_t role, std::int32_t depth) {
-                exec("DELETE FROM PitchingStaffRoles WHERE PlayerID = ?", {player});
-                exec("INSERT INTO PitchingStaffRoles (TeamID, PlayerID, PlayLevel, Role, Depth) VALUES (?, ?, 2, ?, ?)",
-                     {t, player, role, depth});
-            };
-            for (std::int32_t n = 1; n <= kRotationSlots; ++n) {
-                const std::int32_t p = whole(el("starter_" + num(n)), "PlayerID");
-                if (p == 0) continue;
-                add(p, 1, n);
-                for (std::int32_t hint : kStarterHints)
-                    exec("DELETE FROM AIHints WHERE PlayerID = ? AND HintType = ?", {p, hint});
-            }
-            std::int32_t c = 0;
-            for (std::int32_t n = 1; n <= kReliefSlots; ++n) {
-                const std::int32_t p = whole(el("mid_" + num(n)), "PlayerID");
-                if (p != 0) add(p, 2, ++c);
-            }
-            if (const std::int32_t p = whole(el("closer"), "PlayerID"); p > 0) add(p, 3, 1);
-            roster::renumberPitchingStaffDepths(t);
+        placed.staff = (flags & kSaveStaff) != 0;
+        if (placed.staff) {
+            for (std::int32_t n = 1; n <= kRotationSlots; ++n)
+                placed.starters.push_back(whole(el("starter_" + num(n)), "PlayerID"));
+            for (std::int32_t n = 1; n <= kReliefSlots; ++n)
+                placed.relievers.push_back(whole(el("mid_" + num(n)), "PlayerID"));
+            placed.closer = whole(el("closer"), "PlayerID");
         }
-        tx.commit();
+        roster::savePlacedLineupsAndStaff(t, placed);
     } catch (const corvane::Error& e) {
         reloadPage(true, true);
         ui::hideBusyMessage(true);
@@ -1051,7 +1014,7 @@ void CLinRosMod::askTheScout() {
     double free = money.FreeMoney();
     double cheapest = money::getCheapestFreeAgentSalary(mlTeamID, false);
     if (free < cheapest) {
-        exec("UPDATE Team SET FranchisePoints = FranchisePoints + ? WHERE TeamID = ?", {cheapest, mlTeamID});
+        money::addFranchisePoints(mlTeamID, cheapest);
         money.init(mlTeamID, 0);
     }
     free = money.FreeMoney();
@@ -1070,11 +1033,7 @@ void CLinRosMod::moRotSize_CloseWindow(std::int32_t lAnswer) {
     // Cancelled.
     if (lAnswer == 0) return;
     // A four-man rotation has no fifth turn: it starts over at the first.
-    exec("UPDATE Team SET RotationType = ?, "
-         "CurrentPitchingRotationTurn = IIf(? = 4 AND CurrentPitchingRotationTurn = 5, 1, CurrentPitchingRotationTurn), "
-         "CurrentPitchingRotationTurnMinors = IIf(? = 4 AND CurrentPitchingRotationTurnMinors = 5, 1, "
-         "CurrentPitchingRotationTurnMinors) WHERE TeamID = ?",
-         {lAnswer, lAnswer, lAnswer, mlTeamID});
+    roster::setRotationSize(mlTeamID, lAnswer);
     showRotationSize();
 }
 
@@ -1106,7 +1065,7 @@ void CLinRosMod::moDoc_onclick(const dom::NodePtr& src) {
         if (editingPermitted()) {
             if (const std::int32_t index = whole(src, "RotationIndex"); index > 0) {
                 ui::showBusyMessage(true, kLoading, false, false);
-                exec("UPDATE Team SET CurrentPitchingRotationTurn = ? WHERE TeamID = ?", {index, mlTeamID});
+                roster::setRotationTurn(mlTeamID, index);
                 showMajorStaff();
                 ui::hideBusyMessage(true);
             }
@@ -1275,10 +1234,7 @@ void CLinRosMod::autoRosters() {
     if (ui::common().confirm("Are you sure you want to automatically rebuild all rosters and lineups?") !=
         core::kConfirmYes)
         return;
-    exec("UPDATE Player SET PlayLevel = 1 WHERE PlayerID IN (SELECT TeamPlayer.PlayerID FROM TeamPlayer INNER JOIN "
-         "Player ON TeamPlayer.PlayerID = Player.PlayerID WHERE TeamPlayer.TeamID = ? AND Player.PlayLevel = 0 AND "
-         "Player.Disabled = False)",
-         {mlTeamID});
+    roster::moveInactivePlayersToMinors(mlTeamID);
     ui::showBusyMessage(true, "Working, Please Wait...", false, false);
     frontoffice::CRosterAssigner assigner(pageAnswers());
     if (!assigner.assignRoster(mlTeamID, 0))
@@ -1324,7 +1280,7 @@ void CLinRosMod::clearLocked() {
     if (ui::common().confirm(
             "Are you sure you want to clear all custom player usage and locked role settings?") != core::kConfirmYes)
         return;
-    exec("DELETE FROM AIHints WHERE TeamID = ?", {mlTeamID});
+    roster::clearPlayerUsage(mlTeamID);
     ui::common().inform("Player usage settings have been cleared.");
 }
 

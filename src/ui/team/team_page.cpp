@@ -21,6 +21,7 @@
 #include "records/place_texts.h"
 #include "records/stat_lines.h"
 #include "ui/framework/view_openers.h"
+#include "roster/club_edits.h"
 #include "roster/player_actions.h"
 #include "roster/roster_rules.h"
 #include "season/league_calendar.h"
@@ -352,9 +353,7 @@ void CTeamHTMLHandler::editRegion() {
     dialog.setCityName(records::team_getTeamNameByID(teamID_));
     dialog.show();
     if (dialog.CityName().empty()) return;
-    core::assocExecute("UPDATE Team SET TeamName = ?, NickName = ? WHERE TeamID = ?",
-                             {Variant(dialog.CityName()), Variant(dialog.Nickname()), Variant(teamID_)});
-    core::assocCache().removeByPrefix(std::string(records::kTeamNameKeyPrefix) + num(teamID_), false);
+    roster::renameClub(teamID_, dialog.CityName(), dialog.Nickname());
     fillHeader();
     fillInfo();
 }
@@ -555,8 +554,7 @@ void CTeamHTMLHandler::setTendency(const dom::NodePtr& list) {
     const MenuItem* t = tendencyOf(list->id());
     if (!t || !mayManage() || !roster::isHumanOwned(teamID_)) return;
     const std::int32_t level = std::clamp(Variant(list->value()).toLongOrZero(), 0, kTendencyTop);
-    core::assocExecute(std::string("UPDATE Team SET ") + t->id + " = ? WHERE TeamID = ?",
-                       {Variant(level), Variant(teamID_)});
+    roster::setClubTendency(teamID_, t->id, level);
 }
 
 void CTeamHTMLHandler::fillStaff() {
