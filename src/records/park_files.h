@@ -4,16 +4,25 @@
 // the program's own kind with the tables Stadium and GraphicalLocs.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
-namespace corvane::ui {
+#include "records/park_picture.h"
+
+namespace corvane::records {
 
 inline constexpr const char* kParkFileExt = ".prk";
-inline constexpr const char* kParkExported = "Park Information Exported to file: ";
-inline constexpr const char* kImportFailed = "Error importing Park: ";
 // The last version earlier builds wrote into a park file; a newer one is refused.
 inline constexpr std::int32_t kParkFileVersion = 374;
+
+// The lowest and highest distance of fence points 1 to 9 (feet), the
+// walls' lowest and highest height and the highest altitude a park has.
+inline constexpr std::array<std::int32_t, kParkFencePoints> kLowestDistance = {250, 280, 310, 310, 310, 310, 310, 280, 250};
+inline constexpr std::array<std::int32_t, kParkFencePoints> kHighestDistance = {400, 450, 475, 475, 475, 475, 475, 450, 400};
+inline constexpr std::int32_t kLowestHeight = 5;
+inline constexpr std::int32_t kHighestHeight = 50;
+inline constexpr std::int32_t kHighestAltitude = 9999;
 
 // Writes the park into a new file at path (replacing one there only once the
 // new one is complete); the reason when it fails, else empty.
@@ -26,4 +35,4 @@ std::string exportParkFile(std::int32_t stadiumID, const std::string& path);
 // before anything is written: the reason, else empty.
 std::string importParkFile(std::int32_t stadiumID, const std::string& path);
 
-}  // namespace corvane::ui
+}  // namespace corvane::records

@@ -1,4 +1,4 @@
-#include "ui/editors/ballpark/park_files.h"
+#include "records/park_files.h"
 
 #include <exception>
 #include <filesystem>
@@ -13,10 +13,10 @@
 #include "platform/base/variant.h"
 #include "platform/dao/dao.h"
 #include "platform/os/files.h"
+#include "records/park_edits.h"
 #include "records/pictures.h"
-#include "ui/editors/ballpark/stadium_editor.h"
 
-namespace corvane::ui {
+namespace corvane::records {
 namespace {
 
 namespace fs = std::filesystem;
@@ -25,13 +25,7 @@ using corvane::Variant;
 constexpr const char* kTables[] = {"Stadium", "GraphicalLocs"};
 // A park's picture has some fifty places; a file with far more is no park.
 constexpr std::int64_t kMaxLocations = 1000;
-constexpr const char* kPrefixes[kFencePoints] = {"LF1", "LF2", "LF3", "CF1", "CF2", "CF3", "RF1", "RF2", "RF3"};
-
-dao::Database& assoc() {
-    auto& db = core::session().assocDb;
-    if (!db) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set: no association is open.");
-    return *db;
-}
+constexpr const char* kPrefixes[kParkFencePoints] = {"LF1", "LF2", "LF3", "CF1", "CF2", "CF3", "RF1", "RF2", "RF3"};
 
 std::string createStatement(dao::Database& db, const char* table) {
     auto rs = db.OpenRecordset("SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = ?", dao::dbOpenSnapshot,
@@ -70,7 +64,7 @@ std::string refusedValue(const std::string& column, const Variant& v) {
         }
         return {};
     };
-    for (int i = 0; i < kFencePoints; ++i) {
+    for (int i = 0; i < kParkFencePoints; ++i) {
         if (lower == corvane::lowerAscii(std::string(kPrefixes[i]) + "_dist")) return range(kLowestDistance[i], kHighestDistance[i]);
         if (lower == corvane::lowerAscii(std::string(kPrefixes[i]) + "_ht")) return range(kLowestHeight, kHighestHeight);
     }
@@ -82,7 +76,7 @@ std::string refusedValue(const std::string& column, const Variant& v) {
         return {};
     }
     if (lower == "pic" && !v.isNull() && !v.isEmpty()) {
-        const corvane::Bytes bytes = records::storedPictureBytes(v);
+        const corvane::Bytes bytes = storedPictureBytes(v);
         if (!bytes.empty() && (bytes.size() < 4 || static_cast<unsigned char>(bytes[0]) != 0xFF ||
                                static_cast<unsigned char>(bytes[1]) != 0xD8))
             return "the park's photo is not a JPEG picture.";
@@ -98,7 +92,7 @@ std::string exportParkFile(std::int32_t stadiumID, const std::string& path) {
     std::error_code ec;
     try {
         fs::remove(part, ec);
-        auto& db = assoc();
+        auto& db = parksDatabase();
         {
             auto file = dao::createDatabase(part.string());
             dao::Transaction t(*file);
@@ -157,7 +151,7 @@ std::string importParkRows(std::int32_t stadiumID, const std::string& path) {
         // reaches a statement.
         std::map<std::string, std::string> known;
         {
-            auto rs = assoc().OpenRecordset("SELECT * FROM Stadium WHERE 0 = 1", dao::dbOpenSnapshot, dao::dbForwardOnly);
+            auto rs = parksDatabase().OpenRecordset("SELECT * FROM Stadium WHERE 0 = 1", dao::dbOpenSnapshot, dao::dbForwardOnly);
             for (int i = 0; i < rs->fieldCount(); ++i) known[corvane::lowerAscii(rs->fieldName(i))] = rs->fieldName(i);
             rs->Close();
         }
@@ -211,7 +205,7 @@ std::string importParkRows(std::int32_t stadiumID, const std::string& path) {
     }
     // The park is written whole or not at all.
     try {
-        auto& db = assoc();
+        auto& db = parksDatabase();
         dao::Transaction t(db);
         if (!stadium.empty()) {
             std::string sets;
@@ -240,4 +234,4 @@ std::string importParkRows(std::int32_t stadiumID, const std::string& path) {
 
 }  // namespace
 
-}  // namespace corvane::ui
+}  // namespace corvane::records
