@@ -10,6 +10,7 @@
 #include "ui/framework/message_service.h"
 #include "core/paths.h"
 #include "core/world_info.h"
+#include "league/club_region.h"
 #include "money/team_finances.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
@@ -144,51 +145,19 @@ bool frmChangeCity::ok() {
                      value("cboClimate") != loaded_[kClimate];
     affiliatesChanged_ = value("txtMinors_0") != loaded_[kAAA] || value("txtMinors_1") != loaded_[kAA] ||
                          value("txtMinors_2") != loaded_[kA];
-    // One write for the region and the affiliates.
-    dao::Transaction write(core::assocDatabase());
-    if (regionChanged_) writeRegion();
-    if (affiliatesChanged_ && simMinors_) writeAffiliates();
-    write.commit();
+    league::ClubRegionChange change;
+    change.teamID = teamID_;
+    change.region = regionChanged_;
+    change.regionName = corvane::trimWhitespace(value("txtRegion"));
+    change.climate = selectedValue("cboClimate");
+    change.withFinances = finances_;
+    change.finances = boxFinances();
+    change.affiliates = affiliatesChanged_ && simMinors_;
+    for (int i = 0; i < 3; ++i)
+        change.affiliateNames[i] = corvane::trimWhitespace(value(("txtMinors_" + std::to_string(i)).c_str())).substr(0, 50);
+    league::changeClubRegion(change);
     done_ = true;
     return true;
-}
-
-void frmChangeCity::writeRegion() {
-    auto& db = core::assocDatabase();
-    auto rs = core::openAssocRecordset("SELECT RegionID, FranchisePoints FROM Team WHERE TeamID = ?",
-                                             dao::dbOpenSnapshot, dao::dbForwardOnly, {teamID_});
-    const std::int32_t region = rs->IsEOF() ? 0 : rs->getValue(0).toLongOrZero();
-    const Variant oldPoints = rs->IsEOF() ? Variant() : rs->getValue(1);
-    rs->Close();
-    auto count = core::openAssocRecordset("SELECT COUNT(*) FROM Team WHERE RegionID = ?", dao::dbOpenSnapshot,
-                                                dao::dbForwardOnly, {region});
-    const bool shared = count->getValue(0).toLongOrZero() > 1;
-    count->Close();
-    const std::string name = corvane::trimWhitespace(value("txtRegion"));
-    const std::int32_t climate = selectedValue("cboClimate");
-    const std::int32_t finances = boxFinances();
-    std::int32_t target = region;
-    // A club alone in its region edits the region; one that shares it gets
-    // a region of its own, and the others keep theirs.
-    if (shared || region <= 0) {
-        db.Execute("INSERT INTO Regions (RegionDesc, ClimatesID) VALUES (?, ?)", {name, climate});
-        auto last = core::openAssocRecordset("SELECT MAX(RegionsID) FROM Regions", dao::dbOpenSnapshot,
-                                                   dao::dbForwardOnly);
-        target = last->getValue(0).toLongOrZero();
-        last->Close();
-    } else {
-        db.Execute("UPDATE Regions SET RegionDesc = ?, ClimatesID = ? WHERE RegionsID = ?", {name, climate, region});
-    }
-    if (finances_) db.Execute("UPDATE Regions SET FranchisePoints = ? WHERE RegionsID = ?", {finances, target});
-    db.Execute("UPDATE Team SET RegionID = ?, FranchisePoints = ? WHERE TeamID = ?",
-               {target, finances_ ? Variant(finances) : oldPoints, teamID_});
-}
-
-void frmChangeCity::writeAffiliates() {
-    core::assocDatabase().Execute(
-        "UPDATE Team SET TripleA = ?, DoubleA = ?, SingleA = ? WHERE TeamID = ?",
-        {corvane::trimWhitespace(value("txtMinors_0")).substr(0, 50), corvane::trimWhitespace(value("txtMinors_1")).substr(0, 50),
-         corvane::trimWhitespace(value("txtMinors_2")).substr(0, 50), teamID_});
 }
 
 // The close box is OK: its checks run, and a refusal keeps the window.

@@ -1,7 +1,7 @@
 // "Edit Region Information": where a club comes from and what it has to
 // spend: its city and nickname (handed back to the opener, which stores
 // them), its region's name, finances and climate, and the names of its
-// three minor-league affiliates (written here).
+// three minor-league affiliates (written by `league/club_region.h`).
 #pragma once
 
 #include <cstdint>
@@ -41,8 +41,6 @@ protected:
 private:
     std::int32_t boxFinances() const;
     std::string value(const char* id) const;
-    void writeRegion();
-    void writeAffiliates();
 
     std::int32_t teamID_ = 0;
     std::string nicknameIn_, cityIn_;
