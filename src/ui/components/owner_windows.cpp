@@ -5,6 +5,7 @@
 #include "ui/framework/message_service.h"
 #include "core/paths.h"
 #include "core/shell_helpers.h"
+#include "online/owner_contact.h"
 #include "online/trading_block.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
@@ -136,7 +137,7 @@ void frmOwnerInfo::load() {
 
 bool frmOwnerInfo::save() {
     try {
-        std::vector<Variant> values;
+        std::vector<std::string> values;
         for (const auto& c : kContactColumns) {
             const std::string value = box(c.box);
             // The column's width, as the file format keeps it.
@@ -146,9 +147,8 @@ bool frmOwnerInfo::save() {
                                      "inserting or pasting less data.");
             values.emplace_back(value);
         }
-        values.emplace_back(teamID_);
-        core::assocDatabase().Execute(
-            "UPDATE Team SET OwnerName = ?, eMail = ?, OtherInfo = ?, WebSite = ? WHERE TeamID = ?", values);
+        // The boxes in the order of the contact's fields.
+        online::saveOwnerContact(teamID_, {values[0], values[1], values[2], values[3]});
     } catch (const corvane::Error& e) {
         ui::common().inform("Unable to save owner information.  Error: " + records::escapeHtml(e.description()));
         return false;
