@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "core/app_context.h"
-#include "ui/components/export_data.h"
+#include "export/export_data.h"
 
-namespace corvane::ui {
+namespace corvane::exports {
 namespace {
 
 namespace fs = std::filesystem;
@@ -146,4 +146,4 @@ TEST_F(ExportTest, EveryAssociationAndSettingsFileOfTheHomeIsRefused) {
 }
 
 }  // namespace
-}  // namespace corvane::ui
+}  // namespace corvane::exports

@@ -11,7 +11,7 @@
 
 #include "platform/base/variant.h"
 
-namespace corvane::ui {
+namespace corvane::exports {
 
 enum class ExportFormat { Spreadsheet = 0, Html = 1, Sqlite = 2, Csv = 3 };
 
@@ -41,4 +41,4 @@ ExportTable buildPlayerExportTable(ExportTableKind kind = ExportTableKind::Dialo
 std::string writeExport(const ExportTable& table, ExportFormat format, const std::string& path,
                         const std::string& sheetTitle);
 
-}  // namespace corvane::ui
+}  // namespace corvane::exports

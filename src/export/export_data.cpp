@@ -1,4 +1,4 @@
-#include "ui/components/export_data.h"
+#include "export/export_data.h"
 
 #include <xlsxwriter.h>
 
@@ -12,9 +12,9 @@
 
 #include "core/assoc_data.h"
 #include "core/app_context.h"
+#include "core/app_title.h"
 #include "core/history_files.h"
 #include "core/paths.h"
-#include "ui/framework/msgbox.h"
 #include "core/world_info.h"
 #include "historical/historical_db.h"
 #include "platform/base/text.h"
@@ -24,7 +24,7 @@
 #include "records/html_escape.h"
 #include "records/lookups.h"
 
-namespace corvane::ui {
+namespace corvane::exports {
 namespace {
 
 namespace fs = std::filesystem;
@@ -330,4 +330,4 @@ std::string writeExport(const ExportTable& table, ExportFormat format, const std
     return {};
 }
 
-}  // namespace corvane::ui
+}  // namespace corvane::exports
