@@ -39,7 +39,7 @@
 #include "ui/framework/ui_session.h"
 #include "ui/components/home_values.h"
 #include "export/export_data.h"
-#include "ui/components/standings_page.h"
+#include "ui/components/menu_page.h"
 #include "ui/components/help_view.h"
 #include "ui/framework/html_helpers.h"
 

@@ -46,7 +46,7 @@
 #include "ui/home/assoc_checks.h"
 #include "ui/components/standings_gen.h"
 #include "ui/components/home_values.h"
-#include "ui/components/standings_page.h"
+#include "ui/home/standings_page.h"
 #include "ui/components/team_logo.h"
 #include "ui/components/ticker.h"
 #include "ui/home/ua_options.h"

@@ -11,7 +11,7 @@
 
 #include "platform/base/variant.h"
 #include "ui/components/popup_view.h"
-#include "ui/components/standings_page.h"
+#include "ui/components/menu_page.h"
 
 namespace dao {
 class Recordset;

@@ -40,7 +40,7 @@
 #include "online/trading_block.h"
 #include "ui/components/owner_windows.h"
 #include "ui/components/team_logo.h"
-#include "ui/components/standings_page.h"
+#include "ui/components/dl_prompt.h"
 #include "ui/player/player_actions_asked.h"
 #include "ui/player/player_history.h"
 #include "ui/player/player_values.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/components/standings_page.h"
+#include "ui/components/menu_page.h"
 
 namespace corvane::ui {
 

@@ -28,7 +28,7 @@
 #include "ui/framework/ui_session.h"
 #include "ui/framework/ui_timer.h"
 #include "ui/framework/web_bridge.h"
-#include "ui/components/standings_page.h"
+#include "ui/components/dl_prompt.h"
 
 namespace {
 
