@@ -30,7 +30,7 @@
 #include "records/schedule_facts.h"
 #include "roster/lineup_rebuild.h"
 #include "sim/model/custom_weights.h"
-#include "ui/components/advanced_sim_options.h"
+#include "ui/editors/options/advanced_sim_options.h"
 #include "ui/editors/options/repair_data.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/load_dialog.h"

@@ -7,7 +7,7 @@
 
 #include "ui/framework/tests/page_lifecycle_test_support.h"
 #include "sim/model/custom_weights.h"
-#include "ui/components/advanced_sim_options.h"
+#include "ui/editors/options/advanced_sim_options.h"
 #include "ui/framework/ui_session.h"
 #include "ui/framework/tests/ui_test_support.h"
 

@@ -1,4 +1,4 @@
-#include "ui/components/advanced_sim_options.h"
+#include "ui/editors/options/advanced_sim_options.h"
 
 #include <string>
 
