@@ -24,7 +24,7 @@
 #include "roster/player_actions.h"
 #include "roster/roster_rules.h"
 #include "season/league_calendar.h"
-#include "ui/components/region_info.h"
+#include "ui/team/region_info.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/html_grid.h"
 #include "ui/framework/list_navigator.h"

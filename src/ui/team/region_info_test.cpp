@@ -10,7 +10,7 @@
 #include "ui/framework/message_service.h"
 #include "creation/build_sequence.h"
 #include "creation/tests/creation_fixture.h"
-#include "ui/components/region_info.h"
+#include "ui/team/region_info.h"
 #include "ui/framework/ui_session.h"
 #include "ui/framework/tests/ui_test_support.h"
 

@@ -1,4 +1,4 @@
-#include "ui/components/region_info.h"
+#include "ui/team/region_info.h"
 
 #include <algorithm>
 #include <string>
