@@ -1,7 +1,6 @@
-// The small dialogs driven headless as a user answers them: the stop
-// conditions of a run of days stored only by OK, the rotation size and the
-// minimum finances reported by their clicks, the player generation method
-// and the INI reader.
+// The small dialogs driven headless as a user answers them: the rotation
+// size and the minimum finances reported by their clicks, the player
+// generation method and the INI reader.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -16,7 +15,7 @@
 #include "platform/base/text.h"
 #include "records/formatting.h"
 #include "records/tests/records_fixture.h"
-#include "ui/components/auto_play_params.h"
+#include "ui/components/tests/dialogs_fixture.h"
 #include "ui/components/choosers.h"
 #include "ui/components/pgen_type.h"
 #include "ui/components/read_ini.h"
@@ -31,77 +30,10 @@ namespace {
 using test::post;
 using test::ScriptedUser;
 
-bool isAutoPlayOptions(const dom::Document& d) { return d.getElementById("chkInjury") != nullptr; }
 bool isRotSize(const dom::Document& d) { return d.getElementById("Four") != nullptr; }
 bool isMinimum(const dom::Document& d) { return d.getElementById("MinFPs") != nullptr; }
 
-class DialogsTest : public corvane::test::RecordsTest {
-protected:
-    void SetUp() override {
-        RecordsTest::SetUp();
-        if (HasFatalFailure()) return;
-        corvane::ui::framework().messageService = std::make_shared<ui::CHeadlessCommon>();
-        ASSERT_TRUE(core::loadUserSettings());
-        core::applyUserOptions();
-        core::session().humanTeamID = 1;
-    }
-    // The dialog's answer when the user ticks boxes and presses a button.
-    bool runOptions(const std::vector<std::string>& ticked, const char* button,
-                    std::vector<std::string>* enabled = nullptr) {
-        ScriptedUser user({{isAutoPlayOptions, [&](const dom::Document& d) {
-                                std::map<std::string, std::string> values;
-                                for (const auto& box : ticked) values[box] = "true";
-                                if (enabled) {
-                                    for (const auto& c : frmAutoPlayParams::kConditions)
-                                        if (!d.getElementById(c.box)->disabled()) enabled->push_back(c.box);
-                                }
-                                post(d, button, "click", 0, values);
-                            }}});
-        frmAutoPlayParams dialog;
-        dialog.show();
-        EXPECT_TRUE(user.finished());
-        return dialog.Cancelled();
-    }
-    const core::UserOptions& options() { return core::settings().userOptions; }
-};
-
-TEST_F(DialogsTest, StopConditionsAreStoredByOkOnlyAndReadBack) {
-    // First start: every condition off. OK stores the two ticked ones.
-    EXPECT_FALSE(runOptions({"chkDL", "chkNewPos"}, "Command1"));
-    EXPECT_TRUE(options().stopDLEligible);
-    EXPECT_TRUE(options().stopNewPos);
-    EXPECT_FALSE(options().stopInjury);
-    // Read from the file again, as at the next start.
-    core::settings().userOptions = {};
-    ASSERT_TRUE(core::loadUserSettings());
-    core::applyUserOptions();
-    EXPECT_TRUE(options().stopDLEligible);
-    EXPECT_TRUE(options().stopNewPos);
-
-    // Cancel abandons the run and stores nothing; the close box stores
-    // nothing either but lets the run go ahead.
-    EXPECT_TRUE(runOptions({"chkInjury"}, "Command2"));
-    EXPECT_FALSE(options().stopInjury);
-    EXPECT_FALSE(runOptions({"chkInjury"}, "CloseBox"));
-    EXPECT_FALSE(options().stopInjury);
-    EXPECT_TRUE(options().stopDLEligible);
-
-    // Esc is Cancel.
-    ScriptedUser escapes({{isAutoPlayOptions, [](const dom::Document& d) { post(d, "", "keydown", kKeyEscape); }}});
-    frmAutoPlayParams dialog;
-    dialog.show();
-    EXPECT_TRUE(escapes.finished());
-    EXPECT_TRUE(dialog.Cancelled());
-}
-
-TEST_F(DialogsTest, WithoutAClubOnlyTheNewsIssueConditionCanChange) {
-    core::session().humanTeamID = 0;
-    std::vector<std::string> enabled;
-    EXPECT_FALSE(runOptions({"chkKVSN"}, "Command1", &enabled));
-    EXPECT_EQ(enabled, std::vector<std::string>{"chkKVSN"});
-    EXPECT_TRUE(options().stopKVSN);
-    EXPECT_FALSE(options().stopDLEligible);
-}
+using DialogsTest = corvane::test::DialogsFixture;
 
 TEST_F(DialogsTest, TheRotationSizeIsTheClickedChoiceMatchedIgnoringCase) {
     struct Case {

@@ -33,7 +33,7 @@
 #include "season/league_calendar.h"
 #include "season/rest_day.h"
 #include "sim/teamstate/team_game_state.h"
-#include "ui/components/auto_play_params.h"
+#include "ui/schedule/auto_play_params.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/main_window_paint.h"
 #include "ui/framework/page_answers.h"

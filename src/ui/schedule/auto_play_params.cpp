@@ -1,4 +1,4 @@
-#include "ui/components/auto_play_params.h"
+#include "ui/schedule/auto_play_params.h"
 
 #include "core/app_context.h"
 #include "core/login_state.h"
