@@ -37,10 +37,10 @@
 #include "ui/framework/main_window_paint.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/ui_session.h"
-#include "ui/components/home_values.h"
+#include "ui/widgets/home_values.h"
 #include "export/export_data.h"
-#include "ui/components/menu_page.h"
-#include "ui/components/help_view.h"
+#include "ui/widgets/menu_page.h"
+#include "ui/widgets/help_view.h"
 #include "ui/framework/html_helpers.h"
 
 namespace corvane::addins {

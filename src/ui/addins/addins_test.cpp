@@ -33,9 +33,9 @@
 #include "season/tests/auto_play_test_support.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/ui_session.h"
-#include "ui/components/home_values.h"
+#include "ui/widgets/home_values.h"
 #include "export/export_data.h"
-#include "ui/components/help_view.h"
+#include "ui/widgets/help_view.h"
 
 namespace corvane::addins {
 namespace {

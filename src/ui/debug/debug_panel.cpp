@@ -16,7 +16,7 @@
 #include "records/lookups.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/page_shortcuts.h"
-#include "ui/components/home_values.h"
+#include "ui/widgets/home_values.h"
 #include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {

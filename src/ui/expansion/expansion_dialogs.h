@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/components/region_chooser.h"
+#include "ui/widgets/region_chooser.h"
 #include "ui/framework/html_dialog.h"
 
 namespace corvane::ui {

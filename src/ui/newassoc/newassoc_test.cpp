@@ -32,8 +32,8 @@
 #include "ui/newassoc/create_assn_page.h"
 #include "ui/newassoc/create_options.h"
 #include "ui/newassoc/init_options.h"
-#include "ui/components/prebuilt_parks.h"
-#include "ui/components/stadium_diagram.h"
+#include "ui/widgets/prebuilt_parks.h"
+#include "ui/widgets/stadium_diagram.h"
 #include "ui/newassoc/template_options.h"
 #include "ui/online/online_pages.h"
 

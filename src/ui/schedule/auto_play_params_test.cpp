@@ -8,7 +8,7 @@
 
 #include "core/app_context.h"
 #include "core/user_settings.h"
-#include "ui/components/tests/dialogs_fixture.h"
+#include "ui/widgets/tests/dialogs_fixture.h"
 #include "ui/framework/tests/ui_test_support.h"
 #include "ui/schedule/auto_play_params.h"
 

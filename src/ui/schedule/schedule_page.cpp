@@ -40,8 +40,8 @@
 #include "ui/framework/page_host.h"
 #include "ui/framework/player_menu.h"
 #include "ui/framework/ui_session.h"
-#include "ui/components/home_values.h"
-#include "ui/components/standings_gen.h"
+#include "ui/widgets/home_values.h"
+#include "ui/widgets/standings_gen.h"
 #include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {

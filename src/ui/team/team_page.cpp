@@ -32,12 +32,12 @@
 #include "ui/framework/player_menu.h"
 #include "ui/framework/trade_openers.h"
 #include "ui/framework/ui_session.h"
-#include "ui/components/team_logo.h"
-#include "ui/components/owner_windows.h"
-#include "ui/components/stats_grids.h"
-#include "ui/components/home_values.h"
+#include "ui/widgets/team_logo.h"
+#include "ui/widgets/owner_windows.h"
+#include "ui/widgets/stats_grids.h"
+#include "ui/widgets/home_values.h"
 #include "ui/team/roster_page.h"
-#include "ui/components/help_view.h"
+#include "ui/widgets/help_view.h"
 #include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {

@@ -18,7 +18,7 @@
 #include "records/park_picture.h"
 #include "records/pictures.h"
 #include "ui/framework/main_helpers.h"
-#include "ui/components/help_view.h"
+#include "ui/widgets/help_view.h"
 #include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {

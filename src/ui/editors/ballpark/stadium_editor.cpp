@@ -22,7 +22,7 @@
 #include "ui/editors/ballpark/gamecast_editor.h"
 #include "ui/framework/common_dialog.h"
 #include "ui/framework/file_dialog.h"
-#include "ui/components/prebuilt_parks.h"
+#include "ui/widgets/prebuilt_parks.h"
 #include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {

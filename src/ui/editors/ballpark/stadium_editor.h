@@ -13,7 +13,7 @@
 #include "platform/dao/dao.h"
 #include "records/park_files.h"
 #include "ui/framework/html_dialog.h"
-#include "ui/components/stadium_diagram.h"
+#include "ui/widgets/stadium_diagram.h"
 
 namespace corvane::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/components/home_values.h"
+#include "ui/widgets/home_values.h"
 
 #include <map>
 

@@ -1,4 +1,4 @@
-#include "ui/components/dl_prompt.h"
+#include "ui/widgets/dl_prompt.h"
 
 #include <utility>
 

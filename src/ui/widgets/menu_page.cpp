@@ -1,8 +1,8 @@
-#include "ui/components/menu_page.h"
+#include "ui/widgets/menu_page.h"
 
 #include <utility>
 
-#include "ui/components/home_values.h"
+#include "ui/widgets/home_values.h"
 #include "ui/framework/html_helpers.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/ui_session.h"

@@ -1,4 +1,4 @@
-#include "ui/components/owner_windows.h"
+#include "ui/widgets/owner_windows.h"
 
 #include "core/assoc_data.h"
 #include "core/app_context.h"
@@ -13,7 +13,7 @@
 #include "records/lookups.h"
 #include "season/league_calendar.h"
 #include "ui/framework/main_window_paint.h"
-#include "ui/components/help_view.h"
+#include "ui/widgets/help_view.h"
 #include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {

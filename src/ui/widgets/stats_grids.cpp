@@ -1,4 +1,4 @@
-#include "ui/components/stats_grids.h"
+#include "ui/widgets/stats_grids.h"
 
 #include <map>
 #include <string>

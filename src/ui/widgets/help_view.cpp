@@ -1,4 +1,4 @@
-#include "ui/components/help_view.h"
+#include "ui/widgets/help_view.h"
 
 #include <cmath>
 #include <cstdlib>

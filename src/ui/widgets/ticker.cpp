@@ -1,4 +1,4 @@
-#include "ui/components/ticker.h"
+#include "ui/widgets/ticker.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "ui/components/pgen_type.h"
+#include "ui/widgets/pgen_type.h"
 
 #include "core/paths.h"
 #include "ui/framework/main_window_paint.h"

@@ -1,4 +1,4 @@
-#include "ui/components/region_chooser.h"
+#include "ui/widgets/region_chooser.h"
 
 #include "core/world_info.h"
 

@@ -1,4 +1,4 @@
-#include "ui/components/read_ini.h"
+#include "ui/widgets/read_ini.h"
 
 #include <algorithm>
 #include <cctype>

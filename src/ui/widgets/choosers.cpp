@@ -1,4 +1,4 @@
-#include "ui/components/choosers.h"
+#include "ui/widgets/choosers.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "ui/components/standings_gen.h"
+#include "ui/widgets/standings_gen.h"
 
 #include <string>
 
@@ -16,8 +16,8 @@
 #include "season/schedule_lookups.h"
 #include "stats/div_standings.h"
 #include "ui/framework/main_helpers.h"
-#include "ui/components/home_values.h"
-#include "ui/components/playoff_queries.h"
+#include "ui/widgets/home_values.h"
+#include "ui/widgets/playoff_queries.h"
 
 namespace corvane::ui {
 namespace {

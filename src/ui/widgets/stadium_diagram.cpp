@@ -1,4 +1,4 @@
-#include "ui/components/stadium_diagram.h"
+#include "ui/widgets/stadium_diagram.h"
 
 #include <algorithm>
 #include <cmath>

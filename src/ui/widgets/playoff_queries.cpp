@@ -1,4 +1,4 @@
-#include "ui/components/playoff_queries.h"
+#include "ui/widgets/playoff_queries.h"
 
 #include <memory>
 #include <set>

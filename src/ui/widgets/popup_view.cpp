@@ -1,4 +1,4 @@
-#include "ui/components/popup_view.h"
+#include "ui/widgets/popup_view.h"
 
 #include <utility>
 

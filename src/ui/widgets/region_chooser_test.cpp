@@ -10,7 +10,7 @@
 #include "creation/tests/creation_fixture.h"
 #include "platform/base/text.h"
 #include "platform/dom/document.h"
-#include "ui/components/region_chooser.h"
+#include "ui/widgets/region_chooser.h"
 
 namespace {
 

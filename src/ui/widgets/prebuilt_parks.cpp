@@ -1,4 +1,4 @@
-#include "ui/components/prebuilt_parks.h"
+#include "ui/widgets/prebuilt_parks.h"
 
 #include <exception>
 
@@ -7,7 +7,7 @@
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "records/html_escape.h"
-#include "ui/components/stadium_diagram.h"
+#include "ui/widgets/stadium_diagram.h"
 #include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {

@@ -1,4 +1,4 @@
-#include "ui/components/team_logo.h"
+#include "ui/widgets/team_logo.h"
 
 #include <filesystem>
 #include <fstream>

@@ -11,7 +11,7 @@
 #include "records/tests/records_fixture.h"
 #include "ui/framework/html_grid.h"
 #include "ui/framework/ui_session.h"
-#include "ui/components/stats_grids.h"
+#include "ui/widgets/stats_grids.h"
 
 namespace corvane::ui {
 namespace {
