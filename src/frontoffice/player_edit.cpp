@@ -79,7 +79,8 @@ std::shared_ptr<dao::Recordset> findModelPlayer(int n, std::int32_t v, std::int3
     return nullptr;
 }
 
-void savePlayerEdit(const PlayerEdit& edit) {
+void savePlayerEdit(const PlayerEdit& edit,
+                    const std::function<void(const std::string& playerName, std::int32_t teamID)>& evaluating) {
     dao::Database& d = db();
     const std::int32_t id = edit.playerID;
     const auto set = [&](const std::string& column, const Variant& value) {
@@ -208,7 +209,7 @@ void savePlayerEdit(const PlayerEdit& edit) {
     CTradeValuation valuation;
     for (auto teams = query("SELECT TeamID, GMState FROM Team ORDER BY TeamID"); !teams->IsEOF(); teams->MoveNext()) {
         const std::int32_t teamID = whole(teams->get("TeamID"));
-        if (edit.evaluating) edit.evaluating(name, teamID);
+        if (evaluating) evaluating(name, teamID);
         valuation.evaluateTeamTalent(teamID, whole(teams->get("GMState")), false, false, false, id);
     }
     tx.commit();

@@ -67,10 +67,10 @@ struct PlayerEdit {
     // is one typed other than the stored one (and, for a rating not yet
     // derived, other than the one shown).
     std::array<std::int32_t, kEditedRatings> typed{}, stored{}, shown{};
-    // Heard before each club values him (his name as now written).
-    std::function<void(const std::string& playerName, std::int32_t teamID)> evaluating;
 };
-void savePlayerEdit(const PlayerEdit& edit);
+// `evaluating` hears his name as now written before each club values him.
+void savePlayerEdit(const PlayerEdit& edit,
+                    const std::function<void(const std::string& playerName, std::int32_t teamID)>& evaluating = {});
 
 // Retired at once, in one transaction.
 void retirePlayerNow(std::int32_t playerID);

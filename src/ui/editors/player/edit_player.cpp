@@ -446,11 +446,10 @@ void frmEditPlayer::savePlayer() {
     for (int i = 1; i <= kRatings; ++i) edit.typed[i - 1] = number(ratingBox(i).c_str());
     edit.stored = storedRatings_;
     edit.shown = shownRatings_;
-    edit.evaluating = [this](const std::string& name, std::int32_t teamID) {
+    frontoffice::savePlayerEdit(edit, [this](const std::string& name, std::int32_t teamID) {
         setText("Label8", name + " being re-evaluated by " + records::team_getTeamNameByID(teamID) + "...");
         core::pumpMessages();
-    };
-    frontoffice::savePlayerEdit(edit);
+    });
 }
 
 void frmEditPlayer::okClicked() {
