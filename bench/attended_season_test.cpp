@@ -56,7 +56,7 @@
 #include "ui/framework/ui_session.h"
 #include "ui/framework/tests/ui_test_support.h"
 #include "ui/framework/ui_timer.h"
-#include "ui/components/home_values.h"
+#include "ui/widgets/home_values.h"
 
 namespace corvane::bench {
 namespace {

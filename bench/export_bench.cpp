@@ -11,7 +11,7 @@
 #include "core/association.h"
 #include "core/app_context.h"
 #include "headless_season.h"
-#include "ui/components/export_data.h"
+#include "export/export_data.h"
 
 int main(int argc, char** argv) {
     std::string home, file, out = "/tmp", app = CORVANE_BENCH_APP_DIR;
@@ -33,15 +33,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto t = Clock::now();
-    const auto table = corvane::ui::buildPlayerExportTable();
+    const auto table = corvane::exports::buildPlayerExportTable();
     std::printf("{\"rows\":%zu,\"table\":%.2f", table.rows.size(), seconds(t));
-    for (int f = 0; f < corvane::ui::kExportFormats; ++f) {
-        const auto format = static_cast<corvane::ui::ExportFormat>(f);
-        const std::string path = out + "/export_bench" + corvane::ui::exportFormatInfo(format).extension;
+    for (int f = 0; f < corvane::exports::kExportFormats; ++f) {
+        const auto format = static_cast<corvane::exports::ExportFormat>(f);
+        const std::string path = out + "/export_bench" + corvane::exports::exportFormatInfo(format).extension;
         t = Clock::now();
-        const std::string error = corvane::ui::writeExport(table, format, path, "Export Results For Bench");
+        const std::string error = corvane::exports::writeExport(table, format, path, "Export Results For Bench");
         if (!error.empty()) std::cerr << error << "\n";
-        std::printf(",\"%s\":%.2f", corvane::ui::exportFormatInfo(format).extension + 1, seconds(t));
+        std::printf(",\"%s\":%.2f", corvane::exports::exportFormatInfo(format).extension + 1, seconds(t));
         std::filesystem::remove(path);
     }
     std::printf("}\n");

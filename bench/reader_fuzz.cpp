@@ -52,7 +52,8 @@
 #include "platform/os/files.h"
 #include "records/pictures.h"
 #include "sim/model/engine_tunables.h"
-#include "ui/editors/ballpark/park_files.h"
+#include "records/park_files.h"
+#include "ui/editors/ballpark/stadium_editor.h"
 
 namespace corvane::fuzz {
 namespace {
@@ -575,10 +576,10 @@ TEST_F(ReaderFuzz, AddInPackZip) {
 
 TEST_F(ReaderFuzz, BallParkFile) {
     ASSERT_TRUE(open());
-    ASSERT_EQ(ui::exportParkFile(1, (inputs_ / "seed.prk").string()), "");
+    ASSERT_EQ(records::exportParkFile(1, (inputs_ / "seed.prk").string()), "");
     core::closeAssociation();
     fuzz("Ball-park file", {readAll(inputs_ / "seed.prk")}, "park.prk", [&](const std::string& path) {
-        const std::string why = ui::importParkFile(2, path);
+        const std::string why = records::importParkFile(2, path);
         return Outcome{why.empty(), why.empty() ? std::string() : ui::kImportFailed + why};
     }, false);
 }

@@ -31,7 +31,7 @@
 #include "ui/framework/ui_timer.h"
 #include "ui/framework/web_bridge.h"
 #include "ui/history/season_end_dialogs.h"
-#include "ui/components/standings_gen.h"
+#include "ui/widgets/standings_gen.h"
 #include "ui/season_end/recap_page.h"
 
 namespace {

@@ -35,7 +35,7 @@
 #include "online/internet.h"
 #include "ui/online/online_pages.h"
 #include "sim/results/game_writers.h"
-#include "ui/components/pgen_type.h"
+#include "ui/widgets/pgen_type.h"
 #include "ui/home/assoc_checks.h"
 #include "ui/import/schedule_windows.h"
 #include "ui/editors/ballpark/park_view.h"

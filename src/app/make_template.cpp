@@ -12,11 +12,11 @@
 #include "core/app_context.h"
 #include "core/startup.h"
 #include "creation/build_sequence.h"
+#include "creation/template_work.h"
 #include "league/league_structure.h"
 #include "platform/dao/dao.h"
 #include "platform/os/files.h"
 #include "ui/framework/main_window.h"
-#include "ui/newassoc/template_options.h"
 
 namespace {
 
@@ -71,8 +71,8 @@ int main(int argc, char** argv) {
         auto& db = *corvane::core::session().assocDb;
         {
             dao::Transaction t(db);
-            ui::writeMiscData(db, "mdTemplateDatabase", 1);
-            ui::writeMiscData(db, "mdTemplateDatabaseDescription", 0, kDescription);
+            creation::writeMiscData(db, "mdTemplateDatabase", 1);
+            creation::writeMiscData(db, "mdTemplateDatabaseDescription", 0, kDescription);
             t.commit();
         }
         corvane::core::closeAssociation();

@@ -84,6 +84,10 @@ void CTeamFinancialState::addFunds(std::int32_t amount) const {
     exec("UPDATE Team SET AdjustedFranchisePoints = AdjustedFranchisePoints + ? WHERE TeamID = ?", {amount, teamID_});
 }
 
+void grantFranchisePoints(std::int32_t teamID, std::int32_t amount) {
+    exec("UPDATE Team SET FranchisePoints = FranchisePoints + ? WHERE TeamID = ?", {amount, teamID});
+}
+
 void installTeamFinances() {
     corvane::records::setTeamFinancialStateFactory([](std::int32_t teamID, double extra) {
         auto state = std::make_shared<CTeamFinancialState>();

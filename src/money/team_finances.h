@@ -38,6 +38,9 @@ private:
     std::int32_t devSpending_ = 0;
 };
 
+// Adds franchise points to a club's total (Team.FranchisePoints), at once.
+void grantFranchisePoints(std::int32_t teamID, std::int32_t amount);
+
 // Installs the snapshot as the records' money state of a team.
 void installTeamFinances();
 

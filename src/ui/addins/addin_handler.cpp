@@ -37,10 +37,10 @@
 #include "ui/framework/main_window_paint.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/ui_session.h"
-#include "ui/components/home_values.h"
-#include "ui/components/export_data.h"
-#include "ui/components/standings_page.h"
-#include "ui/components/help_view.h"
+#include "ui/widgets/home_values.h"
+#include "export/export_data.h"
+#include "ui/widgets/menu_page.h"
+#include "ui/widgets/help_view.h"
 #include "ui/framework/html_helpers.h"
 
 namespace corvane::addins {
@@ -710,9 +710,9 @@ std::string buildAddInWorkDatabase(std::int32_t flags, std::string& problem,
     try {
         corvane::os::createFolders(folder);
         core::removeWhatEndedProcessesLeft(folder, kWorkPrefix);
-        const std::string written = ui::writeExport(
-            ui::buildPlayerExportTable(ui::ExportTableKind::AddIn, (flags & CORVANE_DATA_HISTORY) != 0, say),
-            ui::ExportFormat::Sqlite, path, "Players");
+        const std::string written = exports::writeExport(
+            exports::buildPlayerExportTable(exports::ExportTableKind::AddIn, (flags & CORVANE_DATA_HISTORY) != 0, say),
+            exports::ExportFormat::Sqlite, path, "Players");
         if (!written.empty()) throw std::runtime_error(written);
         corvane::core::killPoint("add-in players written");
         auto db = dao::openDatabase(path);

@@ -17,7 +17,7 @@
 #include "addins/corvane_addin.h"
 #include "addins/discovery.h"
 #include "ui/framework/standard_menu.h"
-#include "ui/components/standings_page.h"
+#include "ui/widgets/menu_page.h"
 
 namespace corvane::ui {
 class CPageHost;

@@ -33,9 +33,9 @@
 #include "season/tests/auto_play_test_support.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/ui_session.h"
-#include "ui/components/home_values.h"
-#include "ui/components/export_data.h"
-#include "ui/components/help_view.h"
+#include "ui/widgets/home_values.h"
+#include "export/export_data.h"
+#include "ui/widgets/help_view.h"
 
 namespace corvane::addins {
 namespace {
@@ -368,7 +368,7 @@ TEST_F(AddInsTest, TheWorkDatabaseHoldsWhatTheFlagsAskForAndTellsOfEachStep) {
                                         "RBIsOnPlay",   "LocationCode",  "SAC"}));
     work->Close();
     // The export dialog's own table keeps its columns: no level, no club id.
-    const auto dialog = ui::buildPlayerExportTable();
+    const auto dialog = exports::buildPlayerExportTable();
     ASSERT_EQ(dialog.columns.size(), 99u);
     EXPECT_EQ(std::vector<std::string>(dialog.columns.begin(), dialog.columns.begin() + 5),
               (std::vector<std::string>{"YearNum", "PlayerID", "LastName", "FirstName", "TeamName"}));

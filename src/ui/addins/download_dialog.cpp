@@ -18,8 +18,8 @@
 #include "ui/framework/generic_window.h"
 #include "ui/framework/main_window_paint.h"
 #include "ui/framework/ui_session.h"
-#include "ui/components/owner_windows.h"
-#include "ui/components/help_view.h"
+#include "ui/widgets/owner_windows.h"
+#include "ui/widgets/help_view.h"
 #include "ui/framework/html_helpers.h"
 
 namespace corvane::addins {

@@ -13,7 +13,7 @@
 #include "ui/framework/framework_state.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/ui_session.h"
-#include "ui/components/help_view.h"
+#include "ui/widgets/help_view.h"
 
 namespace corvane::addins {
 namespace {

@@ -9,7 +9,7 @@
 #include "ui/framework/page_host.h"
 #include "ui/framework/standard_menu.h"
 #include "ui/framework/title_menu.h"
-#include "ui/components/home_values.h"
+#include "ui/widgets/home_values.h"
 
 namespace corvane::addins {
 

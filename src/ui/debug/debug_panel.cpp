@@ -3,22 +3,20 @@
 #include <cctype>
 #include <string>
 
-#include "core/assoc_data.h"
 #include "core/app_context.h"
-#include "core/lifecycle_hooks.h"
+#include "core/assoc_data.h"
 #include "ui/framework/message_service.h"
 #include "core/unattended_session.h"
 #include "core/world_info.h"
 #include "money/team_finances.h"
 #include "platform/base/text.h"
-#include "platform/dao/dao.h"
-#include "players/player_ager.h"
+#include "orchestration/debug_routines.h"
 #include "records/formatting.h"
 #include "records/html_escape.h"
 #include "records/lookups.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/page_shortcuts.h"
-#include "ui/components/home_values.h"
+#include "ui/widgets/home_values.h"
 #include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {
@@ -31,9 +29,6 @@ std::int32_t wholeOrZero(const std::string& digits) {
     return static_cast<std::int32_t>(std::stol(digits));
 }
 
-// One ageing pass: every player not retired a year older, saved.
-void agePlayersOnce(players::CPlayerAger& ager) { ager.ageAllPlayers(1, false, 0); }
-
 }  // namespace
 
 // --- The development mode's routines ---
@@ -44,37 +39,15 @@ const std::vector<std::string>& debugRoutineNames() {
     return names;
 }
 
-void CAdvancedDebug::invoke_BalanceRosters() {
-    const auto& maintain = core::lifecycleHooks().maintainTeamRoster;
-    if (!maintain) return;
-    std::vector<std::int32_t> teams;
-    auto rs = core::openAssocRecordset("SELECT TeamID FROM Team", dao::dbOpenSnapshot, 0);
-    for (; !rs->IsEOF(); rs->MoveNext()) teams.push_back(rs->get("TeamID").toLongOrZero());
-    rs->Close();
-    dao::Transaction change(*core::session().assocDb);
-    for (const std::int32_t team : teams) maintain(team, 0, true);
-    change.commit();
-}
+void CAdvancedDebug::invoke_BalanceRosters() { orchestration::balanceAllRosters(); }
 
 void CAdvancedDebug::invoke_RankAndScoutPlayers() {
-    auto& hooks = core::lifecycleHooks();
     ui::showBusyMessage(true, "Rating and scouting every player...", false, false);
-    {
-        dao::Transaction change(*core::session().assocDb);
-        if (hooks.ratePlayers) hooks.ratePlayers(nullptr, 0);
-        if (hooks.runScoutEvaluations) hooks.runScoutEvaluations(nullptr);
-        if (hooks.evaluateAllTeams) hooks.evaluateAllTeams(false);
-        change.commit();
-    }
+    orchestration::rateAndScoutAllPlayers();
     ui::hideBusyMessage(true);
 }
 
-void CAdvancedDebug::invoke_ageplayers1year() {
-    players::CPlayerAger ager;
-    dao::Transaction change(*core::session().assocDb);
-    agePlayersOnce(ager);
-    change.commit();
-}
+void CAdvancedDebug::invoke_ageplayers1year() { orchestration::agePlayers(1); }
 
 bool CAdvancedDebug::invoke(const std::string& name) {
     const std::string key = corvane::lowerAscii(name);
@@ -117,16 +90,12 @@ void frmDebug::applySwitches() {
 
 void frmDebug::ageingTest() {
     const std::int32_t year = core::worldInfo().getLong(core::winCurrentYear);
-    players::CPlayerAger ager;
-    dao::Transaction change(*core::session().assocDb);
-    for (std::int32_t pass = 0; pass < kAgeingTestPasses; ++pass) {
+    orchestration::agePlayers(kAgeingTestPasses, [year](std::int32_t pass) {
         ui::showBusyMessage(true, "Age Players Test: the pass of " + std::to_string(year + pass) + " (" +
                                            std::to_string(pass + 1) + " of " + std::to_string(kAgeingTestPasses) +
                                            ")...",
                                  false, false);
-        agePlayersOnce(ager);
-    }
-    change.commit();
+    });
     ui::hideBusyMessage(true);
 }
 
@@ -146,8 +115,7 @@ void frmDebug::grantFranchisePoints() {
         core::kConfirmYes) {
         return;
     }
-    core::session().assocDb->Execute("UPDATE Team SET FranchisePoints = FranchisePoints + ? WHERE TeamID = ?",
-                                     {amount, team});
+    money::grantFranchisePoints(team, amount);
     money::CTeamFinancialState finances;
     finances.init(team, 0);
     common.inform("Added " + records::formatMoney(corvane::Variant(amount)) + ".  " + records::escapeHtml(name) +

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "maintenance/expansion/expansion_apply.h"
-#include "ui/components/region_chooser.h"
+#include "ui/widgets/region_chooser.h"
 #include "ui/framework/html_dialog.h"
 
 namespace corvane::ui {

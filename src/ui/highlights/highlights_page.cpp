@@ -20,7 +20,7 @@
 #include "records/view_targets.h"
 #include "roster/roster_rules.h"
 #include "ui/framework/page_host.h"
-#include "ui/components/home_values.h"
+#include "ui/widgets/home_values.h"
 #include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {

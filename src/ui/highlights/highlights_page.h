@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/base/string_builder.h"
-#include "ui/components/standings_page.h"
+#include "ui/widgets/menu_page.h"
 
 namespace corvane::core {
 struct Date;

@@ -23,7 +23,7 @@
 #include "season_end/awards.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/page_host.h"
-#include "ui/components/home_values.h"
+#include "ui/widgets/home_values.h"
 #include "ui/history/post_season_views.h"
 
 #include "ui/history/history_support.h"

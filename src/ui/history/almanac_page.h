@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/components/standings_page.h"
+#include "ui/widgets/menu_page.h"
 
 namespace corvane::ui {
 

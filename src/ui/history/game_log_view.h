@@ -8,7 +8,7 @@
 #include <string>
 
 #include "records/view_targets.h"
-#include "ui/components/popup_view.h"
+#include "ui/widgets/popup_view.h"
 
 namespace corvane::ui {
 

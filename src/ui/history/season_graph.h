@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/components/popup_view.h"
+#include "ui/widgets/popup_view.h"
 
 namespace corvane::ui {
 

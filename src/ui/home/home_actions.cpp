@@ -45,10 +45,10 @@
 #include "ui/home/assoc_checks.h"
 #include "ui/home/home_page.h"
 #include "online/internet.h"
-#include "ui/components/home_values.h"
+#include "ui/widgets/home_values.h"
 #include "ui/home/save_template.h"
 #include "ui/home/spring_training.h"
-#include "ui/components/help_view.h"
+#include "ui/widgets/help_view.h"
 
 namespace corvane::ui {
 namespace {

@@ -1,5 +1,5 @@
 #include "ui/home/home_page.h"
-#include "ui/components/owner_windows.h"
+#include "ui/widgets/owner_windows.h"
 
 #include "core/app_context.h"
 #include <cmath>
@@ -44,11 +44,11 @@
 #include "ui/framework/page_host.h"
 #include "ui/framework/ui_session.h"
 #include "ui/home/assoc_checks.h"
-#include "ui/components/standings_gen.h"
-#include "ui/components/home_values.h"
-#include "ui/components/standings_page.h"
-#include "ui/components/team_logo.h"
-#include "ui/components/ticker.h"
+#include "ui/widgets/standings_gen.h"
+#include "ui/widgets/home_values.h"
+#include "ui/home/standings_page.h"
+#include "ui/widgets/team_logo.h"
+#include "ui/widgets/ticker.h"
 #include "ui/home/ua_options.h"
 #include "ui/framework/html_helpers.h"
 

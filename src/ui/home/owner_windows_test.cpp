@@ -1,6 +1,6 @@
 // The owners' windows headless: the trading block's rows and comment, the
 // contact details saved and shown, and the team password dialog's refusals.
-#include "ui/components/owner_windows.h"
+#include "ui/widgets/owner_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include "online/online_session.h"
 #include "online/trading_block.h"
 #include "platform/os/password.h"
-#include "ui/components/help_view.h"
+#include "ui/widgets/help_view.h"
 
 namespace corvane::ui {
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/dao/dao.h"
 #include "sim/engine/engine.h"
 #include "sim/results/fast_sim_handler.h"
-#include "ui/components/home_values.h"
+#include "ui/widgets/home_values.h"
 #include "ui/framework/page_handler.h"
 #include "ui/framework/ui_timer.h"
 #include "ui/livegame/live_texts.h"

@@ -11,7 +11,7 @@
 #include "league/league_structure.h"
 #include "platform/base/text.h"
 #include "ui/framework/page_answers.h"
-#include "ui/components/help_view.h"
+#include "ui/widgets/help_view.h"
 #include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {

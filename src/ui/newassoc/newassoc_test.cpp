@@ -18,6 +18,7 @@
 #include "ui/framework/message_service.h"
 #include "core/random2.h"
 #include "creation/build_sequence.h"
+#include "creation/template_work.h"
 #include "creation/tests/creation_fixture.h"
 #include "platform/dao/tests/digest_test_support.h"
 #include "platform/base/rounding.h"
@@ -31,8 +32,8 @@
 #include "ui/newassoc/create_assn_page.h"
 #include "ui/newassoc/create_options.h"
 #include "ui/newassoc/init_options.h"
-#include "ui/components/prebuilt_parks.h"
-#include "ui/components/stadium_diagram.h"
+#include "ui/widgets/prebuilt_parks.h"
+#include "ui/widgets/stadium_diagram.h"
 #include "ui/newassoc/template_options.h"
 #include "ui/online/online_pages.h"
 
@@ -635,10 +636,10 @@ protected:
         buildAssociation(c);
         {
             dao::Transaction t(db());
-            writeMiscData(db(), "mdTemplateDatabase", 1);
-            writeMiscData(db(), "mdTemplateDatabaseDescription", 0, "Four <clubs>");
-            writeMiscData(db(), "mdNeedPlayers", 1);
-            if (forceExisting) writeMiscData(db(), "mbForceUseExisting", 1);
+            creation::writeMiscData(db(), "mdTemplateDatabase", 1);
+            creation::writeMiscData(db(), "mdTemplateDatabaseDescription", 0, "Four <clubs>");
+            creation::writeMiscData(db(), "mdNeedPlayers", 1);
+            if (forceExisting) creation::writeMiscData(db(), "mbForceUseExisting", 1);
             t.commit();
         }
         core::closeAssociation();

@@ -9,6 +9,7 @@
 #include "core/app_context.h"
 #include "ui/framework/message_service.h"
 #include "core/paths.h"
+#include "creation/template_work.h"
 #include "platform/base/text.h"
 #include "platform/os/files.h"
 #include "records/html_escape.h"
@@ -19,15 +20,6 @@ namespace corvane::ui {
 namespace {
 
 constexpr std::size_t kMaxNameLength = 50;
-
-// Emptied, in this order, when the template starts with a new player pool.
-constexpr const char* kPoolTables[] = {"SpringTrainingResults", "FielderDraft", "Lineup", "LineupPlayer",
-                                       "PitcherDraft", "PitchingStaffRoles", "PlayerPics", "KVSNStories",
-                                       "KVSN", "ScoutEvals", "SplitControlStats", "TeamPlayer",
-                                       "Transactions", "Player"};
-
-constexpr std::int32_t kStateInitialDraft = 1;
-constexpr std::int32_t kStateRegularSeason = 8;
 
 std::string kvaFile(const std::string& name) { return core::homePath("\\kva\\" + name + ".kva"); }
 
@@ -50,13 +42,6 @@ bool hasRow(dao::Database& db, const std::string& sql) {
 
 std::string templateWorkFile() { return core::homePath("\\kva\\template_interim.kva"); }
 
-void writeMiscData(dao::Database& db, const std::string& key, std::int32_t longValue, const std::string& memo) {
-    db.Execute("DELETE FROM MiscData WHERE UniqueKey = ?", {corvane::Variant(key)});
-    db.Execute("INSERT INTO MiscData (UniqueKey, DataValueLong, DataValueMemo) VALUES (?, ?, ?)",
-               {corvane::Variant(key), corvane::Variant(longValue),
-                memo.empty() ? corvane::Variant(corvane::Null) : corvane::Variant(memo)});
-}
-
 frmUseTemplateOptions::~frmUseTemplateOptions() { closeWork(); }
 
 std::string frmUseTemplateOptions::DocName() { return core::programPath("\\html\\usetemplateoptions.html"); }
@@ -73,12 +58,7 @@ void frmUseTemplateOptions::closeWork() {
 void frmUseTemplateOptions::load() {
     ui::hideBusyMessage(true);
     try {
-        dao::OpenOptions options;
-        options.outside = true;
-        options.requiredTables = {"MiscData", "World", "Team"};
-        options.connect = dao::sharedConnect();
-        work_ = dao::openDatabase(templateWorkFile(), options);
-        work_->Execute("UPDATE Team SET HumanOwned = False");
+        work_ = creation::openTemplateWork(templateWorkFile());
         addOption("cboTeams", "< Select a Team >", 0);
         auto teams = work_->OpenRecordset("SELECT TeamID, TeamName FROM Team", dao::dbOpenSnapshot);
         for (; !teams->IsEOF(); teams->MoveNext()) {
@@ -156,26 +136,7 @@ void frmUseTemplateOptions::proceed() {
     const bool newPool = newPoolAllowed_ && isChecked("optPool0");
     const std::string target = kvaFile(name);
     try {
-        {
-            dao::Transaction t(*work_);
-            writeMiscData(*work_, "mdNeedPlayers", newPool ? 1 : 0);
-            std::int32_t state = kStateRegularSeason;
-            if (newPool) {
-                // The draft tables exist only while a draft runs.
-                for (const char* table : kPoolTables) {
-                    if (work_->tableExists(table)) work_->Execute(std::string("DELETE FROM ") + table);
-                }
-                state = kStateInitialDraft;
-            } else if (!hasRow(*work_, "SELECT * FROM TeamPlayer")) {
-                // A template saved before its initial draft keeps its pool
-                // for that draft: a season of empty rosters cannot be played.
-                state = kStateInitialDraft;
-            }
-            work_->Execute("UPDATE World SET State = ?, WorldName = ?",
-                           {corvane::Variant(state), corvane::Variant(name)});
-            if (team != 0) work_->Execute("UPDATE Team SET HumanOwned = True WHERE TeamID = ?", {corvane::Variant(team)});
-            t.commit();
-        }
+        creation::finishTemplateWork(*work_, name, team, newPool);
         closeWork();
         corvane::os::copyFile(templateWorkFile(), target);
     } catch (const std::exception& e) {

@@ -19,8 +19,6 @@ inline constexpr const char* kTemplateNameRule =
 
 // The template work file the first options dialog copies a template to.
 std::string templateWorkFile();
-// The template marks, description and pool options of an association file.
-void writeMiscData(dao::Database& db, const std::string& key, std::int32_t longValue, const std::string& memo = {});
 
 class frmUseTemplateOptions : public CNewAssnDialog {
 public:

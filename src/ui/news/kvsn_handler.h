@@ -9,7 +9,7 @@
 
 #include "core/date.h"
 #include "records/view_targets.h"
-#include "ui/components/popup_view.h"
+#include "ui/widgets/popup_view.h"
 
 namespace corvane::ui {
 

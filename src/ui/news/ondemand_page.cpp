@@ -19,8 +19,8 @@
 #include "records/view_targets.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/page_host.h"
-#include "ui/components/home_values.h"
-#include "ui/components/standings_gen.h"
+#include "ui/widgets/home_values.h"
+#include "ui/widgets/standings_gen.h"
 #include "ui/news/kvsn_handler.h"
 #include "ui/framework/html_helpers.h"
 

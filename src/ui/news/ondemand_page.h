@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/base/variant.h"
-#include "ui/components/popup_view.h"
-#include "ui/components/standings_page.h"
+#include "ui/widgets/popup_view.h"
+#include "ui/widgets/menu_page.h"
 
 namespace dao {
 class Recordset;

@@ -31,9 +31,9 @@
 #include "ui/framework/busy_message.h"
 #include "ui/framework/main_helpers.h"
 #include "ui/framework/page_host.h"
-#include "ui/components/team_logo.h"
-#include "ui/components/home_values.h"
-#include "ui/components/ticker.h"
+#include "ui/widgets/team_logo.h"
+#include "ui/widgets/home_values.h"
+#include "ui/widgets/ticker.h"
 #include "ui/schedule/schedule_page.h"
 
 namespace corvane::ui {

@@ -30,15 +30,15 @@
 #include "roster/roster_rules.h"
 #include "season/league_calendar.h"
 #include "sim/teamstate/team_game_state.h"
-#include "ui/components/auto_play_params.h"
+#include "ui/schedule/auto_play_params.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/main_window_paint.h"
 #include "ui/framework/page_answers.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/player_menu.h"
 #include "ui/framework/ui_session.h"
-#include "ui/components/home_values.h"
-#include "ui/components/standings_gen.h"
+#include "ui/widgets/home_values.h"
+#include "ui/widgets/standings_gen.h"
 #include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {

@@ -17,7 +17,7 @@
 #include "sim/results/auto_player.h"
 #include "ui/framework/page_handler.h"
 #include "ui/framework/standard_menu.h"
-#include "ui/components/home_values.h"
+#include "ui/widgets/home_values.h"
 
 namespace dao {
 class Recordset;

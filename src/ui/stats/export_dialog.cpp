@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/app_context.h"
+#include "export/export_data.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"
 #include "core/app_loop.h"
@@ -14,7 +15,6 @@
 #include "ui/framework/common_dialog.h"
 #include "ui/framework/file_dialog.h"
 #include "ui/framework/ui_session.h"
-#include "ui/components/export_data.h"
 #include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {
@@ -35,8 +35,8 @@ void CExportDialog::DocumentComplete(const std::shared_ptr<dom::Document>& oDoc)
     moDoc_ = oDoc;
     listening_ = uiSession().listen(*moDoc_, [this](dom::Event& e) { onEvent(e); });
     std::string options;
-    for (int i = 0; i < kExportFormats; ++i) {
-        const auto& f = exportFormatInfo(static_cast<ExportFormat>(i));
+    for (int i = 0; i < exports::kExportFormats; ++i) {
+        const auto& f = exports::exportFormatInfo(static_cast<exports::ExportFormat>(i));
         options += "<option value=" + std::to_string(i) + (i == 0 ? " selected>" : ">") + f.description + " (" +
                    f.extension + ")</option>";
     }
@@ -74,8 +74,8 @@ void CExportDialog::busyLook(const std::string& text) {
 void CExportDialog::runExport() {
     auto combo = moDoc_->getElementById("Combo1");
     const int index = combo ? combo->selectedIndex() : 0;
-    const auto format = static_cast<ExportFormat>(index >= 0 && index < kExportFormats ? index : 0);
-    const auto& info = exportFormatInfo(format);
+    const auto format = static_cast<exports::ExportFormat>(index >= 0 && index < exports::kExportFormats ? index : 0);
+    const auto& info = exports::exportFormatInfo(format);
     CFileDialog files;
     files.Filter = std::string(info.description) + " File(*" + info.extension + ")|*" + info.extension;
     const std::string path = files.showSave(
@@ -86,8 +86,8 @@ void CExportDialog::runExport() {
     core::pumpMessages();
     std::string error;
     try {
-        const ExportTable table = buildPlayerExportTable();
-        error = writeExport(table, format, path,
+        const exports::ExportTable table = exports::buildPlayerExportTable();
+        error = exports::writeExport(table, format, path,
                             "Export Results For " + core::worldInfo().getText(core::winWorldName));
     } catch (const std::exception& e) {
         error = "Error processing export. " + records::escapeHtml(e.what());

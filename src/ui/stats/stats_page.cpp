@@ -28,10 +28,10 @@
 #include "ui/framework/html_helpers.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/ui_session.h"
-#include "ui/components/home_values.h"
+#include "ui/widgets/home_values.h"
 #include "ui/stats/league_reports.h"
 #include "ui/stats/export_dialog.h"
-#include "ui/components/stats_grids.h"
+#include "ui/widgets/stats_grids.h"
 #include "ui/framework/view_openers.h"
 
 namespace corvane::ui {

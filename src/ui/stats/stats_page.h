@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/dao/dao.h"
-#include "ui/components/standings_page.h"
+#include "ui/widgets/menu_page.h"
 
 namespace corvane::ui {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/components/standings_page.h"
+#include "ui/widgets/menu_page.h"
 
 namespace corvane::ui {
 

@@ -44,18 +44,18 @@
 #include "money/economy.h"
 #include "money/team_finances.h"
 #include "money/transactions.h"
-#include "ui/components/choosers.h"
+#include "ui/widgets/choosers.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/main_helpers.h"
 #include "ui/framework/page_answers.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/player_menu.h"
 #include "ui/framework/popup_menu.h"
-#include "ui/components/home_values.h"
+#include "ui/widgets/home_values.h"
 #include "ui/team/lineup_prompt.h"
 #include "ui/team/minor_roster.h"
 #include "ui/team/team_page.h"
-#include "ui/components/help_view.h"
+#include "ui/widgets/help_view.h"
 
 namespace corvane::ui {
 namespace {

@@ -12,7 +12,7 @@
 #include "ui/framework/page_host.h"
 #include "ui/framework/title_menu.h"
 #include "ui/framework/ui_session.h"
-#include "ui/components/help_view.h"
+#include "ui/widgets/help_view.h"
 #include "ui/framework/view_openers.h"
 #include "ui/framework/html_helpers.h"
 

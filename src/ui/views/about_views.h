@@ -11,7 +11,7 @@
 
 #include "ui/framework/generic_window.h"
 #include "ui/framework/html_dialog.h"
-#include "ui/components/help_view.h"
+#include "ui/widgets/help_view.h"
 
 namespace corvane::ui {
 

@@ -14,7 +14,7 @@
 #include "platform/base/text.h"
 #include "ui/framework/tests/ui_test_support.h"
 #include "ui/views/about_views.h"
-#include "ui/components/help_view.h"
+#include "ui/widgets/help_view.h"
 
 namespace corvane::ui {
 namespace {

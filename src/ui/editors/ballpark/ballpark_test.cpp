@@ -15,7 +15,7 @@
 #include "ui/framework/tests/ui_test_support.h"
 #include "records/park_picture.h"
 #include "ui/editors/ballpark/gamecast_editor.h"
-#include "ui/editors/ballpark/park_files.h"
+#include "records/park_files.h"
 #include "ui/editors/ballpark/stadium_editor.h"
 
 namespace corvane::ui {
@@ -63,11 +63,11 @@ protected:
 };
 
 TEST_F(ParkFilesTest, AParkCarriedToAnotherKeepsItsOwnIdAndTeam) {
-    ASSERT_EQ(exportParkFile(1, file_), "");
+    ASSERT_EQ(records::exportParkFile(1, file_), "");
     // Written again over the first: replaced whole.
-    ASSERT_EQ(exportParkFile(1, file_), "");
+    ASSERT_EQ(records::exportParkFile(1, file_), "");
     const auto locations = scalar("SELECT COUNT(*) FROM GraphicalLocs WHERE StadiumID = 1").toLong();
-    ASSERT_EQ(importParkFile(2, file_), "");
+    ASSERT_EQ(records::importParkFile(2, file_), "");
     for (const char* beside : {"-wal", "-shm"}) EXPECT_FALSE(fs::exists(file_ + beside)) << "read as it lies";
     EXPECT_EQ(scalar("SELECT StadiumName || Altitude || Roof || Surface FROM Stadium WHERE StadiumID = 2").toText(),
               "Field No. 1600" "12");
@@ -103,12 +103,12 @@ TEST_F(ParkFilesTest, AFileOfTheTwoTablesAloneIsRead) {
         file->Execute("INSERT INTO GraphicalLocs VALUES (9, 'Origin', NULL, 5, 6), (9, '7', NULL, 8, 9)");
         file->Close();
     }
-    ASSERT_EQ(importParkFile(2, path), "");
+    ASSERT_EQ(records::importParkFile(2, path), "");
     EXPECT_EQ(park2(), "Hand Made Park|333|340|7|;7@8;Origin@5");
 }
 
 TEST_F(ParkFilesTest, ARefusedFileWritesNothing) {
-    ASSERT_EQ(exportParkFile(1, file_), "");
+    ASSERT_EQ(records::exportParkFile(1, file_), "");
     const std::string before = park2();
     const std::string dir = fs::path(file_).parent_path().string();
     // Garbage, and the good file cut in half.
@@ -140,7 +140,7 @@ TEST_F(ParkFilesTest, ARefusedFileWritesNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        const std::string why = importParkFile(2, c.path);
+        const std::string why = records::importParkFile(2, c.path);
         EXPECT_NE(why, "");
         EXPECT_NE(why.find(c.says), std::string::npos) << why;
         EXPECT_EQ(park2(), before);
@@ -150,7 +150,7 @@ TEST_F(ParkFilesTest, ARefusedFileWritesNothing) {
 // A park file from any folder is read without a byte written beside it;
 // each damaged form is refused by name and the park stays as it was.
 TEST_F(ParkFilesTest, EveryDamagedParkFileIsRefusedByNameAndNothingIsWrittenBesideIt) {
-    ASSERT_EQ(exportParkFile(1, file_), "");
+    ASSERT_EQ(records::exportParkFile(1, file_), "");
     const corvane::Bytes good = corvane::os::readFile(file_);
     std::string seed(good.begin(), good.end());
     const std::string before = park2();
@@ -163,7 +163,7 @@ TEST_F(ParkFilesTest, EveryDamagedParkFileIsRefusedByNameAndNothingIsWrittenBesi
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = corvane::test::writeBadFile(downloads.path(), "park.prk", c);
-        const std::string why = importParkFile(2, path);
+        const std::string why = records::importParkFile(2, path);
         std::vector<std::string> beside;
         for (const auto& e : fs::directory_iterator(downloads.path())) beside.push_back(e.path().filename().string());
         EXPECT_EQ(beside, std::vector<std::string>{"park.prk"});

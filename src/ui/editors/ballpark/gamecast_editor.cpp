@@ -14,10 +14,11 @@
 #include "platform/dao/dao.h"
 #include "platform/xml/document.h"
 #include "records/html_escape.h"
+#include "records/park_edits.h"
 #include "records/park_picture.h"
 #include "records/pictures.h"
 #include "ui/framework/main_helpers.h"
-#include "ui/components/help_view.h"
+#include "ui/widgets/help_view.h"
 #include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {
@@ -29,11 +30,7 @@ constexpr int kOriginWidth = 55;
 constexpr int kOriginHeight = 16;
 constexpr int kStep = 5;
 
-dao::Database& assoc() {
-    auto& db = core::session().assocDb;
-    if (!db) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set: no association is open.");
-    return *db;
-}
+dao::Database& assoc() { return records::parksDatabase(); }
 
 std::string num(double v) {
     if (v == std::floor(v)) return std::to_string(static_cast<long long>(v));
@@ -248,7 +245,6 @@ void CGameCastEditor::onEvent(dom::Event& e) {
 // ---- Storing ----
 
 void CGameCastEditor::saveLayout() {
-    auto& db = assoc();
     auto left = [&](const std::string& id) {
         auto e = doc_->getElementById(id);
         return e ? e->style().pos("left") : 0.0;
@@ -257,36 +253,24 @@ void CGameCastEditor::saveLayout() {
         auto e = doc_->getElementById(id);
         return e ? e->style().pos("top") : 0.0;
     };
-    dao::Transaction t(db);
-    // The fielders', runners' and background places go in the park's row.
-    std::string sets = "BackgroundOffset = ?";
-    std::vector<Variant> values = {Variant(backgroundOffset_)};
+    // The fielders', runners' and background places, and each marker's.
+    records::ParkLayout layout;
+    layout.backgroundOffset = backgroundOffset_;
     for (int i = 1; i <= 9; ++i) {
         const std::string n = std::to_string(i);
-        sets += ", X" + n + " = ?, Y" + n + " = ?";
-        values.emplace_back(whole(left("d" + n)));
-        values.emplace_back(whole(top("d" + n)));
+        layout.fielders[i - 1] = {whole(left("d" + n)), whole(top("d" + n))};
     }
     for (int i = 1; i <= 3; ++i) {
         const std::string n = std::to_string(i);
-        sets += ", XRunner" + n + " = ?, YRunner" + n + " = ?";
-        values.emplace_back(whole(left("r" + n)));
-        values.emplace_back(whole(top("r" + n)));
+        layout.runners[i - 1] = {whole(left("r" + n)), whole(top("r" + n))};
     }
-    values.emplace_back(stadiumID_);
-    db.Execute("UPDATE Stadium SET " + sets + " WHERE StadiumID = ?", values);
-    // Each marker's code names its row, as a bound value.
     for (const auto& div : doc_->body()->getElementsByTagName("div")) {
         if (corvane::lowerAscii(div->className()) != "loc") continue;
-        db.Execute("UPDATE GraphicalLocs SET x = ?, y = ? WHERE StadiumID = ? AND Code = ?",
-                   {Variant(div->style().pos("left")), Variant(div->style().pos("top")), Variant(stadiumID_),
-                    Variant(div->attribute("Code"))});
+        layout.locations.push_back({div->attribute("Code"), div->style().pos("left"), div->style().pos("top")});
     }
-    db.Execute("UPDATE GraphicalLocs SET x = ?, y = ? WHERE StadiumID = ? AND Code = 'Origin'",
-               {Variant(originX_), Variant(originY_), Variant(stadiumID_)});
-    t.commit();
-    if (auto& cache = core::session().assocCache)
-        cache->removeByPrefix("parkCache_" + std::to_string(stadiumID_), false);
+    layout.originX = originX_;
+    layout.originY = originY_;
+    records::saveParkLayout(stadiumID_, layout);
     // The windows' places are one layout for every park.
     auto& G = core::settings();
     if (!G.userSettings) return;

@@ -7,7 +7,7 @@
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "ui/framework/view_openers.h"
-#include "ui/components/stadium_diagram.h"
+#include "ui/widgets/stadium_diagram.h"
 #include "ui/editors/ballpark/stadium_editor.h"
 #include "ui/framework/html_helpers.h"
 

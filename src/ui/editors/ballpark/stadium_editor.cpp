@@ -16,13 +16,13 @@
 #include "platform/dao/dao.h"
 #include "platform/os/files.h"
 #include "records/html_escape.h"
+#include "records/park_edits.h"
 #include "records/park_picture.h"
 #include "records/pictures.h"
 #include "ui/editors/ballpark/gamecast_editor.h"
-#include "ui/editors/ballpark/park_files.h"
 #include "ui/framework/common_dialog.h"
 #include "ui/framework/file_dialog.h"
-#include "ui/components/prebuilt_parks.h"
+#include "ui/widgets/prebuilt_parks.h"
 #include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {
@@ -41,29 +41,11 @@ constexpr std::int32_t kDome = 1;
 
 constexpr const char* kPrefixes[kFencePoints] = {"LF1", "LF2", "LF3", "CF1", "CF2", "CF3", "RF1", "RF2", "RF3"};
 
-dao::Database& assoc() {
-    auto& db = core::session().assocDb;
-    if (!db) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set: no association is open.");
-    return *db;
-}
+dao::Database& assoc() { return records::parksDatabase(); }
 
 std::string fieldId(const char* prefix, int index) { return std::string(prefix) + "_" + std::to_string(index); }
 
 std::string wholeText(double v) { return std::to_string(roundHalfEvenInt32(v)); }
-
-// The eighteen dimension columns, distances first.
-std::vector<std::string> dimensionColumns() {
-    std::vector<std::string> columns;
-    for (const char* p : kPrefixes) columns.push_back(std::string(p) + "_Dist");
-    for (const char* p : kPrefixes) columns.push_back(std::string(p) + "_Ht");
-    return columns;
-}
-
-std::string joined(const std::vector<std::string>& columns, const std::string& suffix = "") {
-    std::string s;
-    for (const auto& c : columns) s += (s.empty() ? "" : ", ") + c + suffix;
-    return s;
-}
 
 // The folder of the program's mods that holds files of that kind, made
 // when it is not there yet.
@@ -113,29 +95,7 @@ void frmStadium::loadPark(std::int32_t teamID, std::int32_t stadiumID) {
     // Park 3 is never changed here: the team gets a copy of it, with its
     // layout, so that the live game has its places.
     if (stadiumID == kCopyOnOpenStadium) {
-        auto& db = assoc();
-        dao::Transaction t(db);
-        const std::int32_t id =
-            db.OpenRecordset("SELECT COALESCE(MAX(StadiumID), 0) + 1 FROM Stadium", dao::dbOpenSnapshot)->getValue(0).toLong();
-        std::vector<std::string> columns = {"StadiumName", "Altitude"};
-        for (const auto& c : dimensionColumns()) columns.push_back(c);
-        for (int n = 1; n <= 9; ++n) {
-            columns.push_back("X" + std::to_string(n));
-            columns.push_back("Y" + std::to_string(n));
-        }
-        for (int n = 1; n <= 3; ++n) {
-            columns.push_back("XRunner" + std::to_string(n));
-            columns.push_back("YRunner" + std::to_string(n));
-        }
-        columns.push_back("BackgroundOffset");
-        const std::string list = joined(columns);
-        db.Execute("INSERT INTO Stadium (StadiumID, " + list + ") SELECT ?, " + list + " FROM Stadium WHERE StadiumID = ?",
-                   {Variant(id), Variant(kCopyOnOpenStadium)});
-        db.Execute("INSERT INTO GraphicalLocs (StadiumID, Code, Pic, x, y) SELECT ?, Code, Pic, x, y FROM GraphicalLocs "
-                   "WHERE StadiumID = ?",
-                   {Variant(id), Variant(kCopyOnOpenStadium)});
-        db.Execute("UPDATE Team SET HomeStadium = ? WHERE TeamID = ?", {Variant(id), Variant(teamID)});
-        t.commit();
+        const std::int32_t id = records::copyParkForTeam(teamID, kCopyOnOpenStadium);
         stadiumID_ = id;
     }
     if (doc_) fillFields();
@@ -228,34 +188,20 @@ void frmStadium::renderPark() {
 
 void frmStadium::saveParkFields() {
     if (!doc_) return;
-    auto& db = assoc();
-    const records::ParkFence before = records::readParkFence(stadiumID_);
-    std::vector<Variant> values;
     auto text = [&](const char* id) {
         auto e = el(id);
         return e ? e->value() : std::string();
     };
-    values.emplace_back(text("txtPark"));
-    values.emplace_back(std::clamp<std::int32_t>(roundHalfEvenInt32(leadingNumber(text("txtAlt"))), 0, kHighestAltitude));
-    values.emplace_back(isChecked("Check1") ? kDome : 0);
-    values.emplace_back(isChecked("Option1_0") ? kGrass : kTurf);
-    records::ParkFence after{};
-    for (int i = 0; i < kFencePoints; ++i) {
-        after[i] = fieldNumber("txtDist", i);
-        values.emplace_back(after[i]);
-    }
-    for (int i = 0; i < kFencePoints; ++i) values.emplace_back(fieldNumber("txtHt", i));
-    values.emplace_back(stadiumID_);
-    dao::Transaction t(db);
-    db.Execute("UPDATE Stadium SET StadiumName = ?, Altitude = ?, Roof = ?, Surface = ?, " +
-                   joined(dimensionColumns(), " = ?") + " WHERE StadiumID = ?",
-               values);
+    records::ParkFields fields;
+    fields.name = text("txtPark");
+    fields.altitude = std::clamp<std::int32_t>(roundHalfEvenInt32(leadingNumber(text("txtAlt"))), 0, kHighestAltitude);
+    fields.roof = isChecked("Check1") ? kDome : 0;
+    fields.surface = isChecked("Option1_0") ? kGrass : kTurf;
+    for (int i = 0; i < kFencePoints; ++i) fields.distances[i] = fieldNumber("txtDist", i);
+    for (int i = 0; i < kFencePoints; ++i) fields.heights[i] = fieldNumber("txtHt", i);
     // A park without a photo is drawn from its fence: its outfield places
     // follow the wall.
-    if (photoPath_.empty()) records::fitParkLayoutToFence(stadiumID_, before, after);
-    t.commit();
-    if (auto& cache = core::session().assocCache)
-        cache->removeByPrefix("parkCache_" + std::to_string(stadiumID_), false);
+    records::saveParkFields(stadiumID_, fields, photoPath_.empty());
 }
 
 // ---- Events ----
@@ -387,7 +333,7 @@ void frmStadium::assignPhoto() {
     }
     // Written at once: closing the window keeps it.
     const corvane::Bytes bytes = corvane::os::readFile(path);
-    assoc().Execute("UPDATE Stadium SET Pic = ? WHERE StadiumID = ?", {Variant(bytes), Variant(stadiumID_)});
+    records::saveParkPhoto(stadiumID_, bytes);
     photoPath_ = records::exportParkPicture(stadiumID_);
     showPhoto(photoPath_);
     enablePhotoViews();
@@ -452,11 +398,11 @@ void frmStadium::exportPark() {
     auto& dialog = commonDialog1();
     dialog.InitDir = folder;
     CFileDialog files;
-    files.Filter = std::string("Corvane Park Definition Files") + "(*" + kParkFileExt + ")|*" + kParkFileExt;
-    const std::string path = files.showSave(dialog, (std::filesystem::path(folder) / (suggestion + kParkFileExt)).string(),
+    files.Filter = std::string("Corvane Park Definition Files") + "(*" + records::kParkFileExt + ")|*" + records::kParkFileExt;
+    const std::string path = files.showSave(dialog, (std::filesystem::path(folder) / (suggestion + records::kParkFileExt)).string(),
                                             "Enter Output FileName");
     if (path.empty()) return;
-    const std::string failure = exportParkFile(stadiumID_, path);
+    const std::string failure = records::exportParkFile(stadiumID_, path);
     if (!failure.empty()) {
         ui::common().inform(records::escapeHtml("The park could not be exported: " + failure), false);
         return;
@@ -467,7 +413,7 @@ void frmStadium::exportPark() {
 void frmStadium::importPark() {
     const std::string path = chooseModsFile("ParkLayouts", "Select Corvane Park File", "Park Files (*.PRK)|*.PRK", "PRK");
     if (path.empty()) return;
-    const std::string failure = importParkFile(stadiumID_, path);
+    const std::string failure = records::importParkFile(stadiumID_, path);
     if (!failure.empty()) {
         ui::common().inform(records::escapeHtml(std::string(kImportFailed) + failure), false);
         return;

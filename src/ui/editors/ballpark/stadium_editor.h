@@ -11,8 +11,9 @@
 
 #include "platform/base/variant.h"
 #include "platform/dao/dao.h"
+#include "records/park_files.h"
 #include "ui/framework/html_dialog.h"
-#include "ui/components/stadium_diagram.h"
+#include "ui/widgets/stadium_diagram.h"
 
 namespace corvane::ui {
 
@@ -23,13 +24,15 @@ inline constexpr const char* kPhotoUnreadable =
 // The park that is never changed in place: opening it edits a copy.
 inline constexpr std::int32_t kCopyOnOpenStadium = 3;
 
-// The lowest and highest distance of fence points 1 to 9 (feet).
-inline constexpr std::array<std::int32_t, kFencePoints> kLowestDistance = {250, 280, 310, 310, 310, 310, 310, 280, 250};
-inline constexpr std::array<std::int32_t, kFencePoints> kHighestDistance = {400, 450, 475, 475, 475, 475, 475, 450, 400};
-inline constexpr std::int32_t kLowestHeight = 5;
-inline constexpr std::int32_t kHighestHeight = 50;
+inline constexpr const char* kParkExported = "Park Information Exported to file: ";
+inline constexpr const char* kImportFailed = "Error importing Park: ";
+// The park's limits; the altitude box takes more while typed.
+using records::kHighestAltitude;
+using records::kHighestDistance;
+using records::kHighestHeight;
+using records::kLowestDistance;
+using records::kLowestHeight;
 inline constexpr std::int32_t kHighestAltitudeTyped = 35000;
-inline constexpr std::int32_t kHighestAltitude = 9999;
 
 // The number a field's text begins with ("10.." is 10, "abc" 0).
 double leadingNumber(const std::string& text);

@@ -11,6 +11,7 @@
 #include "ui/framework/message_service.h"
 #include "core/paths.h"
 #include "core/world_info.h"
+#include "league/league_settings.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "platform/os/files.h"
@@ -172,7 +173,6 @@ void frmOptions::nameChanged(const dom::NodePtr& box) {
 }
 
 void frmOptions::saveLeagueAndDivisionNames() {
-    auto& db = *core::session().assocDb;
     auto nameIn = [&](const std::string& id) {
         auto e = el(id.c_str());
         std::string text = e ? e->value() : std::string();
@@ -181,24 +181,18 @@ void frmOptions::saveLeagueAndDivisionNames() {
     };
     const int divisions = divisionsPerLeague();
     std::int32_t divisionID = 0;
-    {
-        dao::Transaction names(db);
-        for (int k = 1; k <= leaguesShown(); ++k) {
-            const std::string name = nameIn(leagueBox(k - 1));
-            if (!corvane::trimWhitespace(name).empty()) {
-                db.Execute("UPDATE League SET LeagueName = ? WHERE LeagueID = ?", {Variant(name), Variant(k)});
-            }
-            for (int j = 1; j <= divisions; ++j) {
-                ++divisionID;
-                if (j > kNameBoxes) continue;
-                const std::string division = nameIn(divisionBox(k - 1, j - 1));
-                if (corvane::trimWhitespace(division).empty()) continue;
-                db.Execute("UPDATE Division SET DivisionName = ? WHERE LeagueID = ? AND DivisionID = ?",
-                           {Variant(division), Variant(k), Variant(divisionID)});
-            }
+    std::vector<league::LeagueNames> names;
+    for (int k = 1; k <= leaguesShown(); ++k) {
+        league::LeagueNames& entry = names.emplace_back();
+        entry.leagueID = k;
+        entry.name = nameIn(leagueBox(k - 1));
+        for (int j = 1; j <= divisions; ++j) {
+            ++divisionID;
+            if (j > kNameBoxes) continue;
+            entry.divisions.emplace_back(divisionID, nameIn(divisionBox(k - 1, j - 1)));
         }
-        names.commit();
     }
+    league::renameLeaguesAndDivisions(names);
     rereadSettings();
 }
 
@@ -218,13 +212,12 @@ void frmOptions::chkPhotos_Click() {
 
 void frmOptions::chkDH_Click(int index) {
     const bool on = isChecked(("chkDH_" + std::to_string(index)).c_str());
-    core::assocExecute("UPDATE League SET DH = ? WHERE LeagueID = ?", {Variant(on), Variant(index + 1)});
-    core::cacheLeagueDH();
+    league::setLeagueDH(index + 1, on);
     if (!isLoading_) dhChanged_ = true;
 }
 
 void frmOptions::chkExpansion_Click() {
-    core::assocExecute("UPDATE World SET ExpansionPossible = ?", {Variant(isChecked("chkExpansion"))});
+    league::setExpansionPossible(isChecked("chkExpansion"));
     rereadSettings();
 }
 
@@ -243,12 +236,7 @@ void frmOptions::chkMP_Click() {
         if (auto box = el("chkMP")) box->setChecked(true);
         return;
     }
-    {
-        dao::Transaction solo(*core::session().assocDb);
-        core::assocExecute("UPDATE Team SET HumanOwned = False");
-        core::assocExecute("UPDATE World SET MultiPlayer = False");
-        solo.commit();
-    }
+    league::switchToSoloPlay();
     rereadSettings();
 }
 
@@ -264,13 +252,7 @@ void frmOptions::applyAssociationChanges() {
     // Photos turned off take every player's photo out of the association.
     if (photosChanged_) {
         const bool on = isChecked("chkPhotos");
-        if (!on) {
-            dao::Transaction off(*core::session().assocDb);
-            core::assocExecute("UPDATE Player SET PlayerPicID = 0");
-            core::assocExecute("UPDATE World SET Photos = False");
-            core::assocExecute("DELETE FROM PlayerPics");
-            off.commit();
-        }
+        if (!on) league::removePlayerPhotos();
         world().WorldInfoData(core::winPhotos, Variant(on));
         rereadSettings();
     }

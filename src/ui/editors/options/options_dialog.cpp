@@ -24,14 +24,13 @@
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "historical/conversion/lahman_replay.h"
+#include "historical/conversion/player_photos.h"
 #include "platform/xml/document.h"
 #include "records/html_escape.h"
-#include "records/pic_assign.h"
-#include "records/pictures.h"
 #include "records/schedule_facts.h"
 #include "roster/lineup_rebuild.h"
 #include "sim/model/custom_weights.h"
-#include "ui/components/advanced_sim_options.h"
+#include "ui/editors/options/advanced_sim_options.h"
 #include "ui/editors/options/repair_data.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/load_dialog.h"
@@ -65,54 +64,6 @@ void inform(const std::string& text) { ui::common().inform(text, false); }
 
 // The width the dialog judges "Windowed Mode" by: the screen's, when the
 // display information knows it (0: the stage is in a browser window of any size).
-std::string textOf(const corvane::Variant& v) { return v.isNull() || v.isEmpty() ? std::string() : v.toText(); }
-
-// A real player's photo, found by his historical names; "" when the
-// historical database does not know him (or is not there).
-std::string historicalPhotoPath(dao::Database* hist, const std::string& historicalID) {
-    if (!hist) return {};
-    auto rs = hist->OpenRecordset("SELECT nameFirst, nameLast FROM Master WHERE PlayerID = ?", dao::dbOpenSnapshot,
-                                  dao::dbForwardOnly, {corvane::Variant(historicalID)});
-    if (rs->IsEOF()) return {};
-    const std::string first = textOf(rs->getValue(0)), last = textOf(rs->getValue(1));
-    rs->Close();
-    records::CPicAssign assigner;
-    assigner.init();
-    return assigner.autoAssignPlayerFacePic(first, last, 0, 0, false, true);
-}
-
-// Every active player's photo from the photo folders; the number assigned.
-std::int32_t assignPlayerPhotos() {
-    struct Row {
-        std::int32_t id;
-        std::string first, last, historicalID;
-    };
-    std::vector<Row> players;
-    auto rs = core::openAssocRecordset("SELECT * FROM Player WHERE Retired = False", dao::dbOpenSnapshot, 0);
-    for (; !rs->IsEOF(); rs->MoveNext()) {
-        players.push_back({rs->get("PlayerID").toLong(), textOf(rs->get("FirstName")), textOf(rs->get("LastName")),
-                           textOf(rs->get("SpareTextField1"))});
-    }
-    rs->Close();
-    records::CPicAssign shared;
-    shared.init();
-    const auto hist = historical::openHomeHistoricalDatabase(corvane::ui::pageAnswers());
-    auto& db = core::assocDatabase();
-    dao::Transaction tx(db);
-    std::int32_t count = 0;
-    for (const Row& p : players) {
-        const std::string photo = !p.historicalID.empty()
-                                      ? historicalPhotoPath(hist.get(), p.historicalID)
-                                      : shared.autoAssignPlayerFacePic(p.first, p.last, 0, 0, false, false);
-        if (photo.empty()) continue;
-        ++count;
-        const std::int32_t pic = records::importPlayerPicture(p.id, photo);
-        db.Execute("UPDATE Player SET PlayerPicID = ? WHERE PlayerID = ?", {pic, p.id});
-    }
-    tx.commit();
-    return count;
-}
-
 int screenWidth() {
     const auto& info = core::windows().screenInfo;
     return info ? info->ScreenWidth() : 0;
@@ -358,7 +309,7 @@ void frmOptions::Command3_Click() {
         struct Pointer {
             ~Pointer() { core::setWaitCursor(false); }
         } pointer;
-        count = assignPlayerPhotos();
+        count = historical::assignPlayerPhotos(corvane::ui::pageAnswers());
     }
     inform("Process complete.  " + std::to_string(count) + " Players were assigned photos.");
 }

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/assoc_data.h"
-#include "core/dice.h"
 #include "core/app_context.h"
 #include "core/login_state.h"
 #include "ui/framework/message_service.h"
@@ -18,9 +18,8 @@
 #include "core/world_info.h"
 #include "core/xml_attr.h"
 #include "freeagency/other_drafts.h"
-#include "frontoffice/trade_valuation.h"
+#include "frontoffice/player_edit.h"
 #include "money/team_finances.h"
-#include "money/transactions.h"
 #include "platform/base/rounding.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
@@ -47,48 +46,19 @@ constexpr std::int32_t kPitcher = 1;
 constexpr std::int32_t kLowestRating = 1;
 constexpr std::int32_t kHighestRating = 100;
 constexpr std::int32_t kHighestSalary = 999999999;
-// Rounds of the model search that also ask for the same hand.
-constexpr int kHandRounds = 5;
 constexpr std::int32_t kAgeWhenNoneChosen = 28;
 constexpr std::int32_t kRoleWhenNoneChosen = 2;
-constexpr std::int32_t kNewSigningLevel = 2;
 constexpr int kEscape = 27;
 constexpr int kEnter = 13;
 
-struct Rating {
-    const char* playerColumn;
-    const char* scoutColumn;
-    bool pitching;
-    int splitType;  // 0: no model player
-    std::vector<const char*> splitColumns;
-};
+using Rating = frontoffice::EditedRating;
+static_assert(frmEditPlayer::kRatings == frontoffice::kEditedRatings);
 
-const std::array<Rating, frmEditPlayer::kRatings>& ratings() {
-    static const std::array<Rating, frmEditPlayer::kRatings> kRatingTable = {{
-        {"ContactRating", "Contact", false, 1, {"Hits"}},
-        {"PowerRating", "Power", false, 1, {"Doubles", "hr"}},
-        {"EyeRating", "Eye", false, 1, {"BB"}},
-        {"speed", "Speed", false, 0, {}},
-        {"range", "Range", false, 0, {}},
-        {"arm", "Arm", false, 0, {}},
-        {"Hands", "Hands", false, 0, {}},
-        {"StuffRating", "Stuff", true, 2, {"Hits", "Doubles", "Triples", "hr"}},
-        {"VelocityRating", "Velocity", true, 2, {"K"}},
-        {"ControlRating", "Control", true, 2, {"BB"}},
-        {"EnduranceRating", "Endurance", true, 0, {}},
-        {"HoldRating", "HoldRunner", true, 0, {}},
-        {"ImprovementSeed", "FuturePotential", false, 0, {}},
-    }};
-    return kRatingTable;
-}
-
-constexpr const char* kEndurance = "EnduranceRating";
-constexpr int kEnduranceNumber = 11;
+const std::array<Rating, frmEditPlayer::kRatings>& ratings() { return frontoffice::editedRatings(); }
 
 std::string ratingBox(int n) { return "txtRating_" + std::to_string(n); }
 std::string ratingLabel(int n) { return "lblRating_" + std::to_string(n); }
 
-dao::Database& db() { return core::assocDatabase(); }
 core::CWorldInfo& world() { return core::worldInfo(); }
 
 std::shared_ptr<dao::Recordset> query(const std::string& sql, const std::vector<Variant>& params = {}) {
@@ -408,33 +378,9 @@ bool frmEditPlayer::validateInput() {
 
 std::shared_ptr<dao::Recordset> frmEditPlayer::findModelPlayer(int n, std::int32_t v, std::int32_t bats,
                                                                std::int32_t throws) {
-    const Rating& r = ratings()[n - 1];
-    const std::string hand = r.pitching ? " AND (Bats = " + std::to_string(bats) + ")"
-                                        : " AND (Throws = " + std::to_string(throws) + ")";
-    std::int32_t low = v;
-    std::int32_t high = v;
-    for (int round = 1;; ++round) {
-        auto rs = core::openAssocRecordset(
-            "SELECT * FROM Player WHERE (Retired = False) AND (" + std::string(r.playerColumn) + " BETWEEN " +
-                std::to_string(low) + " AND " + std::to_string(high) + ")" + (round <= kHandRounds ? hand : "") +
-                " ORDER BY PlayerID",
-            dao::dbOpenDynaset, 0);
-        if (!rs->IsEOF()) return rs;
-        rs->Close();
-        bool ended = false;
-        if (--low <= 1) {
-            low = 1;
-            ended = high >= kHighestRating;
-        }
-        if (!ended && ++high >= kHighestRating) {
-            high = kHighestRating;
-            ended = low <= 1;
-        }
-        if (ended) break;
-    }
-    inform("Unable to model player based on these ratings.  Please try changing the ratings until a model can be "
-           "built.");
-    return nullptr;
+    auto model = frontoffice::findModelPlayer(n, v, bats, throws);
+    if (!model) inform(frontoffice::kNoModelPlayer);
+    return model;
 }
 
 std::int32_t frmEditPlayer::getStoredRating(int n) const {
@@ -445,152 +391,65 @@ std::int32_t frmEditPlayer::getStoredRating(int n) const {
 }
 
 void frmEditPlayer::savePlayer() {
-    dao::Database& d = db();
-    const std::int32_t id = playerID_;
     // The busy panel.
     showElement("picWait", true);
     setText("Label8", "Saving data, please wait...");
-    const auto set = [&](const std::string& column, const Variant& value) {
-        d.Execute("UPDATE Player SET " + column + " = ? WHERE PlayerID = ?", {value, id});
+    const auto chosen = [&](const char* list) -> std::optional<std::int32_t> {
+        auto e = el(list);
+        if (!e || e->selectedIndex() < 0) return std::nullopt;
+        return selectedValue(list);
     };
-    dao::Transaction tx(d);
-    auto row = query("SELECT * FROM Player WHERE PlayerID = ?", {id});
-    if (row->IsEOF()) return;
+    frontoffice::PlayerEdit edit;
+    edit.playerID = playerID_;
     // Names and region.
-    set("FirstName", corvane::trimWhitespace(text("txtFirst")));
-    set("LastName", corvane::trimWhitespace(text("txtLast")));
-    set("NickName", corvane::trimWhitespace(text("txtNick")));
-    if (auto region = el("cmbRegion"); region && region->selectedIndex() >= 0) set("HomeRegion", selectedValue("cmbRegion"));
-    // Positions; a new primary position rolls every reduction anew.
-    std::int32_t primary = whole(row->get("PrimaryPos"));
-    if (!pitcherShown()) {
-        const std::int32_t p = selectedValue("cboPos1");
-        auto pos2 = el("cboPos2");
-        const std::int32_t s = pos2 && pos2->selectedIndex() >= 0 ? selectedValue("cboPos2") : 0;
-        if (p != primary) {
-            for (int k = 1; k <= kPositions; ++k) {
-                const std::int32_t value = k == p || k == s ? 100 : core::rollDice(reduction(p, k));
-                set("Pos" + std::to_string(k) + "Reduction", value);
-            }
+    edit.firstName = corvane::trimWhitespace(text("txtFirst"));
+    edit.lastName = corvane::trimWhitespace(text("txtLast"));
+    edit.nickName = corvane::trimWhitespace(text("txtNick"));
+    edit.homeRegion = chosen("cmbRegion");
+    // Positions.
+    edit.pitcherLayout = pitcherShown();
+    if (!edit.pitcherLayout) {
+        edit.primaryPos = selectedValue("cboPos1");
+        if (edit.primaryPos >= 1 && edit.primaryPos <= kPositions) {
+            for (int k = 1; k <= kPositions; ++k) edit.reductions[k - 1] = reduction(edit.primaryPos, k);
         }
-        primary = p;
-        set("PrimaryPos", p);
     }
-    if (primary != kPitcher) {
-        if (auto pos2 = el("cboPos2"); pos2 && pos2->selectedIndex() >= 0) set("SecondaryPos", selectedValue("cboPos2"));
-    } else {
-        set("SecondaryPos", 0);
-    }
+    edit.secondaryPos = chosen("cboPos2");
     // Hands.
-    if (auto bats = el("cboBats"); bats && bats->selectedIndex() >= 0) set("Bats", selectedValue("cboBats"));
-    if (auto throws = el("cboThrows"); throws && throws->selectedIndex() >= 0) set("Throws", selectedValue("cboThrows"));
+    edit.bats = chosen("cboBats");
+    edit.throws = chosen("cboThrows");
     // Role.
     if (pitcherShown()) {
-        auto role = el("cboRole");
-        if (!role || role->selectedIndex() < 0) set("PitcherClass", kRoleWhenNoneChosen);
-        else if (selectedValue("cboRole") != storedPitcherClass_) set("PitcherClass", selectedValue("cboRole"));
+        const auto role = chosen("cboRole");
+        if (!role) edit.pitcherClass = kRoleWhenNoneChosen;
+        else if (*role != storedPitcherClass_) edit.pitcherClass = *role;
     }
-    // An edited man is no veteran.
-    set("Veteran", false);
-    set("mlYears", 0);
     // Height and weight.
     const auto chosenText = [&](const char* list) -> std::string {
         auto e = el(list);
         if (!e || e->selectedIndex() < 0) return {};
         return e->options().item(static_cast<std::size_t>(e->selectedIndex()))->text();
     };
-    set("ht", chosenText("cboFeet") + "'" + chosenText("cboIn"));
-    if (auto wt = el("cboWt"); wt && wt->selectedIndex() >= 0) set("Wt", selectedValue("cboWt"));
-    // Contract.
+    edit.height = chosenText("cboFeet") + "'" + chosenText("cboIn");
+    edit.weight = chosen("cboWt");
+    // Contract and club.
     auto team = el("cboTeam");
-    const int teamIndex = team ? team->selectedIndex() : -1;
-    if (teamIndex == 0) {
-        set("ContractSalary", 0);
-        set("ContractYearsRemaining", 0);
-    } else if (teamIndex > 0) {
-        if (number("txtSalary") > 0) set("ContractSalary", number("txtSalary"));
-        if (auto yrs = el("cboYrs"); yrs && yrs->selectedIndex() >= 0) set("ContractYearsRemaining", selectedValue("cboYrs"));
-    }
-    // The team move, through the roster operations, with no ledger row.
-    if (teamIndex >= 0) {
-        const std::int32_t newTeam = selectedValue("cboTeam");
-        const std::int32_t oldTeam = records::getTeamIDOfPlayer(id);
-        if (newTeam != oldTeam) {
-            auto terms = query("SELECT ContractYearsRemaining, ContractSalary FROM Player WHERE PlayerID = ?", {id});
-            const std::int32_t years = whole(terms->get("ContractYearsRemaining"));
-            const std::int32_t salary = corvane::whole(terms->get("ContractSalary").toDouble());
-            if (oldTeam != 0) money::transactions().removePlayerFromTeam(id, oldTeam);
-            if (newTeam != 0) {
-                std::int32_t year = 0;
-                std::int32_t level = kNewSigningLevel;
-                money::transactions().signPlayer(newTeam, id, years, salary, 0, year, level, money::tran_SignedPlayer,
-                                                 0, true, money::kNoDate);
-            }
-        }
-    }
+    edit.teamIndex = team ? team->selectedIndex() : -1;
+    if (edit.teamIndex >= 0) edit.teamID = selectedValue("cboTeam");
+    edit.salary = number("txtSalary");
+    edit.years = chosen("cboYrs");
     // Age.
-    if (auto age = el("cboAge"); !age || age->selectedIndex() < 0) set("Age", kAgeWhenNoneChosen);
-    else if (selectedValue("cboAge") != storedAge_) set("Age", selectedValue("cboAge"));
-    // Ratings that differ from the stored ones.
-    auto hands = query("SELECT Bats, Throws FROM Player WHERE PlayerID = ?", {id});
-    const std::int32_t bats = whole(hands->get("Bats"));
-    const std::int32_t throws = whole(hands->get("Throws"));
-    for (int i = 1; i <= kRatings; ++i) {
-        const Rating& r = ratings()[i - 1];
-        if (r.pitching && primary != kPitcher) continue;
-        const std::int32_t typed = number(ratingBox(i).c_str());
-        if (typed == storedRatings_[i - 1]) continue;
-        // A rating not yet derived from his lines (0: a created player before
-        // the league's analysis) is no change while the box holds what it
-        // showed: the lowest rating would model him on the weakest men.
-        if (storedRatings_[i - 1] == 0 && typed == shownRatings_[i - 1]) continue;
-        if (r.splitType != 0) {
-            if (auto model = findModelPlayer(i, typed, bats, throws)) {
-                const std::int32_t modelID = whole(model->get("PlayerID"));
-                model->Close();
-                auto lines = query("SELECT * FROM SplitControlStats WHERE PlayerID = ? AND Type = ? ORDER BY Split ASC",
-                                   {modelID, r.splitType});
-                for (; !lines->IsEOF(); lines->MoveNext()) {
-                    const Variant split = lines->get("Split");
-                    auto own = query("SELECT COUNT(*) FROM SplitControlStats WHERE PlayerID = ? AND Type = ? AND Split = ?",
-                                     {id, r.splitType, split});
-                    if (whole(own->getValue(0)) == 0) {
-                        d.Execute("INSERT INTO SplitControlStats (PlayerID, Type, Split, PA, Hits, Doubles, Triples, hr, "
-                                  "BB, K, SH, SF) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                                  {id, r.splitType, split, lines->get("PA"), lines->get("Hits"), lines->get("Doubles"),
-                                   lines->get("Triples"), lines->get("hr"), lines->get("BB"), lines->get("K"),
-                                   lines->get("SH"), lines->get("SF")});
-                    }
-                    for (const char* column : r.splitColumns) {
-                        d.Execute(std::string("UPDATE SplitControlStats SET ") + column +
-                                      " = ? WHERE PlayerID = ? AND Type = ? AND Split = ?",
-                                  {lines->get(column), id, r.splitType, split});
-                    }
-                }
-            }
-        }
-        set(r.playerColumn, typed);
-        d.Execute(std::string("UPDATE ScoutEvals SET ") + r.scoutColumn + " = ? WHERE PlayerID = ?", {typed, id});
-        if (i == kEnduranceNumber) {
-            auto like = query(std::string("SELECT Pitches FROM Player WHERE PlayerID <> ? AND ") + kEndurance +
-                                  " <= ? ORDER BY " + kEndurance + " DESC, PlayerID ASC",
-                              {id, typed});
-            if (!like->IsEOF()) {
-                set("Pitches", like->get("Pitches"));
-                set("AvailPitches", like->get("Pitches"));
-            }
-        }
-    }
-    // Every club values him anew.
-    const std::string name = records::player_getPlayerNameByID(id);
-    frontoffice::CTradeValuation valuation;
-    for (auto teams = query("SELECT TeamID, GMState FROM Team ORDER BY TeamID"); !teams->IsEOF(); teams->MoveNext()) {
-        const std::int32_t teamID = whole(teams->get("TeamID"));
+    const auto age = chosen("cboAge");
+    if (!age) edit.age = kAgeWhenNoneChosen;
+    else if (*age != storedAge_) edit.age = *age;
+    // Ratings.
+    for (int i = 1; i <= kRatings; ++i) edit.typed[i - 1] = number(ratingBox(i).c_str());
+    edit.stored = storedRatings_;
+    edit.shown = shownRatings_;
+    frontoffice::savePlayerEdit(edit, [this](const std::string& name, std::int32_t teamID) {
         setText("Label8", name + " being re-evaluated by " + records::team_getTeamNameByID(teamID) + "...");
         core::pumpMessages();
-        valuation.evaluateTeamTalent(teamID, whole(teams->get("GMState")), false, false, false, id);
-    }
-    tx.commit();
+    });
 }
 
 void frmEditPlayer::okClicked() {
@@ -630,18 +489,14 @@ void frmEditPlayer::forceRetire() {
             "Are you sure you want to retire this player?  WARNING -- This operation cannot be undone!") !=
         core::kConfirmYes)
         return;
-    {
-        dao::Transaction tx(db());
-        money::transactions().retirePlayer(playerID_);
-        tx.commit();
-    }
+    frontoffice::retirePlayerNow(playerID_);
     changed_ = true;
     close();
 }
 
 void frmEditPlayer::heal() {
     if (ui::common().confirm("Are you sure you want to fully heal this player?") != core::kConfirmYes) return;
-    db().Execute("UPDATE Player SET InjurySeverity = 0, InjuryID = 0, InjuryLevel = 0 WHERE PlayerID = ?", {playerID_});
+    frontoffice::healPlayer(playerID_);
 }
 
 void frmEditPlayer::changePicture() {

@@ -390,6 +390,22 @@ TEST_F(EditPlayerTest, TheModelSearchWidensSkipsTheRetiredAndSaysWhenThereIsNone
     EXPECT_EQ(w.getStoredRating(14), 0);
 }
 
+TEST_F(EditPlayerTest, ARatingWithoutAModelIsSavedAndToldOnceTheSaveIsWritten) {
+    // Nobody active to model a Contact of 95 on, the batter himself neither.
+    db().Execute("UPDATE Player SET Retired = -1");
+    ui::frmEditPlayer w;
+    auto doc = show(w, kBatter);
+    const auto before = common_->shown().size();
+    type(w, doc, "txtRating_1", "95");
+    click(w, doc, "Command1_0");
+    EXPECT_EQ(value("SELECT ContactRating FROM Player WHERE PlayerID = 1"), 95);
+    EXPECT_EQ(value("SELECT Hits FROM SplitControlStats WHERE PlayerID = 1 AND Split = 1"), 60) << "no model's lines";
+    ASSERT_EQ(common_->shown().size(), before + 1);
+    EXPECT_EQ(common_->shown().back().prompt,
+              "Unable to model player based on these ratings.  Please try changing the ratings until a model can be "
+              "built.");
+}
+
 TEST_F(EditPlayerTest, APictureMustBeAJpegOrAPng) {
     const fs::path notPicture = folder_.path() / "face.jpg";
     std::ofstream(notPicture) << "not a picture at all";

@@ -28,7 +28,7 @@
 #include "ui/framework/ui_session.h"
 #include "ui/framework/ui_timer.h"
 #include "ui/framework/web_bridge.h"
-#include "ui/components/standings_page.h"
+#include "ui/widgets/dl_prompt.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "ui/framework/main_window_paint.h"
 #include "ui/framework/popup_menu.h"
 #include "ui/framework/ui_session.h"
-#include "ui/components/help_view.h"
+#include "ui/widgets/help_view.h"
 #include "ui/framework/html_helpers.h"
 
 namespace corvane::ui {

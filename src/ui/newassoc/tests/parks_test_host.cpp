@@ -23,7 +23,7 @@
 #include "ui/framework/ui_session.h"
 #include "ui/framework/ui_timer.h"
 #include "ui/framework/web_bridge.h"
-#include "ui/components/prebuilt_parks.h"
+#include "ui/widgets/prebuilt_parks.h"
 
 namespace {
 
