@@ -91,6 +91,10 @@ std::vector<std::string> splitCsv(const std::string& line) {
 struct CsvTable {
     std::unordered_map<std::string, std::size_t> column;
     std::vector<std::vector<std::string>> rows;
+    bool has(const std::vector<std::string>& row, const std::string& name) const {
+        auto it = column.find(name);
+        return it != column.end() && it->second < row.size() && !row[it->second].empty();
+    }
     double number(const std::vector<std::string>& row, const std::string& name) const {
         auto it = column.find(name);
         if (it == column.end() || it->second >= row.size() || row[it->second].empty()) return 0;
@@ -314,7 +318,16 @@ std::optional<LeagueRates> realRates(const std::string& teamsCsv, int year) {
     r["SO_per_PA"] = ratio(so, pa);
     r["BB_per_PA"] = ratio(bb, pa);
     r["SB_per_G"] = ratio(sum(tm, "SB"), g);
-    r["CS_per_G"] = ratio(sum(tm, "CS"), g);
+    // Caught stealing is blank where a club did not record it (every club
+    // before 1920, some until 1951): the rate of those that did, none
+    // without any.
+    double caught = 0, caughtGames = 0;
+    for (const auto& row : tm.rows) {
+        if (!tm.has(row, "CS")) continue;
+        caught += tm.number(row, "CS");
+        caughtGames += tm.number(row, "G");
+    }
+    if (caughtGames > 0) r["CS_per_G"] = caught / caughtGames;
     r["E_per_G"] = ratio(sum(tm, "E"), g);
     r["DP_per_G"] = ratio(sum(tm, "DP"), g);
     r["CG_per_G"] = ratio(sum(tm, "CG"), g);
@@ -439,6 +452,11 @@ LeagueRates spreadOf(const std::vector<SeasonLine>& lines) {
     return r;
 }
 
+// The regulars a club: a year's league may have fewer clubs than ours.
+void perClub(LeagueRates& r, double clubs) {
+    if (clubs > 0) r["players_500_PA_per_club"] = r["players_500_PA"] / clubs;
+}
+
 }  // namespace
 
 const std::vector<std::string>& spreadKeys() {
@@ -451,6 +469,7 @@ const std::vector<std::string>& spreadKeys() {
             k.push_back(std::string("p90_") + rate);
         }
         k.push_back("players_500_PA");
+        k.push_back("players_500_PA_per_club");
         k.push_back("pitchers_180_IP");
         return k;
     }();
@@ -473,7 +492,9 @@ LeagueRates simulatedSpread(dao::Database& db) {
         l.earnedRuns = v(7) * l.outs / 27.0;
         lines.push_back(l);
     }
-    return spreadOf(lines);
+    LeagueRates r = spreadOf(lines);
+    perClub(r, cell(db, "SELECT COUNT(*) FROM Team WHERE Wins + Losses > 0", {}));
+    return r;
 }
 
 std::optional<LeagueRates> realSpread(const std::string& databankFolder, int year) {
@@ -501,7 +522,10 @@ std::optional<LeagueRates> realSpread(const std::string& databankFolder, int yea
     }
     std::vector<SeasonLine> lines;
     for (const auto& [name, line] : players) lines.push_back(line);
-    return spreadOf(lines);
+    LeagueRates r = spreadOf(lines);
+    const auto teams = readYear(std::filesystem::path(databankFolder) / "Teams.csv", year);
+    if (teams) perClub(r, static_cast<double>(teams->rows.size()));
+    return r;
 }
 
 std::string ratesTable(const LeagueRates& sim, const std::optional<LeagueRates>& real,
@@ -531,8 +555,12 @@ SeasonTables seasonTables(dao::Database& db, const std::string& teamsCsv, const 
     std::ostringstream out;
     if (t.real) addExtraInningEstimate(t.sim, *t.real);
     else out << "(no real totals: " << teamsCsv << " is missing or has no year " << year << ")\n";
-    out << ratesTable(t.sim, t.real) << "\nthe spread around them:\n"
-        << ratesTable(simulatedSpread(db), realSpread(databankFolder, year), spreadKeys());
+    out << ratesTable(t.sim, t.real) << "\nthe spread around them:\n";
+    const auto realPlayers = realSpread(databankFolder, year);
+    if (!realPlayers)
+        out << "(no real players: Batting.csv and Pitching.csv are missing from " << databankFolder
+            << " or have no year " << year << ")\n";
+    out << ratesTable(simulatedSpread(db), realPlayers, spreadKeys());
     t.text = out.str();
     return t;
 }
