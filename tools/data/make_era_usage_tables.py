@@ -40,6 +40,18 @@ every other outing (2019 at -0.40, -0.60 and -0.75 finished 5.5, 2.2 and
 start).
 CloserUsage (1871-2024): saves per pitcher appearance (Pitching.csv), the
 era measure of bullpen use.
+StealEraAdjust.xml: the rows of corvane.xml's STEAL_ERA_ADJ and
+STEAL_ERA_ADJ_REAL, the points each season adds to the managers' steal
+dice (set for the modern game) so that its clubs run as often as the real
+ones did: the season's stolen bases per team-game (Teams.csv, the clubs
+that recorded them) read off STEAL_CURVE, the stolen bases a team-game
+that whole simulated 2015 and 1910 seasons (seed 1) gave at each shift
+(they agree within 0.06), in straight lines between its points and beyond
+its ends, limited to STEAL_LIMITS. Real players of a replayed season run
+slower (their speed is rated from their steals, then aged): the 2019
+replay stole 0.27 a team-game without a shift, 0.44 at 10 and 0.68 at 20
+(real 0.47), STEAL_REAL_OFFSET points more than a created league of the
+year needs. The last season's row covers the seasons after it.
 """
 import csv
 import os
@@ -49,16 +61,50 @@ from collections import defaultdict
 TOAST_FIRST, TOAST_LAST = 1871, 2024
 CLOSER_FIRST, CLOSER_LAST = 1871, 2024
 TOAST_BASE, TOAST_FLOOR, TOAST_KNEE, TOAST_SLOPE = -0.33, -0.2, 0.145, 6.7
+STEAL_CURVE = [(-10, 0.22), (0, 0.445), (10, 0.71), (20, 1.065), (35, 1.62)]
+STEAL_LIMITS = (-25, 45)
+STEAL_REAL_OFFSET = 10
+STEAL_LAST_SEASON = 2100
+
+
+def steal_shift(rate):
+    """The shift whose simulated stolen bases a team-game are `rate`."""
+    pts = STEAL_CURVE
+    for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
+        if rate <= y1 or (x1, y1) == pts[-1]:
+            if rate < y0 and (x0, y0) != pts[0]:
+                continue
+            shift = x0 + (rate - y0) * (x1 - x0) / (y1 - y0)
+            return round(min(max(shift, STEAL_LIMITS[0]), STEAL_LIMITS[1]))
+    return 0
+
+
+def steal_rows(tag, shifts, offset):
+    """Range rows, seasons of the same shift merged."""
+    years = sorted(shifts)
+    rows, start = [], years[0]
+    for i, y in enumerate(years):
+        last = i + 1 == len(years)
+        if last or shifts[years[i + 1]] != shifts[y]:
+            end = STEAL_LAST_SEASON if last else y
+            rows.append('  <%s RangeMin="%d" RangeMax="%d">%d</%s>' % (tag, start, end, shifts[y] + offset, tag))
+            if not last:
+                start = years[i + 1]
+    return rows
 
 
 def main():
     lahman, out = sys.argv[1], sys.argv[2]
     games, complete = defaultdict(int), defaultdict(int)
+    steals, steal_games = defaultdict(int), defaultdict(int)
     with open(os.path.join(lahman, "Teams.csv"), newline="") as f:
         for row in csv.DictReader(f):
             y = int(row["yearID"])
             games[y] += int(row["G"] or 0)
             complete[y] += int(row["CG"] or 0)
+            if row["SB"]:
+                steals[y] += int(row["SB"])
+                steal_games[y] += int(row["G"] or 0)
     saves, appearances = defaultdict(int), defaultdict(int)
     with open(os.path.join(lahman, "Pitching.csv"), newline="") as f:
         for row in csv.DictReader(f):
@@ -76,6 +122,12 @@ def main():
         w.writerow(["YearID", "CloserUsage"])
         for y in range(CLOSER_FIRST, CLOSER_LAST + 1):
             w.writerow([y, f"{round(saves[y] / appearances[y], 4):.4f}"])
+
+    shifts = {y: steal_shift(steals[y] / steal_games[y]) if steal_games[y] else 0
+              for y in range(TOAST_FIRST, TOAST_LAST + 1)}
+    with open(os.path.join(out, "StealEraAdjust.xml"), "w") as f:
+        for tag, offset in (("STEAL_ERA_ADJ", 0), ("STEAL_ERA_ADJ_REAL", STEAL_REAL_OFFSET)):
+            f.write("\n".join(steal_rows(tag, shifts, offset)) + "\n")
 
 
 if __name__ == "__main__":

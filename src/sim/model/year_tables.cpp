@@ -164,6 +164,9 @@ void computeEraMultipliers(EngineTunables& t, const EraInputs& in) {
     };
     for (std::size_t i = 0; i < kMultAttrs.size(); ++i) baseValue(m.hits[i], kMultAttrs[i]);
     baseValue(m.out, kOutAttr);
+    t.stealEraAdjust =
+        detail::newRangeTable(std::string(base) == "ADJUSTMENTS_REAL" ? "STEAL_ERA_ADJ_REAL" : "STEAL_ERA_ADJ")
+            ->LookupLong(season);
     if (t.mult_out < Fixed4::fromReal(1)) {
         t.mult_out = Fixed4::fromReal(std::clamp(t.mult_out.toReal() * kOutFactor, kOutLowest, kOutHighest));
     }
