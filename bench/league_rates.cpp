@@ -452,9 +452,15 @@ LeagueRates spreadOf(const std::vector<SeasonLine>& lines) {
     return r;
 }
 
-// The regulars a club: a year's league may have fewer clubs than ours.
-void perClub(LeagueRates& r, double clubs) {
-    if (clubs > 0) r["players_500_PA_per_club"] = r["players_500_PA"] / clubs;
+// The regulars a club: a year's league may have fewer clubs than ours, and
+// a shorter season, whose regulars reach 500 x its games / 162.
+constexpr double kLongSeason = 162;
+void perClub(LeagueRates& r, const std::vector<SeasonLine>& lines, double clubs, double games) {
+    if (clubs <= 0 || games <= 0) return;
+    const double regularPA = kRegularPA * games / clubs / kLongSeason;
+    double regulars = 0;
+    for (const SeasonLine& l : lines) regulars += l.pa >= regularPA;
+    r["players_500_PA_per_club"] = regulars / clubs;
 }
 
 }  // namespace
@@ -493,7 +499,10 @@ LeagueRates simulatedSpread(dao::Database& db) {
         lines.push_back(l);
     }
     LeagueRates r = spreadOf(lines);
-    perClub(r, cell(db, "SELECT COUNT(*) FROM Team WHERE Wins + Losses > 0", {}));
+    auto clubs = db.OpenRecordset("SELECT COUNT(*), SUM(Wins + Losses) FROM Team WHERE Wins + Losses > 0",
+                                  dao::dbOpenSnapshot);
+    if (!clubs->IsEOF() && !clubs->getValue(1).isNull())
+        perClub(r, lines, clubs->getValue(0).toDouble(), clubs->getValue(1).toDouble());
     return r;
 }
 
@@ -524,7 +533,11 @@ std::optional<LeagueRates> realSpread(const std::string& databankFolder, int yea
     for (const auto& [name, line] : players) lines.push_back(line);
     LeagueRates r = spreadOf(lines);
     const auto teams = readYear(std::filesystem::path(databankFolder) / "Teams.csv", year);
-    if (teams) perClub(r, static_cast<double>(teams->rows.size()));
+    if (teams) {
+        double games = 0;
+        for (const auto& row : teams->rows) games += teams->number(row, "G");
+        perClub(r, lines, static_cast<double>(teams->rows.size()), games);
+    }
     return r;
 }
 

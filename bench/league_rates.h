@@ -46,7 +46,9 @@ void addExtraInningEstimate(const LeagueRates& sim, LeagueRates& real);
 // rates of the men with 500 plate appearances (HR per PA, AVG, OBP) and of
 // those with 150 innings (ERA, the 90th percentile counted from the best),
 // how many reach 500 plate appearances (also a club, the real year's league
-// having had fewer clubs in some years) and 180 innings.
+// having had fewer clubs and shorter seasons in some years: a club's count
+// takes 500 of 162 games as the same share of a shorter season) and 180
+// innings.
 const std::vector<std::string>& spreadKeys();
 
 // The spread of the open association's major leaguers this season.

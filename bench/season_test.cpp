@@ -247,7 +247,8 @@ TEST(RealYearRates, CaughtStealingComesFromTheClubsThatRecordedIt) {
 
 // A regular's plate appearances add up over his clubs of the year, and the
 // count of regulars is also given a club, since a year's league may have
-// fewer clubs than the simulated one.
+// fewer clubs than the simulated one; a club's count takes the 500 of a
+// season of 162 games, as long a share of a shorter season (475 of 154).
 TEST(RealYearSpread, RegularsAddUpTheirStintsAndAreCountedAClub) {
     dao::testing::TempDir dir;
     std::ofstream(dir.file("Teams.csv")) << "yearID,lgID,G\n1910,AL,154\n1910,NL,154\n1910,NL,154\n1910,NL,154\n";
@@ -261,7 +262,7 @@ TEST(RealYearSpread, RegularsAddUpTheirStintsAndAreCountedAClub) {
     const auto spread = realSpread(dir.file(""), 1910);
     ASSERT_TRUE(spread);
     EXPECT_DOUBLE_EQ(spread->at("players_500_PA"), 2);
-    EXPECT_DOUBLE_EQ(spread->at("players_500_PA_per_club"), 0.5);
+    EXPECT_DOUBLE_EQ(spread->at("players_500_PA_per_club"), 0.75);
 }
 
 // Real innings per game halfway between a nine-inning and an extra-inning
