@@ -137,6 +137,9 @@ struct EngineTunables {
     // Points the season's running game adds to every manager's steal dice
     // (those are set for the modern game), chosen with the multipliers.
     std::int32_t stealEraAdjust = 0;
+    // The share of COST_START a major-league start costs in the season: its
+    // regulars sit as often as that season's did.
+    double startCostEraShare = 1;
 
     // Manager decision tables.
     std::array<std::string, kCounts + 1> stealCountAdjust;  // slot 0 unused

@@ -164,9 +164,13 @@ void computeEraMultipliers(EngineTunables& t, const EraInputs& in) {
     };
     for (std::size_t i = 0; i < kMultAttrs.size(); ++i) baseValue(m.hits[i], kMultAttrs[i]);
     baseValue(m.out, kOutAttr);
-    t.stealEraAdjust =
-        detail::newRangeTable(std::string(base) == "ADJUSTMENTS_REAL" ? "STEAL_ERA_ADJ_REAL" : "STEAL_ERA_ADJ")
-            ->LookupLong(season);
+    // The running game and the regulars' rest of the season, for the same
+    // kind of players.
+    const bool realTable = std::string(base) == "ADJUSTMENTS_REAL";
+    t.stealEraAdjust = detail::newRangeTable(realTable ? "STEAL_ERA_ADJ_REAL" : "STEAL_ERA_ADJ")->LookupLong(season);
+    const std::int32_t startCost =
+        detail::newRangeTable(realTable ? "START_COST_ERA_REAL" : "START_COST_ERA")->LookupLong(season);
+    t.startCostEraShare = startCost > 0 ? startCost / 100.0 : 1;
     if (t.mult_out < Fixed4::fromReal(1)) {
         t.mult_out = Fixed4::fromReal(std::clamp(t.mult_out.toReal() * kOutFactor, kOutLowest, kOutHighest));
     }
