@@ -91,6 +91,10 @@ std::vector<std::string> splitCsv(const std::string& line) {
 struct CsvTable {
     std::unordered_map<std::string, std::size_t> column;
     std::vector<std::vector<std::string>> rows;
+    bool has(const std::vector<std::string>& row, const std::string& name) const {
+        auto it = column.find(name);
+        return it != column.end() && it->second < row.size() && !row[it->second].empty();
+    }
     double number(const std::vector<std::string>& row, const std::string& name) const {
         auto it = column.find(name);
         if (it == column.end() || it->second >= row.size() || row[it->second].empty()) return 0;
@@ -314,7 +318,16 @@ std::optional<LeagueRates> realRates(const std::string& teamsCsv, int year) {
     r["SO_per_PA"] = ratio(so, pa);
     r["BB_per_PA"] = ratio(bb, pa);
     r["SB_per_G"] = ratio(sum(tm, "SB"), g);
-    r["CS_per_G"] = ratio(sum(tm, "CS"), g);
+    // Caught stealing is blank where a club did not record it (every club
+    // before 1920, some until 1951): the rate of those that did, none
+    // without any.
+    double caught = 0, caughtGames = 0;
+    for (const auto& row : tm.rows) {
+        if (!tm.has(row, "CS")) continue;
+        caught += tm.number(row, "CS");
+        caughtGames += tm.number(row, "G");
+    }
+    if (caughtGames > 0) r["CS_per_G"] = caught / caughtGames;
     r["E_per_G"] = ratio(sum(tm, "E"), g);
     r["DP_per_G"] = ratio(sum(tm, "DP"), g);
     r["CG_per_G"] = ratio(sum(tm, "CG"), g);
@@ -439,6 +452,17 @@ LeagueRates spreadOf(const std::vector<SeasonLine>& lines) {
     return r;
 }
 
+// The regulars a club: a year's league may have fewer clubs than ours, and
+// a shorter season, whose regulars reach 500 x its games / 162.
+constexpr double kLongSeason = 162;
+void perClub(LeagueRates& r, const std::vector<SeasonLine>& lines, double clubs, double games) {
+    if (clubs <= 0 || games <= 0) return;
+    const double regularPA = kRegularPA * games / clubs / kLongSeason;
+    double regulars = 0;
+    for (const SeasonLine& l : lines) regulars += l.pa >= regularPA;
+    r["players_500_PA_per_club"] = regulars / clubs;
+}
+
 }  // namespace
 
 const std::vector<std::string>& spreadKeys() {
@@ -451,6 +475,7 @@ const std::vector<std::string>& spreadKeys() {
             k.push_back(std::string("p90_") + rate);
         }
         k.push_back("players_500_PA");
+        k.push_back("players_500_PA_per_club");
         k.push_back("pitchers_180_IP");
         return k;
     }();
@@ -473,7 +498,12 @@ LeagueRates simulatedSpread(dao::Database& db) {
         l.earnedRuns = v(7) * l.outs / 27.0;
         lines.push_back(l);
     }
-    return spreadOf(lines);
+    LeagueRates r = spreadOf(lines);
+    auto clubs = db.OpenRecordset("SELECT COUNT(*), SUM(Wins + Losses) FROM Team WHERE Wins + Losses > 0",
+                                  dao::dbOpenSnapshot);
+    if (!clubs->IsEOF() && !clubs->getValue(1).isNull())
+        perClub(r, lines, clubs->getValue(0).toDouble(), clubs->getValue(1).toDouble());
+    return r;
 }
 
 std::optional<LeagueRates> realSpread(const std::string& databankFolder, int year) {
@@ -501,7 +531,14 @@ std::optional<LeagueRates> realSpread(const std::string& databankFolder, int yea
     }
     std::vector<SeasonLine> lines;
     for (const auto& [name, line] : players) lines.push_back(line);
-    return spreadOf(lines);
+    LeagueRates r = spreadOf(lines);
+    const auto teams = readYear(std::filesystem::path(databankFolder) / "Teams.csv", year);
+    if (teams) {
+        double games = 0;
+        for (const auto& row : teams->rows) games += teams->number(row, "G");
+        perClub(r, lines, static_cast<double>(teams->rows.size()), games);
+    }
+    return r;
 }
 
 std::string ratesTable(const LeagueRates& sim, const std::optional<LeagueRates>& real,
@@ -531,8 +568,12 @@ SeasonTables seasonTables(dao::Database& db, const std::string& teamsCsv, const 
     std::ostringstream out;
     if (t.real) addExtraInningEstimate(t.sim, *t.real);
     else out << "(no real totals: " << teamsCsv << " is missing or has no year " << year << ")\n";
-    out << ratesTable(t.sim, t.real) << "\nthe spread around them:\n"
-        << ratesTable(simulatedSpread(db), realSpread(databankFolder, year), spreadKeys());
+    out << ratesTable(t.sim, t.real) << "\nthe spread around them:\n";
+    const auto realPlayers = realSpread(databankFolder, year);
+    if (!realPlayers)
+        out << "(no real players: Batting.csv and Pitching.csv are missing from " << databankFolder
+            << " or have no year " << year << ")\n";
+    out << ratesTable(simulatedSpread(db), realPlayers, spreadKeys());
     t.text = out.str();
     return t;
 }

@@ -45,7 +45,10 @@ void addExtraInningEstimate(const LeagueRates& sim, LeagueRates& real);
 // home-run and win totals (HR_1 the most), the best and the 90th-percentile
 // rates of the men with 500 plate appearances (HR per PA, AVG, OBP) and of
 // those with 150 innings (ERA, the 90th percentile counted from the best),
-// how many reach 500 plate appearances and 180 innings.
+// how many reach 500 plate appearances (also a club, the real year's league
+// having had fewer clubs and shorter seasons in some years: a club's count
+// takes 500 of 162 games as the same share of a shorter season) and 180
+// innings.
 const std::vector<std::string>& spreadKeys();
 
 // The spread of the open association's major leaguers this season.

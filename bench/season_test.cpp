@@ -220,6 +220,51 @@ TEST(RealYearRates, CountedSeasonsGiveThePublishedPitchesPerPlateAppearance) {
     }
 }
 
+// The databank leaves caught stealing blank for the years and clubs that
+// did not record it: the rate comes from the clubs that did, and a year
+// without any has none, not a rate of 0.
+TEST(RealYearRates, CaughtStealingComesFromTheClubsThatRecordedIt) {
+    dao::testing::TempDir dir;
+    std::ofstream(dir.file("Teams.csv")) << "yearID,lgID,G,SB,CS\n"
+                                            "1950,AL,10,5,2\n1950,NL,30,3,\n"
+                                            "1910,AL,10,12,\n1910,NL,10,14,\n";
+    const struct {
+        int year;
+        double sb, cs;  // cs 0: none
+    } cases[] = {{1950, 0.2, 0.2}, {1910, 1.3, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.year);
+        const auto rates = realRates(dir.file("Teams.csv"), c.year);
+        ASSERT_TRUE(rates);
+        EXPECT_DOUBLE_EQ(rates->at("SB_per_G"), c.sb);
+        if (c.cs == 0) {
+            EXPECT_FALSE(rates->count("CS_per_G"));
+        } else {
+            EXPECT_DOUBLE_EQ(rates->at("CS_per_G"), c.cs);
+        }
+    }
+}
+
+// A regular's plate appearances add up over his clubs of the year, and the
+// count of regulars is also given a club, since a year's league may have
+// fewer clubs than the simulated one; a club's count takes the 500 of a
+// season of 162 games, as long a share of a shorter season (475 of 154).
+TEST(RealYearSpread, RegularsAddUpTheirStintsAndAreCountedAClub) {
+    dao::testing::TempDir dir;
+    std::ofstream(dir.file("Teams.csv")) << "yearID,lgID,G\n1910,AL,154\n1910,NL,154\n1910,NL,154\n1910,NL,154\n";
+    std::ofstream(dir.file("Batting.csv")) << "playerID,yearID,lgID,AB,BB,HBP,SH,SF\n"
+                                              "a,1910,AL,250,30,5,15,\n"   // 300
+                                              "a,1910,NL,180,20,0,0,\n"    // and 200 more
+                                              "b,1910,NL,450,40,4,5,\n"    // 499
+                                              "c,1910,NL,560,,,,\n"
+                                              "c,1911,NL,560,,,,\n";
+    std::ofstream(dir.file("Pitching.csv")) << "playerID,yearID,lgID,IPouts,ER,W\n";
+    const auto spread = realSpread(dir.file(""), 1910);
+    ASSERT_TRUE(spread);
+    EXPECT_DOUBLE_EQ(spread->at("players_500_PA"), 2);
+    EXPECT_DOUBLE_EQ(spread->at("players_500_PA_per_club"), 0.75);
+}
+
 // Real innings per game halfway between a nine-inning and an extra-inning
 // game's read as half the games gone to extra innings; none without extra
 // games to measure by.

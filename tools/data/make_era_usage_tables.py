@@ -56,6 +56,30 @@ pitchers. 1987 (6.14) keeps it too: -0.05 would give it its innings a start
 0.13).
 CloserUsage (1871-2024): saves per pitcher appearance (Pitching.csv), the
 era measure of bullpen use.
+StealEraAdjust.xml: the rows of corvane.xml's STEAL_ERA_ADJ and
+STEAL_ERA_ADJ_REAL, the points each season adds to the managers' steal
+dice (set for the modern game) so that its clubs run as often as the real
+ones did: the season's stolen bases per team-game (Teams.csv, the clubs
+that recorded them) read off STEAL_CURVE, the stolen bases a team-game
+that whole simulated 2015 and 1910 seasons (seed 1) gave at each shift
+(they agree within 0.06), in straight lines between its points and beyond
+its ends, limited to STEAL_LIMITS. Real players of a replayed season run
+slower (their speed is rated from their steals, then aged): the 2019
+replay stole 0.27 a team-game without a shift, 0.44 at 10 and 0.68 at 20
+(real 0.47), STEAL_REAL_OFFSET points more than a created league of the
+year needs. The last season's row covers the seasons after it.
+StartCostEra.xml: the rows of corvane.xml's START_COST_ERA and
+START_COST_ERA_REAL, the percent of COST_START a start costs in each
+season, so that its clubs' regulars sit as often as the real ones did:
+the season's men a club with 500 plate appearances (Batting.csv, a
+player's stints added up; in a season shorter than 162 games, the same
+share of it) set beside REST_CURVE, what whole simulated 2015 and 2024
+seasons (seeds 1-3) gave at each percent. A player's rest is kept in whole
+points, so a start of a position player costs 3, 4 or 5 of them and the
+nearest of those is taken. The real players of a replayed season are rated
+less durable (from their games played and ages): the 2019 replay had 4.1
+men a club at 100 percent and 4.3 at 85 (real 4.6) where a created 2019
+league needs 167, so their table holds REST_REAL_SHARE of the created one's.
 """
 import csv
 import os
@@ -66,16 +90,59 @@ TOAST_FIRST, TOAST_LAST = 1871, 2024
 CLOSER_FIRST, CLOSER_LAST = 1871, 2024
 TOAST_BASE, TOAST_FLOOR, TOAST_KNEE, TOAST_SLOPE = -0.33, -0.2, 0.145, 6.7
 FLOOR_INNINGS, FLOOR_SLOPE, RELIEF_SHARE = 5.65, 0.3, 0.3
+STEAL_CURVE = [(-10, 0.22), (0, 0.445), (10, 0.71), (20, 1.065), (35, 1.62)]
+STEAL_LIMITS = (-25, 45)
+STEAL_REAL_OFFSET = 10
+STEAL_LAST_SEASON = 2100
+REST_CURVE = [(100, 5.95), (133, 5.1), (167, 4.1)]
+REST_REAL_SHARE = 85 / 167
+REGULAR_PA, LONG_SEASON = 500, 162
+
+
+def steal_shift(rate):
+    """The shift whose simulated stolen bases a team-game are `rate`."""
+    pts = STEAL_CURVE
+    for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
+        if rate <= y1 or (x1, y1) == pts[-1]:
+            if rate < y0 and (x0, y0) != pts[0]:
+                continue
+            shift = x0 + (rate - y0) * (x1 - x0) / (y1 - y0)
+            return round(min(max(shift, STEAL_LIMITS[0]), STEAL_LIMITS[1]))
+    return 0
+
+
+def start_cost_share(regulars):
+    """The percent of REST_CURVE whose men a club at 500 are nearest."""
+    return min(REST_CURVE, key=lambda point: abs(point[1] - regulars))[0]
+
+
+def range_rows(tag, values):
+    """Range rows, seasons of the same value merged; the last one open."""
+    years = sorted(values)
+    rows, start = [], years[0]
+    for i, y in enumerate(years):
+        last = i + 1 == len(years)
+        if last or values[years[i + 1]] != values[y]:
+            end = STEAL_LAST_SEASON if last else y
+            rows.append('  <%s RangeMin="%d" RangeMax="%d">%d</%s>' % (tag, start, end, values[y], tag))
+            if not last:
+                start = years[i + 1]
+    return rows
 
 
 def main():
     lahman, out = sys.argv[1], sys.argv[2]
-    games, complete = defaultdict(int), defaultdict(int)
+    games, complete, clubs = defaultdict(int), defaultdict(int), defaultdict(int)
+    steals, steal_games = defaultdict(int), defaultdict(int)
     with open(os.path.join(lahman, "Teams.csv"), newline="") as f:
         for row in csv.DictReader(f):
             y = int(row["yearID"])
             games[y] += int(row["G"] or 0)
             complete[y] += int(row["CG"] or 0)
+            clubs[y] += 1
+            if row["SB"]:
+                steals[y] += int(row["SB"])
+                steal_games[y] += int(row["G"] or 0)
     saves, appearances = defaultdict(int), defaultdict(int)
     starts, starter_outs = defaultdict(int), defaultdict(float)
     with open(os.path.join(lahman, "Pitching.csv"), newline="") as f:
@@ -101,6 +168,26 @@ def main():
         w.writerow(["YearID", "CloserUsage"])
         for y in range(CLOSER_FIRST, CLOSER_LAST + 1):
             w.writerow([y, f"{round(saves[y] / appearances[y], 4):.4f}"])
+
+    seasons = range(TOAST_FIRST, TOAST_LAST + 1)
+    shifts = {y: steal_shift(steals[y] / steal_games[y]) if steal_games[y] else 0 for y in seasons}
+    with open(os.path.join(out, "StealEraAdjust.xml"), "w") as f:
+        for tag, offset in (("STEAL_ERA_ADJ", 0), ("STEAL_ERA_ADJ_REAL", STEAL_REAL_OFFSET)):
+            f.write("\n".join(range_rows(tag, {y: v + offset for y, v in shifts.items()})) + "\n")
+    plate = defaultdict(int)
+    with open(os.path.join(lahman, "Batting.csv"), newline="") as f:
+        for row in csv.DictReader(f):
+            plate[(int(row["yearID"]), row["playerID"])] += sum(
+                int(row[k] or 0) for k in ("AB", "BB", "HBP", "SH", "SF"))
+    regulars = defaultdict(int)
+    for (y, _), pa in plate.items():
+        if pa >= REGULAR_PA * games[y] / clubs[y] / LONG_SEASON:
+            regulars[y] += 1
+    costs = {y: start_cost_share(regulars[y] / clubs[y]) for y in seasons}
+    with open(os.path.join(out, "StartCostEra.xml"), "w") as f:
+        f.write("\n".join(range_rows("START_COST_ERA", costs)) + "\n")
+        real = {y: round(v * REST_REAL_SHARE) for y, v in costs.items()}
+        f.write("\n".join(range_rows("START_COST_ERA_REAL", real)) + "\n")
 
 
 if __name__ == "__main__":

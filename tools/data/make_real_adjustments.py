@@ -27,7 +27,14 @@ the square of the replayed batting average over the real one; then each
 anchor was replayed again with the new values, until its rates were
 within a few per cent. The home-run values of the anchors from 1950 on
 were measured again in two such rounds after the template parks'
-right-field fences were mended. Seasons between two anchors take the
+right-field fences were mended. All of them but 1925 were measured again
+in two rounds (seeds 1 to 3, their mean) once the regulars rested and the
+runners ran as each season's real ones did: the 2019 replay had lost 6 to
+8 percent of its runs and home runs, its bench taking more plate
+appearances with lines cut below their real seasons (a short season's
+rates are penalised). 1925 keeps its values: its home runs (1.4 times the
+real) are beyond the multiplier's reach, which stays above 0.4. Seasons
+between two anchors take the
 straight line between them; seasons before the first anchor or after the
 last take the nearest anchor's values.
 
@@ -42,14 +49,14 @@ import sys
 # season: (singles, doubles, triples, hr, bb, k, out as the engine applies it)
 ANCHORS = {
     1925: (1.00, 1.00, 1.00, 0.490, 0.849, 0.933, 0.985),
-    1950: (1.00, 1.00, 1.00, 1.068, 0.919, 0.943, 0.948),
-    1962: (1.00, 1.00, 1.00, 1.158, 0.910, 0.962, 0.945),
-    1968: (1.00, 1.00, 1.00, 0.740, 0.826, 1.042, 1.048),
-    1969: (1.00, 1.00, 1.00, 1.210, 0.910, 0.998, 0.968),
-    1977: (1.00, 1.00, 1.00, 1.166, 0.907, 0.986, 0.956),
-    1985: (1.00, 1.00, 1.00, 1.138, 0.968, 0.962, 1.010),
-    2005: (1.00, 1.00, 1.00, 1.203, 0.871, 0.949, 0.951),
-    2019: (1.00, 1.00, 1.00, 1.543, 0.905, 1.020, 0.990),
+    1950: (1.000, 1.000, 1.000, 1.211, 0.941, 0.948, 0.946),
+    1962: (1.000, 1.000, 1.000, 1.138, 0.911, 0.976, 0.948),
+    1968: (1.000, 1.000, 1.000, 0.702, 0.845, 1.032, 1.022),
+    1969: (1.000, 1.000, 1.000, 1.140, 0.919, 0.995, 0.951),
+    1977: (1.000, 1.000, 1.000, 1.210, 0.898, 1.008, 0.944),
+    1985: (1.000, 1.000, 1.000, 1.088, 0.927, 0.986, 0.996),
+    2005: (1.000, 1.000, 1.000, 1.229, 0.858, 0.944, 0.964),
+    2019: (1.000, 1.000, 1.000, 1.654, 0.879, 0.987, 0.944),
 }
 FIRST, LAST = 1871, 2100
 NAMES = ("mult_singles", "mult_doubles", "mult_triples", "mult_hr", "mult_bb", "mult_k", "out")

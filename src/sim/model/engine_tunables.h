@@ -134,6 +134,12 @@ struct EngineTunables {
     Fixed4 mult_hr = Fixed4::fromRaw(Fixed4::kScale);
     Fixed4 mult_bb = Fixed4::fromRaw(Fixed4::kScale);
     Fixed4 mult_k = Fixed4::fromRaw(Fixed4::kScale);
+    // Points the season's running game adds to every manager's steal dice
+    // (those are set for the modern game), chosen with the multipliers.
+    std::int32_t stealEraAdjust = 0;
+    // The share of COST_START a major-league start costs in the season: its
+    // regulars sit as often as that season's did.
+    double startCostEraShare = 1;
 
     // Manager decision tables.
     std::array<std::string, kCounts + 1> stealCountAdjust;  // slot 0 unused

@@ -95,6 +95,11 @@ const std::vector<SettingRange> kRanges = {
     {"//RECOVERY@Recovery_*", 0, 100},
     {"//COST_START@FatigueCost_Start_*", 0, 1000},
     {"//COST_APPEAR@FatigueCost_Appear_*", 0, 1000},
+    // A season's points on the steal dice and percent of a start's cost.
+    {"//STEAL_ERA_ADJ", -100, 100},
+    {"//STEAL_ERA_ADJ_REAL", -100, 100},
+    {"//START_COST_ERA", 1, 1000},
+    {"//START_COST_ERA_REAL", 1, 1000},
     {"//RECOVERY_PITCHER@Recovery_Starter", 0, 1000},
     {"//RECOVERY_PITCHER@Recovery_Reliever", 0, 1000},
     {"//PITCHER_HOOK@hookValRelief", -100, 100},

@@ -113,6 +113,14 @@ void addTable(const char* tag, std::int32_t season, Multipliers m, bool withOut)
 namespace detail {
 
 void loadYearTables(EngineTunables& t) {
+    // The seasons' steal points and start costs, every row checked as the
+    // file is read: a bad one refuses the settings, not a season later.
+    if (const auto& doc = core::settings().engineSettings) {
+        for (const char* tag : {"STEAL_ERA_ADJ", "STEAL_ERA_ADJ_REAL", "START_COST_ERA", "START_COST_ERA_REAL"}) {
+            const std::string setting = std::string("//") + tag;
+            for (const auto& node : doc->selectNodes(setting)) toNumber(Variant(node.text()), setting);
+        }
+    }
     auto& state = simModel();
     const auto& ref = core::session().tablesDb;
     if (!ref) throw corvane::Error(corvane::err::kInvalidProcedureCall, "The reference database tables.dat is not open");
@@ -164,6 +172,16 @@ void computeEraMultipliers(EngineTunables& t, const EraInputs& in) {
     };
     for (std::size_t i = 0; i < kMultAttrs.size(); ++i) baseValue(m.hits[i], kMultAttrs[i]);
     baseValue(m.out, kOutAttr);
+    // The running game and the regulars' rest of the season, for the same
+    // kind of players.
+    const bool realTable = std::string(base) == "ADJUSTMENTS_REAL";
+    auto seasonValue = [&](const char* tag) {
+        return detail::toNumber(detail::newRangeTable(tag)->LookupValue(season), std::string("//") + tag);
+    };
+    t.stealEraAdjust = detail::toWhole(seasonValue(realTable ? "STEAL_ERA_ADJ_REAL" : "STEAL_ERA_ADJ"),
+                                       realTable ? "//STEAL_ERA_ADJ_REAL" : "//STEAL_ERA_ADJ");
+    const double startCost = seasonValue(realTable ? "START_COST_ERA_REAL" : "START_COST_ERA");
+    t.startCostEraShare = startCost > 0 ? startCost / 100.0 : 1;
     if (t.mult_out < Fixed4::fromReal(1)) {
         t.mult_out = Fixed4::fromReal(std::clamp(t.mult_out.toReal() * kOutFactor, kOutLowest, kOutHighest));
     }

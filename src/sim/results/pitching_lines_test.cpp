@@ -26,6 +26,8 @@
 #include "sim/results/pitching_lines.h"
 #include "sim/results/player_condition.h"
 #include "sim/results/team_pitching_lines.h"
+#include "sim/model/engine_tunables.h"
+#include "sim/model/year_tables.h"
 #include "sim/teamstate/tests/teamstate_test_support.h"
 
 namespace corvane::sim {
@@ -347,6 +349,41 @@ TEST_F(PitchingResultsTest, RestByPositionAndRole) {
         updatePlayerCondition(*team);
         EXPECT_EQ(value("Player", "Rest", pid).toLong(), corvane::roundHalfEven(c.expected));
     }
+}
+
+// A start costs what the season's regulars paid: the clubs of 2024 rested
+// their regulars more than those of 1987, and real players, rated less
+// durable, pay less than created ones of their season.
+TEST_F(PitchingResultsTest, AStartCostsTheRestOfItsSeason) {
+    struct Case {
+        const char* name;
+        std::int32_t season;
+        bool realPlayers;
+        std::int32_t rest;  // after a start at shortstop from 20
+    };
+    const Case cases[] = {
+        {"1987", 1987, false, 16},
+        {"2024", 2024, false, 15},
+        {"a replay of 2019", 2019, true, 17},
+    };
+    const EngineTunables kept = simModel().tunables;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EraInputs in;
+        in.currentYear = in.startYear = c.season;
+        in.realPlayers = in.replayMode = c.realPlayers;
+        computeEraMultipliers(simModel().tunables, in);
+        team = std::make_unique<CTeamGameState>();
+        TeamStateBuilder(*team).team(kHomeTeam, "Drakes", kHome, true).game(kGameID, false);
+        const std::int32_t pid = id(6);
+        exec("UPDATE Player SET PrimaryPos = 6, Rest = 20, Durability = 60, InjurySeverity = 0 WHERE PlayerID = ?",
+             {pid});
+        addRecord(*team, pid, 6,
+                  {{psd_AppearedInGame, true}, {psd_StartedGame, true}, {psd_PositionToChargeFatigueOn, 6}});
+        updatePlayerCondition(*team);
+        EXPECT_EQ(value("Player", "Rest", pid).toLong(), c.rest);
+    }
+    simModel().tunables = kept;
 }
 
 TEST_F(PitchingResultsTest, PendingRetirementPutOffOnlyForPositionPlayersWhoPlayed) {

@@ -75,7 +75,8 @@ void updatePlayerCondition(CTeamGameState& team) {
             const std::int32_t position = costPosition(*p);
             if (position >= defPos_C && position <= defPos_DH) {
                 const auto slot = static_cast<std::size_t>(position);
-                const double cost = p->getBool(psd_StartedGame) ? t.startFatigueCost[slot] : t.appearFatigueCost[slot];
+                const double cost = p->getBool(psd_StartedGame) ? t.startFatigueCost[slot] * t.startCostEraShare
+                                                                : t.appearFatigueCost[slot];
                 double rest = player.getValue(restAt).toDouble() - cost;
                 if (rest < 0) rest = 0;
                 player.setValue(restAt, rest);

@@ -189,7 +189,7 @@ stealCodes CManagerAI::checkForSteal(const tyGameState& s, std::int32_t& success
     // The team's style, the runner's hint, slow runners.
     // The text read in place: a copy per steal question cost more than the roll.
     const corvane::Variant& adjustment = setting(mgr_StealBaseAdjustment);
-    chance += adjustment.textPtr() ? rollDice(*adjustment.textPtr()) : rollDice(adjustment.toText());
+    chance += (adjustment.textPtr() ? rollDice(*adjustment.textPtr()) : rollDice(adjustment.toText())) + tunables().stealEraAdjust;
     chance = frequencyScaled(chance, runner.getLong(psd_StealFreq), 0.75, 1.25, 0.0);
     chance = whole(chance * kStealChanceScale);
     if (speed <= kSlowRunnerSpeed) chance = whole(chance * 0.25);

@@ -13,6 +13,7 @@
 #include "records/record_types.h"
 #include "sim/model/count_codes.h"
 #include "sim/model/engine_tunables.h"
+#include "sim/model/year_tables.h"
 #include "sim/teamstate/ai_hints.h"
 #include "sim/teamstate/manager_ai.h"
 #include "sim/teamstate/team_game_state.h"
@@ -141,6 +142,33 @@ TEST_F(TacticsTest, StealDecisionFollowsRunnerScoreAndInning) {
 }
 
 
+
+// The running game follows the season: the dead-ball clubs ran about five
+// times as often as those of the 1950s, today's clubs in between, and the
+// real players of a replay, rated slower, are sent more readily than
+// created ones of the same season.
+TEST_F(TacticsTest, StealDecisionFollowsTheSeasonsRunningGame) {
+    CPlayerState& runner = player(*vis, TestTeamIds::kFourthOutfielder);
+    runner.setValue(psd_Speed_REAL, 60);
+    const EngineTunables kept = simModel().tunables;
+    auto attempts = [&](std::int32_t season, bool replay) {
+        EraInputs in;
+        in.currentYear = in.startYear = season;
+        in.realPlayers = in.replayMode = replay;
+        computeEraMultipliers(simModel().tunables, in);
+        auto mgr = manager(kVisTeam);
+        std::int32_t chance = 0;
+        return rate([&] {
+            return mgr->checkForSteal(situation(3, 0, 1, 1, {&runner, nullptr, nullptr}), chance, 0) == scd_StealSecond;
+        });
+    };
+    const double deadBall = attempts(1910, false), fifties = attempts(1950, false), modern = attempts(2019, false);
+    const double replay = attempts(2019, true);
+    simModel().tunables = kept;
+    EXPECT_GT(deadBall, 2 * modern);
+    EXPECT_LT(fifties, 0.8 * modern);
+    EXPECT_GT(replay, 1.3 * modern);
+}
 
 TEST_F(TacticsTest, StealSuccessChanceComesFromSpeedArmAndRunners) {
     auto& t = simModel().tunables;
