@@ -547,6 +547,30 @@ TEST_F(AlmanacTest, TheStartersPageOfADesignatedHitterLeagueHasItsColumn) {
     EXPECT_NE(page.find("<TD align=center><B>RF</B></TD><TD><B>DH</B></TD></TR>"), std::string::npos);
 }
 
+// A club's season line counts for its rotations and its positional
+// starters whatever level the line carries: a line stored without one, as
+// the table's default leaves it, shows like one of the majors.
+TEST_F(AlmanacTest, AClubsSeasonLineAtAnyLevelShowsInItsRotationsAndStarters) {
+    exec("INSERT INTO SeasonResults (TeamID, YearNumber, Wins, Losses, Place) VALUES (1, 2005, 90, 72, 1)");
+    const std::int32_t season = 2005 - core::worldInfo().getLong(core::winStartYear) + 1;
+    // Al Ace starts, Bo Spot closes, Cy Long relieves; Ed Catcher catches.
+    exec("INSERT INTO CareerTotalsByTeam (PlayerID, TeamID, YearNumber, PlayLevel, GS, Wins, Losses, Saves, "
+         "P_Appearances, P_ERA) VALUES (1, 1, 2005, 0, 40, 15, 8, 0, 40, 3.21), (2, 1, 2005, 0, 0, 2, 3, 32, 60, "
+         "2.75), (3, 1, 2005, 0, 0, 1, 1, 0, 65, 3.1)");
+    exec("INSERT INTO CareerTotalsByTeam (PlayerID, TeamID, YearNumber, PlayLevel, G, B_AVG, B_HR, RBI) VALUES "
+         "(5, 1, 2005, 0, 120, 0.285, 14, 66)");
+    exec("INSERT INTO PlayerAccum (PlayerID, TeamID, YearNumber, PlayLevel, GAsC) VALUES (5, 1, ?, 2, 120)", {season});
+    CAlmanacGenerator generator;
+    generator.init(true);
+    const fs::path folder = generator.folder();
+    const std::string rotations = readAll(folder / CAlmanacGenerator::teamRotationsFileName(1));
+    for (const char* line : {"15-8&nbsp;&nbsp;3.21", "32SV&nbsp;&nbsp;2.75", "65G&nbsp;&nbsp;3.10"})
+        EXPECT_NE(rotations.find(line), std::string::npos) << line;
+    const std::string starters = readAll(folder / CAlmanacGenerator::teamStartersFileName(1));
+    EXPECT_NE(starters.find(".285&nbsp;14&nbsp;&nbsp;66"), std::string::npos);
+    EXPECT_NE(starters.find("(<span class=positionalStartersRow>1 Seasons)"), std::string::npos);
+}
+
 TEST_F(AlmanacTest, FileNamesAreTheSitesOwn) {
     struct Case {
         std::string got, expected;
