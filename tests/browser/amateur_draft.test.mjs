@@ -4,7 +4,8 @@
 // the user's pick view comes up when an amateur is his to sign and "Skip to
 // End" gives up his picks; once the draft is over the association goes on
 // to the free-agent period when it uses finances and straight to the last
-// roster moves before the season when it does not.
+// roster moves before the season when it does not; in a replay the room
+// runs nothing and the association stays at its draft.
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs/promises';
@@ -25,12 +26,12 @@ before(async () => {
     const made = path.join(dir, 'made.kva');
     execFileSync(fixtureTool, ['--home', path.join(dir, 'fixture'), '--app', process.env.CORVANE_APP_DIR,
       '--out', made, '--state', '4'], {stdio: ['ignore', 'ignore', 'inherit']});
-    for (const [name, finances] of [['Money.kva', 1], ['NoMoney.kva', 0]]) {
+    for (const [name, finances, replay] of [['Money.kva', 1, 0], ['NoMoney.kva', 0, 0], ['Replay.kva', 0, -1]]) {
       files[name] = path.join(kva, name);
       await fs.copyFile(made, files[name]);
       // A season is behind it, and every seventh man of each club has gone:
       // the clubs, the user's too, have room for amateurs.
-      execFileSync('sqlite3', [files[name], `UPDATE World SET YearsPlayed = 1, Finances = ${finances};
+      execFileSync('sqlite3', [files[name], `UPDATE World SET YearsPlayed = 1, Finances = ${finances}, ReplayMode = ${replay};
         UPDATE Player SET PlayLevel = 0, ContractSalary = 0, ContractYears = 0, ContractYearsRemaining = 0,
           Available = -1 WHERE PlayerID IN (SELECT PlayerID FROM TeamPlayer WHERE PlayerID % 7 = 0);
         DELETE FROM PitchingStaffRoles WHERE PlayerID % 7 = 0;
@@ -48,7 +49,9 @@ after(async () => {
 // the user's turn. Without finances every amateur is there to be signed.
 const cases = [
   {file: 'Money.kva', asked: false, state: '5', next: 'Click here to start the Free Agent Period.'},
-  {file: 'NoMoney.kva', asked: true, state: '7', next: /\S/},
+  {file: 'NoMoney.kva', asked: true, state: '7', next: 'Teams are making pre-season roster moves.', report: true},
+  // A replay keeps its real season's rosters: the room runs no draft.
+  {file: 'Replay.kva', asked: false, state: '4', next: 'Click here to start the Amateur draft.'},
 ];
 
 for (const c of cases) {
@@ -81,6 +84,12 @@ for (const c of cases) {
     await page.locator('#StatusDiv').filter({hasText: c.next}).waitFor();
     assert.equal(sqlValue(files[c.file], 'SELECT State FROM World'), c.state);
     await shot(page, 'after');
+    // Before the season the home page shows the year's ratings changes once.
+    if (c.report) {
+      const report = page.locator('.cv-window', {has: page.locator('#DivBodyBatter')});
+      await report.locator('#OKSelect').click();
+      await report.waitFor({state: 'detached'});
+    }
     await messages.stop();
     assert.equal(messages.seen.some((m) => /skip to the end of the Amateur draft/.test(m.text)), c.asked);
     assert.equal(await view.count(), 0);
