@@ -1,6 +1,7 @@
 // The amateur draft in the draft room, with the user's club, in the real
 // program on fixture associations (home_fixture) set to the draft of their
-// second season: the room names the year's draft, "Start Draft" runs it,
+// second season: the room names the year's draft, "Cancel" leaves it as it
+// was, "Start Draft" runs it,
 // the user's pick view comes up when an amateur is his to sign and "Skip to
 // End" gives up his picks; once the draft is over the association goes on
 // to the free-agent period when it uses finances and straight to the last
@@ -48,7 +49,7 @@ after(async () => {
 // club of this fixture makes one, so that draft is over at once, without
 // the user's turn. Without finances every amateur is there to be signed.
 const cases = [
-  {file: 'Money.kva', asked: false, state: '5', next: 'Click here to start the Free Agent Period.'},
+  {file: 'Money.kva', asked: false, state: '5', next: 'Click here to start the Free Agent Period.', cancelFirst: true},
   {file: 'NoMoney.kva', asked: true, state: '7', next: 'Teams are making pre-season roster moves.', report: true},
   // A replay keeps its real season's rosters: the room runs no draft.
   {file: 'Replay.kva', asked: false, state: '4', next: 'Click here to start the Amateur draft.'},
@@ -65,8 +66,17 @@ for (const c of cases) {
     await page.goto(session.app.url);
     await openAssociation(page, c.file);
     const year = sqlValue(files[c.file], 'SELECT CurrentYear FROM World');
-    await page.locator('#ActionDraft').filter({hasText: 'Click here to start the Amateur draft.'}).click();
+    const draft = page.locator('#ActionDraft').filter({hasText: 'Click here to start the Amateur draft.'});
     const summary = page.locator('#DraftPickSummary');
+    if (c.cancelFirst) {
+      // "Cancel" leaves the room for the home page, which offers the draft again.
+      await draft.click();
+      await summary.filter({hasText: `ready to start the ${year} Amateur Draft.`}).waitFor();
+      await page.click('#CancelDraft');
+      await draft.waitFor();
+      assert.equal(sqlValue(files[c.file], 'SELECT State FROM World'), '4');
+    }
+    await draft.click();
     await summary.filter({hasText: `ready to start the ${year} Amateur Draft.`}).waitFor();
     await shot(page, 'room');
     await page.click('#StartDraft');
