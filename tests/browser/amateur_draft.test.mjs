@@ -1,12 +1,12 @@
 // The amateur draft in the draft room, with the user's club, in the real
 // program on fixture associations (home_fixture) set to the draft of their
 // second season: the room names the year's draft, "Cancel" leaves it as it
-// was, "Start Draft" runs it,
-// the user's pick view comes up when an amateur is his to sign and "Skip to
-// End" gives up his picks; once the draft is over the association goes on
-// to the free-agent period when it uses finances and straight to the last
-// roster moves before the season when it does not; in a replay the room
-// runs nothing and the association stays at its draft.
+// was, "Start Draft" runs it, the user's pick view comes up when an amateur
+// is his to sign and "Skip to End" gives up his picks; once the draft is
+// over the association goes on to the free-agent period when it uses
+// finances and straight to the last roster moves before the season when it
+// does not; in a replay the room runs nothing and the association stays at
+// its draft.
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs/promises';
