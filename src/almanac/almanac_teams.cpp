@@ -102,7 +102,7 @@ Sums CAlmanacGenerator::teamSums(std::int32_t teamID, std::int32_t year, bool pi
         totals_ = std::make_shared<TotalsCache>();
         for (bool pitching : {false, true}) {
             auto rs = query(std::string("SELECT TeamID, YearNumber, ") + kSumColumns +
-                            " FROM CareerTotalsByTeam WHERE PlayLevel = 2" + (pitching ? " AND OutsPitched > 0" : "") +
+                            " FROM CareerTotalsByTeam" + (pitching ? " WHERE OutsPitched > 0" : "") +
                             " GROUP BY TeamID, YearNumber");
             for (; !rs->IsEOF(); rs->MoveNext()) {
                 const std::int32_t club = whole(rs->getValue(0)), y = whole(rs->getValue(1));
@@ -357,10 +357,10 @@ void CAlmanacGenerator::writeTeamHomePage(std::int32_t teamID) {
 void CAlmanacGenerator::getPlayerYearsForTeam(std::int32_t playerID, std::int32_t& numYears, std::int32_t& firstYear,
                                               std::int32_t& lastYear, std::int32_t teamID) {
     auto rs = teamID ? query("SELECT COUNT(*), MIN(YearNumber), MAX(YearNumber) FROM CareerTotalsByTeam WHERE "
-                             "TeamID = ? AND PlayerID = ? AND PlayLevel = 2",
+                             "TeamID = ? AND PlayerID = ?",
                              {teamID, playerID})
                      : query("SELECT COUNT(*), MIN(YearNumber), MAX(YearNumber) FROM CareerTotalsByTeam WHERE "
-                             "PlayerID = ? AND PlayLevel = 2",
+                             "PlayerID = ?",
                              {playerID});
     numYears = whole(rs->getValue(0));
     firstYear = numYears ? whole(rs->getValue(1)) : 0;
@@ -432,7 +432,7 @@ namespace {
 std::vector<std::pair<std::int32_t, Sums>> clubPlayers(std::int32_t teamID) {
     std::vector<std::pair<std::int32_t, Sums>> list;
     auto rs = query(std::string("SELECT s.* FROM (SELECT PlayerID, ") + kSumColumns +
-                        " FROM CareerTotalsByTeam WHERE TeamID = ? AND PlayLevel = 2 GROUP BY PlayerID) s INNER JOIN "
+                        " FROM CareerTotalsByTeam WHERE TeamID = ? GROUP BY PlayerID) s INNER JOIN "
                         "Player ON s.PlayerID = Player.PlayerID ORDER BY Player.LastName COLLATE NAMES ASC",
                     {teamID});
     for (; !rs->IsEOF(); rs->MoveNext()) list.emplace_back(whole(rs->getValue(0)), readSums(rs, 1));

@@ -547,9 +547,10 @@ TEST_F(AlmanacTest, TheStartersPageOfADesignatedHitterLeagueHasItsColumn) {
     EXPECT_NE(page.find("<TD align=center><B>RF</B></TD><TD><B>DH</B></TD></TR>"), std::string::npos);
 }
 
-// A club's season line counts for its rotations and its positional
-// starters whatever level the line carries: a line stored without one, as
-// the table's default leaves it, shows like one of the majors.
+// A club's season line counts for its rotations, its positional starters,
+// its registers and a drafted man's years whatever level the line carries:
+// a line stored without one, as the table's default leaves it, shows like
+// one of the majors.
 TEST_F(AlmanacTest, AClubsSeasonLineAtAnyLevelShowsInItsRotationsAndStarters) {
     exec("INSERT INTO SeasonResults (TeamID, YearNumber, Wins, Losses, Place) VALUES (1, 2005, 90, 72, 1)");
     const std::int32_t season = 2005 - core::worldInfo().getLong(core::winStartYear) + 1;
@@ -560,6 +561,8 @@ TEST_F(AlmanacTest, AClubsSeasonLineAtAnyLevelShowsInItsRotationsAndStarters) {
     exec("INSERT INTO CareerTotalsByTeam (PlayerID, TeamID, YearNumber, PlayLevel, G, B_AVG, B_HR, RBI) VALUES "
          "(5, 1, 2005, 0, 120, 0.285, 14, 66)");
     exec("INSERT INTO PlayerAccum (PlayerID, TeamID, YearNumber, PlayLevel, GAsC) VALUES (5, 1, ?, 2, 120)", {season});
+    exec("INSERT INTO Transactions (YearNumber, TransactionType, SourceTeamID, PlayerID, RoundDrafted) VALUES "
+         "(2005, 11, 1, 5, 1)");
     CAlmanacGenerator generator;
     generator.init(true);
     const fs::path folder = generator.folder();
@@ -569,6 +572,18 @@ TEST_F(AlmanacTest, AClubsSeasonLineAtAnyLevelShowsInItsRotationsAndStarters) {
     const std::string starters = readAll(folder / CAlmanacGenerator::teamStartersFileName(1));
     EXPECT_NE(starters.find(".285&nbsp;14&nbsp;&nbsp;66"), std::string::npos);
     EXPECT_NE(starters.find("(<span class=positionalStartersRow>1 Seasons)"), std::string::npos);
+    // The club drafted Ed Catcher: one year, 2005, there and in its register,
+    // whose season totals hold his line.
+    const std::string link = "href='" + CAlmanacGenerator::playerFileName(5) + "'";
+    for (const std::string& name : {CAlmanacGenerator::teamDraftFileName(1),
+                                    CAlmanacGenerator::teamBattingRegisterFileName(1)}) {
+        const std::string page = readAll(folder / name);
+        const auto at = page.find(link);
+        ASSERT_NE(at, std::string::npos) << name;
+        const std::string row = page.substr(at, page.find("</tr>", at) - at);
+        EXPECT_NE(row.find("<td align=right>1</td><td align=center>(2005-2005)</td>"), std::string::npos)
+            << name << ": " << row;
+    }
 }
 
 TEST_F(AlmanacTest, FileNamesAreTheSitesOwn) {
