@@ -553,13 +553,16 @@ TEST_F(AlmanacTest, TheStartersPageOfADesignatedHitterLeagueHasItsColumn) {
 // one of the majors.
 TEST_F(AlmanacTest, AClubsSeasonLineAtAnyLevelShowsInItsRotationsAndStarters) {
     exec("INSERT INTO SeasonResults (TeamID, YearNumber, Wins, Losses, Place) VALUES (1, 2005, 90, 72, 1)");
+    exec("INSERT INTO LeagueHistory (YearNumber, LeagueID, LeagueName) SELECT 2005, LeagueID, LeagueName FROM League");
+    exec("INSERT INTO DivisionHistory (YearNumber, DivisionID, LeagueID, DivisionName) SELECT 2005, DivisionID, "
+         "LeagueID, DivisionName FROM Division");
     const std::int32_t season = 2005 - core::worldInfo().getLong(core::winStartYear) + 1;
     // Al Ace starts, Bo Spot closes, Cy Long relieves; Ed Catcher catches.
     exec("INSERT INTO CareerTotalsByTeam (PlayerID, TeamID, YearNumber, PlayLevel, GS, Wins, Losses, Saves, "
          "P_Appearances, P_ERA) VALUES (1, 1, 2005, 0, 40, 15, 8, 0, 40, 3.21), (2, 1, 2005, 0, 0, 2, 3, 32, 60, "
          "2.75), (3, 1, 2005, 0, 0, 1, 1, 0, 65, 3.1)");
-    exec("INSERT INTO CareerTotalsByTeam (PlayerID, TeamID, YearNumber, PlayLevel, G, B_AVG, B_HR, RBI) VALUES "
-         "(5, 1, 2005, 0, 120, 0.285, 14, 66)");
+    exec("INSERT INTO CareerTotalsByTeam (PlayerID, TeamID, YearNumber, PlayLevel, G, B_AB, B_AVG, B_HR, RBI) VALUES "
+         "(5, 1, 2005, 0, 120, 4321, 0.285, 14, 66)");
     exec("INSERT INTO PlayerAccum (PlayerID, TeamID, YearNumber, PlayLevel, GAsC) VALUES (5, 1, ?, 2, 120)", {season});
     exec("INSERT INTO Transactions (YearNumber, TransactionType, SourceTeamID, PlayerID, RoundDrafted) VALUES "
          "(2005, 11, 1, 5, 1)");
@@ -572,6 +575,16 @@ TEST_F(AlmanacTest, AClubsSeasonLineAtAnyLevelShowsInItsRotationsAndStarters) {
     const std::string starters = readAll(folder / CAlmanacGenerator::teamStartersFileName(1));
     EXPECT_NE(starters.find(".285&nbsp;14&nbsp;&nbsp;66"), std::string::npos);
     EXPECT_NE(starters.find("(<span class=positionalStartersRow>1 Seasons)"), std::string::npos);
+    // The season's club and association totals hold his at-bats.
+    const std::string main = readAll(folder / CAlmanacGenerator::leagueSeasonFileName(1, 2005, 1));
+    const auto batting = main.find("Association Batting Stats");
+    ASSERT_NE(batting, std::string::npos);
+    const std::string table = main.substr(batting, main.find("</table>", batting) - batting);
+    for (const char* sql : {"SELECT SUM(B_AB) FROM CareerTotalsByTeam WHERE YearNumber = 2005 AND TeamID = 1",
+                            "SELECT SUM(B_AB) FROM CareerTotalsByTeam WHERE YearNumber = 2005"}) {
+        const std::string ab = "<td align=right>" + std::to_string(scalar(sql).toLong()) + "</td>";
+        EXPECT_NE(table.find(ab), std::string::npos) << sql << "\n" << table;
+    }
     // The club drafted Ed Catcher: one year, 2005, there and in its register,
     // whose season totals hold his line.
     const std::string link = "href='" + CAlmanacGenerator::playerFileName(5) + "'";
