@@ -548,10 +548,10 @@ TEST_F(AlmanacTest, TheStartersPageOfADesignatedHitterLeagueHasItsColumn) {
 }
 
 // A club's season line counts for its rotations, its positional starters,
-// its registers and a drafted man's years whatever level the line carries:
-// a line stored without one, as the table's default leaves it, shows like
-// one of the majors.
-TEST_F(AlmanacTest, AClubsSeasonLineAtAnyLevelShowsInItsRotationsAndStarters) {
+// its registers, a drafted man's years and the season's totals whatever
+// level the line carries: a line stored without one, as the table's default
+// leaves it, shows like one of the majors.
+TEST_F(AlmanacTest, AClubsSeasonLineAtAnyLevelCountsOnItsPagesAndTheSeasons) {
     exec("INSERT INTO SeasonResults (TeamID, YearNumber, Wins, Losses, Place) VALUES (1, 2005, 90, 72, 1)");
     exec("INSERT INTO LeagueHistory (YearNumber, LeagueID, LeagueName) SELECT 2005, LeagueID, LeagueName FROM League");
     exec("INSERT INTO DivisionHistory (YearNumber, DivisionID, LeagueID, DivisionName) SELECT 2005, DivisionID, "
