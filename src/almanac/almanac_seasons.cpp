@@ -349,7 +349,7 @@ void CAlmanacGenerator::writeAssociationBattingTable(PageText& sb, std::int32_t 
     // Clubs level in runs stand by their numbers, the highest first, as they
     // always have, whichever key the search takes.
     auto rs = query("SELECT TeamID, SUM(R), SUM(B_AB), SUM(B_Hits), SUM(B_2B), SUM(B_3B), SUM(B_HR), SUM(B_BB), "
-                    "SUM(B_K), SUM(SAC) FROM CareerTotalsByTeam WHERE PlayLevel = 2 AND YearNumber = ?" +
+                    "SUM(B_K), SUM(SAC) FROM CareerTotalsByTeam WHERE YearNumber = ?" +
                         filter + " GROUP BY TeamID ORDER BY 2 DESC, TeamID DESC",
                     params);
     long long runs = 0, games = 0;
@@ -386,7 +386,7 @@ void CAlmanacGenerator::writeAssociationBattingTable(PageText& sb, std::int32_t 
     rs->Close();
     long long t[9];
     const bool any = readTotals("SELECT SUM(R), SUM(B_AB), SUM(B_Hits), SUM(B_2B), SUM(B_3B), SUM(B_HR), SUM(B_BB), "
-                                "SUM(B_K), SUM(SAC) FROM CareerTotalsByTeam WHERE PlayLevel = 2 AND YearNumber = ?" +
+                                "SUM(B_K), SUM(SAC) FROM CareerTotalsByTeam WHERE YearNumber = ?" +
                                     filter,
                                 params, t, sb);
     const auto count = [&](long long v) { return right(any ? num(v) : std::string()); };
@@ -409,7 +409,7 @@ void CAlmanacGenerator::writeAssociationPitchingTable(PageText& sb, std::int32_t
     const std::string sums = "SUM(OutsPitched), SUM(P_R), SUM(P_Hits), SUM(P_HR), SUM(P_BB), SUM(P_K), SUM(Saves), "
                              "SUM(BlownSaves), SUM(ER)";
     // Clubs level in runs allowed stand by their numbers, the lowest first.
-    auto rs = query("SELECT TeamID, " + sums + " FROM CareerTotalsByTeam WHERE PlayLevel = 2 AND YearNumber = ?" +
+    auto rs = query("SELECT TeamID, " + sums + " FROM CareerTotalsByTeam WHERE YearNumber = ?" +
                         filter + " GROUP BY TeamID ORDER BY 3 ASC, TeamID ASC",
                     params);
     const auto right = [](const std::string& v) { return "<td align=right>" + v + "</td>"; };
@@ -436,7 +436,7 @@ void CAlmanacGenerator::writeAssociationPitchingTable(PageText& sb, std::int32_t
     }
     rs->Close();
     long long t[9];
-    const bool any = readTotals("SELECT " + sums + " FROM CareerTotalsByTeam WHERE PlayLevel = 2 AND YearNumber = ?" +
+    const bool any = readTotals("SELECT " + sums + " FROM CareerTotalsByTeam WHERE YearNumber = ?" +
                                     filter,
                                 params, t, sb);
     const auto count = [&](long long v) { return right(any ? num(v) : std::string()); };

@@ -102,7 +102,7 @@ Sums CAlmanacGenerator::teamSums(std::int32_t teamID, std::int32_t year, bool pi
         totals_ = std::make_shared<TotalsCache>();
         for (bool pitching : {false, true}) {
             auto rs = query(std::string("SELECT TeamID, YearNumber, ") + kSumColumns +
-                            " FROM CareerTotalsByTeam WHERE PlayLevel = 2" + (pitching ? " AND OutsPitched > 0" : "") +
+                            " FROM CareerTotalsByTeam" + (pitching ? " WHERE OutsPitched > 0" : "") +
                             " GROUP BY TeamID, YearNumber");
             for (; !rs->IsEOF(); rs->MoveNext()) {
                 const std::int32_t club = whole(rs->getValue(0)), y = whole(rs->getValue(1));
@@ -357,10 +357,10 @@ void CAlmanacGenerator::writeTeamHomePage(std::int32_t teamID) {
 void CAlmanacGenerator::getPlayerYearsForTeam(std::int32_t playerID, std::int32_t& numYears, std::int32_t& firstYear,
                                               std::int32_t& lastYear, std::int32_t teamID) {
     auto rs = teamID ? query("SELECT COUNT(*), MIN(YearNumber), MAX(YearNumber) FROM CareerTotalsByTeam WHERE "
-                             "TeamID = ? AND PlayerID = ? AND PlayLevel = 2",
+                             "TeamID = ? AND PlayerID = ?",
                              {teamID, playerID})
                      : query("SELECT COUNT(*), MIN(YearNumber), MAX(YearNumber) FROM CareerTotalsByTeam WHERE "
-                             "PlayerID = ? AND PlayLevel = 2",
+                             "PlayerID = ?",
                              {playerID});
     numYears = whole(rs->getValue(0));
     firstYear = numYears ? whole(rs->getValue(1)) : 0;
@@ -432,7 +432,7 @@ namespace {
 std::vector<std::pair<std::int32_t, Sums>> clubPlayers(std::int32_t teamID) {
     std::vector<std::pair<std::int32_t, Sums>> list;
     auto rs = query(std::string("SELECT s.* FROM (SELECT PlayerID, ") + kSumColumns +
-                        " FROM CareerTotalsByTeam WHERE TeamID = ? AND PlayLevel = 2 GROUP BY PlayerID) s INNER JOIN "
+                        " FROM CareerTotalsByTeam WHERE TeamID = ? GROUP BY PlayerID) s INNER JOIN "
                         "Player ON s.PlayerID = Player.PlayerID ORDER BY Player.LastName COLLATE NAMES ASC",
                     {teamID});
     for (; !rs->IsEOF(); rs->MoveNext()) list.emplace_back(whole(rs->getValue(0)), readSums(rs, 1));
@@ -569,8 +569,7 @@ void CAlmanacGenerator::writePositionalStartersTable(PageText& sb, std::int32_t 
         std::int32_t hr, rbi;
     };
     std::map<std::pair<std::int32_t, std::int32_t>, Line> lines;  // (player, year)
-    rs = query("SELECT PlayerID, YearNumber, B_Avg, B_HR, RBI FROM CareerTotalsByTeam WHERE TeamID = ? AND PlayLevel = 2",
-               {teamID});
+    rs = query("SELECT PlayerID, YearNumber, B_Avg, B_HR, RBI FROM CareerTotalsByTeam WHERE TeamID = ?", {teamID});
     for (; !rs->IsEOF(); rs->MoveNext())
         lines[{whole(rs->getValue(0)), whole(rs->getValue(1))}] = {real(rs->getValue(2)), whole(rs->getValue(3)),
                                                                    whole(rs->getValue(4))};
@@ -650,8 +649,9 @@ void CAlmanacGenerator::writeTeamRotationsPage(std::int32_t teamID) {
             sb.append("<td NOWRAP>" + playerLink(id, "rotationsRow", false) + "<br><span class=rotationsRow>" + line +
                       "</span></td>");
         };
+        // Every line of the club and year takes part, whatever level it carries.
         auto starters = query("SELECT PlayerID, Wins, Losses, P_ERA FROM CareerTotalsByTeam WHERE GS >= ? AND "
-                              "YearNumber = ? AND TeamID = ? AND PlayLevel = 2 ORDER BY GS DESC",
+                              "YearNumber = ? AND TeamID = ? ORDER BY GS DESC",
                               {threshold, year, teamID});
         for (int i = 0; !starters->IsEOF() && i < 5; starters->MoveNext(), ++i) {
             const std::int32_t id = whole(starters->getValue(0));
@@ -661,7 +661,7 @@ void CAlmanacGenerator::writeTeamRotationsPage(std::int32_t teamID) {
         }
         starters->Close();
         auto closers = query("SELECT PlayerID, Saves, P_ERA FROM CareerTotalsByTeam WHERE Saves > 0 AND YearNumber = ? "
-                             "AND TeamID = ? AND PlayLevel = 2 ORDER BY Saves DESC",
+                             "AND TeamID = ? ORDER BY Saves DESC",
                              {year, teamID});
         for (; !closers->IsEOF(); closers->MoveNext()) {
             const std::int32_t id = whole(closers->getValue(0));
@@ -672,7 +672,7 @@ void CAlmanacGenerator::writeTeamRotationsPage(std::int32_t teamID) {
         }
         closers->Close();
         auto pen = query("SELECT PlayerID, P_Appearances, P_ERA FROM CareerTotalsByTeam WHERE YearNumber = ? AND "
-                         "TeamID = ? AND PlayLevel = 2 ORDER BY P_Appearances DESC",
+                         "TeamID = ? ORDER BY P_Appearances DESC",
                          {year, teamID});
         for (int i = 0; !pen->IsEOF() && i < 5; pen->MoveNext()) {
             const std::int32_t id = whole(pen->getValue(0));

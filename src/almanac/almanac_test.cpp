@@ -547,6 +547,58 @@ TEST_F(AlmanacTest, TheStartersPageOfADesignatedHitterLeagueHasItsColumn) {
     EXPECT_NE(page.find("<TD align=center><B>RF</B></TD><TD><B>DH</B></TD></TR>"), std::string::npos);
 }
 
+// A club's season line counts for its rotations, its positional starters,
+// its registers, a drafted man's years and the season's totals whatever
+// level the line carries: a line stored without one, as the table's default
+// leaves it, shows like one of the majors.
+TEST_F(AlmanacTest, AClubsSeasonLineAtAnyLevelCountsOnItsPagesAndTheSeasons) {
+    exec("INSERT INTO SeasonResults (TeamID, YearNumber, Wins, Losses, Place) VALUES (1, 2005, 90, 72, 1)");
+    exec("INSERT INTO LeagueHistory (YearNumber, LeagueID, LeagueName) SELECT 2005, LeagueID, LeagueName FROM League");
+    exec("INSERT INTO DivisionHistory (YearNumber, DivisionID, LeagueID, DivisionName) SELECT 2005, DivisionID, "
+         "LeagueID, DivisionName FROM Division");
+    const std::int32_t season = 2005 - core::worldInfo().getLong(core::winStartYear) + 1;
+    // Al Ace starts, Bo Spot closes, Cy Long relieves; Ed Catcher catches.
+    exec("INSERT INTO CareerTotalsByTeam (PlayerID, TeamID, YearNumber, PlayLevel, GS, Wins, Losses, Saves, "
+         "P_Appearances, P_ERA) VALUES (1, 1, 2005, 0, 40, 15, 8, 0, 40, 3.21), (2, 1, 2005, 0, 0, 2, 3, 32, 60, "
+         "2.75), (3, 1, 2005, 0, 0, 1, 1, 0, 65, 3.1)");
+    exec("INSERT INTO CareerTotalsByTeam (PlayerID, TeamID, YearNumber, PlayLevel, G, B_AB, B_AVG, B_HR, RBI) VALUES "
+         "(5, 1, 2005, 0, 120, 4321, 0.285, 14, 66)");
+    exec("INSERT INTO PlayerAccum (PlayerID, TeamID, YearNumber, PlayLevel, GAsC) VALUES (5, 1, ?, 2, 120)", {season});
+    exec("INSERT INTO Transactions (YearNumber, TransactionType, SourceTeamID, PlayerID, RoundDrafted) VALUES "
+         "(2005, 11, 1, 5, 1)");
+    CAlmanacGenerator generator;
+    generator.init(true);
+    const fs::path folder = generator.folder();
+    const std::string rotations = readAll(folder / CAlmanacGenerator::teamRotationsFileName(1));
+    for (const char* line : {"15-8&nbsp;&nbsp;3.21", "32SV&nbsp;&nbsp;2.75", "65G&nbsp;&nbsp;3.10"})
+        EXPECT_NE(rotations.find(line), std::string::npos) << line;
+    const std::string starters = readAll(folder / CAlmanacGenerator::teamStartersFileName(1));
+    EXPECT_NE(starters.find(".285&nbsp;14&nbsp;&nbsp;66"), std::string::npos);
+    EXPECT_NE(starters.find("(<span class=positionalStartersRow>1 Seasons)"), std::string::npos);
+    // The season's club and association totals hold his at-bats.
+    const std::string main = readAll(folder / CAlmanacGenerator::leagueSeasonFileName(1, 2005, 1));
+    const auto batting = main.find("Association Batting Stats");
+    ASSERT_NE(batting, std::string::npos);
+    const std::string table = main.substr(batting, main.find("</table>", batting) - batting);
+    for (const char* sql : {"SELECT SUM(B_AB) FROM CareerTotalsByTeam WHERE YearNumber = 2005 AND TeamID = 1",
+                            "SELECT SUM(B_AB) FROM CareerTotalsByTeam WHERE YearNumber = 2005"}) {
+        const std::string ab = "<td align=right>" + std::to_string(scalar(sql).toLong()) + "</td>";
+        EXPECT_NE(table.find(ab), std::string::npos) << sql << "\n" << table;
+    }
+    // The club drafted Ed Catcher: one year, 2005, there and in its register,
+    // whose season totals hold his line.
+    const std::string link = "href='" + CAlmanacGenerator::playerFileName(5) + "'";
+    for (const std::string& name : {CAlmanacGenerator::teamDraftFileName(1),
+                                    CAlmanacGenerator::teamBattingRegisterFileName(1)}) {
+        const std::string page = readAll(folder / name);
+        const auto at = page.find(link);
+        ASSERT_NE(at, std::string::npos) << name;
+        const std::string row = page.substr(at, page.find("</tr>", at) - at);
+        EXPECT_NE(row.find("<td align=right>1</td><td align=center>(2005-2005)</td>"), std::string::npos)
+            << name << ": " << row;
+    }
+}
+
 TEST_F(AlmanacTest, FileNamesAreTheSitesOwn) {
     struct Case {
         std::string got, expected;

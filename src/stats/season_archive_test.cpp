@@ -9,6 +9,7 @@
 #include "core/history_files.h"
 #include "records/tests/records_fixture.h"
 #include "stats/accum_summary_stats.h"
+#include "stats/season_plays.h"
 #include "stats/splits.h"
 #include "stats/stats_accumulator.h"
 
@@ -209,6 +210,64 @@ TEST_F(SeasonArchiveTest, ACareerIsReadWholeAcrossTheRolledOverFiles) {
         EXPECT_NE(row(table, "Home").find(cell + "3</td>" + cell + "3</td>"), std::string::npos) << table;
         EXPECT_NE(row(table, "Away").find(cell + "3</td>" + cell + "0</td>"), std::string::npos) << table;
     }
+}
+
+// A history file made by hand as the archive describes it: every column of
+// the plays and of the games, of the same types, with the year, here in the
+// opposite order and beside a season of plays from elsewhere. The archive
+// adds to it column by name and the career splits read both seasons back.
+TEST_F(SeasonArchiveTest, AHistoryFileMadeByHandTakesTheArchiveAndReadsBack) {
+    const auto declared = [](const dao::FieldInfo& f) -> std::string {
+        switch (f.type) {
+        case dao::FieldType::Boolean: return "BOOLEAN";
+        case dao::FieldType::Text: return "TEXT(" + std::to_string(f.size) + ")";
+        case dao::FieldType::Double: return "DOUBLE";
+        default: return "LONG";
+        }
+    };
+    {
+        auto hand = dao::createDatabase(historyFile(0));
+        for (const char* table : {"Outcomes2", "Games"}) {
+            const auto fields = db().tableDef(table).fields;
+            std::string sql = std::string("CREATE TABLE ") + (table[0] == 'G' ? "Games" : "Outcomes") +
+                              "_History (YearNumber LONG";
+            for (auto f = fields.rbegin(); f != fields.rend(); ++f) sql += ", " + f->name + " " + declared(*f);
+            hand->Execute(sql + ")");
+        }
+        hand->Execute("CREATE UNIQUE INDEX PrimaryKey ON Games_History (GamesID, YearNumber)");
+        // A single at home off a right-hander the year before, and one this
+        // year; the flags and numbers not given are left empty.
+        for (const std::int32_t year : {kYear - 1, kYear})
+            hand->Execute("INSERT INTO Outcomes_History (YearNumber, BatterID, PitcherID, GamesID, PlayLevel, "
+                          "EventType, HomeTeamPlayerID, PitcherHand) VALUES (?, 5, 1, 1, 2, 1, 5, 2)",
+                          {Variant(year)});
+        hand->Execute("INSERT INTO Games_History (YearNumber, GamesID, HomeTeamID, VisTeamID) VALUES (?, 1, 1, 2)",
+                      {Variant(kYear - 1)});
+        hand->Close();
+    }
+    exec("UPDATE Outcomes2 SET HomeTeamPlayerID = 5, PitcherHand = 2");
+    exec("UPDATE World SET YearsPlayed = 1");
+    core::worldInfo().reopen();
+    CStatsAccumulator acc;
+    ASSERT_TRUE(acc.archiveSeasonPlays()) << acc.lastError();
+    EXPECT_EQ(historyCount(historyFile(0), "Outcomes_History WHERE YearNumber = ? AND BatterID = 5 AND PitcherID = 1 "
+                                           "AND GamesID = 1 AND EventType = 1",
+                           {kYear}),
+              4);
+    EXPECT_EQ(historyCount(historyFile(0), "Games_History WHERE YearNumber = ? AND HomeScore = 5", {kYear}), 1);
+    EXPECT_EQ(historyCount(historyFile(0), "Games_History"), 3);
+    exec("UPDATE World SET State = 10, YearsPlayed = 2");
+    core::worldInfo().reopen();
+    CSplits career;
+    career.init(5, CSplits::kCareer);
+    const std::string table = career.buildSplitsTable("", "", "", "", "", "", "", "", false);
+    const auto at = table.find(">Home</td>");
+    ASSERT_NE(at, std::string::npos) << table;
+    const std::string cell = "<td   align=right>";
+    EXPECT_NE(table.substr(at, table.find("</tr>", at) - at).find(cell + "5</td>" + cell + "5</td>"),
+              std::string::npos)
+        << table;
+    EXPECT_EQ(archivedSeasonPlays(5, false).size(), 4u);
 }
 
 TEST_F(SeasonArchiveTest, FailedArchiveKeepsThePlaysAndStopsTheRollover) {

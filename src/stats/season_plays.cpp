@@ -68,7 +68,7 @@ void readPlays(HeldPlays& held, std::int32_t year) {
             p.event = static_cast<std::int8_t>(rows->getLongOrZero(4));
             p.hitType = static_cast<std::int8_t>(rows->getLongOrZero(5));
             p.outType = static_cast<std::int8_t>(rows->getLongOrZero(6));
-            p.sac = rows->getValue(7).toBool();
+            p.sac = rows->getLongOrZero(7) != 0;  // an empty flag reads as false, as an empty number as 0
             held.any = true;
             held.batters[rows->getLongOrZero(8)].push_back(p);
             held.pitchers[rows->getLongOrZero(9)].push_back(p);

@@ -73,7 +73,8 @@ struct CSplits::Play {
                  outType = 0, batter = 0, pitcher = 0;
     bool scoring = false, sac = false;
 
-    // The current row's columns above, at these ordinals.
+    // The current row's columns above, at these ordinals; an empty one reads
+    // as 0, an empty flag as false.
     Play(const dao::Recordset& rows, const int* at)
         : game(rows.getLongOrZero(at[kGamesID])),
           month(rows.getLongOrZero(at[kGameMonth])),
@@ -87,7 +88,7 @@ struct CSplits::Play {
           batter(rows.getLongOrZero(at[kBatterID])),
           pitcher(rows.getLongOrZero(at[kPitcherID])),
           scoring(rows.getLongOrZero(at[kRunner2nd]) > 0 || rows.getLongOrZero(at[kRunner3rd]) > 0),
-          sac(rows.getValue(at[kSac]).toBool()) {}
+          sac(rows.getLongOrZero(at[kSac]) != 0) {}
 };
 
 // Every player's career counts as a batter and as a pitcher, for one state

@@ -2,7 +2,8 @@
 // Classic walks the first options dialog, the wizard's finance, structure,
 // names-and-regions and owner steps, the customization options and the
 // build with its status lines; Quick Start goes from the title menu to the
-// open association without the wizard.
+// open association without the wizard, and on by itself through the draft
+// and the spring training to the season, where the user is given team 1.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 import {screenshots, startWithHome, watchProblems} from './harness.mjs';
@@ -213,6 +214,17 @@ test('quick start: from the title menu to the open association', async () => {
   await page.locator('#CurAssn1').filter({hasText: 'Quick Association 1'}).waitFor({timeout: 60000});
   assert.ok(await page.evaluate(() => window.__statusLines) > 5);
   await shot(page, 'quick-open');
+  // The program drafts, runs the spring training and then hands the user
+  // team 1, saying so, on the home page of the new season.
+  const handOver = page.locator('.cv-window', {has: page.locator('#Message', {hasText: 'has assigned you'})});
+  await handOver.waitFor({timeout: 240000});
+  const team = (await handOver.locator('#Message').innerText()).match(/has assigned you (.+)$/)[1].trim();
+  await shot(page, 'quick-assigned');
+  await handOver.locator('#OKSelect').click();
+  await handOver.waitFor({state: 'detached'});
+  await page.locator('#MyTeam').filter({hasText: team + ' Front Office Screen'}).waitFor();
+  await page.locator('#CurAssn1').filter({hasText: 'Quick Association 1'}).waitFor();
+  await shot(page, 'quick-season');
   assert.deepEqual(benign(problems), []);
   await context.close();
 });

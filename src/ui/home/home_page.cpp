@@ -293,6 +293,9 @@ void CMainMenuHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
 
     // The end of the load: an unattended run moves on by state, once this
     // load has finished (the panel of state 2 has completed the rosters).
+    // A quick start's hand-over waits for its own unattended run; a load with
+    // somebody at the pages means that run has ended.
+    if (!core::simulation().unattendedAutoPlay) homeValues().quickStartPending = false;
     if (core::simulation().unattendedAutoPlay) {
         core::appLoop().post([state] {
             auto* pages = mainPages();

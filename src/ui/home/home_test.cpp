@@ -687,6 +687,18 @@ TEST_F(HomeTest, AnUnattendedRunEndsAtAStateWithoutAStep) {
     }
 }
 
+// A quick start's hand-over belongs to its own unattended run: a home page
+// loaded with somebody at it (that run ended) drops one still pending, so no
+// later unattended run hands out team 1.
+TEST_F(HomeTest, AnAttendedLoadDropsAPendingQuickStartHandOver) {
+    homeValues().quickStartPending = true;
+    core::simulation().unattendedAutoPlay = false;
+    CMainMenuHTMLHandler page;
+    loadHome(page);
+    EXPECT_FALSE(homeValues().quickStartPending);
+    page.unload();
+}
+
 TEST_F(HomeTest, TitleLoginPanelAndRumorCornerFollowTheLogin) {
     CMainMenuHTMLHandler page;
     core::session().humanTeamID = 1;

@@ -25,6 +25,7 @@
 #include "records/formatting.h"
 #include "records/html_escape.h"
 #include "ui/widgets/choosers.h"
+#include "ui/widgets/home_values.h"
 #include "ui/framework/html_helpers.h"
 #include "ui/framework/main_window_paint.h"
 #include "ui/framework/page_behaviors.h"
@@ -731,6 +732,13 @@ bool CCreateAssnHTMLHandler::buildAssociation() {
     building_ = false;
     G.uiBusy = false;
     core::hideBusyText();
+    if (start_.quickStart) {
+        // A quick start plays on by itself through the draft and the spring
+        // training; the home page hands the user team 1 when the season opens.
+        homeValues().quickStartPending = true;
+        core::simulation().unattendedAutoPlay = true;
+        core::simulation().autoPlayFromSwitch = false;
+    }
     if (handOverAfterBuild) handOverNewAssociation();
     return true;
 }

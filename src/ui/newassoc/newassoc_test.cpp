@@ -32,6 +32,7 @@
 #include "ui/newassoc/create_assn_page.h"
 #include "ui/newassoc/create_options.h"
 #include "ui/newassoc/init_options.h"
+#include "ui/widgets/home_values.h"
 #include "ui/widgets/prebuilt_parks.h"
 #include "ui/widgets/stadium_diagram.h"
 #include "ui/newassoc/template_options.h"
@@ -622,6 +623,12 @@ TEST_F(NewAssocTest, QuickStartBuildsAtOnceWithItsStatusLines) {
         << doc_->getElementById("CreateDetail")->innerHTML();
     EXPECT_EQ(count("SELECT COUNT(*) FROM Team"), 4);
     EXPECT_EQ(scalar("SELECT WorldName FROM World").toText(), "Quick Association 1");
+    // It plays on by itself until the home page hands the user team 1.
+    EXPECT_TRUE(homeValues().quickStartPending);
+    EXPECT_TRUE(core::simulation().unattendedAutoPlay);
+    EXPECT_FALSE(core::simulation().autoPlayFromSwitch);
+    homeValues().quickStartPending = false;
+    core::simulation().unattendedAutoPlay = false;
 }
 
 // A template of four teams before its initial draft, as the work copy the
