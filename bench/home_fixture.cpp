@@ -132,7 +132,14 @@ int main(int argc, char** argv) {
         }
         if (o.state >= 8) {
             if (o.season) corvane::bench::playRegularSeason();
-            else corvane::bench::playRegularSeason(o.throughMonth, o.throughDay);
+            else {
+                // A run stops where the user's does (a man due back from the
+                // disabled list, a man hurt): the fixture runs on to its date as
+                // he would, unless his club waits for him to mend it.
+                for (int run = 0; run < 50 && !corvane::core::session().rosterFixPending; ++run) {
+                    if (corvane::bench::playRegularSeason(o.throughMonth, o.throughDay).gamesPlayed == 0) break;
+                }
+            }
         }
         if (o.rollover || o.champion) {
             // The post-season: the auto-player goes on while games are left.
