@@ -118,9 +118,12 @@ test('season recap: the season shown, then the rollover with its progress', {ski
     assert.equal(rolled.champions, 1);
     assert.ok(rolled.awards >= played.awards);
     assert.equal(rolled.allStars, played.allStars);
-    assert.ok(rolled.retired > 0, 'some players retired');
+    // The season's own retirements (a career ended by an injury) were told
+    // when they came; the pop-up lists those of the rollover.
+    const retired = rolled.retired - played.retired;
+    assert.ok(retired > 0, 'some players retired');
     assert.deepEqual(popups.retirements, {title: 'The following players have decided to call it quits:',
-      lines: rolled.retired}, 'the retirements pop-up lists every player who retired');
+      lines: retired}, 'the retirements pop-up lists every player who retired');
     if (rolled.hallOfFame > 0) assert.equal(popups.hallOfFame.lines, rolled.hallOfFame);
     assert.ok(rolled.openGames > 0, 'the next season is scheduled');
     assert.deepEqual(problems, []);
