@@ -81,10 +81,11 @@ TEST(MessageServiceTest, TheProgramWideServiceIsHeadlessUntilReplaced) {
     corvane::core::resetGlobals();
 }
 
-// Linked with the pages, a notice nobody else shows goes to the message
-// service installed, as it stands when the notice is shown.
+// With the pages' way installed, a notice nobody else shows goes to the
+// message service installed, as it stands when the notice is shown.
 TEST(MessageServiceTest, NoticesGoToTheServiceInstalled) {
     corvane::core::resetGlobals();
+    corvane::ui::installNoticesOnThePages();
     auto service = std::make_shared<CHeadlessCommon>();
     corvane::ui::framework().messageService = service;
     corvane::core::leaveNotice("outside");
