@@ -1280,7 +1280,7 @@ void CLinRosMod::autoRosters() {
          "Player.Disabled = False)",
          {mlTeamID});
     ui::showBusyMessage(true, "Working, Please Wait...", false, false);
-    frontoffice::CRosterAssigner assigner(pageAnswers());
+    frontoffice::CRosterAssigner assigner(pageAnswers(), frontoffice::AssignedFrom::TeamPage);
     if (!assigner.assignRoster(mlTeamID, 0))
         roster::rebuildTeamLineups(mlTeamID, records::getScoutIDByTeam(mlTeamID), false, true);
     reloadPage(true, true);
