@@ -1297,7 +1297,7 @@ void CLinRosMod::autoFill() {
     ui::showBusyMessage(true, "The computer is signing players, Please Wait...", false, false);
     frontoffice::CAutoRosterFiller filler;
     filler.init(mlTeamID);
-    filler.autoFillRoster(pageAnswers());
+    filler.autoFillRoster(pageAnswers(), frontoffice::AssignedFrom::TeamPage);
     reloadPage(true, true);
     clearGridSelections();
     dropSelection();
