@@ -108,8 +108,9 @@ TEST_F(WindowHelpersTest, AStepsBusyTextEndsTheBusyMessageOnlyWhereItPutItUp) {
         // What the busy message does meanwhile does not change what it was.
         corvane::core::uiState().uiBusy = !busyBefore;
         step.end();
-        const std::vector<std::string> expected =
-            busyBefore ? std::vector<std::string>{"Evaluating..."} : std::vector<std::string>{"Evaluating...", "(hidden)"};
+        const std::vector<std::string> expected = busyBefore
+                                                      ? std::vector<std::string>{"Evaluating..."}
+                                                      : std::vector<std::string>{"Evaluating...", "(hidden)"};
         EXPECT_EQ(shown, expected);
     }
     hooks.showBusyMessage = nullptr;

@@ -566,7 +566,8 @@ void CAITendencies::init(std::int32_t teamID) {
         return;
     }
     core::session().tendencyReviewDue[static_cast<std::size_t>(teamID)] = false;
-    const core::StepBusyText busy(records::team_getTeamNameByID(teamID) + " - Evaluating GM/Managerial tendencies...");
+    const core::StepBusyText busy(records::team_getTeamNameByID(teamID) +
+                                  " - Evaluating GM/Managerial tendencies...");
     const auto finish = [&busy] { busy.end(); };
     const std::optional<TendencyFigures> figures = figuresOf(teamID);
     if (!figures) return finish();

@@ -23,6 +23,7 @@
 #include "money/team_finances.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
+#include "platform/base/invariants.h"
 #include "records/html_escape.h"
 #include "records/lookups.h"
 #include "roster/roster_internal.h"
@@ -346,6 +347,10 @@ std::int32_t CTradeAndFAScanner::chooseMove(bool tradesOnly, bool noTimeLimit, c
                 const Variant request = scalar("SELECT SalaryRequest1 FROM Player WHERE PlayerID = ?", {c.PlayerID});
                 if (request.isEmpty()) break;
                 if (money.FreeMoney() >= num(request)) {
+                    // The signing that follows gives him to this club: he must be nobody's yet.
+                    CORVANE_ASSERT(num(scalar("SELECT COUNT(*) FROM TeamPlayer WHERE PlayerID = ?", {c.PlayerID})) == 0,
+                                   "free agent " + std::to_string(c.PlayerID) + " chosen by club " +
+                                       std::to_string(teamID_) + " is on a club");
                     result = kScanSignFreeAgent;
                     target_ = c.PlayerID;
                     offered_ = partner_ = 0;
