@@ -18,6 +18,7 @@
 #include "core/fatal.h"
 #include "core/app_loop.h"
 #include "core/app_context.h"
+#include "core/notices.h"
 #include "league/pool_services.h"
 #include "ui/framework/framework_state.h"
 #include "ui/framework/msgbox.h"
@@ -45,6 +46,7 @@
 #include "ui/framework/file_dialog.h"
 #include "ui/framework/html_helpers.h"
 #include "ui/framework/main_window_paint.h"
+#include "ui/framework/message_service.h"
 #include "ui/framework/message_view.h"
 #include "ui/framework/page_answers.h"
 #include "ui/framework/page_host.h"
@@ -243,6 +245,7 @@ void CBrowserFront::start() {
     impl_->bridge = std::make_unique<ui::CWebBridge>(*impl_->server, session);
     impl_->bridge->start();
     corvane::ui::framework().messageService = std::make_shared<ui::CWebCommon>(session);
+    ui::installNoticesOnThePages();
     ui::installBrowserMessageBox(session);
     ui::installBrowserVoice();
     ui::installBusyText();
@@ -358,6 +361,7 @@ void CBrowserFront::stop() {
     if (impl_->launchPage) impl_->launchPage->close();
     ui::setMsgBoxHandler(nullptr);
     core::setLastMessageShower(nullptr);
+    core::noticeHooks().showOnThePages = nullptr;
     records::viewTargets().showOpenFileDialog = nullptr;
 }
 

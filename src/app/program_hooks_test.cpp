@@ -230,6 +230,8 @@ TEST(WiringCheck, AHookOfThePagesLeftUnsetIsNamedByThePagesStage) {
         {"MsgBoxHooks.show (the message boxes on the page)", toggle(corvane::ui::msgBoxHooks().show)},
         {"LastMessageHooks.show (the message the program ends with, in the page's box)",
          toggle(corvane::core::lastMessageHooks().show)},
+        {"NoticeHooks.showOnThePages (the notices on the page)",
+         toggle(corvane::core::noticeHooks().showOnThePages)},
     };
     const auto named = [](const char* hook) {
         const auto missing = corvane::app::missingHooks(corvane::app::WiringStage::Pages);

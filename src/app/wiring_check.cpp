@@ -4,6 +4,7 @@
 #include "core/fatal.h"
 #include "core/lifecycle_hooks.h"
 #include "core/main_pages.h"
+#include "core/notices.h"
 #include "core/startup.h"
 #include "league/pool_services.h"
 #include "money/draft_strategies.h"
@@ -114,6 +115,7 @@ const std::vector<WiringHook>& programWiring() {
                      "the main window let go by the fatal exit"),
         CORVANE_HOOK(Pages, LastMessageHooks, corvane::core::lastMessageHooks(), show,
                      "the message the program ends with, in the page's box"),
+        CORVANE_HOOK(Pages, NoticeHooks, corvane::core::noticeHooks(), showOnThePages, "the notices on the page"),
         CORVANE_HOOK(Program, Settings, corvane::core::settings(), associationOpenTest,
                      "the open association's test for the engine settings"),
         CORVANE_HOOK(Program, PoolServices, corvane::league::poolServices(), randomRegionID,

@@ -93,6 +93,30 @@ TEST_F(WindowHelpersTest, UnattendedPumpsServeTheQueueWithoutWaitingAndAWaitStil
     G.unattendedAutoPlay = false;
 }
 
+// A step's busy text inside work that has its own leaves that one up; on
+// its own it takes the busy message down at its end.
+TEST_F(WindowHelpersTest, AStepsBusyTextEndsTheBusyMessageOnlyWhereItPutItUp) {
+    auto& hooks = corvane::core::lifecycleHooks();
+    std::vector<std::string> shown;
+    hooks.showBusyMessage = [&](bool, const std::string& text, bool, bool) { shown.push_back(text); };
+    hooks.hideBusyMessage = [&](bool) { shown.push_back("(hidden)"); };
+    for (const bool busyBefore : {false, true}) {
+        SCOPED_TRACE(busyBefore);
+        shown.clear();
+        corvane::core::uiState().uiBusy = busyBefore;
+        const corvane::core::StepBusyText step("Evaluating...");
+        // What the busy message does meanwhile does not change what it was.
+        corvane::core::uiState().uiBusy = !busyBefore;
+        step.end();
+        const std::vector<std::string> expected = busyBefore
+                                                      ? std::vector<std::string>{"Evaluating..."}
+                                                      : std::vector<std::string>{"Evaluating...", "(hidden)"};
+        EXPECT_EQ(shown, expected);
+    }
+    hooks.showBusyMessage = nullptr;
+    hooks.hideBusyMessage = nullptr;
+}
+
 // ------------------------------------------------------- file helpers
 
 TEST(WinApiTest, CountFilesWithAndWithoutTrailingSeparator) {

@@ -19,6 +19,12 @@ void hideBusyText() {
     if (auto& f = lifecycleHooks().hideBusyMessage) f(true);
 }
 
+StepBusyText::StepBusyText(const std::string& text) : wasBusy_(uiState().uiBusy) { showBusyText(text); }
+
+void StepBusyText::end() const {
+    if (!wasBusy_) hideBusyText();
+}
+
 void setWaitCursor(bool hourglass) {
     if (auto& f = lifecycleHooks().setWaitCursor) f(hourglass);
 }

@@ -109,6 +109,17 @@ corvane::core::LifecycleHooks& lifecycleHooks();
 // the hourglass, through the hooks; nothing while they are not wired.
 void showBusyText(const std::string& text);
 void hideBusyText();
+// The busy text of one step of longer work, shown at once; end() takes the
+// busy message down only when none was up before it, so that the work
+// around it keeps its own.
+class StepBusyText {
+public:
+    explicit StepBusyText(const std::string& text);
+    void end() const;
+
+private:
+    bool wasBusy_;
+};
 void setWaitCursor(bool hourglass);
 // Today's league date through the hook; raises error 5 (invalid procedure
 // call) while the league calendar is not wired.

@@ -21,7 +21,8 @@ struct State {
     // A notice is being shown: the messages its window runs meanwhile show
     // no other, the next comes once it is closed.
     bool showing = false;
-    // Who shows them (a test's user); none: the pages, where they are linked.
+    // Who shows them (a test's user); none: the pages, where they installed
+    // their way.
     NoticeShower shower;
 };
 
@@ -58,6 +59,8 @@ std::size_t noticesPending() { return state().pending.size(); }
 
 NoticeShower setNoticeShower(NoticeShower shower) { return std::exchange(state().shower, std::move(shower)); }
 
+NoticeHooks& noticeHooks() { return perContext<NoticeHooks>(); }
+
 void showNotices() {
     auto& s = state();
     if (associationWriteOpen() || s.showing) return;
@@ -69,7 +72,7 @@ void showNotices() {
         const Notice n = std::move(s.pending.front());
         s.pending.pop_front();
         if (s.shower) s.shower(n);
-        else if (showNoticeOnThePages) showNoticeOnThePages(n);
+        else if (const auto& pages = noticeHooks().showOnThePages) pages(n);
         else showWithoutPages(n);
     }
 }

@@ -24,16 +24,18 @@ std::vector<Notice> takeNotices();
 std::size_t noticesPending();
 
 // Who shows the notices: the context's shower, which a test installs; a new
-// context has none, and a notice goes to the pages' message service where
-// the pages are linked, else a forced one to the debug log and stderr.
+// context has none, and a notice goes to the pages where they installed
+// their way, else a forced one to the debug log and stderr.
 using NoticeShower = std::function<void(const Notice&)>;
 // Installs a shower in the current context (an empty one: none) and returns
 // the one it replaces.
 NoticeShower setNoticeShower(NoticeShower shower);
-// The pages' way of showing a notice, defined by the pages' framework. The
-// reference is weak: the linker binds it where the framework is linked, and
-// leaves it null in a program without the pages.
-[[gnu::weak]] void showNoticeOnThePages(const Notice& notice);
+// The pages' way of showing a notice, installed by the start with the pages;
+// empty in a program without them.
+struct NoticeHooks {
+    NoticeShower showOnThePages;
+};
+NoticeHooks& noticeHooks();
 // Hands every notice left to the shower, in order, the ones its showing
 // leaves too, one at a time: a call while one is being shown leaves the rest
 // to the call showing it. Nothing while a write is open: they wait for its

@@ -4,6 +4,8 @@
 
 namespace corvane::core {
 
+int Answerer::put(const Question& question, int defaultAnswer) { return ask(question.text, defaultAnswer); }
+
 void Answerer::tellFirst(const std::string& text, bool force) { leaveNotice(text, force); }
 
 Answerer& defaultAnswers() {

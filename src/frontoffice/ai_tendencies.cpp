@@ -566,11 +566,9 @@ void CAITendencies::init(std::int32_t teamID) {
         return;
     }
     core::session().tendencyReviewDue[static_cast<std::size_t>(teamID)] = false;
-    const bool wasBusy = core::uiState().uiBusy;
-    core::showBusyText(records::team_getTeamNameByID(teamID) + " - Evaluating GM/Managerial tendencies...");
-    auto finish = [&] {
-        if (!wasBusy) core::hideBusyText();
-    };
+    const core::StepBusyText busy(records::team_getTeamNameByID(teamID) +
+                                  " - Evaluating GM/Managerial tendencies...");
+    const auto finish = [&busy] { busy.end(); };
     const std::optional<TendencyFigures> figures = figuresOf(teamID);
     if (!figures) return finish();
     const TendencyFigures& f = *figures;

@@ -24,7 +24,7 @@ std::int32_t organisation(std::int32_t teamID) {
 
 }  // namespace
 
-bool CAutoRosterFiller::autoFillRoster(corvane::core::Answerer& owner) {
+bool CAutoRosterFiller::autoFillRoster(corvane::core::Answerer& owner, AssignedFrom from) {
     try {
         const std::int32_t size = roster::getRosterSize();
         std::int32_t count = organisation(teamID_);
@@ -34,7 +34,7 @@ bool CAutoRosterFiller::autoFillRoster(corvane::core::Answerer& owner) {
         }
         for (;;) {
             if (count == size) {
-                CRosterAssigner(owner).assignRoster(teamID_, 0);
+                CRosterAssigner(owner, from).assignRoster(teamID_, 0);
                 return true;
             }
             money::CTeamFinancialState money;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/questions.h"
+#include "frontoffice/roster_assigner.h"
 
 namespace corvane::frontoffice {
 
@@ -13,9 +14,9 @@ class CAutoRosterFiller {
 public:
     void init(std::int32_t lTeamID) { teamID_ = lTeamID; }
     // True when the roster was filled and assigned; signings made before a
-    // stop stay. The owner answers the assignment's question (see
-    // CRosterAssigner).
-    bool autoFillRoster(core::Answerer& owner);
+    // stop stay. The owner answers the assignment's question, which comes
+    // from where it is asked for (see CRosterAssigner).
+    bool autoFillRoster(core::Answerer& owner, AssignedFrom from = AssignedFrom::Elsewhere);
 
 private:
     std::int32_t teamID_ = 0;

@@ -868,6 +868,20 @@ TEST_F(TeamNeedsTest, APitcherWithoutARoleEndsAHumanClubsRunAndRebuildsAComputer
 
 class AssignerTest : public FrontOfficeTest {
 protected:
+    // Three locked major leaguers at first base in both lineups: more than
+    // a roster takes there.
+    void lockThreeAtFirstBase() {
+        exec("INSERT INTO LineUp (LineUpID, TeamID, PlayLevel, Type) VALUES (91, ?, 2, 1), (92, ?, 2, 2)",
+             {kTeam, kTeam});
+        for (const std::int32_t p : {103, 104, 105}) {
+            for (const std::int32_t l : {91, 92}) {
+                exec("INSERT INTO LineupPlayer (LineupID, PlayerID, BattingPos, FieldingPos) VALUES (?, ?, ?, 3)",
+                     {l, p, p - 102});
+            }
+            hint(p, kTeam, 16);
+        }
+    }
+
     // An organisation of 50: 22 position players (three catchers) and 28
     // pitchers (12 starters, 8 spot starters, 8 relievers), all in the
     // minors, values falling with the id; then 25 of them made the
@@ -1022,30 +1036,19 @@ TEST_F(AssignerTest, PlacesTheRoleRulesLeaveOpenGoToTheBestRemainingMen) {
 }
 
 TEST_F(AssignerTest, InvalidLocksOnTheTeamPageAbandonAndMayClearTheHints) {
-    // Three locked major leaguers at first base in both lineups.
-    exec("INSERT INTO LineUp (LineUpID, TeamID, PlayLevel, Type) VALUES (91, ?, 2, 1), (92, ?, 2, 2)",
-         {kTeam, kTeam});
-    for (const std::int32_t p : {103, 104, 105}) {
-        for (const std::int32_t l : {91, 92}) {
-            exec("INSERT INTO LineupPlayer (LineupID, PlayerID, BattingPos, FieldingPos) VALUES (?, ?, ?, 3)",
-                 {l, p, p - 102});
-        }
-        hint(p, kTeam, 16);
-    }
+    lockThreeAtFirstBase();
     const auto before = levels(kTeam);
-    core::uiState().teamPageShowing = true;
     messages_->scriptAnswer(corvane::core::kConfirmNo);
-    EXPECT_FALSE(CRosterAssigner(owner()).assignRoster(kTeam, 0));
+    EXPECT_FALSE(CRosterAssigner(owner(), AssignedFrom::TeamPage).assignRoster(kTeam, 0));
     EXPECT_EQ(levels(kTeam), before);
     ASSERT_FALSE(informed().empty());
     EXPECT_EQ(informed().front().rfind("Your lineups and rotations have invalid locked role settings.  Please", 0), 0u);
     EXPECT_EQ(num("SELECT COUNT(*) FROM AIHints WHERE TeamID = ?", {kTeam}), 3);
     messages_->scriptAnswer(corvane::core::kConfirmYes);
-    EXPECT_FALSE(CRosterAssigner(owner()).assignRoster(kTeam, 0));
+    EXPECT_FALSE(CRosterAssigner(owner(), AssignedFrom::TeamPage).assignRoster(kTeam, 0));
     EXPECT_EQ(num("SELECT COUNT(*) FROM AIHints WHERE TeamID = ?", {kTeam}), 0);
     EXPECT_EQ(levels(kTeam), before);
     // Two at first base are fine, and they keep their places.
-    core::uiState().teamPageShowing = false;
     exec("DELETE FROM LineupPlayer WHERE PlayerID = 105");
     hint(103, kTeam, 16);
     hint(104, kTeam, 16);
@@ -1053,6 +1056,24 @@ TEST_F(AssignerTest, InvalidLocksOnTheTeamPageAbandonAndMayClearTheHints) {
     EXPECT_TRUE(CRosterAssigner(owner()).assignRoster(kTeam, 0));
     EXPECT_EQ(levelOf(103), 2);
     EXPECT_EQ(levelOf(104), 2);
+}
+
+// What the screen shows decides nothing: asked for anywhere but the team
+// page, a computer club's impossible lock set is set aside and its roster
+// built, the team page showing or not.
+TEST_F(AssignerTest, AComputerClubsImpossibleLocksAreSetAsideWhateverThePageShows) {
+    lockThreeAtFirstBase();
+    for (const bool showing : {false, true}) {
+        SCOPED_TRACE(showing);
+        core::uiState().teamPageShowing = showing;
+        EXPECT_TRUE(CRosterAssigner(owner()).assignRoster(kTeam, 0));
+        core::uiState().teamPageShowing = false;
+        EXPECT_TRUE(informed().empty());
+        roster::RosterCount c;
+        roster::countRoster(kTeam, c);
+        EXPECT_EQ(c.majorPitchers + c.majorPositionPlayers, 25);
+        EXPECT_EQ(num("SELECT COUNT(*) FROM AIHints WHERE TeamID = ?", {kTeam}), 3);
+    }
 }
 
 // Clubs whose passes read back what earlier passes wrote: ties in the

@@ -371,7 +371,7 @@ CRosterAssigner::Locks CRosterAssigner::applyLockedRoles(Work& w, std::int32_t t
             }
         }
     }
-    const bool teamPage = core::uiState().teamPageShowing;
+    const bool teamPage = from_ == AssignedFrom::TeamPage;
     if (teamPage && (w.positionTaken > w.positionSlots + 1 || w.pitchersTaken > w.pitcherSlots + 1)) invalid = true;
     if (invalid && teamPage) return Locks::Abandon;
     if (invalid && !roster::isHumanOwned(teamID)) {

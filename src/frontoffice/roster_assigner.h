@@ -28,16 +28,22 @@ private:
     bool first_;
 };
 
+// Who asks for an assignment: the team page refuses a lock set that cannot
+// fit, with a message and the offer to clear it; elsewhere a computer
+// club's is set aside and a human club's used as it stands.
+enum class AssignedFrom { Elsewhere, TeamPage };
+
 class CRosterAssigner {
 public:
     // The owner answers whether invalid locked roles on the team page are
     // cleared; a computer club's assignment passes core::defaultAnswers().
-    explicit CRosterAssigner(core::Answerer& owner) : owner_(owner) {}
+    explicit CRosterAssigner(core::Answerer& owner, AssignedFrom from = AssignedFrom::Elsewhere)
+        : owner_(owner), from_(from) {}
 
     // True when a roster was built and committed; false when the assignment
-    // was abandoned (invalid locked roles on the team page, or ten passes
-    // without an end): then every change is undone. The second argument is
-    // not read.
+    // was abandoned (invalid locked roles asked from the team page, or ten
+    // passes without an end): then every change is undone. The second
+    // argument is not read.
     bool assignRoster(std::int32_t teamID, std::int32_t unused = 0);
     // Spreads the club's healthy minor leaguers (and unassigned players)
     // over AAA, AA and A.
@@ -63,6 +69,7 @@ private:
     bool runPasses(Work& w, std::int32_t teamID, std::int32_t scoutID, std::int32_t rotationSize);
 
     core::Answerer& owner_;
+    AssignedFrom from_;
     bool noPriorMajors_ = false;
     std::vector<std::int32_t> priorMajors_;
 };

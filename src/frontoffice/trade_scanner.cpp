@@ -23,8 +23,8 @@
 #include "money/team_finances.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
+#include "platform/base/invariants.h"
 #include "records/html_escape.h"
-#include "records/linkable_names.h"
 #include "records/lookups.h"
 #include "roster/roster_internal.h"
 #include "roster/roster_rules.h"
@@ -347,6 +347,10 @@ std::int32_t CTradeAndFAScanner::chooseMove(bool tradesOnly, bool noTimeLimit, c
                 const Variant request = scalar("SELECT SalaryRequest1 FROM Player WHERE PlayerID = ?", {c.PlayerID});
                 if (request.isEmpty()) break;
                 if (money.FreeMoney() >= num(request)) {
+                    // The signing that follows gives him to this club: he must be nobody's yet.
+                    CORVANE_ASSERT(num(scalar("SELECT COUNT(*) FROM TeamPlayer WHERE PlayerID = ?", {c.PlayerID})) == 0,
+                                   "free agent " + std::to_string(c.PlayerID) + " chosen by club " +
+                                       std::to_string(teamID_) + " is on a club");
                     result = kScanSignFreeAgent;
                     target_ = c.PlayerID;
                     offered_ = partner_ = 0;
@@ -436,16 +440,13 @@ bool offerToOwnerStands(std::int32_t club, std::int32_t player) {
 // club's search ends with it, Next when it looks on.
 bool putOfferToOwner(std::int32_t club, std::int32_t player, std::int32_t humanTeam, corvane::core::Answerer& owner) {
     core::session().gbRestrictPlayerWindow = true;
-    const std::string text =
-        records::escapeHtml(records::team_getTeamNameByID(club)) + " is interested in trading for " +
-        records::escapeHtml(records::player_getPlayerNameByID(player)) +
-        ".  Would you like to work on a possible deal?<CENTER><BR>" +
-        records::playerLinkTag(player, humanTeam, records::getUserScoutID(humanTeam), "", true, "") +
-        "Click here for player scouting report</SPAN></CENTER><BR><CENTER><SPAN RosterLink=1 QZMouseOver=1 "
-        "QZUnderlineOver=1 style='text-decoration:underline'>Click here to look at your roster</SPAN><BR><BR><SPAN "
-        "NoTradeLink=1 QZMouseOver=1 QZUnderlineOver=1 style='text-decoration:underline'>Click here if you are not "
-        "interested in receiving any trade offers at this time</SPAN></CENTER>";
-    const int answer = owner.ask(text, corvane::core::kConfirmNo);
+    const corvane::core::Question question{records::escapeHtml(records::team_getTeamNameByID(club)) +
+                                               " is interested in trading for " +
+                                               records::escapeHtml(records::player_getPlayerNameByID(player)) +
+                                               ".  Would you like to work on a possible deal?",
+                                           corvane::core::QuestionLinks::TradeInterest, player, humanTeam,
+                                           records::getUserScoutID(humanTeam)};
+    const int answer = owner.put(question, corvane::core::kConfirmNo);
     core::session().gbRestrictPlayerWindow = false;
     switch (answer) {
         case kOfferAnswerDeal: {

@@ -36,7 +36,6 @@
 #include "records/code_texts.h"
 #include "records/formatting.h"
 #include "records/html_escape.h"
-#include "records/linkable_names.h"
 #include "records/roster_targets.h"
 #include "records/view_targets.h"
 #include "roster/lineup_rebuild.h"
@@ -1070,9 +1069,7 @@ bool CDraftManager::runDraft(std::int32_t startRound, std::int32_t teamID, core:
                         } else {
                             q += " Would you like to sign this player?";
                         }
-                        q += "<BR><BR><CENTER>" + records::playerLinkTag(pickedID, 0, 0, "", true, "") +
-                             "Click here for player scouting report</SPAN></CENTER>";
-                        answer = owner.ask(q, core::kConfirmYes);
+                        answer = owner.put({q, core::QuestionLinks::ScoutingReport, pickedID}, core::kConfirmYes);
                     }
                     if (answer != core::kConfirmYes) {
                         if (singleSigning_) return false;

@@ -8,6 +8,7 @@
 
 #include "core/world_info.h"
 #include "platform/base/error.h"
+#include "platform/base/invariants.h"
 #include "platform/dao/dao.h"
 #include "platform/base/rounding.h"
 #include "roster/club_players.h"
@@ -62,26 +63,46 @@ std::optional<double> keptSalarySum(std::int32_t teamID, bool seasonOver) {
 
 std::int32_t CTeamFinancialState::computePayroll() const {
     const bool seasonOver = worldLong(corvane::core::winState) == kSeasonOver;
-    std::optional<double> salaries = keptSalarySum(teamID_, seasonOver);
-    if (!salaries) {
+    const auto databaseSum = [&] {
         const std::string running = seasonOver ? " AND (Player.ContractYearsRemaining - 1) > 0"
                                                : " AND Player.ContractYearsRemaining > 0";
-        salaries = numberOrZero(
+        return numberOrZero(
             scalar("SELECT SUM(ContractSalary) FROM Player INNER JOIN TeamPlayer ON Player.PlayerID = "
                    "TeamPlayer.PlayerID WHERE TeamPlayer.TeamID = ?" + running,
                    {teamID_}));
-    }
+    };
+    std::optional<double> salaries = keptSalarySum(teamID_, seasonOver);
+    // Every budget decision reads the payroll: the kept rows must add up to
+    // what the club's contracts in the file do.
+    CORVANE_ASSERT(!salaries || *salaries == databaseSum(),
+                   "club " + std::to_string(teamID_) + "'s kept salaries add up to " + std::to_string(*salaries) +
+                       ", its contracts to " + std::to_string(databaseSum()));
+    if (!salaries) salaries = databaseSum();
     const double owed =
         numberOrZero(scalar("SELECT SUM(YearlyObligation) FROM ContractObligations WHERE TeamID = ?", {teamID_}));
     return corvane::whole(*salaries + owed);
 }
 
+namespace {
+
+// The money goes into or out of one club's books: a club without its row
+// would see it vanish unnoticed.
+void changeFunds(std::int32_t teamID, const char* sql, std::int32_t amount) {
+    exec(sql, {amount, teamID});
+    CORVANE_ASSERT(db().RecordsAffected() == 1, std::to_string(amount) + " moved on the books of club " +
+                                                    std::to_string(teamID) + ", which has none");
+}
+
+}  // namespace
+
 void CTeamFinancialState::deductFunds(std::int32_t amount) const {
-    exec("UPDATE Team SET AdjustedFranchisePoints = AdjustedFranchisePoints - ? WHERE TeamID = ?", {amount, teamID_});
+    changeFunds(teamID_, "UPDATE Team SET AdjustedFranchisePoints = AdjustedFranchisePoints - ? WHERE TeamID = ?",
+                amount);
 }
 
 void CTeamFinancialState::addFunds(std::int32_t amount) const {
-    exec("UPDATE Team SET AdjustedFranchisePoints = AdjustedFranchisePoints + ? WHERE TeamID = ?", {amount, teamID_});
+    changeFunds(teamID_, "UPDATE Team SET AdjustedFranchisePoints = AdjustedFranchisePoints + ? WHERE TeamID = ?",
+                amount);
 }
 
 void grantFranchisePoints(std::int32_t teamID, std::int32_t amount) {

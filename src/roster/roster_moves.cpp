@@ -127,10 +127,21 @@ void tradePlayersOneForOne(std::int32_t teamA, std::int32_t teamB, std::int32_t 
         exec("UPDATE Player SET PlayLevel = ? WHERE PlayerID = ?", {levelX, y});
         exec("UPDATE Player SET PlayLevel = ? WHERE PlayerID = ?", {levelY, x});
         if (points > 0) {
+            // The money leaves one club's books for the other's: the two
+            // hold together what they held.
+            const auto books = [teamA, teamB] {
+                const corvane::Variant sum =
+                    scalar("SELECT TOTAL(AdjustedFranchisePoints) FROM Team WHERE TeamID IN (?, ?)", {teamA, teamB});
+                return sum.toDouble();
+            };
+            const double before = invariantsChecked() ? books() : 0;
             exec("UPDATE Team SET AdjustedFranchisePoints = AdjustedFranchisePoints - ? WHERE TeamID = ?",
                  {points, teamA});
             exec("UPDATE Team SET AdjustedFranchisePoints = AdjustedFranchisePoints + ? WHERE TeamID = ?",
                  {points, teamB});
+            CORVANE_ASSERT(std::fabs(books() - before) < 1e-6 * (1 + std::fabs(before)),
+                           std::to_string(points) + " traded from club " + std::to_string(teamA) + " to club " +
+                               std::to_string(teamB) + " changed their books by " + std::to_string(books() - before));
         }
         tx.commit();
     }

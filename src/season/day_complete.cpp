@@ -288,6 +288,9 @@ void CDayCompleteHelper::processDayComplete(corvane::core::IProgessInfo* progres
                                             bool& newsIssue, corvane::core::Answerer& owner,
                                             IDayEndSteps& steps) {
     using namespace corvane::core;
+    // A day ends only where games are played: the season or its play-offs.
+    CORVANE_ASSERT(worldLong(winState) >= st::kRegularSeason && worldLong(winState) <= st::kFinalSeries,
+                   "a day ended in state " + std::to_string(worldLong(winState)));
     {
         // Everything up to the news issue is one change of the association;
         // the backup and the compaction after it work on the file as it then stands.

@@ -255,6 +255,10 @@ bool CEndOfSeason::processEndOfSeason(IProgessInfo* progress, Answerer& owner, c
 void CEndOfSeason::runStep(std::int32_t step, std::int32_t seasonNumber, IProgessInfo* progress,
                            const RolloverAnswers& answers) {
     CORVANE_ASSERT(step >= kStepStart && step < kStepDone, "rollover step " + std::to_string(step));
+    // A resumed rollover knows from the state whether the contract years
+    // were counted down: the marker's step and the state go together.
+    CORVANE_ASSERT(worldLong(winState) == (step <= kStepContractYears ? st::kSeasonOver : st::kRolloverWritten),
+                   "rollover step " + std::to_string(step) + " in state " + std::to_string(worldLong(winState)));
     auto& s = seasonEndServices();
     const bool replay = replayMode();
     switch (step) {

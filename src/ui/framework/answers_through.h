@@ -7,6 +7,7 @@
 #include "core/notices.h"
 #include "core/questions.h"
 #include "ui/framework/message_service.h"
+#include "ui/framework/question_markup.h"
 
 namespace corvane::ui {
 
@@ -18,6 +19,10 @@ public:
     int ask(const std::string& question, int defaultAnswer = core::kConfirmNo) override {
         core::showNotices();
         return service_.confirm(question, defaultAnswer);
+    }
+    // The page shows the question with its links.
+    int put(const core::Question& question, int defaultAnswer = core::kConfirmNo) override {
+        return ask(questionMarkup(question), defaultAnswer);
     }
     void tellFirst(const std::string& text, bool force = false) override {
         core::showNotices();

@@ -55,14 +55,6 @@ public:
 }  // namespace
 }  // namespace corvane::ui
 
-namespace corvane::core {
-
-// Linked with the pages, the notices nobody else shows go to the message
-// service installed.
-void showNoticeOnThePages(const Notice& notice) { ui::installedService().inform(notice.text, notice.force); }
-
-}  // namespace corvane::core
-
 namespace corvane::ui {
 
 corvane::ui::CCommon& common() {
@@ -72,5 +64,11 @@ corvane::ui::CCommon& common() {
 }
 
 corvane::ui::CCommon& installedMessageService() { return corvane::ui::installedService(); }
+
+void installNoticesOnThePages() {
+    core::noticeHooks().showOnThePages = [](const core::Notice& notice) {
+        installedService().inform(notice.text, notice.force);
+    };
+}
 
 }  // namespace corvane::ui

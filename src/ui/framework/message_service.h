@@ -59,5 +59,8 @@ corvane::ui::CCommon& common();
 // The service installed behind the gate; a headless one until start-up (or
 // a test) installs another.
 corvane::ui::CCommon& installedMessageService();
+// The start's way for the notices the work below the pages leaves: they go
+// to the service installed, as it stands when each is shown.
+void installNoticesOnThePages();
 
 }  // namespace corvane::ui

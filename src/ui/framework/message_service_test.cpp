@@ -16,6 +16,8 @@
 #include "core/tests/test_association.h"
 #include "core/write_scope.h"
 #include "platform/dao/dao.h"
+#include "records/linkable_names.h"
+#include "ui/framework/answers_through.h"
 #include "ui/framework/framework_state.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"
@@ -81,10 +83,11 @@ TEST(MessageServiceTest, TheProgramWideServiceIsHeadlessUntilReplaced) {
     corvane::core::resetGlobals();
 }
 
-// Linked with the pages, a notice nobody else shows goes to the message
-// service installed, as it stands when the notice is shown.
+// With the pages' way installed, a notice nobody else shows goes to the
+// message service installed, as it stands when the notice is shown.
 TEST(MessageServiceTest, NoticesGoToTheServiceInstalled) {
     corvane::core::resetGlobals();
+    corvane::ui::installNoticesOnThePages();
     auto service = std::make_shared<CHeadlessCommon>();
     corvane::ui::framework().messageService = service;
     corvane::core::leaveNotice("outside");
@@ -160,6 +163,43 @@ TEST_F(AppLoopTransactionTest, NothingWaitsForTheUserInsideAWrite) {
     EXPECT_EQ(violations, (std::vector<std::string>{"question: Place him on the DL?", "message box: Trade?"}));
     EXPECT_EQ(prompts().back(), "outside");
     corvane::core::setWriteScopeViolationHandler(previous);
+    corvane::core::resetGlobals();
+}
+
+// Put through a page, a question shows its words and the links it offers
+// as the message window takes them; where nobody can follow the links, its
+// words alone are asked.
+TEST(MessageServiceTest, AQuestionPutThroughAPageCarriesItsLinks) {
+    using corvane::core::QuestionLinks;
+    corvane::core::resetGlobals();
+    CHeadlessCommon service;
+    corvane::ui::AnswersThrough page(service);
+    const std::string words = "Trade for him?";
+    const std::string report = corvane::records::playerLinkTag(7, 3, 2, "", true, "") +
+                               "Click here for player scouting report</SPAN></CENTER>";
+    const struct {
+        QuestionLinks links;
+        std::string shown;
+    } cases[] = {
+        {QuestionLinks::None, words},
+        {QuestionLinks::ScoutingReport, words + "<BR><BR><CENTER>" + report},
+        {QuestionLinks::TradeInterest,
+         words + "<CENTER><BR>" + report +
+             "<BR><CENTER><SPAN RosterLink=1 QZMouseOver=1 QZUnderlineOver=1 style='text-decoration:underline'>Click "
+             "here to look at your roster</SPAN><BR><BR><SPAN NoTradeLink=1 QZMouseOver=1 QZUnderlineOver=1 "
+             "style='text-decoration:underline'>Click here if you are not interested in receiving any trade offers at "
+             "this time</SPAN></CENTER>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const corvane::core::Question question{words, c.links, 7, 3, 2};
+        service.scriptAnswer(16);
+        EXPECT_EQ(page.put(question), 16);
+        EXPECT_EQ(service.shown().back().prompt, c.shown);
+        corvane::core::Answerer& headless = service;
+        EXPECT_EQ(headless.put(question, corvane::core::kConfirmYes), corvane::core::kConfirmYes);
+        EXPECT_EQ(service.shown().back().prompt, words);
+    }
     corvane::core::resetGlobals();
 }
 

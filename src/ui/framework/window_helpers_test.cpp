@@ -306,6 +306,7 @@ protected:
         corvane::core::windows().screenInfo = std::make_shared<FakeScreen>(768, true);
         common_ = std::make_shared<corvane::ui::CHeadlessCommon>();
         corvane::ui::framework().messageService = common_;
+        corvane::ui::installNoticesOnThePages();
         engine_ = std::make_shared<FakeEngine>();
         box_ = std::make_shared<FakeRenderBox>();
         host_.engine = engine_;

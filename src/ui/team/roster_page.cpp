@@ -1236,7 +1236,7 @@ void CLinRosMod::autoRosters() {
         return;
     roster::moveInactivePlayersToMinors(mlTeamID);
     ui::showBusyMessage(true, "Working, Please Wait...", false, false);
-    frontoffice::CRosterAssigner assigner(pageAnswers());
+    frontoffice::CRosterAssigner assigner(pageAnswers(), frontoffice::AssignedFrom::TeamPage);
     if (!assigner.assignRoster(mlTeamID, 0))
         roster::rebuildTeamLineups(mlTeamID, records::getScoutIDByTeam(mlTeamID), false, true);
     reloadPage(true, true);
@@ -1253,7 +1253,7 @@ void CLinRosMod::autoFill() {
     ui::showBusyMessage(true, "The computer is signing players, Please Wait...", false, false);
     frontoffice::CAutoRosterFiller filler;
     filler.init(mlTeamID);
-    filler.autoFillRoster(pageAnswers());
+    filler.autoFillRoster(pageAnswers(), frontoffice::AssignedFrom::TeamPage);
     reloadPage(true, true);
     clearGridSelections();
     dropSelection();

@@ -1,0 +1,30 @@
+#include "ui/framework/question_markup.h"
+
+#include "records/linkable_names.h"
+
+namespace corvane::ui {
+namespace {
+
+std::string reportLink(const core::Question& q) {
+    return records::playerLinkTag(q.playerID, q.teamID, q.scoutID, "", true, "") +
+           "Click here for player scouting report</SPAN></CENTER>";
+}
+
+}  // namespace
+
+std::string questionMarkup(const core::Question& q) {
+    switch (q.links) {
+        case core::QuestionLinks::None: return q.text;
+        case core::QuestionLinks::ScoutingReport: return q.text + "<BR><BR><CENTER>" + reportLink(q);
+        case core::QuestionLinks::TradeInterest:
+            // The message window answers the no-trade link with its own code.
+            return q.text + "<CENTER><BR>" + reportLink(q) +
+                   "<BR><CENTER><SPAN RosterLink=1 QZMouseOver=1 QZUnderlineOver=1 "
+                   "style='text-decoration:underline'>Click here to look at your roster</SPAN><BR><BR><SPAN "
+                   "NoTradeLink=1 QZMouseOver=1 QZUnderlineOver=1 style='text-decoration:underline'>Click here if "
+                   "you are not interested in receiving any trade offers at this time</SPAN></CENTER>";
+    }
+    return q.text;
+}
+
+}  // namespace corvane::ui
