@@ -418,7 +418,7 @@ void CScheduleHTMLHandler::buildGameTable(const std::shared_ptr<dao::Recordset>&
         auto cell = addTableCell(*row, "", "12pt", "");
         cell->setAttribute("colspan", "99");
         cell->setInnerHTML("<IMG class=postBanner style='position:relative;top:6px;left:-4px' SRC='images/postbanner.svg'>" +
-                           std::string(round) + playoffs.seriesTextForGame(gameID) + "</SPAN>");
+                           std::string(round) + records::escapeHtml(playoffs.seriesTextForGame(gameID)) + "<BR></SPAN>");
         auto gap = addTableRow(*table, "12pt");
         auto gapCell = addTableCell(*gap, "", "12pt", "");
         gapCell->setAttribute("colspan", "99");
