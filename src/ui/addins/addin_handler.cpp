@@ -14,6 +14,7 @@
 #include "core/app_context.h"
 #include "core/kill_points.h"
 #include "ui/framework/main_window.h"
+#include "ui/framework/choice_markup.h"
 #include "ui/framework/message_service.h"
 #include "ui/framework/msgbox.h"
 #include "core/world_info.h"
@@ -114,7 +115,7 @@ CorvaneHost makeHostApi(CAddInHandler* owner) {
     };
     h.helperInsertTeamSelectorControl = [](void* host) {
         return safely(host, "",
-                      [&](CAddInHandler& h) { return h.handBack(records::buildTeamsComboHTML(false, true)); });
+                      [&](CAddInHandler& h) { return h.handBack(ui::buildTeamsComboHTML(false, true)); });
     };
     h.helperShowBoxScore = [](void* host, std::int32_t gameID) {
         safely(host, 0, [&](CAddInHandler&) {
