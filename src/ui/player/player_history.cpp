@@ -13,6 +13,7 @@
 #include "records/html_escape.h"
 #include "records/linkable_names.h"
 #include "ui/widgets/page_markup.h"
+#include "ui/widgets/trade_text.h"
 #include "records/lookups.h"
 #include "core/speech_news.h"
 #include "season/schedule.h"
@@ -478,7 +479,7 @@ std::string transactionHistoryHtml(std::int32_t playerID, bool neverPro) {
                 break;
             case 17:
                 colour = "";
-                line = money::transactions().formatTradeText(3, text(rs->get("GUID_ID")), source, playerID);
+                line = formatTradeText(3, money::transactions().tradeSides(text(rs->get("GUID_ID")), source), playerID);
                 break;
             case 18:
                 line = "Signed in round " + num(whole(rs->get("RoundDrafted"))) + " of the " +
