@@ -103,7 +103,8 @@ TEST_F(CalendarTest, PlayoffResultActsOnlyOnDecidedSeries) {
 
 TEST_F(CalendarTest, SeasonYearsSpanThePastSeasonsResults) {
     const auto none = season::seasonYears();
-    EXPECT_EQ(std::vector<std::int32_t>({none.current, none.first, none.last}), std::vector<std::int32_t>({kYear, 0, 0}));
+    EXPECT_EQ(std::vector<std::int32_t>({none.current, none.first, none.last}),
+              std::vector<std::int32_t>({kYear, 0, 0}));
     exec("INSERT INTO SeasonResults (TeamID, YearNumber) VALUES (1, 2004), (1, 2003), (2, 2004)");
     const auto two = season::seasonYears();
     EXPECT_EQ(std::vector<std::int32_t>({two.current, two.first, two.last}),

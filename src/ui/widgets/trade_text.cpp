@@ -7,14 +7,16 @@ namespace corvane::ui {
 
 std::string formatTradeText(std::int32_t mode, const money::TradeSides& sides, std::int32_t emphasisPlayerID) {
     constexpr std::int32_t kPlayerWindow = 3;
+    const std::int32_t giving = sides.giving;
+    const std::int32_t receiving = sides.receiving;
     std::string head = mode == kPlayerWindow ? "<SPAN style='font-weight:bold'>Traded...</SPAN> " +
-                                                   records::team_getTeamNameByID(sides.giving) + " traded "
+                                                   records::team_getTeamNameByID(giving) + " traded "
                                              : std::string("<SPAN style='font-weight:bold'>Traded </SPAN> ");
-    std::string tail = " To " +
-                       (mode == kPlayerWindow
-                            ? records::team_getTeamNameByID(sides.receiving)
-                            : records::buildLinkableTeamName(sides.receiving, "font-weight:bold;text-decoration:underline")) +
-                       " For ";
+    std::string tail =
+        " To " +
+        (mode == kPlayerWindow ? records::team_getTeamNameByID(receiving)
+                               : records::buildLinkableTeamName(receiving, "font-weight:bold;text-decoration:underline")) +
+        " For ";
     const auto name = [&](std::int32_t player) {
         return player == emphasisPlayerID
                    ? "<SPAN style='font-weight:bold;'>" + records::player_getPlayerNameByID(player) + "</SPAN>"
