@@ -58,12 +58,10 @@ void backupAssociation(bool showDoneMessage, bool force) {
     }
 }
 
-std::string restoreBackupQuestion() {
+std::optional<std::string> backupCreatedTime() {
     const std::string backup = corvane::core::session().currentAssociationFile + kBackupSuffix;
-    if (!isRegularFile(backup)) return {};
-    return "Are you sure you want to RESTORE THE LAST BACKUP COPY you made?<BR><BR>This association backup file was "
-           "created " +
-           corvane::os::fileModifiedTime(backup).isoText();
+    if (!isRegularFile(backup)) return std::nullopt;
+    return corvane::os::fileModifiedTime(backup).isoText();
 }
 
 bool restoreAssociationBackup(bool showMessages) {

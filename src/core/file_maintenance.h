@@ -4,6 +4,7 @@
 // and reopens the association.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/file_compaction.h"
@@ -21,8 +22,9 @@ bool compactAssociation(bool showBusyMessage, bool skipReopen, CompactMode mode 
 // reopens the association. In development mode nothing is done unless forced.
 void backupAssociation(bool showDoneMessage, bool force);
 
-// What to ask before the user's backup is put back; empty when there is none.
-std::string restoreBackupQuestion();
+// When the user's backup was made (for the question before it is put
+// back); none when there is no backup.
+std::optional<std::string> backupCreatedTime();
 // Puts the user's backup back (the page has asked); true when it was restored.
 bool restoreAssociationBackup(bool showMessages);
 

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/os/clock.h"
 #include "core/association_state.h"
 #include "core/history_files.h"
 #include "core/tests/lifecycle_test_support.h"
@@ -193,10 +194,10 @@ TEST_F(FileMaintenanceTest, DevelopmentModeBacksUpOnlyWhenForced) {
     EXPECT_TRUE(fs::exists(file_ + ".backup"));
 }
 
-// The page asks first, in the words the restore gives it; the restore itself
+// The page asks first, naming when the backup was made; the restore itself
 // asks nothing.
 TEST_F(FileMaintenanceTest, RestorePutsTheUsersBackupBackAfterAsking) {
-    EXPECT_EQ(corvane::core::restoreBackupQuestion(), "");
+    EXPECT_FALSE(corvane::core::backupCreatedTime());
     EXPECT_FALSE(corvane::core::restoreAssociationBackup(false));
     EXPECT_EQ(promptsContaining("No Backup File exists."), 0);
     EXPECT_FALSE(corvane::core::restoreAssociationBackup(true));
@@ -209,10 +210,7 @@ TEST_F(FileMaintenanceTest, RestorePutsTheUsersBackupBackAfterAsking) {
     touch(history, "history now");
     db().Execute("UPDATE World SET WorldName = 'Changed since'");
 
-    EXPECT_EQ(corvane::core::restoreBackupQuestion().rfind("Are you sure you want to RESTORE THE LAST BACKUP COPY you "
-                                                        "made?<BR><BR>This association backup file was created ",
-                                                        0),
-              0u);
+    EXPECT_EQ(corvane::core::backupCreatedTime(), corvane::os::fileModifiedTime(file_ + ".backup").isoText());
     EXPECT_EQ(worldName(), "Changed since");
     EXPECT_TRUE(corvane::core::restoreAssociationBackup(true));
     ASSERT_TRUE(corvane::core::session().assocDb);

@@ -11,7 +11,6 @@
 #include "platform/base/invariants.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
-#include "records/linkable_names.h"
 #include "records/lookups.h"
 #include "roster/roster_internal.h"
 #include "roster/roster_moves.h"
@@ -504,9 +503,7 @@ void CTransactions::tradePlayer(std::int32_t fromTeamID, std::int32_t toTeamID, 
     }
 }
 
-std::string CTransactions::formatTradeText(std::int32_t mode, const std::string& dealGUID, std::int32_t sourceTeamID,
-                                           std::int32_t emphasisPlayerID) {
-    constexpr std::int32_t kPlayerWindow = 3;
+TradeSides CTransactions::tradeSides(const std::string& dealGUID, std::int32_t sourceTeamID) {
     auto side = sourceTeamID == -1
                     ? query("SELECT SourceTeamID, TargetTeamID FROM Transactions WHERE GUID_ID = ? ORDER BY Sequence",
                             {dealGUID})
@@ -514,32 +511,15 @@ std::string CTransactions::formatTradeText(std::int32_t mode, const std::string&
                             "? ORDER BY Sequence",
                             {dealGUID, sourceTeamID});
     if (side->IsEOF()) throw corvane::Error(dao::errnum::kNoCurrentRecord, "No current record.");
-    const std::int32_t giving = wholeOrZero(side->get("SourceTeamID"));
-    const std::int32_t receiving = wholeOrZero(side->get("TargetTeamID"));
-    std::string head = mode == kPlayerWindow ? "<SPAN style='font-weight:bold'>Traded...</SPAN> " +
-                                                   records::team_getTeamNameByID(giving) + " traded "
-                                             : std::string("<SPAN style='font-weight:bold'>Traded </SPAN> ");
-    std::string tail =
-        " To " +
-        (mode == kPlayerWindow ? records::team_getTeamNameByID(receiving)
-                               : records::buildLinkableTeamName(receiving, "font-weight:bold;text-decoration:underline")) +
-        " For ";
+    TradeSides sides;
+    sides.giving = wholeOrZero(side->get("SourceTeamID"));
+    sides.receiving = wholeOrZero(side->get("TargetTeamID"));
     auto rs = query("SELECT TeamID, TValue FROM TradeDetail WHERE GUID_ID = ? ORDER BY rowid", {dealGUID});
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const std::int32_t player = wholeOrZero(rs->get("TValue"));
-        const std::string name =
-            player == emphasisPlayerID
-                ? "<SPAN style='font-weight:bold;'>" + records::player_getPlayerNameByID(player) + "</SPAN>"
-                : records::buildLinkablePlayerName(player, "", false, false, false, 0, false);
-        (wholeOrZero(rs->get("TeamID")) == giving ? head : tail) += name + ", ";
+        (wholeOrZero(rs->get("TeamID")) == sides.giving ? sides.given : sides.received).push_back(player);
     }
-    // A side without players keeps its text whole.
-    auto trim = [](std::string& s) {
-        if (s.size() >= 2 && s.compare(s.size() - 2, 2, ", ") == 0) s.resize(s.size() - 2);
-    };
-    trim(head);
-    trim(tail);
-    return head + tail;
+    return sides;
 }
 
 std::int32_t CTransactions::averageTradeValue(std::int32_t playerID) {

@@ -44,6 +44,16 @@ inline constexpr corvane::core::Date kNoDate{1700, 1, 1};
 
 // What the ledger calls of subsystems built later (the program checks them
 // at its start; a test's ledger may leave them empty).
+// One side of a trade of player lists: the clubs, and the players each
+// gave, in the order of the trade's detail rows.
+struct TradeSides {
+    std::int32_t giving = 0;
+    std::int32_t receiving = 0;
+    std::vector<std::int32_t> given;     // by the giving club
+    std::vector<std::int32_t> received;  // by it, from the receiving club
+    bool operator==(const TradeSides&) const = default;
+};
+
 struct TransactionServices {
     // CKVSNGenerator.postTrade(sequence, size) and postMultiPlayerTrade.
     std::function<void(std::int32_t sequence, std::int32_t size)> postTrade;
@@ -99,10 +109,9 @@ public:
     // One direction of a one-for-one trade; the caller moves the players.
     void tradePlayer(std::int32_t fromTeamID, std::int32_t toTeamID, std::int32_t playerID, std::int32_t otherPlayerID,
                      double amount, corvane::core::Date tradeDate, bool postNews);
-    // One side of a trade of player lists as HTML: mode 3 the player
-    // window's form, else the list form; sourceTeamID -1 the first side.
-    std::string formatTradeText(std::int32_t mode, const std::string& dealGUID, std::int32_t sourceTeamID,
-                                std::int32_t emphasisPlayerID);
+    // One side of a trade of player lists: sourceTeamID -1 the first side;
+    // the no-current-record error for a deal without that side.
+    TradeSides tradeSides(const std::string& dealGUID, std::int32_t sourceTeamID);
     std::int32_t averageTradeValue(std::int32_t playerID);
     std::int32_t averageTradeValueOfPair(std::int32_t playerA, std::int32_t playerB);
 

@@ -331,18 +331,10 @@ TEST_F(TransactionsTest, TwoForOneTradeRowsAndTexts) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM LineupPlayer WHERE PlayerID = 902"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM PlayerTeamHistory WHERE PlayerID IN (900, 901, 902)"), 3);
 
-    const std::string anglers = records::team_getTeamNameByID(4);
-    const std::string eagles = records::team_getTeamNameByID(5);
-    auto link = [](std::int32_t p) { return records::buildLinkablePlayerName(p, "", false, false, false, 0, false); };
-    EXPECT_EQ(t().formatTradeText(1, deal, 4, 0),
-              "<SPAN style='font-weight:bold'>Traded </SPAN> " + link(900) + ", " + link(901) + " To " +
-                  records::buildLinkableTeamName(5, "font-weight:bold;text-decoration:underline") + " For " +
-                  link(902));
-    EXPECT_EQ(t().formatTradeText(3, deal, 5, 902),
-              "<SPAN style='font-weight:bold'>Traded...</SPAN> " + eagles + " traded <SPAN style='font-weight:bold;'>" +
-                  records::player_getPlayerNameByID(902) + "</SPAN> To " + anglers + " For " + link(900) + ", " +
-                  link(901));
-    EXPECT_EQ(t().formatTradeText(2, deal, -1, 0), t().formatTradeText(2, deal, 4, 0)) << "-1: the first side";
+    EXPECT_EQ(t().tradeSides(deal, 4), (money::TradeSides{4, 5, {900, 901}, {902}}));
+    EXPECT_EQ(t().tradeSides(deal, 5), (money::TradeSides{5, 4, {902}, {900, 901}}));
+    EXPECT_EQ(t().tradeSides(deal, -1), t().tradeSides(deal, 4)) << "-1: the first side";
+    EXPECT_EQ(errorOf([&] { t().tradeSides(deal, 6); }), dao::errnum::kNoCurrentRecord);
     EXPECT_NE(errorOf([&] { t().recordTrade(4, {}, 5, {902}); }), 0);
 }
 

@@ -1,6 +1,8 @@
 #include "records/schedule_facts.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/app_context.h"
 #include "core/lifecycle_hooks.h"
@@ -10,7 +12,6 @@
 #include "records/db_access.h"
 #include "records/lookups.h"
 #include "records/world_values.h"
-#include "records/html_escape.h"
 
 namespace db = corvane::records::db;
 
@@ -19,7 +20,6 @@ namespace {
 constexpr std::int32_t kStateRegularSeason = 8;
 // `Awards` id of the all-star team selection (kv_AllStarTeam).
 constexpr std::int32_t kAwardAllStarTeam = 30;
-constexpr char kCarriageReturn = '\r';
 
 constexpr std::int32_t kRegionMilford = 310;
 constexpr std::int32_t kRegionFramingham = 312;
@@ -108,30 +108,17 @@ std::string getRegionName(std::int32_t regionID) {
     return shortRegion((*rs)["RegionDesc"].toText());
 }
 
-std::string buildTeamsComboHTML(bool withCaption, bool forAddin) {
-    if (!associationOpen()) return {};
+std::optional<std::vector<TeamChoice>> teamChoices() {
+    if (!associationOpen()) return std::nullopt;
     db::ScopedClose rs(db::open("SELECT TeamID, TeamName FROM Team ORDER BY TeamName COLLATE NAMES ASC",
                                 dao::dbOpenSnapshot, dao::dbForwardOnly));
-    std::string html;
-    if (withCaption) {
-        html = "<SPAN style='font-size:9pt'>Teams:</SPAN><BR><select "
-               "style='scrollbar-base-color:rgb(88,89,168);background-color:rgb(170,184,161);width:190px' ";
-    } else {
-        html = "<select style='background-color:rgb(170,184,161);width:190px;font-size:10pt' ";
-    }
-    html += forAddin ? "id=teamsComboAddin" : " id=teamsCombo";
-    html += " name=teams>";
-    html += "<option selected>( Click to Select a team )";
+    std::vector<TeamChoice> teams;
     const std::int32_t humanTeam = core::getHumanTeamID();
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const std::int32_t id = (*rs)["TeamID"].toLong();
-        html += "<option value='" + std::to_string(id) + "'>" + escapeHtml((*rs)["TeamName"].toText());
-        if (humanTeam != 0 && id == humanTeam) html += "*";
-        html += "</OPTION>";
-        html += kCarriageReturn;
+        teams.push_back({id, (*rs)["TeamName"].toText(), humanTeam != 0 && id == humanTeam});
     }
-    html += "</SELECT>";
-    return html;
+    return teams;
 }
 
 }  // namespace corvane::records

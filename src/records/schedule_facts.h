@@ -1,9 +1,11 @@
-// Questions about the schedule and the season, region texts and the teams
-// drop-down list of the menu bar.
+// Questions about the schedule and the season, region texts and the clubs
+// of the menu bar's teams drop-down list.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace corvane::records {
 
@@ -26,8 +28,13 @@ std::string getRegionText(std::int32_t regionID, bool shortForm, std::int32_t ig
 // The short form; the no-current-record error for a missing region.
 std::string getRegionName(std::int32_t regionID);
 
-// The HTML of the teams drop-down list in name order, the user's team
-// starred; empty text when no association is open. Team names are escaped.
-std::string buildTeamsComboHTML(bool withCaption, bool forAddin);
+// A club of the teams drop-down list; the user's own is starred.
+struct TeamChoice {
+    std::int32_t id = 0;
+    std::string name;
+    bool users = false;
+};
+// The clubs in name order; none when no association is open.
+std::optional<std::vector<TeamChoice>> teamChoices();
 
 }  // namespace corvane::records

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/lifecycle_hooks.h"
 #include "core/tests/scripted_user_test_support.h"
@@ -119,38 +121,36 @@ TEST_F(ScheduleFactsTest, RegionTextsComeFromTheReferenceRegionsWithoutAnAssocia
     EXPECT_EQ(getRegionText(1, false), "Reference Town - RT");
     EXPECT_EQ(getRegionName(1), "Reference Town");
     EXPECT_EQ(getRegionText(2, false), "Mount Pleasant - SC");
-    EXPECT_EQ(buildTeamsComboHTML(true, false), "") << "no association is open";
+    EXPECT_FALSE(teamChoices()) << "no association is open";
     gl.customDb->Close();
 }
 
-TEST_F(ScheduleFactsTest, TeamsComboInNameOrderWithTheUsersTeamStarred) {
+TEST_F(ScheduleFactsTest, TeamChoicesInNameOrderWithTheUsersClubMarked) {
     exec("UPDATE Team SET TeamName = 'Drakes <B>&''s' WHERE TeamID = 4");
+    const auto users = [] {
+        std::vector<std::int32_t> ids;
+        const auto teams = teamChoices();
+        for (const auto& t : *teams) {
+            if (t.users) ids.push_back(t.id);
+        }
+        return ids;
+    };
     corvane::core::session().humanTeamID = 2;
-    const std::string options =
-        "<option selected>( Click to Select a team )"
-        "<option value='1'>Anglers</OPTION>\r"
-        "<option value='2'>Bears*</OPTION>\r"
-        "<option value='3'>Comets</OPTION>\r"
-        "<option value='4'>Drakes &lt;B&gt;&amp;&#39;s</OPTION>\r"
-        "<option value='5'>Eagles</OPTION>\r"
-        "<option value='6'>Foxes</OPTION>\r"
-        "<option value='7'>Gulls</OPTION>\r"
-        "</SELECT>";
-    EXPECT_EQ(buildTeamsComboHTML(false, false),
-              "<select style='background-color:rgb(170,184,161);width:190px;font-size:10pt'  id=teamsCombo name=teams>" +
-                  options);
-    EXPECT_EQ(buildTeamsComboHTML(true, true),
-              "<SPAN style='font-size:9pt'>Teams:</SPAN><BR><select "
-              "style='scrollbar-base-color:rgb(88,89,168);background-color:rgb(170,184,161);width:190px' "
-              "id=teamsComboAddin name=teams>" +
-                  options);
+    std::vector<std::pair<std::int32_t, std::string>> listed;
+    const auto teams = teamChoices();
+    for (const auto& t : *teams) listed.emplace_back(t.id, t.name);
+    EXPECT_EQ(listed, (std::vector<std::pair<std::int32_t, std::string>>{
+                          {1, "Anglers"}, {2, "Bears"}, {3, "Comets"}, {4, "Drakes <B>&'s"}, {5, "Eagles"},
+                          {6, "Foxes"}, {7, "Gulls"}}))
+        << "the names as the clubs spell them";
+    EXPECT_EQ(users(), std::vector<std::int32_t>{2});
 
     corvane::core::simulation().unattendedAutoPlay = true;
-    EXPECT_EQ(buildTeamsComboHTML(false, true).find('*'), std::string::npos) << "no star during unattended play";
+    EXPECT_TRUE(users().empty()) << "none during unattended play";
     corvane::core::simulation().unattendedAutoPlay = false;
     corvane::core::session().commissionerMode = true;
-    EXPECT_EQ(buildTeamsComboHTML(false, true).find('*'), std::string::npos) << "no star for the commissioner";
+    EXPECT_TRUE(users().empty()) << "none for the commissioner";
     corvane::core::session().commissionerMode = false;
     corvane::core::session().humanTeamID = 0;
-    EXPECT_EQ(buildTeamsComboHTML(true, false).find('*'), std::string::npos) << "no human team";
+    EXPECT_TRUE(users().empty()) << "no human team";
 }

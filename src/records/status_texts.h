@@ -1,4 +1,4 @@
-// A player's contract and roster situation as display text.
+// A player's roster situation as display text.
 #pragma once
 
 #include <cstdint>
@@ -6,8 +6,6 @@
 
 namespace corvane::records {
 
-// The contract line of the player window (HTML; names escaped).
-std::string buildContractStatusHTML(std::int32_t playerID);
 // The player's role in his organisation as plain text: the long form for
 // the player window, the short form for the lineup card; empty when none.
 std::string buildRosterStatusText(std::int32_t playerID, bool shortForm);

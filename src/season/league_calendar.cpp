@@ -129,28 +129,9 @@ void checkSeasonOver() {
     if (!open && worldLong(corvane::core::winState) < st::kSeasonOver) core::worldInfo().closeRegularSeason();
 }
 
-std::string buildSeasonSelect(bool seasonsOnly, bool withCurrentSeason, const std::string& id) {
-    const std::int32_t minYear = wholeOrZero(scalar("SELECT MIN(YearNumber) FROM SeasonResults"));
-    const std::int32_t maxYear = wholeOrZero(scalar("SELECT MAX(YearNumber) FROM SeasonResults"));
-    const std::string year = std::to_string(currentYear());
-    std::string html = "<select ID=" + id + " style='width:250px;'>";
-    if (!seasonsOnly) {
-        html += "<option YearNumber=" + year +
-                " selected>Current Season</option><option YearNumber=0>All Past Seasons</option>"
-                "<option YearNumber=-1>Career Totals</option>";
-    } else if (withCurrentSeason) {
-        html += "<option YearNumber=" + year + " selected>Current Season</option>";
-    }
-    bool anyYear = false;
-    if (minYear != 0 && maxYear != 0) {
-        for (std::int32_t y = maxYear; y >= minYear; --y) {
-            const std::string t = std::to_string(y);
-            html += "<option value=" + t + " YearNumber=" + t + ">" + t + " Season</option>";
-            anyYear = true;
-        }
-    }
-    html += "</SELECT>";
-    return withCurrentSeason || anyYear ? html : std::string();
+SeasonYears seasonYears() {
+    return {currentYear(), wholeOrZero(scalar("SELECT MIN(YearNumber) FROM SeasonResults")),
+            wholeOrZero(scalar("SELECT MAX(YearNumber) FROM SeasonResults"))};
 }
 
 bool showOwnerOnlyMessage() {

@@ -25,7 +25,14 @@ std::int32_t toLongVariant(const corvane::Variant& value);
 corvane::core::Date getCurrentDate(bool unused = true);
 bool isPastTradingDeadline();
 void checkSeasonOver();
-std::string buildSeasonSelect(bool seasonsOnly, bool withCurrentSeason, const std::string& id);
+// The current year and the first and last of the past seasons' results
+// (0 and 0 without any), for the season choosers of the pages.
+struct SeasonYears {
+    std::int32_t current = 0;
+    std::int32_t first = 0;
+    std::int32_t last = 0;
+};
+SeasonYears seasonYears();
 // What an option for the owner of a franchise says to a user who owns none.
 inline constexpr const char* kOwnerOnlyText = "This option is only available if you own a franchise.";
 bool showOwnerOnlyMessage();

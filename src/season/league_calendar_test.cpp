@@ -101,17 +101,14 @@ TEST_F(CalendarTest, PlayoffResultActsOnlyOnDecidedSeries) {
     core::lifecycleHooks().isPostseasonComplete = nullptr;
 }
 
-TEST_F(CalendarTest, SeasonSelect) {
-    const std::string year = std::to_string(kYear);
-    EXPECT_EQ(season::buildSeasonSelect(true, false, "sel"), "");
-    EXPECT_EQ(season::buildSeasonSelect(false, true, "sel"),
-              "<select ID=sel style='width:250px;'><option YearNumber=" + year +
-                  " selected>Current Season</option><option YearNumber=0>All Past Seasons</option>"
-                  "<option YearNumber=-1>Career Totals</option></SELECT>");
-    exec("INSERT INTO SeasonResults (TeamID, YearNumber) VALUES (1, 2003), (1, 2004)");
-    EXPECT_EQ(season::buildSeasonSelect(true, false, "a"),
-              "<select ID=a style='width:250px;'><option value=2004 YearNumber=2004>2004 Season</option>"
-              "<option value=2003 YearNumber=2003>2003 Season</option></SELECT>");
+TEST_F(CalendarTest, SeasonYearsSpanThePastSeasonsResults) {
+    const auto none = season::seasonYears();
+    EXPECT_EQ(std::vector<std::int32_t>({none.current, none.first, none.last}),
+              std::vector<std::int32_t>({kYear, 0, 0}));
+    exec("INSERT INTO SeasonResults (TeamID, YearNumber) VALUES (1, 2004), (1, 2003), (2, 2004)");
+    const auto two = season::seasonYears();
+    EXPECT_EQ(std::vector<std::int32_t>({two.current, two.first, two.last}),
+              std::vector<std::int32_t>({kYear, 2003, 2004}));
 }
 
 TEST(ToLongVariant, ReadsTheLeadingNumberRoundedHalfToEven) {

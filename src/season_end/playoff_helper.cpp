@@ -409,17 +409,17 @@ SeriesStatus CPlayoffHelper::seriesStatusText(std::int32_t gameID) {
     // A decided series cancels its other games.
     CORVANE_ASSERT(h <= 4 && v <= 4, "a series of game " + std::to_string(gameID) + " at " + std::to_string(h) + "-" +
                                          std::to_string(v));
-    // The text is markup (the schedule page shows it): a name is text in it.
-    const auto name = [](std::int32_t id) { return records::escapeHtml(records::team_getTeamNameByID(id)); };
+    // Plain text: the page that shows it makes its markup.
+    const auto name = [](std::int32_t id) { return records::team_getTeamNameByID(id); };
     const auto score = [](std::int32_t a, std::int32_t b) { return std::to_string(a) + "-" + std::to_string(b); };
     if (h > v) {
-        s.text = " (" + name(home) + (h == 4 ? " wins the series " : " leads the series ") + score(h, v) + ")<BR>";
+        s.text = " (" + name(home) + (h == 4 ? " wins the series " : " leads the series ") + score(h, v) + ")";
         if (h == 4) s.winner = home;
     } else if (v > h) {
-        s.text = " (" + name(visitor) + (v == 4 ? " wins the series " : " leads the series ") + score(v, h) + ")<BR>";
+        s.text = " (" + name(visitor) + (v == 4 ? " wins the series " : " leads the series ") + score(v, h) + ")";
         if (v == 4) s.winner = visitor;
     } else {
-        s.text = " (Series tied " + score(h, v) + ")<BR>";
+        s.text = " (Series tied " + score(h, v) + ")";
     }
     s.decided = h == 4 || v == 4;
     return s;

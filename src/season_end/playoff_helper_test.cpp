@@ -109,11 +109,11 @@ TEST_F(PlayoffTest, WildCardPostSeasonRunsToItsChampion) {
     // Every series is swept: three cancelled games each.
     playRound(3);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Games WHERE GameType = -1"), 12);
-    EXPECT_EQ(helper.seriesTextForGame(first), " (Club2 wins the series 4-0)<BR>");
-    // The text goes into the schedule page's markup: a name is text there.
+    EXPECT_EQ(helper.seriesTextForGame(first), " (Club2 wins the series 4-0)");
+    // Plain text: the name as the club spells it, for the page to show.
     exec("UPDATE Team SET TeamName = 'Club<b>2' WHERE TeamID = 2");
     records::forgetTeamName(2);
-    EXPECT_EQ(helper.seriesTextForGame(first), " (Club&lt;b&gt;2 wins the series 4-0)<BR>");
+    EXPECT_EQ(helper.seriesTextForGame(first), " (Club<b>2 wins the series 4-0)");
     exec("UPDATE Team SET TeamName = 'Club2' WHERE TeamID = 2");
     records::forgetTeamName(2);
     EXPECT_FALSE(helper.isPostseasonComplete());
@@ -146,10 +146,10 @@ TEST_F(PlayoffTest, SeriesTextNamesTheLeader) {
     CPlayoffHelper helper;
     helper.endOfSeasonCheck();
     const auto g1 = helper.getFirstPlayoffGameID();
-    EXPECT_EQ(helper.seriesTextForGame(g1), " (Series tied 0-0)<BR>");
+    EXPECT_EQ(helper.seriesTextForGame(g1), " (Series tied 0-0)");
     const auto visitor = scalar("SELECT VisTeamID FROM Games WHERE GamesID = ?", {g1}).toLong();
     exec("UPDATE Games SET Completed = -1, HomeScore = 1, VisScore = 2 WHERE GamesID = ?", {g1});
-    EXPECT_EQ(helper.seriesTextForGame(g1 + 5), " (Club" + std::to_string(visitor) + " leads the series 1-0)<BR>");
+    EXPECT_EQ(helper.seriesTextForGame(g1 + 5), " (Club" + std::to_string(visitor) + " leads the series 1-0)");
     EXPECT_FALSE(helper.isSeriesDecided(g1));
     EXPECT_EQ(helper.getPlayoffSeriesRecord(visitor), "0-0");
 }

@@ -120,10 +120,4 @@ void installExtensionEvents();
 // terminate for every extension and the application-wide host let go (program end).
 void unloadAddIns();
 
-// Builds the work database an add-in run reads, with the tables its flags
-// ask for, telling `say` of each step; the path, or "" with the reason in
-// `problem`.
-std::string buildAddInWorkDatabase(std::int32_t flags, std::string& problem,
-                                   const std::function<void(const std::string&)>& say = {});
-
 }  // namespace corvane::addins

@@ -17,6 +17,7 @@
 #include "core/debug_log.h"
 #include "ui/addins/addin_handler.h"
 #include "addins/extensions.h"
+#include "addins/work_database.h"
 #include "core/db_files.h"
 #include "core/app_context.h"
 #include "core/tests/kill_test_support.h"

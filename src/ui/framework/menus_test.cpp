@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/assoc_cache.h"
+#include "platform/os/clock.h"
 #include "core/app_context.h"
 #include "core/world_info.h"
 #include "core/lifecycle_hooks.h"
@@ -459,6 +460,26 @@ TEST_F(UiMenusTest, ShortcutsSwitchPagesByKeySeasonAndLogin) {
         EXPECT_EQ(messages_->said.empty() ? "" : messages_->said[0], c.message) << c.what;
         EXPECT_EQ(ui::pageState().lastKeyCode, c.key) << c.what;
     }
+}
+
+// Ctrl+F10 asks before the backup is put back, naming when it was made.
+TEST_F(UiMenusTest, RestoringTheBackupAsksFirstWithItsTime) {
+    setWorld("MultiPlayer = 0, State = 8");
+    core::createAssocCache();
+    const std::string file = assocPath_.string();
+    core::session().currentAssociationFile = file;
+    std::ofstream(file + ".backup") << "a backup";
+    messages_->said.clear();
+    messages_->answer = core::kConfirmNo;
+    handlePageKeyDown(key(kKeyF10, true), nullptr);
+    ASSERT_EQ(messages_->said.size(), 1u);
+    const std::string asked = "Are you sure you want to RESTORE THE LAST BACKUP COPY you made?<BR><BR>This association "
+                              "backup file was created ";
+    EXPECT_EQ(messages_->said[0].substr(0, asked.size()), asked);
+    EXPECT_EQ(messages_->said[0].substr(asked.size()),
+              os::fileModifiedTime(file + ".backup").isoText());
+    EXPECT_TRUE(switches_->pages.empty()) << "refused: nothing restored";
+    core::session().currentAssociationFile.clear();
 }
 
 TEST_F(UiMenusTest, TheKeyOfAWindowNotBuiltDoesNothing) {

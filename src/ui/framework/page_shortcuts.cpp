@@ -38,6 +38,9 @@ constexpr const char* kDeadlinePassed =
     "The trading deadline has passed.  No trades can be made until after the next free agent signing period has "
     "been completed.";
 constexpr const char* kBackupPrompt = "Are you sure you want to SAVE A BACKUP copy of the association?";
+// Followed by when the backup was made.
+constexpr std::string_view kRestorePrompt =
+    "Are you sure you want to RESTORE THE LAST BACKUP COPY you made?<BR><BR>This association backup file was created ";
 constexpr const char* kResetPrompt = "Are you sure you want to reset this association?";
 constexpr const char* kResetBusy = "Clearing season data.  This could take a few moments, please wait...";
 // The debug dump's page file (a fixed place: the home folder).
@@ -79,8 +82,8 @@ void runCtrlShortcut(int key, bool inSeason, const dom::Document* doc) {
             switchTo(kPageHome);
         }
     } else if (key == kKeyF10) {
-        const std::string question = core::restoreBackupQuestion();
-        if (!question.empty() && ui::common().confirm(question) != core::kConfirmYes) return;
+        const auto created = core::backupCreatedTime();
+        if (created && ui::common().confirm(std::string(kRestorePrompt) + *created) != core::kConfirmYes) return;
         if (core::restoreAssociationBackup(true)) switchTo(kPageHome);
     } else if (key == kKeyF12) {
         if (doc) {

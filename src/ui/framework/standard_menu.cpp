@@ -1,4 +1,5 @@
 #include "ui/framework/standard_menu.h"
+#include "ui/framework/choice_markup.h"
 
 #include "core/app_context.h"
 #include <cstdlib>
@@ -170,7 +171,7 @@ void CStandardMenu::buildMenuBar(const dom::NodePtr& node) {
     (void)page_->getItemNormalColor();
     (void)page_->getItemColor();
     if (!byId("TeamsCombo")) {
-        appendCell(*table, records::buildTeamsComboHTML(homeStyle, false));
+        appendCell(*table, ui::buildTeamsComboHTML(homeStyle, false));
         table->rows().item(table->rows().length() - 1)->cells().item(0)->setId("teamComboCell");
         appendCell(*table, "&nbsp;");
         node->appendChild(table);
@@ -355,7 +356,7 @@ void CStandardMenu::setItemDisabled(bool bDisabled, const dom::NodePtr& element)
 }
 
 void CStandardMenu::refreshTeamCombo() {
-    if (auto cell = byId("teamComboCell")) cell->setInnerHTML(records::buildTeamsComboHTML(false, false));
+    if (auto cell = byId("teamComboCell")) cell->setInnerHTML(ui::buildTeamsComboHTML(false, false));
     moTeamList_ = byId("TeamsCombo");
 }
 

@@ -13,6 +13,7 @@
 #include "platform/base/variant.h"
 #include "platform/dao/dao.h"
 #include "ui/framework/click_routing.h"
+#include "ui/framework/choice_markup.h"
 #include "records/code_texts.h"
 #include "records/html_escape.h"
 #include "records/linkable_names.h"
@@ -679,14 +680,14 @@ void CAlmanacHTMLHandler::buildYearSelect() {
     auto standings = moDoc_->getElementById("HistoryStandings");
     if (!standings) return;
     const bool existed = moDoc_->getElementById("YearFilter") != nullptr;
-    const std::string select = existed ? std::string() : season::buildSeasonSelect(true, false, "YearFilter");
+    const std::string select = existed ? std::string() : ui::buildSeasonSelect(true, false, "YearFilter");
     if (!select.empty() || existed) {
         if (!existed) standings->insertAdjacentHTML("afterbegin", select);
         showStandingsForYear(static_cast<std::int32_t>(scalar("SELECT MAX(YearNumber) FROM SeasonResults")));
         // The news year's select; its issues wait for the menu or a change.
         auto news = moDoc_->getElementById("HistoryKVSN");
         if (news && !moDoc_->getElementById("YearFilterP"))
-            news->insertAdjacentHTML("afterbegin", season::buildSeasonSelect(true, false, "YearFilterP"));
+            news->insertAdjacentHTML("afterbegin", ui::buildSeasonSelect(true, false, "YearFilterP"));
     } else {
         standings->setInnerHTML(kNoDataSpan);
         if (auto info = pageElement(moDoc_, "KVSNInfo")) info->setInnerHTML(kNoDataSpan);

@@ -12,7 +12,8 @@
 #include "records/formatting.h"
 #include "records/html_escape.h"
 #include "records/linkable_names.h"
-#include "records/page_markup.h"
+#include "ui/widgets/page_markup.h"
+#include "ui/widgets/trade_text.h"
 #include "records/lookups.h"
 #include "core/speech_news.h"
 #include "season/schedule.h"
@@ -415,7 +416,7 @@ std::string transactionHistoryHtml(std::int32_t playerID, bool neverPro) {
         switch (type) {
             case 1: {
                 // The trade sentence writes both cells, the cash note included.
-                records::RowText cells;
+                RowText cells;
                 records::buildTradeText(when.value_or(core::Date{}), source, whole(rs->get("PlayerID")),
                                            whole(rs->get("TargetTeamID")), whole(rs->get("variable")),
                                            whole(rs->get("variable2")), &cells, true, true, "white");
@@ -478,7 +479,7 @@ std::string transactionHistoryHtml(std::int32_t playerID, bool neverPro) {
                 break;
             case 17:
                 colour = "";
-                line = money::transactions().formatTradeText(3, text(rs->get("GUID_ID")), source, playerID);
+                line = formatTradeText(3, money::transactions().tradeSides(text(rs->get("GUID_ID")), source), playerID);
                 break;
             case 18:
                 line = "Signed in round " + num(whole(rs->get("RoundDrafted"))) + " of the " +

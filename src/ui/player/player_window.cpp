@@ -25,6 +25,7 @@
 #include "stats/career_milestones.h"
 #include "records/schedule_facts.h"
 #include "records/status_texts.h"
+#include "ui/player/contract_status.h"
 #include "ui/framework/view_openers.h"
 #include "roster/club_edits.h"
 #include "roster/player_actions.h"
@@ -414,7 +415,7 @@ void frmPlayerData::buildPlayerPage() {
     // The card and the contract.
     std::string trend;
     if (!retired) {
-        setHTML("Contract", records::buildContractStatusHTML(mlPlayerID_));
+        setHTML("Contract", buildContractStatusHTML(mlPlayerID_));
         const Variant peak = player.get("PeakAge"), decline = player.get("DeclineAge");
         const std::int32_t age = whole(player.get("Age"));
         if (!peak.isNull() && !decline.isNull()) {
@@ -721,7 +722,7 @@ bool frmPlayerData::runCommand(const std::string& key, bool& rosterMove) {
         return false;
     } else if (key == "OFFEREXT") {
         if (!world().getBool(core::winReplayMode) && openExtensionOfferIfBuilt(id)) {
-            setHTML("Contract", records::buildContractStatusHTML(id));
+            setHTML("Contract", buildContractStatusHTML(id));
             mbRosterChanged_ = true;
         }
     } else if (key == "RELEASEPLAYER") {

@@ -417,8 +417,9 @@ void CScheduleHTMLHandler::buildGameTable(const std::shared_ptr<dao::Recordset>&
         auto row = addTableRow(*table, "12pt");
         auto cell = addTableCell(*row, "", "12pt", "");
         cell->setAttribute("colspan", "99");
+        const std::string series = records::escapeHtml(playoffs.seriesTextForGame(gameID));
         cell->setInnerHTML("<IMG class=postBanner style='position:relative;top:6px;left:-4px' SRC='images/postbanner.svg'>" +
-                           std::string(round) + playoffs.seriesTextForGame(gameID) + "</SPAN>");
+                           std::string(round) + series + "<BR></SPAN>");
         auto gap = addTableRow(*table, "12pt");
         auto gapCell = addTableCell(*gap, "", "12pt", "");
         gapCell->setAttribute("colspan", "99");

@@ -9,6 +9,7 @@
 #include "core/assoc_data.h"
 #include "core/app_context.h"
 #include "ui/framework/message_service.h"
+#include "ui/framework/choice_markup.h"
 #include "core/random2.h"
 #include "core/user_options.h"
 #include "core/world_info.h"
@@ -368,7 +369,7 @@ void CStatsHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& d
     batCategory_ = moDoc_->getElementById("B_AVG");
     pitCategory_ = moDoc_->getElementById("P_ERA");
     if (auto filters = pageElement(moDoc_, "YearFilters"))
-        filters->setInnerHTML(season::buildSeasonSelect(false, true, "YearFilter"));
+        filters->setInnerHTML(ui::buildSeasonSelect(false, true, "YearFilter"));
     moYear_ = moDoc_->getElementById("YearFilter");
     buildReportsSelect();
     showBattingLeaders();

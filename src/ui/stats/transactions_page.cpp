@@ -17,7 +17,8 @@
 #include "records/linkable_names.h"
 #include "records/lookups.h"
 #include "records/stat_lines.h"
-#include "records/page_markup.h"
+#include "ui/widgets/page_markup.h"
+#include "ui/widgets/trade_text.h"
 #include "records/view_targets.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/page_host.h"
@@ -28,9 +29,9 @@ namespace corvane::ui {
 namespace {
 
 using corvane::Variant;
-using records::CellText;
-using records::RowText;
-using records::StyleText;
+using ui::CellText;
+using ui::RowText;
+using ui::StyleText;
 
 constexpr int kMaxEntries = 250;
 constexpr const char* kAllThisYear = "All This Year's Transactions";
@@ -208,7 +209,7 @@ std::string transactionRows(const std::string& where, const std::string& order, 
                     sentenceCell = false;
                     break;
                 }
-                rows += cell(normal, money::CTransactions().formatTradeText(1, guid, source, 0));
+                rows += cell(normal, formatTradeText(1, money::CTransactions().tradeSides(guid, source), 0));
                 sentenceCell = false;
                 break;
             }

@@ -11,7 +11,11 @@
 #include "records/html_escape.h"
 #include "records/view_targets.h"
 
-namespace corvane::records {
+namespace corvane::ui {
+
+using records::escapeHtml;
+using records::IPageElement;
+using records::IPageTableRow;
 
 // A style attribute as the page's document writes one: " style=\"FONT-SIZE: 9pt; COLOR: x\"".
 class StyleText {
@@ -81,4 +85,4 @@ private:
     std::vector<std::shared_ptr<CellText>> cells_;
 };
 
-}  // namespace corvane::records
+}  // namespace corvane::ui
