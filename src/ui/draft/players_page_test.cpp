@@ -22,6 +22,7 @@
 #include "core/world_info.h"
 #include "league/pool_services.h"
 #include "money/economy.h"
+#include "money/transactions.h"
 #include "online/internet.h"
 #include "platform/net/tests/ftp_test_support.h"
 #include "platform/dom/document.h"
@@ -68,6 +69,43 @@ protected:
         exec("UPDATE World SET " + assignments);
         core::worldInfo().loadAssociationSettings(nullptr, false, core::session().humanTeamID);
     }
+    ui::CHeadlessCommon& common() {
+        return static_cast<ui::CHeadlessCommon&>(*corvane::ui::framework().messageService);
+    }
+    std::string lastMessage() { return common().shown().empty() ? "" : common().shown().back().prompt; }
+    // From the roster page's sign command: chooses the first free agent of
+    // the pool and presses "OKSelect" (then
+    // `secondClick`, at once, when given); the view is closed with
+    // CancelSelect when it stays open. The player chosen.
+    std::int32_t signFirst(bool& closedWithHim, const char* secondClick = nullptr,
+                           const std::function<void(const dom::Document&, std::int32_t)>& beforeSigning = {}) {
+        CDraftPlayerView view;
+        std::int32_t chosen = 0;
+        closedWithHim = false;
+        view.CloseWindow = [&](std::int32_t, std::int32_t player, std::int32_t, std::int32_t, bool, bool, bool,
+                               std::int32_t) { closedWithHim = player == chosen; };
+        ScriptedUser user({
+            {[](const dom::Document& d) { return d.getElementById("OKSelect") && !core::uiState().uiBusy; },
+             [&](const dom::Document& d) {
+                 const auto trs = d.getElementById("BatBody")->getElementsByTagName("tr");
+                 for (std::size_t i = 0; i < trs.length() && chosen == 0; ++i) {
+                     if (!trs.item(i)->hasAttribute("PlayerID")) continue;
+                     dom::NodePtr row = trs.item(i);
+                     bool cancel = false;
+                     view.RowSelect(static_cast<std::int32_t>(i), row, cancel);
+                     chosen = row->attributeLong("PlayerID");
+                 }
+                 if (beforeSigning) beforeSigning(d, chosen);
+                 post(d, "OKSelect");
+                 if (secondClick) post(d, secondClick);
+             }},
+            {[](const dom::Document& d) { return d.getElementById("CancelSelect") && !core::uiState().uiBusy; },
+             [](const dom::Document& d) { post(d, "CancelSelect"); }},
+        });
+        view.init(1, 0, money::dmInseasonFreeAgentSearch);
+        return chosen;
+    }
+
 };
 
 std::size_t rows(const dom::Document& d, const char* table) { return d.getElementById(table)->rows().length(); }
@@ -570,42 +608,6 @@ protected:
         online::renewInternet();
         common().scriptAnswer(core::kConfirmYes);
     }
-    ui::CHeadlessCommon& common() {
-        return static_cast<ui::CHeadlessCommon&>(*corvane::ui::framework().messageService);
-    }
-    std::string lastMessage() { return common().shown().empty() ? "" : common().shown().back().prompt; }
-    // Chooses the first free agent of the pool and presses "OKSelect" (then
-    // `secondClick`, at once, when given); the view is closed with
-    // CancelSelect when it stays open. The player chosen.
-    std::int32_t signFirst(bool& closedWithHim, const char* secondClick = nullptr,
-                           const std::function<void(std::int32_t)>& beforeSigning = {}) {
-        CDraftPlayerView view;
-        std::int32_t chosen = 0;
-        closedWithHim = false;
-        view.CloseWindow = [&](std::int32_t, std::int32_t player, std::int32_t, std::int32_t, bool, bool, bool,
-                               std::int32_t) { closedWithHim = player == chosen; };
-        ScriptedUser user({
-            {[](const dom::Document& d) { return d.getElementById("OKSelect") && !core::uiState().uiBusy; },
-             [&](const dom::Document& d) {
-                 const auto trs = d.getElementById("BatBody")->getElementsByTagName("tr");
-                 for (std::size_t i = 0; i < trs.length() && chosen == 0; ++i) {
-                     if (!trs.item(i)->hasAttribute("PlayerID")) continue;
-                     dom::NodePtr row = trs.item(i);
-                     bool cancel = false;
-                     view.RowSelect(static_cast<std::int32_t>(i), row, cancel);
-                     chosen = row->attributeLong("PlayerID");
-                 }
-                 if (beforeSigning) beforeSigning(chosen);
-                 post(d, "OKSelect");
-                 if (secondClick) post(d, secondClick);
-             }},
-            {[](const dom::Document& d) { return d.getElementById("CancelSelect") && !core::uiState().uiBusy; },
-             [](const dom::Document& d) { post(d, "CancelSelect"); }},
-        });
-        view.init(1, 0, money::dmInseasonFreeAgentSearch);
-        return chosen;
-    }
-
     corvane::test::TempFolder site_;
     std::unique_ptr<net::test::FtpTestServer> server_;
 };
@@ -665,7 +667,7 @@ TEST_F(OnlineClaimTest, OfflineAManSignedMeanwhileIsRefusedInPlainWords) {
     online::renewInternet();
     bool closed = false;
     const std::int32_t player =
-        signFirst(closed, nullptr, [&](std::int32_t chosen) { exec("INSERT INTO TeamPlayer (PlayerID, TeamID) VALUES (" +
+        signFirst(closed, nullptr, [&](const dom::Document&, std::int32_t chosen) { exec("INSERT INTO TeamPlayer (PlayerID, TeamID) VALUES (" +
                                                           std::to_string(chosen) + ", 2)"); });
     ASSERT_GT(player, 0);
     EXPECT_FALSE(closed);
@@ -676,6 +678,46 @@ TEST_F(OnlineClaimTest, OfflineAManSignedMeanwhileIsRefusedInPlainWords) {
                         "Please try signing another player."),
               told.end())
         << (told.empty() ? "" : told.front());
+}
+
+// Signing a free agent from the roster page with finances on: a salary up to
+// the club's free money is asked and signed; one unit above it, or a man the
+// club released this season, is refused and nothing reaches the opener.
+TEST_F(PlayersPageTest, SigningFromTheRosterKeepsTheMoneyAndReleaseRules) {
+    setWorld("Finances = True");
+    // No contract runs on: the club's free money is its budget.
+    exec("UPDATE Player SET ContractYearsRemaining = 0, SalaryRequest1 = 500");
+    const struct {
+        const char* name;
+        std::int32_t budget;
+        bool releasedThisSeason;
+        const char* refusal;
+    } cases[] = {
+        {"salary equal to the free money", 500, false, nullptr},
+        {"one unit above", 499, false, "You don't have enough financial resources available to sign this player."},
+        {"released this season", 5000, true,
+         "Association Rules prohibit re-signing a player you released in the current season."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("DELETE FROM Transactions");
+        exec("DELETE FROM ContractObligations");
+        exec("UPDATE Team SET FranchisePoints = ?, AdjustedFranchisePoints = 0 WHERE TeamID = 1", {c.budget});
+        if (c.releasedThisSeason) {
+            std::int32_t year = 0, level = 2;
+            money::transactions().signPlayer(1, 12, 1, 500, 0, year, level, money::tran_SignedPlayer, 0, true,
+                                             money::kNoDate);
+            money::transactions().releasePlayer(1, 12);
+        }
+        common().scriptAnswer(core::kConfirmYes);
+        bool closed = false;
+        const std::int32_t player =
+            signFirst(closed, nullptr, [](const dom::Document& d, std::int32_t) { post(d, "SignYears"); });
+        ASSERT_EQ(player, 12) << "the pool's free batter";
+        EXPECT_EQ(closed, c.refusal == nullptr);
+        if (c.refusal) EXPECT_EQ(lastMessage(), c.refusal);
+        else EXPECT_NE(lastMessage().find(" to a 1 year deal worth "), std::string::npos) << lastMessage();
+    }
 }
 
 }  // namespace
