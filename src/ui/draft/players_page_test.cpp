@@ -78,7 +78,8 @@ protected:
     // `secondClick`, at once, when given); the view is closed with
     // CancelSelect when it stays open. The player chosen.
     std::int32_t signFirst(bool& closedWithHim, const char* secondClick = nullptr,
-                           const std::function<void(const dom::Document&, std::int32_t)>& beforeSigning = {}) {
+                           const std::function<void(const dom::Document&, std::int32_t)>& beforeSigning = {},
+                           std::int32_t mode = money::dmInseasonFreeAgentSearch) {
         CDraftPlayerView view;
         std::int32_t chosen = 0;
         closedWithHim = false;
@@ -99,10 +100,11 @@ protected:
                  post(d, "OKSelect");
                  if (secondClick) post(d, secondClick);
              }},
+            // The first draft has no cancel: the computer's suggestion ends it.
             {[](const dom::Document& d) { return d.getElementById("CancelSelect") && !core::uiState().uiBusy; },
-             [](const dom::Document& d) { post(d, "CancelSelect"); }},
+             [mode](const dom::Document& d) { post(d, mode == money::dmInitialDraft ? "Suggest" : "CancelSelect"); }},
         });
-        view.init(1, 0, money::dmInseasonFreeAgentSearch);
+        view.init(1, mode == money::dmInitialDraft ? 1 : 0, mode);
         return chosen;
     }
 
@@ -718,6 +720,26 @@ TEST_F(PlayersPageTest, SigningFromTheRosterKeepsTheMoneyAndReleaseRules) {
         if (c.refusal) EXPECT_EQ(lastMessage(), c.refusal);
         else EXPECT_NE(lastMessage().find(" to a 1 year deal worth "), std::string::npos) << lastMessage();
     }
+}
+
+// A full group of position players holds only the first draft: there the
+// batter is refused and stays chosen; from the roster page he is asked for.
+// Four men from 1941 on are 2 position players, and the club has two.
+TEST_F(PlayersPageTest, AFullGroupRefusesOnlyInTheFirstDraft) {
+    setWorld("RosterSize = 4, State = 1");
+    auto room = std::make_shared<CDraftHTMLHandler>();
+    uiSession().showMain(dom::Document::loadFile(room->GetHTMLDocument(), uiSession().newDocumentId("page")));
+    bool closed = false;
+    ASSERT_EQ(signFirst(closed, nullptr, {}, money::dmInitialDraft), 12);
+    EXPECT_EQ(lastMessage(), "All Position Player slots are full, you must select a Pitcher");
+    EXPECT_TRUE(closed) << "the choice stays: the suggestion that closes the view carries him";
+    uiSession().showMain(nullptr);
+
+    setWorld("State = 8");
+    common().scriptAnswer(core::kConfirmYes);
+    EXPECT_EQ(signFirst(closed), 12);
+    EXPECT_EQ(lastMessage(), "Are you sure you want to sign Lou Twelve?");
+    EXPECT_TRUE(closed);
 }
 
 }  // namespace
