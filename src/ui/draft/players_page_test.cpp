@@ -742,5 +742,39 @@ TEST_F(PlayersPageTest, AFullGroupRefusesOnlyInTheFirstDraft) {
     EXPECT_TRUE(closed);
 }
 
+// An owner whose server cannot be reached, before the question or between
+// the claim's check and its upload, signs nobody and queues nothing.
+TEST_F(OnlineClaimTest, AServerOutOfReachSignsNobody) {
+    const struct {
+        const char* name;
+        bool goneBeforeTheQuestion;
+        const char* told;
+    } cases[] = {
+        {"no connection", true, "Unable to sign free agent at this time.  Unable to communicate with association server."},
+        {"the upload fails", false, "Unable to sign player.  Error communicating with the server."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A server of its own for each case, as the association names it.
+        server_ = std::make_unique<net::test::FtpTestServer>(site_.path() / c.name);
+        setWorld("FTPAddress = '127.0.0.1:" + std::to_string(server_->port()) + "'");
+        if (c.goneBeforeTheQuestion) server_->kill();
+        online::renewInternet();
+        common().scriptAnswer(core::kConfirmYes);
+        bool closed = false;
+        const std::int32_t player = signFirst(closed, nullptr, [&](const dom::Document&, std::int32_t) {
+            if (c.goneBeforeTheQuestion) return;
+            ASSERT_TRUE(online::internet().connectedToInternet());
+            server_->kill();
+        });
+        ASSERT_GT(player, 0);
+        EXPECT_FALSE(closed);
+        std::vector<std::string> told;
+        for (const auto& m : common().shown()) told.push_back(m.prompt);
+        EXPECT_NE(std::find(told.begin(), told.end(), c.told), told.end()) << (told.empty() ? "" : told.back());
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM mp_Requests").toLong(), 0) << "nothing queued";
+    }
+}
+
 }  // namespace
 }  // namespace corvane::ui
