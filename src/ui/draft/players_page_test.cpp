@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/engine_settings.h"
@@ -773,6 +774,50 @@ TEST_F(OnlineClaimTest, AServerOutOfReachSignsNobody) {
         for (const auto& m : common().shown()) told.push_back(m.prompt);
         EXPECT_NE(std::find(told.begin(), told.end(), c.told), told.end()) << (told.empty() ? "" : told.back());
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM mp_Requests").toLong(), 0) << "nothing queued";
+    }
+}
+
+// The roster page's signing view with and without finances: the club's money
+// or "n/a", the contract panel shown or hidden, and one line per allowed
+// length with the man's own request for it, or lines that only name him.
+TEST_F(PlayersPageTest, TheSigningViewShowsMoneyOnlyWithFinances) {
+    exec("UPDATE Player SET ContractYearsRemaining = 0, SalaryRequest1 = 500, SalaryRequest2 = 450");
+    exec("UPDATE Team SET FranchisePoints = 1000, AdjustedFranchisePoints = 0 WHERE TeamID = 1");
+    // The longest contract of the engine settings, for this test only.
+    constexpr std::int32_t lengths = 5;
+    struct Longest {
+        std::int32_t was = std::exchange(core::settings().maxYearDeal, 5);
+        ~Longest() { core::settings().maxYearDeal = was; }
+    } longest;
+    const std::string free = records::formatMoney(Variant(1000));
+    const struct {
+        bool finances;
+        std::string payroll, freeMoney;
+        bool panelShown;
+        std::string secondLine;
+    } cases[] = {
+        {true, records::formatMoney(Variant(0)), free, true,
+         "Sign Lou Twelve to a 2 year deal. At " + records::formatMoney(Variant(450)) + " "},
+        {false, "n/a", "n/a", false, "Sign Lou Twelve"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.finances ? "finances" : "no finances");
+        setWorld(std::string("Finances = ") + (c.finances ? "True" : "False"));
+        std::string payroll, freeMoney, panel;
+        std::vector<std::string> lines;
+        bool closed = false;
+        signFirst(closed, nullptr, [&](const dom::Document& d, std::int32_t) {
+            payroll = d.getElementById("TotSalaries")->innerText();
+            freeMoney = d.getElementById("AvailPoints")->innerText();
+            panel = display(d, "ContractContainer");
+            for (const auto& line : d.getElementsById("SignYears")) lines.push_back(line->innerText());
+        });
+        EXPECT_EQ(payroll, c.payroll);
+        EXPECT_EQ(freeMoney, c.freeMoney);
+        EXPECT_EQ(panel != "none", c.panelShown) << panel;
+        ASSERT_EQ(lines.size(), static_cast<std::size_t>(lengths));
+        if (c.finances) EXPECT_EQ(lines[1].rfind(c.secondLine, 0), 0u) << lines[1];
+        else EXPECT_EQ(lines[1], c.secondLine);
     }
 }
 
