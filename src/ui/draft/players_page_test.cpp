@@ -821,5 +821,73 @@ TEST_F(PlayersPageTest, TheSigningViewShowsMoneyOnlyWithFinances) {
     }
 }
 
+// The amateur draft's signing view: "SignAmmy" without a complete choice is
+// refused in the words of the finances setting; a confirmed choice closes it
+// with the man, his terms (one year at 0 without finances) and the round of
+// the signing; the caption counts the rounds out of 5, or 10 without finances.
+TEST_F(PlayersPageTest, AnAmateurIsSignedOnTermsOnlyWithFinances) {
+    exec("UPDATE Player SET ContractYearsRemaining = 0, SalaryRequest1 = 500, Amateur = (PlayerID = 12)");
+    exec("UPDATE Team SET FranchisePoints = 1000, AdjustedFranchisePoints = 0 WHERE TeamID = 1");
+    const struct {
+        bool finances;
+        const char* refusal;
+        const char* caption;
+        std::int32_t salary;
+    } cases[] = {
+        {true,
+         "Please select a player and contract terms.<BR>If you have completed your amateur picks, click \"Skip to "
+         "End\"",
+         "Anglers Anglers Nine - Amateur Draft - Sign Player (Round 2 of 5)", 500},
+        {false, "Please select a player.<BR>If you have completed your amateur picks, click \"Skip to End\"",
+         "Anglers Anglers Nine - Amateur Draft - Sign Player (Round 2 of 10)", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.finances ? "finances" : "no finances");
+        setWorld(std::string("Finances = ") + (c.finances ? "True" : "False"));
+        corvane::ui::framework().messageService = std::make_shared<ui::CHeadlessCommon>();
+        common().scriptAnswer(core::kConfirmYes);
+        CDraftPlayerView view;
+        view.SigningRound(3);
+        std::int32_t player = 0, years = 0, salary = -1, round = 0;
+        view.CloseWindow = [&](std::int32_t, std::int32_t p, std::int32_t y, std::int32_t s, bool, bool, bool,
+                               std::int32_t r) { player = p, years = y, salary = s, round = r; };
+        std::string caption, refused;
+        const bool finances = c.finances;
+        ScriptedUser user({
+            {[](const dom::Document& d) { return d.getElementById("SignAmmy") && !core::uiState().uiBusy; },
+             [&](const dom::Document& d) {
+                 caption = view.Caption();
+                 post(d, "SignAmmy");
+             }},
+            // Once the refusal is told: the free batter and his one-year line.
+            {[](const dom::Document&) {
+                 return !static_cast<ui::CHeadlessCommon&>(*corvane::ui::framework().messageService).shown().empty() &&
+                        !core::uiState().uiBusy;
+             },
+             [&](const dom::Document& d) {
+                 refused = lastMessage();
+                 const auto trs = d.getElementById("BatBody")->getElementsByTagName("tr");
+                 for (std::size_t i = 0; i < trs.length(); ++i) {
+                     if (trs.item(i)->attributeLong("PlayerID") != 12) continue;
+                     dom::NodePtr row = trs.item(i);
+                     bool cancel = false;
+                     view.RowSelect(static_cast<std::int32_t>(i), row, cancel);
+                 }
+                 ASSERT_TRUE(d.getElementById("SignYears")) << "the amateur's lines";
+                 if (finances) post(d, "SignYears");
+                 post(d, "SignAmmy");
+             }},
+        });
+        view.init(1, 2, money::dmAmmyDraft);
+        EXPECT_TRUE(user.finished());
+        EXPECT_EQ(caption, c.caption);
+        EXPECT_EQ(refused, c.refusal);
+        EXPECT_EQ(player, 12);
+        EXPECT_EQ(years, 1);
+        EXPECT_EQ(salary, c.salary);
+        EXPECT_EQ(round, 3) << "the round of the signing";
+    }
+}
+
 }  // namespace
 }  // namespace corvane::ui
