@@ -615,6 +615,38 @@ TEST_F(SigningPhaseTest, APlayersOffersAreAskedForAsTheTableHoldsThem) {
     EXPECT_EQ(phase.bestSalaryTeam(2000), 7);
 }
 
+// The best-paying club a man turns to: the highest open offer of a club with
+// room, or of a human club however full, whose free money is above what
+// the offer pays him (his one-year request raised by the offer's percent).
+TEST_F(SigningPhaseTest, TheBestPayingClubHasRoomOrAnOwnerAndMoneyAboveTheOffer) {
+    pool(2000, 1, false);  // asks 40 for a year
+    // 40 raised by 50, 25 and 0 per cent: 60, 50 and 40.
+    exec("INSERT INTO FreeAgentAI (PlayerID, TeamID, MagicNumber, YearOffer, SalaryOffer) VALUES (2000, 3, 5, 1, 50), "
+         "(2000, 5, 5, 1, 25), (2000, 2, 5, 1, 0)");
+    const struct {
+        const char* name;
+        std::int32_t rosterSize, humanClub, club3Money, club5Money, expected;
+    } cases[] = {
+        {"room and money: the highest offer", 50, 0, 50000, 50000, 3},
+        {"free money equal to the offer is not enough", 50, 0, 60, 50000, 5},
+        {"every club full: none", 0, 0, 50000, 50000, 0},
+        {"every club full: the human club all the same", 0, 5, 50000, 50000, 5},
+        {"a human club without the money: none", 0, 5, 50000, 50, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("UPDATE World SET RosterSize = ?", {c.rosterSize});
+        exec("UPDATE Team SET HumanOwned = (TeamID = ?)", {c.humanClub});
+        money(3, c.club3Money);
+        money(5, c.club5Money);
+        reloadWorld();
+        detail::forgetMoney(0);
+        COtherDrafts phase(owner(), alone);
+        ready(phase, corvane::money::dmFreeAgentPeriod);
+        EXPECT_EQ(phase.bestSalaryTeam(2000), c.expected);
+    }
+}
+
 // A club values a man it released last season at next to nothing; its
 // older releases and other clubs' releases leave his value alone.
 TEST_F(SigningPhaseTest, AClubsOffersToTheMenItReleasedLastSeasonCarryNoValue) {
