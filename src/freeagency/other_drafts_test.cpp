@@ -547,6 +547,32 @@ TEST_F(SigningPhaseTest, AClubsOffersAreRankedAsTheWorkTableOrdersThem) {
     EXPECT_EQ(clubs, kTeams);
 }
 
+// Who makes computer offers for amateurs: the computer's clubs, and an
+// owner's club only while unattended play runs it; a club whose organisation
+// is full makes none.
+TEST_F(SigningPhaseTest, TheComputerOffersForItsOwnClubsAndForOwnersOnlyUnattended) {
+    pool(1000, 30, true);
+    exec("UPDATE Team SET HumanOwned = (TeamID = 1)");
+    // Club 2's organisation is full.
+    fullClub(2, 5000);
+    exec("UPDATE World SET RosterSize = 50");
+    reloadWorld();
+    roster::RosterCount full;
+    ASSERT_GE(roster::countRoster(2, full), roster::getRosterSize());
+    for (const bool unattended : {false, true}) {
+        SCOPED_TRACE(unattended ? "unattended" : "attended");
+        exec("DELETE FROM FreeAgentAI");
+        core::simulation().unattendedAutoPlay = unattended;
+        COtherDrafts phase(owner(), alone);
+        ready(phase, corvane::money::dmAmmyDraft);
+        phase.makeComputerOffers(1, nullptr, false);
+        core::simulation().unattendedAutoPlay = false;
+        EXPECT_EQ(count("SELECT COUNT(*) FROM FreeAgentAI WHERE TeamID = 1") > 0, unattended) << "the owner's club";
+        EXPECT_EQ(count("SELECT COUNT(*) FROM FreeAgentAI WHERE TeamID = 2"), 0) << "a full club";
+        EXPECT_GT(count("SELECT COUNT(*) FROM FreeAgentAI WHERE TeamID = 3"), 0) << "a computer club with room";
+    }
+}
+
 // A club's close finds its rows again after any write to them since the
 // last: a page's offer, a row moved to it, a new row.
 TEST_F(SigningPhaseTest, AClosedClubsRowsWrittenSinceAreClosedAgain) {
