@@ -673,6 +673,52 @@ TEST_F(SigningPhaseTest, TheBestPayingClubHasRoomOrAnOwnerAndMoneyAboveTheOffer)
     }
 }
 
+// What a free agent wants, by age and greed, with no club of his last season
+// or his home region among his offers: star money always means the money;
+// the greedy want the money; an old man who cares nothing for it wants the
+// longest contract; the young choose between the money and the club that
+// rates them highest.
+TEST_F(SigningPhaseTest, WhatAFreeAgentWantsFollowsHisAgeGreedAndStarMoney) {
+    // Twenty men at each greed threshold: below it, a draw would send some
+    // of them elsewhere.
+    const struct {
+        std::int32_t age, greed;
+        bool starOffer;
+        std::int32_t men;
+        std::vector<std::int32_t> wants;
+    } cases[] = {
+        {36, 0, false, 1, {4}},    {36, 0, true, 1, {1}},     {36, 80, false, 20, {1}},  {30, 70, false, 20, {1}},
+        {25, 70, false, 20, {1}},  {20, 70, false, 20, {1}},  {20, 0, false, 1, {1, 2}}, {25, 0, false, 1, {1, 2}},
+    };
+    std::int32_t n = 0;
+    for (const auto& c : cases) n += c.men;
+    pool(2000, n, false);
+    exec("UPDATE Player SET HomeRegion = 0 WHERE PlayerID >= 2000");
+    std::int32_t id = 2000;
+    for (const auto& c : cases) {
+        for (std::int32_t m = 0; m < c.men; ++m, ++id) {
+            exec("UPDATE Player SET Age = ?, Greed = ? WHERE PlayerID = ?", {c.age, c.greed, id});
+            if (c.starOffer)
+                exec("INSERT INTO FreeAgentAI (PlayerID, TeamID, MagicNumber, YearOffer, SalaryOffer) VALUES (?, 3, 5, "
+                     "1, 100000)",
+                     {id});
+        }
+    }
+    COtherDrafts phase(owner(), alone);
+    ready(phase, corvane::money::dmFreeAgentPeriod);
+    phase.computeSalaryThresholds();
+    phase.assignWhatHeWants(kYear, 1);
+    id = 2000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE("age " + std::to_string(c.age) + ", greed " + std::to_string(c.greed) +
+                     (c.starOffer ? ", star money" : ""));
+        for (std::int32_t m = 0; m < c.men; ++m, ++id) {
+            const std::int32_t wants = count("SELECT WhatHeWants FROM Player WHERE PlayerID = ?", {id});
+            EXPECT_NE(std::find(c.wants.begin(), c.wants.end(), wants), c.wants.end()) << wants;
+        }
+    }
+}
+
 // A club values a man it released last season at next to nothing; its
 // older releases and other clubs' releases leave his value alone.
 TEST_F(SigningPhaseTest, AClubsOffersToTheMenItReleasedLastSeasonCarryNoValue) {
