@@ -98,6 +98,13 @@ protected:
     std::int32_t count(const std::string& sql, const std::vector<Variant>& params = {}) {
         return scalar(sql, params).toLong();
     }
+    // A season of 162 games for the playing-time limits.
+    void seasonOf162Games() {
+        for (std::int32_t g = 2; g <= 162; ++g)
+            exec("INSERT INTO Games (GamesID, HomeTeamID, VisTeamID, GameMonth, GameDay, Completed, GameType) SELECT "
+                 "?, 1, 2, 6, 14, 0, GameType FROM Games WHERE GamesID = 1",
+                 {g});
+    }
 };
 
 // Rounds of the amateur draft: 5 with finances, 10 without; the clubs take
@@ -1215,11 +1222,7 @@ TEST_F(SigningPhaseTest, NeedsCountTheOrganisationAgainstTheTargets) {
 // agent's value, each computed once in a phase.
 TEST_F(SigningPhaseTest, PerformanceBonusesReadLastSeasonOnce) {
     const std::int32_t s = 1;  // the season completed, kYear
-    // A season of 162 games for the playing-time limits.
-    for (std::int32_t g = 2; g <= 162; ++g)
-        exec("INSERT INTO Games (GamesID, HomeTeamID, VisTeamID, GameMonth, GameDay, Completed, GameType) SELECT ?, 1, "
-             "2, 6, 14, 0, GameType FROM Games WHERE GamesID = 1",
-             {g});
+    seasonOf162Games();
     for (const std::int32_t y : {kYear, kYear - 2, kYear - 3}) {
         exec("INSERT INTO Awards (PlayerID, AwardID, YearNumber) VALUES (5, 30, ?)", {y});
     }
@@ -1241,6 +1244,44 @@ TEST_F(SigningPhaseTest, PerformanceBonusesReadLastSeasonOnce) {
     EXPECT_EQ(phase.allStarBonus(5, s), 40);
     core::assocCache().removeByPrefix("allStarBonus_", false);
     EXPECT_EQ(phase.allStarBonus(5, s), 0);
+}
+
+// The playing-time bonus by the bands of last season's line, 162 games: a
+// starter needs 162 innings or more than 32.4 starts, a spot starter 64.8
+// innings, a closer 36 saves, a batter 502.2 plate appearances.
+TEST_F(SigningPhaseTest, PlayingTimeBonusesFollowTheBandsOfTheLine) {
+    seasonOf162Games();
+    const struct {
+        const char* line;
+        std::int32_t player;  // 1 a starter, 2 a spot starter, 3 a closer, 5 a catcher
+        const char* columns;
+        std::vector<Variant> values;
+        std::int32_t bonus;
+    } cases[] = {
+        // Outs count a third as 0.3333: 486 outs are 161.98 innings.
+        {"starter, 486 outs", 1, "OutsPitched, GS, P_ERA", {486, 20, 3.0}, 0},
+        {"starter, 487 outs, ERA 3.00", 1, "OutsPitched, GS, P_ERA", {487, 20, 3.0}, 25},
+        {"starter, ERA 4.00", 1, "OutsPitched, GS, P_ERA", {600, 20, 4.0}, 15},
+        {"starter, ERA 5.00", 1, "OutsPitched, GS, P_ERA", {600, 20, 5.0}, 0},
+        {"starter, ERA 6.50", 1, "OutsPitched, GS, P_ERA", {600, 20, 6.5}, -15},
+        {"starter short of innings and starts", 1, "OutsPitched, GS, P_ERA", {300, 32, 2.0}, 0},
+        {"starter short of innings, 33 starts", 1, "OutsPitched, GS, P_ERA", {300, 33, 2.0}, 25},
+        {"spot starter short of innings, ERA 2.50", 2, "OutsPitched, GS, P_ERA", {150, 3, 2.5}, 10},
+        {"spot starter, ERA 6.50", 2, "OutsPitched, GS, P_ERA", {200, 3, 6.5}, -10},
+        {"closer, 35 saves", 3, "OutsPitched, GS, Saves", {180, 0, 35}, 0},
+        {"batter, 502 appearances", 5, "B_PA, B_HR, B_AVG", {502, 40, 0.340}, 0},
+        {"batter, 28 homers, .291", 5, "B_PA, B_HR, B_AVG", {503, 28, 0.291}, 15},
+        {"batter, 33 homers, .340", 5, "B_PA, B_HR, B_AVG", {503, 33, 0.340}, 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        exec("DELETE FROM PlayerAccum");
+        exec(std::string("INSERT INTO PlayerAccum (PlayerID, YearNumber, ") + c.columns + ") VALUES (?, 1, ?, ?, ?)",
+             {c.player, c.values[0], c.values[1], c.values[2]});
+        core::assocCache().removeByPrefix("ptBonus_", false);
+        COtherDrafts phase(owner(), alone);
+        EXPECT_EQ(phase.playingTimeBonus(c.player, 1), c.bonus);
+    }
 }
 
 // A club's fans are kept between asks: after each kind of write they are
