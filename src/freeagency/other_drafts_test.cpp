@@ -1187,6 +1187,43 @@ TEST_F(SigningPhaseTest, AnOfferIsPricedFromTheRequestOfItsLength) {
     EXPECT_EQ(detail::offerYears(9), 7);
 }
 
+// How freely a club bids in the free-agent period follows its free percent
+// (3 up to 5, 4 up to 10, else 5; always 5 for amateurs), and who the
+// computer may sign amateurs for offline: its own clubs, and an owner's only
+// while unattended play runs it.
+TEST_F(SigningPhaseTest, SpendingLevelsAndAmateurQuotasFollowMoneyAndOwners) {
+    exec("UPDATE Player SET ContractYearsRemaining = 0");
+    exec("UPDATE Team SET HumanOwned = (TeamID = 1)");
+    // Budgets of 100 with what the clubs still owe released men: free
+    // percents of 5, 6, 10 and 11.
+    const std::int32_t owed[] = {95, 94, 90, 89};
+    const std::int32_t level[] = {3, 4, 4, 5};
+    for (std::int32_t i = 0; i < 4; ++i) {
+        money(2 + i, 100);
+        exec("INSERT INTO ContractObligations (TeamID, PlayerID, YearlyObligation, YearsRemaining, YearNumber) "
+             "VALUES (?, ?, ?, 1, ?)",
+             {2 + i, 8000 + i, owed[i], kYear});
+    }
+    {
+        COtherDrafts phase(owner(), alone);
+        ready(phase, corvane::money::dmFreeAgentPeriod);
+        for (std::int32_t i = 0; i < 4; ++i)
+            EXPECT_EQ(phase.team(phase.teamSlot(2 + i)).spendingLevel, level[i]) << "owing " << owed[i];
+    }
+    for (const bool unattended : {false, true}) {
+        SCOPED_TRACE(unattended ? "unattended" : "attended");
+        core::simulation().unattendedAutoPlay = unattended;
+        COtherDrafts phase(owner(), alone);
+        ready(phase, corvane::money::dmAmmyDraft);
+        core::simulation().unattendedAutoPlay = false;
+        EXPECT_EQ(phase.team(phase.teamSlot(1)).amateurQuota, unattended ? 5 : 0) << "the owner's club";
+        for (std::int32_t t = 2; t <= kTeams; ++t) {
+            EXPECT_EQ(phase.team(phase.teamSlot(t)).spendingLevel, 5) << "club " << t;
+            EXPECT_EQ(phase.team(phase.teamSlot(t)).amateurQuota, 5) << "club " << t;
+        }
+    }
+}
+
 // The clubs' needs: a slot over its target stays at 0, the pitchers may go
 // below it; the targets follow the roster size.
 TEST_F(SigningPhaseTest, NeedsCountTheOrganisationAgainstTheTargets) {
