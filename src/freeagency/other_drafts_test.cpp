@@ -580,6 +580,27 @@ TEST_F(SigningPhaseTest, TheComputerOffersForItsOwnClubsAndForOwnersOnlyUnattend
     }
 }
 
+// A widened offer pass of the free-agent period rebuilds the computer's
+// rows of every club and leaves an owner's offer as he made it.
+TEST_F(SigningPhaseTest, AWidenedOfferPassKeepsTheOwnersOffers) {
+    exec("UPDATE World SET State = 5");
+    reloadWorld();
+    pool(2000, 30, false);
+    exec("UPDATE Team SET HumanOwned = (TeamID = 1)");
+    exec("INSERT INTO FreeAgentAI (PlayerID, TeamID, MagicNumber, YearOffer, SalaryOffer, HumanOffer) VALUES "
+         "(2001, 1, -1, 3, 15, True), (2002, 1, 50, 2, 5, False), (2003, 4, 1e9, 2, 5, False)");
+    COtherDrafts phase(owner(), alone);
+    ready(phase, corvane::money::dmFreeAgentPeriod);
+    phase.makeComputerOffers(3, nullptr, true);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FreeAgentAI WHERE TeamID = 1 AND PlayerID = 2001 AND HumanOffer = True AND "
+                    "MagicNumber = -1 AND YearOffer = 3 AND SalaryOffer = 15"),
+              1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FreeAgentAI WHERE TeamID = 1 AND HumanOffer = False"), 0)
+        << "the computer bids nothing for the owner";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FreeAgentAI WHERE MagicNumber = 1e9"), 0) << "the old rows are gone";
+    EXPECT_GT(count("SELECT COUNT(*) FROM FreeAgentAI WHERE TeamID = 4"), 0) << "and new ones made";
+}
+
 // A club's close finds its rows again after any write to them since the
 // last: a page's offer, a row moved to it, a new row.
 TEST_F(SigningPhaseTest, AClosedClubsRowsWrittenSinceAreClosedAgain) {
