@@ -98,6 +98,13 @@ protected:
     std::int32_t count(const std::string& sql, const std::vector<Variant>& params = {}) {
         return scalar(sql, params).toLong();
     }
+    // A season of 162 games for the playing-time limits.
+    void seasonOf162Games() {
+        for (std::int32_t g = 2; g <= 162; ++g)
+            exec("INSERT INTO Games (GamesID, HomeTeamID, VisTeamID, GameMonth, GameDay, Completed, GameType) SELECT "
+                 "?, 1, 2, 6, 14, 0, GameType FROM Games WHERE GamesID = 1",
+                 {g});
+    }
 };
 
 // Rounds of the amateur draft: 5 with finances, 10 without; the clubs take
@@ -547,6 +554,53 @@ TEST_F(SigningPhaseTest, AClubsOffersAreRankedAsTheWorkTableOrdersThem) {
     EXPECT_EQ(clubs, kTeams);
 }
 
+// Who makes computer offers for amateurs: the computer's clubs, and an
+// owner's club only while unattended play runs it; a club whose organisation
+// is full makes none.
+TEST_F(SigningPhaseTest, TheComputerOffersForItsOwnClubsAndForOwnersOnlyUnattended) {
+    pool(1000, 30, true);
+    exec("UPDATE Team SET HumanOwned = (TeamID = 1)");
+    // Club 2's organisation is full.
+    fullClub(2, 5000);
+    exec("UPDATE World SET RosterSize = 50");
+    reloadWorld();
+    roster::RosterCount full;
+    ASSERT_GE(roster::countRoster(2, full), roster::getRosterSize());
+    for (const bool unattended : {false, true}) {
+        SCOPED_TRACE(unattended ? "unattended" : "attended");
+        exec("DELETE FROM FreeAgentAI");
+        core::simulation().unattendedAutoPlay = unattended;
+        COtherDrafts phase(owner(), alone);
+        ready(phase, corvane::money::dmAmmyDraft);
+        phase.makeComputerOffers(1, nullptr, false);
+        core::simulation().unattendedAutoPlay = false;
+        EXPECT_EQ(count("SELECT COUNT(*) FROM FreeAgentAI WHERE TeamID = 1") > 0, unattended) << "the owner's club";
+        EXPECT_EQ(count("SELECT COUNT(*) FROM FreeAgentAI WHERE TeamID = 2"), 0) << "a full club";
+        EXPECT_GT(count("SELECT COUNT(*) FROM FreeAgentAI WHERE TeamID = 3"), 0) << "a computer club with room";
+    }
+}
+
+// A widened offer pass of the free-agent period rebuilds the computer's
+// rows of every club and leaves an owner's offer as he made it.
+TEST_F(SigningPhaseTest, AWidenedOfferPassKeepsTheOwnersOffers) {
+    exec("UPDATE World SET State = 5");
+    reloadWorld();
+    pool(2000, 30, false);
+    exec("UPDATE Team SET HumanOwned = (TeamID = 1)");
+    exec("INSERT INTO FreeAgentAI (PlayerID, TeamID, MagicNumber, YearOffer, SalaryOffer, HumanOffer) VALUES "
+         "(2001, 1, -1, 3, 15, True), (2002, 1, 50, 2, 5, False), (2003, 4, 1e9, 2, 5, False)");
+    COtherDrafts phase(owner(), alone);
+    ready(phase, corvane::money::dmFreeAgentPeriod);
+    phase.makeComputerOffers(3, nullptr, true);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FreeAgentAI WHERE TeamID = 1 AND PlayerID = 2001 AND HumanOffer = True AND "
+                    "MagicNumber = -1 AND YearOffer = 3 AND SalaryOffer = 15"),
+              1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FreeAgentAI WHERE TeamID = 1 AND HumanOffer = False"), 0)
+        << "the computer bids nothing for the owner";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FreeAgentAI WHERE MagicNumber = 1e9"), 0) << "the old rows are gone";
+    EXPECT_GT(count("SELECT COUNT(*) FROM FreeAgentAI WHERE TeamID = 4"), 0) << "and new ones made";
+}
+
 // A club's close finds its rows again after any write to them since the
 // last: a page's offer, a row moved to it, a new row.
 TEST_F(SigningPhaseTest, AClosedClubsRowsWrittenSinceAreClosedAgain) {
@@ -613,6 +667,84 @@ TEST_F(SigningPhaseTest, APlayersOffersAreAskedForAsTheTableHoldsThem) {
     EXPECT_EQ(phase.bestYearsTeam(2000), 7);
     EXPECT_EQ(phase.homeRegionTeam(2000), 3);
     EXPECT_EQ(phase.bestSalaryTeam(2000), 7);
+}
+
+// The best-paying club a man turns to: the highest open offer of a club with
+// room, or of a human club however full, whose free money is above what
+// the offer pays him (his one-year request raised by the offer's percent).
+TEST_F(SigningPhaseTest, TheBestPayingClubHasRoomOrAnOwnerAndMoneyAboveTheOffer) {
+    pool(2000, 1, false);  // asks 40 for a year
+    // 40 raised by 50, 25 and 0 per cent: 60, 50 and 40.
+    exec("INSERT INTO FreeAgentAI (PlayerID, TeamID, MagicNumber, YearOffer, SalaryOffer) VALUES (2000, 3, 5, 1, 50), "
+         "(2000, 5, 5, 1, 25), (2000, 2, 5, 1, 0)");
+    const struct {
+        const char* name;
+        std::int32_t rosterSize, humanClub, club3Money, club5Money, expected;
+    } cases[] = {
+        {"room and money: the highest offer", 50, 0, 50000, 50000, 3},
+        {"free money equal to the offer is not enough", 50, 0, 60, 50000, 5},
+        {"every club full: none", 0, 0, 50000, 50000, 0},
+        {"every club full: the human club all the same", 0, 5, 50000, 50000, 5},
+        {"a human club without the money: none", 0, 5, 50000, 50, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("UPDATE World SET RosterSize = ?", {c.rosterSize});
+        exec("UPDATE Team SET HumanOwned = (TeamID = ?)", {c.humanClub});
+        money(3, c.club3Money);
+        money(5, c.club5Money);
+        reloadWorld();
+        detail::forgetMoney(0);
+        COtherDrafts phase(owner(), alone);
+        ready(phase, corvane::money::dmFreeAgentPeriod);
+        EXPECT_EQ(phase.bestSalaryTeam(2000), c.expected);
+    }
+}
+
+// What a free agent wants, by age and greed, with no club of his last season
+// or his home region among his offers: star money always means the money;
+// the greedy want the money; an old man who cares nothing for it wants the
+// longest contract; the young choose between the money and the club that
+// rates them highest.
+TEST_F(SigningPhaseTest, WhatAFreeAgentWantsFollowsHisAgeGreedAndStarMoney) {
+    // Twenty men at each greed threshold: below it, a draw would send some
+    // of them elsewhere.
+    const struct {
+        std::int32_t age, greed;
+        bool starOffer;
+        std::int32_t men;
+        std::vector<std::int32_t> wants;
+    } cases[] = {
+        {36, 0, false, 1, {4}},    {36, 0, true, 1, {1}},     {36, 80, false, 20, {1}},  {30, 70, false, 20, {1}},
+        {25, 70, false, 20, {1}},  {20, 70, false, 20, {1}},  {20, 0, false, 1, {1, 2}}, {25, 0, false, 1, {1, 2}},
+    };
+    std::int32_t n = 0;
+    for (const auto& c : cases) n += c.men;
+    pool(2000, n, false);
+    exec("UPDATE Player SET HomeRegion = 0 WHERE PlayerID >= 2000");
+    std::int32_t id = 2000;
+    for (const auto& c : cases) {
+        for (std::int32_t m = 0; m < c.men; ++m, ++id) {
+            exec("UPDATE Player SET Age = ?, Greed = ? WHERE PlayerID = ?", {c.age, c.greed, id});
+            if (c.starOffer)
+                exec("INSERT INTO FreeAgentAI (PlayerID, TeamID, MagicNumber, YearOffer, SalaryOffer) VALUES (?, 3, 5, "
+                     "1, 100000)",
+                     {id});
+        }
+    }
+    COtherDrafts phase(owner(), alone);
+    ready(phase, corvane::money::dmFreeAgentPeriod);
+    phase.computeSalaryThresholds();
+    phase.assignWhatHeWants(kYear, 1);
+    id = 2000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE("age " + std::to_string(c.age) + ", greed " + std::to_string(c.greed) +
+                     (c.starOffer ? ", star money" : ""));
+        for (std::int32_t m = 0; m < c.men; ++m, ++id) {
+            const std::int32_t wants = count("SELECT WhatHeWants FROM Player WHERE PlayerID = ?", {id});
+            EXPECT_NE(std::find(c.wants.begin(), c.wants.end(), wants), c.wants.end()) << wants;
+        }
+    }
 }
 
 // A club values a man it released last season at next to nothing; its
@@ -1076,6 +1208,43 @@ TEST_F(SigningPhaseTest, AnOfferIsPricedFromTheRequestOfItsLength) {
     EXPECT_EQ(detail::offerYears(9), 7);
 }
 
+// How freely a club bids in the free-agent period follows its free percent
+// (3 up to 5, 4 up to 10, else 5; always 5 for amateurs), and who the
+// computer may sign amateurs for offline: its own clubs, and an owner's only
+// while unattended play runs it.
+TEST_F(SigningPhaseTest, SpendingLevelsAndAmateurQuotasFollowMoneyAndOwners) {
+    exec("UPDATE Player SET ContractYearsRemaining = 0");
+    exec("UPDATE Team SET HumanOwned = (TeamID = 1)");
+    // Budgets of 100 with what the clubs still owe released men: free
+    // percents of 5, 6, 10 and 11.
+    const std::int32_t owed[] = {95, 94, 90, 89};
+    const std::int32_t level[] = {3, 4, 4, 5};
+    for (std::int32_t i = 0; i < 4; ++i) {
+        money(2 + i, 100);
+        exec("INSERT INTO ContractObligations (TeamID, PlayerID, YearlyObligation, YearsRemaining, YearNumber) "
+             "VALUES (?, ?, ?, 1, ?)",
+             {2 + i, 8000 + i, owed[i], kYear});
+    }
+    {
+        COtherDrafts phase(owner(), alone);
+        ready(phase, corvane::money::dmFreeAgentPeriod);
+        for (std::int32_t i = 0; i < 4; ++i)
+            EXPECT_EQ(phase.team(phase.teamSlot(2 + i)).spendingLevel, level[i]) << "owing " << owed[i];
+    }
+    for (const bool unattended : {false, true}) {
+        SCOPED_TRACE(unattended ? "unattended" : "attended");
+        core::simulation().unattendedAutoPlay = unattended;
+        COtherDrafts phase(owner(), alone);
+        ready(phase, corvane::money::dmAmmyDraft);
+        core::simulation().unattendedAutoPlay = false;
+        EXPECT_EQ(phase.team(phase.teamSlot(1)).amateurQuota, unattended ? 5 : 0) << "the owner's club";
+        for (std::int32_t t = 2; t <= kTeams; ++t) {
+            EXPECT_EQ(phase.team(phase.teamSlot(t)).spendingLevel, 5) << "club " << t;
+            EXPECT_EQ(phase.team(phase.teamSlot(t)).amateurQuota, 5) << "club " << t;
+        }
+    }
+}
+
 // The clubs' needs: a slot over its target stays at 0, the pitchers may go
 // below it; the targets follow the roster size.
 TEST_F(SigningPhaseTest, NeedsCountTheOrganisationAgainstTheTargets) {
@@ -1111,11 +1280,7 @@ TEST_F(SigningPhaseTest, NeedsCountTheOrganisationAgainstTheTargets) {
 // agent's value, each computed once in a phase.
 TEST_F(SigningPhaseTest, PerformanceBonusesReadLastSeasonOnce) {
     const std::int32_t s = 1;  // the season completed, kYear
-    // A season of 162 games for the playing-time limits.
-    for (std::int32_t g = 2; g <= 162; ++g)
-        exec("INSERT INTO Games (GamesID, HomeTeamID, VisTeamID, GameMonth, GameDay, Completed, GameType) SELECT ?, 1, "
-             "2, 6, 14, 0, GameType FROM Games WHERE GamesID = 1",
-             {g});
+    seasonOf162Games();
     for (const std::int32_t y : {kYear, kYear - 2, kYear - 3}) {
         exec("INSERT INTO Awards (PlayerID, AwardID, YearNumber) VALUES (5, 30, ?)", {y});
     }
@@ -1137,6 +1302,44 @@ TEST_F(SigningPhaseTest, PerformanceBonusesReadLastSeasonOnce) {
     EXPECT_EQ(phase.allStarBonus(5, s), 40);
     core::assocCache().removeByPrefix("allStarBonus_", false);
     EXPECT_EQ(phase.allStarBonus(5, s), 0);
+}
+
+// The playing-time bonus by the bands of last season's line, 162 games: a
+// starter needs 162 innings or more than 32.4 starts, a spot starter 64.8
+// innings, a closer 36 saves, a batter 502.2 plate appearances.
+TEST_F(SigningPhaseTest, PlayingTimeBonusesFollowTheBandsOfTheLine) {
+    seasonOf162Games();
+    const struct {
+        const char* line;
+        std::int32_t player;  // 1 a starter, 2 a spot starter, 3 a closer, 5 a catcher
+        const char* columns;
+        std::vector<Variant> values;
+        std::int32_t bonus;
+    } cases[] = {
+        // Outs count a third as 0.3333: 486 outs are 161.98 innings.
+        {"starter, 486 outs", 1, "OutsPitched, GS, P_ERA", {486, 20, 3.0}, 0},
+        {"starter, 487 outs, ERA 3.00", 1, "OutsPitched, GS, P_ERA", {487, 20, 3.0}, 25},
+        {"starter, ERA 4.00", 1, "OutsPitched, GS, P_ERA", {600, 20, 4.0}, 15},
+        {"starter, ERA 5.00", 1, "OutsPitched, GS, P_ERA", {600, 20, 5.0}, 0},
+        {"starter, ERA 6.50", 1, "OutsPitched, GS, P_ERA", {600, 20, 6.5}, -15},
+        {"starter short of innings and starts", 1, "OutsPitched, GS, P_ERA", {300, 32, 2.0}, 0},
+        {"starter short of innings, 33 starts", 1, "OutsPitched, GS, P_ERA", {300, 33, 2.0}, 25},
+        {"spot starter short of innings, ERA 2.50", 2, "OutsPitched, GS, P_ERA", {150, 3, 2.5}, 10},
+        {"spot starter, ERA 6.50", 2, "OutsPitched, GS, P_ERA", {200, 3, 6.5}, -10},
+        {"closer, 35 saves", 3, "OutsPitched, GS, Saves", {180, 0, 35}, 0},
+        {"batter, 502 appearances", 5, "B_PA, B_HR, B_AVG", {502, 40, 0.340}, 0},
+        {"batter, 28 homers, .291", 5, "B_PA, B_HR, B_AVG", {503, 28, 0.291}, 15},
+        {"batter, 33 homers, .340", 5, "B_PA, B_HR, B_AVG", {503, 33, 0.340}, 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        exec("DELETE FROM PlayerAccum");
+        exec(std::string("INSERT INTO PlayerAccum (PlayerID, YearNumber, ") + c.columns + ") VALUES (?, 1, ?, ?, ?)",
+             {c.player, c.values[0], c.values[1], c.values[2]});
+        core::assocCache().removeByPrefix("ptBonus_", false);
+        COtherDrafts phase(owner(), alone);
+        EXPECT_EQ(phase.playingTimeBonus(c.player, 1), c.bonus);
+    }
 }
 
 // A club's fans are kept between asks: after each kind of write they are

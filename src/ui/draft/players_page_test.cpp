@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/engine_settings.h"
@@ -22,6 +23,7 @@
 #include "core/world_info.h"
 #include "league/pool_services.h"
 #include "money/economy.h"
+#include "money/transactions.h"
 #include "online/internet.h"
 #include "platform/net/tests/ftp_test_support.h"
 #include "platform/dom/document.h"
@@ -68,6 +70,45 @@ protected:
         exec("UPDATE World SET " + assignments);
         core::worldInfo().loadAssociationSettings(nullptr, false, core::session().humanTeamID);
     }
+    ui::CHeadlessCommon& common() {
+        return static_cast<ui::CHeadlessCommon&>(*corvane::ui::framework().messageService);
+    }
+    std::string lastMessage() { return common().shown().empty() ? "" : common().shown().back().prompt; }
+    // From the roster page's sign command: chooses the first free agent of
+    // the pool and presses "OKSelect" (then
+    // `secondClick`, at once, when given); the view is closed with
+    // CancelSelect when it stays open. The player chosen.
+    std::int32_t signFirst(bool& closedWithHim, const char* secondClick = nullptr,
+                           const std::function<void(const dom::Document&, std::int32_t)>& beforeSigning = {},
+                           std::int32_t mode = money::dmInseasonFreeAgentSearch) {
+        CDraftPlayerView view;
+        std::int32_t chosen = 0;
+        closedWithHim = false;
+        view.CloseWindow = [&](std::int32_t, std::int32_t player, std::int32_t, std::int32_t, bool, bool, bool,
+                               std::int32_t) { closedWithHim = player == chosen; };
+        ScriptedUser user({
+            {[](const dom::Document& d) { return d.getElementById("OKSelect") && !core::uiState().uiBusy; },
+             [&](const dom::Document& d) {
+                 const auto trs = d.getElementById("BatBody")->getElementsByTagName("tr");
+                 for (std::size_t i = 0; i < trs.length() && chosen == 0; ++i) {
+                     if (!trs.item(i)->hasAttribute("PlayerID")) continue;
+                     dom::NodePtr row = trs.item(i);
+                     bool cancel = false;
+                     view.RowSelect(static_cast<std::int32_t>(i), row, cancel);
+                     chosen = row->attributeLong("PlayerID");
+                 }
+                 if (beforeSigning) beforeSigning(d, chosen);
+                 post(d, "OKSelect");
+                 if (secondClick) post(d, secondClick);
+             }},
+            // The first draft has no cancel: the computer's suggestion ends it.
+            {[](const dom::Document& d) { return d.getElementById("CancelSelect") && !core::uiState().uiBusy; },
+             [mode](const dom::Document& d) { post(d, mode == money::dmInitialDraft ? "Suggest" : "CancelSelect"); }},
+        });
+        view.init(1, mode == money::dmInitialDraft ? 1 : 0, mode);
+        return chosen;
+    }
+
 };
 
 std::size_t rows(const dom::Document& d, const char* table) { return d.getElementById(table)->rows().length(); }
@@ -570,42 +611,6 @@ protected:
         online::renewInternet();
         common().scriptAnswer(core::kConfirmYes);
     }
-    ui::CHeadlessCommon& common() {
-        return static_cast<ui::CHeadlessCommon&>(*corvane::ui::framework().messageService);
-    }
-    std::string lastMessage() { return common().shown().empty() ? "" : common().shown().back().prompt; }
-    // Chooses the first free agent of the pool and presses "OKSelect" (then
-    // `secondClick`, at once, when given); the view is closed with
-    // CancelSelect when it stays open. The player chosen.
-    std::int32_t signFirst(bool& closedWithHim, const char* secondClick = nullptr,
-                           const std::function<void(std::int32_t)>& beforeSigning = {}) {
-        CDraftPlayerView view;
-        std::int32_t chosen = 0;
-        closedWithHim = false;
-        view.CloseWindow = [&](std::int32_t, std::int32_t player, std::int32_t, std::int32_t, bool, bool, bool,
-                               std::int32_t) { closedWithHim = player == chosen; };
-        ScriptedUser user({
-            {[](const dom::Document& d) { return d.getElementById("OKSelect") && !core::uiState().uiBusy; },
-             [&](const dom::Document& d) {
-                 const auto trs = d.getElementById("BatBody")->getElementsByTagName("tr");
-                 for (std::size_t i = 0; i < trs.length() && chosen == 0; ++i) {
-                     if (!trs.item(i)->hasAttribute("PlayerID")) continue;
-                     dom::NodePtr row = trs.item(i);
-                     bool cancel = false;
-                     view.RowSelect(static_cast<std::int32_t>(i), row, cancel);
-                     chosen = row->attributeLong("PlayerID");
-                 }
-                 if (beforeSigning) beforeSigning(chosen);
-                 post(d, "OKSelect");
-                 if (secondClick) post(d, secondClick);
-             }},
-            {[](const dom::Document& d) { return d.getElementById("CancelSelect") && !core::uiState().uiBusy; },
-             [](const dom::Document& d) { post(d, "CancelSelect"); }},
-        });
-        view.init(1, 0, money::dmInseasonFreeAgentSearch);
-        return chosen;
-    }
-
     corvane::test::TempFolder site_;
     std::unique_ptr<net::test::FtpTestServer> server_;
 };
@@ -665,7 +670,7 @@ TEST_F(OnlineClaimTest, OfflineAManSignedMeanwhileIsRefusedInPlainWords) {
     online::renewInternet();
     bool closed = false;
     const std::int32_t player =
-        signFirst(closed, nullptr, [&](std::int32_t chosen) { exec("INSERT INTO TeamPlayer (PlayerID, TeamID) VALUES (" +
+        signFirst(closed, nullptr, [&](const dom::Document&, std::int32_t chosen) { exec("INSERT INTO TeamPlayer (PlayerID, TeamID) VALUES (" +
                                                           std::to_string(chosen) + ", 2)"); });
     ASSERT_GT(player, 0);
     EXPECT_FALSE(closed);
@@ -676,6 +681,212 @@ TEST_F(OnlineClaimTest, OfflineAManSignedMeanwhileIsRefusedInPlainWords) {
                         "Please try signing another player."),
               told.end())
         << (told.empty() ? "" : told.front());
+}
+
+// Signing a free agent from the roster page with finances on: a salary up to
+// the club's free money is asked and signed; one unit above it, or a man the
+// club released this season, is refused and nothing reaches the opener.
+TEST_F(PlayersPageTest, SigningFromTheRosterKeepsTheMoneyAndReleaseRules) {
+    setWorld("Finances = True");
+    // No contract runs on: the club's free money is its budget.
+    exec("UPDATE Player SET ContractYearsRemaining = 0, SalaryRequest1 = 500");
+    const struct {
+        const char* name;
+        std::int32_t budget;
+        bool releasedThisSeason;
+        const char* refusal;
+    } cases[] = {
+        {"salary equal to the free money", 500, false, nullptr},
+        {"one unit above", 499, false, "You don't have enough financial resources available to sign this player."},
+        {"released this season", 5000, true,
+         "Association Rules prohibit re-signing a player you released in the current season."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("DELETE FROM Transactions");
+        exec("DELETE FROM ContractObligations");
+        exec("UPDATE Team SET FranchisePoints = ?, AdjustedFranchisePoints = 0 WHERE TeamID = 1", {c.budget});
+        if (c.releasedThisSeason) {
+            std::int32_t year = 0, level = 2;
+            money::transactions().signPlayer(1, 12, 1, 500, 0, year, level, money::tran_SignedPlayer, 0, true,
+                                             money::kNoDate);
+            money::transactions().releasePlayer(1, 12);
+        }
+        common().scriptAnswer(core::kConfirmYes);
+        bool closed = false;
+        const std::int32_t player =
+            signFirst(closed, nullptr, [](const dom::Document& d, std::int32_t) { post(d, "SignYears"); });
+        ASSERT_EQ(player, 12) << "the pool's free batter";
+        EXPECT_EQ(closed, c.refusal == nullptr);
+        if (c.refusal) EXPECT_EQ(lastMessage(), c.refusal);
+        else EXPECT_NE(lastMessage().find(" to a 1 year deal worth "), std::string::npos) << lastMessage();
+    }
+}
+
+// A full group of position players holds only the first draft: there the
+// batter is refused and stays chosen; from the roster page he is asked for.
+// Four men from 1941 on are 2 position players, and the club has two.
+TEST_F(PlayersPageTest, AFullGroupRefusesOnlyInTheFirstDraft) {
+    setWorld("RosterSize = 4, State = 1");
+    auto room = std::make_shared<CDraftHTMLHandler>();
+    uiSession().showMain(dom::Document::loadFile(room->GetHTMLDocument(), uiSession().newDocumentId("page")));
+    bool closed = false;
+    ASSERT_EQ(signFirst(closed, nullptr, {}, money::dmInitialDraft), 12);
+    EXPECT_EQ(lastMessage(), "All Position Player slots are full, you must select a Pitcher");
+    EXPECT_TRUE(closed) << "the choice stays: the suggestion that closes the view carries him";
+    uiSession().showMain(nullptr);
+
+    setWorld("State = 8");
+    common().scriptAnswer(core::kConfirmYes);
+    EXPECT_EQ(signFirst(closed), 12);
+    EXPECT_EQ(lastMessage(), "Are you sure you want to sign Lou Twelve?");
+    EXPECT_TRUE(closed);
+}
+
+// An owner whose server cannot be reached, before the question or between
+// the claim's check and its upload, signs nobody and queues nothing.
+TEST_F(OnlineClaimTest, AServerOutOfReachSignsNobody) {
+    const struct {
+        const char* name;
+        bool goneBeforeTheQuestion;
+        const char* told;
+    } cases[] = {
+        {"no connection", true, "Unable to sign free agent at this time.  Unable to communicate with association server."},
+        {"the upload fails", false, "Unable to sign player.  Error communicating with the server."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A server of its own for each case, as the association names it.
+        server_ = std::make_unique<net::test::FtpTestServer>(site_.path() / c.name);
+        setWorld("FTPAddress = '127.0.0.1:" + std::to_string(server_->port()) + "'");
+        if (c.goneBeforeTheQuestion) server_->kill();
+        online::renewInternet();
+        common().scriptAnswer(core::kConfirmYes);
+        bool closed = false;
+        const std::int32_t player = signFirst(closed, nullptr, [&](const dom::Document&, std::int32_t) {
+            if (c.goneBeforeTheQuestion) return;
+            ASSERT_TRUE(online::internet().connectedToInternet());
+            server_->kill();
+        });
+        ASSERT_GT(player, 0);
+        EXPECT_FALSE(closed);
+        std::vector<std::string> told;
+        for (const auto& m : common().shown()) told.push_back(m.prompt);
+        EXPECT_NE(std::find(told.begin(), told.end(), c.told), told.end()) << (told.empty() ? "" : told.back());
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM mp_Requests").toLong(), 0) << "nothing queued";
+    }
+}
+
+// The roster page's signing view with and without finances: the club's money
+// or "n/a", the contract panel shown or hidden, and one line per allowed
+// length with the man's own request for it, or lines that only name him.
+TEST_F(PlayersPageTest, TheSigningViewShowsMoneyOnlyWithFinances) {
+    exec("UPDATE Player SET ContractYearsRemaining = 0, SalaryRequest1 = 500, SalaryRequest2 = 450");
+    exec("UPDATE Team SET FranchisePoints = 1000, AdjustedFranchisePoints = 0 WHERE TeamID = 1");
+    // The longest contract of the engine settings, for this test only.
+    constexpr std::int32_t lengths = 5;
+    struct Longest {
+        std::int32_t was = std::exchange(core::settings().maxYearDeal, 5);
+        ~Longest() { core::settings().maxYearDeal = was; }
+    } longest;
+    const std::string free = records::formatMoney(Variant(1000));
+    const struct {
+        bool finances;
+        std::string payroll, freeMoney;
+        bool panelShown;
+        std::string secondLine;
+    } cases[] = {
+        {true, records::formatMoney(Variant(0)), free, true,
+         "Sign Lou Twelve to a 2 year deal. At " + records::formatMoney(Variant(450)) + " "},
+        {false, "n/a", "n/a", false, "Sign Lou Twelve"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.finances ? "finances" : "no finances");
+        setWorld(std::string("Finances = ") + (c.finances ? "True" : "False"));
+        std::string payroll, freeMoney, panel;
+        std::vector<std::string> lines;
+        bool closed = false;
+        signFirst(closed, nullptr, [&](const dom::Document& d, std::int32_t) {
+            payroll = d.getElementById("TotSalaries")->innerText();
+            freeMoney = d.getElementById("AvailPoints")->innerText();
+            panel = display(d, "ContractContainer");
+            for (const auto& line : d.getElementsById("SignYears")) lines.push_back(line->innerText());
+        });
+        EXPECT_EQ(payroll, c.payroll);
+        EXPECT_EQ(freeMoney, c.freeMoney);
+        EXPECT_EQ(panel != "none", c.panelShown) << panel;
+        ASSERT_EQ(lines.size(), static_cast<std::size_t>(lengths));
+        if (c.finances) EXPECT_EQ(lines[1].rfind(c.secondLine, 0), 0u) << lines[1];
+        else EXPECT_EQ(lines[1], c.secondLine);
+    }
+}
+
+// The amateur draft's signing view: "SignAmmy" without a complete choice is
+// refused in the words of the finances setting; a confirmed choice closes it
+// with the man, his terms (one year at 0 without finances) and the round of
+// the signing; the caption counts the rounds out of 5, or 10 without finances.
+TEST_F(PlayersPageTest, AnAmateurIsSignedOnTermsOnlyWithFinances) {
+    exec("UPDATE Player SET ContractYearsRemaining = 0, SalaryRequest1 = 500, Amateur = (PlayerID = 12)");
+    exec("UPDATE Team SET FranchisePoints = 1000, AdjustedFranchisePoints = 0 WHERE TeamID = 1");
+    const struct {
+        bool finances;
+        const char* refusal;
+        const char* caption;
+        std::int32_t salary;
+    } cases[] = {
+        {true,
+         "Please select a player and contract terms.<BR>If you have completed your amateur picks, click \"Skip to "
+         "End\"",
+         "Anglers Anglers Nine - Amateur Draft - Sign Player (Round 2 of 5)", 500},
+        {false, "Please select a player.<BR>If you have completed your amateur picks, click \"Skip to End\"",
+         "Anglers Anglers Nine - Amateur Draft - Sign Player (Round 2 of 10)", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.finances ? "finances" : "no finances");
+        setWorld(std::string("Finances = ") + (c.finances ? "True" : "False"));
+        corvane::ui::framework().messageService = std::make_shared<ui::CHeadlessCommon>();
+        common().scriptAnswer(core::kConfirmYes);
+        CDraftPlayerView view;
+        view.SigningRound(3);
+        std::int32_t player = 0, years = 0, salary = -1, round = 0;
+        view.CloseWindow = [&](std::int32_t, std::int32_t p, std::int32_t y, std::int32_t s, bool, bool, bool,
+                               std::int32_t r) { player = p, years = y, salary = s, round = r; };
+        std::string caption, refused;
+        const bool finances = c.finances;
+        ScriptedUser user({
+            {[](const dom::Document& d) { return d.getElementById("SignAmmy") && !core::uiState().uiBusy; },
+             [&](const dom::Document& d) {
+                 caption = view.Caption();
+                 post(d, "SignAmmy");
+             }},
+            // Once the refusal is told: the free batter and his one-year line.
+            {[](const dom::Document&) {
+                 return !static_cast<ui::CHeadlessCommon&>(*corvane::ui::framework().messageService).shown().empty() &&
+                        !core::uiState().uiBusy;
+             },
+             [&](const dom::Document& d) {
+                 refused = lastMessage();
+                 const auto trs = d.getElementById("BatBody")->getElementsByTagName("tr");
+                 for (std::size_t i = 0; i < trs.length(); ++i) {
+                     if (trs.item(i)->attributeLong("PlayerID") != 12) continue;
+                     dom::NodePtr row = trs.item(i);
+                     bool cancel = false;
+                     view.RowSelect(static_cast<std::int32_t>(i), row, cancel);
+                 }
+                 ASSERT_TRUE(d.getElementById("SignYears")) << "the amateur's lines";
+                 if (finances) post(d, "SignYears");
+                 post(d, "SignAmmy");
+             }},
+        });
+        view.init(1, 2, money::dmAmmyDraft);
+        EXPECT_TRUE(user.finished());
+        EXPECT_EQ(caption, c.caption);
+        EXPECT_EQ(refused, c.refusal);
+        EXPECT_EQ(player, 12);
+        EXPECT_EQ(years, 1);
+        EXPECT_EQ(salary, c.salary);
+        EXPECT_EQ(round, 3) << "the round of the signing";
+    }
 }
 
 }  // namespace
