@@ -323,7 +323,7 @@ export async function randomUser({seed, maxSteps = Infinity, clubs = 8, log = ()
       if (!windows.length) return null;
       const top = windows.reduce((a, b) => (Number(getComputedStyle(b).zIndex) >= Number(getComputedStyle(a).zIndex) ? b : a));
       const ways = [...top.querySelectorAll('[id], button, input')].filter(shown);
-      const way = ['NoSelect', 'Cancel', 'cmdCancel', 'SkipRest', 'CloseBox', 'pdClose', 'CloseLog', 'CloseRoster', 'OKSelect',
+      const way = ['NoSelect', 'Cancel', 'cmdCancel', 'CancelSelect', 'SkipRest', 'CloseBox', 'pdClose', 'CloseLog', 'CloseRoster', 'OKSelect',
         'Command1', 'cmdOK', 'cmdClose', 'Close', 'CloseButton']
         .map((id) => ways.find((el) => el.id === id)).find(Boolean) ||
         ways.find((el) => /^(Close|Cancel|OK|Done|Exit|Return|No)\b/i.test((el.value || el.innerText || '').trim()));
@@ -365,7 +365,7 @@ export async function randomUser({seed, maxSteps = Infinity, clubs = 8, log = ()
         // mended with its own commands, as the program's roads are.
         await act('close the roster editor', () => page.locator('#mod_Close').click({timeout: ANSWER_MS}).catch(() => {}),
           {answered: false});
-        if ((await pageState(page)).at === 'editor' && !(await roads.follow())) fail('the roster editor does not close');
+        if ((await pageState(page)).at === 'editor' && !(await roads.follow({schedule: false}))) fail('the roster editor does not close');
         continue;
       }
       if (to === 'Schedule' ? state.at === 'schedule' : state.at === 'home') return;
@@ -723,8 +723,10 @@ export async function randomUser({seed, maxSteps = Infinity, clubs = 8, log = ()
           await act('Auto Rosters', () => page.click('#mod_AutoRosters'));
           rebuilt = true;
         } else if (editor) {
-          await act('close the roster editor', () => page.click('#mod_Close'), {answered: false});
-          if ((await pageState(page)).at === 'editor') await roads.follow();
+          // Filled, set and closed by the roads, whose close waits for its
+          // answer (the editor gone or its refusal) before it goes on.
+          note('the roster editor by its own commands');
+          await roads.follow({schedule: false});
         } else if (await page.locator('#MainMenu:visible').count()) {
           await back('MainMenu');
           return;
