@@ -445,18 +445,22 @@ export async function randomUser({seed, maxSteps = Infinity, clubs = 8, log = ()
   let game = null;
 
   // The live game's prompt, or the game over. A game that waits with no
-  // prompt shown is a fault, unless it is a known one.
+  // prompt shown is a fault, unless it is a known one. The page's first at
+  // bat pauses after every pitch and, without the ball's animation, shows
+  // nothing until the pitch that decides it: a long count at the slowest
+  // speed the walk sets (2 s a pitch) is that long without a change.
+  const LONGEST_AT_BAT_MS = 20 * 2000;
   async function promptShown() {
     const end = Date.now() + WORK_MS;
     for (;;) {
-      const at = await page.evaluate(() => {
+      const at = await page.evaluate((still) => {
         const shown = (el) => !!el && el.getClientRects().length > 0 && getComputedStyle(el).visibility !== 'hidden';
         const bar = document.getElementById('keyMessage');
         if (!bar) return 'over';
         if ([...document.querySelectorAll('.cv-window')].some(shown)) return 'window';
         if (shown(bar) && /\[ENTER\]|PRESS ENTER/.test(bar.innerText)) return 'prompt';
-        return performance.now() - window.__changes.at > 10000 ? 'waiting' : 'playing';
-      }).catch(() => 'over');
+        return performance.now() - window.__changes.at > still ? 'waiting' : 'playing';
+      }, LONGEST_AT_BAT_MS).catch(() => 'over');
       if (at === 'over' || at === 'prompt') return at;
       if (at === 'window') await closeWindow();
       if (at === 'waiting') {

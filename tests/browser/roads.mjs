@@ -218,8 +218,10 @@ export function followRoads(page, messages, {shot = null, log = (line) => consol
 
   // Waits for the run started from a schedule page that showed `before` to
   // end: 'over' back on the schedule page, or the road it was sent down
-  // (followed, and back on the schedule page).
-  async function runEnd(before, name, answerMs) {
+  // (followed, and back on the schedule page). A message after the first
+  // `count` answers the click too: one refusing the run ("This day has
+  // already been completed.") may come and be closed between two looks.
+  async function runEnd(before, name, answerMs, count) {
     const where = `schedule page, ${name}`;
     const clicked = Date.now();
     let moved = false;
@@ -227,7 +229,7 @@ export function followRoads(page, messages, {shot = null, log = (line) => consol
     for (;;) {
       const state = await pageState(page);
       if (state.at === 'gone') fail(where, 'the page went away: ' + state.error);
-      const same = state.at === 'schedule' && state.header === before;
+      const same = state.at === 'schedule' && state.header === before && messages.seen.length === count;
       if (!same && !moved) {
         moved = true;
         log(`${name} answered in ${Date.now() - clicked} ms`);
@@ -263,7 +265,7 @@ export function followRoads(page, messages, {shot = null, log = (line) => consol
         const count = messages.seen.length;
         await page.locator('#InsertMenu #' + name).click({timeout: STEP_MS})
           .catch(() => fail('schedule page', `no ${name} to click`));
-        let end = await runEnd(before, name, answerMs);
+        let end = await runEnd(before, name, answerMs, count);
         if (end === 'over') {
           // The roster check broke the run off, and the schedule is back.
           const said = messages.seen.slice(count).find((m) => ROSTER_SENT.test(m.text));
