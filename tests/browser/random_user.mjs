@@ -748,6 +748,8 @@ export async function randomUser({seed, maxSteps = Infinity, clubs = 8, log = ()
     if (await season()) await offSeason();
   } catch (err) {
     failure = err instanceof Broken ? err.message : (err.stack || String(err));
+    // What the answerer met on the way (a window that would not close) says why a page stayed.
+    if (messages.problems.length) failure += '\nthe answerer: ' + messages.problems.join('; ');
     if (shot) await shot(page, 'broken').catch(() => {});
   } finally {
     await roads.stop().catch(() => {});
