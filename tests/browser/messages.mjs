@@ -76,6 +76,8 @@ const NEWS_OFFER = [/issue is now online\.  Would you like to view it now\?|Woul
 // leads to (roads.mjs): the user means them.
 const ROAD_ANSWERS = [
   [/Are you sure you want to sign/, 'Yes'],
+  // The scout's man, asked for by Ask the Scout.
+  [/^Suggestion: Sign .* Would you like to sign this player\?/, 'Yes'],
   [/Are you sure you want to automatically rebuild all rosters and lineups\?/, 'Yes'],
   [/Are you sure you want to automatically rebuild the pitching rotation\?/, 'Yes'],
 ];

@@ -323,7 +323,7 @@ export async function randomUser({seed, maxSteps = Infinity, clubs = 8, log = ()
       if (!windows.length) return null;
       const top = windows.reduce((a, b) => (Number(getComputedStyle(b).zIndex) >= Number(getComputedStyle(a).zIndex) ? b : a));
       const ways = [...top.querySelectorAll('[id], button, input')].filter(shown);
-      const way = ['NoSelect', 'Cancel', 'cmdCancel', 'SkipRest', 'CloseBox', 'pdClose', 'CloseLog', 'CloseRoster', 'OKSelect',
+      const way = ['NoSelect', 'Cancel', 'cmdCancel', 'CancelSelect', 'SkipRest', 'CloseBox', 'pdClose', 'CloseLog', 'CloseRoster', 'OKSelect',
         'Command1', 'cmdOK', 'cmdClose', 'Close', 'CloseButton']
         .map((id) => ways.find((el) => el.id === id)).find(Boolean) ||
         ways.find((el) => /^(Close|Cancel|OK|Done|Exit|Return|No)\b/i.test((el.value || el.innerText || '').trim()));
@@ -365,7 +365,7 @@ export async function randomUser({seed, maxSteps = Infinity, clubs = 8, log = ()
         // mended with its own commands, as the program's roads are.
         await act('close the roster editor', () => page.locator('#mod_Close').click({timeout: ANSWER_MS}).catch(() => {}),
           {answered: false});
-        if ((await pageState(page)).at === 'editor' && !(await roads.follow())) fail('the roster editor does not close');
+        if ((await pageState(page)).at === 'editor' && !(await roads.follow({schedule: false}))) fail('the roster editor does not close');
         continue;
       }
       if (to === 'Schedule' ? state.at === 'schedule' : state.at === 'home') return;
@@ -445,18 +445,22 @@ export async function randomUser({seed, maxSteps = Infinity, clubs = 8, log = ()
   let game = null;
 
   // The live game's prompt, or the game over. A game that waits with no
-  // prompt shown is a fault, unless it is a known one.
+  // prompt shown is a fault, unless it is a known one. The page's first at
+  // bat pauses after every pitch and, without the ball's animation, shows
+  // nothing until the pitch that decides it: a long count at the slowest
+  // speed the walk sets (2 s a pitch) is that long without a change.
+  const LONGEST_AT_BAT_MS = 20 * 2000;
   async function promptShown() {
     const end = Date.now() + WORK_MS;
     for (;;) {
-      const at = await page.evaluate(() => {
+      const at = await page.evaluate((still) => {
         const shown = (el) => !!el && el.getClientRects().length > 0 && getComputedStyle(el).visibility !== 'hidden';
         const bar = document.getElementById('keyMessage');
         if (!bar) return 'over';
         if ([...document.querySelectorAll('.cv-window')].some(shown)) return 'window';
         if (shown(bar) && /\[ENTER\]|PRESS ENTER/.test(bar.innerText)) return 'prompt';
-        return performance.now() - window.__changes.at > 10000 ? 'waiting' : 'playing';
-      }).catch(() => 'over');
+        return performance.now() - window.__changes.at > still ? 'waiting' : 'playing';
+      }, LONGEST_AT_BAT_MS).catch(() => 'over');
       if (at === 'over' || at === 'prompt') return at;
       if (at === 'window') await closeWindow();
       if (at === 'waiting') {
@@ -723,8 +727,10 @@ export async function randomUser({seed, maxSteps = Infinity, clubs = 8, log = ()
           await act('Auto Rosters', () => page.click('#mod_AutoRosters'));
           rebuilt = true;
         } else if (editor) {
-          await act('close the roster editor', () => page.click('#mod_Close'), {answered: false});
-          if ((await pageState(page)).at === 'editor') await roads.follow();
+          // Filled, set and closed by the roads, whose close waits for its
+          // answer (the editor gone or its refusal) before it goes on.
+          note('the roster editor by its own commands');
+          await roads.follow({schedule: false});
         } else if (await page.locator('#MainMenu:visible').count()) {
           await back('MainMenu');
           return;
@@ -742,6 +748,8 @@ export async function randomUser({seed, maxSteps = Infinity, clubs = 8, log = ()
     if (await season()) await offSeason();
   } catch (err) {
     failure = err instanceof Broken ? err.message : (err.stack || String(err));
+    // What the answerer met on the way (a window that would not close) says why a page stayed.
+    if (messages.problems.length) failure += '\nthe answerer: ' + messages.problems.join('; ');
     if (shot) await shot(page, 'broken').catch(() => {});
   } finally {
     await roads.stop().catch(() => {});

@@ -193,8 +193,10 @@ export function followRoads(page, messages, {shot = null, log = (line) => consol
   }
 
   // Follows the road the page is on now, if it is one of the program's:
-  // what was done, or null when there was none.
-  async function follow(state) {
+  // what was done, or null when there was none. Back on the schedule page
+  // after it unless `schedule` is false (the off-season has no day's games:
+  // the caller finds its own way on from the page the editor leaves).
+  async function follow(state, {schedule = true} = {}) {
     if (state.at === 'team') {
       const said = [...messages.seen].reverse().find((m) => ROSTER_SENT.test(m.text));
       if (!said) return null;
@@ -210,14 +212,16 @@ export function followRoads(page, messages, {shot = null, log = (line) => consol
     const road = {road: 'roster editor', said: said ? said.text : null, done};
     taken.push(road);
     log('road: ' + JSON.stringify(road));
-    await toSchedule();
+    if (schedule) await toSchedule();
     return road;
   }
 
   // Waits for the run started from a schedule page that showed `before` to
   // end: 'over' back on the schedule page, or the road it was sent down
-  // (followed, and back on the schedule page).
-  async function runEnd(before, name, answerMs) {
+  // (followed, and back on the schedule page). A message after the first
+  // `count` answers the click too: one refusing the run ("This day has
+  // already been completed.") may come and be closed between two looks.
+  async function runEnd(before, name, answerMs, count) {
     const where = `schedule page, ${name}`;
     const clicked = Date.now();
     let moved = false;
@@ -225,8 +229,11 @@ export function followRoads(page, messages, {shot = null, log = (line) => consol
     for (;;) {
       const state = await pageState(page);
       if (state.at === 'gone') fail(where, 'the page went away: ' + state.error);
-      const same = state.at === 'schedule' && state.header === before;
-      if (!same) moved = true;
+      const same = state.at === 'schedule' && state.header === before && messages.seen.length === count;
+      if (!same && !moved) {
+        moved = true;
+        log(`${name} answered in ${Date.now() - clicked} ms`);
+      }
       if (!moved && Date.now() - clicked > answerMs) fail(where, `no answer within ${answerMs} ms of the click`);
       const road = moved ? await follow(state) : null;
       if (road) return road;
@@ -244,7 +251,7 @@ export function followRoads(page, messages, {shot = null, log = (line) => consol
 
   return {
     taken,
-    follow: async () => follow(await pageState(page)),
+    follow: async (options) => follow(await pageState(page), options),
     // Plays a run of days with the schedule page's command (AutoPlay,
     // SimWeek, SimMonth, SimSeason) and waits for it to end; a road the
     // program sends the user down is followed and the run started again
@@ -258,7 +265,7 @@ export function followRoads(page, messages, {shot = null, log = (line) => consol
         const count = messages.seen.length;
         await page.locator('#InsertMenu #' + name).click({timeout: STEP_MS})
           .catch(() => fail('schedule page', `no ${name} to click`));
-        let end = await runEnd(before, name, answerMs);
+        let end = await runEnd(before, name, answerMs, count);
         if (end === 'over') {
           // The roster check broke the run off, and the schedule is back.
           const said = messages.seen.slice(count).find((m) => ROSTER_SENT.test(m.text));
