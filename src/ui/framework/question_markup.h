@@ -3,11 +3,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/questions.h"
 
 namespace corvane::ui {
 
+// Words and their paragraphs as the message window shows them.
+std::string wordsMarkup(const std::string& text, const std::vector<std::string>& paragraphs);
 std::string questionMarkup(const core::Question& question);
 
 }  // namespace corvane::ui
