@@ -31,7 +31,7 @@ State& state() { return perContext<State>(); }
 // Nobody reads an unforced notice without the pages.
 void showWithoutPages(const Notice& n) {
     if (!n.force) return;
-    const std::string text = plainWords(n.text, n.paragraphs);
+    const std::string text = plainWords(n);
     writeDebugLog(text, true, false);
     writeMessageToStderr(text, appTitle());
 }
@@ -43,6 +43,8 @@ std::string plainWords(const std::string& text, const std::vector<std::string>& 
     for (const auto& p : paragraphs) out += "\n\n" + p;
     return out;
 }
+
+std::string plainWords(const Notice& notice) { return plainWords(notice.text + notice.bold, notice.paragraphs); }
 
 void leaveNotice(std::string text, bool force) { leaveNotice(Notice{std::move(text), force, {}}); }
 

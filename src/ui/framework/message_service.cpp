@@ -68,7 +68,7 @@ corvane::ui::CCommon& installedMessageService() { return corvane::ui::installedS
 
 void installNoticesOnThePages() {
     core::noticeHooks().showOnThePages = [](const core::Notice& notice) {
-        installedService().inform(wordsMarkup(notice.text, notice.paragraphs), notice.force);
+        installedService().inform(noticeMarkup(notice), notice.force);
     };
 }
 

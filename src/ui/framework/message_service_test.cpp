@@ -96,17 +96,19 @@ TEST(MessageServiceTest, NoticesGoToTheServiceInstalled) {
     // leaves the break at the end.
     corvane::core::leaveNotice({"Unable to repair.", true, {"The file is left as it is.", "Bye."}});
     corvane::core::leaveNotice({"He sustained a sprain", false, {""}});
+    corvane::core::leaveNotice({"He signed a 1 year deal with ", false, {}, "Drakes &amp; Co"});
     EXPECT_TRUE(service->shown().empty());
     TempFolder home;
     corvane::core::process().homeFolder = home.path().string();
     corvane::core::showNotices();
-    ASSERT_EQ(service->shown().size(), 4u);
+    ASSERT_EQ(service->shown().size(), 5u);
     EXPECT_EQ(service->shown()[0].prompt, "outside");
     EXPECT_FALSE(service->shown()[0].forced);
     EXPECT_EQ(service->shown()[1].prompt, "repaired");
     EXPECT_TRUE(service->shown()[1].forced);
     EXPECT_EQ(service->shown()[2].prompt, "Unable to repair.<BR><BR>The file is left as it is.<BR><BR>Bye.");
     EXPECT_EQ(service->shown()[3].prompt, "He sustained a sprain<BR><BR>");
+    EXPECT_EQ(service->shown()[4].prompt, "He signed a 1 year deal with <B>Drakes &amp; Co</B>");
     corvane::core::resetGlobals();
 }
 

@@ -34,4 +34,9 @@ std::string questionMarkup(const core::Question& q) {
     return words;
 }
 
+std::string noticeMarkup(const core::Notice& notice) {
+    return wordsMarkup(notice.bold.empty() ? notice.text : notice.text + "<B>" + notice.bold + "</B>",
+                       notice.paragraphs);
+}
+
 }  // namespace corvane::ui

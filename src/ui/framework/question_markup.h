@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/notices.h"
 #include "core/questions.h"
 
 namespace corvane::ui {
@@ -12,5 +13,6 @@ namespace corvane::ui {
 // Words and their paragraphs as the message window shows them.
 std::string wordsMarkup(const std::string& text, const std::vector<std::string>& paragraphs);
 std::string questionMarkup(const core::Question& question);
+std::string noticeMarkup(const core::Notice& notice);
 
 }  // namespace corvane::ui
