@@ -39,9 +39,8 @@ HooksOff::HooksOff()
     off("busy message", pages.showBusyMessage);
     off("busy message's end", pages.hideBusyMessage);
     off("wait cursor", pages.setWaitCursor);
-    off("current page", pages.hasCurrentPage);
-    off("page elements", pages.pageHasElement);
-    off("page menu items", pages.enablePageItem);
+    off("regular season's page items", pages.regularSeasonEntered);
+    off("first games' page items", pages.firstGamesPlayed);
     off("status text", pages.setStatusText);
     off("news page", pages.showNewsPage);
     off("news issue", pages.publishIssue);

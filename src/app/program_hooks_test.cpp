@@ -220,10 +220,9 @@ TEST(WiringCheck, AHookOfThePagesLeftUnsetIsNamedByThePagesStage) {
     };
     const Case cases[] = {
         {"LifecycleHooks.setWaitCursor (the wait cursor on the page)", toggle(life.setWaitCursor)},
-        {"LifecycleHooks.hasCurrentPage (the page shown for the first games' items)", toggle(life.hasCurrentPage)},
-        {"LifecycleHooks.pageHasElement (the first games' items looked for on the page)",
-         toggle(life.pageHasElement)},
-        {"LifecycleHooks.enablePageItem (the first games' items enabled on the page)", toggle(life.enablePageItem)},
+        {"LifecycleHooks.regularSeasonEntered (the regular season's items enabled on the page)",
+         toggle(life.regularSeasonEntered)},
+        {"LifecycleHooks.firstGamesPlayed (the first games' items enabled on the page)", toggle(life.firstGamesPlayed)},
         {"MinorsHooks.setBusyText (the minor leagues' progress on the page)", toggle(minors.setBusyText)},
         {"TransactionServices.queueContractExtensionRequest (an online owner's contract extension request)",
          toggle(ledger.queueContractExtensionRequest)},

@@ -20,6 +20,9 @@ class Answerer;
 class IStateChangeNotify;
 class IProgessInfo;
 
+// The association cache's key that marks the first games' items enabled.
+inline constexpr const char* kFirstGamesItemsKey = "GameCompleteCheck";
+
 struct LifecycleHooks {
     // --- Main window and pages (user interface framework) ---
     // The listener openAssociation hands to the World load.
@@ -30,11 +33,13 @@ struct LifecycleHooks {
     std::function<void(bool flag)> hideBusyMessage;
     // The hourglass (true) or the default mouse pointer (false).
     std::function<void(bool hourglass)> setWaitCursor;
-    // The main window's current page: whether there is one, whether it has
-    // an element of that id, and enabling a menu item of it.
-    std::function<bool()> hasCurrentPage;
-    std::function<bool(std::string_view id)> pageHasElement;
-    std::function<void(std::string_view id)> enablePageItem;
+    // The regular season has begun: the page shown enables the items it
+    // shows for it.
+    std::function<void()> regularSeasonEntered;
+    // The association's first games are played: the page shown enables the
+    // items that waited for them and, where a page is shown, sets the
+    // association cache's kFirstGamesItemsKey, which ends these calls.
+    std::function<void()> firstGamesPlayed;
     // roster::setStatusText(text, force) (rosters).
     std::function<void(const std::string& text, bool force)> setStatusText;
     // showNewsPage (the ui framework's view openers).

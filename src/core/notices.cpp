@@ -31,15 +31,26 @@ State& state() { return perContext<State>(); }
 // Nobody reads an unforced notice without the pages.
 void showWithoutPages(const Notice& n) {
     if (!n.force) return;
-    writeDebugLog(n.text, true, false);
-    writeMessageToStderr(n.text, appTitle());
+    const std::string text = plainWords(n);
+    writeDebugLog(text, true, false);
+    writeMessageToStderr(text, appTitle());
 }
 
 }  // namespace
 
-void leaveNotice(std::string text, bool force) {
+std::string plainWords(const std::string& text, const std::vector<std::string>& paragraphs) {
+    std::string out = text;
+    for (const auto& p : paragraphs) out += "\n\n" + p;
+    return out;
+}
+
+std::string plainWords(const Notice& notice) { return plainWords(notice.text + notice.bold, notice.paragraphs); }
+
+void leaveNotice(std::string text, bool force) { leaveNotice(Notice{std::move(text), force, {}}); }
+
+void leaveNotice(Notice notice) {
     auto& s = state();
-    s.pending.push_back({std::move(text), force});
+    s.pending.push_back(std::move(notice));
     if (!associationWriteOpen() || s.waitingForWrite) return;
     s.waitingForWrite = true;
     afterWrite([] {

@@ -16,9 +16,18 @@ struct Notice {
     std::string text;
     // Shown during unattended play too.
     bool force = false;
+    // The words' further paragraphs, each set apart from what comes before.
+    std::vector<std::string> paragraphs;
+    // The words' last part, after the text: shown in bold.
+    std::string bold;
 };
 
 void leaveNotice(std::string text, bool force = false);
+void leaveNotice(Notice notice);
+// Words with their paragraphs as plain text, a blank line between them: for
+// whoever shows them without the pages.
+std::string plainWords(const std::string& text, const std::vector<std::string>& paragraphs);
+std::string plainWords(const Notice& notice);
 // The notices left and not yet shown, in order; they are forgotten.
 std::vector<Notice> takeNotices();
 std::size_t noticesPending();

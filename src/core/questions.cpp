@@ -4,7 +4,9 @@
 
 namespace corvane::core {
 
-int Answerer::put(const Question& question, int defaultAnswer) { return ask(question.text, defaultAnswer); }
+int Answerer::put(const Question& question, int defaultAnswer) {
+    return ask(plainWords(question.text, question.paragraphs), defaultAnswer);
+}
 
 void Answerer::tellFirst(const std::string& text, bool force) { leaveNotice(text, force); }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace corvane::core {
 
@@ -34,6 +35,8 @@ struct Question {
     std::int32_t playerID = 0;
     std::int32_t teamID = 0;
     std::int32_t scoutID = 0;
+    // The words' further paragraphs, each set apart from what comes before.
+    std::vector<std::string> paragraphs;
 };
 
 class Answerer {
@@ -42,8 +45,8 @@ public:
     // kConfirmYes or kConfirmNo (a page may give its own codes too); where
     // nobody can answer, the default.
     virtual int ask(const std::string& question, int defaultAnswer = kConfirmNo) = 0;
-    // A question with its links; where nobody can follow them, its words
-    // alone are asked.
+    // A question with its paragraphs and links; where nobody can follow
+    // them, its words alone are asked, as plain text.
     virtual int put(const Question& question, int defaultAnswer = kConfirmNo);
     // What the user must read before the work it announces goes on (a
     // recovery, a long wait): a page shows it at once; by default it is

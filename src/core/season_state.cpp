@@ -20,18 +20,7 @@ using corvane::Variant;
 
 namespace {
 
-constexpr const char* kGameCompleteCheckKey = "GameCompleteCheck";
-
 LifecycleHooks& hooks() { return core::lifecycleHooks(); }
-
-void enableItem(std::string_view id) {
-    if (auto& f = hooks().enablePageItem) f(id);
-}
-
-bool pageHas(std::string_view id) {
-    auto& f = hooks().pageHasElement;
-    return f && f(id);
-}
 
 std::string teamNameOf(dao::Recordset& team) {
     const std::int32_t id = team.get("TeamID").toLong();
@@ -74,10 +63,7 @@ void CWorldInfo::setAssociationState(std::int32_t state, const std::shared_ptr<I
 void CWorldInfo::enterRegularSeason() {
     auto& h = hooks();
     addNewSeasonHistoryRows();
-    if (pageHas("Schedule")) {
-        enableItem("Schedule");
-        enableItem("Standings");
-    }
+    if (h.regularSeasonEntered) h.regularSeasonEntered();
     if (getBool(winSpringTraining)) {
         showBusyText("Teams are making final roster assignments...");
         auto team = openAssocRecordset("SELECT * From Team", dao::dbOpenDynaset, 0);
@@ -118,14 +104,9 @@ void CWorldInfo::checkSeasonComplete(std::int32_t gameID) {
     // From here on a failing step ends the check quietly.
     try {
         auto& cacheRef = core::session().assocCache;
-        if (!cacheRef || cacheRef->exists(kGameCompleteCheckKey)) return;
+        if (!cacheRef || cacheRef->exists(kFirstGamesItemsKey)) return;
         if (getLong(winNumSeasonsCompleted) == 0 && WorldInfoData(winNumGamesPlayedNorm162).toDouble() == 0) return;
-        auto& has = hooks().hasCurrentPage;
-        if (!has || !has()) return;
-        for (const char* id : {"Stats", "Almanac", "Highlights"}) {
-            if (pageHas(id)) enableItem(id);
-        }
-        cacheRef->addValue(kGameCompleteCheckKey, true);
+        if (auto& played = hooks().firstGamesPlayed) played();
     } catch (const std::exception&) {
     }
 }

@@ -29,14 +29,12 @@ protected:
         };
         h.evaluateAllTeams = [this](bool) { log_.push_back("evaluate"); };
         h.onPreseasonRosterMovesState = [this] { log_.push_back("preseason hook"); };
-        h.hasCurrentPage = [] { return true; };
-        h.pageHasElement = [this](std::string_view id) {
-            for (const auto& e : pageElements_) {
-                if (e == id) return true;
-            }
-            return false;
+        h.regularSeasonEntered = [this] { log_.push_back("season entered"); };
+        // As a page shown does: the key ends the calls.
+        h.firstGamesPlayed = [this] {
+            log_.push_back("first games played");
+            corvane::core::session().assocCache->addValue(kFirstGamesItemsKey, true);
         };
-        h.enablePageItem = [this](std::string_view id) { log_.push_back("enable:" + std::string(id)); };
         ASSERT_TRUE(open());
         listener_->states.clear();
         log_.clear();
@@ -53,7 +51,6 @@ protected:
 
     std::shared_ptr<corvane::test::RecordingListener> listener_;
     std::vector<std::string> log_;
-    std::vector<std::string> pageElements_;
 };
 
 TEST_F(SeasonStateTest, EveryStateChangeIsStoredAndNotified) {
@@ -138,17 +135,17 @@ TEST_F(SeasonStateTest, RegularSeasonEntryWork) {
     };
     const std::vector<Case> cases = {
         {"no spring training", false, false, false, 1,
-         {"busy:Preparing for new season. Please wait...", "hide", "enable:Schedule", "enable:Standings",
+         {"busy:Preparing for new season. Please wait...", "hide", "season entered",
           "issue:2006-04-02", "news page", "hide"}},
         {"spring training, first season", true, false, false, 0,
-         {"busy:Preparing for new season. Please wait...", "hide", "enable:Schedule", "enable:Standings",
+         {"busy:Preparing for new season. Please wait...", "hide", "season entered",
           "busy:Teams are making final roster assignments...", "evaluate", "hide",  // team 1 is the user's
           "busy:Team 2 - Making roster adjustments...", "roster:2/0!", "hide",
           "busy:Team 3 - Making roster adjustments...", "roster:3/0!", "hide",
           "busy:Team 4 - Making roster adjustments...", "roster:4/0!", "hide",
           "busy:Processing spring training results...", "issue:2006-04-02", "news page", "hide"}},
         {"unattended fast play", true, true, true, 1,
-         {"busy:Preparing for new season. Please wait...", "hide", "enable:Schedule", "enable:Standings",
+         {"busy:Preparing for new season. Please wait...", "hide", "season entered",
           "busy:Teams are making final roster assignments...",
           "busy:Team 1 - Making roster adjustments...", "roster:1/0!", "hide",
           "busy:Team 2 - Making roster adjustments...", "roster:2/0!", "hide",
@@ -156,7 +153,6 @@ TEST_F(SeasonStateTest, RegularSeasonEntryWork) {
           "busy:Team 4 - Making roster adjustments...", "roster:4/0!", "hide",
           "busy:Processing spring training results...", "hide"}},
     };
-    pageElements_ = {"Schedule"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         log_.clear();
@@ -203,22 +199,21 @@ TEST_F(SeasonStateTest, TheLastGameEndsTheSeasonAndTellsTheListenerOfTheLastLoad
 }
 
 TEST_F(SeasonStateTest, CompletedGamesEnableTheHistoryItemsOncePerAssociation) {
-    pageElements_ = {"Stats", "Highlights"};
     // First season, nothing played: the items stay as they are.
     db().Execute("UPDATE World SET YearsPlayed = 0");
     world().checkSeasonComplete(1);
     EXPECT_TRUE(log_.empty());
-    EXPECT_FALSE(corvane::core::session().assocCache->exists("GameCompleteCheck"));
+    EXPECT_FALSE(corvane::core::session().assocCache->exists(kFirstGamesItemsKey));
 
     db().Execute("UPDATE Team SET Wins = 1 WHERE TeamID = 1");
     world().checkSeasonComplete(1);
-    EXPECT_EQ(log_, (std::vector<std::string>{"enable:Stats", "enable:Highlights"}));
+    EXPECT_EQ(log_, (std::vector<std::string>{"first games played"}));
     world().checkSeasonComplete(1);
-    EXPECT_EQ(log_.size(), 2u);  // the cache key stops it
+    EXPECT_EQ(log_.size(), 1u);  // the cache key stops it
     ASSERT_TRUE(open());         // a new association cache
     log_.clear();
     world().checkSeasonComplete(1);
-    EXPECT_EQ(log_.size(), 2u);
+    EXPECT_EQ(log_.size(), 1u);
 }
 
 }  // namespace

@@ -390,11 +390,11 @@ void CWorldInfo::giveUpUnreadableFile(const std::string& file, const std::string
     }
     // Forced, and shown before the end: the user learns why the program ends
     // even where nobody answers messages. The user's own file is never deleted.
-    leaveNotice(title + " was unable to auto-repair this association.  The file may be corrupt: " + cause +
-                    ".<BR><BR>The file " + file + " is left as it is" +
-                    (copied ? "; a copy of it has been saved as " + file + ".bad" : "") + ".<BR><BR>" + title +
-                    " will now exit.",
-                true);
+    leaveNotice(Notice{title + " was unable to auto-repair this association.  The file may be corrupt: " + cause + ".",
+                       true,
+                       {"The file " + file + " is left as it is" +
+                            (copied ? "; a copy of it has been saved as " + file + ".bad" : "") + ".",
+                        title + " will now exit."}});
     showNotices();
     throw ImmediateEnd(kExitFatal);
 }

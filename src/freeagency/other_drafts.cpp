@@ -131,10 +131,10 @@ constexpr std::int32_t kStageDone = 2;
 constexpr std::int32_t kStageInPass = 3;
 constexpr std::int32_t kStageInRound = 4;
 
-void tell(const std::string& text) {
+void tell(const std::string& text, const std::string& bold = "") {
     // Unattended, nothing is shown.
     if (unattendedRun()) return;
-    core::leaveNotice(text);
+    core::leaveNotice({text, false, {}, bold});
 }
 
 std::vector<std::pair<std::int32_t, double>> referenceRegions() {
@@ -1078,10 +1078,10 @@ bool COtherDrafts::signAfterQuestion(const Signing& q, const CounterAnswer& answ
                                         {playerID, h})
                                       ->IsEOF()) {
                 tell(asked ? playerHtml(playerID) + " signed a " + std::to_string(years) + " year, " +
-                                 moneyText(salary) + " deal with <B>" + teamHtml(t) + "</B>"
+                                 moneyText(salary) + " deal with "
                            : "Sorry, " + playerHtml(playerID) + " has decided to reject your offer and sign a " +
-                                 std::to_string(years) + " year, " + moneyText(salary) + " deal with <B>" +
-                                 teamHtml(t) + "</B>");
+                                 std::to_string(years) + " year, " + moneyText(salary) + " deal with ",
+                     teamHtml(t));
             }
         } else if (human) {
             // Online the commissioner runs the period: the news is the owners'.
@@ -1101,8 +1101,9 @@ bool COtherDrafts::signAfterQuestion(const Signing& q, const CounterAnswer& answ
             }
             if (!list.empty() && !core::isCommissionerMode())
                 tell(playerHtml(playerID) + " has rejected offers from " + list.substr(0, list.size() - 2) +
-                     ".  He has decided to sign a " + std::to_string(years) + " year, " + moneyText(salary) +
-                     " deal with <B>" + teamHtml(t) + "</B>");
+                         ".  He has decided to sign a " + std::to_string(years) + " year, " + moneyText(salary) +
+                         " deal with ",
+                     teamHtml(t));
         }
     }
     // His other offers are closed.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/questions.h"
 #include "core/app_context.h"
 #include "core/assoc_data.h"
 #include "core/association.h"
@@ -51,11 +52,14 @@ void askBeforeStep(std::int32_t version, corvane::core::Answerer& owner) {
     if (version == 345) {
         run().keepPhotos = true;
         if (scalar("SELECT COUNT(*) FROM PlayerPics").toLong() > 0) {
-            run().keepPhotos =
-                owner.ask(
-                    "Corvane now has the ability to optionally shut off player photos for an association.  Would you "
-                    "like to continue to use player photos?<BR><BR>Note: you can also change this setting at any time "
-                    "in the future from the 'Options and Utilities' dialog.") == corvane::core::kConfirmYes;
+            corvane::core::Question photos;
+            photos.text =
+                "Corvane now has the ability to optionally shut off player photos for an association.  Would you "
+                "like to continue to use player photos?";
+            photos.paragraphs = {
+                "Note: you can also change this setting at any time in the future from the 'Options and Utilities' "
+                "dialog."};
+            run().keepPhotos = owner.put(photos) == corvane::core::kConfirmYes;
         }
     } else if (version == 371) {
         run().removeCloser = false;

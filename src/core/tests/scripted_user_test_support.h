@@ -16,7 +16,7 @@ class ScriptedUser : public HeadlessAnswers {
 public:
     ScriptedUser() {
         auto& live = users();
-        if (live.empty()) previous() = setNoticeShower([](const Notice& n) { users().back()->tell(n.text, n.force); });
+        if (live.empty()) previous() = setNoticeShower([](const Notice& n) { users().back()->tell(plainWords(n), n.force); });
         live.push_back(this);
     }
     ~ScriptedUser() override {

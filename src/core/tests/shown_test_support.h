@@ -29,7 +29,7 @@ public:
             shown_.push_back({text, title, false, false, true});
         });
         previousNotices_ =
-            setNoticeShower([this](const Notice& n) { shown_.push_back({n.text, {}, true, n.force}); });
+            setNoticeShower([this](const Notice& n) { shown_.push_back({plainWords(n), {}, true, n.force}); });
     }
     ~ShownRecorder() {
         setNoticeShower(std::move(previousNotices_));

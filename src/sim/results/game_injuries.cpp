@@ -8,6 +8,7 @@
 #include "core/assoc_data.h"
 #include "core/lifecycle_hooks.h"
 #include "core/notices.h"
+#include "core/questions.h"
 #include "core/random2.h"
 #include "core/world_info.h"
 #include "core/world_info_types.h"
@@ -84,16 +85,17 @@ void tellUser(const CTeamGameState& team, const CInjury& injury, std::int32_t pl
                 multiPlayer ? records::escapeHtml(records::team_getTeamNameByID(team.TeamID())) + "'s " +
                                   linkedName(playerID)
                             : linkedName(playerID);
-            corvane::core::leaveNotice(who + " sustained a " + text + "<BR><BR>");
+            // An empty paragraph: the window's text ends in a paragraph's break.
+            corvane::core::leaveNotice({who + " sustained a " + text, false, {""}});
         }
     } else if (!core::simulation().stopAutoPlay && core::settings().userOptions.stopInjury &&
                team.shouldRestInjured(injury.InjurySevertity()) && !multiPlayer) {
-        const std::string question = linkedName(playerID) + " sustained a " + text +
-                                     "<BR><BR>Would you like to stop the simulation after today's games have been "
-                                     "completed?";
+        corvane::core::Question question;
+        question.text = linkedName(playerID) + " sustained a " + text;
+        question.paragraphs = {"Would you like to stop the simulation after today's games have been completed?"};
         corvane::core::afterWrite([question, stopAnswered, &owner] {
             if (*stopAnswered) return;
-            if (owner.ask(question, corvane::core::kConfirmNo) != corvane::core::kConfirmYes) return;
+            if (owner.put(question, corvane::core::kConfirmNo) != corvane::core::kConfirmYes) return;
             *stopAnswered = true;
             core::simulation().stopAutoPlay = true;
         });

@@ -557,7 +557,7 @@ TEST_F(PitchingResultsTest, StopQuestionOnlyWhenDaysRemainAndTheOptionIsOn) {
         if (c.asked) {  // the one message is the question
             EXPECT_TRUE(messages->shown()[0].question);
             EXPECT_NE(messages->shown()[0].prompt.find(
-                          "<BR><BR>Would you like to stop the simulation after today's games have been completed?"),
+                          "\n\nWould you like to stop the simulation after today's games have been completed?"),
                       std::string::npos);
         }
         EXPECT_EQ(core::simulation().stopAutoPlay, c.stops);

@@ -34,6 +34,7 @@
 #include "ui/framework/ui_session.h"
 #include "ui/framework/view_openers.h"
 #include "ui/framework/page_state.h"
+#include "ui/framework/main_helpers.h"
 
 namespace corvane::ui {
 namespace {
@@ -699,9 +700,32 @@ TEST_F(StandardMenuTest, TheFirstGamePlayedEnablesItsItemsOnThePageShownOnce) {
     world.checkSeasonComplete(-1);
     EXPECT_EQ(disabledItems(), "Highlights");
     auto& hooks = core::lifecycleHooks();
-    hooks.hasCurrentPage = nullptr;
-    hooks.pageHasElement = nullptr;
-    hooks.enablePageItem = nullptr;
+    hooks.regularSeasonEntered = nullptr;
+    hooks.firstGamesPlayed = nullptr;
+}
+
+// Only a page that shows the items has them enabled, and without a page the
+// first games are looked at again after the next game.
+TEST_F(StandardMenuTest, TheSeasonsItemsAreEnabledOnlyWhereAPageShowsThem) {
+    setWorld("State = 8, YearsPlayed = 0, SpringTraining = 0");
+    exec("UPDATE Team SET Wins = 1, Losses = 0 WHERE TeamID = 1");
+    core::createAssocCache();
+    reload();
+    installGamePlayedItems();
+    auto& world = core::worldInfo();
+    ASSERT_EQ(mainPageDocument(), nullptr);
+    world.checkSeasonComplete(-1);
+    EXPECT_FALSE(core::session().assocCache->exists(core::kFirstGamesItemsKey)) << "no page shown";
+    // A page with a Standings element but no schedule item (the recap's).
+    auto recap = dom::Document::parse("<body><div id=Standings disabled=1>table</div></body>",
+                                      uiSession().newDocumentId("page"));
+    uiSession().showMain(recap);
+    core::simulation().fastSimulationMode = true;
+    world.setAssociationState(core::assnState::kRegularSeason, nullptr);
+    EXPECT_EQ(recap->getElementById("Standings")->attribute("disabled"), "1");
+    auto& hooks = core::lifecycleHooks();
+    hooks.regularSeasonEntered = nullptr;
+    hooks.firstGamesPlayed = nullptr;
 }
 
 TEST_F(StandardMenuTest, ItemsOfPagesNotBuiltAreLeftOffTheBar) {

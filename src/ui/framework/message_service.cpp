@@ -1,4 +1,5 @@
 #include "ui/framework/message_service.h"
+#include "ui/framework/question_markup.h"
 
 #include "core/assoc_data.h"
 #include "core/debug_log.h"
@@ -67,7 +68,7 @@ corvane::ui::CCommon& installedMessageService() { return corvane::ui::installedS
 
 void installNoticesOnThePages() {
     core::noticeHooks().showOnThePages = [](const core::Notice& notice) {
-        installedService().inform(notice.text, notice.force);
+        installedService().inform(noticeMarkup(notice), notice.force);
     };
 }
 

@@ -92,15 +92,23 @@ TEST(MessageServiceTest, NoticesGoToTheServiceInstalled) {
     corvane::ui::framework().messageService = service;
     corvane::core::leaveNotice("outside");
     corvane::core::leaveNotice("repaired", true);
+    // Paragraphs set apart as the message window takes them; an empty one
+    // leaves the break at the end.
+    corvane::core::leaveNotice({"Unable to repair.", true, {"The file is left as it is.", "Bye."}});
+    corvane::core::leaveNotice({"He sustained a sprain", false, {""}});
+    corvane::core::leaveNotice({"He signed a 1 year deal with ", false, {}, "Drakes &amp; Co"});
     EXPECT_TRUE(service->shown().empty());
     TempFolder home;
     corvane::core::process().homeFolder = home.path().string();
     corvane::core::showNotices();
-    ASSERT_EQ(service->shown().size(), 2u);
+    ASSERT_EQ(service->shown().size(), 5u);
     EXPECT_EQ(service->shown()[0].prompt, "outside");
     EXPECT_FALSE(service->shown()[0].forced);
     EXPECT_EQ(service->shown()[1].prompt, "repaired");
     EXPECT_TRUE(service->shown()[1].forced);
+    EXPECT_EQ(service->shown()[2].prompt, "Unable to repair.<BR><BR>The file is left as it is.<BR><BR>Bye.");
+    EXPECT_EQ(service->shown()[3].prompt, "He sustained a sprain<BR><BR>");
+    EXPECT_EQ(service->shown()[4].prompt, "He signed a 1 year deal with <B>Drakes &amp; Co</B>");
     corvane::core::resetGlobals();
 }
 
@@ -192,7 +200,7 @@ TEST(MessageServiceTest, AQuestionPutThroughAPageCarriesItsLinks) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
-        const corvane::core::Question question{words, c.links, 7, 3, 2};
+        const corvane::core::Question question{words, c.links, 7, 3, 2, {}};
         service.scriptAnswer(16);
         EXPECT_EQ(page.put(question), 16);
         EXPECT_EQ(service.shown().back().prompt, c.shown);
@@ -200,6 +208,15 @@ TEST(MessageServiceTest, AQuestionPutThroughAPageCarriesItsLinks) {
         EXPECT_EQ(headless.put(question, corvane::core::kConfirmYes), corvane::core::kConfirmYes);
         EXPECT_EQ(service.shown().back().prompt, words);
     }
+    // Its paragraphs come before the links; asked without the page, as plain text.
+    const std::string stop = "Stop after today?";
+    const corvane::core::Question withParagraphs{words, QuestionLinks::ScoutingReport, 7, 3, 2, {stop}};
+    service.scriptAnswer(16);
+    EXPECT_EQ(page.put(withParagraphs), 16);
+    EXPECT_EQ(service.shown().back().prompt, words + "<BR><BR>" + stop + "<BR><BR><CENTER>" + report);
+    corvane::core::Answerer& headless = service;
+    headless.put(withParagraphs);
+    EXPECT_EQ(service.shown().back().prompt, words + "\n\n" + stop);
     corvane::core::resetGlobals();
 }
 

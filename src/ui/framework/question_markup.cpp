@@ -12,19 +12,31 @@ std::string reportLink(const core::Question& q) {
 
 }  // namespace
 
+std::string wordsMarkup(const std::string& text, const std::vector<std::string>& paragraphs) {
+    std::string out = text;
+    for (const auto& p : paragraphs) out += "<BR><BR>" + p;
+    return out;
+}
+
 std::string questionMarkup(const core::Question& q) {
+    const std::string words = wordsMarkup(q.text, q.paragraphs);
     switch (q.links) {
-        case core::QuestionLinks::None: return q.text;
-        case core::QuestionLinks::ScoutingReport: return q.text + "<BR><BR><CENTER>" + reportLink(q);
+        case core::QuestionLinks::None: return words;
+        case core::QuestionLinks::ScoutingReport: return words + "<BR><BR><CENTER>" + reportLink(q);
         case core::QuestionLinks::TradeInterest:
             // The message window answers the no-trade link with its own code.
-            return q.text + "<CENTER><BR>" + reportLink(q) +
+            return words + "<CENTER><BR>" + reportLink(q) +
                    "<BR><CENTER><SPAN RosterLink=1 QZMouseOver=1 QZUnderlineOver=1 "
                    "style='text-decoration:underline'>Click here to look at your roster</SPAN><BR><BR><SPAN "
                    "NoTradeLink=1 QZMouseOver=1 QZUnderlineOver=1 style='text-decoration:underline'>Click here if "
                    "you are not interested in receiving any trade offers at this time</SPAN></CENTER>";
     }
-    return q.text;
+    return words;
+}
+
+std::string noticeMarkup(const core::Notice& notice) {
+    return wordsMarkup(notice.bold.empty() ? notice.text : notice.text + "<B>" + notice.bold + "</B>",
+                       notice.paragraphs);
 }
 
 }  // namespace corvane::ui

@@ -7,6 +7,7 @@
 #include <set>
 #include <utility>
 
+#include "core/assoc_cache.h"
 #include "core/assoc_data.h"
 #include "core/login_state.h"
 #include "core/main_pages.h"
@@ -315,14 +316,23 @@ void CStandardMenu::updateMenuItemStates() {
 
 void installGamePlayedItems() {
     auto& hooks = core::lifecycleHooks();
-    hooks.hasCurrentPage = [] { return mainPageDocument() != nullptr; };
-    hooks.pageHasElement = [](std::string_view id) {
-        auto* doc = mainPageDocument();
-        return doc && doc->getElementById(id) != nullptr;
+    const auto enable = [](dom::Document& doc, std::string_view id) {
+        if (auto el = doc.getElementById(id)) CStandardMenu().setItemDisabled(false, el);
     };
-    hooks.enablePageItem = [](std::string_view id) {
+    // Only a page with the schedule's item: the recap page's Standings is no item.
+    hooks.regularSeasonEntered = [enable] {
         auto* doc = mainPageDocument();
-        if (auto el = doc ? doc->getElementById(id) : nullptr) CStandardMenu().setItemDisabled(false, el);
+        if (!doc || !doc->getElementById("Schedule")) return;
+        enable(*doc, "Schedule");
+        enable(*doc, "Standings");
+    };
+    // Without a page nothing is marked: the next game tries again.
+    hooks.firstGamesPlayed = [enable] {
+        auto* doc = mainPageDocument();
+        auto& cache = core::session().assocCache;
+        if (!doc || !cache) return;
+        for (const char* id : {"Stats", "Almanac", "Highlights"}) enable(*doc, id);
+        cache->addValue(core::kFirstGamesItemsKey, true);
     };
 }
 

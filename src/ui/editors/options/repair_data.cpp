@@ -7,6 +7,8 @@
 #include "ui/framework/common_dialog.h"
 #include "ui/framework/file_dialog.h"
 
+#include "ui/framework/question_markup.h"
+
 namespace corvane::ui {
 namespace {
 
@@ -18,6 +20,9 @@ public:
                        vbYes
                    ? core::kConfirmYes
                    : core::kConfirmNo;
+    }
+    int put(const core::Question& question, int defaultAnswer) override {
+        return ask(questionMarkup(question), defaultAnswer);
     }
 };
 
