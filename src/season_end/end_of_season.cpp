@@ -520,7 +520,7 @@ void CEndOfSeason::checkSingleSeasonRecords() {
         {"Saves", 0, 13, false}, {"OutsPitched", 0, 22, false}, {"G", 3, 23, false},     {"GS", 0, 24, false},
         {"CG", 0, 14, false},    {"SHO", 0, 15, false},         {"P_K", 0, 8, false},
     };
-    brokenRecordsHTML.clear();
+    brokenRecords.clear();
     const double n = worldLong(winNumGames);
     constexpr std::size_t kCount = std::size(kCategories);
     // Each category's leader (ORDER BY the column, LIMIT 1: the first row of
@@ -566,8 +566,8 @@ void CEndOfSeason::checkSingleSeasonRecords() {
     }
     auto& s = seasonEndServices();
     // The pop-up waits for the step's commit: nothing may wait for the user inside it.
-    if (!brokenRecordsHTML.empty() && !core::simulation().unattendedAutoPlay && s.showBrokenRecords)
-        corvane::core::afterWrite([show = s.showBrokenRecords, html = brokenRecordsHTML] { show(html); });
+    if (!brokenRecords.empty() && !core::simulation().unattendedAutoPlay && s.showBrokenRecords)
+        corvane::core::afterWrite([show = s.showBrokenRecords, records = brokenRecords] { show(records); });
 }
 
 void CEndOfSeason::checkRecord(double v, std::int32_t playerID, bool found, std::int32_t type, bool lower) {
@@ -592,33 +592,22 @@ void CEndOfSeason::checkRecord(double v, std::int32_t playerID, bool found, std:
     if (!lower && v == 0) return;
     const auto first = worldLong(winNumSeasonsCompleted) == 1;
     if (!core::simulation().unattendedAutoPlay) {
-        std::string line = records::playerLinkTag(playerID, 0, 0, "", true, "") +
-                           records::escapeHtml(records::player_getPlayerNameByID(playerID)) + "&nbsp;(" +
-                records::getPositionAbbrev(
-                    wholeOrZero(scalar("SELECT PrimaryPos FROM Player WHERE PlayerID = ?", {playerID})), false, 0) +
-                ")</SPAN><SPAN>";
+        BrokenRecord r;
+        r.kind = kind == kNew ? BrokenRecord::Kind::New : kind == kTie ? BrokenRecord::Kind::Tie : BrokenRecord::Kind::Initial;
+        r.firstSeason = first;
+        r.playerID = playerID;
+        r.player = records::player_getPlayerNameByID(playerID);
+        r.position = records::getPositionAbbrev(
+            wholeOrZero(scalar("SELECT PrimaryPos FROM Player WHERE PlayerID = ?", {playerID})), false, 0);
         const auto team = records::getTeamIDOfPlayer(playerID);
-        if (team != 0) line += " of " + records::escapeHtml(records::team_getTeamNameByID(team));
-        const auto name = records::getStatCategoryName(type);
-        const auto value = records::formatStatValue(type, Variant(v));
-        if (first || kind == kNew) {
-            line += std::string(" has set ") + (first ? "the initial" : "a new") + " single season <B>" + name +
-                    "</B> record (" + value + ")";
-        } else {
-            line += " has tied the  single season <B>" + name + "</B> record (" + value + ")";
-        }
-        brokenRecordsHTML += line + "</SPAN><BR>";
+        if (team != 0) r.team = records::team_getTeamNameByID(team);
+        r.category = records::getStatCategoryName(type);
+        r.value = records::formatStatValue(type, Variant(v));
         if (kind != kInitial) {
-            std::string list;
-            for (const auto& [id, value2] : holders) {
-                if (!list.empty()) list += ", ";
-                list += records::escapeHtml(records::player_getPlayerNameByID(id)) + " (" +
-                        records::formatStatValue(type, Variant(value2)) + ")";
-            }
-            brokenRecordsHTML += std::string("&nbsp;&nbsp;&nbsp;&nbsp;<SPAN>") +
-                                 (kind == kTie ? "Record also held by " : "Record Previously held by ") + list +
-                                 "</SPAN><BR>";
+            for (const auto& [id, value2] : holders)
+                r.holders.emplace_back(records::player_getPlayerNameByID(id), records::formatStatValue(type, Variant(value2)));
         }
+        brokenRecords.push_back(std::move(r));
     }
     if (kind == kNew) execute("DELETE FROM Records WHERE RecordType = ?", {type});
     execute("INSERT INTO Records (RecordType, PlayerID, RecordValue, YearNumber) VALUES (?, ?, ?, ?)",

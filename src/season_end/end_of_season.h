@@ -8,6 +8,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "season_end/season_end_services.h"
 
 namespace corvane::core {
 class Answerer;
@@ -55,7 +58,7 @@ public:
     void generateNewAmateurs(corvane::core::IProgessInfo* progress);
     void addHistoryRows();
 
-    std::string brokenRecordsHTML;
+    std::vector<BrokenRecord> brokenRecords;
 
 private:
     StepDone afterStep_;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace corvane::core {
@@ -15,14 +16,30 @@ class IProgessInfo;
 
 namespace corvane::season {
 
+// A single-season record the season set or tied, in words; the records
+// window makes its lines.
+struct BrokenRecord {
+    enum class Kind { Initial, New, Tie };
+    Kind kind = Kind::Initial;
+    bool firstSeason = false;  // the association's first season: every record is its first
+    std::int32_t playerID = 0;
+    std::string player;    // his name
+    std::string position;  // his position's abbreviation
+    std::string team;      // his club's name; empty for none
+    std::string category;  // the record's name
+    std::string value;     // the record, as the statistic is shown
+    // Who held it before (a new record) or holds it too (a tie): name and value.
+    std::vector<std::pair<std::string, std::string>> holders;
+};
+
 struct SeasonEndServices {
     // CKVSNGenerator.postAllStarSelections, once the year's selections are stored.
     std::function<void()> postAllStarSelections;
     // CRetirementsHTMLHandler.init, CHallOfFameHTMLHandler.init(year),
-    // CBrokenRecords.init(html).
+    // CBrokenRecords.init(the records).
     std::function<void(const std::vector<std::int32_t>& players)> showRetirements;
     std::function<void(std::int32_t year)> showHallOfFame;
-    std::function<void(const std::string& html)> showBrokenRecords;
+    std::function<void(const std::vector<BrokenRecord>& records)> showBrokenRecords;
     // CReNegotiate.considerExtensions(season number, progress).
     std::function<void(std::int32_t seasonNumber, corvane::core::IProgessInfo* progress)> considerExtensions;
     // historical::isWithRealTeamNextYear(player, team, year) of the historical

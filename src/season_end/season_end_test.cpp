@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <map>
 #include <vector>
@@ -99,17 +101,16 @@ TEST_F(HonoursTest, SingleSeasonRecordsGoToEachCategorysLeaderAsItsQueryOrders) 
         if (withNull) stats(3, "OutsPitched = 600, P_ERA = NULL, PrimaryPos = 1, G = 40");
         CEndOfSeason season;
         season.checkSingleSeasonRecords();
-        // Each leader's line: his underlined link holds his name and position.
-        const std::string& line = season.brokenRecordsHTML;
-        const std::string name = records::player_getPlayerNameByID(5);
-        EXPECT_EQ(line.rfind("<SPAN  style='cursor:hand;text-decoration:Underline;'", 0), 0u) << line;
-        EXPECT_NE(line.find(">" + name + "&nbsp;(" +
-                            records::getPositionAbbrev(count("SELECT PrimaryPos FROM Player WHERE PlayerID = 5"),
-                                                          false, 0) +
-                            ")</SPAN><SPAN>"),
-                  std::string::npos)
-            << line;
-        EXPECT_EQ(line.find("</SPAN></SPAN>"), std::string::npos) << line;
+        // Each record in words: the leader, his position and the record's name.
+        const auto five = std::find_if(season.brokenRecords.begin(), season.brokenRecords.end(),
+                                       [](const BrokenRecord& r) { return r.playerID == 5; });
+        ASSERT_NE(five, season.brokenRecords.end());
+        EXPECT_EQ(five->player, records::player_getPlayerNameByID(5));
+        EXPECT_EQ(five->position, records::getPositionAbbrev(count("SELECT PrimaryPos FROM Player WHERE PlayerID = 5"),
+                                                              false, 0));
+        EXPECT_FALSE(five->category.empty());
+        EXPECT_EQ(five->kind, BrokenRecord::Kind::Initial);
+        EXPECT_TRUE(five->holders.empty());
         for (const auto& c : cases) {
             SCOPED_TRACE(std::to_string(c.type) + (withNull ? " with a NULL" : ""));
             auto rs = db().OpenRecordset(c.leader, dao::dbOpenSnapshot, 0, {c.type == 3 ? 3.1 * games : games});
@@ -463,7 +464,7 @@ protected:
         user_->killed_copy = folder_.path() / "killed.kva";
         // The rollover's pop-ups, as the user would see them: never inside a write.
         auto& s = seasonEndServices();
-        s.showBrokenRecords = [this](const std::string&) { popUp("records"); };
+        s.showBrokenRecords = [this](const std::vector<BrokenRecord>&) { popUp("records"); };
         s.showHallOfFame = [this](std::int32_t) { popUp("hall of fame"); };
         s.showRetirements = [this](const std::vector<std::int32_t>&) { popUp("retirements"); };
     }

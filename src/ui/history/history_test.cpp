@@ -13,6 +13,7 @@
 #include "core/assoc_data.h"
 #include "platform/dao/dao.h"
 #include "records/db_access.h"
+#include "records/linkable_names.h"
 #include "records/lookups.h"
 #include "records/tests/records_fixture.h"
 #include "ui/framework/html_helpers.h"
@@ -241,6 +242,24 @@ TEST_F(HistoryTest, SeasonEndListsNameTheLastSeasonsTeamAndBoldTheUsersOwn) {
     EXPECT_NE(hallOfFameListHTML(2030).find("No players were elected this year."), std::string::npos);
     exec("INSERT INTO HallOfFame (PlayerID, YearElected) VALUES (1, 2031)");
     EXPECT_NE(hallOfFameListHTML(2031).find("(P )"), std::string::npos) << hallOfFameListHTML(2031);
+}
+
+TEST_F(HistoryTest, TheRecordsWindowLinksEachLeaderAndNamesWhoHeldTheRecord) {
+    using Kind = season::BrokenRecord::Kind;
+    const season::BrokenRecord set{Kind::New, false, 1, "Al & Bo", "SS", "Harbor", "Home Runs", "62", {{"Old <Man>", "61"}}};
+    const season::BrokenRecord tied{Kind::Tie, false, 9, "Cy", "P", "", "Wins", "30", {{"Dee", "30"}, {"Eve", "30"}}};
+    const season::BrokenRecord first{Kind::Initial, true, 12, "Fay", "C", "Prairie", "Saves", "41", {}};
+    const std::string link = "<SPAN  style='cursor:hand;text-decoration:Underline;'";
+    const auto tag = [](std::int32_t id) { return records::playerLinkTag(id, 0, 0, "", true, ""); };
+    ASSERT_EQ(tag(1).rfind(link, 0), 0u) << tag(1);
+    EXPECT_EQ(brokenRecordsHTML({set, tied, first}),
+              tag(1) + "Al &amp; Bo&nbsp;(SS)</SPAN><SPAN> of Harbor has set a new single season <B>Home Runs</B> "
+                       "record (62)</SPAN><BR>&nbsp;&nbsp;&nbsp;&nbsp;<SPAN>Record Previously held by Old &lt;Man&gt; "
+                       "(61)</SPAN><BR>" +
+                  tag(9) + "Cy&nbsp;(P)</SPAN><SPAN> has tied the  single season <B>Wins</B> record (30)</SPAN><BR>"
+                           "&nbsp;&nbsp;&nbsp;&nbsp;<SPAN>Record also held by Dee (30), Eve (30)</SPAN><BR>" +
+                  tag(12) + "Fay&nbsp;(C)</SPAN><SPAN> of Prairie has set the initial single season <B>Saves</B> "
+                            "record (41)</SPAN><BR>");
 }
 
 class FirstSeasonAlmanac : public CAlmanacHTMLHandler {

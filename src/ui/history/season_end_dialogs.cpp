@@ -70,6 +70,33 @@ std::string retirementsListHTML(const std::vector<std::int32_t>& players) {
     return sb.length() ? sb.text() : std::string();
 }
 
+std::string brokenRecordsHTML(const std::vector<season::BrokenRecord>& broken) {
+    using Kind = season::BrokenRecord::Kind;
+    std::string html;
+    for (const auto& r : broken) {
+        std::string line = records::playerLinkTag(r.playerID, 0, 0, "", true, "") + records::escapeHtml(r.player) +
+                           "&nbsp;(" + r.position + ")</SPAN><SPAN>";
+        if (!r.team.empty()) line += " of " + records::escapeHtml(r.team);
+        if (r.firstSeason || r.kind == Kind::New) {
+            line += std::string(" has set ") + (r.firstSeason ? "the initial" : "a new") + " single season <B>" +
+                    r.category + "</B> record (" + r.value + ")";
+        } else {
+            line += " has tied the  single season <B>" + r.category + "</B> record (" + r.value + ")";
+        }
+        html += line + "</SPAN><BR>";
+        if (r.kind != Kind::Initial) {
+            std::string list;
+            for (const auto& [name, value] : r.holders) {
+                if (!list.empty()) list += ", ";
+                list += records::escapeHtml(name) + " (" + value + ")";
+            }
+            html += std::string("&nbsp;&nbsp;&nbsp;&nbsp;<SPAN>") +
+                    (r.kind == Kind::Tie ? "Record also held by " : "Record Previously held by ") + list + "</SPAN><BR>";
+        }
+    }
+    return html;
+}
+
 std::string hallOfFameListHTML(std::int32_t year) {
     auto rs = core::openAssocRecordset("SELECT PlayerID FROM HallOfFame WHERE YearElected = ?",
                                              dao::dbOpenSnapshot, 0, {year});
@@ -150,8 +177,8 @@ void CSeasonEndDialog::onEvent(dom::Event& e) {
 
 void registerSeasonEndDialogs() {
     auto& s = season::seasonEndServices();
-    s.showBrokenRecords = [](const std::string& html) {
-        CSeasonEndDialog().show(CSeasonEndDialog::Kind::BrokenRecords, html);
+    s.showBrokenRecords = [](const std::vector<season::BrokenRecord>& records) {
+        CSeasonEndDialog().show(CSeasonEndDialog::Kind::BrokenRecords, brokenRecordsHTML(records));
     };
     s.showRetirements = [](const std::vector<std::int32_t>& players) {
         CSeasonEndDialog().show(CSeasonEndDialog::Kind::Retirements, {}, players);

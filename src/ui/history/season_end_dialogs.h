@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "season_end/season_end_services.h"
 #include "ui/widgets/popup_view.h"
 
 namespace corvane::ui {
 
 // The list of the retired players as the dialog shows it.
 std::string retirementsListHTML(const std::vector<std::int32_t>& players);
+// The lines of the single-season records the season set or tied.
+std::string brokenRecordsHTML(const std::vector<season::BrokenRecord>& records);
 // The players elected in the year, or the notice that nobody was.
 std::string hallOfFameListHTML(std::int32_t year);
 
