@@ -2,7 +2,15 @@
 // bites and the online league's files it needs.
 #pragma once
 
+#include <memory>
+
 #include "freeagency/other_drafts.h"
+
+namespace corvane::core {
+class Answerer;
+class IProgessInfo;
+class IStateChangeNotify;
+}  // namespace corvane::core
 
 namespace corvane::orchestration {
 
@@ -17,5 +25,12 @@ public:
 
 // The program's calls (one for the process).
 CFreeAgencyCalls& freeAgencyCalls();
+
+// The association's signing phase of its state: the amateur draft (state 4)
+// or the free-agent period, to its end and the state after it (after the
+// amateur draft the free-agent period with finances, else the rosters'
+// finalizing), told to the listener.
+void runSigningPhaseOfTheState(core::Answerer& answers, freeagency::ISigningScreens* screens,
+                               core::IProgessInfo* progress, const std::shared_ptr<core::IStateChangeNotify>& listener);
 
 }  // namespace corvane::orchestration

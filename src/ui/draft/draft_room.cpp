@@ -889,17 +889,9 @@ void CDraftHTMLHandler::runSigningPhase() {
     ui::showBusyMessage(true, "Loading, Please Wait...");
     if (auto s = pageElement(moDoc_, "DraftPickSummary")) s->setInnerText("");
     if (!world().getBool(core::winReplayMode)) {
-        const bool amateur = world().getLong(core::winState) == 4;
         DraftRoomScreens screens;
         PageProgress progress(*this);
-        freeagency::COtherDrafts phase(pageAnswers(), orchestration::freeAgencyCalls());
-        phase.setScreens(&screens);
-        const std::int32_t next = amateur && world().getBool(core::winFinances) ? 5 : 7;
-        phase.runSigningPhase(amateur ? money::dmAmmyDraft : money::dmFreeAgentPeriod, &progress, [next] {
-            std::shared_ptr<core::IStateChangeNotify> listener = corvane::ui::mainWindow();
-            world().setAssociationState(next, listener);
-        });
-        core::killPoint(amateur ? "amateur draft end" : "free agency end");
+        orchestration::runSigningPhaseOfTheState(pageAnswers(), &screens, &progress, corvane::ui::mainWindow());
     }
     ui::hideBusyMessage(true);
     if (pages) pages->SetActiveHandlerByIndex(kPageHome);
