@@ -97,6 +97,9 @@ const JOURNEY_ANSWERS = [
   [/skip to the end of the Amateur draft/, 'Yes'],
 ];
 
+// The questions a managed game asks the user about a play.
+const GAME_DECISIONS = /attempt to tag up and head (?:to second|to third|home)\?|Runner is attempting to tag up\..*Attempt to throw him out\?/;
+
 class Broken extends Error {}
 
 // Runs one random user; resolves to {ok, seed, steps, reached, failure, problems}.
@@ -126,6 +129,13 @@ export async function randomUser({seed, maxSteps = Infinity, clubs = 8, log = ()
     rules: JOURNEY_ANSWERS, closeWithinMs: 5000, log: (line) => log(line),
     choose: ({text, buttons}) => {
       if (SAFE_NO.test(text) && buttons.includes('No')) return 'No';
+      // A managed game's own decisions (a runner tagging up, a throw at
+      // him) are the user's to make, on any road.
+      if (GAME_DECISIONS.test(text)) {
+        const answer = answers.pick(buttons);
+        note(`answer "${text.slice(0, 80)}" ${answer}`);
+        return answer;
+      }
       if (!inDetour || JOURNEY_ANSWERS.some(([pattern]) => pattern.test(text))) return null;
       const answer = answers.pick(buttons);
       note(`answer "${text.slice(0, 80)}" ${answer}`);
