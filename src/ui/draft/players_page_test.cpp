@@ -22,7 +22,10 @@
 #include "core/work_db.h"
 #include "core/world_info.h"
 #include "league/pool_services.h"
+#include "core/questions.h"
+#include "money/draft_manager.h"
 #include "money/economy.h"
+#include "money/team_finances.h"
 #include "money/transactions.h"
 #include "online/internet.h"
 #include "platform/net/tests/ftp_test_support.h"
@@ -887,6 +890,79 @@ TEST_F(PlayersPageTest, AnAmateurIsSignedOnTermsOnlyWithFinances) {
         EXPECT_EQ(salary, c.salary);
         EXPECT_EQ(round, 3) << "the round of the signing";
     }
+}
+
+// The roster page's "ask the scout": the engine's single signing for the
+// owner's club never suggests a free agent that club released this season;
+// with both free agents released it makes new men and suggests one of them.
+TEST_F(PlayersPageTest, TheScoutNeverSuggestsAManTheClubReleased) {
+    core::openReferenceDatabases();
+    ASSERT_TRUE(core::loadEngineSettings(""));
+    league::poolServices().randomRegionID = [] { return 1; };
+    exec("UPDATE Team SET HumanOwned = (TeamID = 1)");
+    core::session().humanTeamID = 1;
+    setWorld("Finances = False");
+    // The page asks only when the club can pay more than the cheapest man.
+    exec("UPDATE Player SET ContractYearsRemaining = 0, SalaryRequest1 = 500, SalaryRequest2 = 500, "
+         "SalaryRequest3 = 500, SalaryRequest4 = 500, SalaryRequest5 = 500, SalaryRequest6 = 500, "
+         "SalaryRequest7 = 500, SalaryPercentRank = 10");
+    exec("UPDATE Team SET FranchisePoints = 5000, AdjustedFranchisePoints = 0 WHERE TeamID = 1");
+    struct Asked : core::Answerer {
+        std::vector<std::string> questions;
+        int ask(const std::string& q, int) override {
+            questions.push_back(q);
+            return core::kConfirmYes;
+        }
+    };
+    struct Refresh : money::IDraftEngineCallback {
+        void PlayerPicked(const std::string&, const std::string&, std::int32_t, std::int32_t, std::int32_t,
+                          std::int32_t, std::int32_t) override {}
+        void getHumanPick(std::int32_t, std::int32_t& player, std::int32_t&, bool&, bool& computerPicksTheRest,
+                          bool&, std::int32_t, std::int32_t, std::int32_t&, std::int32_t&) override {
+            player = 0;
+            computerPicksTheRest = true;
+        }
+    };
+    const struct {
+        const char* name;
+        bool released;
+    } cases[] = {{"nobody released", false}, {"both free agents released", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("DELETE FROM Transactions");
+        exec("DELETE FROM TeamPlayer WHERE PlayerID IN (8, 12) OR PlayerID > 12");
+        exec("DELETE FROM Player WHERE PlayerID > 12");
+        exec("UPDATE Player SET Available = True WHERE PlayerID IN (8, 12)");
+        if (c.released) {
+            for (const std::int32_t man : {8, 12}) {
+                std::int32_t year = 0, level = 2;
+                money::transactions().signPlayer(1, man, 1, 500, 0, year, level, money::tran_SignedPlayer, 0, true,
+                                                 money::kNoDate);
+                money::transactions().releasePlayer(1, man);
+            }
+        }
+        money::CTeamFinancialState money;
+        money.init(1, 0);
+        ASSERT_GT(money.FreeMoney(), money::getCheapestFreeAgentSalary(1, false));
+        Asked owner;
+        Refresh callback;
+        money::CDraftManager engine;
+        engine.init(&callback, true, false, 1, false);
+        engine.runDraft(1, 1, owner);
+        ASSERT_EQ(owner.questions.size(), 1u);
+        EXPECT_NE(owner.questions[0].find("Suggestion: Sign "), std::string::npos) << owner.questions[0];
+        const std::int32_t signedMan =
+            scalar("SELECT MAX(PlayerID) FROM TeamPlayer WHERE TeamID = 1 AND PlayerID NOT BETWEEN 1 AND 6").toLong();
+        if (c.released) {
+            EXPECT_GT(signedMan, 12) << "a new man, not one the club let go";
+            EXPECT_EQ(owner.questions[0].find("Twelve"), std::string::npos);
+            EXPECT_EQ(owner.questions[0].find("Hal Free"), std::string::npos);
+        } else {
+            EXPECT_TRUE(signedMan == 8 || signedMan == 12) << signedMan;
+        }
+    }
+    league::poolServices() = {};
+    core::closeReferenceDatabases();
 }
 
 }  // namespace
