@@ -286,6 +286,66 @@ TEST_F(PlayersPageTest, RosterPopUpFiltersLevelsAndSwitchesToStatistics) {
     EXPECT_FALSE(view.RosterChanged());
 }
 
+// Player windows opened from the roster pop-up so far.
+int gPopUpPlayerWindows = 0;
+
+// A player window opened from the pop-up: one that only looks leaves the
+// pop-up as drawn and the opener told nothing; one that releases the man
+// fills it again without him and tells the opener.
+TEST_F(PlayersPageTest, RosterPopUpFillsAgainOnlyAfterAChangeInThePlayerWindow) {
+    struct ReleasingWindow : records::IPlayerDataWindow {
+        explicit ReleasingWindow(bool release) : release_(release) {}
+        void showPlayer(std::int32_t id, std::int32_t&, std::int32_t, bool, bool, bool&) override { id_ = id; }
+        void showModal() override {
+            if (release_) money::transactions().releasePlayer(1, id_);
+            ++gPopUpPlayerWindows;
+        }
+        bool RosterChanged() const override { return release_; }
+        bool PlayerDataChanged() const override { return false; }
+        bool TradeActionTaken() const override { return false; }
+        bool release_;
+        std::int32_t id_ = 0;
+    };
+    auto& targets = records::viewTargets();
+    const auto saved = targets;
+    const struct {
+        const char* name;
+        bool release;
+        std::int32_t answer;
+        std::size_t catcherRows;
+    } cases[] = {{"only looked at", false, kLinkShownUnchanged, 2}, {"released", true, kLinkShownChanged, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gPopUpPlayerWindows = 0;
+        targets.newPlayerDataWindow = [&c] { return std::make_shared<ReleasingWindow>(c.release); };
+        std::size_t catcherRows = 0;
+        std::string totalAfter;
+        ScriptedUser user({
+            {[](const dom::Document& d) { return isRoster(d) && total(d, "TotPlayers") == "6"; },
+             [](const dom::Document& d) {
+                 const auto link = d.getElementById("TB2")->rows().item(1)->getElementsByTagName("SPAN").item(0);
+                 ASSERT_EQ(link->attributeLong("PlayerID"), 5);
+                 test::postOn(d, link);
+             }},
+            // The click's handling, the window and any new filling, are one
+            // turn of the loop: once the window was shown it is done.
+            {[](const dom::Document& d) { return isRoster(d) && gPopUpPlayerWindows == 1; },
+             [&](const dom::Document& d) {
+                 catcherRows = rows(d, "TB2");
+                 totalAfter = total(d, "TotPlayers");
+                 post(d, "CloseRoster");
+             }},
+        });
+        CDraftRosterView view;
+        EXPECT_EQ(view.showRoster(1), c.answer);
+        EXPECT_TRUE(user.finished());
+        EXPECT_EQ(view.RosterChanged(), c.release);
+        EXPECT_EQ(catcherRows, c.catcherRows) << "the header, and the catcher unless he was released";
+        EXPECT_EQ(totalAfter, c.release ? "5" : "6");
+    }
+    targets = saved;
+}
+
 class ShownPlayersPage {
 public:
     ShownPlayersPage() : view(CDraftPlayerView::newPlayersPage()) {
