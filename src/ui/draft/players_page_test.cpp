@@ -958,15 +958,22 @@ TEST_F(PlayersPageTest, AnAmateurIsSignedOnTermsOnlyWithFinances) {
 TEST_F(PlayersPageTest, TheScoutNeverSuggestsAManTheClubReleased) {
     core::openReferenceDatabases();
     ASSERT_TRUE(core::loadEngineSettings(""));
+    // The money settings of the shipped file, as an opened association has them.
+    records::loadMoneyFormatSettings();
+    const std::int32_t keptLongest = core::settings().maxYearDeal;
+    core::settings().maxYearDeal = core::getXMLValue("//MAX_YEAR_DEAL").toLong();
+    ASSERT_GT(core::settings().maxYearDeal, 0);
+    ASSERT_GT(core::settings().pointsMultiplier, 0.0);
     league::poolServices().randomRegionID = [] { return 1; };
     exec("UPDATE Team SET HumanOwned = (TeamID = 1)");
     core::session().humanTeamID = 1;
     setWorld("Finances = False");
-    // The page asks only when the club can pay more than the cheapest man.
-    exec("UPDATE Player SET ContractYearsRemaining = 0, SalaryRequest1 = 500, SalaryRequest2 = 500, "
-         "SalaryRequest3 = 500, SalaryRequest4 = 500, SalaryRequest5 = 500, SalaryRequest6 = 500, "
-         "SalaryRequest7 = 500, SalaryPercentRank = 10");
-    exec("UPDATE Team SET FranchisePoints = 5000, AdjustedFranchisePoints = 0 WHERE TeamID = 1");
+    // Everybody asks the minimum; the club can pay a new man too, as the
+    // page asks only when it can pay more than the cheapest.
+    const double minimum = core::getXMLValue("//PLAYER_SALARY_MIN").toLong() * core::settings().pointsMultiplier;
+    exec("UPDATE Player SET ContractYearsRemaining = 0, SalaryPercentRank = 10");
+    for (int i = 1; i <= 7; ++i) exec("UPDATE Player SET SalaryRequest" + std::to_string(i) + " = ?", {minimum});
+    exec("UPDATE Team SET FranchisePoints = ?, AdjustedFranchisePoints = 0 WHERE TeamID = 1", {100 * minimum});
     struct Asked : core::Answerer {
         std::vector<std::string> questions;
         int ask(const std::string& q, int) override {
@@ -996,8 +1003,8 @@ TEST_F(PlayersPageTest, TheScoutNeverSuggestsAManTheClubReleased) {
         if (c.released) {
             for (const std::int32_t man : {8, 12}) {
                 std::int32_t year = 0, level = 2;
-                money::transactions().signPlayer(1, man, 1, 500, 0, year, level, money::tran_SignedPlayer, 0, true,
-                                                 money::kNoDate);
+                money::transactions().signPlayer(1, man, 1, static_cast<std::int32_t>(minimum), 0, year, level, money::tran_SignedPlayer, 0,
+                                                 true, money::kNoDate);
                 money::transactions().releasePlayer(1, man);
             }
         }
@@ -1017,6 +1024,17 @@ TEST_F(PlayersPageTest, TheScoutNeverSuggestsAManTheClubReleased) {
             EXPECT_GT(signedMan, 12) << "a new man, not one the club let go";
             EXPECT_EQ(owner.questions[0].find("Twelve"), std::string::npos);
             EXPECT_EQ(owner.questions[0].find("Hal Free"), std::string::npos);
+            // The new men are young filler who ask at least the minimum, for every length.
+            EXPECT_EQ(scalar("SELECT COUNT(*) FROM Player WHERE PlayerID > 12 AND (Age NOT BETWEEN 18 AND 23 OR "
+                             "SpareField2 <> 2)")
+                          .toLong(),
+                      0);
+            std::string zero = "0";
+            for (std::int32_t i = 1; i <= core::settings().maxYearDeal; ++i) {
+                zero += " OR SalaryRequest" + std::to_string(i) + " = 0";
+            }
+            EXPECT_EQ(scalar("SELECT COUNT(*) FROM Player WHERE " + zero).toLong(), 0);
+            EXPECT_EQ(scalar("SELECT COUNT(*) FROM Player WHERE PlayerID > 12").toLong(), 5 * 7) << "5 a club";
         } else {
             EXPECT_TRUE(signedMan == 8 || signedMan == 12) << signedMan;
         }
