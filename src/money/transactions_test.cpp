@@ -382,6 +382,29 @@ TEST_F(TransactionsTest, OneForOneTradeAndItsNewsSize) {
     EXPECT_EQ(t().averageTradeValue(12345), 0);
 }
 
+// A trade of lists and a one-for-one trade write the players' team history
+// in the regular season only.
+TEST_F(TransactionsTest, TradesWriteTeamHistoryOnlyInTheRegularSeason) {
+    const struct {
+        std::int32_t state;
+        std::int32_t historyRows;
+        std::int32_t firstMan;
+    } cases[] = {{8, 4, 900}, {5, 0, 910}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        setWorld("State", c.state);
+        const std::int32_t m = c.firstMan;
+        add({.id = m, .team = 4, .pos = 2});
+        add({.id = m + 1, .team = 5, .pos = 2});
+        add({.id = m + 2, .team = 4, .pos = 3});
+        add({.id = m + 3, .team = 5, .pos = 3});
+        t().recordTrade(4, {m}, 5, {m + 1});
+        t().tradePlayer(4, 5, m + 2, m + 3, 0, kNoDate, false);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM PlayerTeamHistory WHERE PlayerID BETWEEN ? AND ?", {m, m + 3}),
+                  c.historyRows);
+    }
+}
+
 TEST_F(TransactionsTest, AFailureHalfWayLeavesNoHalfMadeMove) {
     add({.id = 900, .team = 4, .pos = 2});
     add({.id = 901, .team = 4, .pos = 1});

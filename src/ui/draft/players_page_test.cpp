@@ -22,7 +22,10 @@
 #include "core/work_db.h"
 #include "core/world_info.h"
 #include "league/pool_services.h"
+#include "core/questions.h"
+#include "money/draft_manager.h"
 #include "money/economy.h"
+#include "money/team_finances.h"
 #include "money/transactions.h"
 #include "online/internet.h"
 #include "platform/net/tests/ftp_test_support.h"
@@ -281,6 +284,66 @@ TEST_F(PlayersPageTest, RosterPopUpFiltersLevelsAndSwitchesToStatistics) {
     EXPECT_EQ(view.showRoster(1), kLinkShownUnchanged);
     EXPECT_TRUE(user.finished());
     EXPECT_FALSE(view.RosterChanged());
+}
+
+// Player windows opened from the roster pop-up so far.
+int gPopUpPlayerWindows = 0;
+
+// A player window opened from the pop-up: one that only looks leaves the
+// pop-up as drawn and the opener told nothing; one that releases the man
+// fills it again without him and tells the opener.
+TEST_F(PlayersPageTest, RosterPopUpFillsAgainOnlyAfterAChangeInThePlayerWindow) {
+    struct ReleasingWindow : records::IPlayerDataWindow {
+        explicit ReleasingWindow(bool release) : release_(release) {}
+        void showPlayer(std::int32_t id, std::int32_t&, std::int32_t, bool, bool, bool&) override { id_ = id; }
+        void showModal() override {
+            if (release_) money::transactions().releasePlayer(1, id_);
+            ++gPopUpPlayerWindows;
+        }
+        bool RosterChanged() const override { return release_; }
+        bool PlayerDataChanged() const override { return false; }
+        bool TradeActionTaken() const override { return false; }
+        bool release_;
+        std::int32_t id_ = 0;
+    };
+    auto& targets = records::viewTargets();
+    const auto saved = targets;
+    const struct {
+        const char* name;
+        bool release;
+        std::int32_t answer;
+        std::size_t catcherRows;
+    } cases[] = {{"only looked at", false, kLinkShownUnchanged, 2}, {"released", true, kLinkShownChanged, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gPopUpPlayerWindows = 0;
+        targets.newPlayerDataWindow = [&c] { return std::make_shared<ReleasingWindow>(c.release); };
+        std::size_t catcherRows = 0;
+        std::string totalAfter;
+        ScriptedUser user({
+            {[](const dom::Document& d) { return isRoster(d) && total(d, "TotPlayers") == "6"; },
+             [](const dom::Document& d) {
+                 const auto link = d.getElementById("TB2")->rows().item(1)->getElementsByTagName("SPAN").item(0);
+                 ASSERT_EQ(link->attributeLong("PlayerID"), 5);
+                 test::postOn(d, link);
+             }},
+            // The click's handling, the window and any new filling, are one
+            // turn of the loop: once the window was shown it is done.
+            {[](const dom::Document& d) { return isRoster(d) && gPopUpPlayerWindows == 1; },
+             [&](const dom::Document& d) {
+                 catcherRows = rows(d, "TB2");
+                 totalAfter = total(d, "TotPlayers");
+                 post(d, "CloseRoster");
+             }},
+        });
+        CDraftRosterView view;
+        EXPECT_EQ(view.showRoster(1), c.answer);
+        EXPECT_TRUE(user.finished());
+        EXPECT_EQ(view.RosterChanged(), c.release);
+        EXPECT_EQ(catcherRows, c.catcherRows) << "the header, and the catcher unless he was released";
+        EXPECT_EQ(totalAfter, c.release ? "5" : "6");
+    }
+    targets = saved;
 }
 
 class ShownPlayersPage {
@@ -887,6 +950,97 @@ TEST_F(PlayersPageTest, AnAmateurIsSignedOnTermsOnlyWithFinances) {
         EXPECT_EQ(salary, c.salary);
         EXPECT_EQ(round, 3) << "the round of the signing";
     }
+}
+
+// The roster page's "ask the scout": the engine's single signing for the
+// owner's club never suggests a free agent that club released this season;
+// with both free agents released it makes new men and suggests one of them.
+TEST_F(PlayersPageTest, TheScoutNeverSuggestsAManTheClubReleased) {
+    core::openReferenceDatabases();
+    ASSERT_TRUE(core::loadEngineSettings(""));
+    // The money settings of the shipped file, as an opened association has them.
+    records::loadMoneyFormatSettings();
+    const std::int32_t keptLongest = core::settings().maxYearDeal;
+    core::settings().maxYearDeal = core::getXMLValue("//MAX_YEAR_DEAL").toLong();
+    ASSERT_GT(core::settings().maxYearDeal, 0);
+    ASSERT_GT(core::settings().pointsMultiplier, 0.0);
+    league::poolServices().randomRegionID = [] { return 1; };
+    exec("UPDATE Team SET HumanOwned = (TeamID = 1)");
+    core::session().humanTeamID = 1;
+    setWorld("Finances = False");
+    // Everybody asks the minimum; the club can pay a new man too, as the
+    // page asks only when it can pay more than the cheapest.
+    const double minimum = core::getXMLValue("//PLAYER_SALARY_MIN").toLong() * core::settings().pointsMultiplier;
+    exec("UPDATE Player SET ContractYearsRemaining = 0, SalaryPercentRank = 10");
+    for (int i = 1; i <= 7; ++i) exec("UPDATE Player SET SalaryRequest" + std::to_string(i) + " = ?", {minimum});
+    exec("UPDATE Team SET FranchisePoints = ?, AdjustedFranchisePoints = 0 WHERE TeamID = 1", {100 * minimum});
+    struct Asked : core::Answerer {
+        std::vector<std::string> questions;
+        int ask(const std::string& q, int) override {
+            questions.push_back(q);
+            return core::kConfirmYes;
+        }
+    };
+    struct Refresh : money::IDraftEngineCallback {
+        void PlayerPicked(const std::string&, const std::string&, std::int32_t, std::int32_t, std::int32_t,
+                          std::int32_t, std::int32_t) override {}
+        void getHumanPick(std::int32_t, std::int32_t& player, std::int32_t&, bool&, bool& computerPicksTheRest,
+                          bool&, std::int32_t, std::int32_t, std::int32_t&, std::int32_t&) override {
+            player = 0;
+            computerPicksTheRest = true;
+        }
+    };
+    const struct {
+        const char* name;
+        bool released;
+    } cases[] = {{"nobody released", false}, {"both free agents released", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("DELETE FROM Transactions");
+        exec("DELETE FROM TeamPlayer WHERE PlayerID IN (8, 12) OR PlayerID > 12");
+        exec("DELETE FROM Player WHERE PlayerID > 12");
+        exec("UPDATE Player SET Available = True WHERE PlayerID IN (8, 12)");
+        if (c.released) {
+            for (const std::int32_t man : {8, 12}) {
+                std::int32_t year = 0, level = 2;
+                money::transactions().signPlayer(1, man, 1, static_cast<std::int32_t>(minimum), 0, year, level, money::tran_SignedPlayer, 0,
+                                                 true, money::kNoDate);
+                money::transactions().releasePlayer(1, man);
+            }
+        }
+        money::CTeamFinancialState money;
+        money.init(1, 0);
+        ASSERT_GT(money.FreeMoney(), money::getCheapestFreeAgentSalary(1, false));
+        Asked owner;
+        Refresh callback;
+        money::CDraftManager engine;
+        engine.init(&callback, true, false, 1, false);
+        engine.runDraft(1, 1, owner);
+        ASSERT_EQ(owner.questions.size(), 1u);
+        EXPECT_NE(owner.questions[0].find("Suggestion: Sign "), std::string::npos) << owner.questions[0];
+        const std::int32_t signedMan =
+            scalar("SELECT MAX(PlayerID) FROM TeamPlayer WHERE TeamID = 1 AND PlayerID NOT BETWEEN 1 AND 6").toLong();
+        if (c.released) {
+            EXPECT_GT(signedMan, 12) << "a new man, not one the club let go";
+            EXPECT_EQ(owner.questions[0].find("Twelve"), std::string::npos);
+            EXPECT_EQ(owner.questions[0].find("Hal Free"), std::string::npos);
+            // The new men are young filler who ask at least the minimum, for every length.
+            EXPECT_EQ(scalar("SELECT COUNT(*) FROM Player WHERE PlayerID > 12 AND (Age NOT BETWEEN 18 AND 23 OR "
+                             "SpareField2 <> 2)")
+                          .toLong(),
+                      0);
+            std::string zero = "0";
+            for (std::int32_t i = 1; i <= core::settings().maxYearDeal; ++i) {
+                zero += " OR SalaryRequest" + std::to_string(i) + " = 0";
+            }
+            EXPECT_EQ(scalar("SELECT COUNT(*) FROM Player WHERE " + zero).toLong(), 0);
+            EXPECT_EQ(scalar("SELECT COUNT(*) FROM Player WHERE PlayerID > 12").toLong(), 5 * 7) << "5 a club";
+        } else {
+            EXPECT_TRUE(signedMan == 8 || signedMan == 12) << signedMan;
+        }
+    }
+    league::poolServices() = {};
+    core::closeReferenceDatabases();
 }
 
 }  // namespace
