@@ -95,6 +95,8 @@ const JOURNEY_ANSWERS = [
   [/Would you like to stop the simulation/, 'No'],
   [/automatically sign players until the roster is filled/, 'Yes'],
   [/skip to the end of the Amateur draft/, 'Yes'],
+  // The backup a hot key of the walk asks for, on any road.
+  [/Are you sure you want to SAVE A BACKUP copy of the association\?/, 'Yes'],
 ];
 
 // The questions a managed game asks the user about a play.
