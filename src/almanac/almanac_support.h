@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/assoc_data.h"
+#include "platform/base/rounding.h"
 #include "platform/base/variant.h"
 #include "platform/dao/dao.h"
 
@@ -38,9 +39,13 @@ inline long long scalar(const std::string& sql, const std::vector<Variant>& para
     return static_cast<long long>(std::llround(scalarReal(sql, params)));
 }
 
+// Halves away from zero, as the number patterns of every screen round; the
+// C library alone sends an exact binary half (.8125) to the even side.
 inline std::string fixed(double value, int decimals) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+    double r = roundHalfAway(value, decimals);
+    if (r == 0) r = 0;  // no "-0.000"
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, r);
     return buf;
 }
 // Decimals without a digit before the point below 1: .312, 1.045, .8.

@@ -13,6 +13,7 @@
 #include <regex>
 
 #include "almanac/almanac_generator.h"
+#include "almanac/almanac_support.h"
 #include "almanac/site_check.h"
 #include "core/app_context.h"
 #include "core/tests/kill_test_support.h"
@@ -597,6 +598,19 @@ TEST_F(AlmanacTest, AClubsSeasonLineAtAnyLevelCountsOnItsPagesAndTheSeasons) {
         EXPECT_NE(row.find("<td align=right>1</td><td align=center>(2005-2005)</td>"), std::string::npos)
             << name << ": " << row;
     }
+}
+
+// Exact binary halves, such as 13 of 16 chances, round up as every figure
+// of the program's own screens does.
+TEST(AlmanacNumbers, HalvesRoundAwayFromZeroLikeTheScreens) {
+    struct Case {
+        std::string got, expected;
+    };
+    const Case cases[] = {
+        {rateText(13.0 / 16.0), ".813"}, {rateText(0.0625), ".063"}, {rateText(1.0), "1.000"},
+        {eraText(1, 24), "1.13"},         {perGameText(0.25), ".3"},  {rateText(0.3125 - 1.0), "-.688"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.expected);
 }
 
 TEST_F(AlmanacTest, FileNamesAreTheSitesOwn) {

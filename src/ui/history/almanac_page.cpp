@@ -15,6 +15,7 @@
 #include "ui/framework/click_routing.h"
 #include "ui/framework/choice_markup.h"
 #include "records/code_texts.h"
+#include "records/formatting.h"
 #include "records/html_escape.h"
 #include "records/linkable_names.h"
 #include "records/lookups.h"
@@ -54,11 +55,7 @@ std::shared_ptr<dao::Recordset> query(const std::string& sql, std::vector<Varian
     return core::openAssocRecordset(sql, dao::dbOpenSnapshot, 0, std::move(params));
 }
 
-std::string fixed(double value, int decimals) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-    return buf;
-}
+std::string fixed(double value, int decimals) { return records::formatFixed(value, decimals); }
 
 // Three decimals, no leading zero below 1: .312, 1.045.
 std::string threeDecimals(double value) {

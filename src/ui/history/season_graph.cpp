@@ -13,6 +13,7 @@
 #include "core/speech_news.h"
 #include "platform/base/variant.h"
 #include "platform/dao/dao.h"
+#include "records/formatting.h"
 #include "records/html_escape.h"
 #include "season/league_calendar.h"
 #include "stats/player_accum_stats.h"
@@ -111,7 +112,9 @@ std::string seasonGraphSvg(const SeasonGraph& graph) {
         return "<text x=\"" + fmt(lx) + "\" y=\"" + fmt(ly) + "\" text-anchor=\"" + anchor + "\" font-size=\"" +
                std::to_string(size) + "\" fill=\"#333\">" + records::escapeHtml(what) + "</text>";
     };
-    auto valueText = [&](double v) { return graph.pitcher ? fmt(v) : std::to_string(static_cast<int>(v + 0.5)); };
+    auto valueText = [&](double v) {
+        return graph.pitcher ? records::formatFixed(v, 1) : std::to_string(static_cast<int>(v + 0.5));
+    };
     std::string svg = "<svg id=\"GraphChart\" xmlns=\"http://www.w3.org/2000/svg\" width=\"980\" height=\"500\" "
                       "viewBox=\"0 0 980 500\"><rect x=\"0\" y=\"0\" width=\"980\" height=\"500\" fill=\"#ffffff\"/>";
     svg += "<text x=\"490\" y=\"24\" text-anchor=\"middle\" font-size=\"15\" font-weight=\"bold\" fill=\"#13264f\">" +

@@ -72,13 +72,7 @@ std::map<std::int32_t, SeasonRow> seasonRows(const std::vector<std::int32_t>& id
 }
 
 // Three decimals and no digit before the point below 1 (".333", "1.000").
-std::string averageText(double value) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.3f", value);
-    std::string s = buf;
-    if (s.rfind("0.", 0) == 0) s.erase(0, 1);
-    return s;
-}
+std::string averageText(double value) { return records::formatFixed(value, 3, false); }
 
 std::string splitAverage(const std::string& stat) {
     if (stat.empty()) return {};
@@ -315,8 +309,8 @@ std::string CGamePlayHTMLHandler::buildPitcherSeasonLine(const CPlayerState& pit
     } catch (...) {
         // The line is built from today's figures.
     }
-    char whip[32] = "0.00";
-    if (outs > 0 && baserunners > 0) std::snprintf(whip, sizeof whip, "%.2f", baserunners / (outs / 3.0));
+    const std::string whip =
+        outs > 0 && baserunners > 0 ? records::formatFixed(baserunners / (outs / 3.0), 2) : std::string("0.00");
     return "(" + wins + "-" + losses + ")&nbsp;&nbsp;" + records::formatERA(earned, outs) + "&nbsp;&nbsp;WHIP:&nbsp;" +
            whip;
 }

@@ -97,6 +97,23 @@ std::vector<corvane::sim::books::Row> gameLines(dao::Database& db, std::int32_t 
     return lines;
 }
 
+// The lineups' averages round an exact half up, as every other figure does.
+TEST_F(LiveGameTest, TheLineupsAveragesRoundHalvesUp) {
+    const std::int32_t id = scalar("SELECT MIN(PlayerID) FROM Player WHERE PrimaryPos <> 1").toLong();
+    struct Case {
+        std::int32_t ab, hits;
+        const char* text;
+    };
+    const Case cases[] = {{16, 13, ".813"}, {16, 1, ".063"}, {16, 16, "1.000"}, {16, 0, ".000"}};
+    auto page = newPage();
+    for (const auto& c : cases) {
+        exec("UPDATE Player SET B_AB = ?, B_Hits = ? WHERE PlayerID = ?", {c.ab, c.hits, id});
+        CPlayerState batter;
+        batter.setValue(corvane::sim::psd_playerid, id);
+        EXPECT_EQ(page->battingAverageText(batter), c.text) << c.hits << " for " << c.ab;
+    }
+}
+
 TEST_F(LiveGameTest, AWatchedGamePlaysToItsEndWithTheScoreboardOfItsBoxScoreAndBalancedBooks) {
     // The same game silently, undone afterwards: the watched one must give
     // the same books.

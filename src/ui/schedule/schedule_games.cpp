@@ -73,9 +73,7 @@ std::string era(const std::string& text) {
     } catch (...) {
         v = 0;
     }
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    return buf;
+    return records::formatFixed(v, 2);
 }
 
 // Left-handers carry a mark after the name.
