@@ -11,6 +11,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "core/app_title.h"
@@ -690,11 +691,19 @@ std::int32_t CDraftManager::pick(bool hitter, std::int32_t round, std::int32_t s
     const bool replay = style == kGameStyleHistorical;
     bool realTeamFilter = world().getLong(core::winState) == 1 && replay;
     const std::int32_t newPlayers = 5 * numTeamsInLeague();
+    // New men for the pick. A single signing makes them once: a club that
+    // can pay none of one batch, each man asking at least the minimum, is
+    // not helped by thousands more, made in the file for nothing.
+    bool madeForSigning = false;
+    const auto makeMen = [&](std::int32_t fromRound, std::int32_t count) {
+        if (singleSigning_ && std::exchange(madeForSigning, true)) return;
+        generateAmateurPool(fromRound, count);
+    };
     for (;;) {
         // Too many passes give up; an expansion first makes new players.
         ++passes;
         if (expansion_ && passes > kExpansionGiveUpPasses) {
-            generateAmateurPool(0, newPlayers);
+            makeMen(0, newPlayers);
             return 0;
         }
         if (passes > kPassLimit) return 0;
@@ -750,15 +759,15 @@ std::int32_t CDraftManager::pick(bool hitter, std::int32_t round, std::int32_t s
         // Nobody left: new amateurs are made, or the filters are dropped.
         if (rows.empty()) {
             if (hitter) {
-                if (!realTeamFilter) generateAmateurPool(0, newPlayers);
+                if (!realTeamFilter) makeMen(0, newPlayers);
                 realTeamFilter = false;
             } else {
                 ++failedScans;
                 if (singleSigning_) {
-                    generateAmateurPool(60, 0);
+                    makeMen(60, 0);
                 } else {
                     realTeamFilter = false;
-                    if (failedScans > 1) generateAmateurPool(0, newPlayers);
+                    if (failedScans > 1) makeMen(0, newPlayers);
                     bargain = true;
                 }
             }
@@ -842,12 +851,12 @@ std::int32_t CDraftManager::pick(bool hitter, std::int32_t round, std::int32_t s
             ++failedScans;
             if (!singleSigning_) {
                 realTeamFilter = false;
-                if (failedScans > 1 && replay) generateAmateurPool(0, newPlayers);
+                if (failedScans > 1 && replay) makeMen(0, newPlayers);
             } else if (!added) {
-                generateAmateurPool(60, 0);
+                makeMen(60, 0);
             }
         } else if (bargain) {
-            generateAmateurPool(60, 0);
+            makeMen(60, 0);
         }
         bargain = true;
     }

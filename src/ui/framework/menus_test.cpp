@@ -17,6 +17,7 @@
 #include "core/app_context.h"
 #include "core/world_info.h"
 #include "core/lifecycle_hooks.h"
+#include "core/notices.h"
 #include "ui/framework/hot_keys.h"
 #include "ui/framework/main_window.h"
 #include "ui/framework/message_service.h"
@@ -480,6 +481,40 @@ TEST_F(UiMenusTest, RestoringTheBackupAsksFirstWithItsTime) {
     EXPECT_EQ(messages_->said[0].substr(asked.size()),
               os::fileModifiedTime(file + ".backup").isoText());
     EXPECT_TRUE(switches_->pages.empty()) << "refused: nothing restored";
+    core::session().currentAssociationFile.clear();
+}
+
+// The maintenance keys' own notices are read over the page the key was
+// pressed on, before the home page opens: what that page's load opens (its
+// pre-season report) must not come up over a notice still waiting.
+TEST_F(UiMenusTest, TheBackupKeysNoticesComeBeforeTheHomePage) {
+    setWorld("MultiPlayer = 0, State = 7");
+    core::createAssocCache();
+    core::session().currentAssociationFile = assocPath_.string();
+    struct Case {
+        const char* what;
+        int key;
+        std::string notice;
+    } cases[] = {
+        {"backup", kKeyF9, "Association Backup Complete.  You may restore to this backup by pressing CTRL-F10"},
+        {"restore", kKeyF10, "Association Restore Complete."},
+    };
+    for (const auto& c : cases) {
+        switches_->pages.clear();
+        messages_->answer = core::kConfirmYes;
+        // The pages switched to by the time each notice shows.
+        std::vector<std::string> shown;
+        const auto previous = core::setNoticeShower([&](const core::Notice& n) {
+            shown.push_back(n.text + " / " + std::to_string(switches_->pages.size()));
+        });
+        handlePageKeyDown(key(c.key, true), nullptr);
+        // What the loop shows after the key's event.
+        core::showNotices();
+        core::setNoticeShower(previous);
+        EXPECT_EQ(shown, std::vector<std::string>{c.notice + " / 0"}) << c.what;
+        EXPECT_EQ(switches_->pages, std::vector<std::string>{"1"}) << c.what;
+        ASSERT_TRUE(core::session().assocDb) << c.what;
+    }
     core::session().currentAssociationFile.clear();
 }
 

@@ -6,6 +6,7 @@
 #include "core/assoc_cache.h"
 #include "core/file_maintenance.h"
 #include "core/login_state.h"
+#include "core/notices.h"
 #include "ui/framework/hot_keys.h"
 #include "core/main_pages.h"
 #include "ui/framework/message_service.h"
@@ -50,6 +51,11 @@ void switchTo(int page, const corvane::Variant& args = {}) {
     if (auto& window = corvane::ui::mainWindow()) window->SetActiveHandlerByIndex(page, args);
 }
 
+// The file's own notice is read here, over the page the key was pressed
+// on: shown after the switch it would wait under what the home page's load
+// opens (its pre-season report), whose window would cover it.
+void readBeforeTheHomePage() { core::showNotices(); }
+
 // In a multiplayer association only the commissioner; the others are told.
 bool commissionerAllowed() {
     if (!isMultiplayerAssociation() || core::isCommissionerMode()) return true;
@@ -79,12 +85,15 @@ void runCtrlShortcut(int key, bool inSeason, const dom::Document* doc) {
     } else if (key == kKeyF9) {
         if (ui::common().confirm(kBackupPrompt) == core::kConfirmYes) {
             core::backupAssociation(true, true);
+            readBeforeTheHomePage();
             switchTo(kPageHome);
         }
     } else if (key == kKeyF10) {
         const auto created = core::backupCreatedTime();
         if (created && ui::common().confirm(std::string(kRestorePrompt) + *created) != core::kConfirmYes) return;
-        if (core::restoreAssociationBackup(true)) switchTo(kPageHome);
+        const bool restored = core::restoreAssociationBackup(true);
+        readBeforeTheHomePage();
+        if (restored) switchTo(kPageHome);
     } else if (key == kKeyF12) {
         if (doc) {
             ui::beep(*doc);

@@ -64,6 +64,7 @@ using corvane::Variant;
 
 constexpr const char* kLoading = "Loading, Please Wait...";
 constexpr const char* kLoadingData = "Loading Data, Please Wait...";
+constexpr const char* kNoMoneyForTheScout = "Sorry, not enough financial resources to sign a player.";
 constexpr const char* kUpdating = "Updating Lineup Data...";
 constexpr std::int32_t kEmptyLineupSlot = -1;
 constexpr std::int32_t kStateSeasonOver = 99;
@@ -975,6 +976,22 @@ struct ScoutSigning : money::IDraftEngineCallback {
     CLinRosMod& page_;
 };
 
+// The page's answers, noting whether the scout put a man to the user.
+struct ScoutQuestions final : core::Answerer {
+    explicit ScoutQuestions(core::Answerer& page) : page_(page) {}
+    int ask(const std::string& question, int defaultAnswer) override {
+        asked = true;
+        return page_.ask(question, defaultAnswer);
+    }
+    int put(const core::Question& question, int defaultAnswer) override {
+        asked = true;
+        return page_.put(question, defaultAnswer);
+    }
+    void tellFirst(const std::string& text, bool force) override { page_.tellFirst(text, force); }
+    core::Answerer& page_;
+    bool asked = false;
+};
+
 }  // namespace
 
 void CLinRosMod::askTheScout() {
@@ -1019,14 +1036,26 @@ void CLinRosMod::askTheScout() {
     }
     free = money.FreeMoney();
     cheapest = money::getCheapestFreeAgentSalary(mlTeamID, false);
-    if (free > cheapest) {
-        ScoutSigning callback(*this);
-        money::CDraftManager engine;
-        engine.init(&callback, true, false, mlTeamID, false);
-        engine.runDraft(1, mlTeamID, pageAnswers());
-    } else {
-        ui::common().inform("Sorry, not enough financial resources to sign a player.");
+    if (free <= cheapest) {
+        ui::common().inform(kNoMoneyForTheScout);
+        return;
     }
+    ScoutSigning callback(*this);
+    ScoutQuestions owner(pageAnswers());
+    money::CDraftManager engine;
+    engine.init(&callback, true, false, mlTeamID, false);
+    // The search may make new men first: the page says it is at work.
+    ui::showBusyMessage(true, kLoading, false, false);
+    try {
+        engine.runDraft(1, mlTeamID, owner);
+    } catch (...) {
+        ui::hideBusyMessage(true);
+        throw;
+    }
+    ui::hideBusyMessage(true);
+    // Nobody to put to the user: none of the men the club may sign asks
+    // what it can pay.
+    if (!owner.asked) ui::common().inform(kNoMoneyForTheScout);
 }
 
 void CLinRosMod::moRotSize_CloseWindow(std::int32_t lAnswer) {
