@@ -80,6 +80,18 @@ nearest of those is taken. The real players of a replayed season are rated
 less durable (from their games played and ages): the 2019 replay had 4.1
 men a club at 100 percent and 4.3 at 85 (real 4.6) where a created 2019
 league needs 167, so their table holds REST_REAL_SHARE of the created one's.
+ReliefHookEra.xml: the rows of corvane.xml's RELIEF_HOOK_ERA, the points
+each season adds to the relievers' hook threshold (hookValRelief, 4) so
+that its relievers go as long an appearance as the real ones did: the
+season's relief innings a relief appearance (Pitching.csv, the innings
+its starts did not take, as for the floor above) read off RELIEF_CURVE,
+what whole simulated 2015 and 2024 seasons (seeds 1-3, the mean of the
+two) gave at each point, limited to RELIEF_LIMITS. Below -4 the relievers
+stay as long: their pitch count, not the threshold, ends their outings
+(1950 went 1.48 and 1.52 innings at -4 and -8, real 1.83). The two
+seasons differ by 0.15 innings at the same point (the clubs of 2015
+without the designated hitter hit for their relievers), so 2015 gets 9
+for 1.00 innings, 2024 6 for 1.08.
 """
 import csv
 import os
@@ -95,20 +107,28 @@ STEAL_LIMITS = (-25, 45)
 STEAL_REAL_OFFSET = 10
 STEAL_LAST_SEASON = 2100
 REST_CURVE = [(100, 5.95), (133, 5.1), (167, 4.1)]
+RELIEF_CURVE = [(-4, 1.60), (0, 1.44), (4, 1.13), (8, 1.02), (12, 0.97)]
+RELIEF_LIMITS = (-8, 16)
 REST_REAL_SHARE = 85 / 167
 REGULAR_PA, LONG_SEASON = 500, 162
 
 
+def read_curve(points, limits, value):
+    """The whole shift at which a curve of simulated (shift, figure) points
+    gives `value`: straight lines between its points and beyond its ends,
+    limited to `limits`."""
+    segments = list(zip(points, points[1:]))
+    segment = next((s for s in segments if min(s[0][1], s[1][1]) <= value <= max(s[0][1], s[1][1])), None)
+    if segment is None:
+        segment = segments[0] if abs(value - points[0][1]) < abs(value - points[-1][1]) else segments[-1]
+    (x0, y0), (x1, y1) = segment
+    shift = x0 + (value - y0) * (x1 - x0) / (y1 - y0)
+    return round(min(max(shift, limits[0]), limits[1]))
+
+
 def steal_shift(rate):
     """The shift whose simulated stolen bases a team-game are `rate`."""
-    pts = STEAL_CURVE
-    for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
-        if rate <= y1 or (x1, y1) == pts[-1]:
-            if rate < y0 and (x0, y0) != pts[0]:
-                continue
-            shift = x0 + (rate - y0) * (x1 - x0) / (y1 - y0)
-            return round(min(max(shift, STEAL_LIMITS[0]), STEAL_LIMITS[1]))
-    return 0
+    return read_curve(STEAL_CURVE, STEAL_LIMITS, rate)
 
 
 def start_cost_share(regulars):
@@ -144,7 +164,7 @@ def main():
                 steals[y] += int(row["SB"])
                 steal_games[y] += int(row["G"] or 0)
     saves, appearances = defaultdict(int), defaultdict(int)
-    starts, starter_outs = defaultdict(int), defaultdict(float)
+    starts, starter_outs, total_outs = defaultdict(int), defaultdict(float), defaultdict(int)
     with open(os.path.join(lahman, "Pitching.csv"), newline="") as f:
         for row in csv.DictReader(f):
             y = int(row["yearID"])
@@ -152,6 +172,7 @@ def main():
             saves[y] += int(row["SV"] or 0)
             appearances[y] += g
             starts[y] += gs
+            total_outs[y] += int(row["IPouts"] or 0)
             if gs > 0:
                 starter_outs[y] += int(row["IPouts"] or 0) * gs / (gs + RELIEF_SHARE * (g - gs))
     with open(os.path.join(out, "ToastModifiers.csv"), "w", newline="") as f:
@@ -174,6 +195,12 @@ def main():
     with open(os.path.join(out, "StealEraAdjust.xml"), "w") as f:
         for tag, offset in (("STEAL_ERA_ADJ", 0), ("STEAL_ERA_ADJ_REAL", STEAL_REAL_OFFSET)):
             f.write("\n".join(range_rows(tag, {y: v + offset for y, v in shifts.items()})) + "\n")
+    relief = {}
+    for y in seasons:
+        outs, apps = total_outs[y] - starter_outs[y], appearances[y] - starts[y]
+        relief[y] = read_curve(RELIEF_CURVE, RELIEF_LIMITS, outs / 3 / apps) if apps > 0 else RELIEF_LIMITS[0]
+    with open(os.path.join(out, "ReliefHookEra.xml"), "w") as f:
+        f.write("\n".join(range_rows("RELIEF_HOOK_ERA", relief)) + "\n")
     plate = defaultdict(int)
     with open(os.path.join(lahman, "Batting.csv"), newline="") as f:
         for row in csv.DictReader(f):

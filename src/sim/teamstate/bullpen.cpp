@@ -500,7 +500,7 @@ bool CTeamGameState::shouldHookPitcher(const tyGameState& situation) {
             kept.points[static_cast<std::size_t>(n)] = t;
             kept.known |= bit;
         } else {
-            t += tunables().reliefHookAdjust;
+            t += tunables().reliefHookAdjust + tunables().reliefHookEraAdjust;
         }
     }
 

@@ -216,15 +216,17 @@ TEST_F(HookTest, RelieverThresholdIsDrawnByTheMarginOfTheGame) {
     reliever.setValue(psd_AppearedInGame, true);
     TeamStateBuilder(*team_).currentPitcher(&reliever);
     struct Case {
-        std::int32_t own, other, adjust;
-        std::int32_t lowest, highest;  // range of the threshold
+        std::int32_t own, other, adjust, season;  // the setting and the season's points
+        std::int32_t lowest, highest;             // range of the threshold
     };
     const Case cases[] = {
-        {3, 1, 0, -7, -5},    {1, 3, 0, -7, -5},    {4, 1, 0, -10, -8},  {1, 5, 0, -7, -5},
-        {7, 2, 0, -18, -15},  {2, 8, 0, -13, -11},  {2, 2, -3, -10, -8},
+        {3, 1, 0, 0, -7, -5},   {1, 3, 0, 0, -7, -5},     {4, 1, 0, 0, -10, -8}, {1, 5, 0, 0, -7, -5},
+        {7, 2, 0, 0, -18, -15}, {2, 8, 0, 0, -13, -11},   {2, 2, -3, 0, -10, -8}, {2, 2, 4, 6, 3, 5},
+        {7, 2, 4, -3, -17, -14},
     };
     for (const Case& c : cases) {
         simModel().tunables.reliefHookAdjust = c.adjust;
+        simModel().tunables.reliefHookEraAdjust = c.season;
         team_->setRuns(c.own);
         tyGameState g;
         g.Inning = 15;
