@@ -143,6 +143,9 @@ struct EngineTunables {
     // Points the season adds to the relief pitchers' hook threshold: its
     // relievers go as long an appearance as that season's did.
     std::int32_t reliefHookEraAdjust = 0;
+    // Added to the season's toast modifier in a league of real players,
+    // whose starters are rated for shorter outings than created ones.
+    Fixed4 toastEraOffset;
 
     // Manager decision tables.
     std::array<std::string, kCounts + 1> stealCountAdjust;  // slot 0 unused

@@ -534,7 +534,8 @@ void CTeamGameState::initStarterHookTable() {
 Fixed4 CTeamGameState::yearToastModifier() const {
     const auto& world = core::session().worldInfo;
     const std::int32_t year = world ? world->getLong(corvane::core::winCurrentYear) : 0;
-    return tunables().toastModifiers.at(std::clamp(year, kToastFirstSeason, kToastLastSeason));
+    return tunables().toastModifiers.at(std::clamp(year, kToastFirstSeason, kToastLastSeason)) +
+           tunables().toastEraOffset;
 }
 
 }  // namespace corvane::sim
