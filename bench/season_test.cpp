@@ -78,15 +78,6 @@ const std::vector<Band>& bands() {
     return b;
 }
 
-// The date of the schedule's n-th regular-season game.
-std::pair<std::int32_t, std::int32_t> dateOfGame(std::int32_t n) {
-    auto rs = core::session().assocDb->OpenRecordset(
-        "SELECT GameMonth, GameDay FROM Games WHERE GameType = 0 ORDER BY GamesID LIMIT 1 OFFSET ?",
-        dao::dbOpenSnapshot, 0, {n - 1});
-    if (rs->IsEOF()) return {0, 0};
-    return {rs->getValue(0).toLong(), rs->getValue(1).toLong()};
-}
-
 // The program starts in this process as it does for a player: one season a
 // binary, since the program's state is global.
 TEST(ShortSeason, BooksBalanceAndTheLeaguePlaysLikeTheRealYear) {
