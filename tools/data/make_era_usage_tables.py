@@ -38,22 +38,26 @@ gives whatever the floor, and no floor brings them down without cutting
 every other outing (2019 at -0.40, -0.60 and -0.75 finished 5.5, 2.2 and
 1.4 times its complete games at 0.86, 0.60 and 0.41 of its innings a
 start).
-The floor falls under -0.2 for the seasons whose starts went under
-FLOOR_INNINGS innings (Pitching.csv; a pitcher's relief outing counted at
-RELIEF_SHARE of one of his starts, as the season benchmark reads the real
-years): FLOOR_SLOPE a unit of innings, never under TOAST_BASE. With the one
-floor, 2024 (5.36 innings a start, all clubs with the designated hitter)
+The floor follows how long the season's starts went (Pitching.csv; a
+pitcher's relief outing counted at RELIEF_SHARE of one of his starts, as
+the season benchmark reads the real years): FLOOR_SLOPE a unit of innings
+below FLOOR_INNINGS, never under TOAST_BASE, and FLOOR_RISE above it. With the one floor,
+2024 (5.36 innings a start, all clubs with the designated hitter)
 went 5.86-5.95 innings with 2.98-3.06 pitchers a team-game (real 4.26) and
 0.17-0.19 complete games a team-game; at -0.2875 it goes 5.40-5.49 with
 3.26-3.37 and 0.12-0.13, where -0.305 gave 5.30-5.44 with 3.31-3.40 but
 took 2019 (5.34, the National League without it) to 4.89-5.05. 2019 goes
 5.45-5.59 innings with 3.52-3.62 pitchers (real 4.41) and 0.12-0.14
 complete games at -0.2, 5.07-5.22 with 3.76-3.91 and 0.09-0.10 at -0.294
-(seeds 1-3). 2015 (5.82) keeps -0.2: 5.52-5.61 innings, 3.52-3.60
-pitchers. 1987 (6.14) keeps it too: -0.05 would give it its innings a start
-(5.96-6.10 against 5.38-5.58) and its pitchers a game (2.99-3.11 against
-3.33-3.45) but 0.30-0.31 complete games a team-game (0.21 at -0.2, real
-0.13).
+(seeds 1-3). Above FLOOR_INNINGS the floor rises: at -0.2 the seasons of
+1985-2010 (6.2 to 5.7 innings a start, with closers) went 0.88-0.93 of
+their innings a start with 1.19-1.22 of their pitchers a game, 1987 (6.14)
+0.88 and 1.25 with 0.90 of its complete games; 0.3 an inning took
+1985-2010 to 0.94-0.97 and 1.11-1.16 and 1987 (-0.053) to 0.96 and 1.12
+with 1.28; at 0.25 1987 (-0.0775) goes 0.95 and 1.14 with 1.23, 2015
+(5.82, -0.158) 0.98 and 1.10 (seeds 1-3). Their complete games rise with
+it (1995 1.74 to 2.23 times the real at 0.3, 2005 3.49 to 4.39, 2015 6.8
+to 7.3 at 0.25): the good outings' own allowance again.
 CloserUsage (1871-2024): saves per pitcher appearance (Pitching.csv), the
 era measure of bullpen use.
 StealEraAdjust.xml: the rows of corvane.xml's STEAL_ERA_ADJ and
@@ -101,7 +105,7 @@ from collections import defaultdict
 TOAST_FIRST, TOAST_LAST = 1871, 2024
 CLOSER_FIRST, CLOSER_LAST = 1871, 2024
 TOAST_BASE, TOAST_FLOOR, TOAST_KNEE, TOAST_SLOPE = -0.33, -0.2, 0.145, 6.7
-FLOOR_INNINGS, FLOOR_SLOPE, RELIEF_SHARE = 5.65, 0.3, 0.3
+FLOOR_INNINGS, FLOOR_SLOPE, FLOOR_RISE, RELIEF_SHARE = 5.65, 0.3, 0.25, 0.3
 STEAL_CURVE = [(-10, 0.22), (0, 0.445), (10, 0.71), (20, 1.065), (35, 1.62)]
 STEAL_LIMITS = (-25, 45)
 STEAL_REAL_OFFSET = 10
@@ -182,7 +186,8 @@ def main():
             rate = complete[y] / games[y]
             floor = TOAST_FLOOR
             if starts[y] > 0:
-                floor += FLOOR_SLOPE * min(0.0, starter_outs[y] / 3 / starts[y] - FLOOR_INNINGS)
+                innings = starter_outs[y] / 3 / starts[y] - FLOOR_INNINGS
+                floor += (FLOOR_RISE if innings > 0 else FLOOR_SLOPE) * innings
             w.writerow([y, f"{round(max(floor, TOAST_BASE + TOAST_SLOPE * max(0.0, rate - TOAST_KNEE)), 4):.4f}"])
     with open(os.path.join(out, "CloserUsage.csv"), "w", newline="") as f:
         w = csv.writer(f, lineterminator="\n")
