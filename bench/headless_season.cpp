@@ -26,7 +26,11 @@ namespace corvane::bench {
 
 namespace {
 
-constexpr std::int32_t kFirstCloserSeason = 1988;
+// A tiring starter in a save situation of the ninth comes out only for a
+// closer; without one he finishes. Created leagues of 1973-1987 without
+// closers finished 1.4 to 1.7 times the real complete games, with them
+// 0.76 to 0.90; those of 1968 and 1972 without them 0.9, with them 0.35.
+constexpr std::int32_t kFirstCloserSeason = 1973;
 
 using Clock = std::chrono::steady_clock;
 
@@ -72,8 +76,6 @@ void buildSeasonAssociation(std::int32_t year, std::int32_t seed, std::optional<
     choices.numGames = games != 0 ? games : 162;
     choices.customSchedule = games != 0;
     choices.dhChoice = realDesignatedHitterChoice(year);
-    // The one-inning closer of the ninth became the rule in the late 1980s;
-    // before that the relief ace came in whenever the game was on the line.
     choices.closer = closers.value_or(year >= kFirstCloserSeason);
     choices.rotationSize = variant.rotationSize.value_or(choices.rotationSize);
     choices.rosterSize = variant.rosterSize.value_or(choices.rosterSize);
@@ -105,6 +107,14 @@ void buildReplayAssociation(std::int32_t year, std::int32_t seed, const std::str
     auto& replay = dynamic_cast<historical::CLahmanReplay&>(creation::replaySeason());
     historical::applyReplayLayout(replay, year, choices);
     creation::buildAssociation(choices);
+}
+
+std::pair<std::int32_t, std::int32_t> dateOfGame(std::int32_t n) {
+    auto rs = core::session().assocDb->OpenRecordset(
+        "SELECT GameMonth, GameDay FROM Games WHERE GameType = 0 ORDER BY GamesID LIMIT 1 OFFSET ?",
+        dao::dbOpenSnapshot, 0, {n - 1});
+    if (rs->IsEOF()) return {0, 0};
+    return {rs->getValue(0).toLong(), rs->getValue(1).toLong()};
 }
 
 SeasonTimes playRegularSeason(std::int32_t throughMonth, std::int32_t throughDay, std::function<void()> afterDay) {

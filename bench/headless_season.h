@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace corvane::bench {
 
@@ -63,6 +64,10 @@ void buildReplayAssociation(std::int32_t year, std::int32_t seed, const std::str
 // afterDay, when given, runs after every day's pass (untimed).
 SeasonTimes playRegularSeason(std::int32_t throughMonth = 0, std::int32_t throughDay = 0,
                               std::function<void()> afterDay = {});
+
+// The month and day of the schedule's n-th regular-season game; {0, 0} when
+// it has fewer games.
+std::pair<std::int32_t, std::int32_t> dateOfGame(std::int32_t n);
 
 // The first column of the first row of a query on the open association
 // (a count), 0 without a row.

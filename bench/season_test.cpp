@@ -63,11 +63,12 @@ const std::vector<Band>& bands() {
         // No pitch counts in the databank: a plausible range.
         {"pitches_per_PA", 3.3, 4.2},
         // From Pitching.csv as season_bench reads it (the innings of a start
-        // estimated). Teams use fewer pitchers than the real year (0.8 to
-        // 0.93 of them over whole seasons): the band holds today's bullpen
-        // and fails one that stays in far longer or changes far more often.
+        // estimated). Teams use a few more pitchers than the real year (1.08
+        // of them over whole seasons, 1.11 in this part of one): the band
+        // holds today's bullpen and fails one that stays in far longer or
+        // changes far more often.
         around("starter_IP_per_GS", 5.337, 0.10),
-        between("pitchers_per_team_game", 0.72, 0.96, 4.411),
+        between("pitchers_per_team_game", 0.85, 1.25, 4.411),
         // No home records or game lengths in the databank: the real leagues'
         // range over the eras (0.52-0.56 home wins, 7-10 % extra innings),
         // widened for a sample of 400 games.
@@ -75,15 +76,6 @@ const std::vector<Band>& bands() {
         {"extra_inning_share", 0.03, 0.16},
     };
     return b;
-}
-
-// The date of the schedule's n-th regular-season game.
-std::pair<std::int32_t, std::int32_t> dateOfGame(std::int32_t n) {
-    auto rs = core::session().assocDb->OpenRecordset(
-        "SELECT GameMonth, GameDay FROM Games WHERE GameType = 0 ORDER BY GamesID LIMIT 1 OFFSET ?",
-        dao::dbOpenSnapshot, 0, {n - 1});
-    if (rs->IsEOF()) return {0, 0};
-    return {rs->getValue(0).toLong(), rs->getValue(1).toLong()};
 }
 
 // The program starts in this process as it does for a player: one season a

@@ -460,8 +460,9 @@ void rebuildDerivedTables(dao::Database& db) {
     // The starters' extra share of their pitch count by season, from the
     // season's complete games per team-game: -0.33, plus 6.7 times the rate
     // above 0.145, never below the floor. The floor is -0.2, less 0.3 an
-    // inning by which the season's starts went under 5.65 innings (a pitcher's
-    // relief outing counted at 0.3 of one of his starts), as
+    // inning by which the season's starts went under 5.65 innings or more
+    // 0.25 an inning by which they went over (a pitcher's relief outing
+    // counted at 0.3 of one of his starts), as
     // tools/data/make_era_usage_tables.py derives it for the reference
     // database.
     if (db.tableExists("ToastModifiers")) db.Execute("DROP TABLE ToastModifiers");
@@ -469,7 +470,7 @@ void rebuildDerivedTables(dao::Database& db) {
     db.Execute(
         "INSERT INTO ToastModifiers (YearID, ToastMod) SELECT yearID, ROUND(IIf(high > low, high, low), 4) FROM "
         "(SELECT c.yearID AS yearID, -0.33 + 6.7 * IIf(c.rate > 0.145, c.rate - 0.145, 0) AS high, "
-        "IIf(s.ip IS NULL, -0.2, IIf(s.ip < 5.65, -0.2 + 0.3 * (s.ip - 5.65), -0.2)) AS low FROM "
+        "IIf(s.ip IS NULL, -0.2, -0.2 + IIf(s.ip > 5.65, 0.25, 0.3) * (s.ip - 5.65)) AS low FROM "
         "(SELECT yearID, 1.0 * SUM(CG) / SUM(G) AS rate FROM Teams GROUP BY yearID HAVING SUM(G) > 0) AS c "
         "LEFT JOIN (SELECT yearID, SUM(IIf(GS > 0, 1.0 * IPouts * GS / (GS + 0.3 * (G - GS)), 0)) / 3.0 / SUM(GS) "
         "AS ip FROM Pitching GROUP BY yearID HAVING SUM(GS) > 0) AS s ON c.yearID = s.yearID)");

@@ -15,7 +15,7 @@
 namespace corvane::historical {
 
 // The version the derived tables carry; older ones are rebuilt.
-inline constexpr int kDerivedVersion = 8;
+inline constexpr int kDerivedVersion = 9;
 
 // A folder that is not the databank: the message names the file, and the
 // column or line where it matters.

@@ -156,10 +156,11 @@ TEST_F(HistoricalDbTest, CheckFindsWhatAStartMustRebuild) {
 }
 
 // The starters' share by season under the complete-game knee follows how long
-// the season's starts went, a swingman's relief outings counted at 0.3 of
-// one of his starts: 480 outs in 30 starts and 304 in 10 starts and 30
-// relief outings (160 of them in the starts) are 5 1/3 innings a start.
-TEST_F(HistoricalDbTest, SeasonsOfShortStartsHoldTheStartersUnderTheFloor) {
+// the season's starts went, above and below 5.65 innings, a swingman's relief
+// outings counted at 0.3 of one of his starts: 480 outs in 30 starts and 304
+// in 10 starts and 30 relief outings (160 of them in the starts) are 5 1/3
+// innings a start.
+TEST_F(HistoricalDbTest, TheStartersFloorFollowsHowLongTheSeasonsStartsWent) {
     struct Case {
         const char* what;
         const char* pitching;  // rows of 2000 added to the fixture's
@@ -173,8 +174,8 @@ TEST_F(HistoricalDbTest, SeasonsOfShortStartsHoldTheStartersUnderTheFloor) {
                                       "swing01,2000,1,BOS,AL,5,5,40,10,0,0,2,190,60,30,8,20,50,0.25,4.10\n" + reliever;
     const Case cases[] = {
         {"no pitcher's line: the floor", "", "-0.2\n0.3631\n"},
-        {"six innings a start: the floor", "shortjo01,2000,1,BOS,AL,10,10,30,30,0,0,0,540,180,70,20,60,150,0.25,3.15\n",
-         "-0.2\n0.3631\n"},
+        {"six innings a start: 0.25 over the floor an inning over 5.65",
+         "shortjo01,2000,1,BOS,AL,10,10,30,30,0,0,0,540,180,70,20,60,150,0.25,3.15\n", "-0.1125\n0.3631\n"},
         {"5 1/3 innings a start: 0.3 under the floor an inning under 5.65", shortStarts.c_str(), "-0.295\n0.3631\n"},
         {"five innings a start: never under -0.33", shorterStarts.c_str(), "-0.33\n0.3631\n"},
     };

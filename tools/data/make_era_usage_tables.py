@@ -38,22 +38,26 @@ gives whatever the floor, and no floor brings them down without cutting
 every other outing (2019 at -0.40, -0.60 and -0.75 finished 5.5, 2.2 and
 1.4 times its complete games at 0.86, 0.60 and 0.41 of its innings a
 start).
-The floor falls under -0.2 for the seasons whose starts went under
-FLOOR_INNINGS innings (Pitching.csv; a pitcher's relief outing counted at
-RELIEF_SHARE of one of his starts, as the season benchmark reads the real
-years): FLOOR_SLOPE a unit of innings, never under TOAST_BASE. With the one
-floor, 2024 (5.36 innings a start, all clubs with the designated hitter)
+The floor follows how long the season's starts went (Pitching.csv; a
+pitcher's relief outing counted at RELIEF_SHARE of one of his starts, as
+the season benchmark reads the real years): FLOOR_SLOPE a unit of innings
+below FLOOR_INNINGS, never under TOAST_BASE, and FLOOR_RISE above it. With the one floor,
+2024 (5.36 innings a start, all clubs with the designated hitter)
 went 5.86-5.95 innings with 2.98-3.06 pitchers a team-game (real 4.26) and
 0.17-0.19 complete games a team-game; at -0.2875 it goes 5.40-5.49 with
 3.26-3.37 and 0.12-0.13, where -0.305 gave 5.30-5.44 with 3.31-3.40 but
 took 2019 (5.34, the National League without it) to 4.89-5.05. 2019 goes
 5.45-5.59 innings with 3.52-3.62 pitchers (real 4.41) and 0.12-0.14
 complete games at -0.2, 5.07-5.22 with 3.76-3.91 and 0.09-0.10 at -0.294
-(seeds 1-3). 2015 (5.82) keeps -0.2: 5.52-5.61 innings, 3.52-3.60
-pitchers. 1987 (6.14) keeps it too: -0.05 would give it its innings a start
-(5.96-6.10 against 5.38-5.58) and its pitchers a game (2.99-3.11 against
-3.33-3.45) but 0.30-0.31 complete games a team-game (0.21 at -0.2, real
-0.13).
+(seeds 1-3). Above FLOOR_INNINGS the floor rises: at -0.2 the seasons of
+1985-2010 (6.2 to 5.7 innings a start, with closers) went 0.88-0.93 of
+their innings a start with 1.19-1.22 of their pitchers a game, 1987 (6.14)
+0.88 and 1.25 with 0.90 of its complete games; 0.3 an inning took
+1985-2010 to 0.94-0.97 and 1.11-1.16 and 1987 (-0.053) to 0.96 and 1.12
+with 1.28; at 0.25 1987 (-0.0775) goes 0.95 and 1.14 with 1.23, 2015
+(5.82, -0.158) 0.98 and 1.10 (seeds 1-3). Their complete games rise with
+it (1995 1.74 to 2.23 times the real at 0.3, 2005 3.49 to 4.39, 2015 6.8
+to 7.3 at 0.25): the good outings' own allowance again.
 CloserUsage (1871-2024): saves per pitcher appearance (Pitching.csv), the
 era measure of bullpen use.
 StealEraAdjust.xml: the rows of corvane.xml's STEAL_ERA_ADJ and
@@ -80,6 +84,18 @@ nearest of those is taken. The real players of a replayed season are rated
 less durable (from their games played and ages): the 2019 replay had 4.1
 men a club at 100 percent and 4.3 at 85 (real 4.6) where a created 2019
 league needs 167, so their table holds REST_REAL_SHARE of the created one's.
+ReliefHookEra.xml: the rows of corvane.xml's RELIEF_HOOK_ERA, the points
+each season adds to the relievers' hook threshold (hookValRelief, 4) so
+that its relievers go as long an appearance as the real ones did: the
+season's relief innings a relief appearance (Pitching.csv, the innings
+its starts did not take, as for the floor above) read off RELIEF_CURVE,
+what whole simulated 2015 and 2024 seasons (seeds 1-3, the mean of the
+two) gave at each point, limited to RELIEF_LIMITS. Below -4 the relievers
+stay as long: their pitch count, not the threshold, ends their outings
+(1950 went 1.48 and 1.52 innings at -4 and -8, real 1.83). The two
+seasons differ by 0.15 innings at the same point (the clubs of 2015
+without the designated hitter hit for their relievers), so 2015 gets 9
+for 1.00 innings, 2024 6 for 1.08.
 """
 import csv
 import os
@@ -89,26 +105,34 @@ from collections import defaultdict
 TOAST_FIRST, TOAST_LAST = 1871, 2024
 CLOSER_FIRST, CLOSER_LAST = 1871, 2024
 TOAST_BASE, TOAST_FLOOR, TOAST_KNEE, TOAST_SLOPE = -0.33, -0.2, 0.145, 6.7
-FLOOR_INNINGS, FLOOR_SLOPE, RELIEF_SHARE = 5.65, 0.3, 0.3
+FLOOR_INNINGS, FLOOR_SLOPE, FLOOR_RISE, RELIEF_SHARE = 5.65, 0.3, 0.25, 0.3
 STEAL_CURVE = [(-10, 0.22), (0, 0.445), (10, 0.71), (20, 1.065), (35, 1.62)]
 STEAL_LIMITS = (-25, 45)
 STEAL_REAL_OFFSET = 10
 STEAL_LAST_SEASON = 2100
 REST_CURVE = [(100, 5.95), (133, 5.1), (167, 4.1)]
+RELIEF_CURVE = [(-4, 1.60), (0, 1.44), (4, 1.13), (8, 1.02), (12, 0.97)]
+RELIEF_LIMITS = (-8, 16)
 REST_REAL_SHARE = 85 / 167
 REGULAR_PA, LONG_SEASON = 500, 162
 
 
+def read_curve(points, limits, value):
+    """The whole shift at which a curve of simulated (shift, figure) points
+    gives `value`: straight lines between its points and beyond its ends,
+    limited to `limits`."""
+    segments = list(zip(points, points[1:]))
+    segment = next((s for s in segments if min(s[0][1], s[1][1]) <= value <= max(s[0][1], s[1][1])), None)
+    if segment is None:
+        segment = segments[0] if abs(value - points[0][1]) < abs(value - points[-1][1]) else segments[-1]
+    (x0, y0), (x1, y1) = segment
+    shift = x0 + (value - y0) * (x1 - x0) / (y1 - y0)
+    return round(min(max(shift, limits[0]), limits[1]))
+
+
 def steal_shift(rate):
     """The shift whose simulated stolen bases a team-game are `rate`."""
-    pts = STEAL_CURVE
-    for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
-        if rate <= y1 or (x1, y1) == pts[-1]:
-            if rate < y0 and (x0, y0) != pts[0]:
-                continue
-            shift = x0 + (rate - y0) * (x1 - x0) / (y1 - y0)
-            return round(min(max(shift, STEAL_LIMITS[0]), STEAL_LIMITS[1]))
-    return 0
+    return read_curve(STEAL_CURVE, STEAL_LIMITS, rate)
 
 
 def start_cost_share(regulars):
@@ -144,7 +168,7 @@ def main():
                 steals[y] += int(row["SB"])
                 steal_games[y] += int(row["G"] or 0)
     saves, appearances = defaultdict(int), defaultdict(int)
-    starts, starter_outs = defaultdict(int), defaultdict(float)
+    starts, starter_outs, total_outs = defaultdict(int), defaultdict(float), defaultdict(int)
     with open(os.path.join(lahman, "Pitching.csv"), newline="") as f:
         for row in csv.DictReader(f):
             y = int(row["yearID"])
@@ -152,6 +176,7 @@ def main():
             saves[y] += int(row["SV"] or 0)
             appearances[y] += g
             starts[y] += gs
+            total_outs[y] += int(row["IPouts"] or 0)
             if gs > 0:
                 starter_outs[y] += int(row["IPouts"] or 0) * gs / (gs + RELIEF_SHARE * (g - gs))
     with open(os.path.join(out, "ToastModifiers.csv"), "w", newline="") as f:
@@ -161,7 +186,8 @@ def main():
             rate = complete[y] / games[y]
             floor = TOAST_FLOOR
             if starts[y] > 0:
-                floor += FLOOR_SLOPE * min(0.0, starter_outs[y] / 3 / starts[y] - FLOOR_INNINGS)
+                innings = starter_outs[y] / 3 / starts[y] - FLOOR_INNINGS
+                floor += (FLOOR_RISE if innings > 0 else FLOOR_SLOPE) * innings
             w.writerow([y, f"{round(max(floor, TOAST_BASE + TOAST_SLOPE * max(0.0, rate - TOAST_KNEE)), 4):.4f}"])
     with open(os.path.join(out, "CloserUsage.csv"), "w", newline="") as f:
         w = csv.writer(f, lineterminator="\n")
@@ -174,6 +200,12 @@ def main():
     with open(os.path.join(out, "StealEraAdjust.xml"), "w") as f:
         for tag, offset in (("STEAL_ERA_ADJ", 0), ("STEAL_ERA_ADJ_REAL", STEAL_REAL_OFFSET)):
             f.write("\n".join(range_rows(tag, {y: v + offset for y, v in shifts.items()})) + "\n")
+    relief = {}
+    for y in seasons:
+        outs, apps = total_outs[y] - starter_outs[y], appearances[y] - starts[y]
+        relief[y] = read_curve(RELIEF_CURVE, RELIEF_LIMITS, outs / 3 / apps) if apps > 0 else RELIEF_LIMITS[0]
+    with open(os.path.join(out, "ReliefHookEra.xml"), "w") as f:
+        f.write("\n".join(range_rows("RELIEF_HOOK_ERA", relief)) + "\n")
     plate = defaultdict(int)
     with open(os.path.join(lahman, "Batting.csv"), newline="") as f:
         for row in csv.DictReader(f):

@@ -140,6 +140,12 @@ struct EngineTunables {
     // The share of COST_START a major-league start costs in the season: its
     // regulars sit as often as that season's did.
     double startCostEraShare = 1;
+    // Points the season adds to the relief pitchers' hook threshold: its
+    // relievers go as long an appearance as that season's did.
+    std::int32_t reliefHookEraAdjust = 0;
+    // Added to the season's toast modifier in a league of real players,
+    // whose starters are rated for shorter outings than created ones.
+    Fixed4 toastEraOffset;
 
     // Manager decision tables.
     std::array<std::string, kCounts + 1> stealCountAdjust;  // slot 0 unused

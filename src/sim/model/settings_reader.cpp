@@ -100,6 +100,8 @@ const std::vector<SettingRange> kRanges = {
     {"//STEAL_ERA_ADJ_REAL", -100, 100},
     {"//START_COST_ERA", 1, 1000},
     {"//START_COST_ERA_REAL", 1, 1000},
+    {"//RELIEF_HOOK_ERA", -100, 100},
+    {"//TOAST_REAL@Offset", -1, 1},
     {"//RECOVERY_PITCHER@Recovery_Starter", 0, 1000},
     {"//RECOVERY_PITCHER@Recovery_Reliever", 0, 1000},
     {"//PITCHER_HOOK@hookValRelief", -100, 100},

@@ -113,13 +113,16 @@ void addTable(const char* tag, std::int32_t season, Multipliers m, bool withOut)
 namespace detail {
 
 void loadYearTables(EngineTunables& t) {
-    // The seasons' steal points and start costs, every row checked as the
-    // file is read: a bad one refuses the settings, not a season later.
+    // The seasons' steal points, start costs, relief hook points and a real
+    // league's toast offset, checked as the file is read: a bad one refuses
+    // the settings, not a season later.
     if (const auto& doc = core::settings().engineSettings) {
-        for (const char* tag : {"STEAL_ERA_ADJ", "STEAL_ERA_ADJ_REAL", "START_COST_ERA", "START_COST_ERA_REAL"}) {
+        for (const char* tag : {"STEAL_ERA_ADJ", "STEAL_ERA_ADJ_REAL", "START_COST_ERA", "START_COST_ERA_REAL",
+                                "RELIEF_HOOK_ERA"}) {
             const std::string setting = std::string("//") + tag;
             for (const auto& node : doc->selectNodes(setting)) toNumber(Variant(node.text()), setting);
         }
+        readNumber(settingsNode("//TOAST_REAL"), "//TOAST_REAL", "Offset", "0");
     }
     auto& state = simModel();
     const auto& ref = core::session().tablesDb;
@@ -182,6 +185,9 @@ void computeEraMultipliers(EngineTunables& t, const EraInputs& in) {
                                        realTable ? "//STEAL_ERA_ADJ_REAL" : "//STEAL_ERA_ADJ");
     const double startCost = seasonValue(realTable ? "START_COST_ERA_REAL" : "START_COST_ERA");
     t.startCostEraShare = startCost > 0 ? startCost / 100.0 : 1;
+    t.reliefHookEraAdjust = detail::toWhole(seasonValue("RELIEF_HOOK_ERA"), "//RELIEF_HOOK_ERA");
+    t.toastEraOffset = Fixed4::fromReal(
+        realTable ? detail::readNumber(detail::settingsNode("//TOAST_REAL"), "//TOAST_REAL", "Offset", "0") : 0.0);
     if (t.mult_out < Fixed4::fromReal(1)) {
         t.mult_out = Fixed4::fromReal(std::clamp(t.mult_out.toReal() * kOutFactor, kOutLowest, kOutHighest));
     }

@@ -181,37 +181,46 @@ TEST_F(TunablesTest, EraBaseTableAndAdditionsByLeagueKind) {
 }
 
 // The season's steal points and start-cost share come from the table of
-// the league's kind; a value past its range or not a number refuses the
-// settings with the table's name, as every other engine setting does.
+// the league's kind, its relief hook points from the one table for both,
+// the toast offset for real players only; a value past its range or not a
+// number refuses the settings with the table's name, as every other engine
+// setting does.
 TEST_F(TunablesTest, SeasonsRunningGameAndRestByLeagueKind) {
     const std::string rows = eraRow("TIME_PERIOD_ADJUSTMENTS", 1871, 2100, 1, 1.1) +
                              eraRow("ADJUSTMENTS_REAL", 1871, 2100, 1, 1.1) +
                              "<STEAL_ERA_ADJ RangeMin=\"1871\" RangeMax=\"1919\">25</STEAL_ERA_ADJ>"
                              "<STEAL_ERA_ADJ_REAL RangeMin=\"1871\" RangeMax=\"1919\">35</STEAL_ERA_ADJ_REAL>"
                              "<START_COST_ERA RangeMin=\"1871\" RangeMax=\"1919\">133</START_COST_ERA>"
-                             "<START_COST_ERA_REAL RangeMin=\"1871\" RangeMax=\"1919\">68</START_COST_ERA_REAL>";
+                             "<START_COST_ERA_REAL RangeMin=\"1871\" RangeMax=\"1919\">68</START_COST_ERA_REAL>"
+                             "<RELIEF_HOOK_ERA RangeMin=\"1900\" RangeMax=\"1929\">-3</RELIEF_HOOK_ERA>"
+                             "<TOAST_REAL Offset=\"0.3\"/>";
     useSettings(eraSettings(rows));
     struct Case {
         const char* what;
         EraInputs in;
         std::int32_t steal;
         double startCost;
+        std::int32_t reliefHook;
+        double toastOffset;
     };
     const Case cases[] = {
-        {"created league", {1910, 0, false, false, 0, 25, 0, 0}, 25, 1.33},
-        {"replay", {1930, 1910, true, true, 0, 25, 0, 0}, 35, 0.68},
-        {"real players, a quarter of the rosters", {1910, 0, true, false, 0, 25, 200, 50}, 35, 0.68},
-        {"a season the tables leave out", {1950, 0, false, false, 0, 25, 0, 0}, 0, 1},
+        {"created league", {1910, 0, false, false, 0, 25, 0, 0}, 25, 1.33, -3, 0},
+        {"replay", {1930, 1910, true, true, 0, 25, 0, 0}, 35, 0.68, -3, 0.3},
+        {"real players, a quarter of the rosters", {1910, 0, true, false, 0, 25, 200, 50}, 35, 0.68, -3, 0.3},
+        {"a season the tables leave out", {1950, 0, false, false, 0, 25, 0, 0}, 0, 1, 0, 0},
     };
     for (const auto& c : cases) {
         EngineTunables t;
         computeEraMultipliers(t, c.in);
         EXPECT_EQ(t.stealEraAdjust, c.steal) << c.what;
         EXPECT_DOUBLE_EQ(t.startCostEraShare, c.startCost) << c.what;
+        EXPECT_EQ(t.reliefHookEraAdjust, c.reliefHook) << c.what;
+        EXPECT_EQ(t.toastEraOffset, Fixed4::fromReal(c.toastOffset)) << c.what;
     }
     for (const char* bad : {"<STEAL_ERA_ADJ RangeMin=\"1871\" RangeMax=\"2100\">500</STEAL_ERA_ADJ>",
                             "<START_COST_ERA RangeMin=\"1871\" RangeMax=\"2100\">0</START_COST_ERA>",
-                            "<START_COST_ERA RangeMin=\"1871\" RangeMax=\"2100\">half</START_COST_ERA>"}) {
+                            "<START_COST_ERA RangeMin=\"1871\" RangeMax=\"2100\">half</START_COST_ERA>",
+                            "<RELIEF_HOOK_ERA RangeMin=\"1871\" RangeMax=\"2100\">-150</RELIEF_HOOK_ERA>"}) {
         SCOPED_TRACE(bad);
         useSettings(eraSettings(eraRow("TIME_PERIOD_ADJUSTMENTS", 1871, 2100, 1, 1.1) + bad));
         EngineTunables t;

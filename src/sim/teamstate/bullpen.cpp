@@ -500,7 +500,7 @@ bool CTeamGameState::shouldHookPitcher(const tyGameState& situation) {
             kept.points[static_cast<std::size_t>(n)] = t;
             kept.known |= bit;
         } else {
-            t += tunables().reliefHookAdjust;
+            t += tunables().reliefHookAdjust + tunables().reliefHookEraAdjust;
         }
     }
 
@@ -534,7 +534,8 @@ void CTeamGameState::initStarterHookTable() {
 Fixed4 CTeamGameState::yearToastModifier() const {
     const auto& world = core::session().worldInfo;
     const std::int32_t year = world ? world->getLong(corvane::core::winCurrentYear) : 0;
-    return tunables().toastModifiers.at(std::clamp(year, kToastFirstSeason, kToastLastSeason));
+    return tunables().toastModifiers.at(std::clamp(year, kToastFirstSeason, kToastLastSeason)) +
+           tunables().toastEraOffset;
 }
 
 }  // namespace corvane::sim

@@ -91,20 +91,22 @@ protected:
 TEST_F(HookTest, StarterTableTakesItsRowAndTheSeasonsToast) {
     struct Case {
         bool postSeason;
-        double toast;
+        double toast, realOffset;  // the season's and a real league's
         std::array<std::int32_t, 9> expected;
     };
     const Case cases[] = {
         // Halves go to the even neighbour.
-        {false, 0, {-17, -14, -12, -10, -8, -5, -4, -2, -2}},
-        {true, 0, {-14, -11, -10, -8, -6, -2, -2, -1, 0}},
-        {false, 0.2, {-20, -16, -15, -13, -10, -6, -4, -3, -2}},
+        {false, 0, 0, {-17, -14, -12, -10, -8, -5, -4, -2, -2}},
+        {true, 0, 0, {-14, -11, -10, -8, -6, -2, -2, -1, 0}},
+        {false, 0.2, 0, {-20, -16, -15, -13, -10, -6, -4, -3, -2}},
         // 0.5 x (-10 - 3) = -6.5 goes to -6.
-        {false, 0.3, {-22, -18, -16, -14, -11, -6, -5, -3, -2}},
-        {true, 0.1, {-16, -12, -11, -9, -7, -3, -2, -1, -1}},
+        {false, 0.3, 0, {-22, -18, -16, -14, -11, -6, -5, -3, -2}},
+        {false, 0.1, 0.2, {-22, -18, -16, -14, -11, -6, -5, -3, -2}},
+        {true, 0.1, 0, {-16, -12, -11, -9, -7, -3, -2, -1, -1}},
     };
     for (const Case& c : cases) {
         setToast(c.toast);
+        simModel().tunables.toastEraOffset = Fixed4::fromReal(c.realOffset);
         TeamStateBuilder(*team_).game(1, c.postSeason);
         team_->initStarterHookTable();
         for (std::int32_t n = 1; n <= CTeamGameState::kHookTableEntries; ++n) {
@@ -216,15 +218,17 @@ TEST_F(HookTest, RelieverThresholdIsDrawnByTheMarginOfTheGame) {
     reliever.setValue(psd_AppearedInGame, true);
     TeamStateBuilder(*team_).currentPitcher(&reliever);
     struct Case {
-        std::int32_t own, other, adjust;
-        std::int32_t lowest, highest;  // range of the threshold
+        std::int32_t own, other, adjust, season;  // the setting and the season's points
+        std::int32_t lowest, highest;             // range of the threshold
     };
     const Case cases[] = {
-        {3, 1, 0, -7, -5},    {1, 3, 0, -7, -5},    {4, 1, 0, -10, -8},  {1, 5, 0, -7, -5},
-        {7, 2, 0, -18, -15},  {2, 8, 0, -13, -11},  {2, 2, -3, -10, -8},
+        {3, 1, 0, 0, -7, -5},   {1, 3, 0, 0, -7, -5},     {4, 1, 0, 0, -10, -8}, {1, 5, 0, 0, -7, -5},
+        {7, 2, 0, 0, -18, -15}, {2, 8, 0, 0, -13, -11},   {2, 2, -3, 0, -10, -8}, {2, 2, 4, 6, 3, 5},
+        {7, 2, 4, -3, -17, -14},
     };
     for (const Case& c : cases) {
         simModel().tunables.reliefHookAdjust = c.adjust;
+        simModel().tunables.reliefHookEraAdjust = c.season;
         team_->setRuns(c.own);
         tyGameState g;
         g.Inning = 15;
