@@ -73,15 +73,18 @@ ERAS = [(y, y) for y in range(FIRST, LAST + 1)]
 # the mean of the two rounds' values for 2022 to 2024; 1947, 1948 and 1950
 # in one round of seeds 1 to 3 once the strikeouts of those seasons were
 # right (the share below taken across a step had them an eighth to a sixth
-# high, which took hits and home runs off the 1950 season); linear
+# high, which took hits and home runs off the 1950 season); 1985, 1987,
+# 1990, 1995 and 2000 in one round of seeds 1 to 3 on the same state (1985,
+# 1990 and 1995 had come 5 to 8 percent short of their home runs); linear
 # between the measured seasons and the nearest one outside them. The
 # factor is where the curve adds the rest of the real rate; where the fly
 # outs alone pass it (most seasons before 1950), the least.
 HR_RESPONSE = {
     1905: 0.01074, 1915: 0.01123, 1925: 0.01058, 1935: 0.01083, 1945: 0.01061, 1947: 0.01106, 1948: 0.01067,
     1950: 0.00812, 1955: 0.00869, 1965: 0.00795, 1968: 0.01021, 1969: 0.00766, 1970: 0.00761, 1971: 0.00872,
-    1972: 0.00957, 1975: 0.01072, 1985: 0.00932, 1995: 0.00976, 2005: 0.00943, 2015: 0.00947, 2019: 0.00842,
-    2020: 0.00960, 2021: 0.00831, 2022: 0.01027, 2023: 0.00935, 2024: 0.01043,
+    1972: 0.00957, 1975: 0.01072, 1985: 0.00798, 1987: 0.00901, 1990: 0.00782, 1995: 0.00849, 2000: 0.01023,
+    2005: 0.00943, 2015: 0.00947, 2019: 0.00842, 2020: 0.00960, 2021: 0.00831, 2022: 0.01027, 2023: 0.00935,
+    2024: 0.01043,
 }
 # (factor, drawn home runs a plate appearance it adds), straight between.
 HR_CURVE = [(0.0, 0.0), (0.6, 0.0066), (1.15, 0.02475), (3.0, 0.0599)]
