@@ -1,13 +1,18 @@
-// The first few hundred games of new associations of a season (a fixed
-// seed): their starters go about as long and finish about as many games as
-// the real ones did, and their clubs use about as many pitchers a game.
+// The first few hundred games of new fictional associations of other eras
+// (a fixed seed): their starters go about as long and finish about as many
+// games as the real ones did, their clubs use about as many pitchers a game,
+// and they strike out as the real major leagues of their year. The generated
+// players' strikeouts follow the era in steps (1947, 1986), so a season just
+// past a step plays the era factor of the engine settings against them.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <iostream>
+#include <string>
 #include <vector>
 
 #include "core/app_context.h"
+#include "core/association.h"
 #include "headless_season.h"
 #include "league_rates.h"
 #include "platform/dao/dao.h"
@@ -66,6 +71,40 @@ TEST(EraSeason, StartersOf1987GoAboutAsLongAsTheRealOnes) {
     expectFirstGamesWithin(1987, {{"starter_IP_per_GS", 6.140, 0.93, 1.07},
                                   {"pitchers_per_team_game", 2.888, 0.85, 1.2},
                                   {"CG_per_G", 0.1333, 0.6, 1.5}});
+}
+
+constexpr std::int32_t kStrikeoutSeed = 2;
+constexpr std::int32_t kStrikeoutGames = 500;  // the first weeks of the schedule
+// A sample of this size strikes out within two percent of its whole
+// season; the band leaves room for the seasons' spread between seeds.
+constexpr double kBand = 0.08;
+
+struct Era {
+    std::int32_t year;
+    // The American and National Leagues' strikeouts a plate appearance
+    // (the public databank, as season_bench reads it).
+    double realStrikeouts;
+};
+
+TEST(EraSeason, AFictionalLeagueStrikesOutAsItsRealYear) {
+    dao::testing::TempDir dir;
+    for (const Era era : {Era{1950, 0.09916}, Era{1987, 0.15504}}) {
+        SCOPED_TRACE(era.year);
+        core::OwnContext context;
+        ASSERT_TRUE(startHeadlessProgram(CORVANE_TEST_APP_DIR, dir.file("home" + std::to_string(era.year)), kStrikeoutSeed));
+        buildSeasonAssociation(era.year, kStrikeoutSeed);
+        ASSERT_EQ(dealPoolToTeams().teams, 30);
+        const auto [month, day] = dateOfGame(kStrikeoutGames);
+        ASSERT_GT(month, 0);
+        EXPECT_GE(playRegularSeason(month, day).gamesPlayed, kStrikeoutGames);
+
+        const LeagueRates rates = simulatedRates(*core::session().assocDb);
+        std::cout << era.year << " strikeouts a plate appearance " << rates.at("SO_per_PA") << ", real "
+                  << era.realStrikeouts << '\n';
+        EXPECT_GT(rates.at("SO_per_PA"), era.realStrikeouts * (1 - kBand));
+        EXPECT_LT(rates.at("SO_per_PA"), era.realStrikeouts * (1 + kBand));
+        core::closeAssociation();
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "league/tests/pool_test_support.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
+#include "sim/model/engine_tunables.h"
 
 namespace corvane::league {
 namespace {
@@ -178,6 +179,28 @@ TEST_F(GeneratePlayersTest, TheEraAndTheInfluencesMoveTheLines) {
         EXPECT_NEAR(stuff[i].bb, base[i].bb, 1e-9);
     }
     EXPECT_GT(pitchingLines, 0);
+}
+
+TEST_F(GeneratePlayersTest, AFictionalLeaguesStrikeoutsFollowTheRealOnesWhereTheGeneratedOnesStep) {
+    // What a fictional league strikes out at: the era factor of the season
+    // on the strikeouts its generated batters bring. The real leagues'
+    // rate moved under a tenth from one season to the next at each step of
+    // the generated players' era factor, and so must the league's.
+    constexpr int kPlayers = 80;
+    auto strikeouts = [&](int season) {
+        setWorld(core::winCurrentYear, season);
+        double k = 0;
+        for (const Line& l : generateFromSeed(kPlayers)) {
+            if (l.pos != 1) k += l.k;
+        }
+        return k * sim::tunables().mult_k.toReal();
+    };
+    for (int step : {1917, 1947, 1962, 1986}) {
+        const double ratio = strikeouts(step) / strikeouts(step - 1);
+        EXPECT_GT(ratio, 0.88) << step;
+        EXPECT_LT(ratio, 1.12) << step;
+    }
+    setWorld(core::winCurrentYear, kYear);
 }
 
 TEST_F(GeneratePlayersTest, OnlyFictionalPoolsGiveNicknamesAndNeverTheFirst) {

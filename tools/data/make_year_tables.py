@@ -70,15 +70,21 @@ ERAS = [(y, y) for y in range(FIRST, LAST + 1)]
 # 1970); 2020 to 2024 in two rounds of seeds 1 and 2 under the real
 # leagues' designated-hitter rule (both leagues in 2020 and from 2022,
 # where the designated hitters' fly outs carry more home runs than 2019's),
-# the mean of the two rounds' values for 2022 to 2024; linear between the
-# measured seasons and the nearest one outside them. The factor is where
-# the curve adds the rest of the real rate; where the fly outs alone pass
-# it (most seasons before 1950), the least.
+# the mean of the two rounds' values for 2022 to 2024; 1947, 1948 and 1950
+# in one round of seeds 1 to 3 once the strikeouts of those seasons were
+# right (the share below taken across a step had them an eighth to a sixth
+# high, which took hits and home runs off the 1950 season); 1985, 1987,
+# 1990, 1995 and 2000 in one round of seeds 1 to 3 on the same state (1985,
+# 1990 and 1995 had come 5 to 8 percent short of their home runs); linear
+# between the measured seasons and the nearest one outside them. The
+# factor is where the curve adds the rest of the real rate; where the fly
+# outs alone pass it (most seasons before 1950), the least.
 HR_RESPONSE = {
-    1905: 0.01074, 1915: 0.01123, 1925: 0.01058, 1935: 0.01083, 1945: 0.01061, 1955: 0.00869, 1965: 0.00795,
-    1968: 0.01021, 1969: 0.00766, 1970: 0.00761, 1971: 0.00872, 1972: 0.00957, 1975: 0.01072, 1985: 0.00932,
-    1995: 0.00976, 2005: 0.00943, 2015: 0.00947, 2019: 0.00842,
-    2020: 0.00960, 2021: 0.00831, 2022: 0.01027, 2023: 0.00935, 2024: 0.01043,
+    1905: 0.01074, 1915: 0.01123, 1925: 0.01058, 1935: 0.01083, 1945: 0.01061, 1947: 0.01106, 1948: 0.01067,
+    1950: 0.00812, 1955: 0.00869, 1965: 0.00795, 1968: 0.01021, 1969: 0.00766, 1970: 0.00761, 1971: 0.00872,
+    1972: 0.00957, 1975: 0.01072, 1985: 0.00798, 1987: 0.00901, 1990: 0.00782, 1995: 0.00849, 2000: 0.01023,
+    2005: 0.00943, 2015: 0.00947, 2019: 0.00842, 2020: 0.00960, 2021: 0.00831, 2022: 0.01027, 2023: 0.00935,
+    2024: 0.01043,
 }
 # (factor, drawn home runs a plate appearance it adds), straight between.
 HR_CURVE = [(0.0, 0.0), (0.6, 0.0066), (1.15, 0.02475), (3.0, 0.0599)]
@@ -90,12 +96,20 @@ OPEN_END = 2100
 # out these shares of the real rate, and the response is proportional
 # around them (1905, 1925 and 1935 at factors 1.3-1.8 times larger moved by
 # the same ratio; 1969 to 1972 and 2020 to 2024 as their home runs above),
-# so the factor is divided by the share, taken linearly between the
-# measured seasons and at the nearest one outside them.
-K_RESPONSE = {1905: 0.881, 1915: 0.876, 1925: 0.551, 1935: 0.555, 1945: 0.583, 1955: 0.878, 1965: 1.025,
-              1968: 1.017, 1969: 1.007, 1970: 0.847, 1971: 0.850, 1972: 0.850, 1975: 0.862, 1985: 0.858,
+# so the factor is divided by the share. Most of the share is the generated
+# players' own era strikeout factor (GENERATED_K_ERAS), which steps where
+# the measured seasons do not: the share is that factor times the rest,
+# and the rest is what is taken linearly between the measured seasons and
+# at the nearest one outside them (a share taken straight across a step,
+# as from 1945 to 1955 or 1985 to 1995, struck out 1950 and 1987 an eighth
+# to a sixth too often); 1950 measured so in seeds 1 to 3.
+K_RESPONSE = {1905: 0.881, 1915: 0.876, 1925: 0.551, 1935: 0.555, 1945: 0.583, 1950: 0.848, 1955: 0.878,
+              1965: 1.025, 1968: 1.017, 1969: 1.007, 1970: 0.847, 1971: 0.850, 1972: 0.850, 1975: 0.862, 1985: 0.858,
               1995: 1.007, 2005: 1.015, 2015: 1.012, 2019: 1.008,
               2020: 0.997, 2021: 1.008, 2022: 0.995, 2023: 0.995, 2024: 0.987}
+# The generated players' strikeouts against the reference by the season
+# (the last season of each step; src/league/generate_players.cpp).
+GENERATED_K_ERAS = [(1916, 0.85), (1946, 0.55), (1961, 0.85), (1969, 1.0), (1985, 0.85), (OPEN_END, 1.0)]
 
 
 def between_measured(table, year):
@@ -111,8 +125,13 @@ def between_measured(table, year):
             return table[lo] * (1 - w) + table[hi] * w
 
 
+def generated_k(year):
+    return next(k for last, k in GENERATED_K_ERAS if year <= last)
+
+
 def k_response(year):
-    return between_measured(K_RESPONSE, year)
+    rest = {y: share / generated_k(y) for y, share in K_RESPONSE.items()}
+    return generated_k(year) * between_measured(rest, year)
 
 
 def hr_factor(year, real_hr):

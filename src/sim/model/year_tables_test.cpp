@@ -1,4 +1,12 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "core/app_context.h"
 #include "platform/base/error.h"
@@ -306,6 +314,52 @@ TEST_F(TunablesTest, ShippedEraFactorsForReplays) {
     EXPECT_LT(replay(1968).mult_hr.toReal(), 0.9);
     EXPECT_LT(replay(1968).mult_bb.toReal(), 0.9);
     EXPECT_GT(replay(2019).mult_hr.toReal(), 1.1);
+}
+
+// The era rows of the engine settings and the throttle tables of the
+// reference database are what tools/data/make_year_tables.py writes from
+// the public baseball archive's team table, so that a measured value
+// changed in the one reaches the game and a table edited by hand is seen.
+TEST(YearTablesScript, TheShippedTablesAreTheScriptsOutput) {
+    namespace fs = std::filesystem;
+    const char* env = std::getenv("CORVANE_DATA_DIR");
+    const fs::path data = env && *env ? fs::path(env) : fs::path(CORVANE_TEST_SOURCE_DIR) / ".." / "shared" / "data";
+    const fs::path teams = data / "lahman" / "Teams.csv";
+    if (!fs::exists(teams)) {
+        GTEST_SKIP() << "The public baseball archive's tables are not at " << teams.parent_path()
+                     << " (set CORVANE_DATA_DIR to the folder holding lahman/): the comparison is skipped.";
+    }
+    std::string dir = (fs::temp_directory_path() / "year_tables_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+    const fs::path source(CORVANE_TEST_SOURCE_DIR);
+    const std::string command = "python3 '" + (source / "tools" / "data" / "make_year_tables.py").string() + "' '" +
+                                teams.string() + "' '" + dir + "' > '" + dir + "/era.xml'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    auto text = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    };
+    auto eraRows = [](const std::string& xml) {
+        std::vector<std::string> rows;
+        std::istringstream in(xml);
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("  <TIME_PERIOD_ADJUSTMENTS ", 0) == 0) rows.push_back(line);
+        }
+        return rows;
+    };
+    const std::vector<std::string> written = eraRows(text(fs::path(dir) / "era.xml"));
+    const std::vector<std::string> shipped = eraRows(text(source / "app" / "xml" / "corvane.xml"));
+    EXPECT_FALSE(written.empty());
+    ASSERT_EQ(shipped.size(), written.size());
+    for (std::size_t i = 0; i < written.size(); ++i) EXPECT_EQ(shipped[i], written[i]);
+    for (const char* table : {"HRThrottles", "HRThrottlePercentages", "DoubleThrottles", "SingleThrottles"}) {
+        const std::string name = std::string(table) + ".csv";
+        EXPECT_EQ(text(source / "app" / "db" / "tables" / name), text(fs::path(dir) / name)) << table;
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace
