@@ -78,7 +78,9 @@ season, so that its clubs' regulars sit as often as the real ones did:
 the season's men a club with 500 plate appearances (Batting.csv, a
 player's stints added up; in a season shorter than 162 games, the same
 share of it) set beside REST_CURVE, what whole simulated 2015 and 2024
-seasons (seeds 1-3) gave at each percent. A player's rest is kept in whole
+seasons (seeds 1-3) gave at each percent, and up to 1919 what 1910 gave
+(REST_CURVE_DEAD_BALL: at 133 percent 1910 kept 4.4 men a club, real
+5.25, where the modern curve has 5.1). A player's rest is kept in whole
 points, so a start of a position player costs 3, 4 or 5 of them and the
 nearest of those is taken. The real players of a replayed season are rated
 less durable (from their games played and ages): the 2019 replay had 4.1
@@ -111,6 +113,10 @@ STEAL_LIMITS = (-25, 45)
 STEAL_REAL_OFFSET = 10
 STEAL_LAST_SEASON = 2100
 REST_CURVE = [(100, 5.95), (133, 5.1), (167, 4.1)]
+# The same points of a whole simulated 1910 (seeds 1-3): a dead-ball
+# season keeps fewer regulars at each cost (1950 at 133 kept 4.9, as the
+# modern curve has it).
+REST_CURVE_DEAD_BALL, REST_DEAD_BALL_LAST = [(100, 5.61), (133, 4.42), (167, 3.12)], 1919
 RELIEF_CURVE = [(-4, 1.60), (0, 1.44), (4, 1.13), (8, 1.02), (12, 0.97)]
 RELIEF_LIMITS = (-8, 16)
 REST_REAL_SHARE = 85 / 167
@@ -135,9 +141,11 @@ def steal_shift(rate):
     return read_curve(STEAL_CURVE, STEAL_LIMITS, rate)
 
 
-def start_cost_share(regulars):
-    """The percent of REST_CURVE whose men a club at 500 are nearest."""
-    return min(REST_CURVE, key=lambda point: abs(point[1] - regulars))[0]
+def start_cost_share(year, regulars):
+    """The percent of the season's rest curve whose men a club at 500 are
+    nearest."""
+    curve = REST_CURVE_DEAD_BALL if year <= REST_DEAD_BALL_LAST else REST_CURVE
+    return min(curve, key=lambda point: abs(point[1] - regulars))[0]
 
 
 def range_rows(tag, values):
@@ -215,7 +223,7 @@ def main():
     for (y, _), pa in plate.items():
         if pa >= REGULAR_PA * games[y] / clubs[y] / LONG_SEASON:
             regulars[y] += 1
-    costs = {y: start_cost_share(regulars[y] / clubs[y]) for y in seasons}
+    costs = {y: start_cost_share(y, regulars[y] / clubs[y]) for y in seasons}
     with open(os.path.join(out, "StartCostEra.xml"), "w") as f:
         f.write("\n".join(range_rows("START_COST_ERA", costs)) + "\n")
         real = {y: round(v * REST_REAL_SHARE) for y, v in costs.items()}

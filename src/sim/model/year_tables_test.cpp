@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -316,50 +317,99 @@ TEST_F(TunablesTest, ShippedEraFactorsForReplays) {
     EXPECT_GT(replay(2019).mult_hr.toReal(), 1.1);
 }
 
+namespace fs = std::filesystem;
+
+std::string fileText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// The lines of an engine settings text that open with one of the tags.
+std::vector<std::string> settingRows(const std::string& xml, std::initializer_list<const char*> tags) {
+    std::vector<std::string> rows;
+    std::istringstream in(xml);
+    for (std::string line; std::getline(in, line);) {
+        for (const char* tag : tags) {
+            if (line.rfind(std::string("  <") + tag + " ", 0) == 0) rows.push_back(line);
+        }
+    }
+    return rows;
+}
+
+// A data script of tools/data run on the public baseball archive into a
+// folder of its own; empty when the archive is not there to read.
+struct ScriptRun {
+    fs::path source = CORVANE_TEST_SOURCE_DIR;
+    fs::path lahman;
+    std::string dir;
+
+    bool start() {
+        const char* env = std::getenv("CORVANE_DATA_DIR");
+        const fs::path data = env && *env ? fs::path(env) : source / ".." / "shared" / "data";
+        lahman = data / "lahman";
+        if (!fs::exists(lahman / "Teams.csv")) return false;
+        dir = (fs::temp_directory_path() / "data_script_XXXXXX").string();
+        return ::mkdtemp(dir.data()) != nullptr;
+    }
+    int run(const std::string& script, const std::string& input, const std::string& output = "") {
+        const std::string command = "python3 '" + (source / "tools" / "data" / script).string() + "' '" + input +
+                                    "' '" + dir + "'" + (output.empty() ? "" : " > '" + dir + "/" + output + "'");
+        return std::system(command.c_str());
+    }
+    std::string written(const std::string& name) const { return fileText(fs::path(dir) / name); }
+    std::string shipped(const std::string& name) const { return fileText(source / "app" / name); }
+    ~ScriptRun() {
+        if (!dir.empty()) fs::remove_all(dir);
+    }
+};
+
+#define SKIP_WITHOUT_THE_ARCHIVE(run)                                                                          \
+    if (!(run).start()) {                                                                                       \
+        GTEST_SKIP() << "The public baseball archive's tables are not at " << (run).lahman                     \
+                     << " (set CORVANE_DATA_DIR to the folder holding lahman/): the comparison is skipped.";  \
+    }
+
+void expectSameRows(const std::vector<std::string>& shipped, const std::vector<std::string>& written) {
+    EXPECT_FALSE(written.empty());
+    ASSERT_EQ(shipped.size(), written.size());
+    for (std::size_t i = 0; i < written.size(); ++i) EXPECT_EQ(shipped[i], written[i]);
+}
+
 // The era rows of the engine settings and the throttle tables of the
 // reference database are what tools/data/make_year_tables.py writes from
 // the public baseball archive's team table, so that a measured value
 // changed in the one reaches the game and a table edited by hand is seen.
 TEST(YearTablesScript, TheShippedTablesAreTheScriptsOutput) {
-    namespace fs = std::filesystem;
-    const char* env = std::getenv("CORVANE_DATA_DIR");
-    const fs::path data = env && *env ? fs::path(env) : fs::path(CORVANE_TEST_SOURCE_DIR) / ".." / "shared" / "data";
-    const fs::path teams = data / "lahman" / "Teams.csv";
-    if (!fs::exists(teams)) {
-        GTEST_SKIP() << "The public baseball archive's tables are not at " << teams.parent_path()
-                     << " (set CORVANE_DATA_DIR to the folder holding lahman/): the comparison is skipped.";
-    }
-    std::string dir = (fs::temp_directory_path() / "year_tables_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(dir.data()), nullptr);
-    const fs::path source(CORVANE_TEST_SOURCE_DIR);
-    const std::string command = "python3 '" + (source / "tools" / "data" / "make_year_tables.py").string() + "' '" +
-                                teams.string() + "' '" + dir + "' > '" + dir + "/era.xml'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-
-    auto text = [](const fs::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
-    };
-    auto eraRows = [](const std::string& xml) {
-        std::vector<std::string> rows;
-        std::istringstream in(xml);
-        for (std::string line; std::getline(in, line);) {
-            if (line.rfind("  <TIME_PERIOD_ADJUSTMENTS ", 0) == 0) rows.push_back(line);
-        }
-        return rows;
-    };
-    const std::vector<std::string> written = eraRows(text(fs::path(dir) / "era.xml"));
-    const std::vector<std::string> shipped = eraRows(text(source / "app" / "xml" / "corvane.xml"));
-    EXPECT_FALSE(written.empty());
-    ASSERT_EQ(shipped.size(), written.size());
-    for (std::size_t i = 0; i < written.size(); ++i) EXPECT_EQ(shipped[i], written[i]);
+    ScriptRun run;
+    SKIP_WITHOUT_THE_ARCHIVE(run);
+    ASSERT_EQ(run.run("make_year_tables.py", (run.lahman / "Teams.csv").string(), "era.xml"), 0);
+    expectSameRows(settingRows(run.shipped("xml/corvane.xml"), {"TIME_PERIOD_ADJUSTMENTS"}),
+                   settingRows(run.written("era.xml"), {"TIME_PERIOD_ADJUSTMENTS"}));
     for (const char* table : {"HRThrottles", "HRThrottlePercentages", "DoubleThrottles", "SingleThrottles"}) {
         const std::string name = std::string(table) + ".csv";
-        EXPECT_EQ(text(source / "app" / "db" / "tables" / name), text(fs::path(dir) / name)) << table;
+        EXPECT_EQ(run.shipped("db/tables/" + name), run.written(name)) << table;
     }
-    fs::remove_all(dir);
+}
+
+// The same for the seasons' tables of the starters, the bullpen, the
+// running game and the regulars' rest that make_era_usage_tables.py writes.
+TEST(YearTablesScript, TheShippedEraUsageRowsAreTheScriptsOutput) {
+    ScriptRun run;
+    SKIP_WITHOUT_THE_ARCHIVE(run);
+    ASSERT_EQ(run.run("make_era_usage_tables.py", run.lahman.string()), 0);
+    const std::string settings = run.shipped("xml/corvane.xml");
+    expectSameRows(settingRows(settings, {"STEAL_ERA_ADJ", "STEAL_ERA_ADJ_REAL"}),
+                   settingRows(run.written("StealEraAdjust.xml"), {"STEAL_ERA_ADJ", "STEAL_ERA_ADJ_REAL"}));
+    expectSameRows(settingRows(settings, {"START_COST_ERA", "START_COST_ERA_REAL"}),
+                   settingRows(run.written("StartCostEra.xml"), {"START_COST_ERA", "START_COST_ERA_REAL"}));
+    expectSameRows(settingRows(settings, {"RELIEF_HOOK_ERA"}),
+                   settingRows(run.written("ReliefHookEra.xml"), {"RELIEF_HOOK_ERA"}));
+    for (const char* table : {"ToastModifiers", "CloserUsage"}) {
+        const std::string name = std::string(table) + ".csv";
+        EXPECT_EQ(run.shipped("db/tables/" + name), run.written(name)) << table;
+    }
 }
 
 }  // namespace
