@@ -43,7 +43,7 @@ public:
     std::string Caption() override { return "Auto Draft"; }
     std::string DocName() override;
     std::int32_t InitialWidth() override { return 623 * kTwipsPerPixel; }
-    std::int32_t InitialHeight() override { return 390 * kTwipsPerPixel; }
+    std::int32_t InitialHeight() override { return 150 * kTwipsPerPixel; }
     bool ShowTitleBar() override { return true; }
     void DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) override;
     void closeDown() override;
