@@ -295,15 +295,15 @@ void CMainMenuHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
     // load has finished (the panel of state 2 has completed the rosters).
     // A quick start's hand-over waits for its own unattended run; a load with
     // somebody at the pages means that run has ended.
-    if (!core::simulation().unattendedAutoPlay) homeValues().quickStartPending = false;
-    if (core::simulation().unattendedAutoPlay) {
-        core::appLoop().post([state] {
-            auto* pages = mainPages();
-            auto home = pages ? std::dynamic_pointer_cast<CMainMenuHTMLHandler>(pages->currentHandler()) : nullptr;
-            if (home && core::simulation().unattendedAutoPlay && core::session().assocDb)
-                home->continueUnattended(state);
-        });
+    if (!core::simulation().unattendedAutoPlay) {
+        homeValues().quickStartPending = false;
+        return;
     }
+    core::appLoop().post([state] {
+        auto* pages = mainPages();
+        auto home = pages ? std::dynamic_pointer_cast<CMainMenuHTMLHandler>(pages->currentHandler()) : nullptr;
+        if (home && core::simulation().unattendedAutoPlay && core::session().assocDb) home->continueUnattended(state);
+    });
 }
 
 void CMainMenuHTMLHandler::fillSeasonPanes(std::int32_t human) {

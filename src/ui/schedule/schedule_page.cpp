@@ -145,7 +145,7 @@ void CScheduleHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
     });
     menu_ = std::make_unique<CStandardMenu>();
     menu_->init(this);
-    currentDate_ = selectedDate_ = nextGameDate();
+    currentDate_ = selectedDate_ = orchestration::nextScheduleDate();
     core::registerTableKeeper(shared_from_this());
     registered_ = true;
     openTables();
@@ -179,9 +179,6 @@ void CScheduleHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
     if (auto e = pageElement(moDoc_, "LatestScores")) e->setInnerHTML(records::buildNewsTicker());
     if (records::viewTargets().newNewsIssueView) display("KVSNLaunch", "");
 }
-
-// The schedule's next game date, or the last day played once none is left.
-Date CScheduleHTMLHandler::nextGameDate() { return orchestration::nextScheduleDate(); }
 
 // Not left while its run plays; the run's own switch at its end (a stop
 // takes the user to his club's page) and a roster to mend may leave it.
@@ -605,7 +602,7 @@ void CScheduleHTMLHandler::playThroughSelectedDate() {
         if (!moDoc_ || !pages || pages->currentHandler().get() != this) return;
     }
     moAutoPlay_.reset();
-    currentDate_ = nextGameDate();
+    currentDate_ = orchestration::nextScheduleDate();
     playThroughActive_ = false;
     standingsGen_.reset();
     endSimDisplay();

@@ -128,7 +128,6 @@ private:
     void buildGameTable(const std::shared_ptr<dao::Recordset>& games, const dom::NodePtr& container);
     // True when the game is scheduled, to be played and not yet completed.
     bool gameOpen(std::int32_t gameID);
-    corvane::core::Date nextGameDate();
 
     std::shared_ptr<dom::Document> moDoc_;
     std::unique_ptr<CStandardMenu> menu_;

@@ -2,12 +2,11 @@
 
 #include <utility>
 
-#include "core/assoc_data.h"
 #include "core/app_context.h"
 #include "platform/base/text.h"
-#include "platform/dao/dao.h"
 #include "records/html_escape.h"
 #include "records/linkable_names.h"
+#include "records/lookups.h"
 #include "ui/framework/click_routing.h"
 #include "ui/framework/html_helpers.h"
 #include "ui/framework/ui_session.h"
@@ -26,16 +25,10 @@ void CDLTimeSelectPrompt::init(std::int32_t lPlayerID) {
 void CDLTimeSelectPrompt::DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) {
     moDoc_ = oDoc;
     listening_ = uiSession().listen(*moDoc_, [this](dom::Event& e) { onEvent(e); });
-    auto rs = core::openAssocRecordset("SELECT FirstName, LastName FROM Player WHERE PlayerID = ?",
-                                             dao::dbOpenSnapshot, 0, {mlPlayerID_});
-    if (!rs->IsEOF()) {
-        auto text = [](const corvane::Variant& v) { return v.isNull() ? std::string() : v.toText(); };
-        const std::string name = text(rs->get("FirstName")) + " " + text(rs->get("LastName"));
-        if (auto el = pageElement(moDoc_, "Player"))
-            el->setInnerHTML(records::styledPlayerLinkTag(mlPlayerID_, "", 0, 0) + records::escapeHtml(name) +
-                             "</SPAN>");
-    }
-    rs->Close();
+    const std::string name = records::player_getPlayerNameByID(mlPlayerID_);
+    if (name.empty()) return;
+    if (auto el = pageElement(moDoc_, "Player"))
+        el->setInnerHTML(records::styledPlayerLinkTag(mlPlayerID_, "", 0, 0) + records::escapeHtml(name) + "</SPAN>");
 }
 
 void CDLTimeSelectPrompt::onEvent(dom::Event& e) {
