@@ -8,12 +8,11 @@
 // does not; in a replay the room runs nothing and the association stays at
 // its draft.
 import assert from 'node:assert/strict';
-import {execFileSync} from 'node:child_process';
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 import {answerMessages} from './messages.mjs';
-import {openAssociation, screenshots, sqlValue, startWithHome, watchProblems} from './harness.mjs';
+import {homeFixture, openAssociation, screenshots, sql, sqlValue, startWithHome, watchProblems} from './harness.mjs';
 
 const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
 let session;
@@ -22,21 +21,20 @@ const files = {};
 before(async () => {
   if (!fixtureTool) return;
   session = await startWithHome(async (dir) => {
-    const kva = path.join(dir, 'kva');
-    await fs.mkdir(kva);
-    const made = path.join(dir, 'made.kva');
-    execFileSync(fixtureTool, ['--home', path.join(dir, 'fixture'), '--app', process.env.CORVANE_APP_DIR,
-      '--out', made, '--state', '4'], {stdio: ['ignore', 'ignore', 'inherit']});
-    for (const [name, finances, replay] of [['Money.kva', 1, 0], ['NoMoney.kva', 0, 0], ['Replay.kva', 0, -1]]) {
-      files[name] = path.join(kva, name);
-      await fs.copyFile(made, files[name]);
+    const kinds = [['Money.kva', 1, 0], ['NoMoney.kva', 0, 0], ['Replay.kva', 0, -1]];
+    const made = await homeFixture(dir, kinds[0][0], ['--state', '4']);
+    for (const [name] of kinds) {
+      files[name] = path.join(path.dirname(made), name);
+      if (files[name] !== made) await fs.copyFile(made, files[name]);
+    }
+    for (const [name, finances, replay] of kinds) {
       // A season is behind it, and every seventh man of each club has gone:
       // the clubs, the user's too, have room for amateurs.
-      execFileSync('sqlite3', [files[name], `UPDATE World SET YearsPlayed = 1, Finances = ${finances}, ReplayMode = ${replay};
+      sql(files[name], `UPDATE World SET YearsPlayed = 1, Finances = ${finances}, ReplayMode = ${replay};
         UPDATE Player SET PlayLevel = 0, ContractSalary = 0, ContractYears = 0, ContractYearsRemaining = 0,
           Available = -1 WHERE PlayerID IN (SELECT PlayerID FROM TeamPlayer WHERE PlayerID % 7 = 0);
         DELETE FROM PitchingStaffRoles WHERE PlayerID % 7 = 0;
-        DELETE FROM TeamPlayer WHERE PlayerID % 7 = 0;`]);
+        DELETE FROM TeamPlayer WHERE PlayerID % 7 = 0;`);
     }
   });
 });

@@ -3,10 +3,8 @@
 // the assignment is refused with its message and the offer to clear the
 // locks, and nothing is moved; kept, the next one is refused alike.
 import assert from 'node:assert/strict';
-import {execFileSync} from 'node:child_process';
-import path from 'node:path';
 import {after, before, test} from 'node:test';
-import {homeFixture, openAssociation, screenshots, startWithHome, watchProblems} from './harness.mjs';
+import {answerMessage, homeFixture, openAssociation, screenshots, sql, startWithHome, watchProblems} from './harness.mjs';
 
 const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
 let session;
@@ -17,12 +15,12 @@ before(async () => {
   session = await startWithHome(async (home) => {
     file = await homeFixture(home, 'Locks.kva', ['--state', '8', '--through', '4/20']);
     // Three of the user's major-league hitters locked at first base in both lineups.
-    execFileSync('sqlite3', [file, `CREATE TEMP TABLE Locked AS SELECT PlayerID FROM LineupPlayer
+    sql(file, `CREATE TEMP TABLE Locked AS SELECT PlayerID FROM LineupPlayer
         WHERE LineupID = (SELECT LineUpID FROM LineUp WHERE TeamID = 1 AND PlayLevel = 2 AND Type = 1)
         AND BattingPos BETWEEN 1 AND 3;
       UPDATE LineupPlayer SET FieldingPos = 3 WHERE PlayerID IN (SELECT PlayerID FROM Locked)
         AND LineupID IN (SELECT LineUpID FROM LineUp WHERE TeamID = 1 AND PlayLevel = 2);
-      INSERT INTO AIHints (PlayerID, TeamID, HintType, HintValueBoolean) SELECT PlayerID, 1, 16, -1 FROM Locked;`]);
+      INSERT INTO AIHints (PlayerID, TeamID, HintType, HintValueBoolean) SELECT PlayerID, 1, 16, -1 FROM Locked;`);
   });
 });
 
@@ -30,14 +28,9 @@ after(async () => {
   if (session) await session.stop();
 });
 
-// A message window: its text, then the answer clicked; the next message
-// may take its place at once.
+// A message window: its text, then the answer clicked.
 async function answer(page, button, pattern) {
-  const message = page.locator('.cv-window #Message');
-  await message.waitFor();
-  assert.match(await message.innerText(), pattern);
-  await page.locator('.cv-window #' + button).click();
-  await page.locator('.cv-window #Message', {hasText: pattern}).waitFor({state: 'detached'});
+  assert.match(await answerMessage(page, pattern, '#' + button), pattern);
 }
 
 test('the team page refuses locked roles that cannot fit and may clear them', {skip: !fixtureTool &&

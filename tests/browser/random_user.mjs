@@ -132,13 +132,10 @@ export async function randomUser({seed, maxSteps = Infinity, clubs = 8, log = ()
     choose: ({text, buttons}) => {
       if (SAFE_NO.test(text) && buttons.includes('No')) return 'No';
       // A managed game's own decisions (a runner tagging up, a throw at
-      // him) are the user's to make, on any road.
-      if (GAME_DECISIONS.test(text)) {
-        const answer = answers.pick(buttons);
-        note(`answer "${text.slice(0, 80)}" ${answer}`);
-        return answer;
-      }
-      if (!inDetour || JOURNEY_ANSWERS.some(([pattern]) => pattern.test(text))) return null;
+      // him) are the user's to make on any road; the rest only in a detour.
+      const usersOwn = GAME_DECISIONS.test(text) ||
+        (inDetour && !JOURNEY_ANSWERS.some(([pattern]) => pattern.test(text)));
+      if (!usersOwn) return null;
       const answer = answers.pick(buttons);
       note(`answer "${text.slice(0, 80)}" ${answer}`);
       return answer;

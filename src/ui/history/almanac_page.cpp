@@ -58,11 +58,7 @@ std::shared_ptr<dao::Recordset> query(const std::string& sql, std::vector<Varian
 std::string fixed(double value, int decimals) { return records::formatFixed(value, decimals); }
 
 // Three decimals, no leading zero below 1: .312, 1.045.
-std::string threeDecimals(double value) {
-    std::string s = fixed(value, 3);
-    if (s.rfind("0.", 0) == 0) s.erase(0, 1);
-    return s;
-}
+std::string threeDecimals(double value) { return records::formatFixed(value, 3, false); }
 
 // Outs as innings: 1234 outs are 411.1, 1233 are 411.
 std::string innings(std::int32_t outs) {

@@ -292,6 +292,24 @@ TEST_F(HistoryTest, AlmanacOfAFirstSeasonShowsTheEmptyForms) {
     EXPECT_EQ(display(*doc, "CareerRecords"), "none");
 }
 
+// The rates of the career leaders read without their leading zero in any
+// decimal separator the user's numbers take.
+TEST_F(HistoryTest, CareerLeadersRatesDropTheLeadingZeroWhateverTheSeparator) {
+    auto doc = page("almanac.html");
+    FirstSeasonAlmanac almanac(doc);
+    almanac.buildPage();
+    exec("INSERT INTO CareerTotals (PlayerID, PlayLevel, B_PA, B_AB, B_Hits, B_BB, SAC, B_TB) "
+         "VALUES (5, 2, 125, 125, 39, 0, 0, 39)");
+    const auto saved = core::settings().decimalSeparator;
+    for (const char separator : {'.', ','}) {
+        core::settings().decimalSeparator = separator;
+        const std::string html = almanac.buildCareerRecords(0);
+        EXPECT_NE(html.find(std::string("color:black'>") + separator + "312</TD>"), std::string::npos) << separator;
+        EXPECT_EQ(html.find(std::string("color:black'>0") + separator + "312</TD>"), std::string::npos) << separator;
+    }
+    core::settings().decimalSeparator = saved;
+}
+
 // The annual awards: newest season first, each season in one colour, the
 // status line naming every season as it is read.
 TEST_F(HistoryTest, AnnualAwardsListTheNewestSeasonFirstInItsOwnColour) {

@@ -19,7 +19,6 @@ using corvane::records::getTeamIDOfPlayer;
 using corvane::records::team_getTeamNameByID;
 using corvane::records::text::num;
 
-constexpr std::int32_t kStateSeasonOver = 99;
 constexpr const char* kBlueSpan = "<SPAN style='font-size:9pt;color:blue;'>";
 
 }  // namespace
@@ -40,7 +39,7 @@ std::string buildContractStatusHTML(std::int32_t playerID) {
                    " for 1 Year)</SPAN>";
         }
         std::int32_t years = remaining;
-        if (world.WorldInfoData(corvane::core::winState).toLong() == kStateSeasonOver) --years;
+        if (world.WorldInfoData(corvane::core::winState).toLong() == core::assnState::kSeasonOver) --years;
         if (years < 1) return "Contract Expired at the end of this season.";
         return num(remaining) + (remaining > 1 ? " Years remaining at " : " Year remaining at ") +
                formatMoney(player->get("ContractSalary")) + " " + unit + " Per Season. " + " (Original Term: " +

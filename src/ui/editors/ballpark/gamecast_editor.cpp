@@ -30,8 +30,6 @@ constexpr int kOriginWidth = 55;
 constexpr int kOriginHeight = 16;
 constexpr int kStep = 5;
 
-dao::Database& assoc() { return records::parksDatabase(); }
-
 std::string num(double v) {
     if (v == std::floor(v)) return std::to_string(static_cast<long long>(v));
     std::string s = std::to_string(v);
@@ -80,7 +78,8 @@ void CGameCastEditor::load() {
 
 void CGameCastEditor::showLayoutMarkers(bool show, bool buildMarkers) {
     const std::string display = show ? "block" : "none";
-    auto rs = assoc().OpenRecordset("SELECT * FROM Stadium WHERE StadiumID = ?", dao::dbOpenSnapshot, 0, {stadiumID_});
+    auto rs = records::parksDatabase().OpenRecordset("SELECT * FROM Stadium WHERE StadiumID = ?", dao::dbOpenSnapshot,
+                                                     0, {stadiumID_});
     if (rs->IsEOF()) {
         rs->Close();
         throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record: there is no park " + std::to_string(stadiumID_) + ".");
@@ -104,8 +103,9 @@ void CGameCastEditor::showLayoutMarkers(bool show, bool buildMarkers) {
     if (auto park = pageElement(doc_, "Park")) park->style().setPixel("top", show ? backgroundOffset_ : 0);
     // The origin of the ball's flight; the ball-flight markers are made once, then shown or hidden.
     {
-        auto origin = assoc().OpenRecordset("SELECT x, y FROM GraphicalLocs WHERE StadiumID = ? AND Code = 'Origin'",
-                                            dao::dbOpenSnapshot, 0, {stadiumID_});
+        auto origin = records::parksDatabase().OpenRecordset(
+            "SELECT x, y FROM GraphicalLocs WHERE StadiumID = ? AND Code = 'Origin'", dao::dbOpenSnapshot, 0,
+            {stadiumID_});
         if (!origin->IsEOF()) {
             originX_ = whole(origin->getValue(0).toDouble());
             originY_ = whole(origin->getValue(1).toDouble());
@@ -161,8 +161,9 @@ void CGameCastEditor::setMode(int index) {
 
 // One marker for each landing spot of the park, at its stored place, hidden.
 void CGameCastEditor::buildBallFlightMarkers() {
-    auto locs = assoc().OpenRecordset("SELECT Code, x, y FROM GraphicalLocs WHERE StadiumID = ? AND Code <> 'Origin'",
-                                      dao::dbOpenSnapshot, 0, {stadiumID_});
+    auto locs = records::parksDatabase().OpenRecordset(
+        "SELECT Code, x, y FROM GraphicalLocs WHERE StadiumID = ? AND Code <> 'Origin'", dao::dbOpenSnapshot, 0,
+        {stadiumID_});
     std::string markers;
     for (; !locs->IsEOF(); locs->MoveNext()) {
         const std::string code = locs->getValue(0).isNull() ? std::string() : locs->getValue(0).toText();

@@ -41,8 +41,6 @@ constexpr std::int32_t kDome = 1;
 
 constexpr const char* kPrefixes[kFencePoints] = {"LF1", "LF2", "LF3", "CF1", "CF2", "CF3", "RF1", "RF2", "RF3"};
 
-dao::Database& assoc() { return records::parksDatabase(); }
-
 std::string fieldId(const char* prefix, int index) { return std::string(prefix) + "_" + std::to_string(index); }
 
 std::string wholeText(double v) { return std::to_string(roundHalfEvenInt32(v)); }
@@ -102,7 +100,8 @@ void frmStadium::loadPark(std::int32_t teamID, std::int32_t stadiumID) {
 }
 
 void frmStadium::fillFields() {
-    auto rs = assoc().OpenRecordset("SELECT * FROM Stadium WHERE StadiumID = ?", dao::dbOpenSnapshot, 0, {stadiumID_});
+    auto rs = records::parksDatabase().OpenRecordset("SELECT * FROM Stadium WHERE StadiumID = ?", dao::dbOpenSnapshot,
+                                                     0, {stadiumID_});
     if (rs->IsEOF()) {
         rs->Close();
         throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record: there is no park " + std::to_string(stadiumID_) + ".");
@@ -433,7 +432,8 @@ void frmStadium::configureGameCast() {
 }
 
 bool editTeamPark(std::int32_t teamID) {
-    auto rs = assoc().OpenRecordset("SELECT HomeStadium FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot, 0, {teamID});
+    auto rs = records::parksDatabase().OpenRecordset("SELECT HomeStadium FROM Team WHERE TeamID = ?",
+                                                     dao::dbOpenSnapshot, 0, {teamID});
     const std::int32_t stadiumID = rs->IsEOF() ? 0 : rs->getValue(0).toLongOrZero();
     rs->Close();
     if (stadiumID == 0) return false;
