@@ -96,9 +96,7 @@ struct CsvTable {
         return it != column.end() && it->second < row.size() && !row[it->second].empty();
     }
     double number(const std::vector<std::string>& row, const std::string& name) const {
-        auto it = column.find(name);
-        if (it == column.end() || it->second >= row.size() || row[it->second].empty()) return 0;
-        return std::strtod(row[it->second].c_str(), nullptr);
+        return has(row, name) ? std::strtod(row[column.at(name)].c_str(), nullptr) : 0;
     }
 };
 

@@ -13,6 +13,9 @@ namespace corvane::core {
 // Answers of a yes/no question.
 inline constexpr int kConfirmYes = 4;
 inline constexpr int kConfirmNo = 8;
+// Asked after news that may stop the days played on their own.
+inline constexpr const char* kStopAfterToday =
+    "Would you like to stop the simulation after today's games have been completed?";
 
 // What a question lets the user look at before he answers; the page that
 // puts it makes the links.

@@ -1,5 +1,6 @@
 #include "creation/template_mark.h"
 
+#include "creation/template_work.h"
 #include "platform/dao/dao.h"
 
 namespace corvane::creation {
@@ -8,15 +9,15 @@ void markTemplate(const std::filesystem::path& file, const std::string& descript
     auto db = dao::openDatabase(file.string());
     {
         dao::Transaction t(*db);
-        db->Execute("DELETE FROM MiscData WHERE UniqueKey IN ('mdTemplateDatabase', 'mdTemplateDatabaseDescription')");
-        db->Execute("INSERT INTO MiscData (UniqueKey, DataValueLong) VALUES ('mdTemplateDatabase',1)");
+        writeMiscData(*db, "mdTemplateDatabase", 1);
         if (!description.empty()) {
             std::string text = description;
             for (char& c : text) {
                 if (c == '"') c = '\'';
             }
-            db->Execute("INSERT INTO MiscData (UniqueKey, DataValueMemo) VALUES ('mdTemplateDatabaseDescription', ?)",
-                        {text});
+            writeMiscData(*db, "mdTemplateDatabaseDescription", 0, text);
+        } else {
+            db->Execute("DELETE FROM MiscData WHERE UniqueKey = 'mdTemplateDatabaseDescription'");
         }
         t.commit();
     }

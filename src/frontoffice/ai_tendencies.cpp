@@ -568,9 +568,8 @@ void CAITendencies::init(std::int32_t teamID) {
     core::session().tendencyReviewDue[static_cast<std::size_t>(teamID)] = false;
     const core::StepBusyText busy(records::team_getTeamNameByID(teamID) +
                                   " - Evaluating GM/Managerial tendencies...");
-    const auto finish = [&busy] { busy.end(); };
     const std::optional<TendencyFigures> figures = figuresOf(teamID);
-    if (!figures) return finish();
+    if (!figures) return busy.end();
     const TendencyFigures& f = *figures;
 
     std::array<std::int32_t, tdCount> levels{};
@@ -585,13 +584,13 @@ void CAITendencies::init(std::int32_t teamID) {
                          "UPDATE Team SET " + set + " WHERE TeamID = ?"};
     }();
     auto row = query(select, {teamID});
-    if (row->IsEOF()) return finish();
+    if (row->IsEOF()) return busy.end();
     for (std::size_t i = 0; i < tdCount; ++i) levels[i] = static_cast<std::int32_t>(real(row->getValue(static_cast<int>(i))));
     applyBands(f, levels, [] { return corvane::core::randomSource().randomInt(1, 100); });
     std::vector<Variant> params(levels.begin(), levels.end());
     params.emplace_back(teamID);
     exec(update, params);
-    finish();
+    busy.end();
 }
 
 }  // namespace corvane::frontoffice

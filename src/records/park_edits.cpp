@@ -9,13 +9,11 @@ namespace {
 
 using corvane::Variant;
 
-constexpr const char* kPrefixes[kParkFencePoints] = {"LF1", "LF2", "LF3", "CF1", "CF2", "CF3", "RF1", "RF2", "RF3"};
-
 // The eighteen dimension columns, distances first.
 std::vector<std::string> dimensionColumns() {
     std::vector<std::string> columns;
-    for (const char* p : kPrefixes) columns.push_back(std::string(p) + "_Dist");
-    for (const char* p : kPrefixes) columns.push_back(std::string(p) + "_Ht");
+    for (const char* p : kParkFencePrefixes) columns.push_back(std::string(p) + "_Dist");
+    for (const char* p : kParkFencePrefixes) columns.push_back(std::string(p) + "_Ht");
     return columns;
 }
 

@@ -25,7 +25,6 @@ using corvane::Variant;
 constexpr const char* kTables[] = {"Stadium", "GraphicalLocs"};
 // A park's picture has some fifty places; a file with far more is no park.
 constexpr std::int64_t kMaxLocations = 1000;
-constexpr const char* kPrefixes[kParkFencePoints] = {"LF1", "LF2", "LF3", "CF1", "CF2", "CF3", "RF1", "RF2", "RF3"};
 
 std::string createStatement(dao::Database& db, const char* table) {
     auto rs = db.OpenRecordset("SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = ?", dao::dbOpenSnapshot,
@@ -65,8 +64,8 @@ std::string refusedValue(const std::string& column, const Variant& v) {
         return {};
     };
     for (int i = 0; i < kParkFencePoints; ++i) {
-        if (lower == corvane::lowerAscii(std::string(kPrefixes[i]) + "_dist")) return range(kLowestDistance[i], kHighestDistance[i]);
-        if (lower == corvane::lowerAscii(std::string(kPrefixes[i]) + "_ht")) return range(kLowestHeight, kHighestHeight);
+        if (lower == corvane::lowerAscii(std::string(kParkFencePrefixes[i]) + "_dist")) return range(kLowestDistance[i], kHighestDistance[i]);
+        if (lower == corvane::lowerAscii(std::string(kParkFencePrefixes[i]) + "_ht")) return range(kLowestHeight, kHighestHeight);
     }
     if (lower == "altitude") return range(0, kHighestAltitude);
     if (lower == "roof") return range(0, 2);

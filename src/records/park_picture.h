@@ -15,6 +15,9 @@
 namespace corvane::records {
 
 inline constexpr int kParkFencePoints = 9;
+// The points' names, LF1 to RF3, that begin their Stadium columns.
+inline constexpr std::array<const char*, kParkFencePoints> kParkFencePrefixes = {"LF1", "LF2", "LF3", "CF1", "CF2",
+                                                                                 "CF3", "RF1", "RF2", "RF3"};
 using ParkFence = std::array<std::int32_t, kParkFencePoints>;
 
 // The drawn park's home plate on the page.

@@ -53,7 +53,6 @@ constexpr std::int32_t kBackupOften = 1;
 constexpr const char* kShortListNews =
     "Player(s) that you have been following on your \"Short List\" have recently become available free "
     "agent(s).";
-constexpr const char* kStopAfterToday = "Would you like to stop the simulation after today's games have been completed?";
 
 enum TurnKind : std::int32_t { kTrade = 0, kFreeAgentPickup = 1, kCallUps = 2, kLineupChange = 3 };
 enum GMState : std::int32_t {
@@ -337,7 +336,10 @@ void CDayCompleteHelper::processDayComplete(corvane::core::IProgessInfo* progres
             core::session().shortListFreeAgentNotice = false;
             // Asked once the day is written: nobody could answer inside its write.
             corvane::core::afterWrite([&owner] {
-                if (owner.put({kShortListNews, corvane::core::QuestionLinks::None, 0, 0, 0, {kStopAfterToday}}, kConfirmNo) == kConfirmYes) core::simulation().stopAutoPlay = true;
+                Question question;
+                question.text = kShortListNews;
+                question.paragraphs = {kStopAfterToday};
+                if (owner.put(question, kConfirmNo) == kConfirmYes) core::simulation().stopAutoPlay = true;
             });
         }
         Date today = season::getCurrentDate(true);

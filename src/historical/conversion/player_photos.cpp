@@ -16,15 +16,13 @@ std::string textOf(const corvane::Variant& v) { return v.isNull() || v.isEmpty()
 
 // A real player's photo, found by his historical names; "" when the
 // historical database does not know him (or is not there).
-std::string historicalPhotoPath(dao::Database* hist, const std::string& historicalID) {
+std::string historicalPhotoPath(records::CPicAssign& assigner, dao::Database* hist, const std::string& historicalID) {
     if (!hist) return {};
     auto rs = hist->OpenRecordset("SELECT nameFirst, nameLast FROM Master WHERE PlayerID = ?", dao::dbOpenSnapshot,
                                   dao::dbForwardOnly, {corvane::Variant(historicalID)});
     if (rs->IsEOF()) return {};
     const std::string first = textOf(rs->getValue(0)), last = textOf(rs->getValue(1));
     rs->Close();
-    records::CPicAssign assigner;
-    assigner.init();
     return assigner.autoAssignPlayerFacePic(first, last, 0, 0, false, true);
 }
 
@@ -42,6 +40,7 @@ std::int32_t assignPlayerPhotos(corvane::core::Answerer& owner) {
                            textOf(rs->get("SpareTextField1"))});
     }
     rs->Close();
+    // One look-up of the photo cache serves every player, real or created.
     records::CPicAssign shared;
     shared.init();
     const auto hist = openHomeHistoricalDatabase(owner);
@@ -50,7 +49,7 @@ std::int32_t assignPlayerPhotos(corvane::core::Answerer& owner) {
     std::int32_t count = 0;
     for (const Row& p : players) {
         const std::string photo = !p.historicalID.empty()
-                                      ? historicalPhotoPath(hist.get(), p.historicalID)
+                                      ? historicalPhotoPath(shared, hist.get(), p.historicalID)
                                       : shared.autoAssignPlayerFacePic(p.first, p.last, 0, 0, false, false);
         if (photo.empty()) continue;
         ++count;

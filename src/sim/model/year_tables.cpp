@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 
 #include "core/assoc_data.h"
 #include "core/app_context.h"
@@ -178,14 +179,21 @@ void computeEraMultipliers(EngineTunables& t, const EraInputs& in) {
     // The running game and the regulars' rest of the season, for the same
     // kind of players.
     const bool realTable = std::string(base) == "ADJUSTMENTS_REAL";
-    auto seasonValue = [&](const char* tag) {
-        return detail::toNumber(detail::newRangeTable(tag)->LookupValue(season), std::string("//") + tag);
+    // The season's value of a table, of its real players' one where it has
+    // one and the league plays with them.
+    auto seasonValue = [&](std::string tag, bool withRealTable) {
+        if (realTable && withRealTable) tag += "_REAL";
+        const std::string setting = "//" + tag;
+        return std::pair{detail::toNumber(detail::newRangeTable(tag.c_str())->LookupValue(season), setting), setting};
     };
-    t.stealEraAdjust = detail::toWhole(seasonValue(realTable ? "STEAL_ERA_ADJ_REAL" : "STEAL_ERA_ADJ"),
-                                       realTable ? "//STEAL_ERA_ADJ_REAL" : "//STEAL_ERA_ADJ");
-    const double startCost = seasonValue(realTable ? "START_COST_ERA_REAL" : "START_COST_ERA");
+    auto seasonWhole = [&](const char* tag, bool withRealTable) {
+        const auto [value, setting] = seasonValue(tag, withRealTable);
+        return detail::toWhole(value, setting);
+    };
+    t.stealEraAdjust = seasonWhole("STEAL_ERA_ADJ", true);
+    const double startCost = seasonValue("START_COST_ERA", true).first;
     t.startCostEraShare = startCost > 0 ? startCost / 100.0 : 1;
-    t.reliefHookEraAdjust = detail::toWhole(seasonValue("RELIEF_HOOK_ERA"), "//RELIEF_HOOK_ERA");
+    t.reliefHookEraAdjust = seasonWhole("RELIEF_HOOK_ERA", false);
     t.toastEraOffset = Fixed4::fromReal(
         realTable ? detail::readNumber(detail::settingsNode("//TOAST_REAL"), "//TOAST_REAL", "Offset", "0") : 0.0);
     if (t.mult_out < Fixed4::fromReal(1)) {

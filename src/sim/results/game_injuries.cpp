@@ -92,7 +92,7 @@ void tellUser(const CTeamGameState& team, const CInjury& injury, std::int32_t pl
                team.shouldRestInjured(injury.InjurySevertity()) && !multiPlayer) {
         corvane::core::Question question;
         question.text = linkedName(playerID) + " sustained a " + text;
-        question.paragraphs = {"Would you like to stop the simulation after today's games have been completed?"};
+        question.paragraphs = {corvane::core::kStopAfterToday};
         corvane::core::afterWrite([question, stopAnswered, &owner] {
             if (*stopAnswered) return;
             if (owner.put(question, corvane::core::kConfirmNo) != corvane::core::kConfirmYes) return;
